@@ -1,0 +1,65 @@
+# Shared helpers for the per-folder targets.
+
+set(BV_WARNINGS -Wall -Wextra -Wno-missing-field-initializers)
+if(BRAVENTO_WERROR)
+  list(APPEND BV_WARNINGS -Werror)
+endif()
+
+# bv_add_library(<name> [DEPS targets...])
+# A library made of every .cpp/.h/.ui/.qrc in the calling folder (not its
+# subfolders, unless RECURSE is given). Folders add files without touching
+# CMake, so parallel work on one layer does not conflict.
+function(bv_add_library name)
+  cmake_parse_arguments(ARG "RECURSE" "" "DEPS" ${ARGN})
+  if(ARG_RECURSE)
+    file(GLOB_RECURSE srcs CONFIGURE_DEPENDS
+         ${CMAKE_CURRENT_SOURCE_DIR}/*.cpp ${CMAKE_CURRENT_SOURCE_DIR}/*.c
+         ${CMAKE_CURRENT_SOURCE_DIR}/*.h ${CMAKE_CURRENT_SOURCE_DIR}/*.qrc)
+  else()
+    file(GLOB srcs CONFIGURE_DEPENDS
+         ${CMAKE_CURRENT_SOURCE_DIR}/*.cpp ${CMAKE_CURRENT_SOURCE_DIR}/*.c
+         ${CMAKE_CURRENT_SOURCE_DIR}/*.h ${CMAKE_CURRENT_SOURCE_DIR}/*.qrc)
+  endif()
+  set(compiled ${srcs})
+  list(FILTER compiled INCLUDE REGEX "\\.(cpp|c)$")
+  if(NOT compiled)
+    # A layer that has no code yet still exists as a target.
+    add_library(${name} INTERFACE)
+    target_include_directories(${name} INTERFACE ${CMAKE_SOURCE_DIR}/src)
+    target_link_libraries(${name} INTERFACE ${ARG_DEPS})
+    return()
+  endif()
+  add_library(${name} STATIC ${srcs})
+  target_include_directories(${name} PUBLIC ${CMAKE_SOURCE_DIR}/src)
+  target_link_libraries(${name} PUBLIC ${ARG_DEPS})
+  target_compile_options(${name} PRIVATE ${BV_WARNINGS})
+  target_compile_definitions(${name} PRIVATE BV_PROGRAM_DIR_BUILD="${BV_PROGRAM_DIR}")
+  bv_precompile(${name})
+endfunction()
+
+# Qt headers are the bulk of every translation unit: precompile them once per
+# target.
+function(bv_precompile target)
+  target_precompile_headers(${target} PRIVATE
+    <QString> <QStringList> <QList> <QHash> <QMap> <QVariant> <QByteArray>
+    <QDebug> <memory> <vector> <string> <functional> <optional>)
+endfunction()
+
+# bv_add_test(<name> SOURCES files... LIBS targets...)
+# A GoogleTest program; every test case becomes one CTest test. Widget tests
+# run on the offscreen platform.
+function(bv_add_test name)
+  cmake_parse_arguments(ARG "" "" "SOURCES;LIBS" ${ARGN})
+  add_executable(${name} ${ARG_SOURCES})
+  target_link_libraries(${name} PRIVATE ${ARG_LIBS} bv_testsupport GTest::gtest GTest::gmock)
+  target_compile_options(${name} PRIVATE ${BV_WARNINGS})
+  target_compile_definitions(${name} PRIVATE
+    BV_TEST_SOURCE_DIR="${CMAKE_CURRENT_SOURCE_DIR}"
+    BV_PROGRAM_DIR="${BV_PROGRAM_DIR}")
+  set_target_properties(${name} PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}/tests)
+  bv_precompile(${name})
+  gtest_discover_tests(${name}
+    DISCOVERY_MODE PRE_TEST
+    DISCOVERY_TIMEOUT 60
+    PROPERTIES ENVIRONMENT "QT_QPA_PLATFORM=offscreen;LC_ALL=C.UTF-8" TIMEOUT 300)
+endfunction()

@@ -1,0 +1,10 @@
+#!/usr/bin/env bash
+# Configura e compila o Bravento em ./build (Ninja, RelWithDebInfo).
+set -euo pipefail
+raiz="$(cd "$(dirname "$0")/.." && pwd)"
+cd "$raiz"
+dir="${BRAVENTO_BUILD_DIR:-build}"
+if [ ! -f "$dir/build.ninja" ]; then
+  cmake -S . -B "$dir" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo "$@"
+fi
+cmake --build "$dir" -j "$(nproc)"

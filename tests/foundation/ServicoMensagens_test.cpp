@@ -1,0 +1,16 @@
+#include "PromptRoteirizado.h"
+#include "foundation/ServicoMensagens.h"
+
+#include <gtest/gtest.h>
+
+TEST(ServicoMensagens, ScriptedPromptAnswersInOrderThenDefault)
+{
+    PromptInstalado prompt;
+    prompt->respostas = {Resposta::Nao, Resposta::Sim};
+    EXPECT_EQ(MsgBox("a", Botoes::SimNao, Icone::Pergunta, {}, Resposta::Cancelar), Resposta::Nao);
+    EXPECT_EQ(MsgBox("b", Botoes::SimNao, Icone::Pergunta, {}, Resposta::Cancelar), Resposta::Sim);
+    EXPECT_EQ(MsgBox("c", Botoes::SimNao, Icone::Pergunta, {}, Resposta::Cancelar), Resposta::Cancelar);
+    ASSERT_EQ(prompt->caixas.size(), 3);
+    EXPECT_EQ(prompt->caixas[0].titulo, "Bravento");
+    EXPECT_EQ(prompt->caixas[2].texto, "c");
+}
