@@ -2,6 +2,7 @@
 #include "foundation/FonteMensagens.h"
 #include "foundation/InicializaBanco.h"
 #include "foundation/Objetos.h"
+#include "foundation/Pastas.h"
 #include "model/TInconsistencia.h"
 #include "model/TModeloEscolha.h"
 
@@ -86,8 +87,15 @@ protected:
         ASSERT_TRUE(programa.isValid());
         QDir(programa.path()).mkpath("Bin");
         arquivo = programa.filePath("Bin/BraventoX.mdb");
+        anterior = PastaPrograma();
+        DefinePastaPrograma(programa.path());
     }
-    void TearDown() override { FinalizaBanco(); }
+    void TearDown() override
+    {
+        FinalizaBanco();
+        DefinePastaPrograma(anterior);
+    }
+    QString anterior;
     QTemporaryDir programa;
     QString arquivo;
     PromptInstalado prompt;
@@ -105,7 +113,7 @@ TEST_F(LogOn, MissingOrEmptyDatabaseIsNotFound)
             QFile f(arquivo);
             ASSERT_TRUE(f.open(QIODevice::WriteOnly));
         }
-        EXPECT_FALSE(InicializaBanco(programa.path(), criaControle));
+        EXPECT_FALSE(InicializaBanco(criaControle));
         ASSERT_EQ(prompt->caixas.size(), 1);
         EXPECT_EQ(prompt->caixas[0].texto,
                   "Banco de Dados do Bravento não foi encontrado. A execução do Bravento não será possível.");
@@ -121,7 +129,7 @@ TEST_F(LogOn, CorruptDatabaseCannotInitialise)
     ASSERT_TRUE(f.open(QIODevice::WriteOnly));
     f.write(QByteArray(8192, '\x7f'));
     f.close();
-    EXPECT_FALSE(InicializaBanco(programa.path(), criaControle));
+    EXPECT_FALSE(InicializaBanco(criaControle));
     ASSERT_EQ(prompt->caixas.size(), 1);
     EXPECT_EQ(prompt->caixas[0].texto,
               "Não foi possível inicializar o Bravento, Favor entrar em contado com seu fornecedor. \n ERRO 3343");
@@ -133,7 +141,7 @@ TEST_F(LogOn, CorruptDatabaseCannotInitialise)
 TEST_F(LogOn, OpensTheTemplateDatabaseAndServesMessages)
 {
     CriaBancoTeste(arquivo).close();
-    EXPECT_TRUE(InicializaBanco(programa.path(), criaControle));
+    EXPECT_TRUE(InicializaBanco(criaControle));
     EXPECT_TRUE(prompt->caixas.isEmpty());
     EXPECT_EQ(controles, 1);
     ASSERT_NE(FonteMensagens(), nullptr);
