@@ -1,6 +1,7 @@
 #include "BaseTeste.h"
 
 #include <QFile>
+#include <tuple>
 
 namespace {
 QString leEsquema()
@@ -31,6 +32,7 @@ bv::db::Database CriaBancoTeste(const QString& arquivo)
     modelo("SEMMAX", "AddUni_clsEntDadProxy", QVariant());
     modelo("SEMCLASSE", "OutraClasse", 1);
     modelo("QUEBRADO", "AddUni_clsEntDadProxy", 1);
+    modelo("LACUNA", "AddUni_clsEntDadProxy", 1);
     bd.execute("UPDATE Modelo SET ModDsc = NULL WHERE ModNom = 'SIMPLES'");
     bd.execute("UPDATE Modelo SET ModDsc = '  Descrição' WHERE ModNom = 'TESTE'");
     for (int cod : {1, 2, 3, 4, 5, 30, 31})
@@ -57,6 +59,10 @@ bv::db::Database CriaBancoTeste(const QString& arquivo)
     // QUEBRADO: a level-2 item whose parent code is 0.
     bd.execute("INSERT INTO TopicoModelo (ModNom, TopCod, TmdOrd, TMdPai, TMdNiv) VALUES ('QUEBRADO', 1, 1, 0, 1)");
     bd.execute("INSERT INTO TopicoModelo (ModNom, TopCod, TmdOrd, TMdPai, TMdNiv) VALUES ('QUEBRADO', 2, 2, 0, 2)");
+    // LACUNA: stored order with gaps (1, 3, 4, 9).
+    for (const auto& [cod, ord, pai, niv] : {std::tuple{1, 1, 0, 1}, {2, 3, 1, 2}, {3, 4, 2, 3}, {4, 9, 0, 1}})
+        bd.execute("INSERT INTO TopicoModelo (ModNom, TopCod, TmdOrd, TMdPai, TMdNiv) VALUES ('LACUNA', ?, ?, ?, ?)",
+                   {cod, ord, pai, niv});
     bd.execute("INSERT INTO Orientacao VALUES (1, ?)", {"{\\rtf1 Orientação}"});
     bd.execute("INSERT INTO Exemplo VALUES (1, ?)", {"{\\rtf1 Exemplo}"});
     bd.execute("INSERT INTO Parametro VALUES ('ConNomEmp', 'Empresa', 1)");

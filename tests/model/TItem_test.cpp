@@ -173,3 +173,46 @@ TEST_F(ItemTeste, PlanItemReadsItsRowFromTheGivenTable)
     p.SetTitulo("Novo 2");
     EXPECT_EQ(p.Status(), 6);
 }
+
+TEST_F(ItemTeste, RelationsSurviveGapsInTheStoredOrder)
+{
+    ASSERT_TRUE(dao->Carrega_Modelo("LACUNA"));
+    auto m = dao->ModeloAtual();
+    ColecaoItens* l = m->Itens();
+    ASSERT_NE(l, nullptr);
+    auto a = l->Item("1T.");
+    auto c = l->Item("3T.");
+    EXPECT_EQ(codigos(a->Descendentes()), QStringList({"2", "3"}));
+    EXPECT_EQ(codigos(c->Ascendentes()), QStringList({"2", "1"}));
+    EXPECT_EQ(c->Raiz(), a);
+    EXPECT_EQ(codigos(l->Item("4T.")->Descendentes()), QStringList());
+    EXPECT_TRUE(avisos().isEmpty()) << avisos().join(',').toStdString();
+}
+
+TEST_F(ItemTeste, AbsentRequiredColumnFailsTheLoad)
+{
+    QTemporaryDir d;
+    const QString arq = d.filePath("nulos.mdb");
+    CriaBancoTeste(arq).close();
+    {
+        auto w = bv::db::Database::open(arq, bv::db::OpenMode::Exclusive);
+        w.execute("PRAGMA writable_schema=ON");
+        // Drop the NOT NULL of TopContextID and Topsis, as an older file might have.
+        w.execute("UPDATE sqlite_master SET sql = replace(sql, 'TopContextID TEXT NOT NULL', 'TopContextID TEXT')"
+                  " WHERE name = 'TopicoModelo'");
+        w.execute("UPDATE sqlite_master SET sql = replace(sql, 'Topsis       INTEGER NOT NULL', 'Topsis INTEGER')"
+                  " WHERE name = 'Topico'");
+    }
+    {
+        auto w = bv::db::Database::open(arq, bv::db::OpenMode::Exclusive);
+        w.execute("UPDATE TopicoModelo SET TopContextID = NULL WHERE ModNom = 'TESTE' AND TopCod = 2");
+        w.execute("UPDATE Topico SET Topsis = NULL WHERE TopCod = 31");
+    }
+    TDAOBravento outro;
+    outro.load(bv::db::Database::open(arq, bv::db::OpenMode::ReadOnly));
+    ASSERT_TRUE(outro.Carrega_Modelo("TESTE"));
+    EXPECT_EQ(outro.ModeloAtual()->Itens(), nullptr);
+    TTopico t;
+    EXPECT_FALSE(t.load(&outro, 31));
+    EXPECT_EQ(avisos(), QStringList({"Bravento.TItem.Load.0.94", "Bravento.TTopico.Load.0.94"}));
+}
