@@ -1,4 +1,6 @@
 #include "foundation/mdlRegional.h"
+
+#include "foundation/ServicoMensagens.h"
 #include "foundation/mdlStrInt.h"
 
 #include <QRegularExpression>
@@ -25,7 +27,9 @@ QString formatoQt(const QString& padrao)
         const QChar c = padrao[i].toUpper();
         if (c == QLatin1Char('D') || c == QLatin1Char('M') || c == QLatin1Char('Y')) {
             const qsizetype n = conta(c);
-            const QChar q = c == QLatin1Char('Y') ? QLatin1Char('y') : (c == QLatin1Char('D') ? QLatin1Char('d') : QLatin1Char('M'));
+            const QChar q = c == QLatin1Char('Y')
+                                ? QLatin1Char('y')
+                                : (c == QLatin1Char('D') ? QLatin1Char('d') : QLatin1Char('M'));
             f += QString(n, q);
             i += n;
         } else {
@@ -41,7 +45,10 @@ QString formatoQt(const QString& padrao)
 }
 } // namespace
 
-QLocale LocalUsuario() { return localInstalado(); }
+QLocale LocalUsuario()
+{
+    return localInstalado();
+}
 
 QLocale DefineLocalUsuario(const QLocale& local)
 {
@@ -111,6 +118,33 @@ QString FormataData(const QDate& valor, bool anoQuatroDigitos)
 QString FormataData(const QDateTime& valor, bool anoQuatroDigitos)
 {
     return FormataData(valor.date(), anoQuatroDigitos);
+}
+
+QString FormataData(const QVariant& valor, bool anoQuatroDigitos)
+{
+    if (valor.isNull() || !valor.isValid())
+        return QString();
+    switch (valor.typeId()) {
+    case QMetaType::QDate:
+        return FormataData(valor.toDate(), anoQuatroDigitos);
+    case QMetaType::QDateTime:
+        return FormataData(valor.toDateTime().date(), anoQuatroDigitos);
+    default:
+        break;
+    }
+    const QString texto = valor.toString();
+    if (texto.trimmed().isEmpty())
+        return QString();
+    QDate d = LeDataBanco(texto).date();
+    if (!d.isValid())
+        d = LeDataUsuario(texto);
+    if (d.isValid())
+        return FormataData(d, anoQuatroDigitos);
+    QString padrao = PadraoDataLocal();
+    MsgBox(QStringLiteral("Error on data conversion, from value '") + texto + QStringLiteral("' to format '") +
+               padrao + QStringLiteral("'"),
+           Botoes::Ok, Icone::Critico);
+    return QString();
 }
 
 QString FormataNumero(double valor, int decimais, bool agrupa)
