@@ -25,6 +25,13 @@ EstadoBanco& estado()
 
 bool InicializaBanco(const std::function<void()>& criaControleInterface)
 {
+    // Error reports describe the engine's last error with its own text.
+    DefineDescricaoErroMotor([](long numero) -> std::optional<QString> {
+        const auto ultimo = bv::db::lastError();
+        if (ultimo && ultimo->number == numero)
+            return ultimo->description;
+        return std::nullopt;
+    });
     bool resultado = false;
     try {
         const QString pastaPrograma = PastaPrograma();

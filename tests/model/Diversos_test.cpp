@@ -1,6 +1,7 @@
 #include "BaseTeste.h"
 #include "foundation/FonteMensagens.h"
 #include "foundation/InicializaBanco.h"
+#include "foundation/MTrataErro.h"
 #include "foundation/Objetos.h"
 #include "foundation/Pastas.h"
 #include "model/TInconsistencia.h"
@@ -154,4 +155,19 @@ TEST_F(LogOn, OpensTheTemplateDatabaseAndServesMessages)
     EXPECT_THROW(BancoModelos().execute("DELETE FROM Msgerro"), bv::db::Error);
     FinalizaBanco();
     EXPECT_EQ(FonteMensagens(), nullptr);
+}
+
+TEST_F(LogOn, ReportsDescribeTheEngineLastError)
+{
+    CriaBancoTeste(arquivo).close();
+    ASSERT_TRUE(InicializaBanco(criaControle));
+    try {
+        BancoModelos().openTable("Inexistente");
+    } catch (const bv::db::Error& e) {
+        TrataErro(e.number(), "Teste", "Abre");
+    }
+    ASSERT_EQ(prompt->erros.size(), 1);
+    EXPECT_TRUE(prompt->erros[0].mensagemOriginal.contains("Inexistente"))
+        << prompt->erros[0].mensagemOriginal.toStdString();
+    EXPECT_EQ(prompt->erros[0].numeroAvisoOriginal, "Bravento.Teste.Abre.0.3011");
 }
