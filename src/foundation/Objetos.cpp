@@ -1,6 +1,6 @@
 #include "foundation/Objetos.h"
 
-#include <QLocale>
+#include "foundation/mdlRegional.h"
 
 namespace {
 FonteValoresPlano& fonte()
@@ -26,11 +26,7 @@ QVariantList ColecaoCampo(const QString& chave)
     if (k == QLatin1String("condatinipr.")) {
         const QDate d = plano->DataInicioPlano;
         const QDate primeiro = d.isValid() ? QDate(d.year(), d.month(), 1) : QDate();
-        // Local short-date pattern with a four-digit year.
-        QString padrao = QLocale().dateFormat(QLocale::ShortFormat);
-        if (!padrao.contains(QLatin1String("yyyy")))
-            padrao.replace(QLatin1String("yy"), QLatin1String("yyyy"));
-        lista.append(primeiro.isValid() ? QLocale().toString(primeiro, padrao) : QString());
+        lista.append(primeiro.isValid() ? FormataData(primeiro, true) : QString());
     } else if (k == QLatin1String("connomemppr.")) {
         lista.append(plano->NomeEmpresa);
     } else {

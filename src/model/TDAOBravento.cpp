@@ -27,10 +27,10 @@ TDAOBravento::~TDAOBravento()
     }
 }
 
-void TDAOBravento::ErroClasse(const QString& processo, int tipo, long numero)
+void TDAOBravento::ErroClasse(const QString& processo, int tipo, long numero, const QString& descricao)
 {
     try {
-        TrataErro(numero, Modulo, processo, tipo);
+        TrataErro(numero, Modulo, processo, tipo, descricao);
     } catch (...) {
     }
 }
@@ -88,7 +88,7 @@ void TDAOBravento::load(const bv::db::Database& bd)
         m_bd = bd;
         m_carregado = true;
     } catch (const std::exception& e) {
-        ErroClasse(QStringLiteral("Load"), 0, NumeroErro(e));
+        ErroClasse(QStringLiteral("Load"), 0, NumeroErro(e), QString::fromUtf8(e.what()));
     }
 }
 
@@ -134,7 +134,7 @@ bool TDAOBravento::CriaEntradaDados()
         m_entradas->SetMainObject(m_main);
         return true;
     } catch (const std::exception& e) {
-        ErroClasse(QStringLiteral("CargAddED"), 0, NumeroErro(e));
+        ErroClasse(QStringLiteral("CargAddED"), 0, NumeroErro(e), QString::fromUtf8(e.what()));
         return false;
     }
 }
@@ -167,7 +167,7 @@ bool TDAOBravento::CarregaTopicos()
         }
         return true;
     } catch (const std::exception& e) {
-        ErroClasse(QStringLiteral("CargTopic"), 0, NumeroErro(e));
+        ErroClasse(QStringLiteral("CargTopic"), 0, NumeroErro(e), QString::fromUtf8(e.what()));
         return false;
     }
 }
@@ -200,7 +200,7 @@ bool TDAOBravento::CarregaParametros()
         }
         return true;
     } catch (const std::exception& e) {
-        ErroClasse(QStringLiteral("CargPar"), 0, NumeroErro(e));
+        ErroClasse(QStringLiteral("CargPar"), 0, NumeroErro(e), QString::fromUtf8(e.what()));
         return false;
     }
 }

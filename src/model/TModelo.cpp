@@ -26,10 +26,10 @@ TModelo::~TModelo()
     }
 }
 
-void TModelo::ErroClasse(const QString& processo, int tipo, long numero)
+void TModelo::ErroClasse(const QString& processo, int tipo, long numero, const QString& descricao)
 {
     try {
-        TrataErro(numero, Modulo, processo, tipo);
+        TrataErro(numero, Modulo, processo, tipo, descricao);
     } catch (...) {
     }
 }
@@ -58,7 +58,7 @@ bool TModelo::load(TDAOBravento* P_DAOBravento, const QString& P_ModNom)
                 return false;
             }
         } catch (const std::exception& e) {
-            ErroClasse(QStringLiteral("Posiciona"), 0, NumeroErro(e));
+            ErroClasse(QStringLiteral("Posiciona"), 0, NumeroErro(e), QString::fromUtf8(e.what()));
             return false;
         }
         m_registro = m_tabModelo->bookmark();
@@ -76,7 +76,7 @@ bool TModelo::load(TDAOBravento* P_DAOBravento, const QString& P_ModNom)
         m_tabTopicoModelo = m_bd.openTable(QStringLiteral("TopicoModelo"));
         m_carregado = CarregaPropriedades();
     } catch (const std::exception& e) {
-        ErroClasse(QStringLiteral("Load"), 0, NumeroErro(e));
+        ErroClasse(QStringLiteral("Load"), 0, NumeroErro(e), QString::fromUtf8(e.what()));
         m_carregado = false;
     }
     return m_carregado;
@@ -91,7 +91,7 @@ bool TModelo::CarregaPropriedades()
             m_propriedades.Add(asText(q.value(0)), q.value(1));
         return true;
     } catch (const std::exception& e) {
-        ErroClasse(QStringLiteral("LoadProp"), 0, NumeroErro(e));
+        ErroClasse(QStringLiteral("LoadProp"), 0, NumeroErro(e), QString::fromUtf8(e.what()));
         return false;
     }
 }
@@ -109,7 +109,7 @@ bool TModelo::CarregaItens()
         }
         return true;
     } catch (const std::exception& e) {
-        ErroClasse(QStringLiteral("CarItens"), 0, NumeroErro(e));
+        ErroClasse(QStringLiteral("CarItens"), 0, NumeroErro(e), QString::fromUtf8(e.what()));
         return false;
     }
 }
@@ -186,7 +186,7 @@ QString TModelo::Descricao()
         const QString texto = asText(colunaDoRegistro("ModDsc"));
         return texto.trimmed().isEmpty() ? QString() : texto;
     } catch (const std::exception& e) {
-        ErroClasse(QStringLiteral("GetDsc"), 0, NumeroErro(e));
+        ErroClasse(QStringLiteral("GetDsc"), 0, NumeroErro(e), QString::fromUtf8(e.what()));
         return QString();
     }
 }
@@ -199,7 +199,7 @@ QVariant TModelo::Figura()
         const QVariant v = colunaDoRegistro("ModIco");
         return asText(v).trimmed().isEmpty() ? QVariant() : v;
     } catch (const std::exception& e) {
-        ErroClasse(QStringLiteral("GetFig"), 0, NumeroErro(e));
+        ErroClasse(QStringLiteral("GetFig"), 0, NumeroErro(e), QString::fromUtf8(e.what()));
         return QVariant();
     }
 }

@@ -33,7 +33,7 @@ void TModeloEscolha::load(Database& P_BD, const QString& P_ModNom)
         }
     } catch (const std::exception& e) {
         try {
-            TrataErro(NumeroErro(e), QStringLiteral("TModEsc"), QStringLiteral("Load"), 0);
+            TrataErro(NumeroErro(e), QStringLiteral("TModEsc"), QStringLiteral("Load"), 0, QString::fromUtf8(e.what()));
         } catch (...) {
         }
     }

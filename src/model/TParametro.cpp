@@ -18,10 +18,10 @@ const QString ModuloTpa = QStringLiteral("TTopicoParametro");
 TParametro::TParametro() = default;
 TParametro::~TParametro() = default;
 
-void TParametro::ErroClasse(const QString& processo, int tipo, long numero)
+void TParametro::ErroClasse(const QString& processo, int tipo, long numero, const QString& descricao)
 {
     try {
-        TrataErro(numero, ModuloPar, processo, tipo);
+        TrataErro(numero, ModuloPar, processo, tipo, descricao);
     } catch (...) {
     }
 }
@@ -47,7 +47,7 @@ bool TParametro::load(TDAOBravento* P_DAOBravento, const QString& P_ParCod)
             if (!achou)
                 ErroClasse(QStringLiteral("Posiciona"), 1, 1);
         } catch (const std::exception& e) {
-            ErroClasse(QStringLiteral("Posiciona"), 0, NumeroErro(e));
+            ErroClasse(QStringLiteral("Posiciona"), 0, NumeroErro(e), QString::fromUtf8(e.what()));
         }
         if (achou) {
             if (bv::db::isNull(tabela.value(QStringLiteral("ParDsc"))))
@@ -60,7 +60,7 @@ bool TParametro::load(TDAOBravento* P_DAOBravento, const QString& P_ParCod)
             m_carregado = true;
         }
     } catch (const std::exception& e) {
-        ErroClasse(QStringLiteral("Load"), 0, NumeroErro(e));
+        ErroClasse(QStringLiteral("Load"), 0, NumeroErro(e), QString::fromUtf8(e.what()));
     }
     return m_carregado;
 }
@@ -102,7 +102,7 @@ bool TParametro::CarregaOrigemDependentes()
         }
         return true;
     } catch (const std::exception& e) {
-        ErroClasse(QStringLiteral("CarOriDep"), 0, NumeroErro(e));
+        ErroClasse(QStringLiteral("CarOriDep"), 0, NumeroErro(e), QString::fromUtf8(e.what()));
         return false;
     }
 }
@@ -142,10 +142,10 @@ QString TParametro::Constante()
 TTopicoParametro::TTopicoParametro() = default;
 TTopicoParametro::~TTopicoParametro() = default;
 
-void TTopicoParametro::ErroClasse(const QString& processo, int tipo, long numero)
+void TTopicoParametro::ErroClasse(const QString& processo, int tipo, long numero, const QString& descricao)
 {
     try {
-        TrataErro(numero, ModuloTpa, processo, tipo);
+        TrataErro(numero, ModuloTpa, processo, tipo, descricao);
     } catch (...) {
     }
 }
@@ -170,7 +170,7 @@ bool TTopicoParametro::load(TDAOBravento* P_DAOBravento, TTopico* P_Topico, cons
         m_parametro = parametros->Item(TDAOBravento::ChaveParametro(P_ParCod));
         m_carregado = true;
     } catch (const std::exception& e) {
-        ErroClasse(QStringLiteral("Load"), 0, NumeroErro(e));
+        ErroClasse(QStringLiteral("Load"), 0, NumeroErro(e), QString::fromUtf8(e.what()));
     }
     return m_carregado;
 }
@@ -230,7 +230,7 @@ bool TTopicoParametro::CarregaCelulas()
         m_celulas = SeparaCelulas(texto);
         return true;
     } catch (const std::exception& e) {
-        ErroClasse(QStringLiteral("CarCel"), 0, NumeroErro(e));
+        ErroClasse(QStringLiteral("CarCel"), 0, NumeroErro(e), QString::fromUtf8(e.what()));
         return false;
     }
 }

@@ -38,7 +38,7 @@ public:
 
 private:
     bool testaCarregado(const char* processo);
-    void ErroClasse(const QString& processo, int tipo, long numero);
+    void ErroClasse(const QString& processo, int tipo, long numero, const QString& descricao = QString());
     bool CarregaOrigemDependentes();
 
     QString m_nome;
@@ -76,7 +76,7 @@ public:
 
 private:
     bool testaCarregado(const char* processo);
-    void ErroClasse(const QString& processo, int tipo, long numero);
+    void ErroClasse(const QString& processo, int tipo, long numero, const QString& descricao = QString());
     bool CarregaCelulas();
 
     TTopico* m_topico = nullptr;

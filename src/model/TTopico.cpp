@@ -13,10 +13,10 @@ const QString Modulo = QStringLiteral("TTopico");
 TTopico::TTopico() = default;
 TTopico::~TTopico() = default;
 
-void TTopico::ErroClasse(const QString& processo, int tipo, long numero)
+void TTopico::ErroClasse(const QString& processo, int tipo, long numero, const QString& descricao)
 {
     try {
-        TrataErro(numero, Modulo, processo, tipo);
+        TrataErro(numero, Modulo, processo, tipo, descricao);
     } catch (...) {
     }
 }
@@ -43,7 +43,7 @@ bool TTopico::load(TDAOBravento* P_DAOBravento, qint32 P_Topcod)
             if (!achou)
                 ErroClasse(QStringLiteral("Posiciona"), 1, 1);
         } catch (const std::exception& e) {
-            ErroClasse(QStringLiteral("Posiciona"), 0, NumeroErro(e));
+            ErroClasse(QStringLiteral("Posiciona"), 0, NumeroErro(e), QString::fromUtf8(e.what()));
         }
         if (achou) {
             m_dao = P_DAOBravento;
@@ -54,7 +54,7 @@ bool TTopico::load(TDAOBravento* P_DAOBravento, qint32 P_Topcod)
             ok = true;
         }
     } catch (const std::exception& e) {
-        ErroClasse(QStringLiteral("Load"), 0, NumeroErro(e));
+        ErroClasse(QStringLiteral("Load"), 0, NumeroErro(e), QString::fromUtf8(e.what()));
         ok = false;
     }
     m_carregado = ok;
@@ -107,7 +107,7 @@ bool TTopico::CarregaSaidaEntrada()
         }
         return true;
     } catch (const std::exception& e) {
-        ErroClasse(QStringLiteral("CarSaiEnt"), 0, NumeroErro(e));
+        ErroClasse(QStringLiteral("CarSaiEnt"), 0, NumeroErro(e), QString::fromUtf8(e.what()));
         return false;
     }
 }

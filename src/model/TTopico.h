@@ -35,7 +35,7 @@ public:
 
 private:
     bool testaCarregado(const char* processo);
-    void ErroClasse(const QString& processo, int tipo, long numero);
+    void ErroClasse(const QString& processo, int tipo, long numero, const QString& descricao = QString());
     bool CarregaSaidaEntrada();
 
     qint32 m_codigo = 0;
