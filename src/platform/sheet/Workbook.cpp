@@ -1253,6 +1253,7 @@ QString Workbook::tabbedText(int sheet, int row1, int col1, int row2, int col2) 
                 double d;
                 const QString& t = v.text;
                 if (t.isEmpty() || t.startsWith(u'=') || t.startsWith(u'\'') || parseInvariantNumber(t, d) ||
+                    parseLocalNumber(t, d) ||
                     t == u"TRUE" || t == u"FALSE" || errorFromText(t) != ErrorCode::None)
                     out += u'\'';
                 out += t;
@@ -1290,7 +1291,8 @@ void Workbook::setTabbedText(int sheet, int row, int col, const QString& text)
         } else {
             double d;
             ErrorCode e = errorFromText(f);
-            if (parseInvariantNumber(f, d))
+            // invariant numbers are ours; Brazilian ones come from older texts
+            if (parseInvariantNumber(f, d) || parseLocalNumber(f, d))
                 putValue(s, r, c, Value::fromNumber(d));
             else if (f == u"TRUE" || f == u"FALSE")
                 putValue(s, r, c, Value::fromBool(f == u"TRUE"));

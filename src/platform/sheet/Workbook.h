@@ -63,6 +63,7 @@ struct PageSetup {
     QString header, footer;       // codes &L &C &R &P &P+n &N &D &A &T
     QString printArea;            // "A1:N60", empty for the used range
     QString printTitleRows;       // "1:2"
+    QString printTitleCols;       // "A:B"
     bool gridlines = false, headings = false;
     bool operator==(const PageSetup&) const = default;
 };

@@ -219,6 +219,8 @@ void writePageSetup(QByteArray& out, const PageSetup& p)
         o.str("paper", p.paper);
     if (!p.printArea.isEmpty())
         o.str("printArea", p.printArea);
+    if (!p.printTitleCols.isEmpty())
+        o.str("printTitleCols", p.printTitleCols);
     if (!p.printTitleRows.isEmpty())
         o.str("printTitleRows", p.printTitleRows);
     if (p.scale != d.scale)
@@ -591,7 +593,7 @@ void Workbook::loadFromBytes(const QByteArray& bytes)
         const QJsonObject po = r.object(so, "pageSetup");
         const Reader pr(QStringLiteral("pageSetup da planilha %1").arg(s->name));
         pr.keys(po, {"orientation", "paper", "margins", "centerH", "centerV", "scale", "fitWide", "fitTall", "header",
-                     "footer", "printArea", "printTitleRows", "gridlines", "headings"});
+                     "footer", "printArea", "printTitleRows", "printTitleCols", "gridlines", "headings"});
         PageSetup& p = s->pageSetup;
         const QString orient = pr.string(po, "orientation", QStringLiteral("portrait"));
         if (orient != u"portrait" && orient != u"landscape")
@@ -620,6 +622,7 @@ void Workbook::loadFromBytes(const QByteArray& bytes)
         if (!p.printArea.isEmpty() && !parseRangeAddress(p.printArea, probe))
             bad(QStringLiteral("área de impressão inválida: %1").arg(p.printArea));
         p.printTitleRows = pr.string(po, "printTitleRows", {});
+        p.printTitleCols = pr.string(po, "printTitleCols", {});
         p.gridlines = pr.boolean(po, "gridlines", false);
         p.headings = pr.boolean(po, "headings", false);
         w.m_d.sheets.push_back(s);
