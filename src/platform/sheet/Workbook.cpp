@@ -20,6 +20,13 @@ constexpr ErrorCode kCycleError = ErrorCode::Ref;
 
 std::uint64_t blockKey(int br, int bc) { return (std::uint64_t(std::uint32_t(br)) << 32) | std::uint32_t(bc); }
 
+std::uint64_t cellKey(std::uint32_t sheet, int row, int col)
+{
+    return (std::uint64_t(sheet) << 40) | (std::uint64_t(std::uint32_t(row)) << 16) | std::uint32_t(col);
+}
+
+bool isSingle(const Token& t) { return t.r1 == t.r2 && t.c1 == t.c2; }
+
 QString sheetMsg(int sheet) { return QStringLiteral("Planilha inexistente: %1").arg(sheet); }
 
 } // namespace
@@ -71,6 +78,7 @@ void Workbook::reset()
     s->name = QStringLiteral("Planilha1");
     m_d.sheets.push_back(s);
     m_d.current = 1;
+    rebuildIdIndex();
     if (!m_silent)
         emit sheetsChanged();
 }
@@ -93,11 +101,14 @@ const SheetData& Workbook::sheetData(int sheet) const { return sheetRef(sheet); 
 
 SheetData* Workbook::sheetById(std::uint32_t id) const
 {
-    // few sheets: a linear scan beats a map
+    return id < m_d.byId.size() ? m_d.byId[id] : nullptr;
+}
+
+void Workbook::rebuildIdIndex()
+{
+    m_d.byId.assign(m_d.nextSheetId, nullptr);
     for (const auto& s : m_d.sheets)
-        if (s->id == id)
-            return s.get();
-    return nullptr;
+        m_d.byId[s->id] = s.get();
 }
 
 int Workbook::indexOf(std::uint32_t id) const
@@ -193,6 +204,7 @@ void Workbook::InsertSheets(int before, int count)
         s->name = QStringLiteral("Planilha%1").arg(n);
         m_d.sheets.insert(m_d.sheets.begin() + (before - 1 + k), s);
     }
+    rebuildIdIndex();
     if (m_d.current >= before)
         m_d.current += count;
     setModified(true);
@@ -218,6 +230,7 @@ void Workbook::DeleteSheets(int first, int count)
         markAllDependentsOfSheet(id);
         m_d.deps.erase(id);
         m_d.sheets.erase(m_d.sheets.begin() + (first - 1));
+        rebuildIdIndex();
     }
     if (m_d.current >= first + count)
         m_d.current -= count;
@@ -230,6 +243,10 @@ void Workbook::DeleteSheets(int first, int count)
 
 void Workbook::markAllDependentsOfSheet(std::uint32_t id)
 {
+    for (auto h = m_d.singleHeads.cbegin(); h != m_d.singleHeads.cend(); ++h)
+        if ((h.key() >> 40) == id)
+            for (int n = h.value(); n >= 0; n = m_d.singleNodes[std::size_t(n)].next)
+                m_d.pendingFormulas.push_back(m_d.singleNodes[std::size_t(n)].formula);
     auto it = m_d.deps.find(id);
     if (it == m_d.deps.end())
         return;
@@ -524,6 +541,10 @@ void Workbook::registerDeps(int formula)
     for (const Token& t : f.code.code) {
         if ((t.op != Op::Ref && t.op != Op::Area) || t.sheet == 0)
             continue;
+        if (isSingle(t)) {
+            addSingle(cellKey(t.sheet, t.r1, t.c1), formula);
+            continue;
+        }
         SheetDeps& d = m_d.deps[t.sheet];
         const DepEntry e{t.r1, t.c1, t.r2, t.c2, formula};
         const int br1 = (t.r1 - 1) / kBlockRows, br2 = (t.r2 - 1) / kBlockRows;
@@ -548,6 +569,10 @@ void Workbook::unregisterDeps(int formula)
     for (const Token& t : f.code.code) {
         if ((t.op != Op::Ref && t.op != Op::Area) || t.sheet == 0)
             continue;
+        if (isSingle(t)) {
+            dropSingle(cellKey(t.sheet, t.r1, t.c1), formula);
+            continue;
+        }
         auto it = m_d.deps.find(t.sheet);
         if (it == m_d.deps.end())
             continue;
@@ -567,9 +592,52 @@ void Workbook::unregisterDeps(int formula)
     }
 }
 
+void Workbook::addSingle(std::uint64_t key, int formula)
+{
+    int node;
+    if (m_d.freeNode >= 0) {
+        node = m_d.freeNode;
+        m_d.freeNode = m_d.singleNodes[std::size_t(node)].next;
+    } else {
+        node = int(m_d.singleNodes.size());
+        m_d.singleNodes.push_back({});
+    }
+    auto h = m_d.singleHeads.find(key);
+    if (h == m_d.singleHeads.end())
+        h = m_d.singleHeads.insert(key, -1);
+    m_d.singleNodes[std::size_t(node)] = {formula, h.value()};
+    h.value() = node;
+}
+
+void Workbook::dropSingle(std::uint64_t key, int formula)
+{
+    auto h = m_d.singleHeads.find(key);
+    if (h == m_d.singleHeads.end())
+        return;
+    int* link = &h.value();
+    while (*link >= 0) {
+        const int n = *link;
+        DepNode& node = m_d.singleNodes[std::size_t(n)];
+        if (node.formula == formula) {
+            *link = node.next;
+            node.next = m_d.freeNode;
+            node.formula = -1;
+            m_d.freeNode = n;
+        } else {
+            link = &node.next;
+        }
+    }
+    if (h.value() < 0)
+        m_d.singleHeads.erase(h);
+}
+
 template <typename F>
 void Workbook::forEachDependent(std::uint32_t sheet, int row, int col, F&& f) const
 {
+    auto h = m_d.singleHeads.constFind(cellKey(sheet, row, col));
+    if (h != m_d.singleHeads.cend())
+        for (int n = h.value(); n >= 0; n = m_d.singleNodes[std::size_t(n)].next)
+            f(m_d.singleNodes[std::size_t(n)].formula);
     auto it = m_d.deps.find(sheet);
     if (it == m_d.deps.end())
         return;
@@ -939,6 +1007,7 @@ void Workbook::copyAll(const Workbook& src)
         s = std::make_shared<SheetData>(*s);
     m_d = std::move(d);
     m_d.modified = false;
+    rebuildIdIndex();
     m_silent = wasSilent;
     // views follow the new content without edit notifications
     if (!m_silent) {

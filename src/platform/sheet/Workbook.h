@@ -299,8 +299,12 @@ private:
         int formula;
     };
     struct SheetDeps {
-        std::unordered_map<std::uint64_t, std::vector<DepEntry>> blocks;
-        std::vector<DepEntry> big;
+        std::unordered_map<std::uint64_t, std::vector<DepEntry>> blocks; // ranges by block
+        std::vector<DepEntry> big;                                       // ranges over many blocks
+    };
+    struct DepNode {
+        int formula;
+        int next;
     };
     struct Data {
         std::vector<std::shared_ptr<SheetData>> sheets; // copy-on-write not needed: deep-copied by copyAll
@@ -311,6 +315,11 @@ private:
         std::vector<FormulaSlot> formulas;
         std::vector<int> freeFormulas;
         std::unordered_map<std::uint32_t, SheetDeps> deps;
+        // single-cell references: cell key -> first node of a list of formulas
+        QHash<std::uint64_t, int> singleHeads;
+        std::vector<DepNode> singleNodes;
+        int freeNode = -1;
+        std::vector<SheetData*> byId; // sheet by id; rebuilt when sheets change
         std::vector<int> pendingFormulas;
         std::vector<std::pair<std::uint32_t, std::pair<int, int>>> pendingCells;
         bool pendingAll = false;
@@ -341,6 +350,9 @@ private:
     void recalcFormulas(std::vector<int> roots, bool all);
     void markAllDependentsOfSheet(std::uint32_t id);
     int indexOf(std::uint32_t id) const;
+    void rebuildIdIndex();
+    void addSingle(std::uint64_t key, int formula);
+    void dropSingle(std::uint64_t key, int formula);
     void adoptStyles(const Workbook& src, std::vector<std::uint32_t>& map) const;
 
     friend class WorkbookFile;

@@ -627,7 +627,14 @@ void Workbook::loadFromBytes(const QByteArray& bytes)
         p.headings = pr.boolean(po, "headings", false);
         w.m_d.sheets.push_back(s);
     }
+    w.rebuildIdIndex();
     const SheetNames names = w.sheetNames();
+    {
+        qsizetype total = 0;
+        for (int i = 0; i < sheets.size(); ++i)
+            total += sheets[i].toObject().value(QLatin1String("cells")).toObject().size();
+        w.m_d.formulas.reserve(std::size_t(total));
+    }
     const auto styleCount = std::uint32_t(w.m_d.styles.size());
     for (int i = 0; i < sheets.size(); ++i) {
         SheetData& s = *w.m_d.sheets[std::size_t(i)];
@@ -688,6 +695,7 @@ void Workbook::loadFromBytes(const QByteArray& bytes)
     w.recalcAll();
     w.m_d.autoRecalc = true;
     w.m_d.modified = false;
+    w.rebuildIdIndex();
 
     const bool wasSilent = m_silent;
     m_d = std::move(w.m_d);
