@@ -484,6 +484,7 @@ void Workbook::putFormula(SheetData& s, int row, int col, CompiledFormula code)
     f.epoch = 0;
     s.cellForWrite(row, col).formula = slot;
     registerDeps(slot);
+    m_d.fullOrderValid = false;
     m_d.pendingFormulas.push_back(slot);
 }
 
@@ -494,6 +495,7 @@ void Workbook::removeFormula(SheetData& s, int row, int col)
     if (slot < 0)
         return;
     unregisterDeps(slot);
+    m_d.fullOrderValid = false;
     FormulaSlot& f = m_d.formulas[std::size_t(slot)];
     f.alive = false;
     f.code = CompiledFormula();
@@ -691,6 +693,26 @@ void Workbook::recalcAll()
 
 void Workbook::recalcFormulas(std::vector<int> roots, bool all)
 {
+    if (all && m_d.fullOrderValid) {
+        // the dependency order does not depend on values: replay it
+        for (int f : m_d.fullOrder) {
+            FormulaSlot& s = m_d.formulas[std::size_t(f)];
+            SheetData* sheet = sheetById(s.sheet);
+            if (!sheet)
+                continue;
+            hostRow = s.row;
+            hostCol = s.col;
+            sheet->cellForWrite(s.row, s.col).value = evaluateFormula(s.code, *this, m_stack);
+        }
+        for (int f : m_d.fullCycle) {
+            FormulaSlot& s = m_d.formulas[std::size_t(f)];
+            if (SheetData* sheet = sheetById(s.sheet))
+                sheet->cellForWrite(s.row, s.col).value = Value::fromError(kCycleError);
+        }
+        if (!m_silent && !m_d.fullOrder.empty())
+            emit recalcFinished();
+        return;
+    }
     static std::uint32_t epochCounter = 0;
     const std::uint32_t epoch = ++epochCounter;
     std::vector<int>& nodes = m_order;
@@ -719,7 +741,10 @@ void Workbook::recalcFormulas(std::vector<int> roots, bool all)
             ++t.indeg;
         });
     }
-    (void)all;
+    if (all) {
+        m_d.fullOrder.clear();
+        m_d.fullCycle.clear();
+    }
     // evaluate in dependency order (Kahn); what never becomes ready lies on
     // or behind a cycle
     std::vector<int> ready;
@@ -731,6 +756,8 @@ void Workbook::recalcFormulas(std::vector<int> roots, bool all)
         const int f = ready.back();
         ready.pop_back();
         ++done;
+        if (all)
+            m_d.fullOrder.push_back(f);
         FormulaSlot& s = m_d.formulas[std::size_t(f)];
         SheetData* sheet = sheetById(s.sheet);
         if (!sheet)
@@ -748,11 +775,16 @@ void Workbook::recalcFormulas(std::vector<int> roots, bool all)
     if (done < nodes.size()) {
         for (int f : nodes) {
             FormulaSlot& s = m_d.formulas[std::size_t(f)];
-            if (s.indeg > 0)
+            if (s.indeg > 0) {
+                if (all)
+                    m_d.fullCycle.push_back(f);
                 if (SheetData* sheet = sheetById(s.sheet))
                     sheet->cellForWrite(s.row, s.col).value = Value::fromError(kCycleError);
+            }
         }
     }
+    if (all)
+        m_d.fullOrderValid = true;
     if (!m_silent && !nodes.empty())
         emit recalcFinished();
 }
@@ -916,6 +948,7 @@ void Workbook::MoveRange(int row1, int col1, int row2, int col2, int dRow, int d
     checkCell(row1 + dRow, col1 + dCol);
     checkCell(row2 + dRow, col2 + dCol);
     const RangePos moved{row1, col1, row2, col2};
+    m_d.fullOrderValid = false;
     struct Item {
         Value v;
         int formula;

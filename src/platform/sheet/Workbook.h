@@ -323,6 +323,9 @@ private:
         std::vector<int> pendingFormulas;
         std::vector<std::pair<std::uint32_t, std::pair<int, int>>> pendingCells;
         bool pendingAll = false;
+        // evaluation order of every formula, kept until formulas change
+        std::vector<int> fullOrder, fullCycle;
+        bool fullOrderValid = false;
         bool autoRecalc = true;
         bool modified = false;
     };
