@@ -49,6 +49,7 @@ struct CharState
     bool bold = false, italic = false, underline = false, strike = false;
     int fg = 0, bg = 0;
     int vpos = 0; // 1 superscript, -1 subscript
+    bool operator==(const CharState&) const = default;
 };
 
 struct ParaState
@@ -78,6 +79,7 @@ struct Run
 {
     QString text;
     QTextCharFormat fmt;
+    int gen = -1; // generation of the cached format it was made with
 };
 
 struct Para
@@ -596,6 +598,11 @@ private:
     bool pageGiven_ = false;
     int listInProgress_ = 0;
     int overrideList_ = 0;
+
+    CharState cachedState_;
+    QTextCharFormat cachedFormat_;
+    int formatGen_ = -1;
+    int generation_ = 0;
 };
 
 void Parser::run()
@@ -736,6 +743,8 @@ void Parser::closeGroup()
     stack_.pop_back();
     if (d == Dest::Pict && g().dest != Dest::Pict)
         finishPict();
+    if (d == Dest::FontTable || d == Dest::ColorTable)
+        formatGen_ = -1; // formats depend on the tables
     if (d == Dest::FontTable && g().dest != Dest::FontTable && !fontName_.trimmed().isEmpty()) {
         fonts_[fontNum_] = fontName_.trimmed();
         fontName_.clear();
@@ -810,11 +819,18 @@ void Parser::text(QChar ch)
     }
     switch (g().dest) {
     case Dest::Text: {
-        const QTextCharFormat f = charFormat();
-        if (!para_.runs.empty() && para_.runs.back().fmt == f && !f.isImageFormat())
+        // The format is made once per change of the character state.
+        const CharState& st = g().ch;
+        if (formatGen_ < 0 || !(st == cachedState_)) {
+            cachedState_ = st;
+            cachedFormat_ = charFormat();
+            ++generation_;
+            formatGen_ = generation_;
+        }
+        if (!para_.runs.empty() && para_.runs.back().gen == formatGen_)
             para_.runs.back().text.append(ch);
         else
-            para_.runs.push_back({QString(ch), f});
+            para_.runs.push_back({QString(ch), cachedFormat_, formatGen_});
         break;
     }
     case Dest::FontTable:
@@ -1116,7 +1132,7 @@ void Parser::controlWord(std::string_view word, bool hasParam, int param)
         picw_ = pich_ = picwGoal_ = pichGoal_ = 0;
         scaleX_ = scaleY_ = 100;
         break;
-    case K_deff: deff_ = param; break;
+    case K_deff: deff_ = param; formatGen_ = -1; break;
     case K_uc: gr.uc = std::clamp(param, 0, 10); break;
     case K_u:
         text(QChar(char16_t(param < 0 ? param + 65536 : param)));
