@@ -282,6 +282,8 @@ QString RichTextControl::fontName() const
 
 void RichTextControl::setFontName(const QString& name)
 {
+    if (name.trimmed().isEmpty())
+        return; // "no font" leaves the font as it is
     QTextCharFormat f;
     f.setFontFamilies({name});
     mergeChar(f);
@@ -483,8 +485,11 @@ int RichTextControl::lineSpacing() const
 
 void RichTextControl::setLineSpacing(int percent)
 {
+    // Below single spacing the lines of a paragraph, and a one-line paragraph
+    // and the next, would be drawn over each other: such values give single
+    // spacing.
     mergeBlock([percent](QTextBlockFormat& f) {
-        if (percent == 100 || percent <= 0)
+        if (percent <= 100)
             f.setLineHeight(0, QTextBlockFormat::SingleHeight);
         else
             f.setLineHeight(percent, QTextBlockFormat::ProportionalHeight);

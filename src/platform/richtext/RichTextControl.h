@@ -97,7 +97,7 @@ public:
 
     // Character format of the selection (or of the input position).
     QString fontName() const; // empty when mixed
-    void setFontName(const QString& name);
+    void setFontName(const QString& name); // an empty name changes nothing
     double fontSize() const; // points; 0 when mixed
     void setFontSize(double points);
     Tristate bold() const;
@@ -117,7 +117,7 @@ public:
     int leftIndent() const; // twips; kMixedIndent when mixed
     void setLeftIndent(int twips);
     int lineSpacing() const; // per cent; 100 when single
-    void setLineSpacing(int percent);
+    void setLineSpacing(int percent); // values up to 100 give single spacing
     QList<TabStop> tabStops() const;
     void setTabStops(const QList<TabStop>& tabs); // at most kMaxTabStops are kept
     int frameStyle() const; // FrameLine bits

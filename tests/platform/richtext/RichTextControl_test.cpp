@@ -62,6 +62,12 @@ TEST(RichTextControl, MixedCharacterFormatAnswers)
     EXPECT_EQ(rt.fontSize(), 0.0);
     EXPECT_EQ(rt.bold(), Mixed);
     EXPECT_EQ(rt.italic(), Off);
+    rt.setSelLength(5);
+    rt.setFontName(QString());
+    rt.setFontSize(0);
+    EXPECT_EQ(rt.fontName(), QStringLiteral("Arial"));
+    EXPECT_EQ(rt.fontSize(), 10.0);
+    rt.setSelLength(-1);
     rt.setTextColor(QColor(10, 20, 30));
     EXPECT_EQ(rt.textColor(), QColor(10, 20, 30));
     rt.setTextColor(QColor());
@@ -79,6 +85,9 @@ TEST(RichTextControl, ParagraphFormats)
     EXPECT_EQ(rt.alignment(), 2);
     EXPECT_EQ(rt.leftIndent(), 720);
     EXPECT_EQ(rt.lineSpacing(), 150);
+    rt.setLineSpacing(5);
+    EXPECT_EQ(rt.lineSpacing(), 100) << "lines drawn over each other";
+    rt.setLineSpacing(150);
     rt.setSelLength(-1);
     EXPECT_EQ(rt.alignment(), -1);
     EXPECT_EQ(rt.leftIndent(), kMixedIndent);
