@@ -27,7 +27,13 @@ PageLayout::PageLayout(const QTextDocument& doc, QPaintDevice* device) : device_
                                   doc.resource(QTextDocument::ImageResource, url));
             }
         }
-    const PageSetup s = pageSetup(doc);
+    PageSetup s = pageSetup(doc);
+    // A page without room for text (no height, margins that meet) would
+    // paginate without end: it is taken as one page as long as the text.
+    if (s.width <= s.marginLeft + s.marginRight)
+        s.width = s.marginLeft + s.marginRight + 1440;
+    if (s.height <= s.marginTop + s.marginBottom)
+        s.height = s.marginTop + s.marginBottom + 14400000;
     const double dpiX = device->logicalDpiX();
     const double dpiY = device->logicalDpiY();
     pageWidth_ = s.width * dpiX / 1440.0;

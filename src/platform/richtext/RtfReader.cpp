@@ -436,8 +436,18 @@ void Builder::flushTable()
     edges.erase(std::unique(edges.begin(), edges.end()), edges.end());
     const int ncols = std::max<int>(1, int(edges.size()) - 1);
     const int nrows = int(rows.size());
-    if (nrows <= 0 || ncols > 1000 || nrows > 100000)
+    if (qint64(nrows) * ncols > 1000000 || ncols > 1000) {
+        // Too large a grid to be a table anyone made: its text is kept as
+        // paragraphs.
+        for (Row& r : rows)
+            for (auto& cell : r.cells)
+                for (Para& p : cell) {
+                    p.bf.clearProperty(QTextFormat::PageBreakPolicy);
+                    placeParagraph(cur_, p, pendingBreak_, true);
+                    pendingBreak_ = true;
+                }
         return;
+    }
 
     auto colOf = [&](int x) {
         return int(std::lower_bound(edges.begin(), edges.end(), x) - edges.begin());

@@ -87,8 +87,15 @@ bool SpellCheckRun::nextWord(const QString& t, int& from, int end, int& ws, int&
 
 void SpellCheckRun::run()
 {
+    // The text is read again only after the run changed it.
+    QString t = target_.text();
+    auto replaceWord = [&](int ws, int we, const QString& with) {
+        target_.replace(ws, we - ws, with);
+        end_ += int(with.size()) - (we - ws);
+        pos_ = ws + int(with.size());
+        t = target_.text();
+    };
     while (pos_ < end_) {
-        const QString t = target_.text();
         end_ = std::min(end_, int(t.size()));
         int ws = 0, we = 0;
         int from = pos_;
@@ -97,10 +104,7 @@ void SpellCheckRun::run()
         pos_ = from;
         const QString w = t.mid(ws, we - ws);
         if (auto r = replaceAll_.find(w); r != replaceAll_.end()) {
-            target_.replace(ws, we - ws, *r);
-            const int delta = int(r->size()) - (we - ws);
-            end_ += delta;
-            pos_ = ws + int(r->size());
+            replaceWord(ws, we, *r);
             continue;
         }
         if (checker_.check(w))
@@ -117,17 +121,12 @@ void SpellCheckRun::run()
         case Action::IgnoreAll: checker_.ignoreAll(w); break;
         case Action::Add: checker_.addToUserDictionary(w); break;
         case Action::ReplaceAll: replaceAll_.insert(w, replacement_); [[fallthrough]];
-        case Action::Replace: {
-            target_.replace(ws, we - ws, replacement_);
-            end_ += int(replacement_.size()) - (we - ws);
-            pos_ = ws + int(replacement_.size());
-            break;
-        }
+        case Action::Replace: replaceWord(ws, we, replacement_); break;
         default: break;
         }
         if (jumpTo_ >= 0) {
             pos_ = jumpTo_;
-            if (pos_ >= int(target_.text().size()))
+            if (pos_ >= int(t.size()))
                 break;
         }
     }

@@ -138,3 +138,18 @@ TEST(PageLayout, SmallerPageMeansMorePages)
     rt.setPageMarginT(rt.pageHeight() / 4);
     EXPECT_GT(pageCount(rt.document(), &pdf), half);
 }
+
+TEST(PageLayout, PageWithoutRoomForTextIsOnePage)
+{
+    RichTextControl rt;
+    rt.setText(QStringLiteral("rodapé\nsegunda linha"));
+    rt.setPageHeight(0);
+    QBuffer buf;
+    buf.open(QIODevice::WriteOnly);
+    QPdfWriter pdf(&buf);
+    EXPECT_EQ(pageCount(rt.document(), &pdf), 1);
+    rt.setPageHeight(2000);
+    rt.setPageMarginT(1000);
+    rt.setPageMarginB(1000);
+    EXPECT_EQ(pageCount(rt.document(), &pdf), 1);
+}

@@ -232,6 +232,29 @@ TEST(RtfReaderFuzz, RandomAndMutatedInputIsReadSafely)
         insertRtf(c, in);
         (void)writeRtf(doc);
     }
+    // Pure noise.
+    for (int i = 0; i < 500; ++i) {
+        QByteArray in("{\\rtf1 ");
+        const int n = int(rng.bounded(2000));
+        for (int k = 0; k < n; ++k)
+            in.append(char(rng.bounded(256)));
+        QTextDocument doc;
+        readRtf(in, doc);
+    }
+    // A grid far too large for a table keeps its text.
+    QByteArray grid("{\\rtf1 ");
+    for (int r = 0; r < 1200; ++r) {
+        grid += "\\trowd";
+        for (int k = 0; k < 2; ++k)
+            grid += "\\cellx" + QByteArray::number(r * 2 + k + 1);
+        grid += "\\pard\\intbl a\\cell b\\cell\\row ";
+    }
+    grid += "}";
+    {
+        QTextDocument doc;
+        readRtf(grid, doc);
+        EXPECT_EQ(doc.toPlainText().count(QLatin1Char('a')), 1200);
+    }
     // Deep nesting and long words.
     QTextDocument doc;
     readRtf(QByteArray("{\\rtf1 ") + QByteArray(100000, '{') + "x", doc);
