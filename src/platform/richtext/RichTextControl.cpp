@@ -2,6 +2,7 @@
 
 #include "platform/richtext/Formats.h"
 #include "platform/richtext/ImageStore.h"
+#include "platform/richtext/PageLayout.h"
 #include "platform/richtext/RtfReader.h"
 #include "platform/richtext/RtfWriter.h"
 #include "platform/richtext/Units.h"
@@ -587,6 +588,16 @@ void RichTextControl::setZoom(int percent)
             editor_->zoomOut(-steps);
     }
     zoom_ = percent;
+}
+
+int RichTextControl::pageCount(QPaintDevice* device) const
+{
+    return PageLayout(*doc_, device).pageCount();
+}
+
+void RichTextControl::printPage(int page, QPainter& painter, QPaintDevice* device) const
+{
+    PageLayout(*doc_, device).paintPage(page, painter);
 }
 
 // Tables ------------------------------------------------------------------

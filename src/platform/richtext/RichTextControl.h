@@ -14,6 +14,8 @@
 #include <memory>
 #include <utility>
 
+class QPaintDevice;
+class QPainter;
 class QTextDocument;
 class QTextEdit;
 class QTextTable;
@@ -140,6 +142,11 @@ public:
     void setPageMarginB(int twips);
     int zoom() const;
     void setZoom(int percent);
+    // Pages of the text laid out on the device it is printed on (an empty
+    // text is one page), and page n (from 1) painted with a painter active
+    // on that device, whose origin is the paper's top left corner.
+    int pageCount(QPaintDevice* device) const;
+    void printPage(int page, QPainter& painter, QPaintDevice* device) const;
 
     // Tables, addressed by ids that stay valid while the table exists.
     // Rows and columns count from 1.

@@ -1,3 +1,5 @@
+#include "SampleDocuments.h"
+
 #include "platform/richtext/DocumentDump.h"
 #include "platform/richtext/Formats.h"
 #include "platform/richtext/PageSetup.h"
@@ -161,6 +163,22 @@ TEST(RtfReader, TableWithHorizontalMergeByWideCell)
     EXPECT_EQ(t->columns(), 2);
     EXPECT_EQ(t->cellAt(1, 0).columnSpan(), 2);
     EXPECT_EQ(doc.lastBlock().text(), QStringLiteral("after"));
+}
+
+TEST(RtfReader, WordPictureGroupsGiveOnePicture)
+{
+    QByteArray png = samplePng(4, 2).toHex();
+    QTextDocument doc;
+    readRtf("{\\rtf1 a{\\*\\shppict{\\pict\\pngblip\\picw4\\pich2\\picwgoal600\\pichgoal300\\picscalex50\\picscaley200 "
+                + png + "}}{\\nonshppict{\\pict\\wmetafile8 0102}}b}",
+            doc);
+    ASSERT_EQ(doc.toRawText(), QStringLiteral("a\uFFFCb"));
+    QTextCursor c(&doc);
+    c.setPosition(2);
+    const QTextImageFormat img = c.charFormat().toImageFormat();
+    ASSERT_TRUE(img.isValid());
+    EXPECT_EQ(layoutToTwips(img.width()), 300);
+    EXPECT_EQ(layoutToTwips(img.height()), 600);
 }
 
 TEST(RtfReader, PageSetupIsRead)

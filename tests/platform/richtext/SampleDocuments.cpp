@@ -196,6 +196,15 @@ void mergedTable(QTextDocument& d)
             t->cellAt(r, k).firstCursorPosition().insertText(QStringLiteral("%1%2").arg(r).arg(k), font("Arial", 10));
     t->mergeCells(0, 0, 1, 2);
     t->mergeCells(1, 2, 2, 1);
+    c.movePosition(QTextCursor::End);
+    c.insertText(QStringLiteral("Bloco 2x2:"), font("Arial", 10));
+    c.insertBlock();
+    tf.setColumnWidthConstraints(QList<QTextLength>(4, QTextLength(QTextLength::FixedLength, twipsToLayout(1200))));
+    QTextTable* block = c.insertTable(4, 4, tf);
+    for (int r = 0; r < 4; ++r)
+        for (int k = 0; k < 4; ++k)
+            block->cellAt(r, k).firstCursorPosition().insertText(QStringLiteral("b%1%2").arg(r).arg(k), font("Arial", 10));
+    block->mergeCells(1, 1, 2, 2);
 }
 
 void nestedList(QTextDocument& d)
