@@ -1272,6 +1272,9 @@ bool looksLikeRtf(const QByteArray& bytes)
 
 void readRtf(const QByteArray& rtf, QTextDocument& doc)
 {
+    // Loading is not an edit: it leaves nothing to undo.
+    const bool undo = doc.isUndoRedoEnabled();
+    doc.setUndoRedoEnabled(false);
     doc.clear();
     QTextCursor cursor(&doc);
     Builder b(cursor, false);
@@ -1280,6 +1283,7 @@ void readRtf(const QByteArray& rtf, QTextDocument& doc)
     p.run();
     if (p.sawPage())
         setPageSetup(doc, p.page);
+    doc.setUndoRedoEnabled(undo);
 }
 
 void insertRtf(QTextCursor& cursor, const QByteArray& rtf)

@@ -181,6 +181,17 @@ TEST(RtfReader, WordPictureGroupsGiveOnePicture)
     EXPECT_EQ(layoutToTwips(img.height()), 600);
 }
 
+TEST(RtfReader, LoadingLeavesNothingToUndo)
+{
+    QTextDocument doc;
+    QTextCursor(&doc).insertText(QStringLiteral("antigo"));
+    ASSERT_TRUE(doc.isUndoAvailable());
+    readRtf("{\\rtf1 novo}", doc);
+    EXPECT_FALSE(doc.isUndoAvailable());
+    EXPECT_TRUE(doc.isUndoRedoEnabled());
+    EXPECT_EQ(doc.toPlainText(), QStringLiteral("novo"));
+}
+
 TEST(RtfReader, PageSetupIsRead)
 {
     QTextDocument doc;
