@@ -44,7 +44,9 @@ QString charFmt(const QTextCharFormat& f, const QTextDocument& doc)
         .arg(f.fontUnderline() ? QStringLiteral(" u") : QString())
         .arg(f.fontStrikeOut() ? QStringLiteral(" s") : QString())
         .arg(colorName(f.foreground()), colorName(f.background()))
-        .arg(int(f.verticalAlignment()));
+        .arg(f.verticalAlignment() == QTextCharFormat::AlignSuperScript || f.verticalAlignment() == QTextCharFormat::AlignSubScript
+                 ? int(f.verticalAlignment())
+                 : 0); // other values only place inline objects
 }
 
 QString imageDump(const QTextImageFormat& f, const QTextDocument& doc)

@@ -2,6 +2,9 @@
 
 #include <QTextDocument>
 
+#include <algorithm>
+#include <cmath>
+
 namespace bv::richtext {
 
 QString fontFamilyOf(const QTextCharFormat& fmt, const QTextDocument& doc)
@@ -21,8 +24,16 @@ double pointSizeOf(const QTextCharFormat& fmt, const QTextDocument& doc)
 {
     if (fmt.hasProperty(QTextFormat::FontPointSize) && fmt.fontPointSize() > 0)
         return fmt.fontPointSize();
-    const double d = doc.defaultFont().pointSizeF();
-    return d > 0 ? d : 12.0;
+    double d = doc.defaultFont().pointSizeF();
+    if (d <= 0)
+        d = 12.0;
+    if (fmt.hasProperty(QTextFormat::FontSizeAdjustment)) {
+        // HTML headings and <big>/<small>: the steps Qt scales fonts by.
+        static const double factors[7] = {0.7, 0.8, 1.0, 1.2, 1.5, 2.0, 2.4};
+        const int step = std::clamp(fmt.intProperty(QTextFormat::FontSizeAdjustment) + 2, 0, 6);
+        d = std::round(d * factors[step] * 2.0) / 2.0;
+    }
+    return d;
 }
 
 bool isBold(const QTextCharFormat& fmt)

@@ -289,6 +289,20 @@ void pageSetupDoc(QTextDocument& d)
 
 void emptyDoc(QTextDocument&) {}
 
+// What the editor holds after a paste of HTML from another program.
+void pastedHtml(QTextDocument& d)
+{
+    d.setHtml(QStringLiteral(
+        "<h1>Título</h1><p>Texto <b>forte</b>, <i>ênfase</i>, <u>sub</u>, <s>risco</s>, "
+        "<span style='color:#336699;background:#ffff00'>cor</span> e <big>grande</big>.</p>"
+        "<ul><li>um</li><li>dois<ul><li>dois.um</li></ul></li></ul>"
+        "<ol><li>primeiro</li></ol>"
+        "<table border='1' cellpadding='4' cellspacing='0' width='300'>"
+        "<tr><td width='100' bgcolor='#c0c0c0'>a</td><td width='200' valign='bottom'>b</td></tr>"
+        "<tr><td>c</td><td>d</td></tr></table>"
+        "<p align='right'>fim</p>"));
+}
+
 } // namespace
 
 QByteArray samplePng(int w, int h)
@@ -316,6 +330,7 @@ const std::vector<SampleDocument>& sampleDocuments()
         {"pageBreakAndRules", pageBreakAndRules},
         {"pageSetup", pageSetupDoc},
         {"empty", emptyDoc},
+        {"pastedHtml", pastedHtml},
     };
     return docs;
 }
