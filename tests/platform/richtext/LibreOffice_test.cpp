@@ -2,6 +2,7 @@
 
 #include "platform/richtext/DocumentDump.h"
 #include "platform/richtext/Formats.h"
+#include "platform/richtext/ImageStore.h"
 #include "platform/richtext/RtfReader.h"
 #include "platform/richtext/RtfWriter.h"
 #include "platform/richtext/Units.h"
@@ -131,6 +132,16 @@ TEST(LibreOfficeInterop, OurOutputKeepsTextFormatsAndTables)
     ital.setForeground(QColor(0, 0, 255));
     c.insertText(QStringLiteral(" itálico azul"), ital);
 
+    c.insertBlock();
+    QTextImageFormat png = addImage(original, samplePng(), "png");
+    png.setWidth(twipsToLayout(1200));
+    png.setHeight(twipsToLayout(600));
+    c.insertImage(png);
+    QTextImageFormat jpg = addImage(original, sampleJpeg(), "jpg");
+    jpg.setWidth(twipsToLayout(960));
+    jpg.setHeight(twipsToLayout(720));
+    c.insertImage(jpg);
+
     const QString in = dir.filePath(QStringLiteral("nosso.rtf"));
     QFile out(in);
     ASSERT_TRUE(out.open(QIODevice::WriteOnly));
@@ -161,6 +172,19 @@ TEST(LibreOfficeInterop, OurOutputKeepsTextFormatsAndTables)
     EXPECT_TRUE(t2.fontItalic());
     EXPECT_FALSE(isBold(t2));
     EXPECT_EQ(t2.foreground().color(), QColor(0, 0, 255));
+
+    QList<QSize> pictures;
+    for (QTextBlock b = doc.begin(); b.isValid(); b = b.next())
+        for (auto it = b.begin(); !it.atEnd(); ++it)
+            if (it.fragment().charFormat().isImageFormat()) {
+                const QTextImageFormat f = it.fragment().charFormat().toImageFormat();
+                pictures << QSize(layoutToTwips(f.width()), layoutToTwips(f.height()));
+            }
+    ASSERT_EQ(pictures.size(), 2);
+    EXPECT_NEAR(pictures[0].width(), 1200, 15);
+    EXPECT_NEAR(pictures[0].height(), 600, 15);
+    EXPECT_NEAR(pictures[1].width(), 960, 15);
+    EXPECT_NEAR(pictures[1].height(), 720, 15);
 
     QTextTable* t = firstTable(doc);
     QTextTable* o = firstTable(original);
