@@ -263,13 +263,13 @@ public:
                 cur_.insertBlock();
                 pendingBreak_ = false;
             }
-            if (hasRuns) {
-                const bool atBlockEnd = cur_.atBlockEnd();
-                const bool blockWasEmpty = cur_.block().length() <= 1;
+            // The paragraph's own format applies where it makes the whole
+            // paragraph: at the end of an empty one.
+            const bool ownBlock = cur_.atBlockEnd() && cur_.block().length() <= 1;
+            if (hasRuns)
                 insertRuns(cur_, p);
-                if (atBlockEnd && blockWasEmpty)
-                    applyBlock(cur_, p);
-            }
+            if (ownBlock && (hasRuns || explicitProps))
+                applyBlock(cur_, p);
             return;
         }
         if (hasRuns || (pendingBreak_ && explicitProps) || !pendingBreak_) {

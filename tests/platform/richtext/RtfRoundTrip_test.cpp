@@ -1,9 +1,11 @@
 #include "SampleDocuments.h"
 
 #include "platform/richtext/DocumentDump.h"
+#include "platform/richtext/PageSetup.h"
 #include "platform/richtext/RtfReader.h"
 #include "platform/richtext/RtfWriter.h"
 
+#include <QTextCursor>
 #include <QTextDocument>
 #include <gtest/gtest.h>
 
@@ -30,3 +32,21 @@ TEST_P(RoundTrip, ReadOfWriteEqualsDocumentAndWriteIsStable)
 
 INSTANTIATE_TEST_SUITE_P(Documents, RoundTrip, ::testing::ValuesIn(sampleDocuments()),
                          [](const auto& info) { return std::string(info.param.name); });
+
+// The print layout reads a selection as RTF and pastes it into another
+// control: pasting the selected whole text into an empty document gives the
+// document again.
+TEST_P(RoundTrip, SelectionPastedIntoEmptyDocumentEqualsDocument)
+{
+    QTextDocument original;
+    GetParam().build(original);
+    QTextCursor all(&original);
+    all.select(QTextCursor::Document);
+    const QByteArray rtf = writeRtf(all);
+
+    QTextDocument target;
+    setPageSetup(target, pageSetup(original));
+    QTextCursor at(&target);
+    insertRtf(at, rtf);
+    EXPECT_EQ(dumpDocument(target).toStdString(), dumpDocument(original).toStdString());
+}
