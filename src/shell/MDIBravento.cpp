@@ -1,5 +1,6 @@
 #include "shell/MDIBravento.h"
 
+#include "foundation/MTrataErro.h"
 #include "foundation/ServicoMensagens.h"
 #include "shell/Dialogo.h"
 #include "shell/Globais.h"
@@ -30,6 +31,7 @@
 #include <QTimer>
 #include <QToolButton>
 #include <QTreeWidget>
+#include <exception>
 
 namespace {
 
@@ -175,6 +177,11 @@ MDIBravento::~MDIBravento()
 {
     qApp->removeEventFilter(this);
     Dialogo::Descarrega();
+    // The panes and forms go before the maps that their signals reach.
+    DestroiPaineisEdicao();
+    DestroiFormulariosEdicao();
+    m_tautosave->stop();
+    m_tmrDesliga->stop();
     if (::ControleInterface() == m_controle.get())
         DefineControleInterface(nullptr);
     if (BarraComandos() == m_barra)
@@ -551,6 +558,20 @@ void MDIBravento::InsereTabela()
 }
 
 void MDIBravento::ExecutaAcao(int id)
+{
+    // Nothing escapes into the event loop: a failure that an operation did
+    // not report itself is reported here.
+    try {
+        despacha(id);
+    } catch (const std::exception& e) {
+        qWarning("%s", e.what());
+        TrataErro(0, QStringLiteral("MDIBravento"), QStringLiteral("mnuPrincipal_Execute"));
+    } catch (...) {
+        TrataErro(0, QStringLiteral("MDIBravento"), QStringLiteral("mnuPrincipal_Execute"));
+    }
+}
+
+void MDIBravento::despacha(int id)
 {
     auto alterna = [this](int idAcao) {
         QAction* a = m_barra->Acao(idAcao);

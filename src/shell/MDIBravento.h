@@ -111,6 +111,7 @@ private:
     QWidget* forma(Formulario f) const;
     QWidget* garanteForma(Formulario f);
     QDockWidget* criaPainel(int id, Qt::DockWidgetArea area, const QString& titulo, const QString& aba);
+    void despacha(int id);
     void AlteraStatusTopico(int status);
     void AbreArquivoRecente(int n);
     void InsereTabela();
