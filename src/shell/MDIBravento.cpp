@@ -29,6 +29,7 @@
 #include <QStatusBar>
 #include <QTextEdit>
 #include <QTimer>
+#include <QToolBar>
 #include <QToolButton>
 #include <QTreeWidget>
 #include <exception>
@@ -369,11 +370,18 @@ void MDIBravento::criaPaineisEdicao()
     tabifyDockWidget(p4, p6);
     QDockWidget* p5 = criaPainel(5, Qt::BottomDockWidgetArea, suporte + legenda(5), legenda(5));
     tabifyDockWidget(p6, p5);
-    resizeDocks({p1}, {260}, Qt::Horizontal);
-    resizeDocks({p4}, {200}, Qt::Vertical);
     p1->show();
     p4->show();
     p4->raise();
+    // Sizes apply once the window has laid the panes out.
+    auto dimensiona = [this, p1, p4] {
+        if (Painel(1) == p1 && Painel(4) == p4) {
+            resizeDocks({p1}, {260}, Qt::Horizontal);
+            resizeDocks({p4}, {200}, Qt::Vertical);
+        }
+    };
+    dimensiona();
+    QTimer::singleShot(0, this, dimensiona);
 }
 
 void MDIBravento::DestroiPaineisEdicao()
@@ -679,6 +687,33 @@ void MDIBravento::despacha(int id)
 }
 
 // ---------------------------------------------------------------- events
+
+void MDIBravento::resizeEvent(QResizeEvent* e)
+{
+    QMainWindow::resizeEvent(e);
+    AjustaLinhasBarras();
+}
+
+void MDIBravento::AjustaLinhasBarras()
+{
+    // The toolbars stand in one row; when the window is too narrow for
+    // them, the text formatting toolbar moves to a second row rather than
+    // hiding its buttons.
+    QToolBar* formatacao = m_barra->BarraFerramentas(IdBarraFormatacao);
+    if (!formatacao)
+        return;
+    int largura = 0;
+    for (int id : {IdBarraArquivo, IdBarraNavegacao, IdBarraFormatacao})
+        if (QToolBar* b = m_barra->BarraFerramentas(id))
+            largura += b->sizeHint().width() + 4;
+    const bool quebra = largura > width();
+    if (quebra != toolBarBreak(formatacao)) {
+        if (quebra)
+            insertToolBarBreak(formatacao);
+        else
+            removeToolBarBreak(formatacao);
+    }
+}
 
 void MDIBravento::closeEvent(QCloseEvent* e)
 {

@@ -105,6 +105,7 @@ public slots:
 
 protected:
     void closeEvent(QCloseEvent* e) override;
+    void resizeEvent(QResizeEvent* e) override;
     bool eventFilter(QObject* alvo, QEvent* e) override;
 
 private:
@@ -112,6 +113,7 @@ private:
     QWidget* garanteForma(Formulario f);
     QDockWidget* criaPainel(int id, Qt::DockWidgetArea area, const QString& titulo, const QString& aba);
     void despacha(int id);
+    void AjustaLinhasBarras();
     void AlteraStatusTopico(int status);
     void AbreArquivoRecente(int n);
     void InsereTabela();

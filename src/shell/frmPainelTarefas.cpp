@@ -18,12 +18,13 @@
 namespace {
 
 const QColor Azul(0x42, 0xBC, 0xDF);
-constexpr int LarguraPainel = 330;
+constexpr int LarguraPainel = 340;
 
 QFont fonteTexto(double pontos, bool negrito = false)
 {
     QFont f;
-    f.setFamilies({QStringLiteral("Tahoma"), QStringLiteral("DejaVu Sans"), QStringLiteral("Sans Serif")});
+    f.setFamilies({QStringLiteral("Tahoma"), QStringLiteral("Liberation Sans"), QStringLiteral("DejaVu Sans"),
+                   QStringLiteral("Sans Serif")});
     f.setPointSizeF(pontos);
     f.setBold(negrito);
     return f;
@@ -116,6 +117,9 @@ frmPainelTarefas::frmPainelTarefas(QWidget* parent) : QWidget(parent)
     auto* l = new QHBoxLayout(this);
     l->setContentsMargins(0, 0, 0, 0);
     l->setSpacing(0);
+    // A window narrower than the panels clips them; the page never makes
+    // the main window wider than the screen.
+    l->setSizeConstraint(QLayout::SetNoConstraint);
     auto* inicio = painelCor(QColor(0x80, 0x80, 0x80));
     inicio->setObjectName(QStringLiteral("picInicio"));
     auto* fim = painelCor(QColor(0x80, 0x80, 0x80));
@@ -132,10 +136,10 @@ QPushButton* frmPainelTarefas::botao(QWidget* pai, const QString& nome, const QS
 {
     auto* b = new QPushButton(legenda, pai);
     b->setObjectName(nome);
-    b->setFont(fonteTexto(9));
+    b->setFont(fonteTexto(8.25));
     b->setMinimumHeight(28);
     b->setCursor(Qt::PointingHandCursor);
-    b->setStyleSheet(QStringLiteral("QPushButton { text-align: left; padding: 4px 8px; }"));
+    b->setStyleSheet(QStringLiteral("QPushButton { text-align: left; padding: 4px 5px; }"));
     return b;
 }
 

@@ -13,6 +13,7 @@ public:
     explicit frmPainelTarefas(QWidget* parent = nullptr);
 
     void CarregaRecentFiles();
+    QSize minimumSizeHint() const override { return QSize(0, 0); }
     QPushButton* btnArquivoRecente(int i) const { return m_recentes.value(i); }
     QLabel* lblRecentes() const { return m_lblRecentes; }
     QPushButton* Botao(const QString& nome) const;

@@ -8,9 +8,11 @@
 #include <QComboBox>
 #include <QFontDatabase>
 #include <QLabel>
+#include <QLineEdit>
 #include <QMainWindow>
 #include <QMenu>
 #include <QMenuBar>
+#include <QScreen>
 #include <QSet>
 #include <QToolBar>
 #include <QToolButton>
@@ -281,7 +283,12 @@ QToolBar* TBarraComandos::novaBarra(QMainWindow* janela, int id, const QString& 
     b->setObjectName(QString::number(id));
     b->setMovable(false);
     b->setFloatable(false);
-    b->setIconSize(QSize(24, 24));
+    // 24-pixel icons where the screen has room for the three toolbars in
+    // one row, 16 pixels on smaller screens.
+    const QScreen* tela = janela->screen();
+    const int lado = (tela && tela->availableGeometry().width() >= 1400) ? 24 : 16;
+    b->setIconSize(QSize(lado, lado));
+    b->setStyleSheet(QStringLiteral("QToolBar { spacing: 1px; padding: 1px; } QToolBar::separator { width: 7px; }"));
     b->setToolButtonStyle(Qt::ToolButtonIconOnly);
     b->toggleViewAction()->setVisible(false);
     janela->addToolBar(Qt::TopToolBarArea, b);
@@ -323,8 +330,7 @@ void TBarraComandos::CriaBarrasFerramentas(QMainWindow* janela)
     const int altura = formatacao->iconSize().height() + 6;
 
     m_comboFontes = new QComboBox(formatacao);
-    m_comboFontes->setEditable(true);
-    m_comboFontes->setInsertPolicy(QComboBox::NoInsert);
+    m_comboFontes->setEditable(false);
     m_comboFontes->setToolTip(Acao(10014)->toolTip());
     PreencheComboFontes(m_comboFontes);
     m_comboFontes->setMinimumHeight(altura);
@@ -333,8 +339,10 @@ void TBarraComandos::CriaBarrasFerramentas(QMainWindow* janela)
     formatacao->addAction(waFonte);
 
     m_comboTamanhos = new QComboBox(formatacao);
+    // The size combo takes typed sizes as well as a pick from the list.
     m_comboTamanhos->setEditable(true);
     m_comboTamanhos->setInsertPolicy(QComboBox::NoInsert);
+    connect(m_comboTamanhos->lineEdit(), &QLineEdit::returnPressed, this, [this] { emit executada(10015); });
     m_comboTamanhos->setToolTip(Acao(10015)->toolTip());
     PreencheComboTamanhos(m_comboTamanhos);
     m_comboTamanhos->setMinimumHeight(altura);
@@ -436,8 +444,7 @@ QStringList ListaFontes()
 
 void PreencheComboFontes(QComboBox* combo)
 {
-    combo->setMinimumWidth(150);
-    combo->setMaximumWidth(200);
+    combo->setFixedWidth(150);
     combo->view()->setMinimumWidth(200);
     combo->clear();
     QStringList nomes = ListaFontes();
@@ -452,8 +459,7 @@ void PreencheComboFontes(QComboBox* combo)
 void PreencheComboTamanhos(QComboBox* combo)
 {
     combo->clear();
-    combo->setMinimumWidth(56);
-    combo->setMaximumWidth(64);
+    combo->setFixedWidth(52);
     for (const char* t : {"6", "7", "8", "9", "10", "11", "12", "14", "16", "18", "20", "24", "28", "32", "36", "40",
                           "44", "48", "60", "72", "84", "96"})
         combo->addItem(QLatin1String(t));

@@ -278,7 +278,17 @@ TEST(Barras, TresBarrasNumaLinhaNaOrdem5000_5001_5002)
     QToolBar* b2 = BarraFerramentas(5002);
     ASSERT_TRUE(b0 && b1 && b2);
     EXPECT_EQ(BarraFerramentas(4999), nullptr);
+    j.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&j));
+    j.resize(1920, 1080);
     EXPECT_FALSE(j.toolBarBreak(b1));
+    EXPECT_FALSE(j.toolBarBreak(b2));
+    // A window too narrow for one row moves the formatting bar to a second
+    // row instead of hiding its buttons.
+    j.resize(700, 600);
+    EXPECT_FALSE(j.toolBarBreak(b1));
+    EXPECT_TRUE(j.toolBarBreak(b2));
+    j.resize(1920, 1080);
     EXPECT_FALSE(j.toolBarBreak(b2));
     const QList<QToolBar*> ordem = j.findChildren<QToolBar*>();
     EXPECT_LT(ordem.indexOf(b0), ordem.indexOf(b1));

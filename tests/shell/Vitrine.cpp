@@ -6,6 +6,7 @@
 #include "shell/mdlCommandBars.h"
 
 #include <QApplication>
+#include <QScreen>
 #include <QTextBrowser>
 #include <QTextEdit>
 #include <QTimer>
@@ -86,8 +87,11 @@ int main(int argc, char** argv)
                                       "nos ingredientes de produtores locais.</p>"));
         c.ShowMsg(QStringLiteral("Gravação concluída com sucesso."));
     }
-    if (args.contains(QStringLiteral("--maximizada")))
-        janela.showMaximized();
+    if (args.contains(QStringLiteral("--maximizada"))) {
+        // Under a bare X server there is no window manager to maximise.
+        janela.setGeometry(janela.screen()->availableGeometry());
+        janela.show();
+    }
     else
         janela.show();
     return app.exec();
