@@ -1,0 +1,84 @@
+#include "platform/richtext/ImageStore.h"
+
+#include <QBuffer>
+#include <QCryptographicHash>
+#include <QImage>
+#include <QImageReader>
+#include <QPixmap>
+#include <QTextDocument>
+#include <QUrl>
+
+namespace bv::richtext {
+
+namespace {
+
+bool isPng(const QByteArray& b)
+{
+    return b.startsWith("\x89PNG");
+}
+
+bool isJpeg(const QByteArray& b)
+{
+    return b.size() > 2 && uchar(b[0]) == 0xFF && uchar(b[1]) == 0xD8;
+}
+
+} // namespace
+
+QTextImageFormat addImage(QTextDocument& doc, const QByteArray& bytes, const char* ext)
+{
+    QTextImageFormat f;
+    const bool png = isPng(bytes);
+    const bool jpeg = isJpeg(bytes);
+    if (!png && !jpeg)
+        return f;
+    Q_UNUSED(ext);
+    const QString name = QStringLiteral("bvimg:%1.%2")
+                             .arg(QString::fromLatin1(
+                                 QCryptographicHash::hash(bytes, QCryptographicHash::Sha1).toHex()),
+                                  png ? QStringLiteral("png") : QStringLiteral("jpg"));
+    const QUrl url(name);
+    if (!doc.resource(QTextDocument::ImageResource, url).isValid())
+        doc.addResource(QTextDocument::ImageResource, url, bytes);
+    f.setName(name);
+    return f;
+}
+
+QSize imagePixelSize(const QByteArray& bytes)
+{
+    QBuffer buf;
+    buf.setData(bytes);
+    buf.open(QIODevice::ReadOnly);
+    QImageReader r(&buf);
+    return r.size();
+}
+
+EncodedImage encodedImage(const QTextDocument& doc, const QString& name)
+{
+    EncodedImage e;
+    const QVariant v = doc.resource(QTextDocument::ImageResource, QUrl(name));
+    if (v.typeId() == QMetaType::QByteArray) {
+        const QByteArray b = v.toByteArray();
+        if (isPng(b) || isJpeg(b)) {
+            e.bytes = b;
+            e.jpeg = isJpeg(b);
+            e.pixels = imagePixelSize(b);
+            return e;
+        }
+    }
+    QImage img;
+    if (v.typeId() == QMetaType::QImage)
+        img = v.value<QImage>();
+    else if (v.typeId() == QMetaType::QPixmap)
+        img = v.value<QPixmap>().toImage();
+    else if (v.typeId() == QMetaType::QByteArray)
+        img.loadFromData(v.toByteArray());
+    if (img.isNull())
+        return e;
+    QBuffer buf(&e.bytes);
+    buf.open(QIODevice::WriteOnly);
+    img.save(&buf, "PNG");
+    e.pixels = img.size();
+    return e;
+}
+
+} // namespace bv::richtext

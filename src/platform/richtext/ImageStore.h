@@ -1,0 +1,33 @@
+#pragma once
+
+#include <QByteArray>
+#include <QSize>
+#include <QTextImageFormat>
+
+class QTextDocument;
+
+namespace bv::richtext {
+
+// Pictures live in the document as resources holding their encoded bytes
+// (PNG or JPEG), named after their contents, so that they are written back
+// exactly as they were read.
+
+// Adds the encoded picture to the document and answers an image format that
+// shows it (no size set). Unknown data answers a format without a name.
+QTextImageFormat addImage(QTextDocument& doc, const QByteArray& bytes, const char* ext);
+
+// Pixel size of encoded picture data (from its header).
+QSize imagePixelSize(const QByteArray& bytes);
+
+struct EncodedImage
+{
+    QByteArray bytes;
+    bool jpeg = false;
+    QSize pixels;
+};
+
+// The encoded bytes behind an image format's name: the stored bytes, or the
+// picture encoded as PNG when the document holds only a decoded image.
+EncodedImage encodedImage(const QTextDocument& doc, const QString& name);
+
+} // namespace bv::richtext

@@ -1,0 +1,100 @@
+#include "platform/richtext/PageLayout.h"
+
+#include "platform/richtext/PageSetup.h"
+#include "platform/richtext/Units.h"
+
+#include <QAbstractTextDocumentLayout>
+#include <QPaintDevice>
+#include <QPainter>
+#include <QTextBlock>
+#include <QTextDocument>
+#include <QTextFrame>
+
+namespace bv::richtext {
+
+PageLayout::PageLayout(const QTextDocument& doc, QPaintDevice* device) : device_(device)
+{
+    doc_.reset(doc.clone());
+    // Pictures are resources of the original document.
+    doc_->setParent(nullptr);
+    for (QTextBlock b = doc.begin(); b.isValid(); b = b.next())
+        for (auto it = b.begin(); !it.atEnd(); ++it) {
+            const QTextCharFormat f = it.fragment().charFormat();
+            if (f.isImageFormat()) {
+                const QString name = f.toImageFormat().name();
+                const QUrl url(name);
+                doc_->addResource(QTextDocument::ImageResource, url,
+                                  doc.resource(QTextDocument::ImageResource, url));
+            }
+        }
+    const PageSetup s = pageSetup(doc);
+    const double dpiX = device->logicalDpiX();
+    const double dpiY = device->logicalDpiY();
+    pageWidth_ = s.width * dpiX / 1440.0;
+    pageHeight_ = s.height * dpiY / 1440.0;
+    doc_->documentLayout()->setPaintDevice(device);
+    // Frame margins are format lengths, which the layout scales to the device.
+    QTextFrameFormat ff = doc_->rootFrame()->frameFormat();
+    ff.setMargin(0);
+    ff.setPadding(0);
+    ff.setBorder(0);
+    ff.setLeftMargin(twipsToLayout(s.marginLeft));
+    ff.setRightMargin(twipsToLayout(s.marginRight));
+    ff.setTopMargin(twipsToLayout(s.marginTop));
+    ff.setBottomMargin(twipsToLayout(s.marginBottom));
+    doc_->rootFrame()->setFrameFormat(ff);
+    doc_->setPageSize(QSizeF(pageWidth_, pageHeight_));
+}
+
+PageLayout::~PageLayout() = default;
+
+int PageLayout::pageCount() const
+{
+    return std::max(1, doc_->pageCount());
+}
+
+void PageLayout::paintPage(int page, QPainter& painter) const
+{
+    if (page < 1 || page > pageCount())
+        return;
+    const QRectF view(0, (page - 1) * pageHeight_, pageWidth_, pageHeight_);
+    painter.save();
+    painter.translate(0, -(page - 1) * pageHeight_);
+    painter.setClipRect(view, Qt::IntersectClip);
+    QAbstractTextDocumentLayout* layout = doc_->documentLayout();
+    QAbstractTextDocumentLayout::PaintContext ctx;
+    ctx.clip = view;
+    ctx.palette.setColor(QPalette::Text, Qt::black);
+    layout->draw(&painter, ctx);
+
+    // Paragraph rules, which the text layout does not draw.
+    const double dpiY = device_->logicalDpiY();
+    for (QTextBlock b = doc_->begin(); b.isValid(); b = b.next()) {
+        const QTextBlockFormat f = b.blockFormat();
+        const int above = f.intProperty(kRuleAboveProperty);
+        const int below = f.intProperty(kRuleBelowProperty);
+        if (above <= 0 && below <= 0)
+            continue;
+        const QRectF r = layout->blockBoundingRect(b);
+        if (!r.intersects(view))
+            continue;
+        const double left = r.left() + layout->paintDevice()->logicalDpiX() * layoutToTwips(f.leftMargin()) / 1440.0;
+        const double right = r.right() - layout->paintDevice()->logicalDpiX() * layoutToTwips(f.rightMargin()) / 1440.0;
+        auto line = [&](double y, int widthTwips) {
+            const double w = widthTwips * dpiY / 1440.0;
+            painter.fillRect(QRectF(left, y - w / 2, right - left, w), Qt::black);
+        };
+        if (above > 0)
+            line(r.top(), above);
+        if (below > 0)
+            line(r.bottom(), below);
+    }
+    painter.restore();
+}
+
+int pageCount(const QTextDocument& doc, QPaintDevice* device)
+{
+    return PageLayout(doc, device).pageCount();
+}
+
+} // namespace bv::richtext

@@ -1,0 +1,1286 @@
+#include "platform/richtext/RtfReader.h"
+
+#include "platform/richtext/Cp1252.h"
+#include "platform/richtext/Formats.h"
+#include "platform/richtext/ImageStore.h"
+#include "platform/richtext/PageSetup.h"
+#include "platform/richtext/Units.h"
+
+#include <QColor>
+#include <QCryptographicHash>
+#include <QTextBlock>
+#include <QTextCursor>
+#include <QTextDocument>
+#include <QTextList>
+#include <QTextTable>
+
+#include <algorithm>
+#include <array>
+#include <map>
+#include <string_view>
+#include <unordered_map>
+#include <vector>
+
+namespace bv::richtext {
+
+namespace {
+
+constexpr int kMaxDepth = 1000;
+constexpr int kMaxParam = 100000000; // parameters are clamped to +-1e8
+
+enum class Dest { Text, FontTable, ColorTable, Skip, Pict, ListTable, ListLevelText, ListOverride };
+
+struct CharState
+{
+    int font = -1;
+    int halfPoints = 24;
+    bool bold = false, italic = false, underline = false, strike = false;
+    int fg = 0, bg = 0;
+    int vpos = 0; // 1 superscript, -1 subscript
+    bool operator==(const CharState&) const = default;
+};
+
+struct ParaState
+{
+    int align = 0;
+    int li = 0, ri = 0, fi = 0, sb = 0, sa = 0, sl = 0;
+    bool slmult = false;
+    std::vector<std::pair<int, QTextOption::TabType>> tabs;
+    QTextOption::TabType pendingTab = QTextOption::LeftTab;
+    bool intbl = false;
+    int ruleAbove = 0, ruleBelow = 0;
+    bool pagebb = false;
+    int ls = 0, ilvl = 0;
+};
+
+struct Group
+{
+    Dest dest = Dest::Text;
+    CharState ch;
+    ParaState para;
+    int uc = 1;
+    bool ignorable = false; // "\*" seen at the start of this group
+    bool sawWord = false;
+};
+
+struct Run
+{
+    QString text;
+    QTextCharFormat fmt;
+    int gen = -1; // generation of the cached format it was made with
+};
+
+struct Para
+{
+    QTextBlockFormat bf;
+    QTextCharFormat mark;
+    std::vector<Run> runs;
+    int ls = 0, ilvl = 0;
+};
+
+struct Border
+{
+    int width = -1; // -1 not given
+};
+
+struct CellDef
+{
+    int right = 0;
+    int bg = 0;
+    std::array<int, 4> border{-1, -1, -1, -1}; // left, top, right, bottom (twips)
+    std::array<int, 4> pad{-1, -1, -1, -1};
+    int valign = 0;
+    bool hFirst = false, hMerge = false, vFirst = false, vMerge = false;
+};
+
+struct RowDef
+{
+    int left = 0;
+    int gap = -1;
+    std::array<int, 4> pad{-1, -1, -1, -1};
+    std::vector<CellDef> cells;
+};
+
+struct Row
+{
+    RowDef def;
+    std::vector<std::vector<Para>> cells;
+};
+
+struct ListLevel
+{
+    int nfc = 0;
+    QString text;
+};
+
+enum class BorderTarget { None, ParaTop, ParaBottom, ParaOther, CellL, CellT, CellR, CellB };
+
+enum Kw : int {
+    K_unknown = 0, K_rtf, K_ansicpg, K_deff, K_fonttbl, K_colortbl, K_red, K_green, K_blue,
+    K_plain, K_f, K_fs, K_b, K_i, K_ul, K_ulnone, K_strike, K_cf, K_highlight, K_cb,
+    K_super, K_sub, K_nosupersub, K_pard, K_ql, K_qr, K_qc, K_qj, K_li, K_ri, K_fi, K_sb,
+    K_sa, K_sl, K_slmult, K_tx, K_tqr, K_tqc, K_tqdec, K_tb, K_tab, K_par, K_line, K_page,
+    K_pagebb, K_sect, K_brdrt, K_brdrb, K_brdrl, K_brdrr, K_box, K_brdrstyle, K_brdrw,
+    K_brdrnone, K_trowd, K_trgaph, K_trleft, K_trpaddl, K_trpaddt, K_trpaddr, K_trpaddb,
+    K_cellx, K_clcbpat, K_clbrdrl, K_clbrdrt, K_clbrdrr, K_clbrdrb, K_clpadl, K_clpadt,
+    K_clpadr, K_clpadb, K_clpadfl, K_clvertalt, K_clvertalc, K_clvertalb, K_clmgf, K_clmrg,
+    K_clvmgf, K_clvmrg, K_intbl, K_itap, K_cell, K_nestcell, K_row, K_pict, K_pngblip,
+    K_jpegblip, K_otherblip, K_picw, K_pich, K_picwgoal, K_pichgoal, K_picscalex,
+    K_picscaley, K_bin, K_paperw, K_paperh, K_margl, K_margr, K_margt, K_margb, K_uc, K_u,
+    K_ls, K_ilvl, K_listtable, K_list, K_listid, K_listlevel, K_levelnfc, K_leveltext,
+    K_listoverridetable, K_listoverride, K_skipdest, K_shppict, K_emdash, K_endash,
+    K_bullet, K_lquote, K_rquote, K_ldblquote, K_rdblquote, K_emspace, K_enspace, K_lin,
+    K_rin, K_chcbpat, K_ulw, K_striked, K_fldrslt
+};
+
+const std::unordered_map<std::string_view, Kw>& keywords()
+{
+    static const std::unordered_map<std::string_view, Kw> map = {
+        {"rtf", K_rtf}, {"ansicpg", K_ansicpg}, {"deff", K_deff}, {"fonttbl", K_fonttbl},
+        {"colortbl", K_colortbl}, {"red", K_red}, {"green", K_green}, {"blue", K_blue},
+        {"plain", K_plain}, {"f", K_f}, {"fs", K_fs}, {"b", K_b}, {"i", K_i}, {"ul", K_ul},
+        {"uld", K_ul}, {"uldb", K_ul}, {"ulth", K_ul}, {"uldash", K_ul}, {"ulwave", K_ul},
+        {"ulw", K_ulw}, {"ulnone", K_ulnone}, {"strike", K_strike}, {"striked", K_striked},
+        {"cf", K_cf}, {"highlight", K_highlight}, {"cb", K_cb}, {"chcbpat", K_chcbpat},
+        {"super", K_super}, {"sub", K_sub}, {"nosupersub", K_nosupersub}, {"pard", K_pard},
+        {"ql", K_ql}, {"qr", K_qr}, {"qc", K_qc}, {"qj", K_qj}, {"qd", K_qj}, {"li", K_li},
+        {"ri", K_ri}, {"lin", K_lin}, {"rin", K_rin}, {"fi", K_fi}, {"sb", K_sb}, {"sa", K_sa},
+        {"sl", K_sl}, {"slmult", K_slmult}, {"tx", K_tx}, {"tqr", K_tqr}, {"tqc", K_tqc},
+        {"tqdec", K_tqdec}, {"tb", K_tb}, {"tab", K_tab}, {"par", K_par}, {"line", K_line},
+        {"page", K_page}, {"pagebb", K_pagebb}, {"sect", K_sect}, {"brdrt", K_brdrt},
+        {"brdrb", K_brdrb}, {"brdrl", K_brdrl}, {"brdrr", K_brdrr}, {"box", K_box},
+        {"brdrs", K_brdrstyle}, {"brdrth", K_brdrstyle}, {"brdrdb", K_brdrstyle},
+        {"brdrdot", K_brdrstyle}, {"brdrdash", K_brdrstyle}, {"brdrsh", K_brdrstyle},
+        {"brdrhair", K_brdrstyle}, {"brdrtriple", K_brdrstyle}, {"brdrw", K_brdrw},
+        {"brdrnone", K_brdrnone}, {"brdrnil", K_brdrnone}, {"trowd", K_trowd},
+        {"trgaph", K_trgaph}, {"trleft", K_trleft}, {"trpaddl", K_trpaddl},
+        {"trpaddt", K_trpaddt}, {"trpaddr", K_trpaddr}, {"trpaddb", K_trpaddb},
+        {"cellx", K_cellx}, {"clcbpat", K_clcbpat}, {"clbrdrl", K_clbrdrl},
+        {"clbrdrt", K_clbrdrt}, {"clbrdrr", K_clbrdrr}, {"clbrdrb", K_clbrdrb},
+        {"clpadl", K_clpadl}, {"clpadt", K_clpadt}, {"clpadr", K_clpadr}, {"clpadb", K_clpadb},
+        {"clpadfl", K_clpadfl}, {"clpadft", K_clpadfl}, {"clpadfr", K_clpadfl},
+        {"clpadfb", K_clpadfl}, {"clvertalt", K_clvertalt}, {"clvertalc", K_clvertalc},
+        {"clvertalb", K_clvertalb}, {"clmgf", K_clmgf}, {"clmrg", K_clmrg},
+        {"clvmgf", K_clvmgf}, {"clvmrg", K_clvmrg}, {"intbl", K_intbl}, {"itap", K_itap},
+        {"cell", K_cell}, {"nestcell", K_nestcell}, {"row", K_row}, {"pict", K_pict},
+        {"pngblip", K_pngblip}, {"jpegblip", K_jpegblip}, {"wmetafile", K_otherblip},
+        {"emfblip", K_otherblip}, {"macpict", K_otherblip}, {"dibitmap", K_otherblip},
+        {"wbitmap", K_otherblip}, {"pmmetafile", K_otherblip}, {"picw", K_picw},
+        {"pich", K_pich}, {"picwgoal", K_picwgoal}, {"pichgoal", K_pichgoal},
+        {"picscalex", K_picscalex}, {"picscaley", K_picscaley}, {"bin", K_bin},
+        {"paperw", K_paperw}, {"paperh", K_paperh}, {"margl", K_margl}, {"margr", K_margr},
+        {"margt", K_margt}, {"margb", K_margb}, {"pgwsxn", K_paperw}, {"pghsxn", K_paperh},
+        {"marglsxn", K_margl}, {"margrsxn", K_margr}, {"margtsxn", K_margt},
+        {"margbsxn", K_margb}, {"uc", K_uc}, {"u", K_u}, {"ls", K_ls}, {"ilvl", K_ilvl},
+        {"listtable", K_listtable}, {"list", K_list}, {"listid", K_listid},
+        {"listlevel", K_listlevel}, {"levelnfc", K_levelnfc}, {"levelnfcn", K_levelnfc},
+        {"leveltext", K_leveltext}, {"listoverridetable", K_listoverridetable},
+        {"listoverride", K_listoverride}, {"shppict", K_shppict}, {"emdash", K_emdash},
+        {"endash", K_endash}, {"bullet", K_bullet}, {"lquote", K_lquote},
+        {"rquote", K_rquote}, {"ldblquote", K_ldblquote}, {"rdblquote", K_rdblquote},
+        {"emspace", K_emspace}, {"enspace", K_enspace}, {"fldrslt", K_fldrslt},
+        // Destinations whose contents are not text of the document.
+        {"stylesheet", K_skipdest}, {"info", K_skipdest}, {"header", K_skipdest},
+        {"headerl", K_skipdest}, {"headerr", K_skipdest}, {"headerf", K_skipdest},
+        {"footer", K_skipdest}, {"footerl", K_skipdest}, {"footerr", K_skipdest},
+        {"footerf", K_skipdest}, {"footnote", K_skipdest}, {"annotation", K_skipdest},
+        {"pntext", K_skipdest}, {"pn", K_skipdest}, {"listtext", K_skipdest},
+        {"nonshppict", K_skipdest}, {"object", K_skipdest}, {"fldinst", K_skipdest},
+        {"xe", K_skipdest}, {"tc", K_skipdest}, {"themedata", K_skipdest},
+        {"colorschememapping", K_skipdest}, {"latentstyles", K_skipdest},
+        {"datastore", K_skipdest}, {"xmlnstbl", K_skipdest}, {"rsidtbl", K_skipdest},
+        {"generator", K_skipdest}, {"filetbl", K_skipdest}, {"revtbl", K_skipdest},
+        {"template", K_skipdest}, {"do", K_skipdest}, {"shp", K_skipdest},
+        {"pgdsctbl", K_skipdest}, {"listname", K_skipdest}, {"levelnumbers", K_skipdest},
+        {"author", K_skipdest}, {"title", K_skipdest}, {"operator", K_skipdest},
+        {"atnid", K_skipdest}, {"atnauthor", K_skipdest}, {"fchars", K_skipdest},
+        {"lchars", K_skipdest}, {"falt", K_skipdest}, {"panose", K_skipdest},
+        {"txe", K_skipdest}, {"mmathPr", K_skipdest}, {"userprops", K_skipdest},
+        {"docvar", K_skipdest}, {"bkmkstart", K_skipdest}, {"bkmkend", K_skipdest},
+        {"nesttableprops", K_skipdest}, {"blipuid", K_skipdest}, {"picprop", K_skipdest},
+    };
+    return map;
+}
+
+bool isHex(char c)
+{
+    return (c >= '0' && c <= '9') || (c >= 'a' && c <= 'f') || (c >= 'A' && c <= 'F');
+}
+
+int hexValue(char c)
+{
+    if (c >= '0' && c <= '9')
+        return c - '0';
+    if (c >= 'a' && c <= 'f')
+        return c - 'a' + 10;
+    return c - 'A' + 10;
+}
+
+QTextListFormat::Style listStyleFor(const ListLevel& level)
+{
+    switch (level.nfc) {
+    case 0: return QTextListFormat::ListDecimal;
+    case 1: return QTextListFormat::ListUpperRoman;
+    case 2: return QTextListFormat::ListLowerRoman;
+    case 3: return QTextListFormat::ListUpperAlpha;
+    case 4: return QTextListFormat::ListLowerAlpha;
+    default: break;
+    }
+    const QString t = level.text;
+    if (t.contains(QChar(0x25E6)) || t.contains(QLatin1Char('o')))
+        return QTextListFormat::ListCircle;
+    if (t.contains(QChar(0x25AA)) || t.contains(QChar(0x25A0)) || t.contains(QChar(0xA7)))
+        return QTextListFormat::ListSquare;
+    return QTextListFormat::ListDisc;
+}
+
+// Writes paragraphs and tables into a document through a cursor.
+class Builder
+{
+public:
+    Builder(QTextCursor& cursor, bool fragment) : cur_(cursor), fragment_(fragment)
+    {
+        doc_ = cursor.document();
+    }
+
+    QTextDocument* document() const { return doc_; }
+
+    void paragraph(Para& p, bool terminated)
+    {
+        flushTable();
+        placeParagraph(cur_, p, pendingBreak_, true);
+        pendingBreak_ = terminated;
+    }
+
+    // The final paragraph of the text: in a document it is the last block; in
+    // a fragment its runs join the text after the insertion point.
+    void finalParagraph(Para& p, bool explicitProps)
+    {
+        flushTable();
+        const bool hasRuns = !p.runs.empty();
+        if (fragment_) {
+            if (pendingBreak_) {
+                cur_.insertBlock();
+                pendingBreak_ = false;
+            }
+            if (hasRuns) {
+                const bool atBlockEnd = cur_.atBlockEnd();
+                const bool blockWasEmpty = cur_.block().length() <= 1;
+                insertRuns(cur_, p);
+                if (atBlockEnd && blockWasEmpty)
+                    applyBlock(cur_, p);
+            }
+            return;
+        }
+        if (hasRuns || (pendingBreak_ && explicitProps) || !pendingBreak_) {
+            if (!hasRuns && !pendingBreak_ && !explicitProps && !cur_.block().text().isEmpty())
+                return;
+            placeParagraph(cur_, p, pendingBreak_, hasRuns || explicitProps);
+            pendingBreak_ = false;
+        }
+    }
+
+    void addRow(Row row) { rows_.push_back(std::move(row)); }
+    bool hasPendingTable() const { return !rows_.empty(); }
+
+    void flushTable();
+
+    std::map<int, std::vector<ListLevel>> lists;    // list id -> levels
+    std::map<int, int> overrides;                   // \ls -> list id
+    std::vector<QColor> colors;
+
+private:
+    void placeParagraph(QTextCursor& c, Para& p, bool breakFirst, bool applyFormat)
+    {
+        if (breakFirst)
+            c.insertBlock(p.bf, p.mark);
+        insertRuns(c, p);
+        if (applyFormat)
+            applyBlock(c, p);
+    }
+
+    void insertRuns(QTextCursor& c, const Para& p)
+    {
+        for (const Run& r : p.runs)
+            c.insertText(r.text, r.fmt);
+    }
+
+    void applyBlock(QTextCursor& c, const Para& p)
+    {
+        QTextBlockFormat bf = p.bf;
+        QTextListFormat lf;
+        QTextList* list = nullptr;
+        if (p.ls > 0) {
+            const auto key = std::make_pair(p.ls, p.ilvl);
+            auto it = openLists_.find(key);
+            if (it != openLists_.end() && it->second.list)
+                list = it->second.list;
+            lf.setStyle(styleFor(p.ls, p.ilvl));
+            lf.setIndent(p.ilvl + 1);
+            bf.setLeftMargin(std::max(0.0, bf.leftMargin() - doc_->indentWidth() * (p.ilvl + 1)));
+        }
+        c.setBlockFormat(bf);
+        c.setBlockCharFormat(p.mark);
+        if (p.ls <= 0)
+            openLists_.clear();
+        if (p.ls > 0) {
+            if (list)
+                list->add(c.block());
+            else
+                list = c.createList(lf);
+            // Other levels of the same list stay open while this one continues.
+            for (auto& [k, v] : openLists_)
+                if (k.first == p.ls && v.list)
+                    v.lastBlock = c.block().blockNumber();
+            openLists_[std::make_pair(p.ls, p.ilvl)] = {list, c.block().blockNumber()};
+        }
+    }
+
+    QTextListFormat::Style styleFor(int ls, int ilvl) const
+    {
+        int id = ls;
+        if (auto o = overrides.find(ls); o != overrides.end())
+            id = o->second;
+        auto l = lists.find(id);
+        if (l == lists.end() || ilvl < 0 || ilvl >= int(l->second.size()))
+            return QTextListFormat::ListDisc;
+        return listStyleFor(l->second[ilvl]);
+    }
+
+    QTextTableCellFormat cellFormat(const CellDef& d, const RowDef& row) const;
+
+    struct OpenList
+    {
+        QTextList* list = nullptr;
+        int lastBlock = -1;
+    };
+
+    QTextCursor& cur_;
+    QTextDocument* doc_ = nullptr;
+    bool fragment_ = false;
+    bool pendingBreak_ = false;
+    std::vector<Row> rows_;
+    std::map<std::pair<int, int>, OpenList> openLists_;
+};
+
+QTextTableCellFormat Builder::cellFormat(const CellDef& d, const RowDef& row) const
+{
+    QTextTableCellFormat f;
+    if (d.bg > 0 && d.bg < int(colors.size()) && colors[d.bg].isValid())
+        f.setBackground(colors[d.bg]);
+    const int widths[4] = {std::max(0, d.border[0]), std::max(0, d.border[1]),
+                           std::max(0, d.border[2]), std::max(0, d.border[3])};
+    f.setLeftBorder(twipsToLayout(widths[0]));
+    f.setTopBorder(twipsToLayout(widths[1]));
+    f.setRightBorder(twipsToLayout(widths[2]));
+    f.setBottomBorder(twipsToLayout(widths[3]));
+    const auto style = [](int w) {
+        return w > 0 ? QTextFrameFormat::BorderStyle_Solid : QTextFrameFormat::BorderStyle_None;
+    };
+    f.setLeftBorderStyle(style(widths[0]));
+    f.setTopBorderStyle(style(widths[1]));
+    f.setRightBorderStyle(style(widths[2]));
+    f.setBottomBorderStyle(style(widths[3]));
+    f.setBorderBrush(QBrush(Qt::black));
+    int pad[4];
+    for (int s = 0; s < 4; ++s) {
+        int v = d.pad[s];
+        if (v < 0)
+            v = row.pad[s];
+        if (v < 0)
+            v = (s == 0 || s == 2) ? std::max(0, row.gap) : 0;
+        pad[s] = v;
+    }
+    f.setLeftPadding(twipsToLayout(pad[0]));
+    f.setTopPadding(twipsToLayout(pad[1]));
+    f.setRightPadding(twipsToLayout(pad[2]));
+    f.setBottomPadding(twipsToLayout(pad[3]));
+    f.setVerticalAlignment(d.valign == 1   ? QTextCharFormat::AlignMiddle
+                           : d.valign == 2 ? QTextCharFormat::AlignBottom
+                                           : QTextCharFormat::AlignTop);
+    return f;
+}
+
+void Builder::flushTable()
+{
+    if (rows_.empty())
+        return;
+    std::vector<Row> rows;
+    rows.swap(rows_);
+
+    // The column grid is the union of all cell boundaries.
+    std::vector<int> edges;
+    int left = rows.front().def.left;
+    for (auto& r : rows) {
+        left = std::min(left, r.def.left);
+        int prev = r.def.left;
+        // Rows without definitions get one column per cell of 1440 twips.
+        if (r.def.cells.size() < r.cells.size()) {
+            int x = r.def.cells.empty() ? r.def.left : r.def.cells.back().right;
+            while (r.def.cells.size() < r.cells.size()) {
+                x += 1440;
+                CellDef d;
+                d.right = x;
+                r.def.cells.push_back(d);
+            }
+        }
+        for (auto& c : r.def.cells) {
+            if (c.right <= prev)
+                c.right = prev + 1; // keep boundaries increasing
+            prev = c.right;
+            edges.push_back(c.right);
+        }
+    }
+    edges.push_back(left);
+    std::sort(edges.begin(), edges.end());
+    edges.erase(std::unique(edges.begin(), edges.end()), edges.end());
+    const int ncols = std::max<int>(1, int(edges.size()) - 1);
+    const int nrows = int(rows.size());
+    if (nrows <= 0 || ncols > 1000 || nrows > 100000)
+        return;
+
+    auto colOf = [&](int x) {
+        return int(std::lower_bound(edges.begin(), edges.end(), x) - edges.begin());
+    };
+
+    struct Placed
+    {
+        int row, col, rowSpan, colSpan;
+        const CellDef* def;
+        const RowDef* rowDef;
+        std::vector<Para>* paras;
+    };
+    std::vector<Placed> placed;
+    std::vector<std::vector<int>> owner(nrows, std::vector<int>(ncols, -1));
+    for (int r = 0; r < nrows; ++r) {
+        Row& row = rows[r];
+        int prevEdge = row.def.left;
+        for (size_t ci = 0; ci < row.def.cells.size(); ++ci) {
+            const CellDef& d = row.def.cells[ci];
+            const int c0 = std::min(colOf(prevEdge), ncols - 1);
+            const int c1 = std::max(c0 + 1, std::min(colOf(d.right), ncols));
+            prevEdge = d.right;
+            std::vector<Para>* content = ci < row.cells.size() ? &row.cells[ci] : nullptr;
+            if (d.hMerge && !placed.empty() && placed.back().row == r) {
+                Placed& p = placed.back();
+                p.colSpan = c1 - p.col;
+                for (int c = c0; c < c1; ++c)
+                    owner[r][c] = int(placed.size()) - 1;
+                continue;
+            }
+            if (d.vMerge && r > 0 && owner[r - 1][c0] >= 0) {
+                Placed& p = placed[owner[r - 1][c0]];
+                if (p.col == c0 && p.row + p.rowSpan == r) {
+                    p.rowSpan += 1;
+                    const int idx = owner[r - 1][c0];
+                    for (int c = c0; c < p.col + p.colSpan; ++c)
+                        owner[r][c] = idx;
+                    continue;
+                }
+            }
+            placed.push_back({r, c0, 1, c1 - c0, &d, &row.def, content});
+            for (int c = c0; c < c1; ++c)
+                owner[r][c] = int(placed.size()) - 1;
+        }
+    }
+
+    QTextTableFormat tf;
+    tf.setBorder(0);
+    tf.setBorderCollapse(true);
+    tf.setCellSpacing(0);
+    tf.setCellPadding(0);
+    tf.setLeftMargin(twipsToLayout(std::max(0, left)));
+    QList<QTextLength> widths;
+    for (int c = 0; c < ncols; ++c)
+        widths << QTextLength(QTextLength::FixedLength, twipsToLayout(edges[c + 1] - edges[c]));
+    tf.setColumnWidthConstraints(widths);
+
+    pendingBreak_ = false;
+    QTextTable* table = cur_.insertTable(nrows, ncols, tf);
+    for (const Placed& p : placed) {
+        QTextTableCell cell = table->cellAt(p.row, p.col);
+        if (p.paras && !p.paras->empty()) {
+            QTextCursor cc = cell.firstCursorPosition();
+            bool brk = false;
+            for (Para& para : *p.paras) {
+                placeParagraph(cc, para, brk, true);
+                brk = true;
+            }
+        }
+        // The cell's format is the character format of its first block, so
+        // it is set after the contents and keeps that block's mark format.
+        QTextCharFormat f = cell.firstCursorPosition().block().charFormat();
+        f.merge(cellFormat(*p.def, *p.rowDef));
+        cell.setFormat(f);
+    }
+    // Cells that no definition covers keep the defaults of their row.
+    for (const Placed& p : placed)
+        if (p.rowSpan > 1 || p.colSpan > 1)
+            table->mergeCells(p.row, p.col, p.rowSpan, p.colSpan);
+    cur_ = table->lastCursorPosition();
+    cur_.movePosition(QTextCursor::NextBlock);
+}
+
+class Parser
+{
+public:
+    Parser(const QByteArray& in, Builder& b, bool fragment)
+        : in_(in), b_(b), fragment_(fragment)
+    {
+    }
+
+    void run();
+    bool sawPage() const { return pageGiven_; }
+    PageSetup page;
+
+private:
+    Group& g() { return stack_.back(); }
+
+    void controlWord(std::string_view word, bool hasParam, int param);
+    void controlSymbol(char c);
+    void text(QChar c);
+    void textHex(unsigned char c);
+    void openGroup();
+    void closeGroup();
+    void endParagraph(bool terminated);
+    void endCell();
+    void endRow();
+    void finishPict();
+    QTextCharFormat charFormat() const;
+    QTextBlockFormat blockFormat() const;
+    void setBorder(int width);
+    bool skipping();
+
+    const QByteArray& in_;
+    Builder& b_;
+    bool fragment_;
+    int pos_ = 0;
+    std::vector<Group> stack_;
+    int overflow_ = 0;
+    bool done_ = false;
+    int skip_ = 0; // fallback characters still to skip after \uN
+
+    std::map<int, QString> fonts_;
+    int deff_ = 0;
+    int fontNum_ = 0;
+    QString fontName_;
+    int red_ = 0, green_ = 0, blue_ = 0;
+    bool colorGiven_ = false;
+
+    Para para_;
+    bool paraProps_ = false; // paragraph properties given since the last \par
+    bool pageBreakNext_ = false;
+    std::vector<std::vector<Para>> rowCells_;
+    std::vector<Para> cellParas_;
+    RowDef rowDef_;
+    CellDef cellDef_;
+    bool haveRowDef_ = false;
+    BorderTarget target_ = BorderTarget::None;
+
+    // picture being read
+    QByteArray pictData_;
+    int pictNibble_ = -1;
+    int pictType_ = 0; // 1 png, 2 jpeg, -1 other
+    int picw_ = 0, pich_ = 0, picwGoal_ = 0, pichGoal_ = 0, scaleX_ = 100, scaleY_ = 100;
+
+    bool pageGiven_ = false;
+    int listInProgress_ = 0;
+    int overrideList_ = 0;
+
+    CharState cachedState_;
+    QTextCharFormat cachedFormat_;
+    int formatGen_ = -1;
+    int generation_ = 0;
+};
+
+void Parser::run()
+{
+    stack_.push_back(Group{});
+    const int n = in_.size();
+    const char* s = in_.constData();
+    bool started = false;
+    while (pos_ < n && !done_) {
+        const char c = s[pos_];
+        if (c == '{') {
+            ++pos_;
+            if (!started) {
+                started = true;
+                continue; // the outermost group is the root state
+            }
+            openGroup();
+        } else if (c == '}') {
+            ++pos_;
+            if (overflow_ > 0) {
+                --overflow_;
+                continue;
+            }
+            if (stack_.size() <= 1) {
+                done_ = true; // end of the document
+                break;
+            }
+            closeGroup();
+        } else if (c == '\\') {
+            ++pos_;
+            if (pos_ >= n)
+                break;
+            const char d = s[pos_];
+            if ((d >= 'a' && d <= 'z') || (d >= 'A' && d <= 'Z')) {
+                const int start = pos_;
+                while (pos_ < n && ((s[pos_] >= 'a' && s[pos_] <= 'z') || (s[pos_] >= 'A' && s[pos_] <= 'Z')))
+                    ++pos_;
+                std::string_view word(s + start, std::min(pos_ - start, 40));
+                bool hasParam = false;
+                bool neg = false;
+                long long value = 0;
+                if (pos_ < n && s[pos_] == '-' && pos_ + 1 < n && s[pos_ + 1] >= '0' && s[pos_ + 1] <= '9') {
+                    neg = true;
+                    ++pos_;
+                }
+                while (pos_ < n && s[pos_] >= '0' && s[pos_] <= '9') {
+                    hasParam = true;
+                    if (value < kMaxParam)
+                        value = value * 10 + (s[pos_] - '0');
+                    ++pos_;
+                }
+                if (value > kMaxParam)
+                    value = kMaxParam;
+                if (pos_ < n && s[pos_] == ' ')
+                    ++pos_;
+                controlWord(word, hasParam, int(neg ? -value : value));
+            } else if (d == '\'') {
+                ++pos_;
+                if (pos_ + 1 < n && isHex(s[pos_]) && isHex(s[pos_ + 1])) {
+                    textHex(static_cast<unsigned char>(hexValue(s[pos_]) * 16 + hexValue(s[pos_ + 1])));
+                    pos_ += 2;
+                } else {
+                    // Truncated escape: drop what is there of it.
+                    while (pos_ < n && isHex(s[pos_]))
+                        ++pos_;
+                }
+            } else {
+                ++pos_;
+                controlSymbol(d);
+            }
+        } else if (c == '\r' || c == '\n' || c == '\0') {
+            ++pos_;
+        } else {
+            ++pos_;
+            if (!started)
+                continue;
+            if (g().dest == Dest::Pict) {
+                if (isHex(c)) {
+                    if (pictNibble_ < 0) {
+                        pictNibble_ = hexValue(c);
+                    } else {
+                        pictData_.append(char(pictNibble_ * 16 + hexValue(c)));
+                        pictNibble_ = -1;
+                    }
+                }
+                continue;
+            }
+            if (c == '\t')
+                controlWord("tab", false, 0);
+            else
+                textHex(static_cast<unsigned char>(c));
+        }
+    }
+    // Unclosed groups: whatever was read stands.
+    while (stack_.size() > 1)
+        closeGroup();
+    if (!para_.runs.empty() && g().para.intbl) {
+        endCell();
+    }
+    if (!rowCells_.empty() || !cellParas_.empty()) {
+        if (!cellParas_.empty())
+            rowCells_.push_back(std::move(cellParas_));
+        endRow();
+    }
+    para_.bf = blockFormat();
+    if (pageBreakNext_)
+        para_.bf.setPageBreakPolicy(QTextFormat::PageBreak_AlwaysBefore);
+    para_.mark = charFormat();
+    para_.ls = g().para.ls;
+    para_.ilvl = g().para.ilvl;
+    b_.finalParagraph(para_, paraProps_ || pageBreakNext_);
+}
+
+bool Parser::skipping()
+{
+    return g().dest == Dest::Skip;
+}
+
+void Parser::openGroup()
+{
+    skip_ = 0;
+    if (stack_.size() >= size_t(kMaxDepth)) {
+        ++overflow_;
+        return;
+    }
+    Group ng = g();
+    ng.ignorable = false;
+    ng.sawWord = false;
+    if (ng.dest == Dest::ListLevelText)
+        ng.dest = Dest::ListTable;
+    stack_.push_back(ng);
+}
+
+void Parser::closeGroup()
+{
+    skip_ = 0;
+    const Dest d = g().dest;
+    stack_.pop_back();
+    if (d == Dest::Pict && g().dest != Dest::Pict)
+        finishPict();
+    if (d == Dest::FontTable || d == Dest::ColorTable)
+        formatGen_ = -1; // formats depend on the tables
+    if (d == Dest::FontTable && g().dest != Dest::FontTable && !fontName_.trimmed().isEmpty()) {
+        fonts_[fontNum_] = fontName_.trimmed();
+        fontName_.clear();
+    }
+}
+
+QTextCharFormat Parser::charFormat() const
+{
+    const CharState& c = stack_.back().ch;
+    QTextCharFormat f;
+    int fontIdx = c.font < 0 ? deff_ : c.font;
+    auto it = fonts_.find(fontIdx);
+    if (it == fonts_.end())
+        it = fonts_.find(deff_);
+    if (it != fonts_.end())
+        f.setFontFamilies(QStringList{it->second});
+    f.setFontPointSize(c.halfPoints / 2.0);
+    f.setFontWeight(c.bold ? QFont::Bold : QFont::Normal);
+    f.setFontItalic(c.italic);
+    f.setFontUnderline(c.underline);
+    f.setFontStrikeOut(c.strike);
+    const auto& colors = b_.colors;
+    if (c.fg > 0 && c.fg < int(colors.size()) && colors[c.fg].isValid())
+        f.setForeground(colors[c.fg]);
+    if (c.bg > 0 && c.bg < int(colors.size()) && colors[c.bg].isValid())
+        f.setBackground(colors[c.bg]);
+    if (c.vpos > 0)
+        f.setVerticalAlignment(QTextCharFormat::AlignSuperScript);
+    else if (c.vpos < 0)
+        f.setVerticalAlignment(QTextCharFormat::AlignSubScript);
+    return f;
+}
+
+QTextBlockFormat Parser::blockFormat() const
+{
+    const ParaState& p = stack_.back().para;
+    QTextBlockFormat f;
+    f.setAlignment(alignmentFromCode(p.align));
+    f.setLeftMargin(twipsToLayout(p.li));
+    f.setRightMargin(twipsToLayout(p.ri));
+    f.setTextIndent(twipsToLayout(p.fi));
+    f.setTopMargin(twipsToLayout(p.sb));
+    f.setBottomMargin(twipsToLayout(p.sa));
+    if (p.sl != 0) {
+        if (p.slmult && p.sl > 0)
+            f.setLineHeight(std::round(p.sl * 100.0 / 240.0), QTextBlockFormat::ProportionalHeight);
+        else if (p.sl > 0)
+            f.setLineHeight(twipsToLayout(p.sl), QTextBlockFormat::MinimumHeight);
+        else
+            f.setLineHeight(twipsToLayout(-double(p.sl)), QTextBlockFormat::FixedHeight);
+    }
+    if (!p.tabs.empty()) {
+        QList<QTextOption::Tab> tabs;
+        for (const auto& [pos, kind] : p.tabs)
+            tabs << QTextOption::Tab(twipsToLayout(pos), kind);
+        f.setTabPositions(tabs);
+    }
+    if (p.ruleAbove > 0)
+        f.setProperty(kRuleAboveProperty, p.ruleAbove);
+    if (p.ruleBelow > 0)
+        f.setProperty(kRuleBelowProperty, p.ruleBelow);
+    if (p.pagebb)
+        f.setPageBreakPolicy(QTextFormat::PageBreak_AlwaysBefore);
+    return f;
+}
+
+void Parser::text(QChar ch)
+{
+    if (skip_ > 0) {
+        --skip_;
+        return;
+    }
+    switch (g().dest) {
+    case Dest::Text: {
+        // The format is made once per change of the character state.
+        const CharState& st = g().ch;
+        if (formatGen_ < 0 || !(st == cachedState_)) {
+            cachedState_ = st;
+            cachedFormat_ = charFormat();
+            ++generation_;
+            formatGen_ = generation_;
+        }
+        if (!para_.runs.empty() && para_.runs.back().gen == formatGen_)
+            para_.runs.back().text.append(ch);
+        else
+            para_.runs.push_back({QString(ch), cachedFormat_, formatGen_});
+        break;
+    }
+    case Dest::FontTable:
+        if (ch == QLatin1Char(';')) {
+            if (!fontName_.trimmed().isEmpty())
+                fonts_[fontNum_] = fontName_.trimmed();
+            fontName_.clear();
+        } else if (fontName_.size() < 256) {
+            fontName_.append(ch);
+        }
+        break;
+    case Dest::ColorTable:
+        if (ch == QLatin1Char(';')) {
+            if (b_.colors.size() < 100000)
+                b_.colors.push_back(colorGiven_ ? QColor(red_, green_, blue_) : QColor());
+            red_ = green_ = blue_ = 0;
+            colorGiven_ = false;
+        }
+        break;
+    case Dest::ListLevelText: {
+        auto& lists = b_.lists;
+        if (!lists.empty() && !lists.rbegin()->second.empty()
+            && lists.rbegin()->second.back().text.size() < 32)
+            lists.rbegin()->second.back().text.append(ch);
+        break;
+    }
+    default:
+        break;
+    }
+}
+
+void Parser::textHex(unsigned char c)
+{
+    if (g().dest == Dest::Pict || g().dest == Dest::Skip)
+        return;
+    text(fromCp1252(c));
+}
+
+void Parser::controlSymbol(char c)
+{
+    if (skipping() && c != '*')
+        return;
+    switch (c) {
+    case '\\':
+    case '{':
+    case '}':
+        text(QChar(QLatin1Char(c)));
+        break;
+    case '~':
+        text(QChar(0x00A0));
+        break;
+    case '-':
+        if (skip_ > 0)
+            --skip_;
+        break;
+    case '_':
+        text(QChar(0x2011));
+        break;
+    case '*':
+        g().ignorable = true;
+        break;
+    case '\n':
+    case '\r':
+        controlWord("par", false, 0);
+        break;
+    default:
+        break;
+    }
+}
+
+void Parser::setBorder(int width)
+{
+    width = std::clamp(width, 0, 10000);
+    switch (target_) {
+    case BorderTarget::ParaTop: g().para.ruleAbove = width; break;
+    case BorderTarget::ParaBottom: g().para.ruleBelow = width; break;
+    case BorderTarget::CellL: cellDef_.border[0] = width; break;
+    case BorderTarget::CellT: cellDef_.border[1] = width; break;
+    case BorderTarget::CellR: cellDef_.border[2] = width; break;
+    case BorderTarget::CellB: cellDef_.border[3] = width; break;
+    default: break;
+    }
+}
+
+void Parser::endParagraph(bool terminated)
+{
+    para_.bf = blockFormat();
+    if (pageBreakNext_) {
+        para_.bf.setPageBreakPolicy(QTextFormat::PageBreak_AlwaysBefore);
+        pageBreakNext_ = false;
+    }
+    para_.mark = charFormat();
+    para_.ls = g().para.ls;
+    para_.ilvl = g().para.ilvl;
+    if (g().para.intbl) {
+        cellParas_.push_back(std::move(para_));
+    } else {
+        if (!rowCells_.empty() || !cellParas_.empty()) {
+            // A row left open: close it as it stands.
+            if (!cellParas_.empty())
+                rowCells_.push_back(std::move(cellParas_));
+            cellParas_.clear();
+            endRow();
+        }
+        b_.paragraph(para_, terminated);
+    }
+    para_ = Para{};
+    paraProps_ = false;
+}
+
+void Parser::endCell()
+{
+    g().para.intbl = true;
+    endParagraph(true);
+    rowCells_.push_back(std::move(cellParas_));
+    cellParas_.clear();
+}
+
+void Parser::endRow()
+{
+    if (!para_.runs.empty() && g().para.intbl) {
+        endCell();
+    }
+    Row r;
+    r.def = rowDef_;
+    r.cells = std::move(rowCells_);
+    rowCells_.clear();
+    cellParas_.clear();
+    if (!r.cells.empty() || !r.def.cells.empty())
+        b_.addRow(std::move(r));
+}
+
+void Parser::finishPict()
+{
+    QByteArray data;
+    data.swap(pictData_);
+    pictNibble_ = -1;
+    const int type = pictType_;
+    pictType_ = 0;
+    if (type <= 0 || data.isEmpty() || g().dest != Dest::Text)
+        return;
+    const char* fmt = type == 1 ? "png" : "jpg";
+    QTextImageFormat img = addImage(*b_.document(), data, fmt);
+    if (img.name().isEmpty())
+        return;
+    int wtw = picwGoal_ > 0 ? picwGoal_ : picw_ * 15;
+    int htw = pichGoal_ > 0 ? pichGoal_ : pich_ * 15;
+    if (wtw <= 0 || htw <= 0) {
+        const QSize px = imagePixelSize(data);
+        wtw = px.width() * 15;
+        htw = px.height() * 15;
+    }
+    wtw = int(qint64(wtw) * std::clamp(scaleX_, 1, 10000) / 100);
+    htw = int(qint64(htw) * std::clamp(scaleY_, 1, 10000) / 100);
+    img.setWidth(twipsToLayout(wtw));
+    img.setHeight(twipsToLayout(htw));
+    if (skip_ > 0)
+        skip_ = 0;
+    para_.runs.push_back({QString(QChar::ObjectReplacementCharacter), img});
+}
+
+void Parser::controlWord(std::string_view word, bool hasParam, int param)
+{
+    Group& gr = g();
+    const bool first = !gr.sawWord;
+    gr.sawWord = true;
+    const auto& kw = keywords();
+    const auto it = kw.find(word);
+    const Kw k = it == kw.end() ? K_unknown : it->second;
+
+    if (gr.dest == Dest::Skip) {
+        if (k == K_bin && hasParam && param > 0)
+            pos_ = int(std::min<qint64>(in_.size(), qint64(pos_) + param));
+        return;
+    }
+    if (gr.ignorable && first) {
+        // "{\*\word": skipped unless it is a destination that is read.
+        if (k != K_shppict && k != K_listtable && k != K_listoverridetable && k != K_fldrslt) {
+            gr.dest = Dest::Skip;
+            return;
+        }
+    }
+    if (skip_ > 0 && k != K_u) {
+        --skip_;
+        if (k != K_par && k != K_cell && k != K_row)
+            return;
+    }
+
+    if (gr.dest == Dest::Pict) {
+        switch (k) {
+        case K_pngblip: pictType_ = 1; break;
+        case K_jpegblip: pictType_ = 2; break;
+        case K_otherblip: pictType_ = -1; break;
+        case K_picw: picw_ = std::clamp(param, 0, 1000000); break;
+        case K_pich: pich_ = std::clamp(param, 0, 1000000); break;
+        case K_picwgoal: picwGoal_ = std::clamp(param, 0, 10000000); break;
+        case K_pichgoal: pichGoal_ = std::clamp(param, 0, 10000000); break;
+        case K_picscalex: scaleX_ = param > 0 ? param : 100; break;
+        case K_picscaley: scaleY_ = param > 0 ? param : 100; break;
+        case K_bin:
+            if (hasParam && param > 0) {
+                const qint64 end = std::min<qint64>(in_.size(), qint64(pos_) + param);
+                pictData_.append(in_.constData() + pos_, int(end - pos_));
+                pos_ = int(end);
+            }
+            break;
+        case K_skipdest: gr.dest = Dest::Skip; break;
+        default: break;
+        }
+        return;
+    }
+    if (gr.dest == Dest::FontTable) {
+        if (k == K_f) {
+            if (!fontName_.trimmed().isEmpty())
+                fonts_[fontNum_] = fontName_.trimmed();
+            fontName_.clear();
+            fontNum_ = param;
+        } else if (k == K_skipdest) {
+            gr.dest = Dest::Skip;
+        } else if (k == K_u) {
+            fontName_.append(QChar(char16_t(param < 0 ? param + 65536 : param)));
+            skip_ = gr.uc;
+        }
+        return;
+    }
+    if (gr.dest == Dest::ColorTable) {
+        switch (k) {
+        case K_red: red_ = std::clamp(param, 0, 255); colorGiven_ = true; break;
+        case K_green: green_ = std::clamp(param, 0, 255); colorGiven_ = true; break;
+        case K_blue: blue_ = std::clamp(param, 0, 255); colorGiven_ = true; break;
+        default: break;
+        }
+        return;
+    }
+    if (gr.dest == Dest::ListTable || gr.dest == Dest::ListLevelText) {
+        auto& lists = b_.lists;
+        switch (k) {
+        case K_list: listInProgress_ = -(int(lists.size()) + 1); lists[listInProgress_]; break;
+        case K_listid:
+            if (listInProgress_ < 0 && lists.count(listInProgress_)) {
+                auto levels = std::move(lists[listInProgress_]);
+                lists.erase(listInProgress_);
+                listInProgress_ = param;
+                lists[param] = std::move(levels);
+            }
+            break;
+        case K_listlevel:
+            if (lists.count(listInProgress_) && lists[listInProgress_].size() < 9)
+                lists[listInProgress_].push_back({});
+            break;
+        case K_levelnfc:
+            if (lists.count(listInProgress_) && !lists[listInProgress_].empty())
+                lists[listInProgress_].back().nfc = param;
+            break;
+        case K_leveltext: gr.dest = Dest::ListLevelText; break;
+        case K_u:
+            if (gr.dest == Dest::ListLevelText)
+                text(QChar(char16_t(param < 0 ? param + 65536 : param)));
+            skip_ = gr.uc;
+            break;
+        case K_skipdest: gr.dest = Dest::Skip; break;
+        default: break;
+        }
+        return;
+    }
+    if (gr.dest == Dest::ListOverride) {
+        if (k == K_listid)
+            overrideList_ = param;
+        else if (k == K_ls)
+            b_.overrides[param] = overrideList_;
+        else if (k == K_skipdest)
+            gr.dest = Dest::Skip;
+        return;
+    }
+
+    CharState& ch = gr.ch;
+    ParaState& pa = gr.para;
+    const bool on = !hasParam || param != 0;
+    switch (k) {
+    case K_unknown:
+        if (gr.ignorable)
+            gr.dest = Dest::Skip;
+        break;
+    case K_skipdest: gr.dest = Dest::Skip; break;
+    case K_fonttbl: gr.dest = Dest::FontTable; break;
+    case K_colortbl:
+        gr.dest = Dest::ColorTable;
+        b_.colors.clear();
+        red_ = green_ = blue_ = 0;
+        colorGiven_ = false;
+        break;
+    case K_listtable: gr.dest = Dest::ListTable; break;
+    case K_listoverridetable: gr.dest = Dest::ListOverride; break;
+    case K_pict:
+        gr.dest = Dest::Pict;
+        pictData_.clear();
+        pictNibble_ = -1;
+        pictType_ = 0;
+        picw_ = pich_ = picwGoal_ = pichGoal_ = 0;
+        scaleX_ = scaleY_ = 100;
+        break;
+    case K_deff: deff_ = param; formatGen_ = -1; break;
+    case K_uc: gr.uc = std::clamp(param, 0, 10); break;
+    case K_u:
+        text(QChar(char16_t(param < 0 ? param + 65536 : param)));
+        skip_ = gr.uc;
+        break;
+    case K_plain: ch = CharState{}; break;
+    case K_f: ch.font = param; break;
+    case K_fs: if (param > 0) ch.halfPoints = std::clamp(param, 2, 3276); break;
+    case K_b: ch.bold = on; break;
+    case K_i: ch.italic = on; break;
+    case K_ul:
+    case K_ulw: ch.underline = on; break;
+    case K_ulnone: ch.underline = false; break;
+    case K_strike:
+    case K_striked: ch.strike = on; break;
+    case K_cf: ch.fg = param; break;
+    case K_highlight:
+    case K_cb:
+    case K_chcbpat: ch.bg = param; break;
+    case K_super: ch.vpos = 1; break;
+    case K_sub: ch.vpos = -1; break;
+    case K_nosupersub: ch.vpos = 0; break;
+    case K_pard: pa = ParaState{}; paraProps_ = true; target_ = BorderTarget::None; break;
+    case K_ql: pa.align = 0; break;
+    case K_qr: pa.align = 1; break;
+    case K_qc: pa.align = 2; break;
+    case K_qj: pa.align = 3; break;
+    case K_li: case K_lin: pa.li = param; break;
+    case K_ri: case K_rin: pa.ri = param; break;
+    case K_fi: pa.fi = param; break;
+    case K_sb: pa.sb = param; break;
+    case K_sa: pa.sa = param; break;
+    case K_sl: pa.sl = param; break;
+    case K_slmult: pa.slmult = on; break;
+    case K_tqr: pa.pendingTab = QTextOption::RightTab; break;
+    case K_tqc: pa.pendingTab = QTextOption::CenterTab; break;
+    case K_tqdec: pa.pendingTab = QTextOption::DelimiterTab; break;
+    case K_tx:
+        if (pa.tabs.size() < 64)
+            pa.tabs.emplace_back(param, pa.pendingTab);
+        pa.pendingTab = QTextOption::LeftTab;
+        break;
+    case K_tb: pa.pendingTab = QTextOption::LeftTab; break;
+    case K_tab: text(QLatin1Char('\t')); break;
+    case K_line: text(QChar::LineSeparator); break;
+    case K_emdash: text(QChar(0x2014)); break;
+    case K_endash: text(QChar(0x2013)); break;
+    case K_bullet: text(QChar(0x2022)); break;
+    case K_lquote: text(QChar(0x2018)); break;
+    case K_rquote: text(QChar(0x2019)); break;
+    case K_ldblquote: text(QChar(0x201C)); break;
+    case K_rdblquote: text(QChar(0x201D)); break;
+    case K_emspace: text(QChar(0x2003)); break;
+    case K_enspace: text(QChar(0x2002)); break;
+    case K_par:
+    case K_sect:
+        endParagraph(true);
+        break;
+    case K_page:
+        if (!para_.runs.empty())
+            endParagraph(true);
+        pageBreakNext_ = true;
+        break;
+    case K_pagebb: pa.pagebb = on; break;
+    case K_brdrt: target_ = BorderTarget::ParaTop; pa.ruleAbove = 0; break;
+    case K_brdrb: target_ = BorderTarget::ParaBottom; pa.ruleBelow = 0; break;
+    case K_brdrl:
+    case K_brdrr:
+    case K_box: target_ = BorderTarget::ParaOther; break;
+    case K_clbrdrl: target_ = BorderTarget::CellL; cellDef_.border[0] = 0; break;
+    case K_clbrdrt: target_ = BorderTarget::CellT; cellDef_.border[1] = 0; break;
+    case K_clbrdrr: target_ = BorderTarget::CellR; cellDef_.border[2] = 0; break;
+    case K_clbrdrb: target_ = BorderTarget::CellB; cellDef_.border[3] = 0; break;
+    case K_brdrstyle: setBorder(10); break;
+    case K_brdrw: setBorder(param); break;
+    case K_brdrnone: setBorder(0); break;
+    case K_trowd:
+        rowDef_ = RowDef{};
+        cellDef_ = CellDef{};
+        target_ = BorderTarget::None;
+        break;
+    case K_trgaph: rowDef_.gap = std::max(0, param); break;
+    case K_trleft: rowDef_.left = param; break;
+    case K_trpaddl: rowDef_.pad[0] = std::max(0, param); break;
+    case K_trpaddt: rowDef_.pad[1] = std::max(0, param); break;
+    case K_trpaddr: rowDef_.pad[2] = std::max(0, param); break;
+    case K_trpaddb: rowDef_.pad[3] = std::max(0, param); break;
+    case K_cellx:
+        cellDef_.right = param;
+        if (rowDef_.cells.size() < 1000)
+            rowDef_.cells.push_back(cellDef_);
+        cellDef_ = CellDef{};
+        target_ = BorderTarget::None;
+        break;
+    case K_clcbpat: cellDef_.bg = param; break;
+    // Word and LibreOffice exchange the left and top cell paddings: \clpadl
+    // holds the top distance and \clpadt the left one.
+    case K_clpadl: cellDef_.pad[1] = std::max(0, param); break;
+    case K_clpadt: cellDef_.pad[0] = std::max(0, param); break;
+    case K_clpadr: cellDef_.pad[2] = std::max(0, param); break;
+    case K_clpadb: cellDef_.pad[3] = std::max(0, param); break;
+    case K_clvertalt: cellDef_.valign = 0; break;
+    case K_clvertalc: cellDef_.valign = 1; break;
+    case K_clvertalb: cellDef_.valign = 2; break;
+    case K_clmgf: cellDef_.hFirst = true; break;
+    case K_clmrg: cellDef_.hMerge = true; break;
+    case K_clvmgf: cellDef_.vFirst = true; break;
+    case K_clvmrg: cellDef_.vMerge = true; break;
+    case K_intbl: pa.intbl = true; break;
+    case K_itap: pa.intbl = param > 0; break;
+    case K_cell: endCell(); break;
+    case K_nestcell: endParagraph(true); break;
+    case K_row: endRow(); break;
+    case K_paperw: if (param > 0) { page.width = param; pageGiven_ = true; } break;
+    case K_paperh: if (param > 0) { page.height = param; pageGiven_ = true; } break;
+    case K_margl: page.marginLeft = std::max(0, param); pageGiven_ = true; break;
+    case K_margr: page.marginRight = std::max(0, param); pageGiven_ = true; break;
+    case K_margt: page.marginTop = std::max(0, param); pageGiven_ = true; break;
+    case K_margb: page.marginBottom = std::max(0, param); pageGiven_ = true; break;
+    case K_ls: pa.ls = param; break;
+    case K_ilvl: pa.ilvl = std::clamp(param, 0, 8); break;
+    case K_bin:
+        if (hasParam && param > 0)
+            pos_ = int(std::min<qint64>(in_.size(), qint64(pos_) + param));
+        break;
+    default: break;
+    }
+}
+
+} // namespace
+
+bool looksLikeRtf(const QByteArray& bytes)
+{
+    int i = 0;
+    while (i < bytes.size() && (bytes[i] == ' ' || bytes[i] == '\r' || bytes[i] == '\n' || bytes[i] == '\t'))
+        ++i;
+    return bytes.mid(i, 5) == "{\\rtf";
+}
+
+void readRtf(const QByteArray& rtf, QTextDocument& doc)
+{
+    doc.clear();
+    QTextCursor cursor(&doc);
+    Builder b(cursor, false);
+    Parser p(rtf, b, false);
+    p.page = pageSetup(doc);
+    p.run();
+    if (p.sawPage())
+        setPageSetup(doc, p.page);
+}
+
+void insertRtf(QTextCursor& cursor, const QByteArray& rtf)
+{
+    cursor.beginEditBlock();
+    if (cursor.hasSelection())
+        cursor.removeSelectedText();
+    Builder b(cursor, true);
+    Parser p(rtf, b, true);
+    p.run();
+    cursor.endEditBlock();
+}
+
+} // namespace bv::richtext

@@ -1,0 +1,240 @@
+#include "platform/richtext/DocumentDump.h"
+#include "platform/richtext/Formats.h"
+#include "platform/richtext/PageSetup.h"
+#include "platform/richtext/RtfReader.h"
+#include "platform/richtext/RtfWriter.h"
+#include "platform/richtext/Units.h"
+
+#include <QFile>
+#include <QRandomGenerator>
+#include <QTextBlock>
+#include <QTextCursor>
+#include <QTextDocument>
+#include <QTextList>
+#include <QTextTable>
+#include <gtest/gtest.h>
+
+using namespace bv::richtext;
+
+namespace {
+
+QTextCharFormat charAt(const QTextDocument& d, int pos)
+{
+    QTextCursor c(const_cast<QTextDocument*>(&d));
+    c.setPosition(pos + 1);
+    return c.charFormat();
+}
+
+} // namespace
+
+// The empty paragraph that the print layout appends after every topic.
+TEST(RtfReader, PrintLayoutParagraphLiteralInsertsAnEmptyArialParagraph)
+{
+    const QByteArray literal =
+        "{\\rtf1\\ansi \\deff0{\\fonttbl{\\f0\\fswiss Arial;}}{\\colortbl;\\red0\\green0\\blue0;"
+        "\\red255\\green255\\blue255;}\\deftab65535\\plain \\f0 \\fs20 \\pard\\sl200 \\par }";
+    QTextDocument doc;
+    QTextCursor c(&doc);
+    c.insertText(QStringLiteral("Texto do tópico"));
+    c.insertBlock();
+    insertRtf(c, literal);
+    ASSERT_EQ(doc.blockCount(), 3);
+    const QTextBlock inserted = doc.findBlockByNumber(1);
+    EXPECT_TRUE(inserted.text().isEmpty());
+    EXPECT_EQ(inserted.blockFormat().lineHeightType(), QTextBlockFormat::MinimumHeight);
+    EXPECT_EQ(layoutToTwips(inserted.blockFormat().lineHeight()), 200);
+    EXPECT_EQ(fontFamilyOf(inserted.charFormat(), doc), QStringLiteral("Arial"));
+    EXPECT_EQ(pointSizeOf(inserted.charFormat(), doc), 10.0);
+    EXPECT_EQ(doc.findBlockByNumber(0).text(), QStringLiteral("Texto do tópico"));
+    EXPECT_EQ(c.block().blockNumber(), 2);
+}
+
+struct TextCase
+{
+    const char* rtf;
+    const char16_t* text;
+};
+
+class ReaderText : public ::testing::TestWithParam<TextCase>
+{
+};
+
+TEST_P(ReaderText, ReadsTheText)
+{
+    QTextDocument doc;
+    readRtf(QByteArray(GetParam().rtf), doc);
+    EXPECT_EQ(doc.toRawText().toStdU16String(), std::u16string(GetParam().text));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, ReaderText,
+    ::testing::Values(
+        TextCase{"{\\rtf1\\ansi\\ansicpg1252 A\\'e7\\'e3o \\'80 \\'93x\\'94}", u"Ação € “x”"},
+        TextCase{"{\\rtf1 \\uc1\\u231\\'e7\\u227?o}", u"ção"},
+        TextCase{"{\\rtf1 \\uc2\\u8364\\'80\\'80x{\\uc0\\u252}y}", u"€xüy"},
+        TextCase{"{\\rtf1 \\u-10188?\\u-8930?}", u"\U0001D11E"},
+        TextCase{"{\\rtf1 a{\\*\\unknowndest hidden {nested}}b\\unknownword c}", u"abc"},
+        TextCase{"{\\rtf1 {\\fonttbl{\\f0 Arial;}}{\\stylesheet{\\s1 Heading;}}{\\info{\\title T}}x}", u"x"},
+        TextCase{"{\\rtf1 a\\tab b\\line c\\par d}", u"a\tb\u2028c\u2029d"},
+        TextCase{"{\\rtf1 \\{\\}\\\\ \\~\\emdash\\endash\\lquote\\rquote}", u"{}\\ \u00a0\u2014\u2013\u2018\u2019"},
+        TextCase{"{\\rtf1 {\\field{\\*\\fldinst HYPERLINK x}{\\fldrslt link}}}", u"link"},
+        TextCase{"{\\rtf1 {\\listtext\\'95\\tab}item}", u"item"},
+        // Malformed input: read as far as sound.
+        TextCase{"{\\rtf1 unbalanced {\\b bold", u"unbalanced bold"},
+        TextCase{"{\\rtf1 extra}} after", u"extra"},
+        TextCase{"{\\rtf1 trunc\\'4", u"trunc"},
+        TextCase{"{\\rtf1 big\\fs99999999999999999999 x\\li-99999999999999 y}", u"bigxy"},
+        TextCase{"{\\rtf1 \\bin4 {}{}x}", u"x"},
+        TextCase{"", u""}));
+
+TEST(RtfReader, CharacterFormatsFollowGroupsAndPlain)
+{
+    QTextDocument doc;
+    readRtf("{\\rtf1\\ansi\\deff0{\\fonttbl{\\f0 Arial;}{\\f1 Times New Roman;}}"
+            "{\\colortbl;\\red255\\green0\\blue0;\\red0\\green0\\blue255;}"
+            "\\f0\\fs20 a{\\b\\i\\ul\\strike\\cf1\\highlight2\\f1\\fs30 b}c\\b d\\b0 e\\ul f\\ulnone g\\plain h}",
+            doc);
+    EXPECT_EQ(doc.toPlainText(), QStringLiteral("abcdefgh"));
+    const QTextCharFormat a = charAt(doc, 0), b = charAt(doc, 1), c = charAt(doc, 2);
+    EXPECT_EQ(fontFamilyOf(a, doc), QStringLiteral("Arial"));
+    EXPECT_EQ(pointSizeOf(a, doc), 10.0);
+    EXPECT_FALSE(isBold(a));
+    EXPECT_EQ(fontFamilyOf(b, doc), QStringLiteral("Times New Roman"));
+    EXPECT_EQ(pointSizeOf(b, doc), 15.0);
+    EXPECT_TRUE(isBold(b));
+    EXPECT_TRUE(b.fontItalic());
+    EXPECT_TRUE(b.fontUnderline());
+    EXPECT_TRUE(b.fontStrikeOut());
+    EXPECT_EQ(b.foreground().color(), QColor(255, 0, 0));
+    EXPECT_EQ(b.background().color(), QColor(0, 0, 255));
+    EXPECT_FALSE(isBold(c));
+    EXPECT_EQ(pointSizeOf(c, doc), 10.0);
+    EXPECT_TRUE(isBold(charAt(doc, 3)));
+    EXPECT_FALSE(isBold(charAt(doc, 4)));
+    EXPECT_TRUE(charAt(doc, 5).fontUnderline());
+    EXPECT_FALSE(charAt(doc, 6).fontUnderline());
+    EXPECT_EQ(pointSizeOf(charAt(doc, 7), doc), 12.0); // \plain: 12 points
+}
+
+TEST(RtfReader, ParagraphFormatsAndTabs)
+{
+    QTextDocument doc;
+    readRtf("{\\rtf1 \\pard\\qc\\li720\\ri360\\fi-240\\sb120\\sa60\\sl360\\slmult1\\tx1440\\tqr\\tx5000\\tqc\\tx3000 "
+            "one\\par\\pard\\qj two\\par\\pard\\brdrt\\brdrs\\brdrw15 three\\page four}",
+            doc);
+    ASSERT_EQ(doc.blockCount(), 4);
+    const QTextBlockFormat f = doc.findBlockByNumber(0).blockFormat();
+    EXPECT_EQ(alignmentCode(f.alignment()), 2);
+    EXPECT_EQ(layoutToTwips(f.leftMargin()), 720);
+    EXPECT_EQ(layoutToTwips(f.rightMargin()), 360);
+    EXPECT_EQ(layoutToTwips(f.textIndent()), -240);
+    EXPECT_EQ(layoutToTwips(f.topMargin()), 120);
+    EXPECT_EQ(layoutToTwips(f.bottomMargin()), 60);
+    EXPECT_EQ(f.lineHeightType(), QTextBlockFormat::ProportionalHeight);
+    EXPECT_EQ(f.lineHeight(), 150);
+    const auto tabs = f.tabPositions();
+    ASSERT_EQ(tabs.size(), 3);
+    EXPECT_EQ(layoutToTwips(tabs[0].position), 1440);
+    EXPECT_EQ(tabs[0].type, QTextOption::LeftTab);
+    EXPECT_EQ(tabs[1].type, QTextOption::RightTab);
+    EXPECT_EQ(tabs[2].type, QTextOption::CenterTab);
+    EXPECT_EQ(alignmentCode(doc.findBlockByNumber(1).blockFormat().alignment()), 3);
+    EXPECT_EQ(doc.findBlockByNumber(2).blockFormat().intProperty(kRuleAboveProperty), 15);
+    EXPECT_TRUE(doc.findBlockByNumber(3).blockFormat().pageBreakPolicy() & QTextFormat::PageBreak_AlwaysBefore);
+    EXPECT_EQ(doc.findBlockByNumber(3).text(), QStringLiteral("four"));
+}
+
+TEST(RtfReader, TableWithHorizontalMergeByWideCell)
+{
+    // Word writes a merged cell as one wider cell: the grid comes from the
+    // boundaries of all rows.
+    QTextDocument doc;
+    readRtf("{\\rtf1 \\trowd\\cellx2000\\cellx4000\\pard\\intbl a\\cell b\\cell\\row"
+            "\\trowd\\cellx4000\\pard\\intbl wide\\cell\\row\\pard after}",
+            doc);
+    QTextTable* t = nullptr;
+    for (auto it = doc.rootFrame()->begin(); !it.atEnd(); ++it)
+        if (auto* tt = qobject_cast<QTextTable*>(it.currentFrame()))
+            t = tt;
+    ASSERT_NE(t, nullptr);
+    EXPECT_EQ(t->rows(), 2);
+    EXPECT_EQ(t->columns(), 2);
+    EXPECT_EQ(t->cellAt(1, 0).columnSpan(), 2);
+    EXPECT_EQ(doc.lastBlock().text(), QStringLiteral("after"));
+}
+
+TEST(RtfReader, PageSetupIsRead)
+{
+    QTextDocument doc;
+    readRtf("{\\rtf1\\paperw12240\\paperh15840\\margl1000\\margr900\\margt800\\margb700 x}", doc);
+    const PageSetup p = pageSetup(doc);
+    EXPECT_EQ(p, (PageSetup{12240, 15840, 1000, 900, 800, 700}));
+}
+
+TEST(RtfReader, InsertAtCursorReplacesSelection)
+{
+    QTextDocument doc;
+    QTextCursor c(&doc);
+    c.insertText(QStringLiteral("um dois três"));
+    c.setPosition(3);
+    c.setPosition(7, QTextCursor::KeepAnchor);
+    insertRtf(c, "{\\rtf1 {\\b 2}}");
+    EXPECT_EQ(doc.toPlainText(), QStringLiteral("um 2 três"));
+    EXPECT_TRUE(isBold(charAt(doc, 3)));
+}
+
+TEST(RtfWriter, SelectionIsWrittenAlone)
+{
+    QTextDocument doc;
+    QTextCursor c(&doc);
+    c.insertText(QStringLiteral("antes "));
+    QTextCharFormat b;
+    b.setFontWeight(QFont::Bold);
+    c.insertText(QStringLiteral("meio"), b);
+    c.insertText(QStringLiteral(" depois"), QTextCharFormat());
+    c.setPosition(6);
+    c.setPosition(10, QTextCursor::KeepAnchor);
+    QTextDocument back;
+    readRtf(writeRtf(c), back);
+    EXPECT_EQ(back.toPlainText(), QStringLiteral("meio"));
+    EXPECT_TRUE(isBold(charAt(back, 0)));
+}
+
+// Random and mutated input never crashes nor hangs; every run ends.
+TEST(RtfReaderFuzz, RandomAndMutatedInputIsReadSafely)
+{
+    QTextDocument seedDoc;
+    readRtf("{\\rtf1\\ansi{\\fonttbl{\\f0 Arial;}}{\\colortbl;\\red1\\green2\\blue3;}"
+            "\\trowd\\clcbpat1\\clbrdrt\\brdrs\\brdrw15\\clvmgf\\cellx1000\\clmrg\\cellx2000"
+            "\\pard\\intbl a\\cell b\\cell\\row{\\pict\\pngblip\\picw1\\pich1 89504e47}"
+            "\\ls1\\ilvl2 x\\u233?\\'e9\\par}",
+            seedDoc);
+    const QByteArray seed = writeRtf(seedDoc);
+    const char alphabet[] = "{}\\\\'*abcdefghijklmnopqrstuvwxyz0123456789- ;\n";
+    QRandomGenerator rng(12345);
+    for (int i = 0; i < 3000; ++i) {
+        QByteArray in = seed;
+        const int edits = 1 + int(rng.bounded(20));
+        for (int e = 0; e < edits; ++e) {
+            const int pos = int(rng.bounded(in.size() + 1));
+            switch (rng.bounded(3)) {
+            case 0: in.insert(pos, alphabet[rng.bounded(int(sizeof alphabet - 1))]); break;
+            case 1: if (pos < in.size()) in.remove(pos, 1 + int(rng.bounded(8))); break;
+            default: if (pos < in.size()) in[pos] = char(rng.bounded(256)); break;
+            }
+        }
+        if (i % 3 == 0)
+            in.truncate(int(rng.bounded(in.size() + 1)));
+        QTextDocument doc;
+        readRtf(in, doc);
+        QTextCursor c(&doc);
+        c.movePosition(QTextCursor::End);
+        insertRtf(c, in);
+        (void)writeRtf(doc);
+    }
+    // Deep nesting and long words.
+    QTextDocument doc;
+    readRtf(QByteArray("{\\rtf1 ") + QByteArray(100000, '{') + "x", doc);
+    readRtf(QByteArray("{\\rtf1 \\") + QByteArray(100000, 'a') + " y}", doc);
+    EXPECT_EQ(doc.toPlainText(), QStringLiteral("y"));
+}

@@ -1,0 +1,32 @@
+#include "SampleDocuments.h"
+
+#include "platform/richtext/DocumentDump.h"
+#include "platform/richtext/RtfReader.h"
+#include "platform/richtext/RtfWriter.h"
+
+#include <QTextDocument>
+#include <gtest/gtest.h>
+
+using namespace bv::richtext;
+
+class RoundTrip : public ::testing::TestWithParam<SampleDocument>
+{
+};
+
+TEST_P(RoundTrip, ReadOfWriteEqualsDocumentAndWriteIsStable)
+{
+    QTextDocument original;
+    GetParam().build(original);
+    const QByteArray rtf = writeRtf(original);
+
+    for (char c : rtf)
+        ASSERT_TRUE(static_cast<unsigned char>(c) < 0x80) << "writer emitted a non-7-bit byte";
+
+    QTextDocument back;
+    readRtf(rtf, back);
+    EXPECT_EQ(dumpDocument(back).toStdString(), dumpDocument(original).toStdString()) << rtf.toStdString();
+    EXPECT_EQ(writeRtf(back).toStdString(), rtf.toStdString());
+}
+
+INSTANTIATE_TEST_SUITE_P(Documents, RoundTrip, ::testing::ValuesIn(sampleDocuments()),
+                         [](const auto& info) { return std::string(info.param.name); });
