@@ -14,7 +14,7 @@ frmAnotacao::frmAnotacao(IAplicacao* aplicacao, QWidget* parent)
     l->setContentsMargins(0, 0, 0, 0);
     l->addWidget(m_texto);
     m_texto->setObjectName(QStringLiteral("tTexto"));
-    m_texto->setAcceptRichText(false);
+    m_texto->setAcceptRichText(true);
     m_texto->setPlaceholderText(QStringLiteral("Anotações sobre este plano"));
     connect(m_texto, &QTextEdit::textChanged, this, &frmAnotacao::GravaAnotacao);
     Carrega();

@@ -4,6 +4,7 @@
 #include "shell/frmAnotacao.h"
 
 #include <QTest>
+#include <QTextCursor>
 #include <QTextEdit>
 #include <gtest/gtest.h>
 
@@ -61,6 +62,32 @@ TEST(TextoRtf, IdaEVoltaDeTextoComAcentosChavesEBarras)
         CarregaTextoRTF(&destino, rtf);
         EXPECT_EQ(destino.toPlainText(), caso);
     }
+}
+
+} // namespace
+
+namespace {
+
+TEST(TextoRtf, FormatacaoDasNotasAtravessaAGravacao)
+{
+    QTextEdit origem;
+    QTextCursor c = origem.textCursor();
+    QTextCharFormat negrito;
+    negrito.setFontWeight(QFont::Bold);
+    c.insertText(QStringLiteral("Atenção"), negrito);
+    c.insertText(QStringLiteral(" ao prazo"), QTextCharFormat());
+    const QString rtf = LeSelecaoRTF(&origem);
+    EXPECT_TRUE(rtf.startsWith(QLatin1String("{\\rtf")));
+
+    QTextEdit destino;
+    CarregaTextoRTF(&destino, rtf);
+    EXPECT_EQ(destino.toPlainText(), QStringLiteral("Atenção ao prazo"));
+    QTextCursor primeiro(destino.document());
+    primeiro.setPosition(2);
+    EXPECT_EQ(primeiro.charFormat().fontWeight(), QFont::Bold);
+    QTextCursor ultimo(destino.document());
+    ultimo.setPosition(12);
+    EXPECT_NE(ultimo.charFormat().fontWeight(), QFont::Bold);
 }
 
 } // namespace
