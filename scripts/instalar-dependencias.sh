@@ -14,7 +14,7 @@ PACOTES=(
   googletest libgtest-dev libgmock-dev libbenchmark-dev
   xvfb xauth x11-utils imagemagick poppler-utils
   fonts-dejavu fonts-liberation2
-  adwaita-icon-theme
+  adwaita-icon-theme breeze-icon-theme
   python3-openpyxl
 )
 
