@@ -1,6 +1,8 @@
 #include "platform/db/Database.h"
 
 #include <QFile>
+#include <QProcess>
+#include <QStandardPaths>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
@@ -252,4 +254,27 @@ TEST_F(DatabaseTest, ErrorsAreRecordedAsTheEngineLastError)
     EXPECT_THROW(db.openTable("Nada"), Error);
     ASSERT_TRUE(lastError().has_value());
     EXPECT_EQ(lastError()->number, err::ObjectNotFound);
+}
+
+TEST_F(DatabaseTest, AnotherProgramCannotReadAnExclusivelyOpenFile)
+{
+    const QString sqlite = QStandardPaths::findExecutable("sqlite3");
+    if (sqlite.isEmpty())
+        GTEST_SKIP() << "sqlite3 command not installed";
+    auto outro = [&] {
+        QProcess p;
+        p.start(sqlite, {path, "SELECT count(*) FROM Modelo;"});
+        p.waitForFinished(30000);
+        return std::pair{p.exitCode(),
+                         QString::fromUtf8(p.readAllStandardOutput() + p.readAllStandardError())};
+    };
+    {
+        Database dono = Database::open(path, OpenMode::Exclusive);
+        const auto [rc, saida] = outro();
+        EXPECT_NE(rc, 0);
+        EXPECT_TRUE(saida.contains("locked")) << saida.toStdString();
+    }
+    const auto [rc, saida] = outro();
+    EXPECT_EQ(rc, 0) << saida.toStdString();
+    EXPECT_EQ(saida.trimmed(), "2");
 }
