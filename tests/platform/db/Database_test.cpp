@@ -278,3 +278,22 @@ TEST_F(DatabaseTest, AnotherProgramCannotReadAnExclusivelyOpenFile)
     EXPECT_EQ(rc, 0) << saida.toStdString();
     EXPECT_EQ(saida.trimmed(), "2");
 }
+
+TEST_F(DatabaseTest, TableWalksItsRowsAndListsTables)
+{
+    Database db = Database::open(path, OpenMode::ReadOnly);
+    EXPECT_EQ(db.tableNames(), QStringList({"Modelo", "TopicoModelo"}));
+    Table t = db.openTable("TopicoModelo");
+    QStringList titulos;
+    for (bool ha = t.moveFirst(); ha; ha = t.moveNext())
+        titulos << t.value("toptit").toString();
+    EXPECT_EQ(titulos, QStringList({"Dois", "Um"})); // stored order
+    EXPECT_TRUE(t.eof());
+    EXPECT_EQ(numeroDoErro([&] { t.moveNext(); }), err::NoCurrentRecord);
+    db.executeScript(""); // nothing to run
+    Database vazio = Database::create(dir.filePath("vazio.db"));
+    vazio.executeScript("CREATE TABLE Versao (versao TEXT)");
+    Table v = vazio.openTable("versao");
+    EXPECT_FALSE(v.moveFirst());
+    EXPECT_EQ(numeroDoErro([&] { v.value("versao"); }), err::NoCurrentRecord);
+}
