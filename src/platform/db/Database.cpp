@@ -19,6 +19,13 @@ struct Connection {
     OpenMode mode = OpenMode::ReadOnly;
     bool open = false;
     int depth = 0; // transaction nesting
+    // Column lists of the tables opened so far; dropped whenever the schema
+    // may have changed through this connection.
+    struct InfoTabela {
+        QString nome;
+        QStringList colunas, chave;
+    };
+    QHash<QString, InfoTabela> tabelas;
 
     ~Connection()
     {
@@ -288,9 +295,22 @@ void Database::close()
     c_->depth = 0;
 }
 
+namespace {
+bool mudaEsquema(const QString& sql)
+{
+    const QString s = sql.trimmed();
+    for (const char* p : {"CREATE", "DROP", "ALTER", "PRAGMA", "VACUUM"})
+        if (s.startsWith(QLatin1String(p), Qt::CaseInsensitive))
+            return true;
+    return false;
+}
+} // namespace
+
 void Database::execute(const QString& sql, const QVariantList& params)
 {
     Connection& c = conn();
+    if (mudaEsquema(sql))
+        c.tabelas.clear();
     sqlite3_stmt* st = prepare(c, sql);
     try {
         bindAll(c, st, params);
@@ -309,6 +329,7 @@ void Database::execute(const QString& sql, const QVariantList& params)
 void Database::executeScript(const QString& sql)
 {
     Connection& c = conn();
+    c.tabelas.clear();
     c.check(sqlite3_exec(c.db, sql.toUtf8().constData(), nullptr, nullptr, nullptr));
 }
 
@@ -351,6 +372,10 @@ QStringList Database::tableNames()
 
 Table Database::openTable(const QString& name)
 {
+    Connection& c = conn();
+    const auto conhecida = c.tabelas.constFind(name.toCaseFolded());
+    if (conhecida != c.tabelas.cend())
+        return Table(c_, conhecida->nome, conhecida->colunas, conhecida->chave);
     const QVariant real = scalar(
         QStringLiteral("SELECT name FROM sqlite_master WHERE type = 'table' AND name = ? COLLATE NOCASE"),
         {name});
@@ -370,6 +395,7 @@ Table Database::openTable(const QString& name)
     QStringList pk;
     for (const auto& k : keys)
         pk << k.second;
+    c.tabelas.insert(name.toCaseFolded(), {asText(real), cols, pk});
     return Table(c_, asText(real), cols, pk);
 }
 

@@ -297,3 +297,13 @@ TEST_F(DatabaseTest, TableWalksItsRowsAndListsTables)
     EXPECT_FALSE(v.moveFirst());
     EXPECT_EQ(numeroDoErro([&] { v.value("versao"); }), err::NoCurrentRecord);
 }
+
+TEST_F(DatabaseTest, TableColumnsFollowSchemaChangesOfTheConnection)
+{
+    Database db = Database::open(path, OpenMode::Exclusive);
+    EXPECT_EQ(db.openTable("Modelo").columns().size(), 3);
+    db.execute("ALTER TABLE Modelo ADD COLUMN ModIco TEXT");
+    EXPECT_EQ(db.openTable("modelo").columns().size(), 4);
+    db.executeScript("DROP TABLE TopicoModelo");
+    EXPECT_EQ(numeroDoErro([&] { db.openTable("TopicoModelo"); }), err::ObjectNotFound);
+}
