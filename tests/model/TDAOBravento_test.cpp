@@ -102,3 +102,18 @@ TEST_F(BaseModelo, TopicCacheFillsOnceAndHoldsTheOutlineTopics)
     EXPECT_EQ(t->Item("4t.")->EntradaDadosKey(), "ENTMOI");
     EXPECT_EQ(dao->Parametros()->Count(), 4);
 }
+
+TEST_F(BaseModelo, ContractObjectsShareTheMainObject)
+{
+    auto* principal = reinterpret_cast<TMain*>(0x1234); // only compared, never used
+    dao->SetMain(principal);
+    ASSERT_TRUE(dao->Carrega_Modelo("TESTE"));
+    EXPECT_EQ(dao->EntradasDeDados()->MainObject(), principal);
+    AddSimp_clsEntDadProxy outro;
+    EXPECT_EQ(outro.MainObject(), principal); // one reference for both families
+    outro.Free();
+    outro.Free(); // a second call finds nothing to do
+    dao->SetMain(nullptr);
+    ASSERT_TRUE(dao->Carrega_Modelo("SIMPLES"));
+    EXPECT_EQ(outro.MainObject(), nullptr);
+}
