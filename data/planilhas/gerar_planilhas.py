@@ -8,9 +8,11 @@ import sys
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 
 import detalhado                                       # noqa: E402
+import simplificado                                    # noqa: E402
 import verificar                                       # noqa: E402
 
-FAMILIAS = [("Detalhado.bwb", detalhado)]
+FAMILIAS = [("Detalhado.bwb", detalhado),
+            ("Simplificado.bwb", simplificado)]
 
 
 def main():

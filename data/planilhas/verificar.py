@@ -16,7 +16,7 @@ import sys
 from pasta import col_numero
 
 FUNCOES = {"SUM", "IF", "MIN", "MAX", "AND", "OR", "NOT", "ABS", "ROUND",
-           "NPV", "IRR", "YEAR", "MONTH", "SUMPRODUCT"}
+           "NPV", "IRR", "YEAR", "MONTH", "SUMPRODUCT", "ISNUMBER", "INT"}
 
 PLANILHAS_DADOS = ("EntradaDados", "ED - Emprestimos")
 
@@ -411,6 +411,14 @@ class Avaliador:
                     return n
                 r = n
             raise Erro("#NUM!")
+        if nome == "ISNUMBER":
+            try:
+                v = self.escalar(self.ev(args[0]))
+            except Erro:
+                return False
+            return isinstance(v, (int, float)) and not isinstance(v, bool)
+        if nome == "INT":
+            return float(math.floor(self.num(self.escalar(self.ev(args[0])))))
         if nome in ("YEAR", "MONTH"):
             import datetime
             x = self.num(self.escalar(self.ev(args[0])))
