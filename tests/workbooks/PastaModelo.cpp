@@ -2,8 +2,6 @@
 
 #include "platform/sheet/CellRef.h"
 
-#include <gtest/gtest.h>
-
 #include <cmath>
 #include <stdexcept>
 
@@ -48,8 +46,8 @@ double numero(const Workbook& wb, const QString& nome, const QString& celula)
     if (v.isEmpty())
         return 0.0;
     if (!v.isNumber())
-        ADD_FAILURE() << nome.toStdString() << "!" << celula.toStdString() << " não é número: "
-                      << v.text.toStdString();
+        throw std::runtime_error(nome.toStdString() + "!" + celula.toStdString() + " não é número: " +
+                                 v.text.toStdString());
     return v.number;
 }
 
