@@ -725,7 +725,7 @@ def fluxo_caixa(pasta, est):
              lambda c: inv_periodo(95, c), "todas")
     # partners' capital, the company's cash, donations and other sources
     # enter in month 1
-    pr.linha(12, "Capital próprio, caixa da empresa, doações e outras fontes",
+    pr.linha(12, "Capital próprio, doações e outras fontes",
              lambda c: f"SUM({ed(220, 3, True)}:$C$223)"
              if c == 2 else "0")
     pr.soma_bloco(13, "Total de entradas", 8, 12)
@@ -755,7 +755,7 @@ def fluxo_caixa(pasta, est):
              lambda c: ed(218, 3, True), "todas")
 
     pr.secao(33, "Indicadores de retorno do investimento")
-    rot = [(34, "Investimento total (investimentos iniciais + capital de giro)",
+    rot = [(34, "Investimento total (inicial + capital de giro)",
             f"{ref(INV, 58, AQ0 + 17)}+{ed(218, 3, True)}", est.tot),
            (35, "Taxa mínima de atratividade (a.a.)", ed(219, 3, True),
             est.pct),
@@ -771,7 +771,7 @@ def fluxo_caixa(pasta, est):
             est.tot),
            (39, "Ponto de equilíbrio - Ano I (receita bruta)",
             f"'{DRE}'!N32", est.tot),
-           (40, "Rentabilidade - Ano I (lucro líquido / investimento total)",
+           (40, "Rentabilidade - Ano I",
             f"IF(B34>0,'{DRE}'!N28/B34,0)", est.tot_pct)]
     for r, t, f, s in rot:
         sh.valor(r, 1, t, est.rotulo)

@@ -49,7 +49,7 @@ def ref(nome, linha, coluna, abs_lin=False, abs_col=False):
 
 MOEDA = '#,##0.00;[Red]-#,##0.00;"-"'
 INTEIRO = '#,##0;[Red]-#,##0;"-"'
-PERCENT = "0.00%"
+PERCENT = '0.00%;[Red]-0.00%;"-"'
 DATA = "dd/mm/yyyy"
 
 

@@ -333,7 +333,7 @@ def fluxo_caixa(pasta, est):
     pr.secao(7, "Entradas")
     pr.ref_linha(8, "Receita de vendas", VEN, 16)
     pr.linha(9, "Liberação do empréstimo", por_ano(19))
-    pr.linha(10, "Capital próprio, caixa da empresa, doações e outras fontes",
+    pr.linha(10, "Capital próprio, doações e outras fontes",
              lambda c: f"SUM({ed(121, 2, True)}:$B$124)" if c == 2 else "0")
     pr.soma_bloco(13, "Total de entradas", 8, 10)
     pr.secao(14, "Saídas")
@@ -354,7 +354,9 @@ def fluxo_caixa(pasta, est):
     # balance of the loan at the end of each year: released plus interest
     # added minus amortised, up to that year
     def saldo(c):
-        return (f"SUM({col_letra(25)}{r1}:{col_letra(24 + c - 1)}{r2})")
+        # rounded to a millionth so that a paid-off loan shows 0
+        return (f"ROUND(SUM({col_letra(25)}{r1}:{col_letra(24 + c - 1)}{r2}),"
+                f"6)")
     pr.linha(30, "Saldo devedor do empréstimo", saldo, "saldo")
 
     pr.secao(33, "Indicadores de retorno do investimento")
@@ -372,7 +374,7 @@ def fluxo_caixa(pasta, est):
             est.tot),
            (39, "Ponto de equilíbrio - Ano I (receita)", f"'{DRE}'!B27",
             est.tot),
-           (40, "Rentabilidade - Ano I (lucro líquido / investimento)",
+           (40, "Rentabilidade - Ano I",
             f"IF(B34>0,'{DRE}'!B24/B34,0)", est.tot_pct)]
     for r, t, f, s in rot:
         sh.valor(r, 1, t, est.rotulo)
