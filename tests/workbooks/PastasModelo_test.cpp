@@ -65,6 +65,11 @@ struct Familia {
     const char* arquivo;
 };
 
+void PrintTo(const Familia& f, std::ostream* os)
+{
+    *os << f.arquivo;
+}
+
 class PastaVazia : public ::testing::TestWithParam<Familia> {};
 
 // Every formula of every sheet evaluates without an error value when the
@@ -126,6 +131,49 @@ TEST_P(PastaVazia, TopicosEControles)
 INSTANTIATE_TEST_SUITE_P(Familias, PastaVazia,
                          ::testing::Values(Familia{"Detalhado.bwb"}, Familia{"Simplificado.bwb"}),
                          [](const auto& i) { return std::string(i.param.arquivo).substr(0, 5); });
+
+// Template defaults of the data-entry store that the screens rely on.
+TEST(PadroesEntradaDados, Detalhado)
+{
+    auto wb = abre(QStringLiteral("Detalhado.bwb"));
+    const int ed = planilha(*wb, ED);
+    EXPECT_EQ(wb->TextSRC(ed, 88, 1), QStringLiteral("Manutenção & Conservação"));
+    EXPECT_EQ(wb->TextSRC(ed, 95, 1), QStringLiteral("Treinamentos e Viagens"));
+    EXPECT_TRUE(wb->TextSRC(ed, 96, 1).isEmpty());
+    for (int p = 1; p <= 10; ++p) {
+        EXPECT_EQ(wb->NumberSRC(ed, 202 + p, 2), 1.0) << p;
+        EXPECT_EQ(wb->NumberSRC(ed, 202 + p, 3) + wb->NumberSRC(ed, 202 + p, 4) + wb->NumberSRC(ed, 202 + p, 5), 0.0);
+        EXPECT_EQ(wb->TextSRC(ed, 12 * p + 244, 1), QStringLiteral("Fretes"));
+        EXPECT_EQ(wb->TextSRC(ed, 12 * p + 245, 1), QStringLiteral("Embalagens"));
+    }
+    EXPECT_EQ(wb->NumberSRC(ed, 252, 1), 1.0);
+    for (int i = 1; i <= 10; ++i) {
+        EXPECT_FALSE(wb->TextSRC(ed, 377 + i, 1).isEmpty()) << i;
+        EXPECT_EQ(wb->NumberSRC(ed, 377 + i, 2), 1.0);
+        EXPECT_EQ(wb->NumberSRC(ed, 377 + i, 3), 1.0);
+    }
+    for (int r : {107, 136, 146, 156, 175, 214})
+        EXPECT_EQ(wb->TextSRC(ed, r, 1), QStringLiteral("V")) << r;
+    EXPECT_EQ(wb->NumberSRC(ed, 225, 3), 0.0);
+    EXPECT_EQ(wb->TextSRC(ed, 228, 1), QStringLiteral("Empréstimo 1"));
+    EXPECT_EQ(wb->NumberSRC(planilha(*wb, QStringLiteral("Parâmetros")), 6, 2), 4.0);
+}
+
+TEST(PadroesEntradaDados, Simplificado)
+{
+    auto wb = abre(QStringLiteral("Simplificado.bwb"));
+    const int ed = planilha(*wb, ED);
+    EXPECT_EQ(wb->TextSRC(ed, 66, 1), QStringLiteral("Manutenção & Conservação"));
+    EXPECT_EQ(wb->TextSRC(ed, 73, 1), QStringLiteral("Treinamentos e Viagens"));
+    for (int r : {46, 60, 79, 112})
+        EXPECT_EQ(wb->TextSRC(ed, r, 2), QStringLiteral("V")) << r;
+    EXPECT_EQ(wb->TextSRC(ed, 125, 2), QStringLiteral("N"));
+    for (int i = 1; i <= 10; ++i) {
+        EXPECT_FALSE(wb->TextSRC(ed, 139 + i, 1).isEmpty()) << i;
+        EXPECT_EQ(wb->NumberSRC(ed, 139 + i, 2), 1.0);
+        EXPECT_EQ(wb->NumberSRC(ed, 139 + i, 3), 1.0);
+    }
+}
 
 // ------------------------------------------------------------ detailed
 
@@ -309,6 +357,23 @@ TEST_F(Detalhado, PeriodoDeQuatroParaUm)
     // totals now end with year II
     EXPECT_NEAR(numero(*wb, FC, "S28"), numero(*wb, FC, "O28"), centavo);
     EXPECT_NEAR(numero(*wb, DRE, "S28"), numero(*wb, DRE, "N28") + numero(*wb, DRE, "O28"), centavo);
+}
+
+// Depreciation stops when the item is fully depreciated: at 50% a year the
+// oven (30 000) is written off in years I and II; the counter (6 000) goes on
+// at 10%.
+TEST_F(Detalhado, DepreciacaoLimitadaAoValor)
+{
+    poe(*wb, ED, 3, 6, 0.5);
+    wb->Recalc();
+    const QString inv = QStringLiteral("Investimentos");
+    // row 94: depreciation by period; V = year I, W..Z = years II..V
+    EXPECT_NEAR(numero(*wb, inv, "J94"), 30000 * 0.5 / 12 + 6000 * 0.1 / 12, centavo);
+    EXPECT_NEAR(numero(*wb, inv, "V94"), 15000 + 600, centavo);
+    EXPECT_NEAR(numero(*wb, inv, "W94"), 15000 + 600, centavo);
+    EXPECT_NEAR(numero(*wb, inv, "X94"), 600, centavo);
+    EXPECT_NEAR(numero(*wb, inv, "AA94"), 30000 + 5 * 600, centavo);
+    EXPECT_NEAR(numero(*wb, DRE, "P19"), 600, centavo);
 }
 
 // Period 0 hides every later year and the total column and heads the year I
