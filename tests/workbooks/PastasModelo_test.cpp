@@ -359,6 +359,64 @@ TEST_F(Detalhado, PeriodoDeQuatroParaUm)
     EXPECT_NEAR(numero(*wb, DRE, "S28"), numero(*wb, DRE, "N28") + numero(*wb, DRE, "O28"), centavo);
 }
 
+// The blocks that the program hides by count of filled items start where
+// the shaping expects them: the first row of each block shows the first
+// stored item.
+TEST_F(Detalhado, BlocosOcultaveisComecamNoPrimeiroItem)
+{
+    poeTexto(*wb, ED, 96, 1, QStringLiteral("Seguro extra"));  // fixed cost 9
+    poeTexto(*wb, ED, 55, 2, QStringLiteral("Freezer"));       // expansion 1
+    poeTexto(*wb, ED, 12 * 2 + 246, 1, QStringLiteral("Ovos")); // input 3 of product 2
+    wb->Recalc();
+    const struct {
+        const char* planilha;
+        const char* celula;
+        const char* texto;
+    } casos[] = {
+        {"Investimentos", "A8", "Forno"},          {"Investimentos", "A62", "Freezer"},
+        {"Despesas", "A15", "Seguro extra"},       {"Despesas", "A38", "Seguro extra"},
+        {"Equipe", "A7", "Padeiro"},               {"Equipe", "A51", "Padeiro"},
+        {"Equipe", "A32", "Contador"},             {"Equipe", "A76", "Contador"},
+        {"Equipe", "A39", "Sócio"},                {"Equipe", "A83", "Sócio"},
+        {"Receitas", "A7", "Pão francês"},         {"Receitas", "A18", "Pão francês"},
+        {"Receitas", "A34", "Pão francês"},        {"Custos de Produção", "A10", "Pão francês"},
+        {"Custos de Produção", "A41", "Pão francês"}, {"Impostos & Taxas", "A7", "Pão francês"},
+        {"Impostos & Taxas", "A27", "Pão francês"}, {"ProdServ_2", "A15", "Ovos"},
+        {"ProdServ_2", "A44", "Ovos"},             {"Receitas", "A9", "Café"},
+    };
+    for (const auto& c : casos) {
+        const Value v = valor(*wb, QString::fromUtf8(c.planilha), QString::fromUtf8(c.celula));
+        EXPECT_TRUE(v.text.contains(QString::fromUtf8(c.texto)))
+            << c.planilha << "!" << c.celula << ": " << v.text.toStdString();
+    }
+    // loan k of FINANCIAMENTO in column k + 3
+    EXPECT_NEAR(numero(*wb, QStringLiteral("FINANCIAMENTO"), "D7"), Padaria::emprestimo, centavo);
+}
+
+TEST(Simplificado, BlocosOcultaveisComecamNoPrimeiroItem)
+{
+    auto wb = abre(QStringLiteral("Simplificado.bwb"));
+    preencheSimplificado(*wb);
+    poeTexto(*wb, ED, 74, 1, QStringLiteral("Seguro extra")); // fixed cost 9
+    wb->recalcAll();
+    const struct {
+        const char* planilha;
+        const char* celula;
+        const char* texto;
+    } casos[] = {
+        {"Investimentos", "A6", "Forno e balcão"}, {"Equipe", "A7", "Equipe da padaria"},
+        {"Equipe", "A29", "Contador"},             {"Despesas", "A19", "Seguro extra"},
+        {"Vendas", "A6", "Pão francês"},           {"Produção", "A7", "Pão francês"},
+        {"Produção", "A18", "Pão francês"},        {"Produção", "A29", "Pão francês"},
+        {"Produção", "A40", "Pão francês"},        {"Produção", "A51", "Pão francês"},
+    };
+    for (const auto& c : casos) {
+        const Value v = valor(*wb, QString::fromUtf8(c.planilha), QString::fromUtf8(c.celula));
+        EXPECT_TRUE(v.text.contains(QString::fromUtf8(c.texto)))
+            << c.planilha << "!" << c.celula << ": " << v.text.toStdString();
+    }
+}
+
 // Depreciation stops when the item is fully depreciated: at 50% a year the
 // oven (30 000) is written off in years I and II; the counter (6 000) goes on
 // at 10%.
