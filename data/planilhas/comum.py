@@ -102,3 +102,64 @@ def esconde_colunas(pasta, est, linhas):
                         (m1, m2, y1, y2, r1, r2, b, h, f)):
             sh.valor(r, c, v)
     return sh
+
+
+def total_periodo(r, ano1, anos):
+    """Formula of the total over year I (column ano1) and the later years
+    (columns anos, years II..V) that lie within the planning period."""
+    partes = [f"{col_letra(ano1)}{r}"]
+    for k, c in enumerate(anos, 1):
+        partes.append(f"IF({PERIODO}>={k},{col_letra(c)}{r},0)")
+    return "+".join(partes)
+
+
+def ultimo_periodo(r, ano1, anos):
+    """Formula of the value of the last year within the planning period."""
+    f = f"{col_letra(ano1)}{r}"
+    for k, c in enumerate(anos, 1):
+        f = f"IF({PERIODO}>={k},{col_letra(c)}{r},{f})"
+    return f
+
+
+class ProjecaoBase:
+    """A projection sheet: rows of one formula per period column.  The
+    subclass sets `ultima` (the total column) and writes `linha`."""
+
+    ultima = 0
+
+    def __init__(self, pasta, est, nome, titulo, subtitulo):
+        self.sh = pasta.planilha(nome)
+        self.est = est
+        self.nome = nome
+        cabecalho_topico(self.sh, est, titulo, subtitulo)
+
+    def rotulo(self, r, rotulo, rot=None):
+        """A label, or (formula,) for a label computed from the store."""
+        if isinstance(rotulo, str):
+            self.sh.valor(r, 1, rotulo, rot or self.est.rotulo)
+        else:
+            self.sh.formula(r, 1, rotulo[0], rot or self.est.rotulo)
+
+    def secao(self, r, texto):
+        self.sh.valor(r, 1, texto, self.est.secao)
+        for c in range(2, self.ultima + 1):
+            self.sh.estilo(r, c, self.est.secao)
+
+    def ref_linha(self, r, rotulo, planilha, r_origem, estilo=None, rot=None):
+        """Every column repeats the same row of another sheet."""
+        self.linha(r, rotulo, lambda c: ref(planilha, r_origem, c), "todas",
+                   estilo, rot)
+
+    def soma_linhas(self, r, rotulo, linhas, estilo=None, rot=None):
+        """Signed combination of rows of this sheet, every column;
+        linhas: list of (sign, row)."""
+        def fn(c):
+            return "".join(f"{s}{col_letra(c)}{lr}"
+                           for s, lr in linhas).lstrip("+")
+        self.linha(r, rotulo, fn, "todas", estilo or self.est.tot,
+                   rot or self.est.tot_rot)
+
+    def soma_bloco(self, r, rotulo, r1, r2, estilo=None, rot=None):
+        self.linha(r, rotulo,
+                   lambda c: f"SUM({col_letra(c)}{r1}:{col_letra(c)}{r2})",
+                   "todas", estilo or self.est.tot, rot or self.est.tot_rot)

@@ -17,8 +17,9 @@ loan schedule, and the planning period clears some of them.
 """
 
 from pasta import Pasta, ref, col_letra, ender, MOEDA, PERCENT
-from comum import (Estilo, ED, PAR, PERIODO, cabecalho_topico, parametros,
-                   esconde_colunas)
+import comum
+from comum import (Estilo, ED, PAR, PERIODO, ProjecaoBase, parametros,
+                   esconde_colunas, cabecalho_topico)
 
 MESES = list(range(2, 14))       # B..M
 ANOS = list(range(15, 19))       # O..R: years II to V
@@ -66,28 +67,21 @@ def ano_de(c):
 
 def total_periodo(r):
     """Years I to V within the planning period."""
-    partes = [f"N{r}"]
-    for k, c in enumerate(ANOS, 1):
-        partes.append(f"IF({PERIODO}>={k},{col_letra(c)}{r},0)")
-    return "+".join(partes)
+    return comum.total_periodo(r, N, ANOS)
 
 
 def ultimo_periodo(r):
     """The value of the last year within the planning period (balances)."""
-    f = f"N{r}"
-    for k, c in enumerate(ANOS, 1):
-        f = f"IF({PERIODO}>={k},{col_letra(c)}{r},{f})"
-    return f
+    return comum.ultimo_periodo(r, N, ANOS)
 
 
-class Projecao:
+class Projecao(ProjecaoBase):
     """A projection sheet in the month/year layout."""
 
+    ultima = S
+
     def __init__(self, pasta, est, nome, titulo, subtitulo="Valores em R$"):
-        self.sh = pasta.planilha(nome)
-        self.est = est
-        self.nome = nome
-        cabecalho_topico(self.sh, est, titulo, subtitulo)
+        super().__init__(pasta, est, nome, titulo, subtitulo)
         self.sh.largura(1, 44)
         for c in range(2, 20):
             self.sh.largura(c, 11)
@@ -109,11 +103,6 @@ class Projecao:
         sh.valor(r, S, "Total", est.cab)
         self.cabecalhos.append(r)
 
-    def secao(self, r, texto):
-        self.sh.valor(r, 1, texto, self.est.secao)
-        for c in range(2, S + 1):
-            self.sh.estilo(r, c, self.est.secao)
-
     def linha(self, r, rotulo, fn, modo="soma", estilo=None, rot=None,
               fn_ano1=None):
         """fn(c) gives the formula of period column c.
@@ -123,10 +112,7 @@ class Projecao:
         modo "todas": fn gives every column, N and S included."""
         sh, est = self.sh, self.est
         estilo = estilo or est.moeda
-        if isinstance(rotulo, str):
-            sh.valor(r, 1, rotulo, rot or est.rotulo)
-        else:
-            sh.formula(r, 1, rotulo[0], rot or est.rotulo)
+        self.rotulo(r, rotulo, rot)
         if modo == "todas":
             for c in range(2, S + 1):
                 sh.formula(r, c, fn(c), estilo)
@@ -144,30 +130,6 @@ class Projecao:
             sh.formula(r, N, fn(N), estilo)
         else:
             raise ValueError(modo)
-
-    def ref_linha(self, r, rotulo, planilha, r_origem, estilo=None, rot=None,
-                  sinal=""):
-        """Every column repeats the same row of another sheet."""
-        self.linha(r, rotulo,
-                   lambda c: sinal + ref(planilha, r_origem, c), "todas",
-                   estilo, rot)
-
-    def soma_linhas(self, r, rotulo, linhas, estilo=None, rot=None):
-        """Sum (or signed combination) of rows of this sheet, every column.
-        linhas: list of (sign, row)."""
-        def fn(c):
-            col = col_letra(c)
-            f = ""
-            for sinal, lr in linhas:
-                f += f"{sinal}{col}{lr}"
-            return f.lstrip("+")
-        self.linha(r, rotulo, fn, "todas", estilo or self.est.tot,
-                   rot or self.est.tot_rot)
-
-    def soma_bloco(self, r, rotulo, r1, r2, estilo=None, rot=None):
-        self.linha(r, rotulo,
-                   lambda c: f"SUM({col_letra(c)}{r1}:{col_letra(c)}{r2})",
-                   "todas", estilo or self.est.tot, rot or self.est.tot_rot)
 
     def fim(self, ultima, orientacao="landscape"):
         self.sh.pagina(orientacao, f"A1:S{ultima}", "1:5")

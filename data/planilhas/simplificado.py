@@ -15,7 +15,8 @@ formula of this workbook lives in "EntradaDados" or "ED - Emprestimos".
 """
 
 from pasta import Pasta, ref, col_letra, PERCENT
-from comum import (Estilo, ED, PAR, PERIODO, cabecalho_topico, parametros,
+import comum
+from comum import (Estilo, ED, PAR, PERIODO, ProjecaoBase, parametros,
                    esconde_colunas)
 
 ANOS = [2, 3, 4, 5, 6]           # B..F: years I to V
@@ -50,17 +51,11 @@ def ed(linha, coluna, abs_=False):
 
 
 def total_periodo(r):
-    partes = [f"B{r}"]
-    for k, c in enumerate(ANOS[1:], 1):
-        partes.append(f"IF({PERIODO}>={k},{col_letra(c)}{r},0)")
-    return "+".join(partes)
+    return comum.total_periodo(r, ANOS[0], ANOS[1:])
 
 
 def ultimo_periodo(r):
-    f = f"B{r}"
-    for k, c in enumerate(ANOS[1:], 1):
-        f = f"IF({PERIODO}>={k},{col_letra(c)}{r},{f})"
-    return f
+    return comum.ultimo_periodo(r, ANOS[0], ANOS[1:])
 
 
 def ed_anual(linha, ano1=3):
@@ -69,12 +64,11 @@ def ed_anual(linha, ano1=3):
     return lambda c: ed(linha, ano1 + c - 2)
 
 
-class Projecao:
+class Projecao(ProjecaoBase):
+    ultima = T
+
     def __init__(self, pasta, est, nome, titulo, subtitulo="Valores em R$"):
-        self.sh = pasta.planilha(nome)
-        self.est = est
-        self.nome = nome
-        cabecalho_topico(self.sh, est, titulo, subtitulo)
+        super().__init__(pasta, est, nome, titulo, subtitulo)
         self.sh.largura(1, 46)
         for c in ANOS + [T]:
             self.sh.largura(c, 14)
@@ -88,20 +82,12 @@ class Projecao:
                                      "Ano V", "Total"]):
             sh.valor(r, c, t, est.cab)
 
-    def secao(self, r, texto):
-        self.sh.valor(r, 1, texto, self.est.secao)
-        for c in range(2, T + 1):
-            self.sh.estilo(r, c, self.est.secao)
-
     def linha(self, r, rotulo, fn, modo="soma", estilo=None, rot=None):
         """modo "soma": G sums the years in the period; "saldo": G is the
         last year in the period; "taxa": no total; "todas": fn gives G."""
         sh, est = self.sh, self.est
         estilo = estilo or est.moeda
-        if isinstance(rotulo, str):
-            sh.valor(r, 1, rotulo, rot or est.rotulo)
-        else:
-            sh.formula(r, 1, rotulo[0], rot or est.rotulo)
+        self.rotulo(r, rotulo, rot)
         for c in ANOS:
             sh.formula(r, c, fn(c), estilo)
         if modo == "soma":
@@ -110,22 +96,6 @@ class Projecao:
             sh.formula(r, T, ultimo_periodo(r), estilo)
         elif modo == "todas":
             sh.formula(r, T, fn(T), estilo)
-
-    def ref_linha(self, r, rotulo, planilha, r_origem, estilo=None, rot=None):
-        self.linha(r, rotulo, lambda c: ref(planilha, r_origem, c), "todas",
-                   estilo, rot)
-
-    def soma_linhas(self, r, rotulo, linhas, estilo=None, rot=None):
-        def fn(c):
-            return "".join(f"{s}{col_letra(c)}{lr}"
-                           for s, lr in linhas).lstrip("+")
-        self.linha(r, rotulo, fn, "todas", estilo or self.est.tot,
-                   rot or self.est.tot_rot)
-
-    def soma_bloco(self, r, rotulo, r1, r2, estilo=None, rot=None):
-        self.linha(r, rotulo,
-                   lambda c: f"SUM({col_letra(c)}{r1}:{col_letra(c)}{r2})",
-                   "todas", estilo or self.est.tot, rot or self.est.tot_rot)
 
     def fim(self, ultima, orientacao="portrait"):
         self.sh.pagina(orientacao, f"A1:G{ultima}", "1:5", 1, 0)
