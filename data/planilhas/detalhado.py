@@ -347,7 +347,8 @@ def equipe(pasta, est):
     pr.soma_linhas(31, "Total da equipe própria",
                    [("+", 27), ("+", 28), ("+", 29), ("+", 30)])
     for k in range(1, 6):             # contractors at rows 140..144
-        pr.linha(31 + k, (f'{ed(139 + k, 1)}&""',), ed_serie(139 + k))
+        pr.linha(31 + k, (f'IF({ed(139 + k, 1)}="","","Terceiros - "&'
+                          f'{ed(139 + k, 1)})',), ed_serie(139 + k))
     pr.soma_bloco(37, "Total de terceiros (prestadores de serviço)", 32, 36)
     pr.secao(38, "Remuneração dos sócios (distribuição de lucros)")
     for k in range(1, 6):             # partners at rows 150..154
