@@ -544,6 +544,23 @@ TEST(Simplificado, ExemploPadaria)
         EXPECT_NEAR(numero(*wb, FC, QString::fromUtf8(a)), 0.0, centavo) << a;
 }
 
+// The total column adds only the years within the planning period; the
+// year columns themselves do not depend on it.
+TEST(Simplificado, TotalSegueOPeriodo)
+{
+    auto wb = abre(QStringLiteral("Simplificado.bwb"));
+    preencheSimplificado(*wb);
+    wb->recalcAll();
+    const double anos[5] = {numero(*wb, DRE, "B24"), numero(*wb, DRE, "C24"), numero(*wb, DRE, "D24"),
+                            numero(*wb, DRE, "E24"), numero(*wb, DRE, "F24")};
+    EXPECT_NEAR(numero(*wb, DRE, "G24"), std::accumulate(anos, anos + 5, 0.0), centavo);
+    definePeriodo(*wb, 2);
+    wb->Recalc();
+    EXPECT_NEAR(numero(*wb, DRE, "G24"), anos[0] + anos[1] + anos[2], centavo);
+    EXPECT_NEAR(numero(*wb, FC, "G28"), numero(*wb, FC, "D28"), centavo);
+    EXPECT_NEAR(numero(*wb, DRE, "E24"), anos[3], centavo);
+}
+
 // Grace period of six months with interest added to the balance, SAC:
 // the balance after the grace is the amount grown at the monthly rate and
 // is paid off in equal parts.
