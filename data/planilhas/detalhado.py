@@ -131,18 +131,68 @@ class Projecao(ProjecaoBase):
         else:
             raise ValueError(modo)
 
-    def fim(self, ultima, orientacao="landscape"):
-        self.sh.pagina(orientacao, f"A1:S{ultima}", "1:5")
+    def fim(self, ultima, orientacao="landscape", meses=(5, None)):
+        """Closes the sheet: a yearly summary of rows meses[0]..meses[1]
+        (default: 5 to `ultima`) below everything else, for printing, and
+        the print set-up over both."""
+        m1, m2 = meses[0], meses[1] or ultima
+        base = max([ultima] + self.sh.linhas_ocultas) + 3
+        fim = self.resumo_anual(m1, m2, base)
+        self.meses = (m1, m2)
+        self.resumo = (base, fim)
+        self.sh.pagina(orientacao, f"A1:S{fim}", "1:5")
+
+    def resumo_anual(self, r1, r2, base):
+        """Rows r1..r2 again, year by year in columns B..G (year I, years
+        II-V within the planning period, total), starting at row `base`.
+        Hidden on screen; the print copy shows it and hides the monthly
+        rows when it prints without months."""
+        sh, est = self.sh, self.est
+        sh.valor(base, 1, "Resumo anual", est.cab_esq)
+        for c, t in zip(range(2, 8), ["Ano I", "Ano II", "Ano III", "Ano IV",
+                                      "Ano V", "Total"]):
+            sh.valor(base, c, t, est.cab)
+        fontes = [N] + ANOS + [S]
+        for r in range(r1, r2 + 1):
+            if r in self.cabecalhos:
+                continue
+            rr = base + 1 + (r - r1)
+            rot = sh.celulas.get(f"A{r}")
+            item = rot is not None and "f" in rot
+            if rot is not None:
+                if item:
+                    sh.formula(rr, 1, f"A{r}", rot.get("s"))
+                else:
+                    sh.valor(rr, 1, rot.get("v", ""), rot.get("s"))
+            for k, sc in enumerate(fontes):
+                orig = sh.celulas.get(f"{col_letra(sc)}{r}")
+                if orig is None:
+                    continue
+                if "f" not in orig:
+                    sh.estilo(rr, 2 + k, orig.get("s"))
+                    continue
+                f = f"{col_letra(sc)}{r}"
+                if 1 <= k <= 4:
+                    f = f'IF({PERIODO}>={k},{f},"")'
+                if item:
+                    f = f'IF(A{r}="","",{f})'
+                sh.formula(rr, 2 + k, f, orig.get("s"))
+        fim = base + 1 + (r2 - r1)
+        sh.linhas_ocultas = sorted(set(sh.linhas_ocultas) |
+                                   set(range(base, fim + 1)))
+        return fim
 
     def controles(self, h_linhas=None):
         """Rows of "Esconde Colunas" for this sheet: years II-V in O..R with
-        the year I heading in row H; a second row hides the months B..M when
-        printing without months."""
-        linhas = []
-        for h in (h_linhas or self.cabecalhos[:1]):
-            linhas.append((self.nome, 0, 0, 15, 18, 0, 0, 16, h, 0))
-        linhas.append((self.nome, 0, 0, 0, 13, 0, 0, -1, 0, 0))
-        return linhas
+        the year I heading in row H; the monthly rows (M1-M2) hide when
+        printing without months and the yearly summary (R1-R2, F = 1) shows
+        when printing; B = 16 keeps the month hiding and the block move of
+        the print copy away from the year columns (B + 3 > Y2, and the moved
+        columns of the summary rows beyond G are empty)."""
+        m1, m2 = self.meses
+        r1, r2 = self.resumo
+        return [(self.nome, m1, m2, 15, 18, r1, r2, 16, h, 1)
+                for h in (h_linhas or self.cabecalhos[:1])]
 
 
 def ed(linha, coluna, abs_=False):
@@ -256,7 +306,7 @@ def produto(pasta, est, p):
         pr.linha(r, (f"A{12 + i}&\"\"",),
                  lambda c, i=i: f"{col_letra(c)}29*$B${12 + i}")
     pr.soma_bloco(52, "Total dos insumos", 42, 51)
-    pr.fim(52)
+    pr.fim(52, meses=(27, 52))
     return pr
 
 
@@ -766,7 +816,7 @@ def fluxo_caixa(pasta, est):
     for col in range(4, 8):
         sh.formula(48, col, f"{L(col - 1)}48+{L(col)}47", est.moeda)
     sh.linhas_ocultas = list(range(42, 54))
-    pr.fim(40)
+    pr.fim(40, meses=(5, 31))
     return pr
 
 
@@ -829,7 +879,7 @@ def cenario(pasta, est, idx):
     for i in range(1, 11):
         sh.formula(30 + i, 1, f'{ed(377 + i, 1)}&""', est.rotulo)
         sh.formula(30 + i, 2, f"{m(i)}-1", est.pct)
-    pr.fim(40)
+    pr.fim(40, meses=(5, 22))
     return pr
 
 

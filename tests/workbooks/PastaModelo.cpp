@@ -113,6 +113,41 @@ void escondeAnos(Workbook& wb, int p)
     wb.SetSheet(antes);
 }
 
+void imprimePorPeriodo(Workbook& wb, int p)
+{
+    const int antes = wb.Sheet();
+    for (const Controle& c : controles(wb)) {
+        wb.SetSheet(planilha(wb, c.planilha));
+        if (c.b + 1 && c.y2 && c.b + 1 <= c.y2 + 1)
+            wb.SetColHidden(c.b + 1, c.y2 + 1, false);
+        if (c.y1 && c.y2) {
+            wb.SetColHidden(c.y1, c.y2, true);
+            if (p != 0)
+                wb.SetColHidden(c.y2 + 1, c.y2 + 1, true);
+            else
+                wb.SetColHidden(c.y1 - 1, c.y1 - 1, true);
+        }
+        if (c.r1 && c.r2 && c.f == 1)
+            wb.SetRowHidden(c.r1, c.r2, false);
+        if (c.r1 && c.r2 && c.b + 1 && c.b + 4 - p && c.f == 1 && p < 4)
+            wb.MoveRange(c.r1, c.b + 1, c.r2, c.b + 4 - p, 0, p - 4);
+    }
+    wb.SetSheet(antes);
+}
+
+void imprimeSemMeses(Workbook& wb)
+{
+    const int antes = wb.Sheet();
+    for (const Controle& c : controles(wb)) {
+        wb.SetSheet(planilha(wb, c.planilha));
+        if (c.m1 && c.m2)
+            wb.SetRowHidden(c.m1, c.m2, true);
+        if (c.b + 3 && c.y2 && c.b + 3 <= c.y2)
+            wb.SetColHidden(c.b + 3, c.y2, true);
+    }
+    wb.SetSheet(antes);
+}
+
 void zeraAnosDetalhado(Workbook& wb, int p)
 {
     if (p > 3)

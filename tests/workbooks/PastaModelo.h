@@ -34,6 +34,11 @@ std::vector<Controle> controles(const bv::sheet::Workbook& wb);
 // program applies it after a period change.
 void escondeAnos(bv::sheet::Workbook& wb, int periodo);
 
+// The shaping of the print copy: by planning period (always first), then
+// without the months.
+void imprimePorPeriodo(bv::sheet::Workbook& wb, int periodo);
+void imprimeSemMeses(bv::sheet::Workbook& wb);
+
 // The program's clearing of the stored years beyond the planning period
 // (detailed family) and the planning period cell of "Parâmetros".
 void zeraAnosDetalhado(bv::sheet::Workbook& wb, int periodo);

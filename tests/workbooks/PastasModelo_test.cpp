@@ -328,7 +328,7 @@ TEST_F(Detalhado, PeriodoDeQuatroParaUm)
         const int s = planilha(*wb, k.planilha);
         for (int r = 1; r <= wb->lastRow(s); ++r)
             for (int c = k.y1 - 13; c <= k.y1; ++c)
-                if (wb->hasFormula(s, r, c) && !indicador(k.planilha, r)) {
+                if (wb->hasFormula(s, r, c) && !indicador(k.planilha, r) && !wb->isRowHidden(s, r)) {
                     const Value v = wb->value(s, r, c);
                     if (v.isNumber())
                         antes.push_back({s, r, c, v.number});
@@ -432,6 +432,53 @@ TEST_F(Detalhado, DepreciacaoLimitadaAoValor)
     EXPECT_NEAR(numero(*wb, inv, "X94"), 600, centavo);
     EXPECT_NEAR(numero(*wb, inv, "AA94"), 30000 + 5 * 600, centavo);
     EXPECT_NEAR(numero(*wb, DRE, "P19"), 600, centavo);
+}
+
+// The print copy by planning period shows the months, year I and, in the
+// yearly summary below them, the years within the period; without months
+// only the summary stays.
+TEST_F(Detalhado, ImpressaoPorPeriodoESemMeses)
+{
+    definePeriodo(*wb, 2);
+    zeraAnosDetalhado(*wb, 2);
+    escondeAnos(*wb, 2);
+    wb->Recalc();
+    const int s = planilha(*wb, DRE);
+    Controle dre;
+    for (const Controle& c : controles(*wb))
+        if (c.planilha == DRE)
+            dre = c;
+    ASSERT_GT(dre.r1, dre.m2);
+    // on screen the summary is hidden
+    for (int r = dre.r1; r <= dre.r2; ++r)
+        EXPECT_TRUE(wb->isRowHidden(s, r)) << r;
+    const double lucro[3] = {numero(*wb, DRE, "N28"), numero(*wb, DRE, "O28"), numero(*wb, DRE, "P28")};
+
+    imprimePorPeriodo(*wb, 2);
+    wb->Recalc();
+    for (int r = dre.r1; r <= dre.r2; ++r)
+        EXPECT_FALSE(wb->isRowHidden(s, r)) << r;
+    for (int c = 2; c <= 14; ++c)
+        EXPECT_FALSE(wb->isColHidden(s, c)) << c;
+    for (int c = 15; c <= 19; ++c)
+        EXPECT_TRUE(wb->isColHidden(s, c)) << c;
+    // the summary's net profit: years I to III, IV and V blank
+    const int linha = dre.r1 + 1 + (28 - dre.m1);
+    EXPECT_EQ(wb->TextSRC(s, linha, 1), QStringLiteral("Lucro líquido"));
+    for (int k = 0; k < 3; ++k)
+        EXPECT_NEAR(wb->value(s, linha, 2 + k).number, lucro[k], centavo) << k;
+    EXPECT_TRUE(wb->TextSRC(s, linha, 5).isEmpty());
+    EXPECT_TRUE(wb->TextSRC(s, linha, 6).isEmpty());
+    EXPECT_NEAR(wb->value(s, linha, 7).number, lucro[0] + lucro[1] + lucro[2], centavo);
+
+    imprimeSemMeses(*wb);
+    for (int r = dre.m1; r <= dre.m2; ++r)
+        EXPECT_TRUE(wb->isRowHidden(s, r)) << r;
+    for (int r = dre.r1; r <= dre.r2; ++r)
+        EXPECT_FALSE(wb->isRowHidden(s, r)) << r;
+    for (int c = 2; c <= 7; ++c)
+        EXPECT_FALSE(wb->isColHidden(s, c)) << c;
+    EXPECT_NEAR(wb->value(s, linha, 2).number, lucro[0], centavo);
 }
 
 // Period 0 hides every later year and the total column and heads the year I
