@@ -140,7 +140,9 @@ class Projecao(ProjecaoBase):
         fim = self.resumo_anual(m1, m2, base)
         self.meses = (m1, m2)
         self.resumo = (base, fim)
-        self.sh.pagina(orientacao, f"A1:S{fim}", "1:5")
+        # only the title rows repeat: the month headings would sit wrongly
+        # above the yearly summary
+        self.sh.pagina(orientacao, f"A1:S{fim}", "1:4")
 
     def resumo_anual(self, r1, r2, base):
         """Rows r1..r2 again, year by year in columns B..G (year I, years
