@@ -38,8 +38,10 @@ Cell& SheetData::cellForWrite(int row, int col)
     if (std::size_t(row) > rows.size())
         rows.resize(std::size_t(row));
     auto& r = rows[std::size_t(row - 1)];
-    if (std::size_t(col) > r.size())
+    if (std::size_t(col) > r.size()) {
         r.resize(std::size_t(col));
+        widest = std::max(widest, col);
+    }
     return r[std::size_t(col - 1)];
 }
 
@@ -135,6 +137,18 @@ const Value* Workbook::cell(std::uint32_t sheet, int row, int col) const
 }
 
 bool Workbook::sheetExists(std::uint32_t sheet) const { return sheetById(sheet) != nullptr; }
+
+int Workbook::usedRows(std::uint32_t sheet) const
+{
+    const SheetData* s = sheetById(sheet);
+    return s ? int(s->rows.size()) : 0;
+}
+
+int Workbook::usedCols(std::uint32_t sheet) const
+{
+    const SheetData* s = sheetById(sheet);
+    return s ? s->widest : 0;
+}
 
 std::uint32_t Workbook::sheetIdByName(const QString& name) const
 {
@@ -415,7 +429,14 @@ void Workbook::SetEntrySRC(int sheet, int row, int col, const QString& entry)
         }
         CompiledFormula code;
         try {
-            code = compileFormula(e.formula, s.id, sheetNames(), CompileOptions{local});
+            try {
+                code = compileFormula(e.formula, s.id, sheetNames(), CompileOptions{local});
+            } catch (const FormulaError&) {
+                if (local)
+                    throw;
+                // "=1,5*2": a decimal comma without any ';'
+                code = compileFormula(e.formula, s.id, sheetNames(), CompileOptions{true});
+            }
         } catch (const FormulaError& err) {
             throw SheetError(SheetError::BadFormula,
                              QStringLiteral("Fórmula inválida em %1: %2 (%3)")

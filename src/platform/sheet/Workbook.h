@@ -82,6 +82,7 @@ struct SheetData {
     std::uint32_t id = 0;
     QString name;
     std::vector<std::vector<Cell>> rows; // rows[r-1][c-1]; rows grow on demand
+    int widest = 0;                      // longest row ever stored (an upper bound)
     int maxRow = 0, maxCol = 0;          // designed extent; 0 = the used extent
     bool hidden = false;
     bool protectedSheet = false;
@@ -333,6 +334,8 @@ private:
     // EvalContext
     const Value* cell(std::uint32_t sheet, int row, int col) const override;
     bool sheetExists(std::uint32_t sheet) const override;
+    int usedRows(std::uint32_t sheet) const override;
+    int usedCols(std::uint32_t sheet) const override;
 
     SheetData& sheetRef(int sheet);
     const SheetData& sheetRef(int sheet) const;
