@@ -294,6 +294,7 @@ private:
         bool alive = false;
         std::uint32_t epoch = 0;
         int indeg = 0;
+        int node = 0; // position in the current recalculation
     };
     struct DepEntry {
         int r1, c1, r2, c2;
@@ -369,6 +370,7 @@ private:
     bool m_silent = false;
     mutable std::vector<Operand> m_stack;
     mutable std::vector<int> m_order;
+    std::vector<int> m_edges, m_edgeStart;
 };
 
 // Defers recalculation and notifications until the outermost batch ends.
