@@ -199,6 +199,14 @@ void Workbook::SetSheetName(int sheet, const QString& name)
 
 int Workbook::findSheet(const QString& name) const
 {
+    // formulas mostly spell names exactly: try that cheap match first
+    for (std::size_t i = 0; i < m_d.sheets.size(); ++i)
+        if (m_d.sheets[i]->name == name) {
+            for (std::size_t j = 0; j < i; ++j) // an earlier sheet may match ignoring case
+                if (m_d.sheets[j]->name.compare(name, Qt::CaseInsensitive) == 0)
+                    return int(j) + 1;
+            return int(i) + 1;
+        }
     for (std::size_t i = 0; i < m_d.sheets.size(); ++i)
         if (m_d.sheets[i]->name.compare(name, Qt::CaseInsensitive) == 0)
             return int(i) + 1;
