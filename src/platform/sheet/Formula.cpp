@@ -253,7 +253,10 @@ public:
     Parser(const QString& text, std::uint32_t host, const SheetNames& names, CompileOptions opt)
         : m_lex(text, opt.localSeparators), m_host(host), m_names(names)
     {
-        m_out.code.reserve(std::size_t(text.size() / 3 + 4));
+        // parse into a reused buffer; the result gets an exact-size copy
+        std::vector<Token>& scratch = thread_local_scratch();
+        scratch.clear();
+        m_out.code.swap(scratch);
         advance();
     }
 
@@ -264,7 +267,10 @@ public:
         parseComparison();
         if (m_cur.kind != Tk::End)
             throw FormulaError("unexpected text after the formula", m_cur.pos);
-        return std::move(m_out);
+        CompiledFormula result;
+        result.code.assign(m_out.code.begin(), m_out.code.end());
+        result.strings = std::move(m_out.strings);
+        return result;
     }
 
 private:
@@ -574,6 +580,15 @@ private:
         --m_depth;
     }
 
+public:
+    ~Parser()
+    {
+        thread_local_scratch().swap(m_out.code);
+    }
+
+private:
+    static std::vector<Token>& thread_local_scratch();
+
     Lexer m_lex;
     Lexeme m_cur;
     std::uint32_t m_host;
@@ -581,6 +596,12 @@ private:
     CompiledFormula m_out;
     int m_depth = 0;
 };
+
+std::vector<Token>& Parser::thread_local_scratch()
+{
+    thread_local std::vector<Token> scratch;
+    return scratch;
+}
 
 QString refText(int row, int col, bool rowAbs, bool colAbs)
 {
