@@ -634,20 +634,22 @@ void Workbook::loadFromBytes(const QByteArray& bytes)
         for (int i = 0; i < sheets.size(); ++i)
             total += sheets[i].toObject().value(QLatin1String("cells")).toObject().size();
         w.m_d.formulas.reserve(std::size_t(total));
+        w.m_d.singleHeads.reserve(total);
     }
     const auto styleCount = std::uint32_t(w.m_d.styles.size());
     for (int i = 0; i < sheets.size(); ++i) {
         SheetData& s = *w.m_d.sheets[std::size_t(i)];
         const QJsonObject cells = sheets[i].toObject().value(QLatin1String("cells")).toObject();
         for (auto it = cells.begin(); it != cells.end(); ++it) {
-            CellPos pos;
-            if (!parseCellAddress(it.key(), pos) || it.key().contains(u'$'))
-                bad(QStringLiteral("endereço de célula inválido \"%1\" na planilha %2").arg(it.key(), s.name));
-            if (!it.value().isObject())
-                bad(QStringLiteral("célula %1 da planilha %2 não é um objeto").arg(it.key(), s.name));
-            const QJsonObject co = it.value().toObject();
-            // one pass over the cell's keys; the place is spelled out only for a message
             const QString key = it.key();
+            CellPos pos;
+            if (!parseCellAddress(key, pos) || key.contains(u'$'))
+                bad(QStringLiteral("endereço de célula inválido \"%1\" na planilha %2").arg(key, s.name));
+            const QJsonValue cv = it.value();
+            if (!cv.isObject())
+                bad(QStringLiteral("célula %1 da planilha %2 não é um objeto").arg(key, s.name));
+            const QJsonObject co = cv.toObject();
+            // one pass over the cell's keys; the place is spelled out only for a message
             auto where = [&] { return QStringLiteral("%1!%2").arg(s.name, key); };
             QJsonValue v(QJsonValue::Undefined), e(QJsonValue::Undefined), f(QJsonValue::Undefined),
                 st(QJsonValue::Undefined);
