@@ -82,6 +82,7 @@ struct SheetData {
     std::uint32_t id = 0;
     QString name;
     std::vector<std::vector<Cell>> rows; // rows[r-1][c-1]; rows grow on demand
+    int widest = 0;                      // longest row ever stored (an upper bound)
     int maxRow = 0, maxCol = 0;          // designed extent; 0 = the used extent
     bool hidden = false;
     bool protectedSheet = false;
@@ -326,6 +327,9 @@ private:
         // evaluation order of every formula, kept until formulas change
         std::vector<int> fullOrder, fullCycle;
         bool fullOrderValid = false;
+        // formula -> formulas that read its cell, kept while formulas stay
+        std::vector<int> depStart, depList;
+        bool depGraphValid = false;
         bool autoRecalc = true;
         bool modified = false;
     };
@@ -333,6 +337,8 @@ private:
     // EvalContext
     const Value* cell(std::uint32_t sheet, int row, int col) const override;
     bool sheetExists(std::uint32_t sheet) const override;
+    int usedRows(std::uint32_t sheet) const override;
+    int usedCols(std::uint32_t sheet) const override;
 
     SheetData& sheetRef(int sheet);
     const SheetData& sheetRef(int sheet) const;
@@ -354,6 +360,12 @@ private:
     void markAllDependentsOfSheet(std::uint32_t id);
     int indexOf(std::uint32_t id) const;
     void rebuildIdIndex();
+    void buildDependentGraph();
+    void formulasChanged()
+    {
+        m_d.fullOrderValid = false;
+        m_d.depGraphValid = false;
+    }
     void addSingle(std::uint64_t key, int formula);
     void dropSingle(std::uint64_t key, int formula);
     void adoptStyles(const Workbook& src, std::vector<std::uint32_t>& map) const;
