@@ -16,7 +16,6 @@
 #include <QTextDocumentFragment>
 #include <QTextEdit>
 #include <QTextTable>
-
 #include <algorithm>
 #include <cmath>
 
@@ -66,20 +65,28 @@ QList<QTextBlock> selectedBlocks(const QTextCursor& c)
 QTextOption::TabType toQt(TabKind k)
 {
     switch (k) {
-    case TabKind::Right: return QTextOption::RightTab;
-    case TabKind::Center: return QTextOption::CenterTab;
-    case TabKind::Decimal: return QTextOption::DelimiterTab;
-    default: return QTextOption::LeftTab;
+    case TabKind::Right:
+        return QTextOption::RightTab;
+    case TabKind::Center:
+        return QTextOption::CenterTab;
+    case TabKind::Decimal:
+        return QTextOption::DelimiterTab;
+    default:
+        return QTextOption::LeftTab;
     }
 }
 
 TabKind fromQt(QTextOption::TabType t)
 {
     switch (t) {
-    case QTextOption::RightTab: return TabKind::Right;
-    case QTextOption::CenterTab: return TabKind::Center;
-    case QTextOption::DelimiterTab: return TabKind::Decimal;
-    default: return TabKind::Left;
+    case QTextOption::RightTab:
+        return TabKind::Right;
+    case QTextOption::CenterTab:
+        return TabKind::Center;
+    case QTextOption::DelimiterTab:
+        return TabKind::Decimal;
+    default:
+        return TabKind::Left;
     }
 }
 
@@ -555,13 +562,16 @@ void RichTextControl::setPageSetup(const PageSetup& s)
     richtext::setPageSetup(*doc_, s);
 }
 
-#define BV_PAGE_FIELD(get, set, field)                                                       \
-    int RichTextControl::get() const { return pageSetup().field; }                           \
-    void RichTextControl::set(int twips)                                                     \
-    {                                                                                        \
-        PageSetup s = pageSetup();                                                           \
-        s.field = std::max(0, twips);                                                        \
-        setPageSetup(s);                                                                     \
+#define BV_PAGE_FIELD(get, set, field)                                                                       \
+    int RichTextControl::get() const                                                                         \
+    {                                                                                                        \
+        return pageSetup().field;                                                                            \
+    }                                                                                                        \
+    void RichTextControl::set(int twips)                                                                     \
+    {                                                                                                        \
+        PageSetup s = pageSetup();                                                                           \
+        s.field = std::max(0, twips);                                                                        \
+        setPageSetup(s);                                                                                     \
     }
 BV_PAGE_FIELD(pageWidth, setPageWidth, width)
 BV_PAGE_FIELD(pageHeight, setPageHeight, height)
@@ -730,7 +740,8 @@ bool RichTextControl::insertColumns(int id, int beforeColumn, int count)
     QTextTableFormat tf = t->format();
     QList<QTextLength> widths = tf.columnWidthConstraints();
     const int model = std::min(beforeColumn - 1, t->columns() - 1);
-    const QTextLength w = model < widths.size() ? widths[model] : QTextLength(QTextLength::FixedLength, twipsToLayout(1440));
+    const QTextLength w =
+        model < widths.size() ? widths[model] : QTextLength(QTextLength::FixedLength, twipsToLayout(1440));
     t->insertColumns(beforeColumn - 1, count);
     for (int i = 0; i < count; ++i)
         widths.insert(std::min<qsizetype>(beforeColumn - 1, widths.size()), w);
@@ -771,25 +782,38 @@ namespace {
 QTextFormat::Property cellProperty(int attribute)
 {
     switch (attribute) {
-    case CellBorderLeft: return QTextFormat::TableCellLeftBorder;
-    case CellBorderTop: return QTextFormat::TableCellTopBorder;
-    case CellBorderRight: return QTextFormat::TableCellRightBorder;
-    case CellBorderBottom: return QTextFormat::TableCellBottomBorder;
-    case CellPaddingLeft: return QTextFormat::TableCellLeftPadding;
-    case CellPaddingTop: return QTextFormat::TableCellTopPadding;
-    case CellPaddingRight: return QTextFormat::TableCellRightPadding;
-    case CellPaddingBottom: return QTextFormat::TableCellBottomPadding;
-    default: return QTextFormat::Property(0);
+    case CellBorderLeft:
+        return QTextFormat::TableCellLeftBorder;
+    case CellBorderTop:
+        return QTextFormat::TableCellTopBorder;
+    case CellBorderRight:
+        return QTextFormat::TableCellRightBorder;
+    case CellBorderBottom:
+        return QTextFormat::TableCellBottomBorder;
+    case CellPaddingLeft:
+        return QTextFormat::TableCellLeftPadding;
+    case CellPaddingTop:
+        return QTextFormat::TableCellTopPadding;
+    case CellPaddingRight:
+        return QTextFormat::TableCellRightPadding;
+    case CellPaddingBottom:
+        return QTextFormat::TableCellBottomPadding;
+    default:
+        return QTextFormat::Property(0);
     }
 }
 
 QTextFormat::Property borderStyleProperty(int attribute)
 {
     switch (attribute) {
-    case CellBorderLeft: return QTextFormat::TableCellLeftBorderStyle;
-    case CellBorderTop: return QTextFormat::TableCellTopBorderStyle;
-    case CellBorderRight: return QTextFormat::TableCellRightBorderStyle;
-    default: return QTextFormat::TableCellBottomBorderStyle;
+    case CellBorderLeft:
+        return QTextFormat::TableCellLeftBorderStyle;
+    case CellBorderTop:
+        return QTextFormat::TableCellTopBorderStyle;
+    case CellBorderRight:
+        return QTextFormat::TableCellRightBorderStyle;
+    default:
+        return QTextFormat::TableCellBottomBorderStyle;
     }
 }
 
@@ -864,8 +888,8 @@ bool RichTextControl::setTableCellAttribute(int id, int row, int column, int att
         case CellBorderRight:
         case CellBorderBottom:
             f.setProperty(cellProperty(attribute), twipsToLayout(std::max(0, value)));
-            f.setProperty(borderStyleProperty(attribute),
-                          value > 0 ? QTextFrameFormat::BorderStyle_Solid : QTextFrameFormat::BorderStyle_None);
+            f.setProperty(borderStyleProperty(attribute), value > 0 ? QTextFrameFormat::BorderStyle_Solid
+                                                                    : QTextFrameFormat::BorderStyle_None);
             if (!f.hasProperty(QTextFormat::TableCellLeftBorderBrush))
                 f.setBorderBrush(QBrush(Qt::black));
             break;

@@ -1,5 +1,4 @@
 #include "SampleDocuments.h"
-
 #include "platform/richtext/RichTextControl.h"
 #include "platform/richtext/RtfReader.h"
 
@@ -157,12 +156,12 @@ TEST(RichTextControl, TablesById)
     ASSERT_TRUE(rt.setTableCellAttribute(id, 0, 3, CellBackground, 0xC0C0C0));
     EXPECT_EQ(rt.tableCellAttribute(id, 2, 3, CellBackground), 0xC0C0C0);
     EXPECT_EQ(rt.tableCellAttribute(id, 2, 2, CellBackground), -1);
-    struct
-    {
+    struct {
         int attr, value;
-    } cases[] = {{CellBorderLeft, 61}, {CellBorderTop, 31}, {CellBorderRight, 0}, {CellBorderBottom, 361},
-                 {CellPaddingLeft, 360}, {CellPaddingTop, 30}, {CellPaddingRight, 0}, {CellPaddingBottom, 90},
-                 {CellVerticalAlign, 1}, {CellVerticalAlign, 2}};
+    } cases[] = {{CellBorderLeft, 61},    {CellBorderTop, 31},     {CellBorderRight, 0},
+                 {CellBorderBottom, 361}, {CellPaddingLeft, 360},  {CellPaddingTop, 30},
+                 {CellPaddingRight, 0},   {CellPaddingBottom, 90}, {CellVerticalAlign, 1},
+                 {CellVerticalAlign, 2}};
     for (const auto& c : cases) {
         ASSERT_TRUE(rt.setTableCellAttribute(id, 2, 1, c.attr, c.value)) << c.attr;
         EXPECT_EQ(rt.tableCellAttribute(id, 2, 1, c.attr), c.value) << c.attr;

@@ -6,7 +6,6 @@
 #include <QGuiApplication>
 #include <QTextCursor>
 #include <QTextDocument>
-
 #include <cstddef>
 #include <cstdint>
 
