@@ -588,16 +588,7 @@ int RichTextControl::zoom() const
 
 void RichTextControl::setZoom(int percent)
 {
-    percent = std::clamp(percent, 10, 400);
-    if (editor_ && percent != zoom_) {
-        // The editor shows the text scaled; the document keeps its sizes.
-        const int steps = int(std::lround((percent - zoom_) / 10.0));
-        if (steps > 0)
-            editor_->zoomIn(steps);
-        else if (steps < 0)
-            editor_->zoomOut(-steps);
-    }
-    zoom_ = percent;
+    zoom_ = std::clamp(percent, 10, 400);
 }
 
 int RichTextControl::pageCount(QPaintDevice* device) const
@@ -775,6 +766,32 @@ bool RichTextControl::removeColumns(int id, int column, int count)
     tf.setColumnWidthConstraints(widths);
     t->setFormat(tf);
     return true;
+}
+
+bool RichTextControl::insertRowAtInputPos(bool below)
+{
+    const int id = tableAtInputPos();
+    const int row = tableRowAtInputPos();
+    return id && insertRows(id, below ? row + 1 : row);
+}
+
+bool RichTextControl::removeRowAtInputPos()
+{
+    const int id = tableAtInputPos();
+    return id && removeRows(id, tableRowAtInputPos());
+}
+
+bool RichTextControl::insertColumnAtInputPos(bool right)
+{
+    const int id = tableAtInputPos();
+    const int col = tableColAtInputPos();
+    return id && insertColumns(id, right ? col + 1 : col);
+}
+
+bool RichTextControl::removeColumnAtInputPos()
+{
+    const int id = tableAtInputPos();
+    return id && removeColumns(id, tableColAtInputPos());
 }
 
 namespace {

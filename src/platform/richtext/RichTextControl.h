@@ -143,6 +143,8 @@ public:
     void setPageMarginT(int twips);
     int pageMarginB() const;
     void setPageMarginB(int twips);
+    // The zoom the view shows the text at, in per cent (10 to 400); the text
+    // and its pages keep their sizes.
     int zoom() const;
     void setZoom(int percent);
     // Pages of the text laid out on the device it is printed on (an empty
@@ -163,6 +165,11 @@ public:
     bool removeRows(int id, int row, int count = 1);
     bool insertColumns(int id, int beforeColumn, int count = 1);
     bool removeColumns(int id, int column, int count = 1);
+    // The same at the cell of the input position (false outside tables).
+    bool insertRowAtInputPos(bool below = false);
+    bool removeRowAtInputPos();
+    bool insertColumnAtInputPos(bool right = false);
+    bool removeColumnAtInputPos();
     // Row 0 reads the first row and sets every row of the column. Colours are
     // 0xRRGGBB, -1 meaning none.
     int tableCellAttribute(int id, int row, int column, int attribute) const;

@@ -194,9 +194,22 @@ TEST(RichTextControl, TablesById)
     ASSERT_GT(id2, 0);
     EXPECT_EQ(copy.tableCellAttribute(id2, 1, 1, CellWidth), 2000);
 
+    rt.setSelStart(rt.tableCellStart(id, 1, 2));
+    ASSERT_TRUE(rt.insertRowAtInputPos(true));
+    ASSERT_TRUE(rt.insertColumnAtInputPos(false));
+    EXPECT_EQ(rt.tableRows(id), 2);
+    EXPECT_EQ(rt.tableColumns(id), 4);
+    EXPECT_EQ(rt.tableColAtInputPos(), 3);
+    ASSERT_TRUE(rt.removeColumnAtInputPos());
+    ASSERT_TRUE(rt.removeRowAtInputPos());
+    EXPECT_EQ(rt.tableColumns(id), 3);
+    EXPECT_EQ(rt.tableRows(id), 1);
+
     rt.setSelStart(0);
     EXPECT_EQ(rt.tableAtInputPos(), 0);
     EXPECT_EQ(rt.tableRowAtInputPos(), 0);
+    EXPECT_FALSE(rt.insertRowAtInputPos());
+    EXPECT_FALSE(rt.removeColumnAtInputPos());
 }
 
 TEST(RichTextControl, InsertPictureAtNaturalSize)
