@@ -149,7 +149,8 @@ public:
     void setZoom(int percent);
     // Pages of the text laid out on the device it is printed on (an empty
     // text is one page), and page n (from 1) painted with a painter active
-    // on that device, whose origin is the paper's top left corner.
+    // on that device, whose origin is the paper's top left corner. Each call
+    // lays the text out again: to print many pages use one PageLayout.
     int pageCount(QPaintDevice* device) const;
     void printPage(int page, QPainter& painter, QPaintDevice* device) const;
 
