@@ -8,6 +8,7 @@
 
 #include <QColor>
 #include <QCryptographicHash>
+#include <QStringDecoder>
 #include <QTextBlock>
 #include <QTextCursor>
 #include <QTextDocument>
@@ -16,6 +17,7 @@
 #include <algorithm>
 #include <array>
 #include <map>
+#include <memory>
 #include <string_view>
 #include <unordered_map>
 #include <vector>
@@ -234,7 +236,8 @@ enum Kw : int {
     K_chcbpat,
     K_ulw,
     K_striked,
-    K_fldrslt
+    K_fldrslt,
+    K_fcharset
 };
 
 const std::unordered_map<std::string_view, Kw>& keywords()
@@ -397,6 +400,7 @@ const std::unordered_map<std::string_view, Kw>& keywords()
         {"emspace", K_emspace},
         {"enspace", K_enspace},
         {"fldrslt", K_fldrslt},
+        {"fcharset", K_fcharset},
         // Destinations whose contents are not text of the document.
         {"stylesheet", K_skipdest},
         {"info", K_skipdest},
@@ -453,6 +457,41 @@ const std::unordered_map<std::string_view, Kw>& keywords()
         {"picprop", K_skipdest},
     };
     return map;
+}
+
+// The Windows code page of a font character set.
+int codePageOfCharset(int charset)
+{
+    switch (charset) {
+    case 128:
+        return 932;
+    case 129:
+        return 949;
+    case 134:
+        return 936;
+    case 136:
+        return 950;
+    case 161:
+        return 1253;
+    case 162:
+        return 1254;
+    case 163:
+        return 1258;
+    case 177:
+        return 1255;
+    case 178:
+        return 1256;
+    case 186:
+        return 1257;
+    case 204:
+        return 1251;
+    case 222:
+        return 874;
+    case 238:
+        return 1250;
+    default:
+        return 0; // the document's code page
+    }
 }
 
 bool isHex(char c)
@@ -847,6 +886,10 @@ private:
     int listInProgress_ = 0;
     int overrideList_ = 0;
 
+    int codePage_ = 1252;
+    std::map<int, int> fontCodePage_;
+    std::map<int, std::unique_ptr<QStringDecoder>> decoders_;
+
     CharState cachedState_;
     QTextCharFormat cachedFormat_;
     int formatGen_ = -1;
@@ -1114,7 +1157,33 @@ void Parser::textHex(unsigned char c)
 {
     if (g().dest == Dest::Pict || g().dest == Dest::Skip)
         return;
-    text(fromCp1252(c));
+    if (skip_ > 0) {
+        --skip_;
+        return;
+    }
+    int cp = codePage_;
+    if (g().dest == Dest::Text) {
+        const int font = g().ch.font < 0 ? deff_ : g().ch.font;
+        if (auto it = fontCodePage_.find(font); it != fontCodePage_.end() && it->second)
+            cp = it->second;
+    }
+    if (c < 0x80 || cp == 1252) {
+        text(fromCp1252(c));
+        return;
+    }
+    // Other code pages through the converter, which keeps the first byte of
+    // a double-byte character until the second arrives.
+    auto& dec = decoders_[cp];
+    if (!dec)
+        dec = std::make_unique<QStringDecoder>(QByteArrayLiteral("windows-") + QByteArray::number(cp));
+    if (!dec->isValid()) {
+        text(fromCp1252(c));
+        return;
+    }
+    const char byte = char(c);
+    const QString decoded = dec->decode(QByteArrayView(&byte, 1));
+    for (const QChar ch : decoded)
+        text(ch);
 }
 
 void Parser::controlSymbol(char c)
@@ -1330,6 +1399,8 @@ void Parser::controlWord(std::string_view word, bool hasParam, int param)
                 fonts_[fontNum_] = fontName_.trimmed();
             fontName_.clear();
             fontNum_ = param;
+        } else if (k == K_fcharset) {
+            fontCodePage_[fontNum_] = codePageOfCharset(param);
         } else if (k == K_skipdest) {
             gr.dest = Dest::Skip;
         } else if (k == K_u) {
@@ -1443,6 +1514,9 @@ void Parser::controlWord(std::string_view word, bool hasParam, int param)
     case K_deff:
         deff_ = param;
         formatGen_ = -1;
+        break;
+    case K_ansicpg:
+        codePage_ = param > 0 ? param : 1252;
         break;
     case K_uc:
         gr.uc = std::clamp(param, 0, 10);

@@ -78,6 +78,12 @@ INSTANTIATE_TEST_SUITE_P(
                  u"{}\\ \u00a0\u2014\u2013\u2018\u2019"},
         TextCase{"{\\rtf1 {\\field{\\*\\fldinst HYPERLINK x}{\\fldrslt link}}}", u"link"},
         TextCase{"{\\rtf1 {\\listtext\\'95\\tab}item}", u"item"},
+        // Other code pages, for the document and for a font's character set.
+        TextCase{"{\\rtf1\\ansi\\ansicpg1251 \\'cf\\'f0\\'e8}", u"При"},
+        TextCase{"{\\rtf1\\ansi{\\fonttbl{\\f0\\fcharset0 Arial;}{\\f1\\fcharset238 Arial CE;}}"
+                 "\\f1 \\'e8\\f0 \\'e8}",
+                 u"čè"},
+        TextCase{"{\\rtf1\\ansi\\ansicpg932\\uc2 \\'82\\'a0\\u12354\\'82\\'a0}", u"ああ"},
         // Malformed input: read as far as sound.
         TextCase{"{\\rtf1 unbalanced {\\b bold", u"unbalanced bold"},
         TextCase{"{\\rtf1 extra}} after", u"extra"}, TextCase{"{\\rtf1 trunc\\'4", u"trunc"},
