@@ -7,13 +7,14 @@ PACOTES=(
   build-essential g++ cmake ninja-build pkg-config git
   qt6-base-dev qt6-base-dev-tools libqt6svg6 qt6-l10n-tools
   libgl-dev libxkbcommon-dev
+  qt6-translations-l10n
   libsqlite3-dev sqlite3
   libhunspell-dev hunspell-pt-br
   libxlsxwriter-dev
   googletest libgtest-dev libgmock-dev libbenchmark-dev
   xvfb xauth x11-utils imagemagick poppler-utils
   fonts-dejavu fonts-liberation2
-  adwaita-icon-theme
+  adwaita-icon-theme breeze-icon-theme
   python3-openpyxl
 )
 

@@ -1,0 +1,4 @@
+#include "shell/Globais.h"
+
+bool AutoGravacaoAtiva = true;
+bool ContinuarProcesso = false;

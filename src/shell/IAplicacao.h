@@ -1,0 +1,106 @@
+#pragma once
+// What the main window needs of the application object (TMain): the state of
+// the open plan and the operations that the commands reach. The application
+// layer implements it; until an operation is provided, its default answers
+// with the system beep, as a command without a handler does.
+#include <QString>
+#include <optional>
+
+// The summary line on display, as the window shows it.
+struct ItemSumarioVista {
+    QString Key;            // also the key of its navigator node
+    QString Classe;         // "T" text, "P" spreadsheet, "E" data entry
+    QString Titulo;
+    QString TituloCompleto;
+    int StatusEdicao = 2;   // 1 concluded, 2 in edit, 4 ignored
+    int OrdemSumario = 0;   // 1-based position in the summary
+};
+
+class IAplicacao {
+public:
+    virtual ~IAplicacao() = default;
+
+    // --- the open plan ---------------------------------------------------
+    virtual bool PlanoAberto() const = 0;
+    virtual QString PlanoNome() const = 0;
+    virtual QString PlanoNomeArquivo() const = 0;
+    virtual int PlanoMinutos() const = 0;              // auto-save interval; < 1 means none
+    virtual long PlanoMinutosEdicao() const = 0;
+    virtual void DefinePlanoMinutosEdicao(long minutos) = 0;
+    virtual bool PlanoModificado() const = 0;          // status bit 4
+    virtual void MarcaPlanoModificado() = 0;           // LigaStatus 4
+    virtual QString AnotacaoTexto() const = 0;         // RTF or ""
+    virtual void DefineAnotacaoTexto(const QString& rtf) = 0;
+    virtual std::optional<ItemSumarioVista> ItemAtual() const = 0;
+    virtual int SumarioQuantidade() const = 0;
+
+    // Caption of a navigator node in the tree markup; the title is plain
+    // text and is escaped here.
+    virtual QString FormataNoNavegador(int statusEdicao, const QString& titulo) const;
+
+    // --- plan commands ---------------------------------------------------
+    // True when the plan was closed or there was none; False keeps it open.
+    virtual bool PlanoFechar() = 0;
+    // True when the plan was written.
+    virtual bool PlanoSalvar(bool silencioso) = 0;
+    virtual bool PlanoNovo(const QString& chaveRoteiro = QString());
+    virtual void PlanoAbrir();
+    virtual bool PlanoAbrirRecentFile(const QString& caminho);
+    virtual void PlanoSalvarComo();
+    virtual void PlanoEditar();
+    virtual void ConfImp();
+    virtual void PlanoVisualizarImpressao();
+    virtual void PlanoImprimir(bool dialogo, bool jaMontou);
+    virtual void PlanoImprimirTopico();
+    virtual void PlanoTrocarModelo();
+    virtual void PlanoExportar();
+    virtual bool AplicacaoFinaliza() { return true; }
+
+    // --- editing -----------------------------------------------------------
+    virtual void Editar_Desfazer();
+    virtual void Editar_Repetir();
+    virtual void Editar_Recortar();
+    virtual void Editar_Copiar();
+    virtual void Editar_Colar();
+    virtual void Editar_Limpar();
+    virtual void Editar_SelTudo();
+    virtual void ItemStatusEdicao(int status);          // on the current topic, not silent
+    virtual void ModoAprendizado(bool ativar);
+    virtual void EditarTelaCheia(bool ativar);
+    virtual void VerificarOrtografia();
+    virtual bool ConsisteTodasEntradaDeDados(const QString& acao);
+    virtual void TopicoAlterarTitulo();
+    virtual void TextoInserirFigura();
+    virtual bool FormatarTabela();
+    virtual void TabelaInserirLinha();
+    virtual void TabelaInserirColuna();
+    virtual void TabelaExcluirLinha();
+    virtual void TabelaExcluirColuna();
+
+    // --- navigation --------------------------------------------------------
+    virtual void NavegadorMoverAvancar();
+    virtual void NavegadorMoverAnterior();
+    virtual void NavegadorAbrirAll();
+    virtual void NavegadorFecharAll();
+
+protected:
+    // The answer of an operation the application does not provide yet.
+    static void SemTratador();
+};
+
+// What the main window needs of the text editor pane.
+class IEditorTexto {
+public:
+    virtual ~IEditorTexto() = default;
+    virtual void SetaEstiloFonte(const QString& estilo) = 0; // "Negrito", "Italico", "Sublinhado"
+    virtual void AlinharEsquerda() = 0;
+    virtual void AlinharCentro() = 0;
+    virtual void AlinharDireita() = 0;
+    virtual void AlinharJustificar() = 0;
+    virtual void DiminuirRecuo() = 0;
+    virtual void AumentarRecuo() = 0;
+    virtual void FormataFonte(const QString& nome) = 0;
+    virtual void FormataFonteTamanho(const QString& tamanho) = 0;
+    virtual void FormataFonteCor(int indicePaleta) = 0;
+    virtual long CriaTabela(int linhas, int colunas) = 0;
+};

@@ -1,0 +1,756 @@
+#include "shell/MDIBravento.h"
+
+#include "foundation/MTrataErro.h"
+#include "foundation/ServicoMensagens.h"
+#include "shell/Dialogo.h"
+#include "shell/Globais.h"
+#include "shell/IAplicacao.h"
+#include "shell/IconesAcoes.h"
+#include "shell/ServicosShell.h"
+#include "shell/TControleInterface.h"
+#include "shell/frmAnotacao.h"
+#include "shell/frmPainelTarefas.h"
+#include "shell/mdlCommandBars.h"
+#include "shell/sobre.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QCloseEvent>
+#include <QComboBox>
+#include <QCursor>
+#include <QDockWidget>
+#include <QHBoxLayout>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QMenu>
+#include <QRegularExpression>
+#include <QSettings>
+#include <QStackedWidget>
+#include <QStatusBar>
+#include <QTextEdit>
+#include <QTimer>
+#include <QToolBar>
+#include <QToolButton>
+#include <QTreeWidget>
+#include <exception>
+
+namespace {
+
+MDIBravento* g_janela = nullptr;
+
+// Keeps the File menu (action 100) disabled while a file command runs and
+// enables it again at every exit, also when the command fails.
+class GuardaArquivo {
+public:
+    explicit GuardaArquivo(TBarraComandos& barra) : m_acao(barra.Acao(100))
+    {
+        if (m_acao)
+            m_acao->setEnabled(false);
+    }
+    ~GuardaArquivo()
+    {
+        if (m_acao)
+            m_acao->setEnabled(true);
+    }
+    GuardaArquivo(const GuardaArquivo&) = delete;
+    GuardaArquivo& operator=(const GuardaArquivo&) = delete;
+
+private:
+    QPointer<QAction> m_acao;
+};
+
+// Title bar of a docking pane: the pane's title and a close button. The tab
+// of a pane shows its shorter caption (the dock's window title).
+class TituloPainel : public QWidget {
+public:
+    TituloPainel(QDockWidget* painel, const QString& titulo) : QWidget(painel)
+    {
+        auto* l = new QHBoxLayout(this);
+        l->setContentsMargins(8, 3, 3, 3);
+        auto* rotulo = new QLabel(titulo, this);
+        rotulo->setTextFormat(Qt::PlainText);
+        QFont f = rotulo->font();
+        f.setBold(true);
+        rotulo->setFont(f);
+        l->addWidget(rotulo, 1);
+        auto* fechar = new QToolButton(this);
+        fechar->setAutoRaise(true);
+        fechar->setIcon(IconeTema("window-close", QStringLiteral("x")));
+        fechar->setIconSize(QSize(12, 12));
+        fechar->setToolTip(QStringLiteral("Fechar"));
+        connect(fechar, &QToolButton::clicked, painel, &QDockWidget::close);
+        l->addWidget(fechar);
+        setAutoFillBackground(true);
+        QPalette p = palette();
+        p.setColor(QPalette::Window, p.color(QPalette::Window).darker(106));
+        setPalette(p);
+    }
+};
+
+// Plain text of a navigator caption given in the tree markup.
+QString textoDaMarcacao(const QString& marcacao)
+{
+    QString t = marcacao;
+    t.remove(QRegularExpression(QStringLiteral("<[^>]*>")));
+    t.replace(QLatin1String("&lt;"), QLatin1String("<"))
+        .replace(QLatin1String("&gt;"), QLatin1String(">"))
+        .replace(QLatin1String("&quot;"), QLatin1String("\""))
+        .replace(QLatin1String("&#39;"), QLatin1String("'"))
+        .replace(QLatin1String("&amp;"), QLatin1String("&"));
+    return t;
+}
+
+void beep() { ServicoMensagens().beep(); }
+
+} // namespace
+
+MDIBravento* JanelaPrincipal() { return g_janela; }
+
+MDIBravento::MDIBravento(IAplicacao* aplicacao, std::unique_ptr<IFabricaFormularios> fabrica, QWidget* parent)
+    : QMainWindow(parent)
+    , m_aplicacao(aplicacao)
+    , m_fabrica(fabrica ? std::move(fabrica) : std::make_unique<FabricaFormulariosPadrao>())
+    , m_barra(new TBarraComandos(this))
+{
+    g_janela = this;
+    setObjectName(QStringLiteral("MDIBravento"));
+    setWindowTitle(QStringLiteral("Bravento 10!"));
+    setDockOptions(QMainWindow::AnimatedDocks | QMainWindow::AllowTabbedDocks);
+    setCorner(Qt::BottomLeftCorner, Qt::LeftDockWidgetArea);
+    PreparaTemaIcones();
+    setWindowIcon(IconeDesenhado(QStringLiteral("B")));
+
+    DefineBarraComandos(m_barra);
+    m_barra->CriaAcoes(this);
+    m_barra->CriaMenus(this);
+    m_barra->CriaBarrasFerramentas(this);
+    connect(m_barra, &TBarraComandos::executada, this, &MDIBravento::ExecutaAcao);
+    connect(m_barra, &TBarraComandos::corFonteEscolhida, this,
+            [this](int indice) { editor([indice](IEditorTexto& e) { e.FormataFonteCor(indice); }); });
+
+    // Status bar: pane 0 messages, pane 1 the open plan's file. The keyboard
+    // lock indicators are left out: the platform does not tell their state.
+    m_status0 = new QLabel(this);
+    m_status0->setObjectName(QStringLiteral("status0"));
+    m_status0->setTextFormat(Qt::PlainText);
+    m_status1 = new QLabel(this);
+    m_status1->setObjectName(QStringLiteral("status1"));
+    m_status1->setTextFormat(Qt::PlainText);
+    statusBar()->addWidget(m_status0, 1);
+    statusBar()->addPermanentWidget(m_status1);
+    statusBar()->setSizeGripEnabled(true);
+
+    m_tmrDesliga = new QTimer(this);
+    m_tmrDesliga->setInterval(6000);
+    connect(m_tmrDesliga, &QTimer::timeout, this, &MDIBravento::TickStatus);
+    m_tautosave = new QTimer(this);
+    m_tautosave->setInterval(60000);
+    connect(m_tautosave, &QTimer::timeout, this, &MDIBravento::TickAutoSave);
+
+    m_centro = new QStackedWidget(this);
+    m_painelTarefas = new frmPainelTarefas(m_centro);
+    m_vazio = new QWidget(m_centro);
+    m_vazio->setAutoFillBackground(true);
+    {
+        QPalette p = m_vazio->palette();
+        p.setColor(QPalette::Window, p.color(QPalette::Mid));
+        m_vazio->setPalette(p);
+    }
+    m_centro->addWidget(m_painelTarefas);
+    m_centro->addWidget(m_vazio);
+    setCentralWidget(m_centro);
+    connect(m_painelTarefas, &frmPainelTarefas::novoPlano, this, [this](const QString& chave) {
+        naAplicacao([&](IAplicacao& a) { a.PlanoNovo(chave); });
+    });
+    connect(m_painelTarefas, &frmPainelTarefas::abreRecente, this, [this](const QString& caminho) {
+        naAplicacao([&](IAplicacao& a) { a.PlanoAbrirRecentFile(caminho); });
+    });
+
+    qApp->installEventFilter(this);
+
+    m_controle = std::make_unique<TControleInterface>(*this, m_aplicacao);
+    DefineControleInterface(m_controle.get());
+    ExibePainelTarefas();
+    resize(1024, 768);
+}
+
+MDIBravento::~MDIBravento()
+{
+    qApp->removeEventFilter(this);
+    Dialogo::Descarrega();
+    // The panes and forms go before the maps that their signals reach.
+    DestroiPaineisEdicao();
+    DestroiFormulariosEdicao();
+    m_tautosave->stop();
+    m_tmrDesliga->stop();
+    if (::ControleInterface() == m_controle.get())
+        DefineControleInterface(nullptr);
+    if (BarraComandos() == m_barra)
+        DefineBarraComandos(nullptr);
+    if (g_janela == this)
+        g_janela = nullptr;
+}
+
+void MDIBravento::DefineAplicacao(IAplicacao* aplicacao)
+{
+    m_aplicacao = aplicacao;
+    m_controle->DefineAplicacao(aplicacao);
+}
+
+// ---------------------------------------------------------------- forms
+
+QWidget* MDIBravento::forma(Formulario f) const
+{
+    auto it = m_formas.find(f);
+    return it == m_formas.end() ? nullptr : it->second;
+}
+
+QWidget* MDIBravento::garanteForma(Formulario f)
+{
+    if (QWidget* w = forma(f))
+        return w;
+    QWidget* w = m_fabrica->Cria(f, m_aplicacao, this);
+    if (!w)
+        return nullptr;
+    w->hide();
+    m_formas[f] = w;
+    connect(w, &QObject::destroyed, this, [this, f] { m_formas.erase(f); });
+    if (f == Formulario::Navegador) {
+        w->setContextMenuPolicy(Qt::CustomContextMenu);
+        if (QTreeWidget* arvore = w->findChild<QTreeWidget*>(QStringLiteral("tNavegador")))
+            arvore->setContextMenuPolicy(Qt::NoContextMenu);
+        connect(w, &QWidget::customContextMenuRequested, this, [] {
+            if (QMenu* m = MenusContexto())
+                m->popup(QCursor::pos() + QPoint(8, 8));
+        });
+    }
+    return w;
+}
+
+frmAnotacao* MDIBravento::FormEdicaoAnotacoes() const
+{
+    return qobject_cast<frmAnotacao*>(forma(Formulario::Anotacao));
+}
+
+IEditorTexto* MDIBravento::EditorTexto() const { return dynamic_cast<IEditorTexto*>(FormEdicaoTextos()); }
+
+QTreeWidget* MDIBravento::tNavegador() const
+{
+    QWidget* f = FormNavegador();
+    if (!f)
+        return nullptr;
+    if (auto* t = qobject_cast<QTreeWidget*>(f))
+        return t;
+    return f->findChild<QTreeWidget*>(QStringLiteral("tNavegador"));
+}
+
+QTextEdit* MDIBravento::tTexto() const
+{
+    QWidget* f = FormEdicaoTextos();
+    return f ? f->findChild<QTextEdit*>(QStringLiteral("tTexto")) : nullptr;
+}
+
+void MDIBravento::criaFormulariosEdicao()
+{
+    for (Formulario f : {Formulario::Navegador, Formulario::Orientacao, Formulario::Consultoria,
+                         Formulario::Exemplo, Formulario::Anotacao, Formulario::Consistencia, Formulario::EdicaoED,
+                         Formulario::EdicaoTexto, Formulario::EdicaoPlanilha, Formulario::MaisInfo})
+        garanteForma(f);
+    // The editors and the learning-mode form live in the central area,
+    // hidden until one is brought to the front.
+    for (Formulario f : {Formulario::EdicaoED, Formulario::EdicaoTexto, Formulario::EdicaoPlanilha,
+                         Formulario::MaisInfo}) {
+        QWidget* w = forma(f);
+        if (w && m_centro->indexOf(w) < 0)
+            m_centro->addWidget(w);
+    }
+    if (m_centro->currentWidget() != m_painelTarefas)
+        m_centro->setCurrentWidget(m_vazio);
+}
+
+void MDIBravento::DestroiFormulariosEdicao()
+{
+    for (Formulario f : {Formulario::Navegador, Formulario::Consultoria, Formulario::Orientacao,
+                         Formulario::Exemplo, Formulario::MaisInfo, Formulario::EdicaoTexto,
+                         Formulario::EdicaoPlanilha, Formulario::EdicaoED, Formulario::Anotacao,
+                         Formulario::Consistencia}) {
+        if (QWidget* w = forma(f)) {
+            m_formas.erase(f);
+            if (m_centro->indexOf(w) >= 0)
+                m_centro->removeWidget(w);
+            delete w;
+        }
+    }
+}
+
+void MDIBravento::ExibeEditor(char qual)
+{
+    Formulario f;
+    switch (qual) {
+    case 'T': f = Formulario::EdicaoTexto; break;
+    case 'P': f = Formulario::EdicaoPlanilha; break;
+    case 'D': f = Formulario::EdicaoED; break;
+    case 'A': f = Formulario::MaisInfo; break;
+    default: return;
+    }
+    QWidget* w = forma(f);
+    if (!w)
+        return;
+    if (m_centro->indexOf(w) < 0)
+        m_centro->addWidget(w);
+    w->show();
+    m_centro->setCurrentWidget(w);
+}
+
+void MDIBravento::ExibePainelTarefas()
+{
+    m_centro->setCurrentWidget(m_painelTarefas);
+    m_painelTarefas->show();
+    m_painelTarefas->CarregaRecentFiles();
+}
+
+void MDIBravento::EscondePainelTarefas()
+{
+    m_centro->setCurrentWidget(m_vazio);
+}
+
+// ---------------------------------------------------------------- panes
+
+QDockWidget* MDIBravento::criaPainel(int id, Qt::DockWidgetArea area, const QString& titulo, const QString& aba)
+{
+    auto* d = new QDockWidget(aba, this);
+    d->setObjectName(QStringLiteral("Painel%1").arg(id));
+    d->setFeatures(QDockWidget::DockWidgetClosable | QDockWidget::DockWidgetMovable
+                   | QDockWidget::DockWidgetFloatable);
+    d->setTitleBarWidget(new TituloPainel(d, titulo));
+    if (QAction* a = m_barra->Acao(id))
+        d->setWindowIcon(a->icon());
+    // Attach: the pane hosts the form of its id, created when needed.
+    Formulario f;
+    bool hospeda = true;
+    switch (id) {
+    case 1: f = Formulario::Navegador; break;
+    case 2: f = Formulario::Consultoria; break;
+    case 4: f = Formulario::Orientacao; break;
+    case 5: f = Formulario::Consistencia; break;
+    case 6: f = Formulario::Anotacao; break;
+    default: hospeda = false; f = Formulario::Navegador; break;
+    }
+    if (hospeda) {
+        if (QWidget* w = garanteForma(f)) {
+            d->setWidget(w);
+            w->show();
+        }
+    }
+    // Activation of a pane gives its form the focus.
+    connect(d, &QDockWidget::visibilityChanged, this, [this, id](bool visivel) {
+        if (!visivel)
+            return;
+        if (id == 6) {
+            if (frmAnotacao* n = FormEdicaoAnotacoes())
+                n->Ativa();
+        }
+    });
+    addDockWidget(area, d);
+    m_paineis[id] = d;
+    return d;
+}
+
+void MDIBravento::criaPaineisEdicao()
+{
+    if (!m_paineis.empty())
+        return;
+    const QString suporte = QStringLiteral("Suporte à edição - ");
+    auto legenda = [this](int id) { return m_barra->Acao(id)->text(); };
+    QDockWidget* p4 = criaPainel(4, Qt::BottomDockWidgetArea, suporte + legenda(4), legenda(4));
+    QDockWidget* p1 = criaPainel(1, Qt::LeftDockWidgetArea, QStringLiteral("Roteiro"), legenda(1));
+    QDockWidget* p2 = criaPainel(2, Qt::BottomDockWidgetArea, suporte + legenda(2), legenda(2));
+    tabifyDockWidget(p4, p2);
+    QDockWidget* p6 = criaPainel(6, Qt::BottomDockWidgetArea, suporte + legenda(6), legenda(6));
+    tabifyDockWidget(p4, p6);
+    QDockWidget* p5 = criaPainel(5, Qt::BottomDockWidgetArea, suporte + legenda(5), legenda(5));
+    tabifyDockWidget(p6, p5);
+    p1->show();
+    p4->show();
+    p4->raise();
+    // Sizes apply once the window has laid the panes out.
+    auto dimensiona = [this, p1, p4] {
+        if (Painel(1) == p1 && Painel(4) == p4) {
+            resizeDocks({p1}, {260}, Qt::Horizontal);
+            resizeDocks({p4}, {200}, Qt::Vertical);
+        }
+    };
+    dimensiona();
+    QTimer::singleShot(0, this, dimensiona);
+}
+
+void MDIBravento::DestroiPaineisEdicao()
+{
+    for (auto& [id, d] : m_paineis) {
+        if (QWidget* w = d->widget()) {
+            w->hide();
+            w->setParent(this);
+        }
+        removeDockWidget(d);
+        delete d;
+    }
+    m_paineis.clear();
+}
+
+QDockWidget* MDIBravento::Painel(int id) const
+{
+    auto it = m_paineis.find(id);
+    return it == m_paineis.end() ? nullptr : it->second;
+}
+
+void MDIBravento::MostraPainel(int id)
+{
+    if (QDockWidget* d = Painel(id)) {
+        d->show();
+        d->raise();
+    }
+}
+
+// ---------------------------------------------------------------- status, timers
+
+QLabel* MDIBravento::PainelStatus(int indice) const
+{
+    return indice == 0 ? m_status0 : indice == 1 ? m_status1 : nullptr;
+}
+
+void MDIBravento::DefineTitulo(const QString& titulo) { setWindowTitle(titulo); }
+
+void MDIBravento::DefineTextoStatus(int painel, const QString& texto)
+{
+    if (QLabel* l = PainelStatus(painel))
+        l->setText(texto);
+}
+
+QString MDIBravento::TextoStatus(int painel) const
+{
+    QLabel* l = PainelStatus(painel);
+    return l ? l->text() : QString();
+}
+
+void MDIBravento::ReiniciaTimerStatus()
+{
+    m_tmrDesliga->stop();
+    m_tmrDesliga->start();
+}
+
+void MDIBravento::ParaTimerStatus() { m_tmrDesliga->stop(); }
+
+void MDIBravento::DefineTimerAutoSave(bool ligado)
+{
+    if (ligado) {
+        if (!m_tautosave->isActive())
+            m_tautosave->start();
+    } else {
+        m_tautosave->stop();
+    }
+}
+
+bool MDIBravento::TimerAutoSaveLigado() const { return m_tautosave->isActive(); }
+
+void MDIBravento::AtualizaTimer(bool habilitar)
+{
+    AutoGravacaoAtiva = habilitar;
+    DefineTimerAutoSave(m_controle->AutoSaveDevido());
+}
+
+void MDIBravento::TickStatus()
+{
+    if (isMinimized())
+        return;
+    if (TControleInterface* c = ::ControleInterface())
+        c->TimerEvent();
+}
+
+void MDIBravento::TickAutoSave()
+{
+    if (isMinimized() || !m_aplicacao || !m_aplicacao->PlanoAberto())
+        return;
+    if (!m_aplicacao->PlanoModificado())
+        return;
+    m_aplicacao->DefinePlanoMinutosEdicao(m_aplicacao->PlanoMinutosEdicao() + 1);
+    const int intervalo = m_aplicacao->PlanoMinutos();
+    if (intervalo < 1 || m_aplicacao->PlanoMinutosEdicao() < intervalo)
+        return;
+
+    setEnabled(false);
+    ProcessaEventos();
+    const bool gravado = Dialogo::AutoSalvamento(this, *m_aplicacao, *this, m_controle->AutoSaveDevido());
+    ProcessaEventos();
+    setEnabled(true);
+    if (gravado) {
+        m_aplicacao->DefinePlanoMinutosEdicao(0);
+        m_avisouFalhaAutoSave = false;
+        return;
+    }
+    // The count is kept, so the next tick tries again; the user hears of
+    // the failure once until a save succeeds.
+    const QString aviso = QStringLiteral("Não foi possível realizar a gravação automática do plano.");
+    m_controle->ShowMsg(aviso);
+    if (!m_avisouFalhaAutoSave) {
+        m_avisouFalhaAutoSave = true;
+        MsgBox(aviso + QStringLiteral(" Uma nova tentativa será feita no próximo minuto; "
+                                      "você também pode gravá-lo pelo menu Arquivo."),
+               Botoes::Ok, Icone::Atencao, QStringLiteral("Atenção"));
+    }
+}
+
+void MDIBravento::ProcessaEventos() { QApplication::processEvents(QEventLoop::ExcludeUserInputEvents); }
+
+// ---------------------------------------------------------------- navigator
+
+bool MDIBravento::NavegadorTemSelecao() const
+{
+    QTreeWidget* t = tNavegador();
+    return t && t->currentItem();
+}
+
+void MDIBravento::DefineTextoNoNavegador(const QString& chave, const QString& texto)
+{
+    QTreeWidget* t = tNavegador();
+    if (!t)
+        return;
+    for (QTreeWidgetItemIterator it(t); *it; ++it) {
+        if ((*it)->data(0, Qt::UserRole).toString() == chave) {
+            (*it)->setData(0, Qt::UserRole + 1, texto);
+            (*it)->setText(0, textoDaMarcacao(texto));
+            return;
+        }
+    }
+}
+
+// ---------------------------------------------------------------- dispatch
+
+void MDIBravento::naAplicacao(const std::function<void(IAplicacao&)>& f)
+{
+    if (m_aplicacao)
+        f(*m_aplicacao);
+    else
+        beep();
+}
+
+void MDIBravento::editor(const std::function<void(IEditorTexto&)>& f)
+{
+    if (IEditorTexto* e = EditorTexto())
+        f(*e);
+    else
+        beep();
+}
+
+void MDIBravento::AlteraStatusTopico(int status)
+{
+    if (F_FlagManual)
+        naAplicacao([status](IAplicacao& a) { a.ItemStatusEdicao(status); });
+}
+
+void MDIBravento::AbreArquivoRecente(int n)
+{
+    QSettings s(QStringLiteral("Quelmar"), QStringLiteral("BraventoX"));
+    const QString caminho =
+        s.value(QStringLiteral("Recent Files/RecentFile%1").arg(n), QString()).toString();
+    naAplicacao([&](IAplicacao& a) { a.PlanoAbrirRecentFile(caminho); });
+}
+
+void MDIBravento::InsereTabela()
+{
+    if (!PerguntaTamanhoTabela || !EditorTexto()) {
+        beep();
+        return;
+    }
+    if (const auto tamanho = PerguntaTamanhoTabela())
+        EditorTexto()->CriaTabela(tamanho->first, tamanho->second);
+}
+
+void MDIBravento::ExecutaAcao(int id)
+{
+    // Nothing escapes into the event loop: a failure that an operation did
+    // not report itself is reported here.
+    try {
+        despacha(id);
+    } catch (const std::exception& e) {
+        qWarning("%s", e.what());
+        TrataErro(0, QStringLiteral("MDIBravento"), QStringLiteral("mnuPrincipal_Execute"));
+    } catch (...) {
+        TrataErro(0, QStringLiteral("MDIBravento"), QStringLiteral("mnuPrincipal_Execute"));
+    }
+}
+
+void MDIBravento::despacha(int id)
+{
+    auto alterna = [this](int idAcao) {
+        QAction* a = m_barra->Acao(idAcao);
+        const QSignalBlocker b(a);
+        a->setChecked(!a->isChecked());
+        return a->isChecked();
+    };
+    switch (id) {
+    case 1: case 2: case 4: case 5: case 6:
+        MostraPainel(id);
+        return;
+    case 7: {
+        const bool ativo = alterna(7);
+        naAplicacao([ativo](IAplicacao& a) { a.ModoAprendizado(ativo); });
+        return;
+    }
+    case 101: { GuardaArquivo g(*m_barra); naAplicacao([](IAplicacao& a) { a.PlanoNovo(); }); return; }
+    case 102: { GuardaArquivo g(*m_barra); naAplicacao([](IAplicacao& a) { a.PlanoAbrir(); }); return; }
+    case 103: { GuardaArquivo g(*m_barra); naAplicacao([](IAplicacao& a) { a.PlanoFechar(); }); return; }
+    case 104: { GuardaArquivo g(*m_barra); naAplicacao([](IAplicacao& a) { a.PlanoSalvar(false); }); return; }
+    case 105: { GuardaArquivo g(*m_barra); naAplicacao([](IAplicacao& a) { a.PlanoSalvarComo(); }); return; }
+    case 106: { GuardaArquivo g(*m_barra); naAplicacao([](IAplicacao& a) { a.PlanoEditar(); }); return; }
+    case 108: naAplicacao([](IAplicacao& a) { a.ConfImp(); }); return;
+    case 110: naAplicacao([](IAplicacao& a) { a.PlanoVisualizarImpressao(); }); return;
+    case 111: naAplicacao([](IAplicacao& a) { a.PlanoImprimir(true, false); }); return;
+    case 112: naAplicacao([](IAplicacao& a) { a.PlanoImprimirTopico(); }); return;
+    case 114: close(); return;
+    case 201: naAplicacao([](IAplicacao& a) { a.Editar_Desfazer(); }); return;
+    case 202: naAplicacao([](IAplicacao& a) { a.Editar_Repetir(); }); return;
+    case 203: naAplicacao([](IAplicacao& a) { a.Editar_Recortar(); }); return;
+    case 204: naAplicacao([](IAplicacao& a) { a.Editar_Copiar(); }); return;
+    case 205: naAplicacao([](IAplicacao& a) { a.Editar_Colar(); }); return;
+    case 206: naAplicacao([](IAplicacao& a) { a.Editar_Limpar(); }); return;
+    case 207: naAplicacao([](IAplicacao& a) { a.Editar_SelTudo(); }); return;
+    case 210: AlteraStatusTopico(2); return;
+    case 211: AlteraStatusTopico(1); return;
+    case 212: AlteraStatusTopico(4); return;
+    case 301: {
+        const bool ativo = alterna(301);
+        naAplicacao([ativo](IAplicacao& a) { a.EditarTelaCheia(ativo); });
+        return;
+    }
+    case 401: naAplicacao([](IAplicacao& a) { a.VerificarOrtografia(); }); return;
+    case 402:
+        naAplicacao([](IAplicacao& a) { a.ConsisteTodasEntradaDeDados(QStringLiteral("Fechar")); });
+        MostraPainel(5);
+        return;
+    case 403: naAplicacao([](IAplicacao& a) { a.PlanoTrocarModelo(); }); return;
+    case 405: naAplicacao([](IAplicacao& a) { a.TopicoAlterarTitulo(); }); return;
+    case 406: naAplicacao([](IAplicacao& a) { a.TextoInserirFigura(); }); return;
+    case 408: naAplicacao([](IAplicacao& a) { a.PlanoExportar(); }); return;
+    case 501:
+        if (Servicos().AbreArquivo)
+            Servicos().AbreArquivo(frmPainelTarefas::CaminhoDocumento(QStringLiteral("Guia do Usuário.pdf")));
+        return;
+    case 504:
+        if (Servicos().AbreURL)
+            Servicos().AbreURL(SiteProduto() + QStringLiteral("/?page_id=287"));
+        return;
+    case 505:
+        if (MostraSobre) {
+            MostraSobre(this);
+        } else {
+            sobre caixa(this);
+            caixa.exec();
+        }
+        return;
+    case 601: naAplicacao([](IAplicacao& a) { a.NavegadorAbrirAll(); }); return;
+    case 602: naAplicacao([](IAplicacao& a) { a.NavegadorFecharAll(); }); return;
+    case 4071: InsereTabela(); return;
+    case 4072: naAplicacao([](IAplicacao& a) { a.FormatarTabela(); }); return;
+    case 4073: naAplicacao([](IAplicacao& a) { a.TabelaInserirLinha(); }); return;
+    case 4074: naAplicacao([](IAplicacao& a) { a.TabelaInserirColuna(); }); return;
+    case 4075: naAplicacao([](IAplicacao& a) { a.TabelaExcluirLinha(); }); return;
+    case 4076: naAplicacao([](IAplicacao& a) { a.TabelaExcluirColuna(); }); return;
+    case 10000: editor([](IEditorTexto& e) { e.SetaEstiloFonte(QStringLiteral("Negrito")); }); return;
+    case 10001: editor([](IEditorTexto& e) { e.SetaEstiloFonte(QStringLiteral("Italico")); }); return;
+    case 10002: editor([](IEditorTexto& e) { e.SetaEstiloFonte(QStringLiteral("Sublinhado")); }); return;
+    case 10003: editor([](IEditorTexto& e) { e.AlinharEsquerda(); }); return;
+    case 10004: editor([](IEditorTexto& e) { e.AlinharCentro(); }); return;
+    case 10005: editor([](IEditorTexto& e) { e.AlinharDireita(); }); return;
+    case 10006: editor([](IEditorTexto& e) { e.AlinharJustificar(); }); return;
+    case 10007: editor([](IEditorTexto& e) { e.DiminuirRecuo(); }); return;
+    case 10008: editor([](IEditorTexto& e) { e.AumentarRecuo(); }); return;
+    case 10014: {
+        const QString nome = m_barra->ComboFontes()->currentText();
+        editor([&](IEditorTexto& e) { e.FormataFonte(nome); });
+        return;
+    }
+    case 10015: {
+        const QString tamanho = m_barra->ComboTamanhos()->currentText();
+        editor([&](IEditorTexto& e) { e.FormataFonteTamanho(tamanho); });
+        return;
+    }
+    case 10101: naAplicacao([](IAplicacao& a) { a.NavegadorMoverAvancar(); }); return;
+    case 10102: naAplicacao([](IAplicacao& a) { a.NavegadorMoverAnterior(); }); return;
+    default:
+        break;
+    }
+    if (id > 1130 && id < 1135) {
+        AbreArquivoRecente(id - 1130);
+        return;
+    }
+    beep();
+}
+
+// ---------------------------------------------------------------- events
+
+void MDIBravento::resizeEvent(QResizeEvent* e)
+{
+    QMainWindow::resizeEvent(e);
+    AjustaLinhasBarras();
+}
+
+void MDIBravento::AjustaLinhasBarras()
+{
+    // The toolbars stand in one row; when the window is too narrow for
+    // them, the text formatting toolbar moves to a second row rather than
+    // hiding its buttons.
+    QToolBar* formatacao = m_barra->BarraFerramentas(IdBarraFormatacao);
+    if (!formatacao)
+        return;
+    int largura = 0;
+    for (int id : {IdBarraArquivo, IdBarraNavegacao, IdBarraFormatacao})
+        if (QToolBar* b = m_barra->BarraFerramentas(id))
+            largura += b->sizeHint().width() + 4;
+    const bool quebra = largura > width();
+    if (quebra != toolBarBreak(formatacao)) {
+        if (quebra)
+            insertToolBarBreak(formatacao);
+        else
+            removeToolBarBreak(formatacao);
+    }
+}
+
+void MDIBravento::closeEvent(QCloseEvent* e)
+{
+    if (m_aplicacao) {
+        bool fechado = false;
+        {
+            GuardaArquivo g(*m_barra);
+            fechado = m_aplicacao->PlanoFechar();
+        }
+        if (!fechado) {
+            e->ignore();
+            return;
+        }
+        m_aplicacao->AplicacaoFinaliza();
+    }
+    m_tautosave->stop();
+    m_tmrDesliga->stop();
+    e->accept();
+}
+
+bool MDIBravento::eventFilter(QObject* alvo, QEvent* e)
+{
+    // The window's key bindings take precedence over the keys of its
+    // editors (Ctrl+N is bold, Ctrl+U undo, F10 learning mode...).
+    if (e->type() == QEvent::ShortcutOverride) {
+        auto* w = qobject_cast<QWidget*>(alvo);
+        if (w && w->window() == this) {
+            auto* k = static_cast<QKeyEvent*>(e);
+            const QKeySequence tecla(k->keyCombination());
+            for (const DefinicaoAtalho& d : TabelaAtalhos()) {
+                QAction* a = m_barra->Acao(d.id);
+                if (a && a->shortcut() == tecla && a->isEnabled() && a->isVisible()) {
+                    e->ignore();
+                    return true;
+                }
+            }
+        }
+    }
+    return QMainWindow::eventFilter(alvo, e);
+}

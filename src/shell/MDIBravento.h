@@ -1,0 +1,140 @@
+#pragma once
+// The one top-level window: menus, toolbars, status bar, the central area
+// that shows the start page or one of the editors, the docking panes of an
+// open plan, the status-clearing and auto-save timers, the dispatch of every
+// command id and the shut-down road.
+#include "shell/FormulariosEdicao.h"
+#include "shell/IJanelaPrincipal.h"
+
+#include <QMainWindow>
+#include <functional>
+#include <map>
+#include <memory>
+#include <optional>
+
+class IAplicacao;
+class IEditorTexto;
+class QDockWidget;
+class QLabel;
+class QStackedWidget;
+class QTextEdit;
+class QTimer;
+class QTreeWidget;
+class TBarraComandos;
+class TControleInterface;
+class frmAnotacao;
+class frmPainelTarefas;
+
+class MDIBravento : public QMainWindow, public IJanelaPrincipal {
+    Q_OBJECT
+public:
+    explicit MDIBravento(IAplicacao* aplicacao = nullptr,
+                         std::unique_ptr<IFabricaFormularios> fabrica = nullptr, QWidget* parent = nullptr);
+    ~MDIBravento() override;
+
+    void DefineAplicacao(IAplicacao* aplicacao);
+    IAplicacao* Aplicacao() const { return m_aplicacao; }
+    TControleInterface& ControleInterface() const { return *m_controle; }
+
+    // --- accessors of the editing forms (empty when the form does not exist)
+    QWidget* FormNavegador() const { return forma(Formulario::Navegador); }
+    QWidget* FormOrientacao() const { return forma(Formulario::Orientacao); }
+    QWidget* FormConsultoria() const { return forma(Formulario::Consultoria); }
+    QWidget* FormExemplo() const { return forma(Formulario::Exemplo); }
+    frmAnotacao* FormEdicaoAnotacoes() const;
+    QWidget* FormAvisos() const { return forma(Formulario::Consistencia); }
+    QWidget* FormEdicaoPlanilhas() const { return forma(Formulario::EdicaoPlanilha); }
+    QWidget* FormEdicaoEDs() const { return forma(Formulario::EdicaoED); }
+    QWidget* FormMaisInfo() const { return forma(Formulario::MaisInfo); }
+    QWidget* FormEdicaoTextos() const { return forma(Formulario::EdicaoTexto); }
+    IEditorTexto* EditorTexto() const;
+    bool ManterCarregado() const { return true; }
+    QTreeWidget* tNavegador() const;
+    QTextEdit* tTexto() const;
+
+    frmPainelTarefas* PainelTarefas() const { return m_painelTarefas; }
+    QDockWidget* Painel(int id) const;
+    QLabel* PainelStatus(int indice) const;
+    QTimer* tmrdesliga() const { return m_tmrDesliga; }
+    QTimer* Tautosave() const { return m_tautosave; }
+
+    // --- operations
+    void criaPaineisEdicao() override;
+    void criaFormulariosEdicao() override;
+    void DestroiPaineisEdicao();
+    void DestroiFormulariosEdicao();
+    void ExibePainelTarefas();
+    void EscondePainelTarefas() override;
+    // From the plan properties dialog: the run-wide switch and the timer.
+    void AtualizaTimer(bool habilitar);
+    void MostraPainel(int id);
+
+    // Hooks for the dialogs that belong to other parts of the program; tests
+    // install them so that no modal dialog blocks.
+    std::function<void(QWidget* pai)> MostraSobre;
+    std::function<std::optional<std::pair<int, int>>()> PerguntaTamanhoTabela;
+
+    // --- IJanelaPrincipal
+    TBarraComandos& Comandos() override { return *m_barra; }
+    void DefineTitulo(const QString& titulo) override;
+    void DefineTextoStatus(int painel, const QString& texto) override;
+    QString TextoStatus(int painel) const override;
+    void ReiniciaTimerStatus() override;
+    void ParaTimerStatus() override;
+    void DefineTimerAutoSave(bool ligado) override;
+    bool TimerAutoSaveLigado() const override;
+    void HabilitaJanela(bool habilitar) override { setEnabled(habilitar); }
+    bool NavegadorTemSelecao() const override;
+    void DefineTextoNoNavegador(const QString& chave, const QString& texto) override;
+    void ExibeEditor(char qual) override;
+    bool FlagManual() const override { return F_FlagManual; }
+    void DefineFlagManual(bool valor) override { F_FlagManual = valor; }
+    void ProcessaEventos() override;
+
+    // True while the status commands may act (the controller holds it False
+    // while it sets their check marks).
+    bool F_FlagManual = false;
+
+public slots:
+    // The execute event: routes a command id to its handler.
+    void ExecutaAcao(int id);
+    // One tick of the auto-save timer (once a minute).
+    void TickAutoSave();
+    // The status-clearing timer.
+    void TickStatus();
+
+protected:
+    void closeEvent(QCloseEvent* e) override;
+    void resizeEvent(QResizeEvent* e) override;
+    bool eventFilter(QObject* alvo, QEvent* e) override;
+
+private:
+    QWidget* forma(Formulario f) const;
+    QWidget* garanteForma(Formulario f);
+    QDockWidget* criaPainel(int id, Qt::DockWidgetArea area, const QString& titulo, const QString& aba);
+    void despacha(int id);
+    void AjustaLinhasBarras();
+    void AlteraStatusTopico(int status);
+    void AbreArquivoRecente(int n);
+    void InsereTabela();
+    void editor(const std::function<void(IEditorTexto&)>& f);
+    void naAplicacao(const std::function<void(IAplicacao&)>& f);
+
+    IAplicacao* m_aplicacao;
+    std::unique_ptr<IFabricaFormularios> m_fabrica;
+    TBarraComandos* m_barra;
+    std::unique_ptr<TControleInterface> m_controle;
+    QStackedWidget* m_centro;
+    QWidget* m_vazio;
+    frmPainelTarefas* m_painelTarefas;
+    std::map<Formulario, QWidget*> m_formas;
+    std::map<int, QDockWidget*> m_paineis;
+    QLabel* m_status0;
+    QLabel* m_status1;
+    QTimer* m_tmrDesliga;
+    QTimer* m_tautosave;
+    bool m_avisouFalhaAutoSave = false;
+};
+
+// The main window in use (set while it exists).
+MDIBravento* JanelaPrincipal();

@@ -1,0 +1,24 @@
+#pragma once
+// The few services of the foundation that the main window's commands and
+// the start page call: opening a document or a web page with the desktop's
+// default handler, and the program folder. They are hooks so that the
+// foundation's own routines can be installed and tests can record the calls.
+#include <QString>
+#include <functional>
+
+struct ServicosShell {
+    std::function<void(const QString& caminho)> AbreArquivo;
+    std::function<void(const QString& endereco)> AbreURL;
+    std::function<QString()> PastaPrograma;
+    // Shortens a path for the recent-plans captions.
+    std::function<QString(const QString& caminho)> AbreviaCaminho;
+};
+
+// The installed services (defaults: the desktop services of Qt and the
+// folder of the executable).
+ServicosShell& Servicos();
+
+// Addresses of the maker's sites (settings "Web/SiteProduto" and
+// "Web/SiteAcademia" with defaults).
+QString SiteProduto();
+QString SiteAcademia();

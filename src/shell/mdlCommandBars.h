@@ -1,0 +1,119 @@
+#pragma once
+// The command bars of the main window: one QAction per command id (caption
+// with its "&" access key, tooltip, enabled, checked and visible flags), the
+// key bindings, the menu bar, the three toolbars and the topic context menu.
+// Every control that bears an id follows its action; all of them and the
+// shortcuts raise one signal, `executada(id)`, which the main window
+// dispatches.
+#include <QObject>
+#include <QString>
+#include <QStringList>
+#include <functional>
+#include <map>
+#include <span>
+#include <vector>
+
+class FrmCorFonte;
+class QAction;
+class QComboBox;
+class QMainWindow;
+class QMenu;
+class QMenuBar;
+class QToolBar;
+class QToolButton;
+class QWidget;
+
+struct DefinicaoAcao {
+    int id;
+    const char* legenda;  // caption, UTF-8, "&" before the access key
+    const char* dica;     // tooltip, UTF-8
+    const char* icone;    // freedesktop icon name, or nullptr when the action has no picture
+};
+
+struct DefinicaoAtalho {
+    const char* teclas;   // "Ctrl+B", "F5"
+    int id;
+};
+
+// The actions in the order in which they are created, and the key bindings
+// in the order in which they are bound.
+std::span<const DefinicaoAcao> TabelaAcoes();
+std::span<const DefinicaoAtalho> TabelaAtalhos();
+
+inline constexpr int IdBarraArquivo = 5000;
+inline constexpr int IdBarraNavegacao = 5001;
+inline constexpr int IdBarraFormatacao = 5002;
+inline constexpr int IdMenuContexto = 600;
+
+class TBarraComandos : public QObject {
+    Q_OBJECT
+public:
+    explicit TBarraComandos(QObject* parent = nullptr);
+    ~TBarraComandos() override;
+
+    // Builds every action and binds the shortcuts; the actions are added to
+    // `janela` so that their shortcuts act anywhere in it.
+    void CriaAcoes(QWidget* janela);
+    void CriaMenus(QMainWindow* janela);
+    void CriaBarrasFerramentas(QMainWindow* janela);
+
+    QAction* Acao(int id) const;             // nullptr for an undefined id
+    std::vector<int> Ids() const { return m_ordem; }
+    QMenu* MenuContexto() const { return m_menuContexto; }
+    QMenu* Menu(int id) const;               // the pop-up menus 100..500 and 407
+    QToolBar* BarraFerramentas(int id) const; // 5000, 5001, 5002; nullptr otherwise
+    void HabilitaBarraFerramentas(int id, bool habilitar);
+    void MostraBarraFerramentas(int id, bool mostrar);
+    QComboBox* ComboFontes() const { return m_comboFontes; }
+    QComboBox* ComboTamanhos() const { return m_comboTamanhos; }
+    QToolButton* BotaoCorFonte() const { return m_botaoCor; }
+
+    // Raises the execute event for an id, as a click or a shortcut does.
+    void Executa(int id) { emit executada(id); }
+
+    FrmCorFonte* Paleta() const { return m_paleta; }
+
+signals:
+    void executada(int id);
+    // A colour was picked in the font-colour drop-down (palette index).
+    void corFonteEscolhida(int indice);
+
+private:
+    QAction* novaAcao(const DefinicaoAcao& d);
+    void adiciona(QWidget* lista, int id, bool inicioGrupo);
+    QToolBar* novaBarra(QMainWindow* janela, int id, const QString& titulo);
+
+    std::map<int, QAction*> m_acoes;
+    std::vector<int> m_ordem;
+    std::map<int, QMenu*> m_menus;
+    std::map<int, QToolBar*> m_barras;
+    QMenu* m_menuContexto = nullptr;
+    QComboBox* m_comboFontes = nullptr;
+    QComboBox* m_comboTamanhos = nullptr;
+    QToolButton* m_botaoCor = nullptr;
+    FrmCorFonte* m_paleta = nullptr;
+    QWidget* m_janela = nullptr;
+};
+
+// Font names of the screen, in the system's order, without the vertical
+// variants ("@..."), each name once (compared without regard to case).
+QStringList ListaFontes();
+void PreencheComboFontes(QComboBox* combo);
+void PreencheComboTamanhos(QComboBox* combo);
+
+// Module accessors over the command bars of the main window in use.
+void DefineBarraComandos(TBarraComandos* barra);
+TBarraComandos* BarraComandos();
+QAction* AcaoComando(int id);
+QMenu* MenusContexto();
+QToolBar* BarraFerramentas(int id);
+void HabilitaBarraFerramentas(int id, bool habilitar);
+void MostraBarraFerramentas(int id, bool mostrar);
+
+// Gives the recent-plan actions 1131..1134 the entries of the list (full
+// paths, most recent first): caption "&n " and the shortened path, the full
+// path as tooltip and description; actions without an entry are hidden.
+// `abrevia` shortens a path for the menu (the recent-plans service passes its
+// own); without it the path is shown whole.
+void AtualizaAcoesRecentes(const QStringList& caminhos,
+                           const std::function<QString(const QString&)>& abrevia = {});

@@ -1,0 +1,128 @@
+#pragma once
+// A stand-in for the application object: holds a plan's state in fields and
+// records the operations the window calls.
+#include "foundation/ServicoMensagens.h"
+#include "shell/IAplicacao.h"
+
+#include <QStringList>
+#include <ostream>
+#include <functional>
+#include <stdexcept>
+
+// Readable texts in the failure messages of the tests.
+inline void PrintTo(const QString& s, std::ostream* os) { *os << '"' << s.toStdString() << '"'; }
+inline void PrintTo(const QStringList& l, std::ostream* os) { *os << '[' << l.join(QStringLiteral(", ")).toStdString() << ']'; }
+
+class AplicacaoFalsa : public IAplicacao {
+public:
+    bool aberto = false;
+    QString nome = QStringLiteral("Loja de Roupas");
+    QString arquivo = QStringLiteral("loja");
+    int minutos = 0;
+    long minutosEdicao = 0;
+    bool modificado = false;
+    QString anotacao;
+    std::optional<ItemSumarioVista> item;
+    int sumario = 0;
+    bool resultadoSalvar = true;
+    int salvos = 0;
+    int salvosSilenciosos = 0;
+    QStringList chamadas;
+    QStringList argumentos;
+    std::function<void()> durante; // runs inside the recorded operations
+
+    bool PlanoAberto() const override { return aberto; }
+    QString PlanoNome() const override { return nome; }
+    QString PlanoNomeArquivo() const override { return arquivo; }
+    int PlanoMinutos() const override { return minutos; }
+    long PlanoMinutosEdicao() const override { return minutosEdicao; }
+    void DefinePlanoMinutosEdicao(long m) override { minutosEdicao = m; }
+    bool PlanoModificado() const override { return modificado; }
+    void MarcaPlanoModificado() override { modificado = true; }
+    QString AnotacaoTexto() const override { return anotacao; }
+    void DefineAnotacaoTexto(const QString& t) override { anotacao = t; }
+    std::optional<ItemSumarioVista> ItemAtual() const override { return item; }
+    int SumarioQuantidade() const override { return sumario; }
+
+    bool PlanoFechar() override
+    {
+        registra(QStringLiteral("PlanoFechar"));
+        if (!aberto)
+            return true;
+        if (modificado) {
+            const Resposta r = MsgBox(
+                QStringLiteral("Foram efetuadas modificações nos dados deste plano. Deseja gravá-lo ?"),
+                Botoes::SimNaoCancelar, Icone::Pergunta, QString(), Resposta::Cancelar);
+            if (r == Resposta::Cancelar)
+                return false;
+            if (r == Resposta::Sim && !PlanoSalvar(false))
+                return false;
+        }
+        aberto = false;
+        return true;
+    }
+    bool PlanoSalvar(bool silencioso) override
+    {
+        registra(QStringLiteral("PlanoSalvar"));
+        if (!resultadoSalvar)
+            return false;
+        ++salvos;
+        if (silencioso)
+            ++salvosSilenciosos;
+        modificado = false;
+        minutosEdicao = 0;
+        return true;
+    }
+    bool PlanoNovo(const QString& chave) override
+    {
+        registra(QStringLiteral("PlanoNovo"));
+        argumentos << chave;
+        return false;
+    }
+    void PlanoAbrir() override { registra(QStringLiteral("PlanoAbrir")); }
+    bool PlanoAbrirRecentFile(const QString& caminho) override
+    {
+        registra(QStringLiteral("PlanoAbrirRecentFile"));
+        argumentos << caminho;
+        return false;
+    }
+    void PlanoSalvarComo() override { registra(QStringLiteral("PlanoSalvarComo")); }
+    void PlanoEditar() override { registra(QStringLiteral("PlanoEditar")); }
+    void PlanoImprimir(bool dialogo, bool jaMontou) override
+    {
+        registra(QStringLiteral("PlanoImprimir"));
+        argumentos << QStringLiteral("%1,%2").arg(dialogo).arg(jaMontou);
+    }
+    void Editar_Desfazer() override { registra(QStringLiteral("Editar_Desfazer")); }
+    void Editar_Repetir() override { registra(QStringLiteral("Editar_Repetir")); }
+    void Editar_SelTudo() override { registra(QStringLiteral("Editar_SelTudo")); }
+    void ItemStatusEdicao(int status) override
+    {
+        registra(QStringLiteral("ItemStatusEdicao"));
+        argumentos << QString::number(status);
+    }
+    void ModoAprendizado(bool ativar) override
+    {
+        registra(QStringLiteral("ModoAprendizado"));
+        argumentos << QString::number(ativar);
+    }
+    void EditarTelaCheia(bool ativar) override
+    {
+        registra(QStringLiteral("EditarTelaCheia"));
+        argumentos << QString::number(ativar);
+    }
+    bool ConsisteTodasEntradaDeDados(const QString& acao) override
+    {
+        registra(QStringLiteral("ConsisteTodasEntradaDeDados"));
+        argumentos << acao;
+        return true;
+    }
+
+private:
+    void registra(const QString& nomeOperacao)
+    {
+        chamadas << nomeOperacao;
+        if (durante)
+            durante();
+    }
+};

@@ -1,0 +1,345 @@
+// The table of command actions, the key bindings, the menus and toolbars,
+// and the dispatch of ids.
+#include "AplicacaoFalsa.h"
+#include "PromptRoteirizado.h"
+#include "shell/MDIBravento.h"
+#include "shell/TControleInterface.h"
+#include "shell/mdlCommandBars.h"
+
+#include <QAction>
+#include <QComboBox>
+#include <QMenu>
+#include <QMenuBar>
+#include <QSignalSpy>
+#include <QTest>
+#include <QTextEdit>
+#include <QToolBar>
+#include <QSettings>
+#include <gtest/gtest.h>
+#include <set>
+
+namespace {
+
+void abrePlano(MDIBravento& j, AplicacaoFalsa& app)
+{
+    app.aberto = true;
+    app.sumario = 3;
+    app.item = ItemSumarioVista{QStringLiteral("T.1"), QStringLiteral("T"), QStringLiteral("Sumário"),
+                                QStringLiteral("1. Sumário"), 2, 2};
+    j.ControleInterface().InterfaceAtualiza(QStringLiteral("M"), 2);
+    j.ControleInterface().CriaInterfacePlanoAberto();
+    j.ControleInterface().InterfaceAtualiza(QStringLiteral("P"));
+    j.ControleInterface().InterfaceAtualiza(QStringLiteral("T"));
+}
+
+TEST(Acoes, TabelaTemCadaIdUmaVezComLegendasEDicasExatas)
+{
+    MDIBravento j;
+    TBarraComandos& b = j.Comandos();
+    std::set<int> vistos;
+    for (const DefinicaoAcao& d : TabelaAcoes()) {
+        EXPECT_TRUE(vistos.insert(d.id).second) << d.id;
+        QAction* a = b.Acao(d.id);
+        ASSERT_NE(a, nullptr) << d.id;
+        EXPECT_EQ(a->data().toInt(), d.id);
+        if (d.id != 505) {
+            EXPECT_EQ(a->text(), QString::fromUtf8(d.legenda)) << d.id;
+        }
+        // An empty tooltip is left to Qt, which shows the caption.
+        if (*d.dica) {
+            EXPECT_EQ(a->toolTip(), QString::fromUtf8(d.dica)) << d.id;
+        }
+    }
+    EXPECT_EQ(vistos.size(), 71u);
+    struct Caso {
+        int id;
+        const char* legenda;
+    };
+    for (const Caso& c : {Caso{505, "&Sobre o Bravento 10!..."}, Caso{501, "Guia do Usuário..."},
+                          Caso{4076, "&Excluir Co&luna"}, Caso{1131, "Arquivo 1"}, Caso{1134, "Arquivo 1"},
+                          Caso{106, "Propriedades/Configurações..."}})
+        EXPECT_EQ(b.Acao(c.id)->text(), QString::fromUtf8(c.legenda)) << c.id;
+    EXPECT_EQ(b.Acao(110)->toolTip(), QStringLiteral("Vizualizar impressão"));
+    EXPECT_EQ(b.Acao(999), nullptr);
+}
+
+TEST(Acoes, QuinzeAtalhosExatamenteComoListados)
+{
+    MDIBravento j;
+    const std::map<QString, int> esperado = {
+        {"Ctrl+B", 104}, {"Ctrl+I", 10001}, {"Ctrl+N", 10000}, {"Ctrl+S", 10002}, {"Ctrl+U", 201},
+        {"Ctrl+R", 202}, {"Ctrl+T", 207},   {"Ctrl+P", 111},   {"F5", 4},        {"F6", 2},
+        {"F7", 6},       {"F8", 5},         {"F9", 301},       {"F10", 7},       {"F1", 501}};
+    int comAtalho = 0;
+    for (int id : j.Comandos().Ids()) {
+        const QKeySequence k = j.Comandos().Acao(id)->shortcut();
+        if (k.isEmpty())
+            continue;
+        ++comAtalho;
+        const auto it = esperado.find(k.toString(QKeySequence::PortableText));
+        ASSERT_NE(it, esperado.end()) << id;
+        EXPECT_EQ(it->second, id);
+    }
+    EXPECT_EQ(comAtalho, 15);
+}
+
+TEST(Acoes, CadaAtalhoExecutaSeuIdUmaVezMesmoNoEditorDeTexto)
+{
+    PromptInstalado prompt;
+    AplicacaoFalsa app;
+    MDIBravento j(&app);
+    j.MostraSobre = [](QWidget*) {};
+    j.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&j));
+    abrePlano(j, app);
+    QTextEdit* texto = j.tTexto();
+    ASSERT_NE(texto, nullptr);
+    texto->setFocus();
+    QApplication::processEvents();
+
+    QSignalSpy spy(&j.Comandos(), &TBarraComandos::executada);
+    for (const DefinicaoAtalho& d : TabelaAtalhos()) {
+        spy.clear();
+        texto->setFocus();
+        const QKeySequence k(QString::fromLatin1(d.teclas));
+        QTest::keySequence(texto, k);
+        ASSERT_EQ(spy.count(), 1) << d.teclas;
+        EXPECT_EQ(spy.at(0).at(0).toInt(), d.id) << d.teclas;
+    }
+    // Ctrl+N made bold, not a new plan; Ctrl+U undo; Ctrl+B save.
+    EXPECT_FALSE(app.chamadas.contains(QStringLiteral("PlanoNovo")));
+    EXPECT_TRUE(app.chamadas.contains(QStringLiteral("Editar_Desfazer")));
+    EXPECT_TRUE(app.chamadas.contains(QStringLiteral("PlanoSalvar")));
+    j.close();
+}
+
+TEST(Acoes, F10AlternaModoAprendizadoSemAbrirOMenu)
+{
+    PromptInstalado prompt;
+    AplicacaoFalsa app;
+    MDIBravento j(&app);
+    j.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&j));
+    abrePlano(j, app);
+    j.tTexto()->setFocus();
+    QAction* a7 = j.Comandos().Acao(7);
+    ASSERT_FALSE(a7->isChecked());
+    QTest::keyClick(j.tTexto(), Qt::Key_F10);
+    EXPECT_TRUE(a7->isChecked());
+    EXPECT_EQ(j.menuBar()->activeAction(), nullptr);
+    QTest::keyClick(j.tTexto(), Qt::Key_F10);
+    EXPECT_FALSE(a7->isChecked());
+    EXPECT_EQ(app.argumentos, (QStringList{"1", "0"}));
+    j.close();
+}
+
+TEST(Acoes, CliqueNumaAcaoMarcavelNaoAlteraAMarcaPorSiSo)
+{
+    AplicacaoFalsa app;
+    MDIBravento j(&app);
+    abrePlano(j, app);
+    // The status marks are set by the controller from the topic's status.
+    QAction* a211 = j.Comandos().Acao(211);
+    a211->trigger();
+    EXPECT_FALSE(a211->isChecked());
+    // Learning mode and full screen flip once per execution.
+    QAction* a301 = j.Comandos().Acao(301);
+    a301->trigger();
+    EXPECT_TRUE(a301->isChecked());
+    a301->trigger();
+    EXPECT_FALSE(a301->isChecked());
+    EXPECT_EQ(app.chamadas.count(QStringLiteral("EditarTelaCheia")), 2);
+}
+
+TEST(Despacho, IdsSemTratadorEmitemUmBeepENadaMais)
+{
+    PromptInstalado prompt;
+    AplicacaoFalsa app;
+    MDIBravento j(&app);
+    abrePlano(j, app);
+    struct Caso {
+        int id;
+        int beeps;
+    };
+    // 404 and 213 have no handler; 10009 picks colours in its drop-down;
+    // 403 and 408 reach operations the application does not provide yet.
+    for (const Caso& c : {Caso{404, 1}, Caso{213, 1}, Caso{10009, 1}, Caso{100, 1}, Caso{999, 1},
+                          Caso{1135, 1}, Caso{403, 1}, Caso{408, 1}, Caso{102, 0}, Caso{1, 0}}) {
+        prompt->beeps = 0;
+        app.chamadas.clear();
+        j.ExecutaAcao(c.id);
+        EXPECT_EQ(prompt->beeps, c.beeps) << c.id;
+    }
+}
+
+TEST(Despacho, SemAplicacaoOsComandosDoPlanoApitam)
+{
+    PromptInstalado prompt;
+    MDIBravento j;
+    j.ExecutaAcao(101);
+    j.ExecutaAcao(10000);
+    EXPECT_EQ(prompt->beeps, 2);
+}
+
+TEST(Despacho, RoteiaOsComandosComSeusArgumentos)
+{
+    PromptInstalado prompt;
+    AplicacaoFalsa app;
+    MDIBravento j(&app);
+    abrePlano(j, app);
+    j.ExecutaAcao(111);
+    j.ExecutaAcao(402);
+    j.ExecutaAcao(101);
+    EXPECT_EQ(app.chamadas, (QStringList{"PlanoImprimir", "ConsisteTodasEntradaDeDados", "PlanoNovo"}));
+    EXPECT_EQ(app.argumentos, (QStringList{"1,0", "Fechar", ""}));
+    EXPECT_EQ(prompt->beeps, 0);
+}
+
+TEST(Despacho, GuardaDeArquivoDesabilitaOMenuArquivoDuranteOComandoEReabilitaSempre)
+{
+    PromptInstalado prompt;
+    AplicacaoFalsa app;
+    MDIBravento j(&app);
+    QAction* a100 = j.Comandos().Acao(100);
+    bool habilitadoDurante = true;
+    bool menuHabilitadoDurante = true;
+    app.durante = [&] {
+        habilitadoDurante = a100->isEnabled();
+        menuHabilitadoDurante = j.Comandos().Menu(100)->menuAction()->isEnabled();
+    };
+    j.ExecutaAcao(102);
+    EXPECT_FALSE(habilitadoDurante);
+    EXPECT_FALSE(menuHabilitadoDurante);
+    EXPECT_TRUE(a100->isEnabled());
+
+    // A command that fails with an exception: reported once, menu enabled.
+    app.durante = [] { throw std::runtime_error("falha"); };
+    j.ExecutaAcao(102);
+    EXPECT_TRUE(a100->isEnabled());
+    EXPECT_TRUE(j.Comandos().Menu(100)->menuAction()->isEnabled());
+    EXPECT_EQ(prompt->erros.size(), 1);
+}
+
+TEST(Despacho, StatusDoTopicoSoAgeComFlagManual)
+{
+    AplicacaoFalsa app;
+    MDIBravento j(&app);
+    abrePlano(j, app);
+    j.F_FlagManual = false;
+    for (int id : {210, 211, 212})
+        j.ExecutaAcao(id);
+    EXPECT_FALSE(app.chamadas.contains(QStringLiteral("ItemStatusEdicao")));
+    j.F_FlagManual = true;
+    for (int id : {210, 211, 212})
+        j.ExecutaAcao(id);
+    EXPECT_EQ(app.argumentos, (QStringList{"2", "1", "4"}));
+}
+
+TEST(Despacho, PlanoRecenteSemEntradaPassaTextoVazio)
+{
+    AplicacaoFalsa app;
+    MDIBravento j(&app);
+    QSettings s(QStringLiteral("Quelmar"), QStringLiteral("BraventoX"));
+    s.remove(QStringLiteral("Recent Files"));
+    s.setValue(QStringLiteral("Recent Files/RecentFile2"), QStringLiteral("/tmp/planos/loja.plnx"));
+    s.sync();
+    j.ExecutaAcao(1131);
+    j.ExecutaAcao(1132);
+    EXPECT_EQ(app.argumentos, (QStringList{"", "/tmp/planos/loja.plnx"}));
+    s.remove(QStringLiteral("Recent Files"));
+}
+
+TEST(Menus, EntradasEGruposComoDefinidos)
+{
+    MDIBravento j;
+    auto ids = [](QMenu* m) {
+        QStringList r;
+        for (QAction* a : m->actions())
+            r << (a->isSeparator() ? QStringLiteral("|") : QString::number(a->data().toInt()));
+        return r.join(QLatin1Char(' '));
+    };
+    TBarraComandos& b = j.Comandos();
+    EXPECT_EQ(ids(b.Menu(100)), "101 102 103 | 104 105 | 106 | 108 110 111 112 | 1131 1132 1133 1134 | 114");
+    EXPECT_EQ(ids(b.Menu(200)), "201 202 | 203 204 205 206 207 | 210 211 212");
+    EXPECT_EQ(ids(b.Menu(300)), "301 | 7 | 4 2 6 5");
+    EXPECT_EQ(ids(b.Menu(400)), "401 402 | 403 | 405 406 407 | 408");
+    EXPECT_EQ(ids(b.Menu(407)), "4071 | 4072 | 4073 4074 | 4075 4076");
+    EXPECT_EQ(ids(b.Menu(500)), "501 504 | 505");
+    EXPECT_EQ(ids(b.MenuContexto()), "601 602 | 112 405 | 7 301 | 401 402 | 210 211 212");
+    EXPECT_EQ(MenusContexto(), b.MenuContexto());
+    EXPECT_EQ(b.MenuContexto()->title(), QStringLiteral("Popup"));
+}
+
+TEST(Barras, TresBarrasNumaLinhaNaOrdem5000_5001_5002)
+{
+    MDIBravento j;
+    QToolBar* b0 = BarraFerramentas(5000);
+    QToolBar* b1 = BarraFerramentas(5001);
+    QToolBar* b2 = BarraFerramentas(5002);
+    ASSERT_TRUE(b0 && b1 && b2);
+    EXPECT_EQ(BarraFerramentas(4999), nullptr);
+    j.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&j));
+    j.resize(1920, 1080);
+    EXPECT_FALSE(j.toolBarBreak(b1));
+    EXPECT_FALSE(j.toolBarBreak(b2));
+    // A window too narrow for one row moves the formatting bar to a second
+    // row instead of hiding its buttons.
+    j.resize(700, 600);
+    EXPECT_FALSE(j.toolBarBreak(b1));
+    EXPECT_TRUE(j.toolBarBreak(b2));
+    j.resize(1920, 1080);
+    EXPECT_FALSE(j.toolBarBreak(b2));
+    const QList<QToolBar*> ordem = j.findChildren<QToolBar*>();
+    EXPECT_LT(ordem.indexOf(b0), ordem.indexOf(b1));
+    EXPECT_LT(ordem.indexOf(b1), ordem.indexOf(b2));
+    // Every button of the toolbars has an icon but the words of the label.
+    for (QToolBar* b : {b0, b1, b2})
+        for (QAction* a : b->actions()) {
+            const int id = a->data().toInt();
+            if (a->isSeparator() || id == 213 || id == 0)
+                continue;
+            EXPECT_FALSE(a->icon().isNull()) << id;
+            EXPECT_FALSE(a->icon().pixmap(16, 16).isNull()) << id;
+            EXPECT_FALSE(a->icon().pixmap(24, 24).isNull()) << id;
+        }
+}
+
+TEST(Barras, CombosDeFonteETamanho)
+{
+    MDIBravento j;
+    QComboBox* tam = j.Comandos().ComboTamanhos();
+    QStringList t;
+    for (int i = 0; i < tam->count(); ++i)
+        t << tam->itemText(i);
+    EXPECT_EQ(t.join(QLatin1Char(',')), "6,7,8,9,10,11,12,14,16,18,20,24,28,32,36,40,44,48,60,72,84,96");
+    EXPECT_EQ(tam->currentText(), QStringLiteral("6"));
+
+    QComboBox* f = j.Comandos().ComboFontes();
+    ASSERT_GT(f->count(), 0);
+    EXPECT_EQ(f->currentIndex(), 0);
+    QSet<QString> dobrados;
+    for (int i = 0; i < f->count(); ++i) {
+        const QString n = f->itemText(i);
+        EXPECT_FALSE(n.startsWith(QLatin1Char('@')));
+        EXPECT_FALSE(dobrados.contains(n.toCaseFolded())) << n.toStdString();
+        dobrados.insert(n.toCaseFolded());
+        if (i > 0) {
+            EXPECT_LT(QString::compare(f->itemText(i - 1), n, Qt::CaseSensitive), 0);
+        }
+    }
+}
+
+TEST(Recentes, LegendasDicasEVisibilidade)
+{
+    MDIBravento j;
+    AtualizaAcoesRecentes({QStringLiteral("/home/ana/Planos/A&B.plnx"), QStringLiteral("/tmp/x.plnx")});
+    EXPECT_EQ(AcaoComando(1131)->text(), QStringLiteral("&1 /home/ana/Planos/A&&B.plnx"));
+    EXPECT_EQ(AcaoComando(1131)->toolTip(), QStringLiteral("/home/ana/Planos/A&B.plnx"));
+    EXPECT_EQ(AcaoComando(1132)->property("descricao").toString(), QStringLiteral("/tmp/x.plnx"));
+    EXPECT_TRUE(AcaoComando(1132)->isVisible());
+    EXPECT_FALSE(AcaoComando(1133)->isVisible());
+    EXPECT_FALSE(AcaoComando(1134)->isVisible());
+}
+
+} // namespace

@@ -1,0 +1,123 @@
+// The start page: new plans, recent plans, documentation and web buttons.
+#include "AplicacaoFalsa.h"
+#include "PromptRoteirizado.h"
+#include "shell/MDIBravento.h"
+#include "shell/ServicosShell.h"
+#include "shell/frmPainelTarefas.h"
+#include "shell/mdlCommandBars.h"
+#include "shell/sobre.h"
+
+#include <QAction>
+#include <QGroupBox>
+#include <QLabel>
+#include <QPushButton>
+#include <QTest>
+#include <gtest/gtest.h>
+
+namespace {
+
+// Records the documents and addresses opened, for the life of the object.
+struct ServicosGravados {
+    ServicosShell anterior = Servicos();
+    QStringList arquivos, enderecos;
+    ServicosGravados()
+    {
+        Servicos().AbreArquivo = [this](const QString& c) { arquivos << c; };
+        Servicos().AbreURL = [this](const QString& e) { enderecos << e; };
+        Servicos().PastaPrograma = [] { return QStringLiteral("/opt/bravento"); };
+    }
+    ~ServicosGravados() { Servicos() = anterior; }
+};
+
+TEST(PainelTarefas, BotoesDosQuatroRoteirosChamamPlanoNovo)
+{
+    AplicacaoFalsa app;
+    MDIBravento j(&app);
+    frmPainelTarefas* p = j.PainelTarefas();
+    for (const char* nome : {"bNovoPlano_Simplificado", "bNovoPlano_PN", "bNovoPlano_EVTEC", "bNovoPlano_Inovacao"}) {
+        QPushButton* b = p->Botao(QLatin1String(nome));
+        ASSERT_NE(b, nullptr) << nome;
+        b->click();
+    }
+    EXPECT_EQ(app.argumentos, (QStringList{"SIMPLIFICADO", "UNIVERSAL", "EVTEC", "PIC"}));
+    EXPECT_EQ(p->Botao(QStringLiteral("bNovoPlano_EVTEC"))->text(),
+              QStringLiteral(" Estudo de Viabilidade Técnica, Econômica e Comercial"));
+}
+
+TEST(PainelTarefas, PlanosRecentesVemDasAcoes)
+{
+    AplicacaoFalsa app;
+    MDIBravento j(&app);
+    frmPainelTarefas* p = j.PainelTarefas();
+    AtualizaAcoesRecentes({});
+    p->CarregaRecentFiles();
+    for (int i = 0; i < 4; ++i)
+        EXPECT_TRUE(p->btnArquivoRecente(i)->isHidden()) << i;
+    EXPECT_TRUE(p->lblRecentes()->isHidden());
+
+    AtualizaAcoesRecentes({QStringLiteral("/home/ana/Planos/Loja.plnx"), QStringLiteral("/home/ana/Oficina.plnx")},
+                          [](const QString& c) { return c.section(QLatin1Char('/'), -1); });
+    p->CarregaRecentFiles();
+    EXPECT_FALSE(p->lblRecentes()->isHidden());
+    EXPECT_EQ(p->btnArquivoRecente(0)->text(), QStringLiteral(" Loja.plnx"));
+    EXPECT_EQ(p->btnArquivoRecente(0)->toolTip(), QStringLiteral("/home/ana/Planos/Loja.plnx"));
+    EXPECT_EQ(p->btnArquivoRecente(1)->text(), QStringLiteral(" Oficina.plnx"));
+    for (int i = 2; i < 4; ++i) {
+        EXPECT_TRUE(p->btnArquivoRecente(i)->isHidden());
+        EXPECT_FALSE(p->btnArquivoRecente(i)->isEnabled());
+    }
+    p->btnArquivoRecente(1)->click();
+    EXPECT_EQ(app.argumentos, (QStringList{"/home/ana/Oficina.plnx"}));
+}
+
+TEST(PainelTarefas, DocumentosEPaginasAbremOsEnderecosCertos)
+{
+    ServicosGravados s;
+    MDIBravento j;
+    frmPainelTarefas* p = j.PainelTarefas();
+    for (const char* nome : {"bManual", "bRoteiros", "bNovidades", "bFAQ"})
+        p->Botao(QLatin1String(nome))->click();
+    EXPECT_EQ(s.arquivos, (QStringList{"/opt/bravento/Documentacao/Guia do Usuário.pdf",
+                                       "/opt/bravento/Documentacao/Informacao sobre Roteiros.pdf",
+                                       "/opt/bravento/Documentacao/Novidades da versão 10!.pdf",
+                                       "/opt/bravento/Documentacao/FAQ - Perguntas e Dúvidas mais Frequentes.pdf"}));
+    for (const char* nome : {"bVideoRecursos", "btnWebsite", "btnExemplos", "btnBibliotecaBravento",
+                             "btnBibliotecaQuelmar", "btnSuporteTecnico"})
+        p->Botao(QLatin1String(nome))->click();
+    const QString produto = SiteProduto();
+    const QString academia = SiteAcademia();
+    EXPECT_EQ(s.enderecos, (QStringList{academia + "/#!/items/20111228195121375", produto,
+                                        produto + "/index.php/exemplos-completos/",
+                                        academia + "/#!/gallery?type=domains&domain=Bravento10",
+                                        academia + "/#!/gallery", produto + "/index.php/contato/"}));
+    // The Help menu reaches the same guide and the support page.
+    j.ExecutaAcao(501);
+    j.ExecutaAcao(504);
+    EXPECT_EQ(s.arquivos.last(), QStringLiteral("/opt/bravento/Documentacao/Guia do Usuário.pdf"));
+    EXPECT_EQ(s.enderecos.last(), produto + QStringLiteral("/?page_id=287"));
+}
+
+TEST(Sobre, ExibirCreditosAumentaACaixaEANovaCaixaVoltaPequena)
+{
+    MDIBravento j;
+    int mostradas = 0;
+    j.MostraSobre = [&](QWidget* pai) {
+        ++mostradas;
+        sobre caixa(pai);
+        EXPECT_EQ(caixa.windowTitle(), QStringLiteral("Sobre"));
+        EXPECT_TRUE(caixa.GroupBox1()->isHidden());
+        caixa.show();
+        const int altura = caixa.sizeHint().height();
+        caixa.bExibirCreditos()->click();
+        EXPECT_TRUE(caixa.bExibirCreditos()->isHidden());
+        EXPECT_FALSE(caixa.GroupBox1()->isHidden());
+        EXPECT_GT(caixa.sizeHint().height(), altura);
+        caixa.bOk()->click();
+        EXPECT_FALSE(caixa.isVisible());
+    };
+    j.ExecutaAcao(505);
+    j.ExecutaAcao(505);
+    EXPECT_EQ(mostradas, 2);
+}
+
+} // namespace

@@ -1,0 +1,98 @@
+// Shows the main window for screenshots: without a plan (start page), or
+// with "--plano" a stand-in plan open with its panes docked.
+#include "shell/IAplicacao.h"
+#include "shell/MDIBravento.h"
+#include "shell/TControleInterface.h"
+#include "shell/mdlCommandBars.h"
+
+#include <QApplication>
+#include <QScreen>
+#include <QTextBrowser>
+#include <QTextEdit>
+#include <QTimer>
+#include <QTreeWidget>
+
+namespace {
+class PlanoDemonstracao : public IAplicacao {
+public:
+    bool aberto = false;
+    bool modificado = false;
+    QString anotacao;
+    bool PlanoAberto() const override { return aberto; }
+    QString PlanoNome() const override { return QStringLiteral("Padaria Pão Dourado"); }
+    QString PlanoNomeArquivo() const override { return QStringLiteral("padaria"); }
+    int PlanoMinutos() const override { return 10; }
+    long PlanoMinutosEdicao() const override { return 0; }
+    void DefinePlanoMinutosEdicao(long) override {}
+    bool PlanoModificado() const override { return modificado; }
+    void MarcaPlanoModificado() override { modificado = true; }
+    QString AnotacaoTexto() const override { return anotacao; }
+    void DefineAnotacaoTexto(const QString& t) override { anotacao = t; }
+    std::optional<ItemSumarioVista> ItemAtual() const override
+    {
+        return ItemSumarioVista{QStringLiteral("T.2"), QStringLiteral("T"), QStringLiteral("Descrição do Negócio"),
+                                QStringLiteral("1.1 Descrição do Negócio"), 2, 2};
+    }
+    int SumarioQuantidade() const override { return 8; }
+    bool PlanoFechar() override { return true; }
+    bool PlanoSalvar(bool) override { return true; }
+};
+} // namespace
+
+int main(int argc, char** argv)
+{
+    QApplication app(argc, argv);
+    QApplication::setApplicationName(QStringLiteral("Bravento"));
+    PlanoDemonstracao plano;
+    MDIBravento janela(&plano);
+    const QStringList args = app.arguments();
+    janela.ControleInterface().InterfaceAtualiza(QStringLiteral("M"), 1);
+    AtualizaAcoesRecentes({QStringLiteral("/home/ana/Documentos/Planos/Padaria.plnx"),
+                           QStringLiteral("/home/ana/Documentos/Planos/Oficina Mecânica.plnx")},
+                          [](const QString& c) { return c.section(QLatin1Char('/'), -1); });
+    if (args.contains(QStringLiteral("--plano"))) {
+        plano.aberto = true;
+        plano.anotacao = QStringLiteral("{\\rtf1 Conferir os custos de energia com o contador.}");
+        auto& c = janela.ControleInterface();
+        c.InterfaceAtualiza(QStringLiteral("M"), 2);
+        c.CriaInterfacePlanoAberto();
+        c.InterfaceAtualiza(QStringLiteral("P"));
+        if (QTreeWidget* t = janela.tNavegador()) {
+            const char* topicos[][2] = {{"1", "1 Sumário Executivo"},    {"2", "1.1 Descrição do Negócio"},
+                                        {"3", "1.2 Dados dos Empreendedores"}, {"4", "2 Análise de Mercado"},
+                                        {"5", "2.1 Clientes"},             {"6", "2.2 Concorrentes"},
+                                        {"7", "3 Plano Financeiro"},        {"8", "3.1 Investimentos"}};
+            QTreeWidgetItem* pai = nullptr;
+            for (auto& tp : topicos) {
+                const QString texto = QString::fromUtf8(tp[1]);
+                auto* item = texto.section(QLatin1Char(' '), 0, 0).contains(QLatin1Char('.')) && pai
+                    ? new QTreeWidgetItem(pai, {texto})
+                    : new QTreeWidgetItem(t, {texto});
+                if (!texto.section(QLatin1Char(' '), 0, 0).contains(QLatin1Char('.')))
+                    pai = item;
+                item->setData(0, Qt::UserRole, QStringLiteral("T.%1").arg(QLatin1String(tp[0])));
+            }
+            t->expandAll();
+            t->setCurrentItem(t->topLevelItem(0)->child(0));
+        }
+        if (auto* o = janela.FormOrientacao()->findChild<QTextBrowser*>())
+            o->setHtml(QStringLiteral("<h3>Descrição do Negócio</h3><p>Descreva o que a empresa faz, "
+                                      "para quem, e o que a diferencia dos concorrentes.</p>"));
+        c.InterfaceAtualiza(QStringLiteral("T"));
+        c.InterfaceAtualiza(QStringLiteral("N"));
+        if (QTextEdit* t = janela.tTexto())
+            t->setHtml(QStringLiteral("<h2>Descrição do Negócio</h2><p>A Padaria Pão Dourado produzirá pães "
+                                      "artesanais, bolos e salgados para o bairro de Santa Tereza, com "
+                                      "entrega pela manhã.</p><p>O diferencial está na fermentação natural e "
+                                      "nos ingredientes de produtores locais.</p>"));
+        c.ShowMsg(QStringLiteral("Gravação concluída com sucesso."));
+    }
+    if (args.contains(QStringLiteral("--maximizada"))) {
+        // Under a bare X server there is no window manager to maximise.
+        janela.setGeometry(janela.screen()->availableGeometry());
+        janela.show();
+    }
+    else
+        janela.show();
+    return app.exec();
+}
