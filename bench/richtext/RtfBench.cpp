@@ -20,7 +20,6 @@
 #include <QTextCursor>
 #include <QTextDocument>
 #include <QTextTable>
-
 #include <benchmark/benchmark.h>
 
 using namespace bv::richtext;

@@ -44,7 +44,8 @@ QString charFmt(const QTextCharFormat& f, const QTextDocument& doc)
         .arg(f.fontUnderline() ? QStringLiteral(" u") : QString())
         .arg(f.fontStrikeOut() ? QStringLiteral(" s") : QString())
         .arg(colorName(f.foreground()), colorName(f.background()))
-        .arg(f.verticalAlignment() == QTextCharFormat::AlignSuperScript || f.verticalAlignment() == QTextCharFormat::AlignSubScript
+        .arg(f.verticalAlignment() == QTextCharFormat::AlignSuperScript ||
+                     f.verticalAlignment() == QTextCharFormat::AlignSubScript
                  ? int(f.verticalAlignment())
                  : 0); // other values only place inline objects
 }
@@ -76,7 +77,9 @@ void dumpBlock(QString& out, const QTextBlock& b, const QTextDocument& doc, cons
                      .arg(layoutToTwips(f.bottomMargin()));
     if (f.hasProperty(QTextFormat::LineHeightType) && f.lineHeightType() != QTextBlockFormat::SingleHeight) {
         const bool prop = f.lineHeightType() == QTextBlockFormat::ProportionalHeight;
-        out += QStringLiteral(" lh=%1:%2").arg(f.lineHeightType()).arg(prop ? qRound(f.lineHeight()) : layoutToTwips(f.lineHeight()));
+        out += QStringLiteral(" lh=%1:%2")
+                   .arg(f.lineHeightType())
+                   .arg(prop ? qRound(f.lineHeight()) : layoutToTwips(f.lineHeight()));
     }
     for (const auto& t : f.tabPositions())
         out += QStringLiteral(" tab=%1:%2").arg(layoutToTwips(t.position)).arg(int(t.type));
@@ -99,7 +102,8 @@ void dumpBlock(QString& out, const QTextBlock& b, const QTextDocument& doc, cons
                 out += ind + QStringLiteral("  ") + imageDump(cf.toImageFormat(), doc) + QLatin1Char('\n');
             continue;
         }
-        out += ind + QStringLiteral("  ") + charFmt(cf, doc) + QLatin1Char(' ') + escaped(fr.text()) + QLatin1Char('\n');
+        out += ind + QStringLiteral("  ") + charFmt(cf, doc) + QLatin1Char(' ') + escaped(fr.text()) +
+               QLatin1Char('\n');
     }
 }
 
@@ -108,9 +112,13 @@ void dumpFrame(QString& out, QTextFrame* frame, const QTextDocument& doc, const 
 void dumpTable(QString& out, QTextTable* t, const QTextDocument& doc, const QString& ind)
 {
     const QTextTableFormat tf = t->format();
-    out += ind + QStringLiteral("TABLE %1x%2 left=%3 widths=").arg(t->rows()).arg(t->columns()).arg(layoutToTwips(tf.leftMargin()));
+    out += ind + QStringLiteral("TABLE %1x%2 left=%3 widths=")
+                     .arg(t->rows())
+                     .arg(t->columns())
+                     .arg(layoutToTwips(tf.leftMargin()));
     for (const QTextLength& l : tf.columnWidthConstraints())
-        out += QString::number(l.type() == QTextLength::FixedLength ? layoutToTwips(l.rawValue()) : -1) + QLatin1Char(',');
+        out += QString::number(l.type() == QTextLength::FixedLength ? layoutToTwips(l.rawValue()) : -1) +
+               QLatin1Char(',');
     out += QLatin1Char('\n');
     for (int r = 0; r < t->rows(); ++r)
         for (int c = 0; c < t->columns(); ++c) {
@@ -124,16 +132,26 @@ void dumpTable(QString& out, QTextTable* t, const QTextDocument& doc, const QStr
             auto pd = [&](QTextFormat::Property p) {
                 return layoutToTwips(f.hasProperty(p) ? f.doubleProperty(p) : tf.cellPadding());
             };
-            out += ind + QStringLiteral(" CELL %1,%2 span=%3x%4 bg=%5 border=%6,%7,%8,%9 pad=%10,%11,%12,%13 va=%14\n")
-                             .arg(r).arg(c).arg(cell.rowSpan()).arg(cell.columnSpan())
+            out += ind + QStringLiteral(
+                             " CELL %1,%2 span=%3x%4 bg=%5 border=%6,%7,%8,%9 pad=%10,%11,%12,%13 va=%14\n")
+                             .arg(r)
+                             .arg(c)
+                             .arg(cell.rowSpan())
+                             .arg(cell.columnSpan())
                              .arg(colorName(f.background()))
-                             .arg(bw(QTextFormat::TableCellLeftBorder)).arg(bw(QTextFormat::TableCellTopBorder))
-                             .arg(bw(QTextFormat::TableCellRightBorder)).arg(bw(QTextFormat::TableCellBottomBorder))
-                             .arg(pd(QTextFormat::TableCellLeftPadding)).arg(pd(QTextFormat::TableCellTopPadding))
-                             .arg(pd(QTextFormat::TableCellRightPadding)).arg(pd(QTextFormat::TableCellBottomPadding))
-                             .arg(f.verticalAlignment() == QTextCharFormat::AlignNormal ? int(QTextCharFormat::AlignTop)
-                                                                                  : int(f.verticalAlignment()));
-            for (QTextBlock b = doc.findBlock(cell.firstPosition()); b.isValid() && b.position() <= cell.lastPosition(); b = b.next())
+                             .arg(bw(QTextFormat::TableCellLeftBorder))
+                             .arg(bw(QTextFormat::TableCellTopBorder))
+                             .arg(bw(QTextFormat::TableCellRightBorder))
+                             .arg(bw(QTextFormat::TableCellBottomBorder))
+                             .arg(pd(QTextFormat::TableCellLeftPadding))
+                             .arg(pd(QTextFormat::TableCellTopPadding))
+                             .arg(pd(QTextFormat::TableCellRightPadding))
+                             .arg(pd(QTextFormat::TableCellBottomPadding))
+                             .arg(f.verticalAlignment() == QTextCharFormat::AlignNormal
+                                      ? int(QTextCharFormat::AlignTop)
+                                      : int(f.verticalAlignment()));
+            for (QTextBlock b = doc.findBlock(cell.firstPosition());
+                 b.isValid() && b.position() <= cell.lastPosition(); b = b.next())
                 dumpBlock(out, b, doc, ind + QStringLiteral("  "));
         }
 }
@@ -158,7 +176,12 @@ QString dumpDocument(const QTextDocument& doc)
 {
     const PageSetup p = pageSetup(doc);
     QString out = QStringLiteral("PAGE %1x%2 %3,%4,%5,%6\n")
-                      .arg(p.width).arg(p.height).arg(p.marginLeft).arg(p.marginRight).arg(p.marginTop).arg(p.marginBottom);
+                      .arg(p.width)
+                      .arg(p.height)
+                      .arg(p.marginLeft)
+                      .arg(p.marginRight)
+                      .arg(p.marginTop)
+                      .arg(p.marginBottom);
     dumpFrame(out, doc.rootFrame(), doc, QString());
     return out;
 }

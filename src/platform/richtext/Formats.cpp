@@ -1,7 +1,6 @@
 #include "platform/richtext/Formats.h"
 
 #include <QTextDocument>
-
 #include <algorithm>
 #include <cmath>
 
@@ -56,10 +55,14 @@ int alignmentCode(Qt::Alignment a)
 Qt::Alignment alignmentFromCode(int code)
 {
     switch (code) {
-    case 1: return Qt::AlignRight;
-    case 2: return Qt::AlignHCenter;
-    case 3: return Qt::AlignJustify;
-    default: return Qt::AlignLeft;
+    case 1:
+        return Qt::AlignRight;
+    case 2:
+        return Qt::AlignHCenter;
+    case 3:
+        return Qt::AlignJustify;
+    default:
+        return Qt::AlignLeft;
     }
 }
 

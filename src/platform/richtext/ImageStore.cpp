@@ -32,10 +32,10 @@ QTextImageFormat addImage(QTextDocument& doc, const QByteArray& bytes, const cha
     if (!png && !jpeg)
         return f;
     Q_UNUSED(ext);
-    const QString name = QStringLiteral("bvimg:%1.%2")
-                             .arg(QString::fromLatin1(
-                                 QCryptographicHash::hash(bytes, QCryptographicHash::Sha1).toHex()),
-                                  png ? QStringLiteral("png") : QStringLiteral("jpg"));
+    const QString name =
+        QStringLiteral("bvimg:%1.%2")
+            .arg(QString::fromLatin1(QCryptographicHash::hash(bytes, QCryptographicHash::Sha1).toHex()),
+                 png ? QStringLiteral("png") : QStringLiteral("jpg"));
     const QUrl url(name);
     if (!doc.resource(QTextDocument::ImageResource, url).isValid())
         doc.addResource(QTextDocument::ImageResource, url, bytes);

@@ -19,8 +19,7 @@ QTextImageFormat addImage(QTextDocument& doc, const QByteArray& bytes, const cha
 // Pixel size of encoded picture data (from its header).
 QSize imagePixelSize(const QByteArray& bytes);
 
-struct EncodedImage
-{
+struct EncodedImage {
     QByteArray bytes;
     bool jpeg = false;
     QSize pixels;

@@ -84,8 +84,10 @@ void PageLayout::paintPage(int page, QPainter& painter) const
         const QRectF r = layout->blockBoundingRect(b);
         if (!r.intersects(view))
             continue;
-        const double left = r.left() + layout->paintDevice()->logicalDpiX() * layoutToTwips(f.leftMargin()) / 1440.0;
-        const double right = r.right() - layout->paintDevice()->logicalDpiX() * layoutToTwips(f.rightMargin()) / 1440.0;
+        const double left =
+            r.left() + layout->paintDevice()->logicalDpiX() * layoutToTwips(f.leftMargin()) / 1440.0;
+        const double right =
+            r.right() - layout->paintDevice()->logicalDpiX() * layoutToTwips(f.rightMargin()) / 1440.0;
         auto line = [&](double y, int widthTwips) {
             const double w = widthTwips * dpiY / 1440.0;
             painter.fillRect(QRectF(left, y - w / 2, right - left, w), Qt::black);

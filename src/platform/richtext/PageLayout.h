@@ -13,8 +13,7 @@ namespace bv::richtext {
 // margins); fonts are measured on the device itself, so the pages counted here
 // are the pages painted on it. The painter's origin is the top left corner of
 // the paper (a printer in full-page mode, a PDF writer without margins).
-class PageLayout
-{
+class PageLayout {
 public:
     PageLayout(const QTextDocument& doc, QPaintDevice* device);
     ~PageLayout();

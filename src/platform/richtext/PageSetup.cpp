@@ -26,8 +26,8 @@ PageSetup pageSetup(const QTextDocument& doc)
 
 void setPageSetup(QTextDocument& doc, const PageSetup& s)
 {
-    doc.setProperty(kProperty, QVariantList{s.width, s.height, s.marginLeft, s.marginRight,
-                                            s.marginTop, s.marginBottom});
+    doc.setProperty(
+        kProperty, QVariantList{s.width, s.height, s.marginLeft, s.marginRight, s.marginTop, s.marginBottom});
 }
 
 } // namespace bv::richtext

@@ -6,9 +6,8 @@ namespace bv::richtext {
 
 // The page a document is laid out on, in twips. Kept with the document so that
 // it travels through RTF (\paperw, \paperh, \margl...) and pagination.
-struct PageSetup
-{
-    int width = 11906;  // A4
+struct PageSetup {
+    int width = 11906; // A4
     int height = 16838;
     int marginLeft = 1440;
     int marginRight = 1440;

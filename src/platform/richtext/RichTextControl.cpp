@@ -16,7 +16,6 @@
 #include <QTextDocumentFragment>
 #include <QTextEdit>
 #include <QTextTable>
-
 #include <algorithm>
 #include <cmath>
 
@@ -66,20 +65,28 @@ QList<QTextBlock> selectedBlocks(const QTextCursor& c)
 QTextOption::TabType toQt(TabKind k)
 {
     switch (k) {
-    case TabKind::Right: return QTextOption::RightTab;
-    case TabKind::Center: return QTextOption::CenterTab;
-    case TabKind::Decimal: return QTextOption::DelimiterTab;
-    default: return QTextOption::LeftTab;
+    case TabKind::Right:
+        return QTextOption::RightTab;
+    case TabKind::Center:
+        return QTextOption::CenterTab;
+    case TabKind::Decimal:
+        return QTextOption::DelimiterTab;
+    default:
+        return QTextOption::LeftTab;
     }
 }
 
 TabKind fromQt(QTextOption::TabType t)
 {
     switch (t) {
-    case QTextOption::RightTab: return TabKind::Right;
-    case QTextOption::CenterTab: return TabKind::Center;
-    case QTextOption::DelimiterTab: return TabKind::Decimal;
-    default: return TabKind::Left;
+    case QTextOption::RightTab:
+        return TabKind::Right;
+    case QTextOption::CenterTab:
+        return TabKind::Center;
+    case QTextOption::DelimiterTab:
+        return TabKind::Decimal;
+    default:
+        return TabKind::Left;
     }
 }
 
@@ -555,13 +562,16 @@ void RichTextControl::setPageSetup(const PageSetup& s)
     richtext::setPageSetup(*doc_, s);
 }
 
-#define BV_PAGE_FIELD(get, set, field)                                                       \
-    int RichTextControl::get() const { return pageSetup().field; }                           \
-    void RichTextControl::set(int twips)                                                     \
-    {                                                                                        \
-        PageSetup s = pageSetup();                                                           \
-        s.field = std::max(0, twips);                                                        \
-        setPageSetup(s);                                                                     \
+#define BV_PAGE_FIELD(get, set, field)                                                                       \
+    int RichTextControl::get() const                                                                         \
+    {                                                                                                        \
+        return pageSetup().field;                                                                            \
+    }                                                                                                        \
+    void RichTextControl::set(int twips)                                                                     \
+    {                                                                                                        \
+        PageSetup s = pageSetup();                                                                           \
+        s.field = std::max(0, twips);                                                                        \
+        setPageSetup(s);                                                                                     \
     }
 BV_PAGE_FIELD(pageWidth, setPageWidth, width)
 BV_PAGE_FIELD(pageHeight, setPageHeight, height)
@@ -578,16 +588,7 @@ int RichTextControl::zoom() const
 
 void RichTextControl::setZoom(int percent)
 {
-    percent = std::clamp(percent, 10, 400);
-    if (editor_ && percent != zoom_) {
-        // The editor shows the text scaled; the document keeps its sizes.
-        const int steps = int(std::lround((percent - zoom_) / 10.0));
-        if (steps > 0)
-            editor_->zoomIn(steps);
-        else if (steps < 0)
-            editor_->zoomOut(-steps);
-    }
-    zoom_ = percent;
+    zoom_ = std::clamp(percent, 10, 400);
 }
 
 int RichTextControl::pageCount(QPaintDevice* device) const
@@ -730,7 +731,8 @@ bool RichTextControl::insertColumns(int id, int beforeColumn, int count)
     QTextTableFormat tf = t->format();
     QList<QTextLength> widths = tf.columnWidthConstraints();
     const int model = std::min(beforeColumn - 1, t->columns() - 1);
-    const QTextLength w = model < widths.size() ? widths[model] : QTextLength(QTextLength::FixedLength, twipsToLayout(1440));
+    const QTextLength w =
+        model < widths.size() ? widths[model] : QTextLength(QTextLength::FixedLength, twipsToLayout(1440));
     t->insertColumns(beforeColumn - 1, count);
     for (int i = 0; i < count; ++i)
         widths.insert(std::min<qsizetype>(beforeColumn - 1, widths.size()), w);
@@ -766,30 +768,69 @@ bool RichTextControl::removeColumns(int id, int column, int count)
     return true;
 }
 
+bool RichTextControl::insertRowAtInputPos(bool below)
+{
+    const int id = tableAtInputPos();
+    const int row = tableRowAtInputPos();
+    return id && insertRows(id, below ? row + 1 : row);
+}
+
+bool RichTextControl::removeRowAtInputPos()
+{
+    const int id = tableAtInputPos();
+    return id && removeRows(id, tableRowAtInputPos());
+}
+
+bool RichTextControl::insertColumnAtInputPos(bool right)
+{
+    const int id = tableAtInputPos();
+    const int col = tableColAtInputPos();
+    return id && insertColumns(id, right ? col + 1 : col);
+}
+
+bool RichTextControl::removeColumnAtInputPos()
+{
+    const int id = tableAtInputPos();
+    return id && removeColumns(id, tableColAtInputPos());
+}
+
 namespace {
 
 QTextFormat::Property cellProperty(int attribute)
 {
     switch (attribute) {
-    case CellBorderLeft: return QTextFormat::TableCellLeftBorder;
-    case CellBorderTop: return QTextFormat::TableCellTopBorder;
-    case CellBorderRight: return QTextFormat::TableCellRightBorder;
-    case CellBorderBottom: return QTextFormat::TableCellBottomBorder;
-    case CellPaddingLeft: return QTextFormat::TableCellLeftPadding;
-    case CellPaddingTop: return QTextFormat::TableCellTopPadding;
-    case CellPaddingRight: return QTextFormat::TableCellRightPadding;
-    case CellPaddingBottom: return QTextFormat::TableCellBottomPadding;
-    default: return QTextFormat::Property(0);
+    case CellBorderLeft:
+        return QTextFormat::TableCellLeftBorder;
+    case CellBorderTop:
+        return QTextFormat::TableCellTopBorder;
+    case CellBorderRight:
+        return QTextFormat::TableCellRightBorder;
+    case CellBorderBottom:
+        return QTextFormat::TableCellBottomBorder;
+    case CellPaddingLeft:
+        return QTextFormat::TableCellLeftPadding;
+    case CellPaddingTop:
+        return QTextFormat::TableCellTopPadding;
+    case CellPaddingRight:
+        return QTextFormat::TableCellRightPadding;
+    case CellPaddingBottom:
+        return QTextFormat::TableCellBottomPadding;
+    default:
+        return QTextFormat::Property(0);
     }
 }
 
 QTextFormat::Property borderStyleProperty(int attribute)
 {
     switch (attribute) {
-    case CellBorderLeft: return QTextFormat::TableCellLeftBorderStyle;
-    case CellBorderTop: return QTextFormat::TableCellTopBorderStyle;
-    case CellBorderRight: return QTextFormat::TableCellRightBorderStyle;
-    default: return QTextFormat::TableCellBottomBorderStyle;
+    case CellBorderLeft:
+        return QTextFormat::TableCellLeftBorderStyle;
+    case CellBorderTop:
+        return QTextFormat::TableCellTopBorderStyle;
+    case CellBorderRight:
+        return QTextFormat::TableCellRightBorderStyle;
+    default:
+        return QTextFormat::TableCellBottomBorderStyle;
     }
 }
 
@@ -864,8 +905,8 @@ bool RichTextControl::setTableCellAttribute(int id, int row, int column, int att
         case CellBorderRight:
         case CellBorderBottom:
             f.setProperty(cellProperty(attribute), twipsToLayout(std::max(0, value)));
-            f.setProperty(borderStyleProperty(attribute),
-                          value > 0 ? QTextFrameFormat::BorderStyle_Solid : QTextFrameFormat::BorderStyle_None);
+            f.setProperty(borderStyleProperty(attribute), value > 0 ? QTextFrameFormat::BorderStyle_Solid
+                                                                    : QTextFrameFormat::BorderStyle_None);
             if (!f.hasProperty(QTextFormat::TableCellLeftBorderBrush))
                 f.setBorderBrush(QBrush(Qt::black));
             break;

@@ -9,7 +9,6 @@
 #include <QString>
 #include <QTextCursor>
 #include <QTextTable>
-
 #include <functional>
 #include <memory>
 #include <utility>
@@ -25,8 +24,7 @@ namespace bv::richtext {
 // Kinds of tab stops.
 enum class TabKind { Left = 1, Right = 2, Center = 3, Decimal = 4 };
 
-struct TabStop
-{
+struct TabStop {
     int position = 0; // twips from the left of the text
     TabKind kind = TabKind::Left;
     bool operator==(const TabStop&) const = default;
@@ -42,8 +40,14 @@ enum Tristate { Off = 0, On = 1, Mixed = 2 };
 enum CellAttribute {
     CellWidth = 1,
     CellBackground = 4,
-    CellBorderLeft = 5, CellBorderTop = 6, CellBorderRight = 7, CellBorderBottom = 8,
-    CellPaddingLeft = 9, CellPaddingTop = 10, CellPaddingRight = 11, CellPaddingBottom = 12,
+    CellBorderLeft = 5,
+    CellBorderTop = 6,
+    CellBorderRight = 7,
+    CellBorderBottom = 8,
+    CellPaddingLeft = 9,
+    CellPaddingTop = 10,
+    CellPaddingRight = 11,
+    CellPaddingBottom = 12,
     CellVerticalAlign = 13,
 };
 
@@ -59,8 +63,7 @@ inline constexpr int kMaxTabStops = 14;
 // Positions and lengths count characters of the document; lengths are twips.
 // It works either on a document of its own or on a QTextEdit's document and
 // cursor.
-class RichTextControl
-{
+class RichTextControl {
 public:
     RichTextControl();
     explicit RichTextControl(QTextEdit* editor);
@@ -78,7 +81,7 @@ public:
     int textLength() const;
     int selStart() const;
     int selLength() const;
-    void setSelStart(int start);  // empties the selection
+    void setSelStart(int start);   // empties the selection
     void setSelLength(int length); // -1 selects to the end
     QString selText() const;
     void setSelText(const QString& text);
@@ -98,9 +101,9 @@ public:
     void load(const QByteArray& text, int format, bool selectionOnly);
 
     // Character format of the selection (or of the input position).
-    QString fontName() const; // empty when mixed
+    QString fontName() const;              // empty when mixed
     void setFontName(const QString& name); // an empty name changes nothing
-    double fontSize() const; // points; 0 when mixed
+    double fontSize() const;               // points; 0 when mixed
     void setFontSize(double points);
     Tristate bold() const;
     void setBold(bool on);
@@ -118,11 +121,11 @@ public:
     void setAlignment(int code);
     int leftIndent() const; // twips; kMixedIndent when mixed
     void setLeftIndent(int twips);
-    int lineSpacing() const; // per cent; 100 when single
+    int lineSpacing() const;          // per cent; 100 when single
     void setLineSpacing(int percent); // values up to 100 give single spacing
     QList<TabStop> tabStops() const;
     void setTabStops(const QList<TabStop>& tabs); // at most kMaxTabStops are kept
-    int frameStyle() const; // FrameLine bits
+    int frameStyle() const;                       // FrameLine bits
     void setFrameStyle(int lines, int widthTwips = 15);
 
     // Page model, in twips.
@@ -140,11 +143,14 @@ public:
     void setPageMarginT(int twips);
     int pageMarginB() const;
     void setPageMarginB(int twips);
+    // The zoom the view shows the text at, in per cent (10 to 400); the text
+    // and its pages keep their sizes.
     int zoom() const;
     void setZoom(int percent);
     // Pages of the text laid out on the device it is printed on (an empty
     // text is one page), and page n (from 1) painted with a painter active
-    // on that device, whose origin is the paper's top left corner.
+    // on that device, whose origin is the paper's top left corner. Each call
+    // lays the text out again: to print many pages use one PageLayout.
     int pageCount(QPaintDevice* device) const;
     void printPage(int page, QPainter& painter, QPaintDevice* device) const;
 
@@ -160,6 +166,11 @@ public:
     bool removeRows(int id, int row, int count = 1);
     bool insertColumns(int id, int beforeColumn, int count = 1);
     bool removeColumns(int id, int column, int count = 1);
+    // The same at the cell of the input position (false outside tables).
+    bool insertRowAtInputPos(bool below = false);
+    bool removeRowAtInputPos();
+    bool insertColumnAtInputPos(bool right = false);
+    bool removeColumnAtInputPos();
     // Row 0 reads the first row and sets every row of the column. Colours are
     // 0xRRGGBB, -1 meaning none.
     int tableCellAttribute(int id, int row, int column, int attribute) const;

@@ -8,15 +8,16 @@
 
 #include <QColor>
 #include <QCryptographicHash>
+#include <QStringDecoder>
 #include <QTextBlock>
 #include <QTextCursor>
 #include <QTextDocument>
 #include <QTextList>
 #include <QTextTable>
-
 #include <algorithm>
 #include <array>
 #include <map>
+#include <memory>
 #include <string_view>
 #include <unordered_map>
 #include <vector>
@@ -30,8 +31,7 @@ constexpr int kMaxParam = 100000000; // parameters are clamped to +-1e8
 
 enum class Dest { Text, FontTable, ColorTable, Skip, Pict, ListTable, ListLevelText, ListOverride };
 
-struct CharState
-{
+struct CharState {
     int font = -1;
     int halfPoints = 24;
     bool bold = false, italic = false, underline = false, strike = false;
@@ -40,8 +40,7 @@ struct CharState
     bool operator==(const CharState&) const = default;
 };
 
-struct ParaState
-{
+struct ParaState {
     int align = 0;
     int li = 0, ri = 0, fi = 0, sb = 0, sa = 0, sl = 0;
     bool slmult = false;
@@ -53,8 +52,7 @@ struct ParaState
     int ls = 0, ilvl = 0;
 };
 
-struct Group
-{
+struct Group {
     Dest dest = Dest::Text;
     CharState ch;
     ParaState para;
@@ -63,28 +61,24 @@ struct Group
     bool sawWord = false;
 };
 
-struct Run
-{
+struct Run {
     QString text;
     QTextCharFormat fmt;
     int gen = -1; // generation of the cached format it was made with
 };
 
-struct Para
-{
+struct Para {
     QTextBlockFormat bf;
     QTextCharFormat mark;
     std::vector<Run> runs;
     int ls = 0, ilvl = 0;
 };
 
-struct Border
-{
+struct Border {
     int width = -1; // -1 not given
 };
 
-struct CellDef
-{
+struct CellDef {
     int right = 0;
     int bg = 0;
     std::array<int, 4> border{-1, -1, -1, -1}; // left, top, right, bottom (twips)
@@ -93,22 +87,19 @@ struct CellDef
     bool hFirst = false, hMerge = false, vFirst = false, vMerge = false;
 };
 
-struct RowDef
-{
+struct RowDef {
     int left = 0;
     int gap = -1;
     std::array<int, 4> pad{-1, -1, -1, -1};
     std::vector<CellDef> cells;
 };
 
-struct Row
-{
+struct Row {
     RowDef def;
     std::vector<std::vector<Para>> cells;
 };
 
-struct ListLevel
-{
+struct ListLevel {
     int nfc = 0;
     QString text;
 };
@@ -116,90 +107,391 @@ struct ListLevel
 enum class BorderTarget { None, ParaTop, ParaBottom, ParaOther, CellL, CellT, CellR, CellB };
 
 enum Kw : int {
-    K_unknown = 0, K_rtf, K_ansicpg, K_deff, K_fonttbl, K_colortbl, K_red, K_green, K_blue,
-    K_plain, K_f, K_fs, K_b, K_i, K_ul, K_ulnone, K_strike, K_cf, K_highlight, K_cb,
-    K_super, K_sub, K_nosupersub, K_pard, K_ql, K_qr, K_qc, K_qj, K_li, K_ri, K_fi, K_sb,
-    K_sa, K_sl, K_slmult, K_tx, K_tqr, K_tqc, K_tqdec, K_tb, K_tab, K_par, K_line, K_page,
-    K_pagebb, K_sect, K_brdrt, K_brdrb, K_brdrl, K_brdrr, K_box, K_brdrstyle, K_brdrw,
-    K_brdrnone, K_trowd, K_trgaph, K_trleft, K_trpaddl, K_trpaddt, K_trpaddr, K_trpaddb,
-    K_cellx, K_clcbpat, K_clbrdrl, K_clbrdrt, K_clbrdrr, K_clbrdrb, K_clpadl, K_clpadt,
-    K_clpadr, K_clpadb, K_clpadfl, K_clvertalt, K_clvertalc, K_clvertalb, K_clmgf, K_clmrg,
-    K_clvmgf, K_clvmrg, K_intbl, K_itap, K_cell, K_nestcell, K_row, K_pict, K_pngblip,
-    K_jpegblip, K_otherblip, K_picw, K_pich, K_picwgoal, K_pichgoal, K_picscalex,
-    K_picscaley, K_bin, K_paperw, K_paperh, K_margl, K_margr, K_margt, K_margb, K_uc, K_u,
-    K_ls, K_ilvl, K_listtable, K_list, K_listid, K_listlevel, K_levelnfc, K_leveltext,
-    K_listoverridetable, K_listoverride, K_skipdest, K_shppict, K_emdash, K_endash,
-    K_bullet, K_lquote, K_rquote, K_ldblquote, K_rdblquote, K_emspace, K_enspace, K_lin,
-    K_rin, K_chcbpat, K_ulw, K_striked, K_fldrslt
+    K_unknown = 0,
+    K_rtf,
+    K_ansicpg,
+    K_deff,
+    K_fonttbl,
+    K_colortbl,
+    K_red,
+    K_green,
+    K_blue,
+    K_plain,
+    K_f,
+    K_fs,
+    K_b,
+    K_i,
+    K_ul,
+    K_ulnone,
+    K_strike,
+    K_cf,
+    K_highlight,
+    K_cb,
+    K_super,
+    K_sub,
+    K_nosupersub,
+    K_pard,
+    K_ql,
+    K_qr,
+    K_qc,
+    K_qj,
+    K_li,
+    K_ri,
+    K_fi,
+    K_sb,
+    K_sa,
+    K_sl,
+    K_slmult,
+    K_tx,
+    K_tqr,
+    K_tqc,
+    K_tqdec,
+    K_tb,
+    K_tab,
+    K_par,
+    K_line,
+    K_page,
+    K_pagebb,
+    K_sect,
+    K_brdrt,
+    K_brdrb,
+    K_brdrl,
+    K_brdrr,
+    K_box,
+    K_brdrstyle,
+    K_brdrw,
+    K_brdrnone,
+    K_trowd,
+    K_trgaph,
+    K_trleft,
+    K_trpaddl,
+    K_trpaddt,
+    K_trpaddr,
+    K_trpaddb,
+    K_cellx,
+    K_clcbpat,
+    K_clbrdrl,
+    K_clbrdrt,
+    K_clbrdrr,
+    K_clbrdrb,
+    K_clpadl,
+    K_clpadt,
+    K_clpadr,
+    K_clpadb,
+    K_clpadfl,
+    K_clvertalt,
+    K_clvertalc,
+    K_clvertalb,
+    K_clmgf,
+    K_clmrg,
+    K_clvmgf,
+    K_clvmrg,
+    K_intbl,
+    K_itap,
+    K_cell,
+    K_nestcell,
+    K_row,
+    K_pict,
+    K_pngblip,
+    K_jpegblip,
+    K_otherblip,
+    K_picw,
+    K_pich,
+    K_picwgoal,
+    K_pichgoal,
+    K_picscalex,
+    K_picscaley,
+    K_bin,
+    K_paperw,
+    K_paperh,
+    K_margl,
+    K_margr,
+    K_margt,
+    K_margb,
+    K_uc,
+    K_u,
+    K_ls,
+    K_ilvl,
+    K_listtable,
+    K_list,
+    K_listid,
+    K_listlevel,
+    K_levelnfc,
+    K_leveltext,
+    K_listoverridetable,
+    K_listoverride,
+    K_skipdest,
+    K_shppict,
+    K_emdash,
+    K_endash,
+    K_bullet,
+    K_lquote,
+    K_rquote,
+    K_ldblquote,
+    K_rdblquote,
+    K_emspace,
+    K_enspace,
+    K_lin,
+    K_rin,
+    K_chcbpat,
+    K_ulw,
+    K_striked,
+    K_fldrslt,
+    K_fcharset
 };
 
 const std::unordered_map<std::string_view, Kw>& keywords()
 {
     static const std::unordered_map<std::string_view, Kw> map = {
-        {"rtf", K_rtf}, {"ansicpg", K_ansicpg}, {"deff", K_deff}, {"fonttbl", K_fonttbl},
-        {"colortbl", K_colortbl}, {"red", K_red}, {"green", K_green}, {"blue", K_blue},
-        {"plain", K_plain}, {"f", K_f}, {"fs", K_fs}, {"b", K_b}, {"i", K_i}, {"ul", K_ul},
-        {"uld", K_ul}, {"uldb", K_ul}, {"ulth", K_ul}, {"uldash", K_ul}, {"ulwave", K_ul},
-        {"ulw", K_ulw}, {"ulnone", K_ulnone}, {"strike", K_strike}, {"striked", K_striked},
-        {"cf", K_cf}, {"highlight", K_highlight}, {"cb", K_cb}, {"chcbpat", K_chcbpat},
-        {"super", K_super}, {"sub", K_sub}, {"nosupersub", K_nosupersub}, {"pard", K_pard},
-        {"ql", K_ql}, {"qr", K_qr}, {"qc", K_qc}, {"qj", K_qj}, {"qd", K_qj}, {"li", K_li},
-        {"ri", K_ri}, {"lin", K_lin}, {"rin", K_rin}, {"fi", K_fi}, {"sb", K_sb}, {"sa", K_sa},
-        {"sl", K_sl}, {"slmult", K_slmult}, {"tx", K_tx}, {"tqr", K_tqr}, {"tqc", K_tqc},
-        {"tqdec", K_tqdec}, {"tb", K_tb}, {"tab", K_tab}, {"par", K_par}, {"line", K_line},
-        {"page", K_page}, {"pagebb", K_pagebb}, {"sect", K_sect}, {"brdrt", K_brdrt},
-        {"brdrb", K_brdrb}, {"brdrl", K_brdrl}, {"brdrr", K_brdrr}, {"box", K_box},
-        {"brdrs", K_brdrstyle}, {"brdrth", K_brdrstyle}, {"brdrdb", K_brdrstyle},
-        {"brdrdot", K_brdrstyle}, {"brdrdash", K_brdrstyle}, {"brdrsh", K_brdrstyle},
-        {"brdrhair", K_brdrstyle}, {"brdrtriple", K_brdrstyle}, {"brdrw", K_brdrw},
-        {"brdrnone", K_brdrnone}, {"brdrnil", K_brdrnone}, {"trowd", K_trowd},
-        {"trgaph", K_trgaph}, {"trleft", K_trleft}, {"trpaddl", K_trpaddl},
-        {"trpaddt", K_trpaddt}, {"trpaddr", K_trpaddr}, {"trpaddb", K_trpaddb},
-        {"cellx", K_cellx}, {"clcbpat", K_clcbpat}, {"clbrdrl", K_clbrdrl},
-        {"clbrdrt", K_clbrdrt}, {"clbrdrr", K_clbrdrr}, {"clbrdrb", K_clbrdrb},
-        {"clpadl", K_clpadl}, {"clpadt", K_clpadt}, {"clpadr", K_clpadr}, {"clpadb", K_clpadb},
-        {"clpadfl", K_clpadfl}, {"clpadft", K_clpadfl}, {"clpadfr", K_clpadfl},
-        {"clpadfb", K_clpadfl}, {"clvertalt", K_clvertalt}, {"clvertalc", K_clvertalc},
-        {"clvertalb", K_clvertalb}, {"clmgf", K_clmgf}, {"clmrg", K_clmrg},
-        {"clvmgf", K_clvmgf}, {"clvmrg", K_clvmrg}, {"intbl", K_intbl}, {"itap", K_itap},
-        {"cell", K_cell}, {"nestcell", K_nestcell}, {"row", K_row}, {"pict", K_pict},
-        {"pngblip", K_pngblip}, {"jpegblip", K_jpegblip}, {"wmetafile", K_otherblip},
-        {"emfblip", K_otherblip}, {"macpict", K_otherblip}, {"dibitmap", K_otherblip},
-        {"wbitmap", K_otherblip}, {"pmmetafile", K_otherblip}, {"picw", K_picw},
-        {"pich", K_pich}, {"picwgoal", K_picwgoal}, {"pichgoal", K_pichgoal},
-        {"picscalex", K_picscalex}, {"picscaley", K_picscaley}, {"bin", K_bin},
-        {"paperw", K_paperw}, {"paperh", K_paperh}, {"margl", K_margl}, {"margr", K_margr},
-        {"margt", K_margt}, {"margb", K_margb}, {"pgwsxn", K_paperw}, {"pghsxn", K_paperh},
-        {"marglsxn", K_margl}, {"margrsxn", K_margr}, {"margtsxn", K_margt},
-        {"margbsxn", K_margb}, {"uc", K_uc}, {"u", K_u}, {"ls", K_ls}, {"ilvl", K_ilvl},
-        {"listtable", K_listtable}, {"list", K_list}, {"listid", K_listid},
-        {"listlevel", K_listlevel}, {"levelnfc", K_levelnfc}, {"levelnfcn", K_levelnfc},
-        {"leveltext", K_leveltext}, {"listoverridetable", K_listoverridetable},
-        {"listoverride", K_listoverride}, {"shppict", K_shppict}, {"emdash", K_emdash},
-        {"endash", K_endash}, {"bullet", K_bullet}, {"lquote", K_lquote},
-        {"rquote", K_rquote}, {"ldblquote", K_ldblquote}, {"rdblquote", K_rdblquote},
-        {"emspace", K_emspace}, {"enspace", K_enspace}, {"fldrslt", K_fldrslt},
+        {"rtf", K_rtf},
+        {"ansicpg", K_ansicpg},
+        {"deff", K_deff},
+        {"fonttbl", K_fonttbl},
+        {"colortbl", K_colortbl},
+        {"red", K_red},
+        {"green", K_green},
+        {"blue", K_blue},
+        {"plain", K_plain},
+        {"f", K_f},
+        {"fs", K_fs},
+        {"b", K_b},
+        {"i", K_i},
+        {"ul", K_ul},
+        {"uld", K_ul},
+        {"uldb", K_ul},
+        {"ulth", K_ul},
+        {"uldash", K_ul},
+        {"ulwave", K_ul},
+        {"ulw", K_ulw},
+        {"ulnone", K_ulnone},
+        {"strike", K_strike},
+        {"striked", K_striked},
+        {"cf", K_cf},
+        {"highlight", K_highlight},
+        {"cb", K_cb},
+        {"chcbpat", K_chcbpat},
+        {"super", K_super},
+        {"sub", K_sub},
+        {"nosupersub", K_nosupersub},
+        {"pard", K_pard},
+        {"ql", K_ql},
+        {"qr", K_qr},
+        {"qc", K_qc},
+        {"qj", K_qj},
+        {"qd", K_qj},
+        {"li", K_li},
+        {"ri", K_ri},
+        {"lin", K_lin},
+        {"rin", K_rin},
+        {"fi", K_fi},
+        {"sb", K_sb},
+        {"sa", K_sa},
+        {"sl", K_sl},
+        {"slmult", K_slmult},
+        {"tx", K_tx},
+        {"tqr", K_tqr},
+        {"tqc", K_tqc},
+        {"tqdec", K_tqdec},
+        {"tb", K_tb},
+        {"tab", K_tab},
+        {"par", K_par},
+        {"line", K_line},
+        {"page", K_page},
+        {"pagebb", K_pagebb},
+        {"sect", K_sect},
+        {"brdrt", K_brdrt},
+        {"brdrb", K_brdrb},
+        {"brdrl", K_brdrl},
+        {"brdrr", K_brdrr},
+        {"box", K_box},
+        {"brdrs", K_brdrstyle},
+        {"brdrth", K_brdrstyle},
+        {"brdrdb", K_brdrstyle},
+        {"brdrdot", K_brdrstyle},
+        {"brdrdash", K_brdrstyle},
+        {"brdrsh", K_brdrstyle},
+        {"brdrhair", K_brdrstyle},
+        {"brdrtriple", K_brdrstyle},
+        {"brdrw", K_brdrw},
+        {"brdrnone", K_brdrnone},
+        {"brdrnil", K_brdrnone},
+        {"trowd", K_trowd},
+        {"trgaph", K_trgaph},
+        {"trleft", K_trleft},
+        {"trpaddl", K_trpaddl},
+        {"trpaddt", K_trpaddt},
+        {"trpaddr", K_trpaddr},
+        {"trpaddb", K_trpaddb},
+        {"cellx", K_cellx},
+        {"clcbpat", K_clcbpat},
+        {"clbrdrl", K_clbrdrl},
+        {"clbrdrt", K_clbrdrt},
+        {"clbrdrr", K_clbrdrr},
+        {"clbrdrb", K_clbrdrb},
+        {"clpadl", K_clpadl},
+        {"clpadt", K_clpadt},
+        {"clpadr", K_clpadr},
+        {"clpadb", K_clpadb},
+        {"clpadfl", K_clpadfl},
+        {"clpadft", K_clpadfl},
+        {"clpadfr", K_clpadfl},
+        {"clpadfb", K_clpadfl},
+        {"clvertalt", K_clvertalt},
+        {"clvertalc", K_clvertalc},
+        {"clvertalb", K_clvertalb},
+        {"clmgf", K_clmgf},
+        {"clmrg", K_clmrg},
+        {"clvmgf", K_clvmgf},
+        {"clvmrg", K_clvmrg},
+        {"intbl", K_intbl},
+        {"itap", K_itap},
+        {"cell", K_cell},
+        {"nestcell", K_nestcell},
+        {"row", K_row},
+        {"pict", K_pict},
+        {"pngblip", K_pngblip},
+        {"jpegblip", K_jpegblip},
+        {"wmetafile", K_otherblip},
+        {"emfblip", K_otherblip},
+        {"macpict", K_otherblip},
+        {"dibitmap", K_otherblip},
+        {"wbitmap", K_otherblip},
+        {"pmmetafile", K_otherblip},
+        {"picw", K_picw},
+        {"pich", K_pich},
+        {"picwgoal", K_picwgoal},
+        {"pichgoal", K_pichgoal},
+        {"picscalex", K_picscalex},
+        {"picscaley", K_picscaley},
+        {"bin", K_bin},
+        {"paperw", K_paperw},
+        {"paperh", K_paperh},
+        {"margl", K_margl},
+        {"margr", K_margr},
+        {"margt", K_margt},
+        {"margb", K_margb},
+        {"pgwsxn", K_paperw},
+        {"pghsxn", K_paperh},
+        {"marglsxn", K_margl},
+        {"margrsxn", K_margr},
+        {"margtsxn", K_margt},
+        {"margbsxn", K_margb},
+        {"uc", K_uc},
+        {"u", K_u},
+        {"ls", K_ls},
+        {"ilvl", K_ilvl},
+        {"listtable", K_listtable},
+        {"list", K_list},
+        {"listid", K_listid},
+        {"listlevel", K_listlevel},
+        {"levelnfc", K_levelnfc},
+        {"levelnfcn", K_levelnfc},
+        {"leveltext", K_leveltext},
+        {"listoverridetable", K_listoverridetable},
+        {"listoverride", K_listoverride},
+        {"shppict", K_shppict},
+        {"emdash", K_emdash},
+        {"endash", K_endash},
+        {"bullet", K_bullet},
+        {"lquote", K_lquote},
+        {"rquote", K_rquote},
+        {"ldblquote", K_ldblquote},
+        {"rdblquote", K_rdblquote},
+        {"emspace", K_emspace},
+        {"enspace", K_enspace},
+        {"fldrslt", K_fldrslt},
+        {"fcharset", K_fcharset},
         // Destinations whose contents are not text of the document.
-        {"stylesheet", K_skipdest}, {"info", K_skipdest}, {"header", K_skipdest},
-        {"headerl", K_skipdest}, {"headerr", K_skipdest}, {"headerf", K_skipdest},
-        {"footer", K_skipdest}, {"footerl", K_skipdest}, {"footerr", K_skipdest},
-        {"footerf", K_skipdest}, {"footnote", K_skipdest}, {"annotation", K_skipdest},
-        {"pntext", K_skipdest}, {"pn", K_skipdest}, {"listtext", K_skipdest},
-        {"nonshppict", K_skipdest}, {"object", K_skipdest}, {"fldinst", K_skipdest},
-        {"xe", K_skipdest}, {"tc", K_skipdest}, {"themedata", K_skipdest},
-        {"colorschememapping", K_skipdest}, {"latentstyles", K_skipdest},
-        {"datastore", K_skipdest}, {"xmlnstbl", K_skipdest}, {"rsidtbl", K_skipdest},
-        {"generator", K_skipdest}, {"filetbl", K_skipdest}, {"revtbl", K_skipdest},
-        {"template", K_skipdest}, {"do", K_skipdest}, {"shp", K_skipdest},
-        {"pgdsctbl", K_skipdest}, {"listname", K_skipdest}, {"levelnumbers", K_skipdest},
-        {"author", K_skipdest}, {"title", K_skipdest}, {"operator", K_skipdest},
-        {"atnid", K_skipdest}, {"atnauthor", K_skipdest}, {"fchars", K_skipdest},
-        {"lchars", K_skipdest}, {"falt", K_skipdest}, {"panose", K_skipdest},
-        {"txe", K_skipdest}, {"mmathPr", K_skipdest}, {"userprops", K_skipdest},
-        {"docvar", K_skipdest}, {"bkmkstart", K_skipdest}, {"bkmkend", K_skipdest},
-        {"nesttableprops", K_skipdest}, {"blipuid", K_skipdest}, {"picprop", K_skipdest},
+        {"stylesheet", K_skipdest},
+        {"info", K_skipdest},
+        {"header", K_skipdest},
+        {"headerl", K_skipdest},
+        {"headerr", K_skipdest},
+        {"headerf", K_skipdest},
+        {"footer", K_skipdest},
+        {"footerl", K_skipdest},
+        {"footerr", K_skipdest},
+        {"footerf", K_skipdest},
+        {"footnote", K_skipdest},
+        {"annotation", K_skipdest},
+        {"pntext", K_skipdest},
+        {"pn", K_skipdest},
+        {"listtext", K_skipdest},
+        {"nonshppict", K_skipdest},
+        {"object", K_skipdest},
+        {"fldinst", K_skipdest},
+        {"xe", K_skipdest},
+        {"tc", K_skipdest},
+        {"themedata", K_skipdest},
+        {"colorschememapping", K_skipdest},
+        {"latentstyles", K_skipdest},
+        {"datastore", K_skipdest},
+        {"xmlnstbl", K_skipdest},
+        {"rsidtbl", K_skipdest},
+        {"generator", K_skipdest},
+        {"filetbl", K_skipdest},
+        {"revtbl", K_skipdest},
+        {"template", K_skipdest},
+        {"do", K_skipdest},
+        {"shp", K_skipdest},
+        {"pgdsctbl", K_skipdest},
+        {"listname", K_skipdest},
+        {"levelnumbers", K_skipdest},
+        {"author", K_skipdest},
+        {"title", K_skipdest},
+        {"operator", K_skipdest},
+        {"atnid", K_skipdest},
+        {"atnauthor", K_skipdest},
+        {"fchars", K_skipdest},
+        {"lchars", K_skipdest},
+        {"falt", K_skipdest},
+        {"panose", K_skipdest},
+        {"txe", K_skipdest},
+        {"mmathPr", K_skipdest},
+        {"userprops", K_skipdest},
+        {"docvar", K_skipdest},
+        {"bkmkstart", K_skipdest},
+        {"bkmkend", K_skipdest},
+        {"nesttableprops", K_skipdest},
+        {"blipuid", K_skipdest},
+        {"picprop", K_skipdest},
     };
     return map;
+}
+
+// The Windows code page of a font character set.
+int codePageOfCharset(int charset)
+{
+    switch (charset) {
+    case 128:
+        return 932;
+    case 129:
+        return 949;
+    case 134:
+        return 936;
+    case 136:
+        return 950;
+    case 161:
+        return 1253;
+    case 162:
+        return 1254;
+    case 163:
+        return 1258;
+    case 177:
+        return 1255;
+    case 178:
+        return 1256;
+    case 186:
+        return 1257;
+    case 204:
+        return 1251;
+    case 222:
+        return 874;
+    case 238:
+        return 1250;
+    default:
+        return 0; // the document's code page
+    }
 }
 
 bool isHex(char c)
@@ -219,12 +511,18 @@ int hexValue(char c)
 QTextListFormat::Style listStyleFor(const ListLevel& level)
 {
     switch (level.nfc) {
-    case 0: return QTextListFormat::ListDecimal;
-    case 1: return QTextListFormat::ListUpperRoman;
-    case 2: return QTextListFormat::ListLowerRoman;
-    case 3: return QTextListFormat::ListUpperAlpha;
-    case 4: return QTextListFormat::ListLowerAlpha;
-    default: break;
+    case 0:
+        return QTextListFormat::ListDecimal;
+    case 1:
+        return QTextListFormat::ListUpperRoman;
+    case 2:
+        return QTextListFormat::ListLowerRoman;
+    case 3:
+        return QTextListFormat::ListUpperAlpha;
+    case 4:
+        return QTextListFormat::ListLowerAlpha;
+    default:
+        break;
     }
     const QString t = level.text;
     if (t.contains(QChar(0x25E6)) || t.contains(QLatin1Char('o')))
@@ -235,8 +533,7 @@ QTextListFormat::Style listStyleFor(const ListLevel& level)
 }
 
 // Writes paragraphs and tables into a document through a cursor.
-class Builder
-{
+class Builder {
 public:
     Builder(QTextCursor& cursor, bool fragment) : cur_(cursor), fragment_(fragment)
     {
@@ -285,8 +582,8 @@ public:
 
     void flushTable();
 
-    std::map<int, std::vector<ListLevel>> lists;    // list id -> levels
-    std::map<int, int> overrides;                   // \ls -> list id
+    std::map<int, std::vector<ListLevel>> lists; // list id -> levels
+    std::map<int, int> overrides;                // \ls -> list id
     std::vector<QColor> colors;
 
 private:
@@ -349,8 +646,7 @@ private:
 
     QTextTableCellFormat cellFormat(const CellDef& d, const RowDef& row) const;
 
-    struct OpenList
-    {
+    struct OpenList {
         QTextList* list = nullptr;
         int lastBlock = -1;
     };
@@ -368,8 +664,8 @@ QTextTableCellFormat Builder::cellFormat(const CellDef& d, const RowDef& row) co
     QTextTableCellFormat f;
     if (d.bg > 0 && d.bg < int(colors.size()) && colors[d.bg].isValid())
         f.setBackground(colors[d.bg]);
-    const int widths[4] = {std::max(0, d.border[0]), std::max(0, d.border[1]),
-                           std::max(0, d.border[2]), std::max(0, d.border[3])};
+    const int widths[4] = {std::max(0, d.border[0]), std::max(0, d.border[1]), std::max(0, d.border[2]),
+                           std::max(0, d.border[3])};
     f.setLeftBorder(twipsToLayout(widths[0]));
     f.setTopBorder(twipsToLayout(widths[1]));
     f.setRightBorder(twipsToLayout(widths[2]));
@@ -449,12 +745,9 @@ void Builder::flushTable()
         return;
     }
 
-    auto colOf = [&](int x) {
-        return int(std::lower_bound(edges.begin(), edges.end(), x) - edges.begin());
-    };
+    auto colOf = [&](int x) { return int(std::lower_bound(edges.begin(), edges.end(), x) - edges.begin()); };
 
-    struct Placed
-    {
+    struct Placed {
         int row, col, rowSpan, colSpan;
         const CellDef* def;
         const RowDef* rowDef;
@@ -531,13 +824,9 @@ void Builder::flushTable()
     cur_.movePosition(QTextCursor::NextBlock);
 }
 
-class Parser
-{
+class Parser {
 public:
-    Parser(const QByteArray& in, Builder& b, bool fragment)
-        : in_(in), b_(b), fragment_(fragment)
-    {
-    }
+    Parser(const QByteArray& in, Builder& b, bool fragment) : in_(in), b_(b), fragment_(fragment) {}
 
     void run();
     bool sawPage() const { return pageGiven_; }
@@ -596,6 +885,10 @@ private:
     bool pageGiven_ = false;
     int listInProgress_ = 0;
     int overrideList_ = 0;
+
+    int codePage_ = 1252;
+    std::map<int, int> fontCodePage_;
+    std::map<int, std::unique_ptr<QStringDecoder>> decoders_;
 
     CharState cachedState_;
     QTextCharFormat cachedFormat_;
@@ -850,8 +1143,8 @@ void Parser::text(QChar ch)
         break;
     case Dest::ListLevelText: {
         auto& lists = b_.lists;
-        if (!lists.empty() && !lists.rbegin()->second.empty()
-            && lists.rbegin()->second.back().text.size() < 32)
+        if (!lists.empty() && !lists.rbegin()->second.empty() &&
+            lists.rbegin()->second.back().text.size() < 32)
             lists.rbegin()->second.back().text.append(ch);
         break;
     }
@@ -864,7 +1157,33 @@ void Parser::textHex(unsigned char c)
 {
     if (g().dest == Dest::Pict || g().dest == Dest::Skip)
         return;
-    text(fromCp1252(c));
+    if (skip_ > 0) {
+        --skip_;
+        return;
+    }
+    int cp = codePage_;
+    if (g().dest == Dest::Text) {
+        const int font = g().ch.font < 0 ? deff_ : g().ch.font;
+        if (auto it = fontCodePage_.find(font); it != fontCodePage_.end() && it->second)
+            cp = it->second;
+    }
+    if (c < 0x80 || cp == 1252) {
+        text(fromCp1252(c));
+        return;
+    }
+    // Other code pages through the converter, which keeps the first byte of
+    // a double-byte character until the second arrives.
+    auto& dec = decoders_[cp];
+    if (!dec)
+        dec = std::make_unique<QStringDecoder>(QByteArrayLiteral("windows-") + QByteArray::number(cp));
+    if (!dec->isValid()) {
+        text(fromCp1252(c));
+        return;
+    }
+    const char byte = char(c);
+    const QString decoded = dec->decode(QByteArrayView(&byte, 1));
+    for (const QChar ch : decoded)
+        text(ch);
 }
 
 void Parser::controlSymbol(char c)
@@ -903,13 +1222,26 @@ void Parser::setBorder(int width)
 {
     width = std::clamp(width, 0, 10000);
     switch (target_) {
-    case BorderTarget::ParaTop: g().para.ruleAbove = width; break;
-    case BorderTarget::ParaBottom: g().para.ruleBelow = width; break;
-    case BorderTarget::CellL: cellDef_.border[0] = width; break;
-    case BorderTarget::CellT: cellDef_.border[1] = width; break;
-    case BorderTarget::CellR: cellDef_.border[2] = width; break;
-    case BorderTarget::CellB: cellDef_.border[3] = width; break;
-    default: break;
+    case BorderTarget::ParaTop:
+        g().para.ruleAbove = width;
+        break;
+    case BorderTarget::ParaBottom:
+        g().para.ruleBelow = width;
+        break;
+    case BorderTarget::CellL:
+        cellDef_.border[0] = width;
+        break;
+    case BorderTarget::CellT:
+        cellDef_.border[1] = width;
+        break;
+    case BorderTarget::CellR:
+        cellDef_.border[2] = width;
+        break;
+    case BorderTarget::CellB:
+        cellDef_.border[3] = width;
+        break;
+    default:
+        break;
     }
 }
 
@@ -1019,15 +1351,33 @@ void Parser::controlWord(std::string_view word, bool hasParam, int param)
 
     if (gr.dest == Dest::Pict) {
         switch (k) {
-        case K_pngblip: pictType_ = 1; break;
-        case K_jpegblip: pictType_ = 2; break;
-        case K_otherblip: pictType_ = -1; break;
-        case K_picw: picw_ = std::clamp(param, 0, 1000000); break;
-        case K_pich: pich_ = std::clamp(param, 0, 1000000); break;
-        case K_picwgoal: picwGoal_ = std::clamp(param, 0, 10000000); break;
-        case K_pichgoal: pichGoal_ = std::clamp(param, 0, 10000000); break;
-        case K_picscalex: scaleX_ = param > 0 ? param : 100; break;
-        case K_picscaley: scaleY_ = param > 0 ? param : 100; break;
+        case K_pngblip:
+            pictType_ = 1;
+            break;
+        case K_jpegblip:
+            pictType_ = 2;
+            break;
+        case K_otherblip:
+            pictType_ = -1;
+            break;
+        case K_picw:
+            picw_ = std::clamp(param, 0, 1000000);
+            break;
+        case K_pich:
+            pich_ = std::clamp(param, 0, 1000000);
+            break;
+        case K_picwgoal:
+            picwGoal_ = std::clamp(param, 0, 10000000);
+            break;
+        case K_pichgoal:
+            pichGoal_ = std::clamp(param, 0, 10000000);
+            break;
+        case K_picscalex:
+            scaleX_ = param > 0 ? param : 100;
+            break;
+        case K_picscaley:
+            scaleY_ = param > 0 ? param : 100;
+            break;
         case K_bin:
             if (hasParam && param > 0) {
                 const qint64 end = std::min<qint64>(in_.size(), qint64(pos_) + param);
@@ -1035,8 +1385,11 @@ void Parser::controlWord(std::string_view word, bool hasParam, int param)
                 pos_ = int(end);
             }
             break;
-        case K_skipdest: gr.dest = Dest::Skip; break;
-        default: break;
+        case K_skipdest:
+            gr.dest = Dest::Skip;
+            break;
+        default:
+            break;
         }
         return;
     }
@@ -1046,6 +1399,8 @@ void Parser::controlWord(std::string_view word, bool hasParam, int param)
                 fonts_[fontNum_] = fontName_.trimmed();
             fontName_.clear();
             fontNum_ = param;
+        } else if (k == K_fcharset) {
+            fontCodePage_[fontNum_] = codePageOfCharset(param);
         } else if (k == K_skipdest) {
             gr.dest = Dest::Skip;
         } else if (k == K_u) {
@@ -1056,17 +1411,30 @@ void Parser::controlWord(std::string_view word, bool hasParam, int param)
     }
     if (gr.dest == Dest::ColorTable) {
         switch (k) {
-        case K_red: red_ = std::clamp(param, 0, 255); colorGiven_ = true; break;
-        case K_green: green_ = std::clamp(param, 0, 255); colorGiven_ = true; break;
-        case K_blue: blue_ = std::clamp(param, 0, 255); colorGiven_ = true; break;
-        default: break;
+        case K_red:
+            red_ = std::clamp(param, 0, 255);
+            colorGiven_ = true;
+            break;
+        case K_green:
+            green_ = std::clamp(param, 0, 255);
+            colorGiven_ = true;
+            break;
+        case K_blue:
+            blue_ = std::clamp(param, 0, 255);
+            colorGiven_ = true;
+            break;
+        default:
+            break;
         }
         return;
     }
     if (gr.dest == Dest::ListTable || gr.dest == Dest::ListLevelText) {
         auto& lists = b_.lists;
         switch (k) {
-        case K_list: listInProgress_ = -(int(lists.size()) + 1); lists[listInProgress_]; break;
+        case K_list:
+            listInProgress_ = -(int(lists.size()) + 1);
+            lists[listInProgress_];
+            break;
         case K_listid:
             if (listInProgress_ < 0 && lists.count(listInProgress_)) {
                 auto levels = std::move(lists[listInProgress_]);
@@ -1083,14 +1451,19 @@ void Parser::controlWord(std::string_view word, bool hasParam, int param)
             if (lists.count(listInProgress_) && !lists[listInProgress_].empty())
                 lists[listInProgress_].back().nfc = param;
             break;
-        case K_leveltext: gr.dest = Dest::ListLevelText; break;
+        case K_leveltext:
+            gr.dest = Dest::ListLevelText;
+            break;
         case K_u:
             if (gr.dest == Dest::ListLevelText)
                 text(QChar(char16_t(param < 0 ? param + 65536 : param)));
             skip_ = gr.uc;
             break;
-        case K_skipdest: gr.dest = Dest::Skip; break;
-        default: break;
+        case K_skipdest:
+            gr.dest = Dest::Skip;
+            break;
+        default:
+            break;
         }
         return;
     }
@@ -1112,16 +1485,24 @@ void Parser::controlWord(std::string_view word, bool hasParam, int param)
         if (gr.ignorable)
             gr.dest = Dest::Skip;
         break;
-    case K_skipdest: gr.dest = Dest::Skip; break;
-    case K_fonttbl: gr.dest = Dest::FontTable; break;
+    case K_skipdest:
+        gr.dest = Dest::Skip;
+        break;
+    case K_fonttbl:
+        gr.dest = Dest::FontTable;
+        break;
     case K_colortbl:
         gr.dest = Dest::ColorTable;
         b_.colors.clear();
         red_ = green_ = blue_ = 0;
         colorGiven_ = false;
         break;
-    case K_listtable: gr.dest = Dest::ListTable; break;
-    case K_listoverridetable: gr.dest = Dest::ListOverride; break;
+    case K_listtable:
+        gr.dest = Dest::ListTable;
+        break;
+    case K_listoverridetable:
+        gr.dest = Dest::ListOverride;
+        break;
     case K_pict:
         gr.dest = Dest::Pict;
         pictData_.clear();
@@ -1130,61 +1511,154 @@ void Parser::controlWord(std::string_view word, bool hasParam, int param)
         picw_ = pich_ = picwGoal_ = pichGoal_ = 0;
         scaleX_ = scaleY_ = 100;
         break;
-    case K_deff: deff_ = param; formatGen_ = -1; break;
-    case K_uc: gr.uc = std::clamp(param, 0, 10); break;
+    case K_deff:
+        deff_ = param;
+        formatGen_ = -1;
+        break;
+    case K_ansicpg:
+        codePage_ = param > 0 ? param : 1252;
+        break;
+    case K_uc:
+        gr.uc = std::clamp(param, 0, 10);
+        break;
     case K_u:
         text(QChar(char16_t(param < 0 ? param + 65536 : param)));
         skip_ = gr.uc;
         break;
-    case K_plain: ch = CharState{}; break;
-    case K_f: ch.font = param; break;
-    case K_fs: if (param > 0) ch.halfPoints = std::clamp(param, 2, 3276); break;
-    case K_b: ch.bold = on; break;
-    case K_i: ch.italic = on; break;
+    case K_plain:
+        ch = CharState{};
+        break;
+    case K_f:
+        ch.font = param;
+        break;
+    case K_fs:
+        if (param > 0)
+            ch.halfPoints = std::clamp(param, 2, 3276);
+        break;
+    case K_b:
+        ch.bold = on;
+        break;
+    case K_i:
+        ch.italic = on;
+        break;
     case K_ul:
-    case K_ulw: ch.underline = on; break;
-    case K_ulnone: ch.underline = false; break;
+    case K_ulw:
+        ch.underline = on;
+        break;
+    case K_ulnone:
+        ch.underline = false;
+        break;
     case K_strike:
-    case K_striked: ch.strike = on; break;
-    case K_cf: ch.fg = param; break;
+    case K_striked:
+        ch.strike = on;
+        break;
+    case K_cf:
+        ch.fg = param;
+        break;
     case K_highlight:
     case K_cb:
-    case K_chcbpat: ch.bg = param; break;
-    case K_super: ch.vpos = 1; break;
-    case K_sub: ch.vpos = -1; break;
-    case K_nosupersub: ch.vpos = 0; break;
-    case K_pard: pa = ParaState{}; paraProps_ = true; target_ = BorderTarget::None; break;
-    case K_ql: pa.align = 0; break;
-    case K_qr: pa.align = 1; break;
-    case K_qc: pa.align = 2; break;
-    case K_qj: pa.align = 3; break;
-    case K_li: case K_lin: pa.li = param; break;
-    case K_ri: case K_rin: pa.ri = param; break;
-    case K_fi: pa.fi = param; break;
-    case K_sb: pa.sb = param; break;
-    case K_sa: pa.sa = param; break;
-    case K_sl: pa.sl = param; break;
-    case K_slmult: pa.slmult = on; break;
-    case K_tqr: pa.pendingTab = QTextOption::RightTab; break;
-    case K_tqc: pa.pendingTab = QTextOption::CenterTab; break;
-    case K_tqdec: pa.pendingTab = QTextOption::DelimiterTab; break;
+    case K_chcbpat:
+        ch.bg = param;
+        break;
+    case K_super:
+        ch.vpos = 1;
+        break;
+    case K_sub:
+        ch.vpos = -1;
+        break;
+    case K_nosupersub:
+        ch.vpos = 0;
+        break;
+    case K_pard:
+        pa = ParaState{};
+        paraProps_ = true;
+        target_ = BorderTarget::None;
+        break;
+    case K_ql:
+        pa.align = 0;
+        break;
+    case K_qr:
+        pa.align = 1;
+        break;
+    case K_qc:
+        pa.align = 2;
+        break;
+    case K_qj:
+        pa.align = 3;
+        break;
+    case K_li:
+    case K_lin:
+        pa.li = param;
+        break;
+    case K_ri:
+    case K_rin:
+        pa.ri = param;
+        break;
+    case K_fi:
+        pa.fi = param;
+        break;
+    case K_sb:
+        pa.sb = param;
+        break;
+    case K_sa:
+        pa.sa = param;
+        break;
+    case K_sl:
+        pa.sl = param;
+        break;
+    case K_slmult:
+        pa.slmult = on;
+        break;
+    case K_tqr:
+        pa.pendingTab = QTextOption::RightTab;
+        break;
+    case K_tqc:
+        pa.pendingTab = QTextOption::CenterTab;
+        break;
+    case K_tqdec:
+        pa.pendingTab = QTextOption::DelimiterTab;
+        break;
     case K_tx:
         if (pa.tabs.size() < 64)
             pa.tabs.emplace_back(param, pa.pendingTab);
         pa.pendingTab = QTextOption::LeftTab;
         break;
-    case K_tb: pa.pendingTab = QTextOption::LeftTab; break;
-    case K_tab: text(QLatin1Char('\t')); break;
-    case K_line: text(QChar::LineSeparator); break;
-    case K_emdash: text(QChar(0x2014)); break;
-    case K_endash: text(QChar(0x2013)); break;
-    case K_bullet: text(QChar(0x2022)); break;
-    case K_lquote: text(QChar(0x2018)); break;
-    case K_rquote: text(QChar(0x2019)); break;
-    case K_ldblquote: text(QChar(0x201C)); break;
-    case K_rdblquote: text(QChar(0x201D)); break;
-    case K_emspace: text(QChar(0x2003)); break;
-    case K_enspace: text(QChar(0x2002)); break;
+    case K_tb:
+        pa.pendingTab = QTextOption::LeftTab;
+        break;
+    case K_tab:
+        text(QLatin1Char('\t'));
+        break;
+    case K_line:
+        text(QChar::LineSeparator);
+        break;
+    case K_emdash:
+        text(QChar(0x2014));
+        break;
+    case K_endash:
+        text(QChar(0x2013));
+        break;
+    case K_bullet:
+        text(QChar(0x2022));
+        break;
+    case K_lquote:
+        text(QChar(0x2018));
+        break;
+    case K_rquote:
+        text(QChar(0x2019));
+        break;
+    case K_ldblquote:
+        text(QChar(0x201C));
+        break;
+    case K_rdblquote:
+        text(QChar(0x201D));
+        break;
+    case K_emspace:
+        text(QChar(0x2003));
+        break;
+    case K_enspace:
+        text(QChar(0x2002));
+        break;
     case K_par:
     case K_sect:
         endParagraph(true);
@@ -1194,30 +1668,70 @@ void Parser::controlWord(std::string_view word, bool hasParam, int param)
             endParagraph(true);
         pageBreakNext_ = true;
         break;
-    case K_pagebb: pa.pagebb = on; break;
-    case K_brdrt: target_ = BorderTarget::ParaTop; pa.ruleAbove = 0; break;
-    case K_brdrb: target_ = BorderTarget::ParaBottom; pa.ruleBelow = 0; break;
+    case K_pagebb:
+        pa.pagebb = on;
+        break;
+    case K_brdrt:
+        target_ = BorderTarget::ParaTop;
+        pa.ruleAbove = 0;
+        break;
+    case K_brdrb:
+        target_ = BorderTarget::ParaBottom;
+        pa.ruleBelow = 0;
+        break;
     case K_brdrl:
     case K_brdrr:
-    case K_box: target_ = BorderTarget::ParaOther; break;
-    case K_clbrdrl: target_ = BorderTarget::CellL; cellDef_.border[0] = 0; break;
-    case K_clbrdrt: target_ = BorderTarget::CellT; cellDef_.border[1] = 0; break;
-    case K_clbrdrr: target_ = BorderTarget::CellR; cellDef_.border[2] = 0; break;
-    case K_clbrdrb: target_ = BorderTarget::CellB; cellDef_.border[3] = 0; break;
-    case K_brdrstyle: setBorder(10); break;
-    case K_brdrw: setBorder(param); break;
-    case K_brdrnone: setBorder(0); break;
+    case K_box:
+        target_ = BorderTarget::ParaOther;
+        break;
+    case K_clbrdrl:
+        target_ = BorderTarget::CellL;
+        cellDef_.border[0] = 0;
+        break;
+    case K_clbrdrt:
+        target_ = BorderTarget::CellT;
+        cellDef_.border[1] = 0;
+        break;
+    case K_clbrdrr:
+        target_ = BorderTarget::CellR;
+        cellDef_.border[2] = 0;
+        break;
+    case K_clbrdrb:
+        target_ = BorderTarget::CellB;
+        cellDef_.border[3] = 0;
+        break;
+    case K_brdrstyle:
+        setBorder(10);
+        break;
+    case K_brdrw:
+        setBorder(param);
+        break;
+    case K_brdrnone:
+        setBorder(0);
+        break;
     case K_trowd:
         rowDef_ = RowDef{};
         cellDef_ = CellDef{};
         target_ = BorderTarget::None;
         break;
-    case K_trgaph: rowDef_.gap = std::max(0, param); break;
-    case K_trleft: rowDef_.left = param; break;
-    case K_trpaddl: rowDef_.pad[0] = std::max(0, param); break;
-    case K_trpaddt: rowDef_.pad[1] = std::max(0, param); break;
-    case K_trpaddr: rowDef_.pad[2] = std::max(0, param); break;
-    case K_trpaddb: rowDef_.pad[3] = std::max(0, param); break;
+    case K_trgaph:
+        rowDef_.gap = std::max(0, param);
+        break;
+    case K_trleft:
+        rowDef_.left = param;
+        break;
+    case K_trpaddl:
+        rowDef_.pad[0] = std::max(0, param);
+        break;
+    case K_trpaddt:
+        rowDef_.pad[1] = std::max(0, param);
+        break;
+    case K_trpaddr:
+        rowDef_.pad[2] = std::max(0, param);
+        break;
+    case K_trpaddb:
+        rowDef_.pad[3] = std::max(0, param);
+        break;
     case K_cellx:
         cellDef_.right = param;
         if (rowDef_.cells.size() < 1000)
@@ -1225,38 +1739,99 @@ void Parser::controlWord(std::string_view word, bool hasParam, int param)
         cellDef_ = CellDef{};
         target_ = BorderTarget::None;
         break;
-    case K_clcbpat: cellDef_.bg = param; break;
+    case K_clcbpat:
+        cellDef_.bg = param;
+        break;
     // Word and LibreOffice exchange the left and top cell paddings: \clpadl
     // holds the top distance and \clpadt the left one.
-    case K_clpadl: cellDef_.pad[1] = std::max(0, param); break;
-    case K_clpadt: cellDef_.pad[0] = std::max(0, param); break;
-    case K_clpadr: cellDef_.pad[2] = std::max(0, param); break;
-    case K_clpadb: cellDef_.pad[3] = std::max(0, param); break;
-    case K_clvertalt: cellDef_.valign = 0; break;
-    case K_clvertalc: cellDef_.valign = 1; break;
-    case K_clvertalb: cellDef_.valign = 2; break;
-    case K_clmgf: cellDef_.hFirst = true; break;
-    case K_clmrg: cellDef_.hMerge = true; break;
-    case K_clvmgf: cellDef_.vFirst = true; break;
-    case K_clvmrg: cellDef_.vMerge = true; break;
-    case K_intbl: pa.intbl = true; break;
-    case K_itap: pa.intbl = param > 0; break;
-    case K_cell: endCell(); break;
-    case K_nestcell: endParagraph(true); break;
-    case K_row: endRow(); break;
-    case K_paperw: if (param > 0) { page.width = param; pageGiven_ = true; } break;
-    case K_paperh: if (param > 0) { page.height = param; pageGiven_ = true; } break;
-    case K_margl: page.marginLeft = std::max(0, param); pageGiven_ = true; break;
-    case K_margr: page.marginRight = std::max(0, param); pageGiven_ = true; break;
-    case K_margt: page.marginTop = std::max(0, param); pageGiven_ = true; break;
-    case K_margb: page.marginBottom = std::max(0, param); pageGiven_ = true; break;
-    case K_ls: pa.ls = param; break;
-    case K_ilvl: pa.ilvl = std::clamp(param, 0, 8); break;
+    case K_clpadl:
+        cellDef_.pad[1] = std::max(0, param);
+        break;
+    case K_clpadt:
+        cellDef_.pad[0] = std::max(0, param);
+        break;
+    case K_clpadr:
+        cellDef_.pad[2] = std::max(0, param);
+        break;
+    case K_clpadb:
+        cellDef_.pad[3] = std::max(0, param);
+        break;
+    case K_clvertalt:
+        cellDef_.valign = 0;
+        break;
+    case K_clvertalc:
+        cellDef_.valign = 1;
+        break;
+    case K_clvertalb:
+        cellDef_.valign = 2;
+        break;
+    case K_clmgf:
+        cellDef_.hFirst = true;
+        break;
+    case K_clmrg:
+        cellDef_.hMerge = true;
+        break;
+    case K_clvmgf:
+        cellDef_.vFirst = true;
+        break;
+    case K_clvmrg:
+        cellDef_.vMerge = true;
+        break;
+    case K_intbl:
+        pa.intbl = true;
+        break;
+    case K_itap:
+        pa.intbl = param > 0;
+        break;
+    case K_cell:
+        endCell();
+        break;
+    case K_nestcell:
+        endParagraph(true);
+        break;
+    case K_row:
+        endRow();
+        break;
+    case K_paperw:
+        if (param > 0) {
+            page.width = param;
+            pageGiven_ = true;
+        }
+        break;
+    case K_paperh:
+        if (param > 0) {
+            page.height = param;
+            pageGiven_ = true;
+        }
+        break;
+    case K_margl:
+        page.marginLeft = std::max(0, param);
+        pageGiven_ = true;
+        break;
+    case K_margr:
+        page.marginRight = std::max(0, param);
+        pageGiven_ = true;
+        break;
+    case K_margt:
+        page.marginTop = std::max(0, param);
+        pageGiven_ = true;
+        break;
+    case K_margb:
+        page.marginBottom = std::max(0, param);
+        pageGiven_ = true;
+        break;
+    case K_ls:
+        pa.ls = param;
+        break;
+    case K_ilvl:
+        pa.ilvl = std::clamp(param, 0, 8);
+        break;
     case K_bin:
         if (hasParam && param > 0)
             pos_ = int(std::min<qint64>(in_.size(), qint64(pos_) + param));
         break;
-    default: break;
+    default:
+        break;
     }
 }
 

@@ -14,7 +14,6 @@
 #include <QTextFrame>
 #include <QTextList>
 #include <QTextTable>
-
 #include <algorithm>
 #include <cmath>
 
@@ -29,13 +28,9 @@ void appendInt(QByteArray& out, const char* word, qint64 value)
     out.append(QByteArray::number(value));
 }
 
-class Writer
-{
+class Writer {
 public:
-    Writer(const QTextDocument& doc, const QTextDocument& resources)
-        : doc_(doc), res_(resources)
-    {
-    }
+    Writer(const QTextDocument& doc, const QTextDocument& resources) : doc_(doc), res_(resources) {}
 
     QByteArray run();
 
@@ -112,18 +107,31 @@ void Writer::writeText(const QString& s)
     for (const QChar qc : s) {
         const char16_t u = qc.unicode();
         switch (u) {
-        case '\\': out_.append("\\\\"); continue;
-        case '{': out_.append("\\{"); continue;
-        case '}': out_.append("\\}"); continue;
-        case '\t': out_.append("\\tab "); continue;
-        case 0x2028: out_.append("\\line "); continue;
-        case 0x00A0: out_.append("\\~"); continue;
+        case '\\':
+            out_.append("\\\\");
+            continue;
+        case '{':
+            out_.append("\\{");
+            continue;
+        case '}':
+            out_.append("\\}");
+            continue;
+        case '\t':
+            out_.append("\\tab ");
+            continue;
+        case 0x2028:
+            out_.append("\\line ");
+            continue;
+        case 0x00A0:
+            out_.append("\\~");
+            continue;
         case 0xFFFC:
         case 0x2029:
         case '\n':
         case '\r':
             continue;
-        default: break;
+        default:
+            break;
         }
         if (u >= 0x20 && u < 0x7F) {
             out_.append(char(u));
@@ -235,7 +243,8 @@ void Writer::writeBlock(const QTextBlock& b, bool inTable)
             appendInt(out_, "sl", twips(bf.lineHeight()));
             out_.append("\\slmult0");
             break;
-        default: break;
+        default:
+            break;
         }
     }
     for (const QTextOption::Tab& t : bf.tabPositions()) {
@@ -290,8 +299,7 @@ void Writer::writeTable(QTextTable* t)
     const int cols = t->columns();
     const PageSetup page = pageSetup(doc_);
     const int left = twips(tf.leftMargin());
-    const int textWidth =
-        std::max(1440, page.width - page.marginLeft - page.marginRight - left);
+    const int textWidth = std::max(1440, page.width - page.marginLeft - page.marginRight - left);
     const QList<QTextLength> cons = tf.columnWidthConstraints();
     std::vector<int> widths(cols, textWidth / std::max(1, cols));
     for (int c = 0; c < cols && c < cons.size(); ++c) {
@@ -329,7 +337,8 @@ void Writer::writeTable(QTextTable* t)
                 QTextFormat::TableCellRightBorder, QTextFormat::TableCellBottomBorder};
             static const char* borderWords[4] = {"\\clbrdrl", "\\clbrdrt", "\\clbrdrr", "\\clbrdrb"};
             for (int s = 0; s < 4; ++s) {
-                const double w = cf.hasProperty(borderProps[s]) ? cf.doubleProperty(borderProps[s]) : tableBorder;
+                const double w =
+                    cf.hasProperty(borderProps[s]) ? cf.doubleProperty(borderProps[s]) : tableBorder;
                 const int tw = twips(w);
                 out_.append(borderWords[s]);
                 if (tw > 0) {
@@ -430,14 +439,29 @@ QByteArray Writer::run()
             int nfc = 23;
             QByteArray text = "{\\leveltext\\'01\\u8226 ?;}";
             switch (st) {
-            case QTextListFormat::ListDecimal: nfc = 0; break;
-            case QTextListFormat::ListUpperRoman: nfc = 1; break;
-            case QTextListFormat::ListLowerRoman: nfc = 2; break;
-            case QTextListFormat::ListUpperAlpha: nfc = 3; break;
-            case QTextListFormat::ListLowerAlpha: nfc = 4; break;
-            case QTextListFormat::ListCircle: text = "{\\leveltext\\'01\\u9702 ?;}"; break;
-            case QTextListFormat::ListSquare: text = "{\\leveltext\\'01\\u9642 ?;}"; break;
-            default: break;
+            case QTextListFormat::ListDecimal:
+                nfc = 0;
+                break;
+            case QTextListFormat::ListUpperRoman:
+                nfc = 1;
+                break;
+            case QTextListFormat::ListLowerRoman:
+                nfc = 2;
+                break;
+            case QTextListFormat::ListUpperAlpha:
+                nfc = 3;
+                break;
+            case QTextListFormat::ListLowerAlpha:
+                nfc = 4;
+                break;
+            case QTextListFormat::ListCircle:
+                text = "{\\leveltext\\'01\\u9702 ?;}";
+                break;
+            case QTextListFormat::ListSquare:
+                text = "{\\leveltext\\'01\\u9642 ?;}";
+                break;
+            default:
+                break;
             }
             out_.append("{\\list");
             appendInt(out_, "listtemplateid", i + 1);

@@ -2,10 +2,9 @@
 
 #include "platform/spell/SpellChecker.h"
 
-#include <QTextCursor>
 #include <QTextBlock>
+#include <QTextCursor>
 #include <QTextDocument>
-
 #include <algorithm>
 
 namespace bv::spell {
@@ -66,9 +65,9 @@ bool SpellCheckRun::nextWord(const QString& t, int& from, int end, int& ws, int&
             break;
         int j = i;
         // Inner hyphens and apostrophes belong to the word ("guarda-chuva").
-        while (j < end && (isWordChar(t[j])
-                           || ((t[j] == QLatin1Char('-') || t[j] == QLatin1Char('\'') || t[j] == QChar(0x2019))
-                               && j + 1 < end && isWordChar(t[j + 1]) && j > i)))
+        while (j < end && (isWordChar(t[j]) || ((t[j] == QLatin1Char('-') || t[j] == QLatin1Char('\'') ||
+                                                 t[j] == QChar(0x2019)) &&
+                                                j + 1 < end && isWordChar(t[j + 1]) && j > i)))
             ++j;
         from = j;
         bool hasDigit = false;
@@ -118,11 +117,20 @@ void SpellCheckRun::run()
         if (onMisspelled)
             onMisspelled(*this);
         switch (action_) {
-        case Action::IgnoreAll: checker_.ignoreAll(w); break;
-        case Action::Add: checker_.addToUserDictionary(w); break;
-        case Action::ReplaceAll: replaceAll_.insert(w, replacement_); [[fallthrough]];
-        case Action::Replace: replaceWord(ws, we, replacement_); break;
-        default: break;
+        case Action::IgnoreAll:
+            checker_.ignoreAll(w);
+            break;
+        case Action::Add:
+            checker_.addToUserDictionary(w);
+            break;
+        case Action::ReplaceAll:
+            replaceAll_.insert(w, replacement_);
+            [[fallthrough]];
+        case Action::Replace:
+            replaceWord(ws, we, replacement_);
+            break;
+        default:
+            break;
         }
         if (jumpTo_ >= 0) {
             pos_ = jumpTo_;

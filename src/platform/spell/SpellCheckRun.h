@@ -4,7 +4,6 @@
 #include <QPointer>
 #include <QString>
 #include <QStringList>
-
 #include <functional>
 
 class QTextDocument;
@@ -14,8 +13,7 @@ namespace bv::spell {
 class SpellChecker;
 
 // The text a check walks: read as a whole, changed by replacing a range.
-class TextTarget
-{
+class TextTarget {
 public:
     virtual ~TextTarget() = default;
     virtual QString text() const = 0;
@@ -23,12 +21,14 @@ public:
 };
 
 // A plain string.
-class StringTarget : public TextTarget
-{
+class StringTarget : public TextTarget {
 public:
     explicit StringTarget(QString s) : s_(std::move(s)) {}
     QString text() const override { return s_; }
-    void replace(int position, int length, const QString& with) override { s_.replace(position, length, with); }
+    void replace(int position, int length, const QString& with) override
+    {
+        s_.replace(position, length, with);
+    }
 
 private:
     QString s_;
@@ -36,8 +36,7 @@ private:
 
 // A rich-text document; positions are document positions and a replacement
 // takes the format of the word it replaces.
-class DocumentTarget : public TextTarget
-{
+class DocumentTarget : public TextTarget {
 public:
     explicit DocumentTarget(QTextDocument* doc) : doc_(doc) {}
     QString text() const override;
@@ -51,8 +50,7 @@ private:
 // that neither dictionary knows, the misspelt-word handler is called; it
 // answers with one of the actions (none means ignore once). The end handler
 // is called once when the range is walked or the run is ended.
-class SpellCheckRun
-{
+class SpellCheckRun {
 public:
     SpellCheckRun(SpellChecker& checker, TextTarget& target, int start = 0, int length = -1);
 

@@ -6,7 +6,6 @@
 #include <QStandardPaths>
 #include <QStringConverter>
 #include <QTextStream>
-
 #include <hunspell/hunspell.hxx>
 
 namespace bv::spell {
@@ -21,8 +20,8 @@ QString SpellChecker::defaultMainDictionary()
 
 QString SpellChecker::defaultUserDictionary()
 {
-    return QStandardPaths::writableLocation(QStandardPaths::AppDataLocation)
-           + QStringLiteral("/dicionario-usuario.txt");
+    return QStandardPaths::writableLocation(QStandardPaths::AppDataLocation) +
+           QStringLiteral("/dicionario-usuario.txt");
 }
 
 bool SpellChecker::open(const QString& base, const QString& userPath)

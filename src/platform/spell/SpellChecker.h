@@ -3,7 +3,6 @@
 #include <QSet>
 #include <QString>
 #include <QStringList>
-
 #include <memory>
 
 class Hunspell;
@@ -13,8 +12,7 @@ namespace bv::spell {
 // A hunspell dictionary with a user dictionary beside it. The user dictionary
 // is a UTF-8 word list, one word a line, kept in the user's data folder; words
 // added to it are written at once and known to every later check.
-class SpellChecker
-{
+class SpellChecker {
 public:
     SpellChecker();
     ~SpellChecker();

@@ -1,5 +1,4 @@
 #include "SampleDocuments.h"
-
 #include "platform/richtext/DocumentDump.h"
 #include "platform/richtext/Formats.h"
 #include "platform/richtext/ImageStore.h"
@@ -150,9 +149,10 @@ TEST(LibreOfficeInterop, OurOutputKeepsTextFormatsAndTables)
     const QString outDir = dir.filePath(QStringLiteral("lo"));
     QDir().mkpath(outDir);
     QProcess lo;
-    lo.start(soffice, {QStringLiteral("-env:UserInstallation=file://") + dir.filePath(QStringLiteral("perfil")),
-                       QStringLiteral("--headless"), QStringLiteral("--convert-to"), QStringLiteral("rtf"),
-                       QStringLiteral("--outdir"), outDir, in});
+    lo.start(soffice,
+             {QStringLiteral("-env:UserInstallation=file://") + dir.filePath(QStringLiteral("perfil")),
+              QStringLiteral("--headless"), QStringLiteral("--convert-to"), QStringLiteral("rtf"),
+              QStringLiteral("--outdir"), outDir, in});
     ASSERT_TRUE(lo.waitForFinished(240000));
     QFile back(outDir + QStringLiteral("/nosso.rtf"));
     ASSERT_TRUE(back.open(QIODevice::ReadOnly)) << lo.readAllStandardError().toStdString();
@@ -198,13 +198,16 @@ TEST(LibreOfficeInterop, OurOutputKeepsTextFormatsAndTables)
     for (int r = 0; r < t->rows(); ++r)
         for (int k = 0; k < t->columns(); ++k) {
             const QTextTableCell a = t->cellAt(r, k), b = o->cellAt(r, k);
-            EXPECT_EQ(a.format().background().style() == Qt::NoBrush, b.format().background().style() == Qt::NoBrush) << r << k;
+            EXPECT_EQ(a.format().background().style() == Qt::NoBrush,
+                      b.format().background().style() == Qt::NoBrush)
+                << r << k;
             for (auto p : {QTextFormat::TableCellLeftBorder, QTextFormat::TableCellTopBorder,
                            QTextFormat::TableCellRightBorder, QTextFormat::TableCellBottomBorder,
                            QTextFormat::TableCellLeftPadding, QTextFormat::TableCellTopPadding,
                            QTextFormat::TableCellRightPadding, QTextFormat::TableCellBottomPadding})
                 // LibreOffice keeps border widths to its own steps (61 twips comes back as 60).
-                EXPECT_NEAR(cellProp(a, p), cellProp(b, p), 2) << r << "," << k << " property " << std::hex << p;
+                EXPECT_NEAR(cellProp(a, p), cellProp(b, p), 2)
+                    << r << "," << k << " property " << std::hex << p;
             EXPECT_EQ(a.format().toTableCellFormat().verticalAlignment(),
                       b.format().toTableCellFormat().verticalAlignment());
             QTextCursor ca = a.firstCursorPosition(), cb = b.firstCursorPosition();

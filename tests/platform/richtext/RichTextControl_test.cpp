@@ -1,5 +1,4 @@
 #include "SampleDocuments.h"
-
 #include "platform/richtext/RichTextControl.h"
 #include "platform/richtext/RtfReader.h"
 
@@ -157,12 +156,12 @@ TEST(RichTextControl, TablesById)
     ASSERT_TRUE(rt.setTableCellAttribute(id, 0, 3, CellBackground, 0xC0C0C0));
     EXPECT_EQ(rt.tableCellAttribute(id, 2, 3, CellBackground), 0xC0C0C0);
     EXPECT_EQ(rt.tableCellAttribute(id, 2, 2, CellBackground), -1);
-    struct
-    {
+    struct {
         int attr, value;
-    } cases[] = {{CellBorderLeft, 61}, {CellBorderTop, 31}, {CellBorderRight, 0}, {CellBorderBottom, 361},
-                 {CellPaddingLeft, 360}, {CellPaddingTop, 30}, {CellPaddingRight, 0}, {CellPaddingBottom, 90},
-                 {CellVerticalAlign, 1}, {CellVerticalAlign, 2}};
+    } cases[] = {{CellBorderLeft, 61},    {CellBorderTop, 31},     {CellBorderRight, 0},
+                 {CellBorderBottom, 361}, {CellPaddingLeft, 360},  {CellPaddingTop, 30},
+                 {CellPaddingRight, 0},   {CellPaddingBottom, 90}, {CellVerticalAlign, 1},
+                 {CellVerticalAlign, 2}};
     for (const auto& c : cases) {
         ASSERT_TRUE(rt.setTableCellAttribute(id, 2, 1, c.attr, c.value)) << c.attr;
         EXPECT_EQ(rt.tableCellAttribute(id, 2, 1, c.attr), c.value) << c.attr;
@@ -195,9 +194,22 @@ TEST(RichTextControl, TablesById)
     ASSERT_GT(id2, 0);
     EXPECT_EQ(copy.tableCellAttribute(id2, 1, 1, CellWidth), 2000);
 
+    rt.setSelStart(rt.tableCellStart(id, 1, 2));
+    ASSERT_TRUE(rt.insertRowAtInputPos(true));
+    ASSERT_TRUE(rt.insertColumnAtInputPos(false));
+    EXPECT_EQ(rt.tableRows(id), 2);
+    EXPECT_EQ(rt.tableColumns(id), 4);
+    EXPECT_EQ(rt.tableColAtInputPos(), 3);
+    ASSERT_TRUE(rt.removeColumnAtInputPos());
+    ASSERT_TRUE(rt.removeRowAtInputPos());
+    EXPECT_EQ(rt.tableColumns(id), 3);
+    EXPECT_EQ(rt.tableRows(id), 1);
+
     rt.setSelStart(0);
     EXPECT_EQ(rt.tableAtInputPos(), 0);
     EXPECT_EQ(rt.tableRowAtInputPos(), 0);
+    EXPECT_FALSE(rt.insertRowAtInputPos());
+    EXPECT_FALSE(rt.removeColumnAtInputPos());
 }
 
 TEST(RichTextControl, InsertPictureAtNaturalSize)

@@ -1,5 +1,4 @@
 #include "SampleDocuments.h"
-
 #include "platform/richtext/DocumentDump.h"
 #include "platform/richtext/Formats.h"
 #include "platform/richtext/PageSetup.h"
@@ -51,15 +50,12 @@ TEST(RtfReader, PrintLayoutParagraphLiteralInsertsAnEmptyArialParagraph)
     EXPECT_EQ(c.block().blockNumber(), 2);
 }
 
-struct TextCase
-{
+struct TextCase {
     const char* rtf;
     const char16_t* text;
 };
 
-class ReaderText : public ::testing::TestWithParam<TextCase>
-{
-};
+class ReaderText : public ::testing::TestWithParam<TextCase> {};
 
 TEST_P(ReaderText, ReadsTheText)
 {
@@ -78,24 +74,30 @@ INSTANTIATE_TEST_SUITE_P(
         TextCase{"{\\rtf1 a{\\*\\unknowndest hidden {nested}}b\\unknownword c}", u"abc"},
         TextCase{"{\\rtf1 {\\fonttbl{\\f0 Arial;}}{\\stylesheet{\\s1 Heading;}}{\\info{\\title T}}x}", u"x"},
         TextCase{"{\\rtf1 a\\tab b\\line c\\par d}", u"a\tb\u2028c\u2029d"},
-        TextCase{"{\\rtf1 \\{\\}\\\\ \\~\\emdash\\endash\\lquote\\rquote}", u"{}\\ \u00a0\u2014\u2013\u2018\u2019"},
+        TextCase{"{\\rtf1 \\{\\}\\\\ \\~\\emdash\\endash\\lquote\\rquote}",
+                 u"{}\\ \u00a0\u2014\u2013\u2018\u2019"},
         TextCase{"{\\rtf1 {\\field{\\*\\fldinst HYPERLINK x}{\\fldrslt link}}}", u"link"},
         TextCase{"{\\rtf1 {\\listtext\\'95\\tab}item}", u"item"},
+        // Other code pages, for the document and for a font's character set.
+        TextCase{"{\\rtf1\\ansi\\ansicpg1251 \\'cf\\'f0\\'e8}", u"При"},
+        TextCase{"{\\rtf1\\ansi{\\fonttbl{\\f0\\fcharset0 Arial;}{\\f1\\fcharset238 Arial CE;}}"
+                 "\\f1 \\'e8\\f0 \\'e8}",
+                 u"čè"},
+        TextCase{"{\\rtf1\\ansi\\ansicpg932\\uc2 \\'82\\'a0\\u12354\\'82\\'a0}", u"ああ"},
         // Malformed input: read as far as sound.
         TextCase{"{\\rtf1 unbalanced {\\b bold", u"unbalanced bold"},
-        TextCase{"{\\rtf1 extra}} after", u"extra"},
-        TextCase{"{\\rtf1 trunc\\'4", u"trunc"},
+        TextCase{"{\\rtf1 extra}} after", u"extra"}, TextCase{"{\\rtf1 trunc\\'4", u"trunc"},
         TextCase{"{\\rtf1 big\\fs99999999999999999999 x\\li-99999999999999 y}", u"bigxy"},
-        TextCase{"{\\rtf1 \\bin4 {}{}x}", u"x"},
-        TextCase{"", u""}));
+        TextCase{"{\\rtf1 \\bin4 {}{}x}", u"x"}, TextCase{"", u""}));
 
 TEST(RtfReader, CharacterFormatsFollowGroupsAndPlain)
 {
     QTextDocument doc;
-    readRtf("{\\rtf1\\ansi\\deff0{\\fonttbl{\\f0 Arial;}{\\f1 Times New Roman;}}"
-            "{\\colortbl;\\red255\\green0\\blue0;\\red0\\green0\\blue255;}"
-            "\\f0\\fs20 a{\\b\\i\\ul\\strike\\cf1\\highlight2\\f1\\fs30 b}c\\b d\\b0 e\\ul f\\ulnone g\\plain h}",
-            doc);
+    readRtf(
+        "{\\rtf1\\ansi\\deff0{\\fonttbl{\\f0 Arial;}{\\f1 Times New Roman;}}"
+        "{\\colortbl;\\red255\\green0\\blue0;\\red0\\green0\\blue255;}"
+        "\\f0\\fs20 a{\\b\\i\\ul\\strike\\cf1\\highlight2\\f1\\fs30 b}c\\b d\\b0 e\\ul f\\ulnone g\\plain h}",
+        doc);
     EXPECT_EQ(doc.toPlainText(), QStringLiteral("abcdefgh"));
     const QTextCharFormat a = charAt(doc, 0), b = charAt(doc, 1), c = charAt(doc, 2);
     EXPECT_EQ(fontFamilyOf(a, doc), QStringLiteral("Arial"));
@@ -121,7 +123,8 @@ TEST(RtfReader, CharacterFormatsFollowGroupsAndPlain)
 TEST(RtfReader, ParagraphFormatsAndTabs)
 {
     QTextDocument doc;
-    readRtf("{\\rtf1 \\pard\\qc\\li720\\ri360\\fi-240\\sb120\\sa60\\sl360\\slmult1\\tx1440\\tqr\\tx5000\\tqc\\tx3000 "
+    readRtf("{\\rtf1 "
+            "\\pard\\qc\\li720\\ri360\\fi-240\\sb120\\sa60\\sl360\\slmult1\\tx1440\\tqr\\tx5000\\tqc\\tx3000 "
             "one\\par\\pard\\qj two\\par\\pard\\brdrt\\brdrs\\brdrw15 three\\page four}",
             doc);
     ASSERT_EQ(doc.blockCount(), 4);
@@ -142,7 +145,8 @@ TEST(RtfReader, ParagraphFormatsAndTabs)
     EXPECT_EQ(tabs[2].type, QTextOption::CenterTab);
     EXPECT_EQ(alignmentCode(doc.findBlockByNumber(1).blockFormat().alignment()), 3);
     EXPECT_EQ(doc.findBlockByNumber(2).blockFormat().intProperty(kRuleAboveProperty), 15);
-    EXPECT_TRUE(doc.findBlockByNumber(3).blockFormat().pageBreakPolicy() & QTextFormat::PageBreak_AlwaysBefore);
+    EXPECT_TRUE(doc.findBlockByNumber(3).blockFormat().pageBreakPolicy() &
+                QTextFormat::PageBreak_AlwaysBefore);
     EXPECT_EQ(doc.findBlockByNumber(3).text(), QStringLiteral("four"));
 }
 
@@ -169,9 +173,11 @@ TEST(RtfReader, WordPictureGroupsGiveOnePicture)
 {
     QByteArray png = samplePng(4, 2).toHex();
     QTextDocument doc;
-    readRtf("{\\rtf1 a{\\*\\shppict{\\pict\\pngblip\\picw4\\pich2\\picwgoal600\\pichgoal300\\picscalex50\\picscaley200 "
-                + png + "}}{\\nonshppict{\\pict\\wmetafile8 0102}}b}",
-            doc);
+    readRtf(
+        "{\\rtf1 "
+        "a{\\*\\shppict{\\pict\\pngblip\\picw4\\pich2\\picwgoal600\\pichgoal300\\picscalex50\\picscaley200 " +
+            png + "}}{\\nonshppict{\\pict\\wmetafile8 0102}}b}",
+        doc);
     ASSERT_EQ(doc.toRawText(), QStringLiteral("a\uFFFCb"));
     QTextCursor c(&doc);
     c.setPosition(2);
@@ -247,9 +253,17 @@ TEST(RtfReaderFuzz, RandomAndMutatedInputIsReadSafely)
         for (int e = 0; e < edits; ++e) {
             const int pos = int(rng.bounded(in.size() + 1));
             switch (rng.bounded(3)) {
-            case 0: in.insert(pos, alphabet[rng.bounded(int(sizeof alphabet - 1))]); break;
-            case 1: if (pos < in.size()) in.remove(pos, 1 + int(rng.bounded(8))); break;
-            default: if (pos < in.size()) in[pos] = char(rng.bounded(256)); break;
+            case 0:
+                in.insert(pos, alphabet[rng.bounded(int(sizeof alphabet - 1))]);
+                break;
+            case 1:
+                if (pos < in.size())
+                    in.remove(pos, 1 + int(rng.bounded(8)));
+                break;
+            default:
+                if (pos < in.size())
+                    in[pos] = char(rng.bounded(256));
+                break;
             }
         }
         if (i % 3 == 0)

@@ -1,5 +1,4 @@
 #include "SampleDocuments.h"
-
 #include "platform/richtext/DocumentDump.h"
 #include "platform/richtext/PageSetup.h"
 #include "platform/richtext/RtfReader.h"
@@ -11,9 +10,7 @@
 
 using namespace bv::richtext;
 
-class RoundTrip : public ::testing::TestWithParam<SampleDocument>
-{
-};
+class RoundTrip : public ::testing::TestWithParam<SampleDocument> {};
 
 TEST_P(RoundTrip, ReadOfWriteEqualsDocumentAndWriteIsStable)
 {

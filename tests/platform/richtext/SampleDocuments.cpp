@@ -52,23 +52,33 @@ void charFormats(QTextDocument& d)
     QTextCursor c(&d);
     QTextCharFormat f = font("Arial", 10);
     c.insertText(QStringLiteral("normal "), f);
-    QTextCharFormat b = f; b.setFontWeight(QFont::Bold);
+    QTextCharFormat b = f;
+    b.setFontWeight(QFont::Bold);
     c.insertText(QStringLiteral("negrito "), b);
-    QTextCharFormat i = f; i.setFontItalic(true);
+    QTextCharFormat i = f;
+    i.setFontItalic(true);
     c.insertText(QStringLiteral("itálico "), i);
-    QTextCharFormat u = f; u.setFontUnderline(true);
+    QTextCharFormat u = f;
+    u.setFontUnderline(true);
     c.insertText(QStringLiteral("sublinhado "), u);
-    QTextCharFormat s = f; s.setFontStrikeOut(true);
+    QTextCharFormat s = f;
+    s.setFontStrikeOut(true);
     c.insertText(QStringLiteral("riscado "), s);
     c.insertText(QStringLiteral("Times 14,5 "), font("Times New Roman", 14.5));
-    QTextCharFormat col = f; col.setForeground(QColor(200, 10, 30));
+    QTextCharFormat col = f;
+    col.setForeground(QColor(200, 10, 30));
     c.insertText(QStringLiteral("vermelho "), col);
-    QTextCharFormat bg = f; bg.setBackground(QColor(255, 255, 0));
+    QTextCharFormat bg = f;
+    bg.setBackground(QColor(255, 255, 0));
     c.insertText(QStringLiteral("marcado "), bg);
-    QTextCharFormat all = f; all.setFontWeight(QFont::Bold); all.setFontItalic(true);
-    all.setFontUnderline(true); all.setForeground(QColor(0, 0, 255));
+    QTextCharFormat all = f;
+    all.setFontWeight(QFont::Bold);
+    all.setFontItalic(true);
+    all.setFontUnderline(true);
+    all.setForeground(QColor(0, 0, 255));
     c.insertText(QStringLiteral("tudo "), all);
-    QTextCharFormat sup = f; sup.setVerticalAlignment(QTextCharFormat::AlignSuperScript);
+    QTextCharFormat sup = f;
+    sup.setVerticalAlignment(QTextCharFormat::AlignSuperScript);
     c.insertText(QStringLiteral("2"), sup);
 }
 
@@ -83,7 +93,9 @@ void alignments(QTextDocument& d)
         bf.setAlignment(al[k]);
         c.setBlockFormat(bf);
         c.insertText(QStringLiteral("Parágrafo alinhado %1, com texto bastante longo para quebrar a linha em "
-                                    "mais de uma e mostrar a justificação.").arg(k), font("Arial", 10));
+                                    "mais de uma e mostrar a justificação.")
+                         .arg(k),
+                     font("Arial", 10));
     }
 }
 
@@ -155,8 +167,9 @@ void table(QTextDocument& d)
             f.setTopBorder(twipsToLayout(r == 0 ? 30 : 0));
             f.setRightBorder(twipsToLayout(15));
             f.setBottomBorder(twipsToLayout(61));
-            for (auto s : {&QTextTableCellFormat::setLeftBorderStyle, &QTextTableCellFormat::setTopBorderStyle,
-                           &QTextTableCellFormat::setRightBorderStyle, &QTextTableCellFormat::setBottomBorderStyle})
+            for (auto s :
+                 {&QTextTableCellFormat::setLeftBorderStyle, &QTextTableCellFormat::setTopBorderStyle,
+                  &QTextTableCellFormat::setRightBorderStyle, &QTextTableCellFormat::setBottomBorderStyle})
                 (f.*s)(QTextFrameFormat::BorderStyle_Solid);
             f.setLeftPadding(twipsToLayout(60 + k * 30));
             f.setTopPadding(twipsToLayout(30 * r));
@@ -164,7 +177,7 @@ void table(QTextDocument& d)
             f.setBottomPadding(twipsToLayout(120));
             if ((r + k) % 2)
                 f.setBackground(QColor(192, 192, 192));
-            f.setVerticalAlignment(k == 0 ? QTextCharFormat::AlignTop
+            f.setVerticalAlignment(k == 0   ? QTextCharFormat::AlignTop
                                    : k == 1 ? QTextCharFormat::AlignMiddle
                                             : QTextCharFormat::AlignBottom);
             cell.setFormat(f);
@@ -193,17 +206,20 @@ void mergedTable(QTextDocument& d)
     QTextTable* t = c.insertTable(3, 3, tf);
     for (int r = 0; r < 3; ++r)
         for (int k = 0; k < 3; ++k)
-            t->cellAt(r, k).firstCursorPosition().insertText(QStringLiteral("%1%2").arg(r).arg(k), font("Arial", 10));
+            t->cellAt(r, k).firstCursorPosition().insertText(QStringLiteral("%1%2").arg(r).arg(k),
+                                                             font("Arial", 10));
     t->mergeCells(0, 0, 1, 2);
     t->mergeCells(1, 2, 2, 1);
     c.movePosition(QTextCursor::End);
     c.insertText(QStringLiteral("Bloco 2x2:"), font("Arial", 10));
     c.insertBlock();
-    tf.setColumnWidthConstraints(QList<QTextLength>(4, QTextLength(QTextLength::FixedLength, twipsToLayout(1200))));
+    tf.setColumnWidthConstraints(
+        QList<QTextLength>(4, QTextLength(QTextLength::FixedLength, twipsToLayout(1200))));
     QTextTable* block = c.insertTable(4, 4, tf);
     for (int r = 0; r < 4; ++r)
         for (int k = 0; k < 4; ++k)
-            block->cellAt(r, k).firstCursorPosition().insertText(QStringLiteral("b%1%2").arg(r).arg(k), font("Arial", 10));
+            block->cellAt(r, k).firstCursorPosition().insertText(QStringLiteral("b%1%2").arg(r).arg(k),
+                                                                 font("Arial", 10));
     block->mergeCells(1, 1, 2, 2);
 }
 
@@ -318,18 +334,12 @@ QByteArray sampleJpeg(int w, int h)
 const std::vector<SampleDocument>& sampleDocuments()
 {
     static const std::vector<SampleDocument> docs = {
-        {"accents", accents},
-        {"charFormats", charFormats},
-        {"alignments", alignments},
-        {"indentsAndSpacing", indentsAndSpacing},
-        {"tabStops", tabStops},
-        {"table", table},
-        {"mergedTable", mergedTable},
-        {"nestedList", nestedList},
-        {"pictures", pictures},
-        {"pageBreakAndRules", pageBreakAndRules},
-        {"pageSetup", pageSetupDoc},
-        {"empty", emptyDoc},
+        {"accents", accents},         {"charFormats", charFormats},
+        {"alignments", alignments},   {"indentsAndSpacing", indentsAndSpacing},
+        {"tabStops", tabStops},       {"table", table},
+        {"mergedTable", mergedTable}, {"nestedList", nestedList},
+        {"pictures", pictures},       {"pageBreakAndRules", pageBreakAndRules},
+        {"pageSetup", pageSetupDoc},  {"empty", emptyDoc},
         {"pastedHtml", pastedHtml},
     };
     return docs;

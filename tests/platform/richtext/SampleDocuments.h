@@ -2,7 +2,6 @@
 
 #include <QByteArray>
 #include <QString>
-
 #include <functional>
 #include <memory>
 #include <vector>
@@ -10,8 +9,7 @@
 class QTextDocument;
 
 // Documents as the editor builds them, for round-trip and pagination tests.
-struct SampleDocument
-{
+struct SampleDocument {
     const char* name;
     std::function<void(QTextDocument&)> build;
 };

@@ -11,8 +11,7 @@ using namespace bv::spell;
 
 namespace {
 
-class Spell : public ::testing::Test
-{
+class Spell : public ::testing::Test {
 protected:
     void SetUp() override
     {
@@ -61,7 +60,8 @@ TEST_F(Spell, OneMisspeltWordWithSuggestions)
 
 TEST_F(Spell, AccentedWordsAreKnown)
 {
-    StringTarget t(QStringLiteral("A ação do coração está pronta, o pão é ótimo e não há exceção. Guarda-chuva."));
+    StringTarget t(
+        QStringLiteral("A ação do coração está pronta, o pão é ótimo e não há exceção. Guarda-chuva."));
     EXPECT_EQ(runCheck(t), QStringList());
 }
 
@@ -93,8 +93,7 @@ TEST_F(Spell, UserWordWithAccentsIsStoredAsUtf8)
 TEST_F(Spell, Answers)
 {
     const QString text = QStringLiteral("xpto bom xpto zzqw xpto zzqw");
-    struct Case
-    {
+    struct Case {
         const char* name;
         std::function<void(SpellCheckRun&)> answer;
         QString expectedText;
@@ -120,8 +119,7 @@ TEST_F(Spell, Answers)
                  r.replaceAll(QStringLiteral("casas"));
          },
          QStringLiteral("casas bom casas zzqw casas zzqw"), 3},
-        {"empty replacement does nothing",
-         [](SpellCheckRun& r) { r.replaceOnce(QString()); }, text, 5},
+        {"empty replacement does nothing", [](SpellCheckRun& r) { r.replaceOnce(QString()); }, text, 5},
         {"cancel ends the run", [](SpellCheckRun& r) { r.setPosition(int(r.text().size())); }, text, 1},
     };
     for (const Case& c : cases) {
