@@ -1,5 +1,6 @@
 // The start page: new plans, recent plans, documentation and web buttons.
 #include "AplicacaoFalsa.h"
+#include "Recentes.h"
 #include "PromptRoteirizado.h"
 #include "shell/MDIBravento.h"
 #include "shell/ServicosShell.h"
@@ -49,19 +50,18 @@ TEST(PainelTarefas, PlanosRecentesVemDasAcoes)
     AplicacaoFalsa app;
     MDIBravento j(&app);
     frmPainelTarefas* p = j.PainelTarefas();
-    AtualizaAcoesRecentes({});
+    DefineRecentes({});
     p->CarregaRecentFiles();
     for (int i = 0; i < 4; ++i)
         EXPECT_TRUE(p->btnArquivoRecente(i)->isHidden()) << i;
     EXPECT_TRUE(p->lblRecentes()->isHidden());
 
-    AtualizaAcoesRecentes({QStringLiteral("/home/ana/Planos/Loja.plnx"), QStringLiteral("/home/ana/Oficina.plnx")},
-                          [](const QString& c) { return c.section(QLatin1Char('/'), -1); });
+    DefineRecentes({QStringLiteral("/home/ana/Planos/Loja.plnx"), QStringLiteral("/home/ana/Oficina.plnx")});
     p->CarregaRecentFiles();
     EXPECT_FALSE(p->lblRecentes()->isHidden());
-    EXPECT_EQ(p->btnArquivoRecente(0)->text(), QStringLiteral(" Loja.plnx"));
+    EXPECT_EQ(p->btnArquivoRecente(0)->text(), QStringLiteral(" /home/.../Loja.plnx"));
     EXPECT_EQ(p->btnArquivoRecente(0)->toolTip(), QStringLiteral("/home/ana/Planos/Loja.plnx"));
-    EXPECT_EQ(p->btnArquivoRecente(1)->text(), QStringLiteral(" Oficina.plnx"));
+    EXPECT_EQ(p->btnArquivoRecente(1)->text(), QStringLiteral(" /home/ana/Oficina.plnx"));
     for (int i = 2; i < 4; ++i) {
         EXPECT_TRUE(p->btnArquivoRecente(i)->isHidden());
         EXPECT_FALSE(p->btnArquivoRecente(i)->isEnabled());

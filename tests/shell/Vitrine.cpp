@@ -1,5 +1,6 @@
 // Shows the main window for screenshots: without a plan (start page), or
 // with "--plano" a stand-in plan open with its panes docked.
+#include "foundation/ArquivosRecentes.h"
 #include "shell/IAplicacao.h"
 #include "shell/MDIBravento.h"
 #include "shell/TControleInterface.h"
@@ -7,6 +8,7 @@
 
 #include <QApplication>
 #include <QScreen>
+#include <QTemporaryDir>
 #include <QTextBrowser>
 #include <QTextEdit>
 #include <QTimer>
@@ -43,13 +45,16 @@ int main(int argc, char** argv)
 {
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("Bravento"));
+    // The showcase keeps its settings away from the user's own.
+    QTemporaryDir configuracao;
+    qputenv("XDG_CONFIG_HOME", configuracao.path().toLocal8Bit());
     PlanoDemonstracao plano;
     MDIBravento janela(&plano);
     const QStringList args = app.arguments();
     janela.ControleInterface().InterfaceAtualiza(QStringLiteral("M"), 1);
-    AtualizaAcoesRecentes({QStringLiteral("/home/ana/Documentos/Planos/Padaria.plnx"),
-                           QStringLiteral("/home/ana/Documentos/Planos/Oficina Mecânica.plnx")},
-                          [](const QString& c) { return c.section(QLatin1Char('/'), -1); });
+    for (const QString& p : {QStringLiteral("/home/ana/Documentos/Planos/Oficina Mecânica.plnx"),
+                             QStringLiteral("/home/ana/Documentos/Planos/Padaria.plnx")})
+        AdicionaArquivoRecente(p);
     if (args.contains(QStringLiteral("--plano"))) {
         plano.aberto = true;
         plano.anotacao = QStringLiteral("{\\rtf1 Conferir os custos de energia com o contador.}");
