@@ -268,6 +268,8 @@ void MDIBravento::criaFormulariosEdicao()
     }
     if (m_centro->currentWidget() != m_painelTarefas)
         m_centro->setCurrentWidget(m_vazio);
+    // The editors are loaded: the status commands may act.
+    F_FlagManual = true;
 }
 
 void MDIBravento::DestroiFormulariosEdicao()
@@ -521,7 +523,6 @@ void MDIBravento::defineAcaoRecente(const AcaoRecente& acao)
         legenda = legenda.left(3) + legenda.mid(3).replace(QLatin1Char('&'), QLatin1String("&&"));
     a->setText(legenda);
     a->setVisible(true);
-    m_painelTarefas->CarregaRecentFiles();
 }
 
 // ---------------------------------------------------------------- navigator

@@ -164,6 +164,10 @@ QAction* TBarraComandos::novaAcao(const DefinicaoAcao& d)
         a->setIcon(IconeTema(d.icone, letraReserva(d)));
     if (marcavel(d.id))
         a->setCheckable(true);
+    // The recent-plan entries stay hidden until the recent-plans list
+    // gives them a plan: a placeholder would open nothing.
+    if (d.id > 1130 && d.id < 1135)
+        a->setVisible(false);
     const int id = d.id;
     connect(a, &QAction::triggered, this, [this, a, id](bool marcado) {
         // A click flips a checkable action by itself; give the flag back to

@@ -50,14 +50,17 @@ TEST(PainelTarefas, PlanosRecentesVemDasAcoes)
     AplicacaoFalsa app;
     MDIBravento j(&app);
     frmPainelTarefas* p = j.PainelTarefas();
+    // Before the list is read, no placeholder shows.
+    for (int i = 0; i < 4; ++i)
+        EXPECT_TRUE(p->btnArquivoRecente(i)->isHidden()) << i;
+    DefineRecentes({QStringLiteral("/tmp/a.plnx")});
+    EXPECT_FALSE(p->btnArquivoRecente(0)->isHidden());
     DefineRecentes({});
-    p->CarregaRecentFiles();
     for (int i = 0; i < 4; ++i)
         EXPECT_TRUE(p->btnArquivoRecente(i)->isHidden()) << i;
     EXPECT_TRUE(p->lblRecentes()->isHidden());
 
     DefineRecentes({QStringLiteral("/home/ana/Planos/Loja.plnx"), QStringLiteral("/home/ana/Oficina.plnx")});
-    p->CarregaRecentFiles();
     EXPECT_FALSE(p->lblRecentes()->isHidden());
     EXPECT_EQ(p->btnArquivoRecente(0)->text(), QStringLiteral(" /home/.../Loja.plnx"));
     EXPECT_EQ(p->btnArquivoRecente(0)->toolTip(), QStringLiteral("/home/ana/Planos/Loja.plnx"));
