@@ -1,10 +1,12 @@
 // Bravento: the executable only links the layers and calls the start routine.
+#include "foundation/ArquivosRecentes.h"
 #include "foundation/Pastas.h"
 #include "foundation/ServicoMensagens.h"
+#include "shell/MDIBravento.h"
 #include "shell/ServicoMensagensQt.h"
+#include "shell/TControleInterface.h"
 
 #include <QApplication>
-#include <QLabel>
 #include <QLibraryInfo>
 #include <QLocale>
 #include <QMainWindow>
@@ -22,19 +24,15 @@ void carregaTraducoesQt(QApplication& app, QTranslator& tradutor)
 }
 
 // Until the application object takes over the start-up: the program folder
-// and a placeholder main window.
+// and the main window, ready without a plan.
 int executa(QApplication& app)
 {
     DefinePastaPrograma(ResolvePastaPrograma(QApplication::applicationDirPath()));
 
-    QMainWindow janela;
-    janela.setWindowTitle(QStringLiteral("Bravento"));
-    auto* rotulo =
-        new QLabel(QStringLiteral("Bravento\n\nPasta do programa: %1").arg(PastaPrograma()), &janela);
-    rotulo->setAlignment(Qt::AlignCenter);
-    janela.setCentralWidget(rotulo);
-    janela.resize(1024, 700);
-    janela.show();
+    MDIBravento janela;
+    janela.ControleInterface().InterfaceAtualiza(QStringLiteral("M"), 1);
+    janela.showMaximized();
+    AtualizaMenuRecentes();
 
     // End-to-end runs close the window by themselves after a while.
     const int fecharApos = qEnvironmentVariableIntValue("BRAVENTO_FECHAR_APOS_MS");

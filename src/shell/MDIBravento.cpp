@@ -167,6 +167,7 @@ MDIBravento::MDIBravento(IAplicacao* aplicacao, std::unique_ptr<IFabricaFormular
     });
 
     qApp->installEventFilter(this);
+    DefineMenuRecentes(this);
 
     m_controle = std::make_unique<TControleInterface>(*this, m_aplicacao);
     DefineControleInterface(m_controle.get());
@@ -177,6 +178,7 @@ MDIBravento::MDIBravento(IAplicacao* aplicacao, std::unique_ptr<IFabricaFormular
 MDIBravento::~MDIBravento()
 {
     qApp->removeEventFilter(this);
+    DefineMenuRecentes(nullptr);
     Dialogo::Descarrega();
     // The panes and forms go before the maps that their signals reach.
     DestroiPaineisEdicao();
@@ -266,6 +268,8 @@ void MDIBravento::criaFormulariosEdicao()
     }
     if (m_centro->currentWidget() != m_painelTarefas)
         m_centro->setCurrentWidget(m_vazio);
+    // The editors are loaded: the status commands may act.
+    F_FlagManual = true;
 }
 
 void MDIBravento::DestroiFormulariosEdicao()
@@ -500,6 +504,26 @@ void MDIBravento::TickAutoSave()
 }
 
 void MDIBravento::ProcessaEventos() { QApplication::processEvents(QEventLoop::ExcludeUserInputEvents); }
+
+void MDIBravento::defineAcaoRecente(const AcaoRecente& acao)
+{
+    QAction* a = m_barra->Acao(acao.id);
+    if (!a || acao.id < 1131 || acao.id > 1134)
+        return;
+    if (!acao.visivel) {
+        a->setVisible(false);
+        return;
+    }
+    a->setToolTip(acao.caminho);
+    a->setProperty("descricao", acao.caminho);
+    // A "&" of the path is shown, not taken as an access key: only the one
+    // before the digit marks the key.
+    QString legenda = acao.legenda;
+    if (legenda.size() > 3 && legenda.startsWith(QLatin1Char('&')))
+        legenda = legenda.left(3) + legenda.mid(3).replace(QLatin1Char('&'), QLatin1String("&&"));
+    a->setText(legenda);
+    a->setVisible(true);
+}
 
 // ---------------------------------------------------------------- navigator
 

@@ -3,6 +3,7 @@
 // that shows the start page or one of the editors, the docking panes of an
 // open plan, the status-clearing and auto-save timers, the dispatch of every
 // command id and the shut-down road.
+#include "foundation/ArquivosRecentes.h"
 #include "shell/FormulariosEdicao.h"
 #include "shell/IJanelaPrincipal.h"
 
@@ -25,7 +26,7 @@ class TControleInterface;
 class frmAnotacao;
 class frmPainelTarefas;
 
-class MDIBravento : public QMainWindow, public IJanelaPrincipal {
+class MDIBravento : public QMainWindow, public IJanelaPrincipal, public IMenuRecentes {
     Q_OBJECT
 public:
     explicit MDIBravento(IAplicacao* aplicacao = nullptr,
@@ -90,6 +91,9 @@ public:
     bool FlagManual() const override { return F_FlagManual; }
     void DefineFlagManual(bool valor) override { F_FlagManual = valor; }
     void ProcessaEventos() override;
+
+    // --- IMenuRecentes: the recent-plan actions 1131..1134
+    void defineAcaoRecente(const AcaoRecente& acao) override;
 
     // True while the status commands may act (the controller holds it False
     // while it sets their check marks).

@@ -129,6 +129,10 @@ frmPainelTarefas::frmPainelTarefas(QWidget* parent) : QWidget(parent)
     l->addWidget(painelExplorar());
     l->addWidget(painelElaborar());
     l->addWidget(fim, 1);
+    // The recent-plan buttons follow their actions while the page shows.
+    for (int n = 1; n <= 4; ++n)
+        if (QAction* a = AcaoComando(1130 + n))
+            connect(a, &QAction::changed, this, &frmPainelTarefas::CarregaRecentFiles);
     CarregaRecentFiles();
 }
 

@@ -1,5 +1,6 @@
 #include "shell/mdlCommandBars.h"
 
+#include "foundation/mdlMultiLanguage.h"
 #include "shell/FrmCorFonte.h"
 #include "shell/IconesAcoes.h"
 
@@ -149,9 +150,10 @@ TBarraComandos::~TBarraComandos()
 QAction* TBarraComandos::novaAcao(const DefinicaoAcao& d)
 {
     QString legenda = QString::fromUtf8(d.legenda);
+    if (d.id == 501)
+        legenda = FormataMensagem(legenda, QString::fromLatin1(Produto));
     if (d.id == 505)
-        legenda = legenda.replace(QLatin1String("%1%"), QLatin1String(Produto))
-                      .replace(QLatin1String("%2%"), QLatin1String(Versao));
+        legenda = FormataMensagem(legenda, QString::fromLatin1(Produto), QString::fromLatin1(Versao));
     auto* a = new QAction(legenda, this);
     a->setToolTip(QString::fromUtf8(d.dica));
     a->setProperty("descricao", QString());
@@ -162,6 +164,10 @@ QAction* TBarraComandos::novaAcao(const DefinicaoAcao& d)
         a->setIcon(IconeTema(d.icone, letraReserva(d)));
     if (marcavel(d.id))
         a->setCheckable(true);
+    // The recent-plan entries stay hidden until the recent-plans list
+    // gives them a plan: a placeholder would open nothing.
+    if (d.id > 1130 && d.id < 1135)
+        a->setVisible(false);
     const int id = d.id;
     connect(a, &QAction::triggered, this, [this, a, id](bool marcado) {
         // A click flips a checkable action by itself; give the flag back to
@@ -480,26 +486,4 @@ void MostraBarraFerramentas(int id, bool mostrar)
 {
     if (g_barra)
         g_barra->MostraBarraFerramentas(id, mostrar);
-}
-
-void AtualizaAcoesRecentes(const QStringList& caminhos, const std::function<QString(const QString&)>& abrevia)
-{
-    for (int n = 1; n <= 4; ++n) {
-        QAction* a = AcaoComando(1130 + n);
-        if (!a)
-            continue;
-        const QString caminho = n <= caminhos.size() ? caminhos.at(n - 1) : QString();
-        if (caminho.isEmpty()) {
-            a->setVisible(false);
-            continue;
-        }
-        a->setToolTip(caminho);
-        a->setProperty("descricao", caminho);
-        // A "&" of the path is doubled so that it is shown, not taken as the
-        // access key.
-        QString mostrado = abrevia ? abrevia(caminho) : caminho;
-        mostrado.replace(QLatin1Char('&'), QLatin1String("&&"));
-        a->setText(QStringLiteral("&%1 %2").arg(n).arg(mostrado));
-        a->setVisible(true);
-    }
 }

@@ -109,11 +109,3 @@ QMenu* MenusContexto();
 QToolBar* BarraFerramentas(int id);
 void HabilitaBarraFerramentas(int id, bool habilitar);
 void MostraBarraFerramentas(int id, bool mostrar);
-
-// Gives the recent-plan actions 1131..1134 the entries of the list (full
-// paths, most recent first): caption "&n " and the shortened path, the full
-// path as tooltip and description; actions without an entry are hidden.
-// `abrevia` shortens a path for the menu (the recent-plans service passes its
-// own); without it the path is shown whole.
-void AtualizaAcoesRecentes(const QStringList& caminhos,
-                           const std::function<QString(const QString&)>& abrevia = {});

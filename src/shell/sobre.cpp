@@ -91,6 +91,7 @@ sobre::sobre(QWidget* parent) : QDialog(parent)
         "O Bravento é fruto do trabalho de muitas pessoas e organizações que, ao longo dos anos, "
         "contribuíram com ideias, conteúdos, testes e sugestões.\n\nA todos, o nosso agradecimento."));
     intro->setWordWrap(true);
+    intro->setFixedWidth(420);
     lc->addWidget(intro);
     auto* nomes = new QLabel(QStringLiteral("Equipe de Desenvolvimento do Bravento\n"
                                             "Consultores e especialistas colaboradores\n"

@@ -1,6 +1,7 @@
 // The table of command actions, the key bindings, the menus and toolbars,
 // and the dispatch of ids.
 #include "AplicacaoFalsa.h"
+#include "Recentes.h"
 #include "PromptRoteirizado.h"
 #include "shell/MDIBravento.h"
 #include "shell/TControleInterface.h"
@@ -333,13 +334,15 @@ TEST(Barras, CombosDeFonteETamanho)
 TEST(Recentes, LegendasDicasEVisibilidade)
 {
     MDIBravento j;
-    AtualizaAcoesRecentes({QStringLiteral("/home/ana/Planos/A&B.plnx"), QStringLiteral("/tmp/x.plnx")});
-    EXPECT_EQ(AcaoComando(1131)->text(), QStringLiteral("&1 /home/ana/Planos/A&&B.plnx"));
+    DefineRecentes({QStringLiteral("/home/ana/Planos/A&B.plnx"), QStringLiteral("/tmp/x.plnx")});
+    EXPECT_EQ(AcaoComando(1131)->text(), QStringLiteral("&1 /home/...") + QStringLiteral("/A&&B.plnx"));
     EXPECT_EQ(AcaoComando(1131)->toolTip(), QStringLiteral("/home/ana/Planos/A&B.plnx"));
     EXPECT_EQ(AcaoComando(1132)->property("descricao").toString(), QStringLiteral("/tmp/x.plnx"));
     EXPECT_TRUE(AcaoComando(1132)->isVisible());
     EXPECT_FALSE(AcaoComando(1133)->isVisible());
     EXPECT_FALSE(AcaoComando(1134)->isVisible());
+    DefineRecentes({});
+    EXPECT_FALSE(AcaoComando(1131)->isVisible());
 }
 
 } // namespace

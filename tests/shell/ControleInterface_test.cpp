@@ -243,4 +243,19 @@ TEST_F(ControleTeste, MensagemDeStatusSomeAposSeisSegundosEASegundaReiniciaACont
     EXPECT_FALSE(janela->tmrdesliga()->isActive());
 }
 
+TEST_F(ControleTeste, JanelaMinimizadaNaoApagaAMensagem)
+{
+    janela->show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(janela.get()));
+    c().ShowMsg(QStringLiteral("Concluído."));
+    janela->showMinimized();
+    janela->TickStatus();
+    EXPECT_EQ(janela->TextoStatus(0), QStringLiteral("Concluído."));
+    EXPECT_TRUE(janela->tmrdesliga()->isActive());
+    janela->showNormal();
+    janela->TickStatus();
+    EXPECT_TRUE(janela->TextoStatus(0).isEmpty());
+    EXPECT_FALSE(janela->tmrdesliga()->isActive());
+}
+
 } // namespace

@@ -1,5 +1,6 @@
 // The start page: new plans, recent plans, documentation and web buttons.
 #include "AplicacaoFalsa.h"
+#include "Recentes.h"
 #include "PromptRoteirizado.h"
 #include "shell/MDIBravento.h"
 #include "shell/ServicosShell.h"
@@ -49,19 +50,21 @@ TEST(PainelTarefas, PlanosRecentesVemDasAcoes)
     AplicacaoFalsa app;
     MDIBravento j(&app);
     frmPainelTarefas* p = j.PainelTarefas();
-    AtualizaAcoesRecentes({});
-    p->CarregaRecentFiles();
+    // Before the list is read, no placeholder shows.
+    for (int i = 0; i < 4; ++i)
+        EXPECT_TRUE(p->btnArquivoRecente(i)->isHidden()) << i;
+    DefineRecentes({QStringLiteral("/tmp/a.plnx")});
+    EXPECT_FALSE(p->btnArquivoRecente(0)->isHidden());
+    DefineRecentes({});
     for (int i = 0; i < 4; ++i)
         EXPECT_TRUE(p->btnArquivoRecente(i)->isHidden()) << i;
     EXPECT_TRUE(p->lblRecentes()->isHidden());
 
-    AtualizaAcoesRecentes({QStringLiteral("/home/ana/Planos/Loja.plnx"), QStringLiteral("/home/ana/Oficina.plnx")},
-                          [](const QString& c) { return c.section(QLatin1Char('/'), -1); });
-    p->CarregaRecentFiles();
+    DefineRecentes({QStringLiteral("/home/ana/Planos/Loja.plnx"), QStringLiteral("/home/ana/Oficina.plnx")});
     EXPECT_FALSE(p->lblRecentes()->isHidden());
-    EXPECT_EQ(p->btnArquivoRecente(0)->text(), QStringLiteral(" Loja.plnx"));
+    EXPECT_EQ(p->btnArquivoRecente(0)->text(), QStringLiteral(" /home/.../Loja.plnx"));
     EXPECT_EQ(p->btnArquivoRecente(0)->toolTip(), QStringLiteral("/home/ana/Planos/Loja.plnx"));
-    EXPECT_EQ(p->btnArquivoRecente(1)->text(), QStringLiteral(" Oficina.plnx"));
+    EXPECT_EQ(p->btnArquivoRecente(1)->text(), QStringLiteral(" /home/ana/Oficina.plnx"));
     for (int i = 2; i < 4; ++i) {
         EXPECT_TRUE(p->btnArquivoRecente(i)->isHidden());
         EXPECT_FALSE(p->btnArquivoRecente(i)->isEnabled());

@@ -1,12 +1,17 @@
 // Shows the main window for screenshots: without a plan (start page), or
 // with "--plano" a stand-in plan open with its panes docked.
+#include "foundation/ArquivosRecentes.h"
+#include "shell/Dialogo.h"
 #include "shell/IAplicacao.h"
+#include "shell/sobre.h"
 #include "shell/MDIBravento.h"
 #include "shell/TControleInterface.h"
 #include "shell/mdlCommandBars.h"
 
 #include <QApplication>
+#include <QPushButton>
 #include <QScreen>
+#include <QTemporaryDir>
 #include <QTextBrowser>
 #include <QTextEdit>
 #include <QTimer>
@@ -43,13 +48,16 @@ int main(int argc, char** argv)
 {
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("Bravento"));
+    // The showcase keeps its settings away from the user's own.
+    QTemporaryDir configuracao;
+    qputenv("XDG_CONFIG_HOME", configuracao.path().toLocal8Bit());
     PlanoDemonstracao plano;
     MDIBravento janela(&plano);
     const QStringList args = app.arguments();
     janela.ControleInterface().InterfaceAtualiza(QStringLiteral("M"), 1);
-    AtualizaAcoesRecentes({QStringLiteral("/home/ana/Documentos/Planos/Padaria.plnx"),
-                           QStringLiteral("/home/ana/Documentos/Planos/Oficina Mecânica.plnx")},
-                          [](const QString& c) { return c.section(QLatin1Char('/'), -1); });
+    for (const QString& p : {QStringLiteral("/home/ana/Documentos/Planos/Oficina Mecânica.plnx"),
+                             QStringLiteral("/home/ana/Documentos/Planos/Padaria.plnx")})
+        AdicionaArquivoRecente(p);
     if (args.contains(QStringLiteral("--plano"))) {
         plano.aberto = true;
         plano.anotacao = QStringLiteral("{\\rtf1 Conferir os custos de energia com o contador.}");
@@ -94,5 +102,23 @@ int main(int argc, char** argv)
     }
     else
         janela.show();
+    // "--sobre" and "--espera" show the About box and the wait box over it.
+    if (args.contains(QStringLiteral("--sobre"))) {
+        auto* caixa = new sobre(&janela);
+        caixa->setModal(false);
+        caixa->show();
+        if (args.contains(QStringLiteral("--creditos")))
+            caixa->bExibirCreditos()->click();
+        const int i = args.indexOf(QStringLiteral("--grava"));
+        if (i > 0 && i + 1 < args.size()) {
+            const QString arquivo = args.at(i + 1);
+            QTimer::singleShot(1000, caixa, [caixa, arquivo] { caixa->grab().save(arquivo); });
+        }
+    }
+    std::unique_ptr<EsperaAtiva> espera;
+    if (args.contains(QStringLiteral("--espera"))) {
+        espera = std::make_unique<EsperaAtiva>(&janela);
+        (*espera)->Aguarde(QStringLiteral("Aguarde"), QStringLiteral("Carregando o documento..."));
+    }
     return app.exec();
 }
