@@ -106,6 +106,8 @@ void beep() { ServicoMensagens().beep(); }
 
 MDIBravento* JanelaPrincipal() { return g_janela; }
 
+QDockWidget* ControlePorId(int id) { return g_janela ? g_janela->Painel(id) : nullptr; }
+
 MDIBravento::MDIBravento(IAplicacao* aplicacao, std::unique_ptr<IFabricaFormularios> fabrica, QWidget* parent)
     : QMainWindow(parent)
     , m_aplicacao(aplicacao)
@@ -461,6 +463,8 @@ void MDIBravento::AtualizaTimer(bool habilitar)
     AutoGravacaoAtiva = habilitar;
     DefineTimerAutoSave(m_controle->AutoSaveDevido());
 }
+
+void MDIBravento::RestauraTimerAutoSave() { DefineTimerAutoSave(m_controle->AutoSaveDevido()); }
 
 void MDIBravento::TickStatus()
 {

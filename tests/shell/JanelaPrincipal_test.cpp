@@ -121,6 +121,24 @@ TEST_F(JanelaTeste, PlanoReabertoComIntervaloEAutoGravadoSemConfirmarPropriedade
     EXPECT_EQ(app.salvos, 1);
 }
 
+TEST_F(JanelaTeste, TimerRestauradoAposUmaExecucaoLongaSegueOPlanoEAChave)
+{
+    struct Caso {
+        bool chave;
+        int minutos;
+        bool ligado;
+    };
+    for (const Caso& k : {Caso{true, 5, true}, Caso{false, 5, false}, Caso{true, 0, false}}) {
+        AutoGravacaoAtiva = k.chave;
+        abre(k.minutos);
+        janela->DefineTimerAutoSave(false);
+        janela->RestauraTimerAutoSave();
+        EXPECT_EQ(janela->TimerAutoSaveLigado(), k.ligado) << k.chave << ' ' << k.minutos;
+    }
+    EXPECT_EQ(ControlePorId(5), janela->Painel(5));
+    EXPECT_EQ(ControlePorId(3), nullptr);
+}
+
 TEST_F(JanelaTeste, FecharComPlanoModificadoPerguntaECancelarMantemAJanela)
 {
     abre(0);
