@@ -25,13 +25,13 @@ class QWidget;
 
 struct DefinicaoAcao {
     int id;
-    const char* legenda;  // caption, UTF-8, "&" before the access key
-    const char* dica;     // tooltip, UTF-8
-    const char* icone;    // freedesktop icon name, or nullptr when the action has no picture
+    const char* legenda; // caption, UTF-8, "&" before the access key
+    const char* dica;    // tooltip, UTF-8
+    const char* icone;   // freedesktop icon name, or nullptr when the action has no picture
 };
 
 struct DefinicaoAtalho {
-    const char* teclas;   // "Ctrl+B", "F5"
+    const char* teclas; // "Ctrl+B", "F5"
     int id;
 };
 
@@ -57,10 +57,10 @@ public:
     void CriaMenus(QMainWindow* janela);
     void CriaBarrasFerramentas(QMainWindow* janela);
 
-    QAction* Acao(int id) const;             // nullptr for an undefined id
+    QAction* Acao(int id) const; // nullptr for an undefined id
     std::vector<int> Ids() const { return m_ordem; }
     QMenu* MenuContexto() const { return m_menuContexto; }
-    QMenu* Menu(int id) const;               // the pop-up menus 100..500 and 407
+    QMenu* Menu(int id) const;                // the pop-up menus 100..500 and 407
     QToolBar* BarraFerramentas(int id) const; // 5000, 5001, 5002; nullptr otherwise
     void HabilitaBarraFerramentas(int id, bool habilitar);
     void MostraBarraFerramentas(int id, bool mostrar);

@@ -1,8 +1,8 @@
 // The table of command actions, the key bindings, the menus and toolbars,
 // and the dispatch of ids.
 #include "AplicacaoFalsa.h"
-#include "Recentes.h"
 #include "PromptRoteirizado.h"
+#include "Recentes.h"
 #include "shell/MDIBravento.h"
 #include "shell/TControleInterface.h"
 #include "shell/mdlCommandBars.h"
@@ -11,11 +11,11 @@
 #include <QComboBox>
 #include <QMenu>
 #include <QMenuBar>
+#include <QSettings>
 #include <QSignalSpy>
 #include <QTest>
 #include <QTextEdit>
 #include <QToolBar>
-#include <QSettings>
 #include <gtest/gtest.h>
 #include <set>
 
@@ -25,8 +25,12 @@ void abrePlano(MDIBravento& j, AplicacaoFalsa& app)
 {
     app.aberto = true;
     app.sumario = 3;
-    app.item = ItemSumarioVista{QStringLiteral("T.1"), QStringLiteral("T"), QStringLiteral("Sumário"),
-                                QStringLiteral("1. Sumário"), 2, 2};
+    app.item = ItemSumarioVista{QStringLiteral("T.1"),
+                                QStringLiteral("T"),
+                                QStringLiteral("Sumário"),
+                                QStringLiteral("1. Sumário"),
+                                2,
+                                2};
     j.ControleInterface().InterfaceAtualiza(QStringLiteral("M"), 2);
     j.ControleInterface().CriaInterfacePlanoAberto();
     j.ControleInterface().InterfaceAtualiza(QStringLiteral("P"));
@@ -69,8 +73,8 @@ TEST(Acoes, QuinzeAtalhosExatamenteComoListados)
     MDIBravento j;
     const std::map<QString, int> esperado = {
         {"Ctrl+B", 104}, {"Ctrl+I", 10001}, {"Ctrl+N", 10000}, {"Ctrl+S", 10002}, {"Ctrl+U", 201},
-        {"Ctrl+R", 202}, {"Ctrl+T", 207},   {"Ctrl+P", 111},   {"F5", 4},        {"F6", 2},
-        {"F7", 6},       {"F8", 5},         {"F9", 301},       {"F10", 7},       {"F1", 501}};
+        {"Ctrl+R", 202}, {"Ctrl+T", 207},   {"Ctrl+P", 111},   {"F5", 4},         {"F6", 2},
+        {"F7", 6},       {"F8", 5},         {"F9", 301},       {"F10", 7},        {"F1", 501}};
     int comAtalho = 0;
     for (int id : j.Comandos().Ids()) {
         const QKeySequence k = j.Comandos().Acao(id)->shortcut();

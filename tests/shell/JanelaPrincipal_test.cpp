@@ -92,7 +92,8 @@ TEST_F(JanelaTeste, FalhaDaAutoGravacaoEAvisadaUmaVezEATentativaSeRepete)
     janela->TickAutoSave();
     janela->TickAutoSave();
     EXPECT_EQ(app.chamadas.count(QStringLiteral("PlanoSalvar")), 1);
-    EXPECT_EQ(janela->TextoStatus(0), QStringLiteral("Não foi possível realizar a gravação automática do plano."));
+    EXPECT_EQ(janela->TextoStatus(0),
+              QStringLiteral("Não foi possível realizar a gravação automática do plano."));
     EXPECT_EQ(prompt->caixas.size(), 1);
     EXPECT_EQ(app.minutosEdicao, 2);
     EXPECT_TRUE(janela->TimerAutoSaveLigado());
