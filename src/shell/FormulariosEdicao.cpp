@@ -180,6 +180,9 @@ long EditorTextoSimples::CriaTabela(int linhas, int colunas)
     f.setCellPadding(3);
     f.setBorder(1);
     f.setWidth(QTextLength(QTextLength::PercentageLength, 100));
-    m_texto->textCursor().insertTable(linhas, colunas, f);
+    QTextCursor cursor = m_texto->textCursor();
+    QTextTable* tabela = cursor.insertTable(linhas, colunas, f);
+    // Typing goes on in the first cell.
+    m_texto->setTextCursor(tabela->cellAt(0, 0).firstCursorPosition());
     return m_proximaTabela++;
 }

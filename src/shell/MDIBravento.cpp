@@ -135,6 +135,9 @@ MDIBravento::MDIBravento(IAplicacao* aplicacao, std::unique_ptr<IFabricaFormular
     m_barra->CriaMenus(this);
     m_barra->CriaBarrasFerramentas(this);
     connect(m_barra, &TBarraComandos::executada, this, &MDIBravento::ExecutaAcao);
+    connect(m_barra, &TBarraComandos::tabelaEscolhida, this, [this](int linhas, int colunas) {
+        editor([linhas, colunas](IEditorTexto& e) { e.CriaTabela(linhas, colunas); });
+    });
     connect(m_barra, &TBarraComandos::corFonteEscolhida, this,
             [this](int indice) { editor([indice](IEditorTexto& e) { e.FormataFonteCor(indice); }); });
 

@@ -2,6 +2,7 @@
 
 #include "foundation/mdlMultiLanguage.h"
 #include "shell/FrmCorFonte.h"
+#include "shell/GradeTamanhoTabela.h"
 #include "shell/IconesAcoes.h"
 
 #include <QAbstractItemView>
@@ -419,7 +420,29 @@ void TBarraComandos::CriaBarrasFerramentas(QMainWindow* janela)
         }
     }
     adiciona(formatacao, 401, true);
-    adiciona(formatacao, 4071, false);
+
+    // Insert table: a split button whose drop-down holds the size grid.
+    {
+        QAction* a = Acao(4071);
+        auto* menuTabela = new QMenu(formatacao);
+        menuTabela->menuAction()->setData(4071);
+        auto* grade = new GradeTamanhoTabela(menuTabela);
+        auto* wa = new QWidgetAction(menuTabela);
+        wa->setDefaultWidget(grade);
+        menuTabela->addAction(wa);
+        connect(menuTabela, &QMenu::aboutToShow, grade, &GradeTamanhoTabela::Inicializa);
+        connect(grade, &GradeTamanhoTabela::tamanhoEscolhido, this,
+                [this, menuTabela](int linhas, int colunas) {
+                    menuTabela->close();
+                    emit tabelaEscolhida(linhas, colunas);
+                });
+        m_grade = grade;
+        formatacao->addAction(a);
+        if (auto* bt = qobject_cast<QToolButton*>(formatacao->widgetForAction(a))) {
+            bt->setMenu(menuTabela);
+            bt->setPopupMode(QToolButton::MenuButtonPopup);
+        }
+    }
 }
 
 QToolBar* TBarraComandos::BarraFerramentas(int id) const

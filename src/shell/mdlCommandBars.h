@@ -14,6 +14,7 @@
 #include <vector>
 
 class FrmCorFonte;
+class GradeTamanhoTabela;
 class QAction;
 class QComboBox;
 class QMainWindow;
@@ -72,11 +73,14 @@ public:
     void Executa(int id) { emit executada(id); }
 
     FrmCorFonte* Paleta() const { return m_paleta; }
+    GradeTamanhoTabela* GradeTabela() const { return m_grade; }
 
 signals:
     void executada(int id);
     // A colour was picked in the font-colour drop-down (palette index).
     void corFonteEscolhida(int indice);
+    // A table size was picked in the insert-table drop-down.
+    void tabelaEscolhida(int linhas, int colunas);
 
 private:
     QAction* novaAcao(const DefinicaoAcao& d);
@@ -92,6 +96,7 @@ private:
     QComboBox* m_comboTamanhos = nullptr;
     QToolButton* m_botaoCor = nullptr;
     FrmCorFonte* m_paleta = nullptr;
+    GradeTamanhoTabela* m_grade = nullptr;
     QWidget* m_janela = nullptr;
 };
 

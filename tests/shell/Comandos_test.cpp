@@ -3,6 +3,8 @@
 #include "AplicacaoFalsa.h"
 #include "PromptRoteirizado.h"
 #include "Recentes.h"
+#include "shell/FrmCorFonte.h"
+#include "shell/GradeTamanhoTabela.h"
 #include "shell/MDIBravento.h"
 #include "shell/TControleInterface.h"
 #include "shell/mdlCommandBars.h"
@@ -15,7 +17,9 @@
 #include <QSignalSpy>
 #include <QTest>
 #include <QTextEdit>
+#include <QTextTable>
 #include <QToolBar>
+#include <QToolButton>
 #include <gtest/gtest.h>
 #include <set>
 
@@ -347,6 +351,42 @@ TEST(Recentes, LegendasDicasEVisibilidade)
     EXPECT_FALSE(AcaoComando(1134)->isVisible());
     DefineRecentes({});
     EXPECT_FALSE(AcaoComando(1131)->isVisible());
+}
+
+} // namespace
+
+namespace {
+
+TEST(Barras, PaletaEGradeDeTabelaAplicamNoEditorDeTexto)
+{
+    PromptInstalado prompt;
+    AplicacaoFalsa app;
+    MDIBravento j(&app);
+    abrePlano(j, app);
+    QTextEdit* texto = j.tTexto();
+    ASSERT_NE(texto, nullptr);
+
+    FrmCorFonte* paleta = j.Comandos().Paleta();
+    ASSERT_NE(paleta, nullptr);
+    paleta->Ativa();
+    EXPECT_EQ(paleta->Tag(), -1);
+    // Button 10 of the palette holds colour index 12, red.
+    paleta->btnCor(10)->click();
+    EXPECT_EQ(paleta->Tag(), 12);
+    EXPECT_EQ(texto->currentCharFormat().foreground().color(), QColor(0xFF, 0x00, 0x00));
+
+    GradeTamanhoTabela* grade = j.Comandos().GradeTabela();
+    ASSERT_NE(grade, nullptr);
+    grade->resize(grade->sizeHint());
+    const QPoint celula(6 + 2 * 18 + 5, 6 + 1 * 18 + 5);
+    EXPECT_EQ(grade->CelulaEm(celula), std::make_pair(2, 3));
+    QTest::mouseMove(grade, celula);
+    QTest::mouseRelease(grade, Qt::LeftButton, Qt::NoModifier, celula);
+    QTextTable* tabela = texto->textCursor().currentTable();
+    ASSERT_NE(tabela, nullptr);
+    EXPECT_EQ(tabela->rows(), 2);
+    EXPECT_EQ(tabela->columns(), 3);
+    EXPECT_EQ(prompt->beeps, 0);
 }
 
 } // namespace
