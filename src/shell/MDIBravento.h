@@ -68,6 +68,10 @@ public:
     void EscondePainelTarefas() override;
     // From the plan properties dialog: the run-wide switch and the timer.
     void AtualizaTimer(bool habilitar);
+    // After a long run that switched the auto-save timer off (the print
+    // layout): the timer runs again when the open plan asks for it and the
+    // run-wide switch is on.
+    void RestauraTimerAutoSave();
     void MostraPainel(int id);
 
     // Hooks for the dialogs that belong to other parts of the program; tests
@@ -142,3 +146,5 @@ private:
 
 // The main window in use (set while it exists).
 MDIBravento* JanelaPrincipal();
+// The docking pane with that id in the main window in use, or nullptr.
+QDockWidget* ControlePorId(int id);

@@ -1,7 +1,7 @@
 // The start page: new plans, recent plans, documentation and web buttons.
 #include "AplicacaoFalsa.h"
-#include "Recentes.h"
 #include "PromptRoteirizado.h"
+#include "Recentes.h"
 #include "shell/MDIBravento.h"
 #include "shell/ServicosShell.h"
 #include "shell/frmPainelTarefas.h"
@@ -35,7 +35,8 @@ TEST(PainelTarefas, BotoesDosQuatroRoteirosChamamPlanoNovo)
     AplicacaoFalsa app;
     MDIBravento j(&app);
     frmPainelTarefas* p = j.PainelTarefas();
-    for (const char* nome : {"bNovoPlano_Simplificado", "bNovoPlano_PN", "bNovoPlano_EVTEC", "bNovoPlano_Inovacao"}) {
+    for (const char* nome :
+         {"bNovoPlano_Simplificado", "bNovoPlano_PN", "bNovoPlano_EVTEC", "bNovoPlano_Inovacao"}) {
         QPushButton* b = p->Botao(QLatin1String(nome));
         ASSERT_NE(b, nullptr) << nome;
         b->click();
@@ -80,10 +81,11 @@ TEST(PainelTarefas, DocumentosEPaginasAbremOsEnderecosCertos)
     frmPainelTarefas* p = j.PainelTarefas();
     for (const char* nome : {"bManual", "bRoteiros", "bNovidades", "bFAQ"})
         p->Botao(QLatin1String(nome))->click();
-    EXPECT_EQ(s.arquivos, (QStringList{"/opt/bravento/Documentacao/Guia do Usuário.pdf",
-                                       "/opt/bravento/Documentacao/Informacao sobre Roteiros.pdf",
-                                       "/opt/bravento/Documentacao/Novidades da versão 10!.pdf",
-                                       "/opt/bravento/Documentacao/FAQ - Perguntas e Dúvidas mais Frequentes.pdf"}));
+    EXPECT_EQ(s.arquivos,
+              (QStringList{"/opt/bravento/Documentacao/Guia do Usuário.pdf",
+                           "/opt/bravento/Documentacao/Informacao sobre Roteiros.pdf",
+                           "/opt/bravento/Documentacao/Novidades da versão 10!.pdf",
+                           "/opt/bravento/Documentacao/FAQ - Perguntas e Dúvidas mais Frequentes.pdf"}));
     for (const char* nome : {"bVideoRecursos", "btnWebsite", "btnExemplos", "btnBibliotecaBravento",
                              "btnBibliotecaQuelmar", "btnSuporteTecnico"})
         p->Botao(QLatin1String(nome))->click();

@@ -3,10 +3,10 @@
 #include "foundation/ArquivosRecentes.h"
 #include "shell/Dialogo.h"
 #include "shell/IAplicacao.h"
-#include "shell/sobre.h"
 #include "shell/MDIBravento.h"
 #include "shell/TControleInterface.h"
 #include "shell/mdlCommandBars.h"
+#include "shell/sobre.h"
 
 #include <QApplication>
 #include <QPushButton>
@@ -35,8 +35,12 @@ public:
     void DefineAnotacaoTexto(const QString& t) override { anotacao = t; }
     std::optional<ItemSumarioVista> ItemAtual() const override
     {
-        return ItemSumarioVista{QStringLiteral("T.2"), QStringLiteral("T"), QStringLiteral("Descrição do Negócio"),
-                                QStringLiteral("1.1 Descrição do Negócio"), 2, 2};
+        return ItemSumarioVista{QStringLiteral("T.2"),
+                                QStringLiteral("T"),
+                                QStringLiteral("Descrição do Negócio"),
+                                QStringLiteral("1.1 Descrição do Negócio"),
+                                2,
+                                2};
     }
     int SumarioQuantidade() const override { return 8; }
     bool PlanoFechar() override { return true; }
@@ -66,16 +70,20 @@ int main(int argc, char** argv)
         c.CriaInterfacePlanoAberto();
         c.InterfaceAtualiza(QStringLiteral("P"));
         if (QTreeWidget* t = janela.tNavegador()) {
-            const char* topicos[][2] = {{"1", "1 Sumário Executivo"},    {"2", "1.1 Descrição do Negócio"},
-                                        {"3", "1.2 Dados dos Empreendedores"}, {"4", "2 Análise de Mercado"},
-                                        {"5", "2.1 Clientes"},             {"6", "2.2 Concorrentes"},
-                                        {"7", "3 Plano Financeiro"},        {"8", "3.1 Investimentos"}};
+            const char* topicos[][2] = {{"1", "1 Sumário Executivo"},
+                                        {"2", "1.1 Descrição do Negócio"},
+                                        {"3", "1.2 Dados dos Empreendedores"},
+                                        {"4", "2 Análise de Mercado"},
+                                        {"5", "2.1 Clientes"},
+                                        {"6", "2.2 Concorrentes"},
+                                        {"7", "3 Plano Financeiro"},
+                                        {"8", "3.1 Investimentos"}};
             QTreeWidgetItem* pai = nullptr;
             for (auto& tp : topicos) {
                 const QString texto = QString::fromUtf8(tp[1]);
                 auto* item = texto.section(QLatin1Char(' '), 0, 0).contains(QLatin1Char('.')) && pai
-                    ? new QTreeWidgetItem(pai, {texto})
-                    : new QTreeWidgetItem(t, {texto});
+                                 ? new QTreeWidgetItem(pai, {texto})
+                                 : new QTreeWidgetItem(t, {texto});
                 if (!texto.section(QLatin1Char(' '), 0, 0).contains(QLatin1Char('.')))
                     pai = item;
                 item->setData(0, Qt::UserRole, QStringLiteral("T.%1").arg(QLatin1String(tp[0])));
@@ -99,8 +107,7 @@ int main(int argc, char** argv)
         // Under a bare X server there is no window manager to maximise.
         janela.setGeometry(janela.screen()->availableGeometry());
         janela.show();
-    }
-    else
+    } else
         janela.show();
     // "--sobre" and "--espera" show the About box and the wait box over it.
     if (args.contains(QStringLiteral("--sobre"))) {
