@@ -1,0 +1,206 @@
+#pragma once
+// A small DAO-like layer over SQLite: databases opened read-only and shared
+// or exclusively for writing, table cursors with primary-key seek and row
+// bookmarks, forward-only selections with bound parameters, and nested
+// transactions. Every failure throws bv::db::Error with a classic engine
+// number. No statement is ever built from data: values are always bound.
+#include "platform/db/Error.h"
+#include "platform/db/Value.h"
+
+#include <QString>
+#include <QStringList>
+#include <QVariant>
+#include <QVariantList>
+#include <QVariantMap>
+#include <cstdint>
+#include <memory>
+#include <optional>
+#include <vector>
+
+struct sqlite3;
+struct sqlite3_stmt;
+
+namespace bv::db {
+
+enum class OpenMode {
+    ReadOnly,   // shared, no writes (the template database)
+    ReadWrite,  // shared, writable
+    Exclusive,  // writable, and no other connection or program may open it
+};
+
+namespace detail {
+struct Connection;
+}
+
+class Query;
+class Table;
+
+// A handle on one open database. Copies share the same connection (like the
+// classic Database object); the connection closes when close() is called or
+// the last handle, query or table using it goes away.
+class Database {
+public:
+    Database() = default;
+
+    // Opens an existing file. A missing file fails with err::FileNotFound, a
+    // file that is not a database with err::NotADatabase, a file held
+    // exclusively by another connection with err::TableLockedExclusive.
+    static Database open(const QString& path, OpenMode mode);
+    // Creates a new, empty database file (fails when it exists) and opens it
+    // with the given mode.
+    static Database create(const QString& path, OpenMode mode = OpenMode::Exclusive);
+
+    bool isOpen() const;
+    QString path() const;
+    OpenMode mode() const;
+    void close();
+
+    // Runs one statement that returns no rows.
+    void execute(const QString& sql, const QVariantList& params = {});
+    // Runs a script of several statements without parameters (schemas).
+    void executeScript(const QString& sql);
+    // A forward-only selection.
+    Query query(const QString& sql, const QVariantList& params = {});
+    // The first column of the first row of a selection; Null when no row.
+    QVariant scalar(const QString& sql, const QVariantList& params = {});
+    // A table cursor; err::ObjectNotFound when the table does not exist.
+    Table openTable(const QString& name);
+
+    bool hasTable(const QString& name);  // name compared without letter case
+    QStringList tableNames();
+    std::int64_t lastInsertRowId() const;
+    int changes() const;
+    int transactionDepth() const;
+
+    // A consistent copy of the whole database into a new file (SQLite's
+    // backup API); the copy is written under a temporary name and renamed.
+    void backupTo(const QString& targetPath);
+
+    sqlite3* handle() const;
+
+private:
+    explicit Database(std::shared_ptr<detail::Connection> c) : c_(std::move(c)) {}
+    detail::Connection& conn() const;
+    std::shared_ptr<detail::Connection> c_;
+    friend class Transaction;
+    friend class Table;
+    friend class Query;
+};
+
+// A forward-only selection. Columns are read by position or by name
+// (without regard to letter case); a Null column reads as an invalid
+// QVariant, an empty text as an empty QString.
+class Query {
+public:
+    Query(Query&&) noexcept;
+    Query& operator=(Query&&) noexcept;
+    ~Query();
+
+    // Moves to the next row; false at the end.
+    bool next();
+    int columnCount() const;
+    QString columnName(int i) const;
+    QVariant value(int i) const;
+    QVariant value(const QString& column) const;
+    bool isNull(const QString& column) const { return db::isNull(value(column)); }
+    void close();
+
+private:
+    friend class Database;
+    Query(std::shared_ptr<detail::Connection> c, sqlite3_stmt* st);
+    int indexOf(const QString& column) const;
+    std::shared_ptr<detail::Connection> c_;
+    sqlite3_stmt* st_ = nullptr;
+    bool row_ = false;
+};
+
+// Remembered row of a table.
+using Bookmark = std::int64_t;
+
+// A table cursor in the spirit of a table-type recordset: select the
+// primary-key index, seek a key, test noMatch(), read columns of the current
+// row by name, remember the row and come back to it.
+class Table {
+public:
+    Table(Table&&) noexcept;
+    Table& operator=(Table&&) noexcept;
+    ~Table();
+
+    QString name() const;
+    QStringList columns() const;
+    QStringList primaryKey() const;
+
+    // Only the primary-key index exists here, under the name "PrimaryKey"
+    // (any letter case); another name fails with err::NotAnIndex.
+    void setIndex(const QString& indexName);
+    QString index() const;
+
+    // Seeks the first row whose leading key columns equal the values. Answers
+    // whether one was found; without a match there is no current row.
+    bool seek(const QVariantList& keyValues);
+    bool noMatch() const { return noMatch_; }
+    bool hasCurrent() const { return current_.has_value(); }
+
+    // Walks the rows in key order (rowid order when the table has no key).
+    bool moveFirst();
+    bool moveNext();
+    bool eof() const { return !current_.has_value(); }
+
+    // Current row's column; err::NoCurrentRecord without a current row,
+    // err::ItemNotFound for a column the table lacks.
+    QVariant value(const QString& column) const;
+    bool isNull(const QString& column) const { return db::isNull(value(column)); }
+
+    Bookmark bookmark() const;
+    // Returns to a remembered row; err::RecordDeleted when it is gone.
+    void setBookmark(Bookmark b);
+
+    // Writing (needs a writable database). insert() answers the new row's
+    // bookmark and makes it current; updateCurrent() and deleteCurrent()
+    // work on the current row.
+    Bookmark insert(const QVariantMap& values);
+    void updateCurrent(const QVariantMap& values);
+    void deleteCurrent();
+    void close();
+
+private:
+    friend class Database;
+    struct Row {
+        Bookmark rowid;
+        QVariantList values;
+    };
+    Table(std::shared_ptr<detail::Connection> c, QString name, QStringList cols, QStringList pk);
+    int indexOf(const QString& column) const;
+    void load(Query& q);
+    QString quotedColumns(const QStringList& names) const;
+    std::shared_ptr<detail::Connection> c_;
+    QString name_;
+    QStringList columns_;
+    QStringList pk_;
+    QString index_;
+    bool noMatch_ = false;
+    std::optional<Row> current_;
+};
+
+// A transaction; nested ones are savepoints. Destroyed without commit(), it
+// rolls its level back. A failed commit rolls the level back and throws.
+class Transaction {
+public:
+    explicit Transaction(Database& db);
+    Transaction(const Transaction&) = delete;
+    Transaction& operator=(const Transaction&) = delete;
+    ~Transaction();
+    void commit();
+    void rollback();
+    bool active() const { return active_; }
+
+private:
+    std::shared_ptr<detail::Connection> c_;
+    int level_ = 0;
+    bool active_ = false;
+};
+
+// Double-quoted SQL identifier (names from the schema, never from data).
+QString quoteIdentifier(const QString& name);
+
+}  // namespace bv::db

@@ -1,0 +1,234 @@
+#include "platform/db/Database.h"
+
+#include <QFile>
+#include <QTemporaryDir>
+#include <gtest/gtest.h>
+
+using namespace bv::db;
+
+namespace {
+
+class DatabaseTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        ASSERT_TRUE(dir.isValid());
+        path = dir.filePath("teste.db");
+        Database db = Database::create(path, OpenMode::Exclusive);
+        db.executeScript(
+            "CREATE TABLE Modelo (ModNom TEXT COLLATE NOCASE NOT NULL PRIMARY KEY, ModDsc TEXT, ModMaxpro INTEGER);"
+            "CREATE TABLE TopicoModelo (ModNom TEXT COLLATE NOCASE NOT NULL, TopCod INTEGER NOT NULL, toptit TEXT,"
+            " PRIMARY KEY (ModNom, TopCod));");
+        db.execute("INSERT INTO Modelo VALUES (?, ?, ?)", {"UNIVERSAL", QVariant(), 10});
+        db.execute("INSERT INTO Modelo VALUES (?, ?, ?)", {"PIC", "", 10});
+        db.execute("INSERT INTO TopicoModelo VALUES (?, ?, ?)", {"PIC", 2, "Dois"});
+        db.execute("INSERT INTO TopicoModelo VALUES (?, ?, ?)", {"PIC", 1, "Um"});
+        db.close();
+    }
+    QTemporaryDir dir;
+    QString path;
+};
+
+int numeroDoErro(const std::function<void()>& f) {
+    try {
+        f();
+    } catch (const Error& e) {
+        return e.number();
+    }
+    return 0;
+}
+
+}  // namespace
+
+TEST_F(DatabaseTest, SeekFindsRowsCaseInsensitivelyAndReportsNoMatch) {
+    Database db = Database::open(path, OpenMode::ReadOnly);
+    Table t = db.openTable("modelo");
+    EXPECT_EQ(t.name(), "Modelo");
+    t.setIndex("primarykey");
+    EXPECT_TRUE(t.seek({"universal"}));
+    EXPECT_FALSE(t.noMatch());
+    EXPECT_EQ(t.value("modnom").toString(), "UNIVERSAL");
+    EXPECT_EQ(asLong(t.value("MODMAXPRO")), 10);
+    EXPECT_FALSE(t.seek({"NENHUM"}));
+    EXPECT_TRUE(t.noMatch());
+    EXPECT_EQ(numeroDoErro([&] { t.value("ModNom"); }), err::NoCurrentRecord);
+}
+
+TEST_F(DatabaseTest, NullIsDistinguishableFromEmptyText) {
+    Database db = Database::open(path, OpenMode::ReadOnly);
+    Table t = db.openTable("Modelo");
+    t.setIndex("PrimaryKey");
+    ASSERT_TRUE(t.seek({"UNIVERSAL"}));
+    EXPECT_TRUE(t.isNull("ModDsc"));
+    EXPECT_EQ(asText(t.value("ModDsc")), "");
+    ASSERT_TRUE(t.seek({"PIC"}));
+    EXPECT_FALSE(t.isNull("ModDsc"));
+    EXPECT_EQ(numeroDoErro([&] { t.value("NaoExiste"); }), err::ItemNotFound);
+}
+
+TEST_F(DatabaseTest, TwoColumnKeyAndPartialKeySeek) {
+    Database db = Database::open(path, OpenMode::ReadOnly);
+    Table t = db.openTable("TopicoModelo");
+    t.setIndex("PrimaryKey");
+    EXPECT_EQ(t.primaryKey(), QStringList({"ModNom", "TopCod"}));
+    ASSERT_TRUE(t.seek({"pic", 2}));
+    EXPECT_EQ(t.value("toptit").toString(), "Dois");
+    ASSERT_TRUE(t.seek({"PIC"}));  // first row in key order
+    EXPECT_EQ(t.value("toptit").toString(), "Um");
+    EXPECT_FALSE(t.seek({"PIC", 3}));
+}
+
+TEST_F(DatabaseTest, SeekNeedsAnIndexAndOnlyThePrimaryKeyExists) {
+    Database db = Database::open(path, OpenMode::ReadOnly);
+    Table t = db.openTable("Modelo");
+    EXPECT_EQ(numeroDoErro([&] { t.seek({"PIC"}); }), err::NoCurrentIndex);
+    EXPECT_EQ(numeroDoErro([&] { t.setIndex("ModDsc"); }), err::NotAnIndex);
+    EXPECT_EQ(numeroDoErro([&] { db.openTable("NaoExiste"); }), err::ObjectNotFound);
+}
+
+TEST_F(DatabaseTest, BookmarkReturnsToTheRowAndDeletedRowIsReported) {
+    Database db = Database::open(path, OpenMode::Exclusive);
+    Table t = db.openTable("Modelo");
+    t.setIndex("PrimaryKey");
+    ASSERT_TRUE(t.seek({"PIC"}));
+    const Bookmark b = t.bookmark();
+    ASSERT_TRUE(t.seek({"UNIVERSAL"}));
+    t.setBookmark(b);
+    EXPECT_EQ(t.value("ModNom").toString(), "PIC");
+    db.execute("DELETE FROM Modelo WHERE ModNom = ?", {"PIC"});
+    EXPECT_EQ(numeroDoErro([&] { t.setBookmark(b); }), err::RecordDeleted);
+}
+
+TEST_F(DatabaseTest, QueryBindsValuesAndNeverRunsThemAsSql) {
+    Database db = Database::open(path, OpenMode::Exclusive);
+    const QString hostil = "X'); DROP TABLE Modelo; --";
+    db.execute("INSERT INTO Modelo (ModNom) VALUES (?)", {hostil});
+    Query q = db.query("SELECT ModNom FROM Modelo WHERE ModNom = ?", {hostil});
+    ASSERT_TRUE(q.next());
+    EXPECT_EQ(q.value("MODNOM").toString(), hostil);
+    EXPECT_FALSE(q.next());
+    EXPECT_TRUE(db.hasTable("modelo"));
+    // Several statements in one text are refused.
+    EXPECT_EQ(numeroDoErro([&] { db.execute("SELECT 1; DROP TABLE Modelo"); }), err::Reserved);
+    EXPECT_TRUE(db.hasTable("Modelo"));
+    // A wrong number of parameters fails loudly.
+    EXPECT_NE(numeroDoErro([&] { db.query("SELECT * FROM Modelo WHERE ModNom = ?", {}); }), 0);
+}
+
+TEST_F(DatabaseTest, DuplicateKeyIsEngineNumber3022) {
+    Database db = Database::open(path, OpenMode::Exclusive);
+    EXPECT_EQ(numeroDoErro([&] { db.execute("INSERT INTO Modelo (ModNom) VALUES (?)", {"universal"}); }),
+              err::DuplicateKey);
+    Table t = db.openTable("TopicoModelo");
+    EXPECT_EQ(numeroDoErro([&] { t.insert({{"ModNom", "PIC"}, {"TopCod", 1}}); }), err::DuplicateKey);
+}
+
+TEST_F(DatabaseTest, TableWritesInsertUpdateDelete) {
+    Database db = Database::open(path, OpenMode::Exclusive);
+    Table t = db.openTable("TopicoModelo");
+    t.setIndex("PrimaryKey");
+    t.insert({{"modnom", "EVTEC"}, {"TopCod", 7}, {"toptit", "Sete"}});
+    EXPECT_EQ(t.value("toptit").toString(), "Sete");
+    t.updateCurrent({{"toptit", QVariant()}});
+    ASSERT_TRUE(t.seek({"EVTEC", 7}));
+    EXPECT_TRUE(t.isNull("toptit"));
+    t.deleteCurrent();
+    EXPECT_FALSE(t.seek({"EVTEC", 7}));
+}
+
+TEST_F(DatabaseTest, OpenFailuresCarryClassicNumbers) {
+    EXPECT_EQ(numeroDoErro([&] { Database::open(dir.filePath("falta.db"), OpenMode::ReadOnly); }), err::FileNotFound);
+    EXPECT_EQ(numeroDoErro([&] { Database::open(dir.filePath("naoha/falta.db"), OpenMode::ReadOnly); }),
+              err::InvalidPath);
+    const QString texto = dir.filePath("texto.plnx");
+    QFile f(texto);
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    f.write(QByteArray(4096, 'x'));
+    f.close();
+    EXPECT_EQ(numeroDoErro([&] { Database::open(texto, OpenMode::ReadOnly); }), err::NotADatabase);
+    EXPECT_EQ(numeroDoErro([&] { Database::open(texto, OpenMode::Exclusive); }), err::NotADatabase);
+    EXPECT_EQ(numeroDoErro([&] { Database::create(path); }), err::DatabaseExists);
+}
+
+TEST_F(DatabaseTest, ExclusiveOpenKeepsOthersOutUntilClosed) {
+    Database dono = Database::open(path, OpenMode::Exclusive);
+    for (OpenMode m : {OpenMode::ReadOnly, OpenMode::ReadWrite, OpenMode::Exclusive})
+        EXPECT_EQ(numeroDoErro([&] { Database::open(path, m); }), err::TableLockedExclusive);
+    dono.close();
+    EXPECT_NO_THROW(Database::open(path, OpenMode::Exclusive));
+}
+
+TEST_F(DatabaseTest, ReadOnlyDatabaseRefusesWrites) {
+    Database db = Database::open(path, OpenMode::ReadOnly);
+    EXPECT_EQ(numeroDoErro([&] { db.execute("DELETE FROM Modelo"); }), err::ReadOnly);
+    Database outro = Database::open(path, OpenMode::ReadOnly);  // shared readers
+    EXPECT_EQ(asLong(outro.scalar("SELECT count(*) FROM Modelo")), 2);
+}
+
+TEST_F(DatabaseTest, NestedTransactionsAreSavepointsAndRollBackOnScopeExit) {
+    Database db = Database::open(path, OpenMode::Exclusive);
+    auto conta = [&] { return asLong(db.scalar("SELECT count(*) FROM Modelo")); };
+    {
+        Transaction externa(db);
+        db.execute("INSERT INTO Modelo (ModNom) VALUES (?)", {"A"});
+        {
+            Transaction interna(db);
+            EXPECT_EQ(db.transactionDepth(), 2);
+            db.execute("INSERT INTO Modelo (ModNom) VALUES (?)", {"B"});
+        }  // inner rolled back: B gone, A kept
+        EXPECT_EQ(conta(), 3);
+        {
+            Transaction interna(db);
+            db.execute("INSERT INTO Modelo (ModNom) VALUES (?)", {"C"});
+            interna.commit();
+        }
+        externa.commit();
+    }
+    EXPECT_EQ(conta(), 4);
+    {
+        Transaction t(db);
+        db.execute("DELETE FROM Modelo");
+        EXPECT_EQ(conta(), 0);
+    }  // not committed: everything back
+    EXPECT_EQ(conta(), 4);
+    EXPECT_EQ(db.transactionDepth(), 0);
+}
+
+TEST_F(DatabaseTest, CommitOfOuterWithActiveInnerIsRefused) {
+    Database db = Database::open(path, OpenMode::Exclusive);
+    Transaction externa(db);
+    Transaction interna(db);
+    EXPECT_EQ(numeroDoErro([&] { externa.commit(); }), err::ObjectInvalid);
+    interna.commit();
+    EXPECT_NO_THROW(externa.commit());
+}
+
+TEST_F(DatabaseTest, BlobsRoundTripAndBackupIsAConsistentCopy) {
+    Database db = Database::open(path, OpenMode::Exclusive);
+    db.executeScript("CREATE TABLE Anexo (Id INTEGER PRIMARY KEY, Dados BLOB)");
+    QByteArray dados;
+    for (int i = 0; i < 70000; ++i) dados.append(static_cast<char>(i % 256));
+    db.execute("INSERT INTO Anexo (Id, Dados) VALUES (?, ?)", {1, dados});
+    EXPECT_EQ(db.scalar("SELECT Dados FROM Anexo WHERE Id = ?", {1}).toByteArray(), dados);
+    const QString copia = dir.filePath("copia.Bak");
+    db.backupTo(copia);
+    Database c = Database::open(copia, OpenMode::ReadOnly);
+    EXPECT_EQ(c.scalar("SELECT Dados FROM Anexo WHERE Id = ?", {1}).toByteArray(), dados);
+    EXPECT_EQ(asLong(c.scalar("SELECT count(*) FROM Modelo")), 2);
+}
+
+TEST_F(DatabaseTest, ClosedDatabaseFailsInsteadOfCrashing) {
+    Database db = Database::open(path, OpenMode::ReadOnly);
+    Table t = db.openTable("Modelo");
+    t.setIndex("PrimaryKey");
+    db.close();
+    EXPECT_EQ(numeroDoErro([&] { t.seek({"PIC"}); }), err::ObjectInvalid);
+    EXPECT_EQ(numeroDoErro([&] { db.query("SELECT 1"); }), err::ObjectInvalid);
+}
+
+TEST_F(DatabaseTest, ErrorsAreRecordedAsTheEngineLastError) {
+    clearLastError();
+    Database db = Database::open(path, OpenMode::ReadOnly);
+    EXPECT_THROW(db.openTable("Nada"), Error);
+    ASSERT_TRUE(lastError().has_value());
+    EXPECT_EQ(lastError()->number, err::ObjectNotFound);
+}
