@@ -5,6 +5,7 @@
 // fails, which the error routine reports with its fallback text.
 #include <QString>
 #include <optional>
+#include <stdexcept>
 
 struct MensagemErro {
     QString texto;  // MsgDes (a Null column gives an empty text)

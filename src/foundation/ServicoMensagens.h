@@ -5,6 +5,7 @@
 // test ever blocks on a modal dialog.
 #include <QString>
 #include <memory>
+#include <optional>
 
 enum class Botoes { Ok, OkCancelar, SimNao, SimNaoCancelar, RepetirCancelar };
 enum class Icone { Nenhum, Informacao, Atencao, Critico, Pergunta };
@@ -30,6 +31,14 @@ public:
     virtual void erro(const RelatorioErro& relatorio) = 0;
     // A short beep for refused keys and commands without a handler.
     virtual void beep() {}
+    // The folder browser: the chosen folder, or nullopt when cancelled.
+    // `inicial` is selected when it exists.
+    virtual std::optional<QString> escolhePasta(const QString& instrucao, const QString& inicial)
+    {
+        (void)instrucao;
+        (void)inicial;
+        return std::nullopt;
+    }
 };
 
 // The installed service. Until one is installed, a silent default answers

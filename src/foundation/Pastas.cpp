@@ -1,0 +1,258 @@
+#include "foundation/Pastas.h"
+#include "foundation/ServicoMensagens.h"
+#include "foundation/mdlMultiLanguage.h"
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QGuiApplication>
+#include <QScreen>
+#include <QStandardPaths>
+#include <QTemporaryDir>
+#include <memory>
+
+namespace {
+QString& pastaProgramaDefinida()
+{
+    static QString pasta;
+    return pasta;
+}
+
+QString& baseTemporaria()
+{
+    static QString base;
+    return base;
+}
+
+std::unique_ptr<QTemporaryDir>& temporaria()
+{
+    static std::unique_ptr<QTemporaryDir> dir;
+    return dir;
+}
+
+QString semBarraFinal(QString p)
+{
+    while (p.size() > 1 && (p.endsWith(QLatin1Char('/'))))
+        p.chop(1);
+    return p;
+}
+
+const QString Atencao = QStringLiteral("Atenção");
+} // namespace
+
+QString ResolvePastaPrograma(const QString& pastaExecutavel)
+{
+    const QDir exe(pastaExecutavel);
+    if (exe.exists(QStringLiteral("Bin")))
+        return semBarraFinal(exe.absolutePath());
+    const QDir instalada(exe.absoluteFilePath(QStringLiteral("../share/bravento")));
+    if (instalada.exists())
+        return semBarraFinal(instalada.canonicalPath());
+    return semBarraFinal(exe.absolutePath());
+}
+
+QString PastaPrograma()
+{
+    QString& p = pastaProgramaDefinida();
+    if (p.isEmpty() && QCoreApplication::instance())
+        p = ResolvePastaPrograma(QCoreApplication::applicationDirPath());
+    return p;
+}
+
+void DefinePastaPrograma(const QString& pasta)
+{
+    pastaProgramaDefinida() = semBarraFinal(QDir(pasta).absolutePath());
+}
+
+QString PastaBin() { return PastaPrograma() + QStringLiteral("/Bin"); }
+QString PastaDocumentacao() { return PastaPrograma() + QStringLiteral("/Documentacao"); }
+
+QString PastaPlanos()
+{
+    return QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation) + QStringLiteral("/Planos");
+}
+
+QString PastaDadosUsuario()
+{
+    return QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation) +
+           QStringLiteral("/Quelmar/Bravento");
+}
+
+QString PastaTemporaria()
+{
+    auto& dir = temporaria();
+    if (!dir) {
+        const QString base = baseTemporaria().isEmpty() ? QDir::tempPath() : baseTemporaria();
+        QDir().mkpath(base);
+        dir = std::make_unique<QTemporaryDir>(base + QStringLiteral("/bravento-XXXXXX"));
+        if (!dir->isValid()) {
+            dir.reset();
+            return QString();
+        }
+    }
+    return dir->path();
+}
+
+void DefineBaseTemporaria(const QString& base)
+{
+    temporaria().reset();
+    baseTemporaria() = base;
+}
+
+QString ArquivoTemporario(const QString& nome, long numero)
+{
+    return PastaTemporaria() + QLatin1Char('/') + nome + QLatin1Char('.') + QString::number(numero);
+}
+
+void ApagaTemporarios(const QString& nomeArquivo)
+{
+    const QString pasta = PastaTemporaria();
+    if (pasta.isEmpty())
+        return;
+    const QString prefixo = RemoveExtensao(ExtraiNomeArquivo(nomeArquivo)) + QLatin1Char('.');
+    const QDir dir(pasta);
+    // Compared by hand: a plan name may hold wildcard characters.
+    for (const QString& f : dir.entryList(QDir::Files | QDir::Hidden))
+        if (f.startsWith(prefixo))
+            QFile::remove(dir.filePath(f));
+}
+
+void CopiaBackup(const QString& caminho)
+{
+    if (caminho.right(4).toUpper() == QStringLiteral(".BAK"))
+        return;
+    const QString destino = RemoveExtensao(caminho) + QStringLiteral(".Bak");
+    // Copied beside under another name first, so that a failed copy never
+    // leaves a broken backup in place of the older one.
+    const QString parcial = destino + QStringLiteral(".parcial");
+    QFile::remove(parcial);
+    if (!QFile::copy(caminho, parcial))
+        return;
+    QFile::remove(destino);
+    if (!QFile::rename(parcial, destino))
+        QFile::remove(parcial);
+}
+
+bool ArquivoExiste(const QString& caminho)
+{
+    const QString p = caminho.trimmed();
+    if (p.isEmpty())
+        return false;
+    const QFileInfo fi(p);
+    return fi.isFile() && fi.size() > 0;
+}
+
+bool PastaExisteDir(const QString& caminho)
+{
+    return !caminho.isEmpty() && QFileInfo::exists(caminho);
+}
+
+bool DriveExiste(const QString& caminho)
+{
+    return caminho.isEmpty() || QFileInfo(caminho).isDir();
+}
+
+bool ValidaArquivoPlano(const QString& caminho, bool sobrescreveSemPerguntar, bool permiteInexistente,
+                        bool perguntaSempre)
+{
+    if (caminho.trimmed().isEmpty()) {
+        MsgBox(QStringLiteral("Informe o arquivo onde será gravado o plano de negócios."), Botoes::Ok,
+               Icone::Atencao, Atencao);
+        return false;
+    }
+    const QString pasta = PastaArquivo(caminho);
+    if (pasta.isEmpty()) {
+        if (!DriveExiste(pasta)) {
+            MsgBox(QStringLiteral("Drive inválido ou não preparado."), Botoes::Ok, Icone::Atencao, Atencao);
+            return false;
+        }
+    } else if (!QFileInfo(pasta).isDir()) {
+        MsgBox(QStringLiteral("Caminho inválido ou inexistente. Verifique."), Botoes::Ok, Icone::Atencao,
+               Atencao);
+        return false;
+    }
+    if (ArquivoExiste(caminho)) {
+        if (sobrescreveSemPerguntar && !perguntaSempre)
+            return true;
+        const QString pergunta = FormataMensagem(
+            QStringLiteral("O arquivo '%1%' já existe. Deseja sobrescrevê-lo (este arquivo será apagado) ?"),
+            caminho);
+        const Resposta padrao = sobrescreveSemPerguntar ? Resposta::Nao : Resposta::Sim;
+        return MsgBox(pergunta, Botoes::SimNao, Icone::Pergunta, Atencao, padrao) == Resposta::Sim;
+    }
+    if (permiteInexistente)
+        return true;
+    MsgBox(FormataMensagem(QStringLiteral("O arquivo '%1%' não existe."), caminho), Botoes::Ok, Icone::Atencao,
+           Atencao);
+    return false;
+}
+
+QString SelecionaPasta(const QString& instrucao, const QString& pasta)
+{
+    const QString inicial = (!pasta.isEmpty() && PastaExisteDir(pasta)) ? pasta : QString();
+    const std::optional<QString> escolhida = ServicoMensagens().escolhePasta(instrucao, inicial);
+    QString r = (escolhida && !escolhida->isEmpty()) ? *escolhida : pasta;
+    if (r.size() > 1 && (r.endsWith(QLatin1Char('/')) || r.endsWith(QLatin1Char('\\'))))
+        r.chop(1);
+    return r;
+}
+
+QString RaizCaminho(const QString& caminho)
+{
+    if (caminho.size() > 1 && caminho[1] == QLatin1Char(':'))
+        return caminho.left(2);
+    const bool unc = caminho.startsWith(QStringLiteral("\\\\"));
+    if (unc || caminho.startsWith(QStringLiteral("//"))) {
+        const QChar sep = unc ? QLatin1Char('\\') : QLatin1Char('/');
+        const qsizetype fimServidor = caminho.indexOf(sep, 2);
+        if (fimServidor >= 0) {
+            const qsizetype fimCompartilhamento = caminho.indexOf(sep, fimServidor + 1);
+            if (fimCompartilhamento >= 0)
+                return caminho.left(fimCompartilhamento);
+        }
+        return caminho.endsWith(sep) ? caminho.left(caminho.size() - 1) : caminho;
+    }
+    if (caminho.startsWith(QLatin1Char('/')))
+        return QStringLiteral("/");
+    return QString();
+}
+
+QString ExtraiNomeArquivo(const QString& caminho)
+{
+    return caminho.mid(caminho.lastIndexOf(QLatin1Char('/')) + 1);
+}
+
+QString RemoveExtensao(const QString& caminho)
+{
+    const QString nome = ExtraiNomeArquivo(caminho);
+    const qsizetype ponto = nome.lastIndexOf(QLatin1Char('.'));
+    if (ponto <= 0)
+        return caminho;
+    return caminho.left(caminho.size() - (nome.size() - ponto));
+}
+
+QString PastaArquivo(const QString& caminho)
+{
+    const qsizetype i = caminho.lastIndexOf(QLatin1Char('/'));
+    if (i < 0)
+        return QString();
+    return i == 0 ? QStringLiteral("/") : caminho.left(i);
+}
+
+QString RemoveAspas(const QString& texto)
+{
+    QString t = texto;
+    t.remove(QLatin1Char('"'));
+    return t;
+}
+
+QString CaminhoDeRede(const QString& caminho) { return caminho; }
+
+bool ResolucaoAdequada(const QSize& tela) { return tela.width() >= 1024 && tela.height() >= 768; }
+
+bool ResolucaoAdequada()
+{
+    const QScreen* s = QGuiApplication::primaryScreen();
+    return s && ResolucaoAdequada(s->size());
+}

@@ -1,0 +1,79 @@
+#pragma once
+// Program folders, paths and temporary files.
+//
+// The program folder holds the installed, read-only data (Bin/,
+// Documentacao/). Writable places follow the desktop conventions: plans in
+// "Planos" under the user's documents, temporary files in a private folder
+// of this running program (removed at exit), so two copies of the program
+// never share or delete each other's temporary files.
+#include <QSize>
+#include <QString>
+#include <optional>
+
+// The program folder: absolute, without a trailing "/". Set once at start-up
+// (DefinePastaPrograma); until then it is resolved from the executable.
+QString PastaPrograma();
+void DefinePastaPrograma(const QString& pasta);
+// The program folder for an executable in `pastaExecutavel`: that folder when
+// "Bin" is beside it (the build tree), else "../share/bravento" from it when
+// that exists (an installed copy), else the folder itself.
+QString ResolvePastaPrograma(const QString& pastaExecutavel);
+
+QString PastaBin();           // PastaPrograma + "/Bin"
+QString PastaDocumentacao();  // PastaPrograma + "/Documentacao"
+QString PastaPlanos();        // "Planos" under the user's documents folder
+QString PastaDadosUsuario();  // the user's data folder (user dictionary)
+
+// This program's private temporary folder, created on first use and removed
+// when the program ends. Empty when it cannot be created.
+QString PastaTemporaria();
+// Tests: the private folder is made under `base` instead of the system's.
+void DefineBaseTemporaria(const QString& base);
+
+// The temporary file `numero` of a plan: PastaTemporaria + "/" + nome + "."
+// + numero. No file is touched.
+QString ArquivoTemporario(const QString& nome, long numero);
+// Deletes the temporary files of a plan (given by its file name with
+// extension): every file named as the name without its extension, a "." and
+// anything after it. Failures are ignored.
+void ApagaTemporarios(const QString& nomeArquivo);
+
+// Writes the backup copy "<path without extension>.Bak" of a plan file
+// (nothing for a path that already ends in ".bak"); failures are ignored.
+void CopiaBackup(const QString& caminho);
+
+// True when the file exists and is not empty.
+bool ArquivoExiste(const QString& caminho);
+// True when a folder (or a file) of that name exists.
+bool PastaExisteDir(const QString& caminho);
+// There are no drives here: true when the folder exists (an empty text is the
+// current folder).
+bool DriveExiste(const QString& caminho);
+
+// Checks a target file with the user before it is written (boxes titled
+// "Atenção"). True when it may be written.
+bool ValidaArquivoPlano(const QString& caminho, bool sobrescreveSemPerguntar, bool permiteInexistente,
+                        bool perguntaSempre);
+
+// The folder browser with an instruction; the chosen folder, or `pasta` when
+// cancelled; one trailing "/" is removed.
+QString SelecionaPasta(const QString& instrucao, const QString& pasta);
+
+// The root of a path: "C:" for a drive path, "\\srv\share" (or
+// "//srv/share") for a share, "/" for an absolute local path, else "".
+QString RaizCaminho(const QString& caminho);
+// The file-name component (after the last "/").
+QString ExtraiNomeArquivo(const QString& caminho);
+// The path without the extension of its file-name component; a "." inside a
+// folder name is never a cut.
+QString RemoveExtensao(const QString& caminho);
+// The folder part of a path ("" when it has none, "/" for the root).
+QString PastaArquivo(const QString& caminho);
+// The text without double quotes.
+QString RemoveAspas(const QString& texto);
+// There are no mapped drives here: the path comes back unchanged.
+QString CaminhoDeRede(const QString& caminho);
+
+// True when the screen is at least 1024 x 768 pixels.
+bool ResolucaoAdequada();
+bool ResolucaoAdequada(const QSize& tela);

@@ -1,0 +1,43 @@
+#pragma once
+// Dates and numbers turned into text in one place. Screens follow the user's
+// locale (Brazilian Portuguese unless another is installed, which tests do);
+// the stamps the program stores and compares are ISO 8601 texts, so that
+// comparing two stamps as texts compares their moments.
+#include <QDate>
+#include <QDateTime>
+#include <QLocale>
+#include <QString>
+#include <QVariant>
+
+// The user's locale for formatting and for reading typed numbers and dates.
+QLocale LocalUsuario();
+// Installs another locale (tests, or a future preference) and answers the
+// previous one.
+QLocale DefineLocalUsuario(const QLocale& local);
+
+// The user's short-date pattern as a format pattern: "DD/MM/YYYY" for
+// Brazilian Portuguese, "YYYY-MM-DD" for ISO locales.
+QString PadraoDataLocal();
+
+// The stored stamp of a date: "yyyy-MM-dd", or "yyyy-MM-ddTHH:mm:ss" with the
+// time (24-hour clock). An invalid date gives an empty text.
+QString FormataDataBanco(const QDateTime& valor, bool comHora);
+QString FormataDataBanco(const QDate& valor, bool comHora);
+// Reads a stored stamp back: ISO texts, and the older "yyyy/MM/dd hh:mm:ss"
+// form. Invalid when the text is neither.
+QDateTime LeDataBanco(const QString& texto);
+
+// A date in the user's order and separator, two-digit day and month, and a
+// two-digit year unless `anoQuatroDigitos`.
+QString FormataData(const QDate& valor, bool anoQuatroDigitos);
+QString FormataData(const QDateTime& valor, bool anoQuatroDigitos);
+
+// A number with `decimais` decimals (a negative count counts as 0) and the
+// user's thousands grouping when `agrupa`: 1234.5, 2, true gives "1.234,50"
+// in Brazilian Portuguese.
+QString FormataNumero(double valor, int decimais, bool agrupa);
+
+// Reads a number or a date the way the user types them (user's separators,
+// surrounding blanks ignored). nullopt-like: `ok` false when not accepted.
+double LeNumeroUsuario(const QString& texto, bool* ok);
+QDate LeDataUsuario(const QString& texto);
