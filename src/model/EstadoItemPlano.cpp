@@ -1,6 +1,7 @@
 #include "model/EstadoItemPlano.h"
 
 #include "foundation/MTrataErro.h"
+#include "foundation/Pastas.h"
 #include "model/TPlano.h"
 
 #include <QFile>
@@ -203,8 +204,8 @@ bool EstadoItemPlano::TrocaTemp(const QString& P_OldPlnSig, const QString& P_New
 {
     if (m_natureza != Natureza::Planilha)
         return true;
-    const QString antigo = TPlano::ArquivoTemporario(P_OldPlnSig, static_cast<int>(m_codigo));
-    const QString novo = TPlano::ArquivoTemporario(P_NewPlnSig, static_cast<int>(m_codigo));
+    const QString antigo = ArquivoTemporario(P_OldPlnSig, static_cast<int>(m_codigo));
+    const QString novo = ArquivoTemporario(P_NewPlnSig, static_cast<int>(m_codigo));
     QFile::remove(novo);
     QFile::rename(antigo, novo);
     return true;

@@ -1,6 +1,8 @@
 #include "model/TPlano.h"
 
 #include "foundation/MTrataErro.h"
+#include "foundation/Pastas.h"
+#include "foundation/mdlRegional.h"
 #include "model/SenhaPlano.h"
 #include "model/ColecaoItens.h"
 #include "model/EstadoItemPlano.h"
@@ -17,11 +19,7 @@
 namespace {
 
 const QString Modulo = QStringLiteral("TPlano");
-const QString FormatoData = QStringLiteral("dd/MM/yyyy");
 const QString FormatoIso = QStringLiteral("yyyy-MM-dd");
-const QString FormatoMomento = QStringLiteral("yyyy-MM-ddTHH:mm:ss");
-
-QString g_pastaTemporaria;
 
 const char* const Prefixos[TPlano::NiveisEstilo] = {"EstTexPad", "EstTopNiv1", "EstTopNiv2", "EstTopNiv3",
                                                     "EstTopNiv4"};
@@ -31,18 +29,16 @@ QString col(const char* prefixo, const char* sufixo)
     return QLatin1String(prefixo) + QLatin1String(sufixo);
 }
 
-// A date text typed or shown (dd/MM/yyyy, d/M/yyyy) or stored (ISO) as a date.
+// A date text as the user types or sees it, or as stored (ISO), as a date.
 QDate leData(const QString& texto)
 {
     const QString t = texto.trimmed();
     if (t.isEmpty())
         return QDate();
-    for (const QString& f : {FormatoData, QStringLiteral("d/M/yyyy"), FormatoIso}) {
-        const QDate d = QDate::fromString(t, f);
-        if (d.isValid())
-            return d;
-    }
-    const QDateTime dt = QDateTime::fromString(t, Qt::ISODate);
+    const QDate d = LeDataUsuario(t);
+    if (d.isValid())
+        return d;
+    const QDateTime dt = LeDataBanco(t);
     if (dt.isValid())
         return dt.date();
     throw bv::db::Error(bv::db::err::TypeMismatch, QStringLiteral("Data inválida: %1").arg(t));
@@ -56,7 +52,7 @@ QString textoData(const QVariant& v)
     const QString t = bv::db::asText(v);
     if (t.trimmed().isEmpty())
         return QString();
-    return leData(t).toString(FormatoData);
+    return FormataData(leData(t), true);
 }
 
 // A date text as the plan file keeps it: ISO, or Null when blank.
@@ -103,20 +99,7 @@ bool TPlano::guarda(const char* tag) const
     return false;
 }
 
-QString TPlano::FormataDataBanco(const QDateTime& momento) { return momento.toString(FormatoMomento); }
-QString TPlano::Agora() { return FormataDataBanco(QDateTime::currentDateTime()); }
-
-void TPlano::DefinePastaTemporaria(const QString& pasta) { g_pastaTemporaria = pasta; }
-
-QString TPlano::PastaTemporaria()
-{
-    return g_pastaTemporaria.isEmpty() ? QDir::tempPath() : g_pastaTemporaria;
-}
-
-QString TPlano::ArquivoTemporario(const QString& nome, int numero)
-{
-    return PastaTemporaria() + QLatin1Char('/') + nome + QLatin1Char('.') + QString::number(numero);
-}
+QString TPlano::Agora() { return FormataDataBanco(QDateTime::currentDateTime(), true); }
 
 // --- database ------------------------------------------------------------
 
@@ -244,10 +227,10 @@ bool TPlano::CarregaArquivo()
             const QVariant s = v("PlnTStamp");
             m_tstamp.clear();
             if (!bv::db::isNull(s) && !bv::db::asText(s).trimmed().isEmpty()) {
-                QDateTime dt = QDateTime::fromString(bv::db::asText(s).trimmed(), Qt::ISODate);
+                QDateTime dt = LeDataBanco(bv::db::asText(s));
                 if (!dt.isValid())
                     dt = QDateTime(leData(bv::db::asText(s)), QTime(0, 0));
-                m_tstamp = FormataDataBanco(dt);
+                m_tstamp = FormataDataBanco(dt, true);
             }
         }
         m_ultimaAlteracao = Agora();
@@ -511,7 +494,7 @@ QString TPlano::UltimaAtualizacao() const
 {
     if (!guarda("GetUltAtu") || m_tstamp.isEmpty())
         return QString();
-    return QDateTime::fromString(m_tstamp, Qt::ISODate).date().toString(FormatoData);
+    return FormataData(LeDataBanco(m_tstamp).date(), true);
 }
 
 long TPlano::MinutosEdicao() const { return guarda("GetMinEdi") ? m_minutosEdicao : 0; }
@@ -570,7 +553,7 @@ QString TPlano::DataInicioPlano() const
 {
     if (!guarda("GetDatIniPln") || !m_dataInicioPlano.isValid())
         return QString();
-    return m_dataInicioPlano.toString(FormatoData);
+    return FormataData(m_dataInicioPlano, true);
 }
 
 void TPlano::setDataInicioPlano(const QString& v)
@@ -593,7 +576,7 @@ void TPlano::setDataInicioPlano(const QString& v)
             return;                                                                                                 \
         try {                                                                                                       \
             const QDate d = leData(v);                                                                              \
-            membro = d.isValid() ? d.toString(FormatoData) : QString();                                            \
+            membro = d.isValid() ? FormataData(d, true) : QString();                                            \
         } catch (const bv::db::Error& e) {                                                                          \
             ErroClasse("Let" tag, 0, e.number());                                                                   \
         }                                                                                                           \

@@ -64,12 +64,6 @@ public:
     QString NomeArquivo() const;
     bv::db::Table* Informacao();
 
-    // Where the plan's temporary files go (the program's temporary folder).
-    static void DefinePastaTemporaria(const QString& pasta);
-    static QString PastaTemporaria();
-    // Temporary file `numero` of the plan named `nome`.
-    static QString ArquivoTemporario(const QString& nome, int numero);
-
     // --- loading and saving --------------------------------------------
     // Loads the record, the template (through the access object) and the
     // annotation. A template that cannot be loaded fails the load with a
@@ -193,8 +187,7 @@ public:
     QString Titulo(int P_Nivel) const;
     void setTitulo(int P_Nivel, const QString& v);
 
-    // Moment texts as the plan file stores them.
-    static QString FormataDataBanco(const QDateTime& momento);
+    // The present moment as the plan file stores stamps.
     static QString Agora();
 
 private:

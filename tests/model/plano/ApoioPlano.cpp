@@ -1,4 +1,5 @@
 #include "ApoioPlano.h"
+#include "foundation/Pastas.h"
 
 #include <QFile>
 
@@ -24,7 +25,7 @@ void PlanoTeste::SetUp()
 {
     ASSERT_TRUE(pasta.isValid());
     ASSERT_TRUE(QFile::exists(PlanoVazio()));
-    TPlano::DefinePastaTemporaria(temporarios.path());
+    DefineBaseTemporaria(temporarios.path());
 }
 
 QString PlanoTeste::criaPlano(const QString& nome, const TPropriedadesPlano* props)

@@ -1,5 +1,6 @@
 // The plan's own state of a topic: changes, statuses and its Informacao row.
 #include "ApoioPlano.h"
+#include "foundation/Pastas.h"
 
 #include <QFile>
 
@@ -158,8 +159,8 @@ TEST_F(PlanoTeste, TrocaTempSoMoveOArquivoDoTopicoPlanilha)
     EstadoItemPlano texto, planilha;
     texto.criaNovo(*plano, 8, Natureza::Texto, 2);
     planilha.criaNovo(*plano, 9, Natureza::Planilha, 2);
-    const QString velho = TPlano::ArquivoTemporario(QStringLiteral("A"), 9);
-    const QString novo = TPlano::ArquivoTemporario(QStringLiteral("B"), 9);
+    const QString velho = ArquivoTemporario(QStringLiteral("A"), 9);
+    const QString novo = ArquivoTemporario(QStringLiteral("B"), 9);
     QFile f(novo);
     ASSERT_TRUE(f.open(QIODevice::WriteOnly));
     f.close();

@@ -1,5 +1,6 @@
 // The plan file's record and annotation: creation, loading, saving, reopening.
 #include "ApoioPlano.h"
+#include "foundation/Pastas.h"
 #include "model/SenhaPlano.h"
 
 #include <QDir>
@@ -252,7 +253,7 @@ TEST_F(PlanoTeste, AnotacaoComPlanilhaIdaEVolta)
     {
         auto plano = abre(caminho);
         TPlanoAnotacao* a = plano->Anotacao();
-        const QString arq = TPlano::ArquivoTemporario(plano->NomeArquivo(), 0);
+        const QString arq = ArquivoTemporario(plano->NomeArquivo(), 0);
         QFile f(arq);
         ASSERT_TRUE(f.open(QIODevice::WriteOnly));
         f.write(pasta);
@@ -272,7 +273,7 @@ TEST_F(PlanoTeste, AnotacaoComPlanilhaIdaEVolta)
     }
     auto plano = abre(caminho);
     const QString arq = plano->Anotacao()->Planilha();
-    EXPECT_EQ(arq, TPlano::ArquivoTemporario(QStringLiteral("Meu"), 0));
+    EXPECT_EQ(arq, ArquivoTemporario(QStringLiteral("Meu"), 0));
     EXPECT_EQ(BytesArquivo(arq), pasta);
     EXPECT_EQ(plano->Anotacao()->Texto(), QStringLiteral("{\\rtf1 notas}"));
 }
@@ -285,7 +286,7 @@ TEST_F(PlanoTeste, LeituraFalhaDaPlanilhaDaAnotacaoFalhaAGravacao)
         bd.execute(QStringLiteral("update Anotacao set Planilha = ?"), {QByteArray("PK-dados")});
     }
     auto plano = abre(caminho);
-    ASSERT_EQ(plano->Anotacao()->Planilha(), TPlano::ArquivoTemporario(QStringLiteral("Meu"), 0));
+    ASSERT_EQ(plano->Anotacao()->Planilha(), ArquivoTemporario(QStringLiteral("Meu"), 0));
     QFile::remove(plano->Anotacao()->Planilha());
     plano->setNome(QStringLiteral("mudou"));
     plano->Marca(TPlano::StatusModificado);
