@@ -1,0 +1,40 @@
+#include "foundation/Objetos.h"
+
+#include <QLocale>
+
+namespace {
+FonteValoresPlano& fonte()
+{
+    static FonteValoresPlano f;
+    return f;
+}
+} // namespace
+
+void DefineFonteValoresPlano(FonteValoresPlano f) { fonte() = std::move(f); }
+
+QVariantList ColecaoCampo(const QString& chave)
+{
+    QVariantList lista;
+    const QString k = chave.toLower();
+    const bool conhecida = k == QLatin1String("condatinipr.") || k == QLatin1String("connomemppr.") ||
+                           k == QLatin1String("condatimppr.");
+    if (!conhecida || !fonte())
+        return lista;
+    const std::optional<ValoresPlano> plano = fonte()();
+    if (!plano)
+        return lista;
+    if (k == QLatin1String("condatinipr.")) {
+        const QDate d = plano->DataInicioPlano;
+        const QDate primeiro = d.isValid() ? QDate(d.year(), d.month(), 1) : QDate();
+        // Local short-date pattern with a four-digit year.
+        QString padrao = QLocale().dateFormat(QLocale::ShortFormat);
+        if (!padrao.contains(QLatin1String("yyyy")))
+            padrao.replace(QLatin1String("yy"), QLatin1String("yyyy"));
+        lista.append(primeiro.isValid() ? QLocale().toString(primeiro, padrao) : QString());
+    } else if (k == QLatin1String("connomemppr.")) {
+        lista.append(plano->NomeEmpresa);
+    } else {
+        lista.append(plano->DataInicioImplantacao);
+    }
+    return lista;
+}
