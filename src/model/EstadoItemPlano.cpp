@@ -1,6 +1,7 @@
 #include "model/EstadoItemPlano.h"
 
 #include "foundation/MTrataErro.h"
+#include "model/ErroModelo.h"
 #include "foundation/Pastas.h"
 #include "model/TPlano.h"
 
@@ -27,8 +28,8 @@ bool EstadoItemPlano::Posiciona(bv::db::Table& t)
             return false;
         }
         return true;
-    } catch (const bv::db::Error& e) {
-        ErroClasse("Posiciona", 0, e.number());
+    } catch (const std::exception& e) {
+        ErroClasse("Posiciona", 0, NumeroErro(e));
         return false;
     }
 }
@@ -71,8 +72,8 @@ bool EstadoItemPlano::carrega(TPlano& plano, long codigo, Natureza natureza)
         carregaLinha(plano, codigo, natureza, t->value(QStringLiteral("InfSta")),
                      t->value(QStringLiteral("InfTopTit")), t->value(QStringLiteral("infval")));
         return true;
-    } catch (const bv::db::Error& e) {
-        ErroClasse("Load", 0, e.number());
+    } catch (const std::exception& e) {
+        ErroClasse("Load", 0, NumeroErro(e));
         m_carregado = false;
         return false;
     }
@@ -194,8 +195,8 @@ bool EstadoItemPlano::Update(bool P_Retorna)
         if (!P_Retorna)
             m_status = TPlano::StatusLimpo;
         return true;
-    } catch (const bv::db::Error& e) {
-        ErroClasse("UpDate", 0, e.number());
+    } catch (const std::exception& e) {
+        ErroClasse("UpDate", 0, NumeroErro(e));
         return false;
     }
 }
@@ -223,8 +224,8 @@ int EstadoItemPlano::StatusEdicaoPadrao(bv::db::Database& bdModelo, const QStrin
         if (bv::db::asText(v).isEmpty())
             return 2;
         return bv::db::asByte(v);
-    } catch (const bv::db::Error& e) {
-        TrataErro(e.number(), Modulo, QStringLiteral("OStaEdiDef"), 0);
+    } catch (const std::exception& e) {
+        TrataErro(NumeroErro(e), Modulo, QStringLiteral("OStaEdiDef"), 0);
         return 0;
     }
 }

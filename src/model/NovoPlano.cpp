@@ -1,6 +1,7 @@
 #include "model/NovoPlano.h"
 
 #include "foundation/MTrataErro.h"
+#include "model/ErroModelo.h"
 #include "foundation/ServicoMensagens.h"
 #include "model/SenhaPlano.h"
 
@@ -112,9 +113,9 @@ bv::db::Database CriaArquivoPlano(const TPropriedadesPlano& p, const QString& pl
         if (!substitui(temporario, destino))
             throw bv::db::Error(bv::db::err::InvalidPath, QStringLiteral("Não foi possível gravar o arquivo."));
         return bv::db::Database::open(destino, bv::db::OpenMode::Exclusive);
-    } catch (const bv::db::Error& e) {
+    } catch (const std::exception& e) {
         QFile::remove(temporario);
-        TrataErro(e.number(), ModuloDialogo, QLatin1String(processo), 0);
+        TrataErro(NumeroErro(e), ModuloDialogo, QLatin1String(processo), 0);
         return bv::db::Database();
     }
 }
@@ -180,8 +181,8 @@ ResultadoPropriedades AplicaPropriedades(TPlano& plano, const TPropriedadesPlano
             }
         }
         r.ok = true;
-    } catch (const bv::db::Error& e) {
-        TrataErro(e.number(), ModuloDialogo, QStringLiteral("03"), 0);
+    } catch (const std::exception& e) {
+        TrataErro(NumeroErro(e), ModuloDialogo, QStringLiteral("03"), 0);
         r.ok = false;
     }
     return r;

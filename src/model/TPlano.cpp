@@ -4,7 +4,10 @@
 #include "foundation/Pastas.h"
 #include "foundation/mdlRegional.h"
 #include "model/SenhaPlano.h"
-#include "model/ColecaoItens.h"
+#include "foundation/ServicoMensagens.h"
+#include "model/ErroModelo.h"
+#include "model/TDAOBravento.h"
+#include "model/TItem.h"
 #include "model/EstadoItemPlano.h"
 #include "model/TotalTopicosPorStatus.h"
 
@@ -144,8 +147,8 @@ void TPlano::setBDPlano(bv::db::Database bd)
         bd.openTable(QStringLiteral("Plano"));
         m_bd = bd;
         m_informacao.emplace(std::move(inf));
-    } catch (const bv::db::Error& e) {
-        ErroClasse("SetBD", 0, e.number());
+    } catch (const std::exception& e) {
+        ErroClasse("SetBD", 0, NumeroErro(e));
     }
 }
 
@@ -166,8 +169,8 @@ bool TPlano::Posiciona(bv::db::Table& t)
             return false;
         }
         return true;
-    } catch (const bv::db::Error& e) {
-        ErroClasse("Posiciona", 0, e.number());
+    } catch (const std::exception& e) {
+        ErroClasse("Posiciona", 0, NumeroErro(e));
         return false;
     }
 }
@@ -244,8 +247,8 @@ bool TPlano::CarregaArquivo()
         m_carregado = true;
         m_status |= StatusLimpo;
         return true;
-    } catch (const bv::db::Error& e) {
-        ErroClasse("Load", 0, e.number());
+    } catch (const std::exception& e) {
+        ErroClasse("Load", 0, NumeroErro(e));
         m_carregado = false;
         return false;
     }
@@ -311,8 +314,8 @@ bool TPlano::Update()
         QVariantMap registro;
         try {
             registro = MontaRegistro(true);
-        } catch (const bv::db::Error& e) {
-            ErroClasse("MontReg", 0, e.number());
+        } catch (const std::exception& e) {
+            ErroClasse("MontReg", 0, NumeroErro(e));
             return false;
         }
         const bool novo = (m_status & StatusNovo) != 0;
@@ -342,8 +345,8 @@ bool TPlano::Update()
         m_senha = senhaGravada;
         m_status = StatusLimpo;
         return true;
-    } catch (const bv::db::Error& e) {
-        ErroClasse("UpDate", 0, e.number());
+    } catch (const std::exception& e) {
+        ErroClasse("UpDate", 0, NumeroErro(e));
         return false;
     }
 }
@@ -382,8 +385,8 @@ bool TPlano::SalvarComo(const QString& novoCaminho)
             abreTabelas();
             ok = true;
         }
-    } catch (const bv::db::Error& e) {
-        ErroClasse("PlnSavAs", 0, e.number());
+    } catch (const std::exception& e) {
+        ErroClasse("PlnSavAs", 0, NumeroErro(e));
     }
     if (!ok) {
         if (m_bd.isOpen() && m_bd.path() != antigo.path())
@@ -391,7 +394,7 @@ bool TPlano::SalvarComo(const QString& novoCaminho)
         m_bd = antigo;
         try {
             abreTabelas();
-        } catch (const bv::db::Error&) {
+        } catch (const std::exception&) {
         }
         m_status = statusAntigo;
         m_tstamp = stampAntigo;
@@ -404,11 +407,94 @@ bool TPlano::SalvarComo(const QString& novoCaminho)
 
 // --- template, items, summary ---------------------------------------------
 
+bool TPlano::load(TDAOBravento* P_DAOBravento)
+{
+    m_dao = P_DAOBravento;
+    m_modelo.reset();
+    if (!CarregaArquivo())
+        return false;
+    if (!carregaModelo()) {
+        m_carregado = false;
+        return false;
+    }
+    return true;
+}
+
+bool TPlano::carregaModelo()
+{
+    try {
+        if (!m_dao)
+            throw ErroNumerado(erro::ObjetoNaoDefinido, QStringLiteral("Acesso ao banco de modelos não definido"));
+        // The answer also covers the data-entry contract object; the plan
+        // needs the template itself.
+        m_dao->Carrega_Modelo(m_codigoModelo);
+        const auto modelo = m_dao->ModeloAtual();
+        if (modelo && modelo->carregado()) {
+            m_modelo = modelo;
+            return true;
+        }
+    } catch (const std::exception& e) {
+        ErroClasse("Load", 0, NumeroErro(e));
+    }
+    MsgBox(QStringLiteral("Não foi possível carregar o modelo \"%1\" usado por este plano. O plano não pode ser aberto.")
+               .arg(m_codigoModelo),
+           Botoes::Ok, Icone::Critico, QStringLiteral("Bravento"));
+    return false;
+}
+
+ColecaoItens* TPlano::Itens()
+{
+    if (!guarda("GetItens"))
+        return nullptr;
+    if (!m_itensCarregados && !CarregaItens())
+        return nullptr;
+    return m_itens.get();
+}
+
+bool TPlano::CarregaItens()
+{
+    m_itensCarregados = false;
+    auto itens = std::make_unique<ColecaoItens>();
+    try {
+        if (!m_dao || !m_informacao)
+            throw ErroNumerado(erro::ObjetoNaoDefinido, QStringLiteral("Plano sem modelo"));
+        ColecaoTopicos* topicos = m_dao->Topicos();
+        if (!topicos)
+            throw ErroNumerado(erro::ObjetoNaoDefinido, QStringLiteral("Tópicos do modelo não lidos"));
+        std::vector<qint32> codigos;
+        {
+            bv::db::Query q = m_bd.query(QStringLiteral("select TopCod from Informacao where PlnSig = ? order by TopCod"),
+                                         {m_sigla});
+            while (q.next())
+                codigos.push_back(bv::db::asLong(q.value(0)));
+        }
+        FonteItemPlano fonte;
+        fonte.informacao = &*m_informacao;
+        fonte.sigla = m_sigla;
+        fonte.plano = this;
+        for (const qint32 codigo : codigos) {
+            // Rows of topics that the template lacks stay in the file, unread.
+            if (!topicos->Existe(TDAOBravento::ChaveTopico(codigo)))
+                continue;
+            auto item = std::make_shared<TItem>();
+            if (!item->load(m_dao, codigo, QStringLiteral("P"), m_modelo, nullptr, fonte))
+                return false;
+            itens->Add(item->Key(), item);
+        }
+    } catch (const std::exception& e) {
+        ErroClasse("CarItens", 0, NumeroErro(e));
+        return false;
+    }
+    m_itens = std::move(itens);
+    m_itensCarregados = true;
+    return true;
+}
+
 TModelo* TPlano::Modelo() const
 {
     if (!guarda("GetMod"))
         return nullptr;
-    return m_modelo;
+    return m_modelo.get();
 }
 
 TPlanoAnotacao* TPlano::Anotacao()
@@ -562,8 +648,8 @@ void TPlano::setDataInicioPlano(const QString& v)
         return;
     try {
         m_dataInicioPlano = leData(v);
-    } catch (const bv::db::Error& e) {
-        ErroClasse("LetDatIniPln", 0, e.number());
+    } catch (const std::exception& e) {
+        ErroClasse("LetDatIniPln", 0, NumeroErro(e));
     }
 }
 
@@ -577,8 +663,8 @@ void TPlano::setDataInicioPlano(const QString& v)
         try {                                                                                                       \
             const QDate d = leData(v);                                                                              \
             membro = d.isValid() ? FormataData(d, true) : QString();                                            \
-        } catch (const bv::db::Error& e) {                                                                          \
-            ErroClasse("Let" tag, 0, e.number());                                                                   \
+        } catch (const std::exception& e) {                                                                          \
+            ErroClasse("Let" tag, 0, NumeroErro(e));                                                                   \
         }                                                                                                           \
     }
 

@@ -2,6 +2,7 @@
 // The open plan: its Plano record as properties, the plan file's Informacao
 // table shared by the plan items, the plan items read from the file, its
 // template, its annotation and the status bits that drive saving.
+#include "model/TModelo.h"
 #include "model/TPlanoAnotacao.h"
 #include "platform/db/Database.h"
 
@@ -13,9 +14,7 @@
 #include <optional>
 
 class TDAOBravento;
-class TModelo;
 class TItem;
-class ColecaoItens;
 class EstadoItemPlano;
 
 // What the plan's save and its topic counts need of the open plan's summary
@@ -205,7 +204,7 @@ private:
     bv::db::Database m_bd;
     std::optional<bv::db::Table> m_informacao;
     TDAOBravento* m_dao = nullptr;
-    TModelo* m_modelo = nullptr;
+    std::shared_ptr<TModelo> m_modelo;
     std::unique_ptr<ColecaoItens> m_itens;
     std::unique_ptr<TPlanoAnotacao> m_anotacao;
     ISumarioPlano* m_sumario = nullptr;

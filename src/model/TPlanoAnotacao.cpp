@@ -1,6 +1,7 @@
 #include "model/TPlanoAnotacao.h"
 
 #include "foundation/MTrataErro.h"
+#include "model/ErroModelo.h"
 
 #include <QFile>
 #include <QSaveFile>
@@ -62,8 +63,8 @@ bool TPlanoAnotacao::Posiciona(bv::db::Table& t)
             return false;
         }
         return true;
-    } catch (const bv::db::Error& e) {
-        ErroClasse("Posiciona", 0, e.number());
+    } catch (const std::exception& e) {
+        ErroClasse("Posiciona", 0, NumeroErro(e));
         return false;
     }
 }
@@ -91,8 +92,8 @@ bool TPlanoAnotacao::load(bv::db::Database& bd, const QString& P_PlnSig, const Q
         }
         m_carregado = true;
         return true;
-    } catch (const bv::db::Error& e) {
-        ErroClasse("Load", 0, e.number());
+    } catch (const std::exception& e) {
+        ErroClasse("Load", 0, NumeroErro(e));
         m_carregado = false;
         return false;
     }
@@ -133,8 +134,8 @@ bool TPlanoAnotacao::Update(bv::db::Database& bd)
         t.insert(linha);
         tr.commit();
         return true;
-    } catch (const bv::db::Error& e) {
-        ErroClasse("Update", 0, e.number());
+    } catch (const std::exception& e) {
+        ErroClasse("Update", 0, NumeroErro(e));
         return false;
     }
 }
