@@ -1,4 +1,5 @@
 #include "foundation/Objetos.h"
+#include "foundation/mdlRegional.h"
 
 #include <QLocale>
 
@@ -26,11 +27,8 @@ QVariantList ColecaoCampo(const QString& chave)
     if (k == QLatin1String("condatinipr.")) {
         const QDate d = plano->DataInicioPlano;
         const QDate primeiro = d.isValid() ? QDate(d.year(), d.month(), 1) : QDate();
-        // Local short-date pattern with a four-digit year.
-        QString padrao = QLocale().dateFormat(QLocale::ShortFormat);
-        if (!padrao.contains(QLatin1String("yyyy")))
-            padrao.replace(QLatin1String("yy"), QLatin1String("yyyy"));
-        lista.append(primeiro.isValid() ? QLocale().toString(primeiro, padrao) : QString());
+        // The user's short-date pattern with a four-digit year.
+        lista.append(primeiro.isValid() ? FormataData(primeiro, true) : QString());
     } else if (k == QLatin1String("connomemppr.")) {
         lista.append(plano->NomeEmpresa);
     } else {

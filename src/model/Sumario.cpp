@@ -1,6 +1,7 @@
 #include "model/Sumario.h"
 
 #include "foundation/MTrataErro.h"
+#include "foundation/mdlRegional.h"
 #include "model/ErroModelo.h"
 #include "model/TDAOBravento.h"
 #include "model/TItem.h"
@@ -20,6 +21,17 @@ void relata(const char* modulo, const char* processo, long numero)
         TrataErro(numero, QLatin1String(modulo), QLatin1String(processo), 0);
     } catch (...) {
     }
+}
+
+// The text of a parameter value as the user would type it: dates in the
+// user's short-date form.
+QString textoEntrada(const QVariant& v)
+{
+    if (v.typeId() == QMetaType::QDate)
+        return FormataData(v.toDate(), true);
+    if (v.typeId() == QMetaType::QDateTime)
+        return FormataData(v.toDateTime().date(), true);
+    return bv::db::asText(v);
 }
 
 } // namespace
@@ -128,7 +140,7 @@ bool CarPar(TPlano& plano, TDAOBravento* dao, const TSumario& sumario, IPlanilha
                     int l = 0, c = 0;
                     if (!LeCelula(celulas->at(i), l, c))
                         throw ErroNumerado(erro::ChamadaInvalida, QStringLiteral("Célula inválida: ") + celulas->at(i));
-                    planilha.EntrySRC(pastaParametros, l, c, valores->at(i).toString());
+                    planilha.EntrySRC(pastaParametros, l, c, textoEntrada(valores->at(i)));
                 }
             }
         }

@@ -62,6 +62,8 @@ public:
     void SetSincronizado(bool P_Sinc);
     qint32 Status();
     void SetStatus(qint32 P_Status);
+    // The spelling the status helpers (LigaStatus, DefineStatus) use.
+    void setStatus(qint32 P_Status) { SetStatus(P_Status); }
     qint32 Pasta();
     // Writes the plan item, which then marks itself clean.
     bool Update();
