@@ -7,6 +7,7 @@ PACOTES=(
   build-essential g++ cmake ninja-build pkg-config git
   qt6-base-dev qt6-base-dev-tools libqt6svg6 qt6-l10n-tools
   libgl-dev libxkbcommon-dev
+  qt6-translations-l10n
   libsqlite3-dev sqlite3
   libhunspell-dev hunspell-pt-br
   libxlsxwriter-dev

@@ -289,6 +289,9 @@ def gerar(fontes, saida):
     os.unlink(temporario)
     try:
         db = sqlite3.connect(temporario)
+        # A temporary file renamed into place only when complete: no journal needed.
+        db.execute("PRAGMA journal_mode=OFF")
+        db.execute("PRAGMA synchronous=OFF")
         with open(os.path.join(fontes, "esquema.sql"), encoding="utf-8") as f:
             db.executescript(f.read())
         for m in modelo.values():

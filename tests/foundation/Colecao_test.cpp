@@ -1,3 +1,4 @@
+#include "ImpressaoQt.h"
 #include "foundation/mdlColecao.h"
 
 #include <gtest/gtest.h>

@@ -1,3 +1,4 @@
+#include "ImpressaoQt.h"
 #include "FonteMensagensMemoria.h"
 #include "PromptRoteirizado.h"
 #include "foundation/MTrataErro.h"

@@ -1,3 +1,4 @@
+#include "ImpressaoQt.h"
 #include "PromptRoteirizado.h"
 #include "foundation/ServicoMensagens.h"
 

@@ -1,3 +1,4 @@
+#include "ImpressaoQt.h"
 #include "foundation/mdlMultiLanguage.h"
 #include "foundation/mdlRegional.h"
 

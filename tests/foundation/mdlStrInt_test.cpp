@@ -1,3 +1,4 @@
+#include "ImpressaoQt.h"
 #include "foundation/mdlStrInt.h"
 
 #include <gtest/gtest.h>
