@@ -29,7 +29,8 @@ int executa(QApplication& app)
 
     QMainWindow janela;
     janela.setWindowTitle(QStringLiteral("Bravento"));
-    auto* rotulo = new QLabel(QStringLiteral("Bravento\n\nPasta do programa: %1").arg(PastaPrograma()), &janela);
+    auto* rotulo =
+        new QLabel(QStringLiteral("Bravento\n\nPasta do programa: %1").arg(PastaPrograma()), &janela);
     rotulo->setAlignment(Qt::AlignCenter);
     janela.setCentralWidget(rotulo);
     janela.resize(1024, 700);

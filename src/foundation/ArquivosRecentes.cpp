@@ -1,4 +1,5 @@
 #include "foundation/ArquivosRecentes.h"
+
 #include "foundation/Pastas.h"
 
 #include <QSettings>
@@ -7,10 +8,16 @@ namespace {
 IMenuRecentes* g_menu = nullptr;
 
 const QString Grupo = QStringLiteral("Recent Files");
-QString chave(int n) { return QStringLiteral("RecentFile%1").arg(n); }
+QString chave(int n)
+{
+    return QStringLiteral("RecentFile%1").arg(n);
+}
 } // namespace
 
-void DefineMenuRecentes(IMenuRecentes* menu) { g_menu = menu; }
+void DefineMenuRecentes(IMenuRecentes* menu)
+{
+    g_menu = menu;
+}
 
 QString ArquivoRecente(int n)
 {

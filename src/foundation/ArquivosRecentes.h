@@ -14,10 +14,10 @@ QString ArquivoRecente(int n);
 
 // What one recent-file action shows.
 struct AcaoRecente {
-    int id = 0;            // 1131 to 1134
+    int id = 0; // 1131 to 1134
     bool visivel = false;
-    QString legenda;       // "&1 /home/...Loja.plnx"
-    QString caminho;       // tooltip and description: the full path
+    QString legenda; // "&1 /home/...Loja.plnx"
+    QString caminho; // tooltip and description: the full path
 };
 
 // Where the recent-file actions live (the main window's command actions).

@@ -12,10 +12,12 @@
 #include <vector>
 
 // The form under which a key is compared.
-inline QString ChaveColecao(const QString& chave) { return chave.toCaseFolded(); }
+inline QString ChaveColecao(const QString& chave)
+{
+    return chave.toCaseFolded();
+}
 
-template <class T>
-class Colecao {
+template <class T> class Colecao {
 public:
     struct Item {
         QString chave; // as given; empty when the item has no key
@@ -23,8 +25,7 @@ public:
     };
 
     // Iterates over the values, in order.
-    template <class It, class V>
-    class Iterador {
+    template <class It, class V> class Iterador {
     public:
         using iterator_category = std::forward_iterator_tag;
         using value_type = T;

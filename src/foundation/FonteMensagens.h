@@ -8,8 +8,8 @@
 #include <stdexcept>
 
 struct MensagemErro {
-    QString texto;  // MsgDes (a Null column gives an empty text)
-    QString ajuda;  // MsgAjuda
+    QString texto; // MsgDes (a Null column gives an empty text)
+    QString ajuda; // MsgAjuda
 };
 
 class IFonteMensagens {

@@ -1,4 +1,5 @@
 #include "foundation/MCRITICA.h"
+
 #include "foundation/ServicoMensagens.h"
 #include "foundation/mdlMultiLanguage.h"
 #include "foundation/mdlRegional.h"
@@ -20,7 +21,10 @@ bool recusa(const QString& mensagem)
     return false;
 }
 
-bool vazio(const QString& v) { return v.trimmed().isEmpty(); }
+bool vazio(const QString& v)
+{
+    return v.trimmed().isEmpty();
+}
 
 std::optional<double> numero(const QString& v)
 {
@@ -88,10 +92,16 @@ const RegraData regrasDataOpcional[] = {
     {"PLNDATENT", "Dado em data de entrega não é uma data válida."},
 };
 
-QString u(const char* s) { return QString::fromUtf8(s); }
+QString u(const char* s)
+{
+    return QString::fromUtf8(s);
+}
 } // namespace
 
-void DefineFonteMaximoProdutos(std::function<int()> fonte) { fonteMaximo() = std::move(fonte); }
+void DefineFonteMaximoProdutos(std::function<int()> fonte)
+{
+    fonteMaximo() = std::move(fonte);
+}
 
 bool CriticaCampo(const QString& chamador, const QString& codigo, const QString& valor)
 {
@@ -99,7 +109,8 @@ bool CriticaCampo(const QString& chamador, const QString& codigo, const QString&
     return CriticaCampo(chamador, codigo, valor, f ? f() : 0);
 }
 
-bool CriticaCampo(const QString& /*chamador*/, const QString& codigo, const QString& valor, int maximoProdutos)
+bool CriticaCampo(const QString& /*chamador*/, const QString& codigo, const QString& valor,
+                  int maximoProdutos)
 {
     const QString c = codigo.toUpper();
     const QByteArray cod = c.toUtf8();
@@ -139,7 +150,8 @@ bool CriticaCampo(const QString& /*chamador*/, const QString& codigo, const QStr
             return true;
         const auto n = numero(valor);
         if (!n)
-            return recusa(u("Verifique os minutos de gravação pois o valor informado deve ser um valor numérico."));
+            return recusa(
+                u("Verifique os minutos de gravação pois o valor informado deve ser um valor numérico."));
         return *n > 0 ? true : recusa(u("Minutos de gravação devem ser maiores do que zero."));
     }
 
@@ -150,7 +162,9 @@ bool CriticaCampo(const QString& /*chamador*/, const QString& codigo, const QStr
         if (!n)
             return recusa(
                 u("Verifique o valor do zoom mínimo, pois o valor informado deve ser um valor numérico."));
-        return (*n >= 10 && *n <= 100) ? true : recusa(u("O zoom mínimo deve estar entre 10% e 100%.Por favor verifique."));
+        return (*n >= 10 && *n <= 100)
+                   ? true
+                   : recusa(u("O zoom mínimo deve estar entre 10% e 100%.Por favor verifique."));
     }
 
     if (cod == "PLNQTDPRO") {
@@ -158,8 +172,9 @@ bool CriticaCampo(const QString& /*chamador*/, const QString& codigo, const QStr
             return recusa(u("Informe a quantidade de produtos/serviços."));
         const auto n = numero(valor);
         if (!n)
-            return recusa(u("Verifique a quantidade de produtos/serviços pois o valor informado deve ser um valor "
-                            "numérico."));
+            return recusa(
+                u("Verifique a quantidade de produtos/serviços pois o valor informado deve ser um valor "
+                  "numérico."));
         const auto i = inteiro16(*n);
         if (!i || *i < 1 || *i > maximoProdutos)
             return recusa(FormataMensagem(

@@ -1,4 +1,5 @@
 #include "foundation/MTrataErro.h"
+
 #include "foundation/FonteMensagens.h"
 #include "foundation/ServicoMensagens.h"
 #include "foundation/TErro.h"
@@ -10,16 +11,29 @@
 namespace {
 IFonteMensagens* g_fonte = nullptr;
 
-QString produto() { return QString::fromLatin1(NomeProduto); }
+DescricaoErroMotor& descricaoMotor()
+{
+    static DescricaoErroMotor f;
+    return f;
+}
 
-QString textoGenerico() { return FormataMensagem(QString::fromUtf8(MsgErroGenerica), produto()); }
+QString produto()
+{
+    return QString::fromLatin1(NomeProduto);
+}
+
+QString textoGenerico()
+{
+    return FormataMensagem(QString::fromUtf8(MsgErroGenerica), produto());
+}
 
 // A step of the report failed: tell the user and go on with the next step.
 void avisaFalhaRotina(long numero)
 {
     try {
-        MsgBox(QStringLiteral("Problema na rotina de tratamento de erros. Número do problema: %1").arg(numero),
-               Botoes::Ok, Icone::Critico, QStringLiteral("Atenção"));
+        MsgBox(
+            QStringLiteral("Problema na rotina de tratamento de erros. Número do problema: %1").arg(numero),
+            Botoes::Ok, Icone::Critico, QStringLiteral("Atenção"));
     } catch (...) {
     }
 }
@@ -28,8 +42,18 @@ void avisaFalhaRotina(long numero)
 constexpr long ErroInterno = 51;
 } // namespace
 
-void DefineFonteMensagens(IFonteMensagens* fonte) { g_fonte = fonte; }
-IFonteMensagens* FonteMensagens() { return g_fonte; }
+void DefineFonteMensagens(IFonteMensagens* fonte)
+{
+    g_fonte = fonte;
+}
+void DefineDescricaoErroMotor(DescricaoErroMotor fonte)
+{
+    descricaoMotor() = std::move(fonte);
+}
+IFonteMensagens* FonteMensagens()
+{
+    return g_fonte;
+}
 
 long NumeroMapeado(long numero)
 {
@@ -176,7 +200,7 @@ bool TErro::Carrega_Msg(long tipo, long numero, QString& msg, QString* ajuda, bo
             if (tipo != 0 || !carregaMsgExecucao)
                 msg = textoGenerico();
             else
-                msg = m_descricaoOriginal.isEmpty() ? TextoErroExecucao(numero) : m_descricaoOriginal;
+                msg = descricaoExecucao(numero);
             if (ajuda)
                 ajuda->clear();
         }
@@ -187,6 +211,18 @@ bool TErro::Carrega_Msg(long tipo, long numero, QString& msg, QString* ajuda, bo
             msg = textoGenerico();
         return false;
     }
+}
+
+QString TErro::descricaoExecucao(long numero) const
+{
+    if (!m_descricaoOriginal.isEmpty())
+        return m_descricaoOriginal;
+    if (const auto& motor = descricaoMotor()) {
+        const std::optional<QString> d = motor(numero);
+        if (d && !d->isEmpty())
+            return *d;
+    }
+    return TextoErroExecucao(numero);
 }
 
 RelatorioErro TErro::Relatorio()
@@ -231,7 +267,8 @@ void TErro::Show()
     }
 }
 
-void TrataErro(long numero, const QString& modulo, const QString& processo, int tipo, const QString& descricao)
+void TrataErro(long numero, const QString& modulo, const QString& processo, int tipo,
+               const QString& descricao)
 {
     // The type is a 16-bit integer.
     const long t = static_cast<short>(tipo);

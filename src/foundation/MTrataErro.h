@@ -5,6 +5,8 @@
 // looks the texts up in the template database (Msgerro) and shows the error
 // dialog through the prompt service.
 #include <QString>
+#include <functional>
+#include <optional>
 
 // Product name used in notice numbers and in "%1%" of program messages.
 inline constexpr const char* NomeProduto = "Bravento";
@@ -25,6 +27,13 @@ long NumeroMapeado(long numero);
 
 // "Bravento.<modulo>.<processo>.<tipo>.<numero>".
 QString NumeroAviso(const QString& modulo, const QString& processo, long tipo, long numero);
+
+// Where the error routine finds the database engine's description of its
+// last error (the engine's error collection). The hook answers the text when
+// the engine's last error carries `numero`, else nullopt. Installed by the
+// database log-on; none by default.
+using DescricaoErroMotor = std::function<std::optional<QString>(long numero)>;
+void DefineDescricaoErroMotor(DescricaoErroMotor fonte);
 
 // The runtime's own text for a number (used when neither Msgerro nor the
 // engine describe a raised error).

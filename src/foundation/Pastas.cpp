@@ -1,4 +1,5 @@
 #include "foundation/Pastas.h"
+
 #include "foundation/ServicoMensagens.h"
 #include "foundation/mdlMultiLanguage.h"
 
@@ -65,8 +66,14 @@ void DefinePastaPrograma(const QString& pasta)
     pastaProgramaDefinida() = semBarraFinal(QDir(pasta).absolutePath());
 }
 
-QString PastaBin() { return PastaPrograma() + QStringLiteral("/Bin"); }
-QString PastaDocumentacao() { return PastaPrograma() + QStringLiteral("/Documentacao"); }
+QString PastaBin()
+{
+    return PastaPrograma() + QStringLiteral("/Bin");
+}
+QString PastaDocumentacao()
+{
+    return PastaPrograma() + QStringLiteral("/Documentacao");
+}
 
 QString PastaPlanos()
 {
@@ -183,8 +190,8 @@ bool ValidaArquivoPlano(const QString& caminho, bool sobrescreveSemPerguntar, bo
     }
     if (permiteInexistente)
         return true;
-    MsgBox(FormataMensagem(QStringLiteral("O arquivo '%1%' não existe."), caminho), Botoes::Ok, Icone::Atencao,
-           Atencao);
+    MsgBox(FormataMensagem(QStringLiteral("O arquivo '%1%' não existe."), caminho), Botoes::Ok,
+           Icone::Atencao, Atencao);
     return false;
 }
 
@@ -247,9 +254,15 @@ QString RemoveAspas(const QString& texto)
     return t;
 }
 
-QString CaminhoDeRede(const QString& caminho) { return caminho; }
+QString CaminhoDeRede(const QString& caminho)
+{
+    return caminho;
+}
 
-bool ResolucaoAdequada(const QSize& tela) { return tela.width() >= 1024 && tela.height() >= 768; }
+bool ResolucaoAdequada(const QSize& tela)
+{
+    return tela.width() >= 1024 && tela.height() >= 768;
+}
 
 bool ResolucaoAdequada()
 {

@@ -19,10 +19,10 @@ void DefinePastaPrograma(const QString& pasta);
 // that exists (an installed copy), else the folder itself.
 QString ResolvePastaPrograma(const QString& pastaExecutavel);
 
-QString PastaBin();           // PastaPrograma + "/Bin"
-QString PastaDocumentacao();  // PastaPrograma + "/Documentacao"
-QString PastaPlanos();        // "Planos" under the user's documents folder
-QString PastaDadosUsuario();  // the user's data folder (user dictionary)
+QString PastaBin();          // PastaPrograma + "/Bin"
+QString PastaDocumentacao(); // PastaPrograma + "/Documentacao"
+QString PastaPlanos();       // "Planos" under the user's documents folder
+QString PastaDadosUsuario(); // the user's data folder (user dictionary)
 
 // This program's private temporary folder, created on first use and removed
 // when the program ends. Empty when it cannot be created.

@@ -1,4 +1,5 @@
 #include "foundation/ServicoMensagens.h"
+
 #include "foundation/MTrataErro.h"
 
 #include <QDebug>
@@ -11,10 +12,7 @@ public:
         qWarning().noquote() << titulo << ':' << texto;
         return padrao;
     }
-    void erro(const RelatorioErro& r) override
-    {
-        qWarning().noquote() << r.numeroAviso << ':' << r.mensagem;
-    }
+    void erro(const RelatorioErro& r) override { qWarning().noquote() << r.numeroAviso << ':' << r.mensagem; }
 };
 
 std::unique_ptr<IServicoMensagens>& instalado()
@@ -24,7 +22,10 @@ std::unique_ptr<IServicoMensagens>& instalado()
 }
 } // namespace
 
-IServicoMensagens& ServicoMensagens() { return *instalado(); }
+IServicoMensagens& ServicoMensagens()
+{
+    return *instalado();
+}
 
 std::unique_ptr<IServicoMensagens> DefineServicoMensagens(std::unique_ptr<IServicoMensagens> servico)
 {

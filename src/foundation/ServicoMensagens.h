@@ -25,8 +25,8 @@ public:
     virtual ~IServicoMensagens() = default;
     // A message box; answers the button the user chose (padrao when the box
     // is dismissed without a choice).
-    virtual Resposta caixa(const QString& titulo, const QString& texto, Botoes botoes,
-                           Icone icone, Resposta padrao) = 0;
+    virtual Resposta caixa(const QString& titulo, const QString& texto, Botoes botoes, Icone icone,
+                           Resposta padrao) = 0;
     // The modal error dialog; returns when the user closes it.
     virtual void erro(const RelatorioErro& relatorio) = 0;
     // A short beep for refused keys and commands without a handler.

@@ -35,6 +35,9 @@ public:
     long HelpId() const { return m_helpId; }
 
 private:
+    // The raised error's description: its own, the engine's, or the runtime's.
+    QString descricaoExecucao(long numero) const;
+
     bool m_carregado = false;
     long m_tipo = 0;
     long m_numero = 0;

@@ -9,34 +9,34 @@
 #include <type_traits>
 
 namespace detalhe_colecao {
-template <class T>
-struct EhPonteiro : std::is_pointer<T> {};
-template <class T>
-struct EhPonteiro<std::shared_ptr<T>> : std::true_type {};
-template <class T, class D>
-struct EhPonteiro<std::unique_ptr<T, D>> : std::true_type {};
+template <class T> struct EhPonteiro : std::is_pointer<T> {};
+template <class T> struct EhPonteiro<std::shared_ptr<T>> : std::true_type {};
+template <class T, class D> struct EhPonteiro<std::unique_ptr<T, D>> : std::true_type {};
 
-inline QString texto(const QString& v) { return v; }
-inline QString texto(const QVariant& v) { return v.toString(); }
+inline QString texto(const QString& v)
+{
+    return v;
+}
+inline QString texto(const QVariant& v)
+{
+    return v.toString();
+}
 template <class N>
-    requires std::is_arithmetic_v<N>
-QString texto(N v)
+requires std::is_arithmetic_v<N> QString texto(N v)
 {
     return QVariant::fromValue(v).toString();
 }
 } // namespace detalhe_colecao
 
 // True when the list holds objects (references), false when it holds values.
-template <class T>
-constexpr bool ColecaoDeObjetos(const Colecao<T>&)
+template <class T> constexpr bool ColecaoDeObjetos(const Colecao<T>&)
 {
     return detalhe_colecao::EhPonteiro<T>::value;
 }
 
 // True when an item is stored under the key. An object list answers False for
 // a key whose item is a null reference.
-template <class T>
-bool ExisteItem(const Colecao<T>* colecao, const QString& chave)
+template <class T> bool ExisteItem(const Colecao<T>* colecao, const QString& chave)
 {
     if (!colecao)
         return false;
@@ -48,16 +48,14 @@ bool ExisteItem(const Colecao<T>* colecao, const QString& chave)
     else
         return true;
 }
-template <class T>
-bool ExisteItem(const Colecao<T>& colecao, const QString& chave)
+template <class T> bool ExisteItem(const Colecao<T>& colecao, const QString& chave)
 {
     return ExisteItem(&colecao, chave);
 }
 
 // Position of the first value whose text, without surrounding blanks, equals
 // the given one's (in capitals unless `exato`); -1 when none.
-template <class T, class V>
-qsizetype PosicaoValor(const Colecao<T>& colecao, const V& valor, bool exato)
+template <class T, class V> qsizetype PosicaoValor(const Colecao<T>& colecao, const V& valor, bool exato)
 {
     const QString alvo = detalhe_colecao::texto(valor).trimmed();
     const Qt::CaseSensitivity cs = exato ? Qt::CaseSensitive : Qt::CaseInsensitive;
@@ -71,8 +69,7 @@ qsizetype PosicaoValor(const Colecao<T>& colecao, const V& valor, bool exato)
 }
 
 // Position of the first item that is the same object; -1 when none.
-template <class T, class O>
-qsizetype PosicaoObjeto(const Colecao<T>& colecao, const O* objeto)
+template <class T, class O> qsizetype PosicaoObjeto(const Colecao<T>& colecao, const O* objeto)
 {
     qsizetype p = 1;
     for (const auto& v : colecao) {
@@ -98,34 +95,29 @@ qsizetype IndiceItem(const Colecao<T>& colecao, const V& valor, bool exato = fal
 // Position of the item stored under the key; -1 when absent. For value lists
 // this is the first item with the same text, which can lie before the keyed
 // one when values repeat.
-template <class T>
-qsizetype IndicePorChave(const Colecao<T>& colecao, const QString& chave)
+template <class T> qsizetype IndicePorChave(const Colecao<T>& colecao, const QString& chave)
 {
     if (!ExisteItem(colecao, chave))
         return -1;
     return IndiceItem(colecao, *colecao.find(chave), false);
 }
 
-template <class T>
-void EsvaziaColecao(Colecao<T>* colecao)
+template <class T> void EsvaziaColecao(Colecao<T>* colecao)
 {
     if (colecao)
         colecao->clear();
 }
-template <class T>
-void EsvaziaColecao(Colecao<T>& colecao)
+template <class T> void EsvaziaColecao(Colecao<T>& colecao)
 {
     colecao.clear();
 }
 
-template <class T>
-void LiberaColecao(std::unique_ptr<Colecao<T>>& colecao)
+template <class T> void LiberaColecao(std::unique_ptr<Colecao<T>>& colecao)
 {
     colecao.reset();
 }
 
-template <class T>
-void NovaColecao(std::unique_ptr<Colecao<T>>& colecao)
+template <class T> void NovaColecao(std::unique_ptr<Colecao<T>>& colecao)
 {
     colecao = std::make_unique<Colecao<T>>();
 }

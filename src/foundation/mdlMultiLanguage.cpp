@@ -1,4 +1,5 @@
 #include "foundation/mdlMultiLanguage.h"
+
 #include "foundation/mdlRegional.h"
 #include "foundation/mdlStrInt.h"
 

@@ -1,4 +1,5 @@
 #include "foundation/mdlRegional.h"
+
 #include "foundation/mdlStrInt.h"
 
 #include <QRegularExpression>
@@ -25,7 +26,9 @@ QString formatoQt(const QString& padrao)
         const QChar c = padrao[i].toUpper();
         if (c == QLatin1Char('D') || c == QLatin1Char('M') || c == QLatin1Char('Y')) {
             const qsizetype n = conta(c);
-            const QChar q = c == QLatin1Char('Y') ? QLatin1Char('y') : (c == QLatin1Char('D') ? QLatin1Char('d') : QLatin1Char('M'));
+            const QChar q = c == QLatin1Char('Y')
+                                ? QLatin1Char('y')
+                                : (c == QLatin1Char('D') ? QLatin1Char('d') : QLatin1Char('M'));
             f += QString(n, q);
             i += n;
         } else {
@@ -41,7 +44,10 @@ QString formatoQt(const QString& padrao)
 }
 } // namespace
 
-QLocale LocalUsuario() { return localInstalado(); }
+QLocale LocalUsuario()
+{
+    return localInstalado();
+}
 
 QLocale DefineLocalUsuario(const QLocale& local)
 {

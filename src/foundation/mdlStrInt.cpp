@@ -66,7 +66,8 @@ long PosicaoCaractere(const QString& texto, const QString& caractere, long direc
 {
     if (texto.isEmpty() || caractere.size() != 1)
         return -1;
-    const qsizetype i = direcao == 0 ? texto.indexOf(caractere.front()) : texto.lastIndexOf(caractere.front());
+    const qsizetype i =
+        direcao == 0 ? texto.indexOf(caractere.front()) : texto.lastIndexOf(caractere.front());
     return i < 0 ? -1 : static_cast<long>(i + 1);
 }
 

@@ -7,16 +7,14 @@
 
 // Largest / smallest of one or more values; ties keep the earlier value.
 // Values of one type compare with their own operator<.
-template <class T, class... R>
-T MaiorValor(const T& primeiro, const R&... resto)
+template <class T, class... R> T MaiorValor(const T& primeiro, const R&... resto)
 {
     T resultado = primeiro;
     ((resultado = (resultado < resto) ? T(resto) : resultado), ...);
     return resultado;
 }
 
-template <class T, class... R>
-T MenorValor(const T& primeiro, const R&... resto)
+template <class T, class... R> T MenorValor(const T& primeiro, const R&... resto)
 {
     T resultado = primeiro;
     ((resultado = (T(resto) < resultado) ? T(resto) : resultado), ...);

@@ -15,7 +15,10 @@ QList<QPointer<QObject>>& lista()
     return forms;
 }
 
-void limpa() { lista().removeIf([](const QPointer<QObject>& p) { return p.isNull(); }); }
+void limpa()
+{
+    lista().removeIf([](const QPointer<QObject>& p) { return p.isNull(); });
+}
 } // namespace
 
 void RegistraForm(QObject* form)
@@ -60,7 +63,10 @@ QObject* ObtemForm(const QString& nome)
     return nullptr;
 }
 
-bool FormCarregado(const QString& nome) { return ObtemForm(nome) != nullptr; }
+bool FormCarregado(const QString& nome)
+{
+    return ObtemForm(nome) != nullptr;
+}
 
 void DescarregaForm(QObject* form)
 {
@@ -102,4 +108,7 @@ void SelecionaTexto(QObject* campo)
         QMetaObject::invokeMethod(campo, "selectAll");
 }
 
-bool PastaExiste(const QString& caminho) { return !caminho.isEmpty() && QFileInfo::exists(caminho); }
+bool PastaExiste(const QString& caminho)
+{
+    return !caminho.isEmpty() && QFileInfo::exists(caminho);
+}

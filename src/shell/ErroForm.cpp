@@ -1,4 +1,5 @@
 #include "shell/ErroForm.h"
+
 #include "foundation/MTrataErro.h"
 
 #include <QApplication>
@@ -10,8 +11,8 @@
 #include <QVBoxLayout>
 
 ErroForm::ErroForm(QWidget* parent)
-    : QDialog(parent, Qt::Dialog | Qt::WindowTitleHint | Qt::WindowCloseButtonHint | Qt::WindowStaysOnTopHint |
-                          Qt::MSWindowsFixedSizeDialogHint)
+    : QDialog(parent, Qt::Dialog | Qt::WindowTitleHint | Qt::WindowCloseButtonHint |
+                          Qt::WindowStaysOnTopHint | Qt::MSWindowsFixedSizeDialogHint)
 {
     setObjectName(QStringLiteral("ErroForm"));
     setModal(true);
@@ -98,9 +99,10 @@ ErroForm::~ErroForm()
 void ErroForm::CarregaTextos()
 {
     setWindowTitle(TextoPorCodigo(5));
-    lmsgdes->setText(QStringLiteral("Ocorreu algum problema na execução do Bravento.\n\nPor favor tente executar a "
-                                    "tarefa novamente, caso persista o problema entre em contato com o suporte "
-                                    "técnico."));
+    lmsgdes->setText(
+        QStringLiteral("Ocorreu algum problema na execução do Bravento.\n\nPor favor tente executar a "
+                       "tarefa novamente, caso persista o problema entre em contato com o suporte "
+                       "técnico."));
     bOk->setText(TextoPorCodigo(7));
     bdetalhe->setText(TextoPorCodigo(9));
     lblNumAviso->setText(TextoPorCodigo(10));

@@ -1,4 +1,5 @@
 #include "shell/ServicoMensagensQt.h"
+
 #include "shell/ErroForm.h"
 
 #include <QAbstractButton>
@@ -9,7 +10,10 @@
 namespace {
 const char* PropriedadeResposta = "bv_resposta";
 
-QWidget* pai() { return QApplication::activeWindow(); }
+QWidget* pai()
+{
+    return QApplication::activeWindow();
+}
 
 QList<Resposta> respostasDe(Botoes b)
 {
@@ -81,8 +85,8 @@ QMessageBox::Icon icone(Icone i)
 } // namespace
 
 std::unique_ptr<QMessageBox> ServicoMensagensQt::montaCaixa(QWidget* pai, const QString& titulo,
-                                                           const QString& texto, Botoes botoes, Icone i,
-                                                           Resposta padrao)
+                                                            const QString& texto, Botoes botoes, Icone i,
+                                                            Resposta padrao)
 {
     auto caixa = std::make_unique<QMessageBox>(pai);
     caixa->setWindowTitle(titulo);
@@ -128,7 +132,10 @@ void ServicoMensagensQt::erro(const RelatorioErro& relatorio)
     f.exec();
 }
 
-void ServicoMensagensQt::beep() { QApplication::beep(); }
+void ServicoMensagensQt::beep()
+{
+    QApplication::beep();
+}
 
 std::optional<QString> ServicoMensagensQt::escolhePasta(const QString& instrucao, const QString& inicial)
 {

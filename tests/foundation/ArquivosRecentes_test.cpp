@@ -56,8 +56,8 @@ TEST_F(ArquivosRecentesTest, MovesAnEntryToTheFront)
 {
     define(dez());
     AdicionaArquivoRecente("/p/5.plnx");
-    EXPECT_EQ(lista(), QStringList({"/p/5.plnx", "/p/1.plnx", "/p/2.plnx", "/p/3.plnx", "/p/4.plnx", "/p/6.plnx",
-                                    "/p/7.plnx", "/p/8.plnx", "/p/9.plnx", "/p/10.plnx"}));
+    EXPECT_EQ(lista(), QStringList({"/p/5.plnx", "/p/1.plnx", "/p/2.plnx", "/p/3.plnx", "/p/4.plnx",
+                                    "/p/6.plnx", "/p/7.plnx", "/p/8.plnx", "/p/9.plnx", "/p/10.plnx"}));
 }
 
 TEST_F(ArquivosRecentesTest, FirstEntryWritesNothingButRefreshesTheMenu)

@@ -81,17 +81,26 @@ TEST(ServicoMensagensQt, BoxesHavePortugueseButtonsAndTheirAnswers)
         Resposta escape;
     } casos[] = {
         {Botoes::Ok, {"&OK"}, {Resposta::Ok}, Resposta::Ok, Resposta::Ok},
-        {Botoes::OkCancelar, {"&OK", "&Cancelar"}, {Resposta::Ok, Resposta::Cancelar}, Resposta::Ok,
+        {Botoes::OkCancelar,
+         {"&OK", "&Cancelar"},
+         {Resposta::Ok, Resposta::Cancelar},
+         Resposta::Ok,
          Resposta::Cancelar},
         {Botoes::SimNao, {"&Sim", "&Não"}, {Resposta::Sim, Resposta::Nao}, Resposta::Nao, Resposta::Nao},
-        {Botoes::SimNaoCancelar, {"&Sim", "&Não", "&Cancelar"}, {Resposta::Sim, Resposta::Nao, Resposta::Cancelar},
-         Resposta::Sim, Resposta::Cancelar},
-        {Botoes::RepetirCancelar, {"&Repetir", "&Cancelar"}, {Resposta::Repetir, Resposta::Cancelar},
-         Resposta::Repetir, Resposta::Cancelar},
+        {Botoes::SimNaoCancelar,
+         {"&Sim", "&Não", "&Cancelar"},
+         {Resposta::Sim, Resposta::Nao, Resposta::Cancelar},
+         Resposta::Sim,
+         Resposta::Cancelar},
+        {Botoes::RepetirCancelar,
+         {"&Repetir", "&Cancelar"},
+         {Resposta::Repetir, Resposta::Cancelar},
+         Resposta::Repetir,
+         Resposta::Cancelar},
     };
     for (const auto& c : casos) {
-        auto caixa = ServicoMensagensQt::montaCaixa(nullptr, "Atenção", "Texto %1%", c.botoes, Icone::Pergunta,
-                                                   c.padrao);
+        auto caixa = ServicoMensagensQt::montaCaixa(nullptr, "Atenção", "Texto %1%", c.botoes,
+                                                    Icone::Pergunta, c.padrao);
         EXPECT_EQ(caixa->windowTitle(), "Atenção");
         EXPECT_EQ(caixa->text(), "Texto %1%");
         EXPECT_EQ(caixa->icon(), QMessageBox::Question);

@@ -78,7 +78,8 @@ TEST(CriticaCampo, MinutesAndZoom)
     const Caso casos[] = {
         {"PLNMIN", "", true, ""},
         {"PLNMIN", "0", false, "Minutos de gravação devem ser maiores do que zero."},
-        {"PLNMIN", "x", false, "Verifique os minutos de gravação pois o valor informado deve ser um valor numérico."},
+        {"PLNMIN", "x", false,
+         "Verifique os minutos de gravação pois o valor informado deve ser um valor numérico."},
         {"PLNMIN", "0,5", true, ""},
         {"PlnZoomMin", "", true, ""},
         {"PlnZoomMin", "10", true, ""},

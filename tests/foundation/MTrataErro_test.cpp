@@ -1,5 +1,5 @@
-#include "ImpressaoQt.h"
 #include "FonteMensagensMemoria.h"
+#include "ImpressaoQt.h"
 #include "PromptRoteirizado.h"
 #include "foundation/MTrataErro.h"
 #include "foundation/TErro.h"
@@ -156,4 +156,24 @@ TEST(TErro, DialogTexts)
     EXPECT_EQ(TextoPorCodigo(9), "&Detalhes");
     EXPECT_EQ(TextoPorCodigo(10), "Número do Aviso:");
     EXPECT_EQ(TextoPorCodigo(3), "");
+}
+
+TEST(TrataErro, EngineDescriptionOfItsLastErrorUnderDetails)
+{
+    PromptInstalado prompt;
+    FonteMensagensMemoria fonte;
+    DefineDescricaoErroMotor([](long numero) -> std::optional<QString> {
+        if (numero == 3343)
+            return QString("Formato de banco de dados não reconhecido.");
+        return std::nullopt;
+    });
+    TrataErro(3343, "TPlano", "Abrir");
+    TrataErro(3021, "TPlano", "Abrir");
+    TrataErro(3343, "TPlano", "Abrir", 0, "Texto próprio.");
+    DefineDescricaoErroMotor(nullptr);
+    ASSERT_EQ(prompt->erros.size(), 3);
+    EXPECT_EQ(prompt->erros[0].mensagemOriginal, "Formato de banco de dados não reconhecido.");
+    EXPECT_EQ(prompt->erros[0].mensagem, Generica);
+    EXPECT_EQ(prompt->erros[1].mensagemOriginal, "Erro definido pelo aplicativo ou pelo objeto");
+    EXPECT_EQ(prompt->erros[2].mensagemOriginal, "Texto próprio.");
 }

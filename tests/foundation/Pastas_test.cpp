@@ -50,9 +50,15 @@ TEST(Pastas, RaizCaminho)
         const char* caminho;
         const char* raiz;
     } casos[] = {
-        {"C:\\Planos", "C:"},          {"\\\\srv\\share\\x", "\\\\srv\\share"}, {"\\\\srv\\share\\", "\\\\srv\\share"},
-        {"\\\\srv\\share", "\\\\srv\\share"}, {"\\\\srv", "\\\\srv"},          {"\\\\srv\\", "\\\\srv"},
-        {"//srv/share/x", "//srv/share"}, {"/home/ana", "/"},                  {"Planos/Loja.plnx", ""},
+        {"C:\\Planos", "C:"},
+        {"\\\\srv\\share\\x", "\\\\srv\\share"},
+        {"\\\\srv\\share\\", "\\\\srv\\share"},
+        {"\\\\srv\\share", "\\\\srv\\share"},
+        {"\\\\srv", "\\\\srv"},
+        {"\\\\srv\\", "\\\\srv"},
+        {"//srv/share/x", "//srv/share"},
+        {"/home/ana", "/"},
+        {"Planos/Loja.plnx", ""},
     };
     for (const auto& c : casos)
         EXPECT_EQ(RaizCaminho(c.caminho), c.raiz) << c.caminho;
@@ -68,7 +74,8 @@ TEST(Pastas, ProgramFolderIsBesideBinOrTheInstalledShare)
     r.mkpath("usr/share/bravento/Bin");
     r.mkpath("solto");
     EXPECT_EQ(ResolvePastaPrograma(raiz.path() + "/build/"), raiz.path() + "/build");
-    EXPECT_EQ(ResolvePastaPrograma(raiz.path() + "/usr/bin"), QDir(raiz.path() + "/usr/share/bravento").canonicalPath());
+    EXPECT_EQ(ResolvePastaPrograma(raiz.path() + "/usr/bin"),
+              QDir(raiz.path() + "/usr/share/bravento").canonicalPath());
     EXPECT_EQ(ResolvePastaPrograma(raiz.path() + "/solto"), raiz.path() + "/solto");
 
     const QString anterior = PastaPrograma();
@@ -154,8 +161,9 @@ TEST(Pastas, ValidaArquivoPlano)
     const QString existente = d.filePath("Loja.plnx");
     escreve(existente, "x");
     const QString novo = d.filePath("Novo.plnx");
-    const QString pergunta = QString("O arquivo '%1' já existe. Deseja sobrescrevê-lo (este arquivo será apagado) ?")
-                                 .arg(existente);
+    const QString pergunta =
+        QString("O arquivo '%1' já existe. Deseja sobrescrevê-lo (este arquivo será apagado) ?")
+            .arg(existente);
     {
         PromptInstalado p;
         EXPECT_FALSE(ValidaArquivoPlano("  ", false, true, false));

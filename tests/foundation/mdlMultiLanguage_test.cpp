@@ -6,13 +6,15 @@
 
 TEST(FormataMensagem, FillsEveryOccurrenceAndLineBreaksInAnyCase)
 {
-    EXPECT_EQ(FormataMensagem("Banco de Dados do %1% não foi encontrado. A execução do %1% não será possível.",
-                              "Bravento"),
-              "Banco de Dados do Bravento não foi encontrado. A execução do Bravento não será possível.");
-    EXPECT_EQ(FormataMensagem("Não foi possível inicializar o %1%, Favor entrar em contado com seu fornecedor. "
-                              "%nl% ERRO %2%",
-                              "Bravento", 3024),
-              "Não foi possível inicializar o Bravento, Favor entrar em contado com seu fornecedor. \n ERRO 3024");
+    EXPECT_EQ(
+        FormataMensagem("Banco de Dados do %1% não foi encontrado. A execução do %1% não será possível.",
+                        "Bravento"),
+        "Banco de Dados do Bravento não foi encontrado. A execução do Bravento não será possível.");
+    EXPECT_EQ(
+        FormataMensagem("Não foi possível inicializar o %1%, Favor entrar em contado com seu fornecedor. "
+                        "%nl% ERRO %2%",
+                        "Bravento", 3024),
+        "Não foi possível inicializar o Bravento, Favor entrar em contado com seu fornecedor. \n ERRO 3024");
     EXPECT_EQ(FormataMensagem("a%NL%b%Nl%c"), "a\nb\nc");
     EXPECT_EQ(FormataMensagem("sem marcas", 1, 2), "sem marcas");
     EXPECT_EQ(FormataMensagem("%2% depois %1%", "a", "b"), "b depois a");

@@ -82,8 +82,8 @@ TEST(mdlRegional, FormataNumero)
         bool agrupa;
         const char* esperado;
     } casos[] = {
-        {1234.5, 2, true, "1.234,50"}, {1234.4, 0, false, "1234"}, {1234.5, -3, false, "1235"},
-        {-1234567.891, 1, true, "-1.234.567,9"}, {0.5, 0, false, "1"}, {12, 3, false, "12,000"},
+        {1234.5, 2, true, "1.234,50"},           {1234.4, 0, false, "1234"}, {1234.5, -3, false, "1235"},
+        {-1234567.891, 1, true, "-1.234.567,9"}, {0.5, 0, false, "1"},       {12, 3, false, "12,000"},
     };
     for (const auto& c : casos)
         EXPECT_EQ(FormataNumero(c.valor, c.decimais, c.agrupa), c.esperado) << c.valor;

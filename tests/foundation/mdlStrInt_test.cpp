@@ -11,9 +11,9 @@ TEST(mdlStrInt, PosicaoCaractere)
         long direcao;
         long esperado;
     } casos[] = {
-        {"3.2", ".", 0, 2},    {"12.", ".", 0, 3},   {"1", "1", 0, 1},     {"1.2.3", ".", 1, 4},
-        {"1.2.3", ".", 0, 2},  {"", ".", 0, -1},     {"abc", "B", 0, -1},  {"abc", "bc", 0, -1},
-        {"abc", "", 0, -1},    {"abca", "a", 7, 4},
+        {"3.2", ".", 0, 2},   {"12.", ".", 0, 3},  {"1", "1", 0, 1},    {"1.2.3", ".", 1, 4},
+        {"1.2.3", ".", 0, 2}, {"", ".", 0, -1},    {"abc", "B", 0, -1}, {"abc", "bc", 0, -1},
+        {"abc", "", 0, -1},   {"abca", "a", 7, 4},
     };
     for (const auto& c : casos)
         EXPECT_EQ(PosicaoCaractere(c.texto, c.c, c.direcao), c.esperado) << c.texto << " " << c.c;

@@ -18,4 +18,7 @@ PromptInstalado::PromptInstalado()
     m_anterior = DefineServicoMensagens(std::move(p));
 }
 
-PromptInstalado::~PromptInstalado() { DefineServicoMensagens(std::move(m_anterior)); }
+PromptInstalado::~PromptInstalado()
+{
+    DefineServicoMensagens(std::move(m_anterior));
+}
