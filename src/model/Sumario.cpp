@@ -1,6 +1,7 @@
 #include "model/Sumario.h"
 
 #include "foundation/MTrataErro.h"
+#include "foundation/mdlPlanFunc.h"
 #include "foundation/mdlRegional.h"
 #include "model/ErroModelo.h"
 #include "model/TDAOBravento.h"
@@ -11,7 +12,6 @@
 #include "model/TTopico.h"
 
 #include <QCoreApplication>
-#include <QRegularExpression>
 
 namespace {
 
@@ -101,19 +101,6 @@ qint16 NumeroMaximoProdutos(TPlano* plano, qint16 padrao)
     return modelo ? modelo->NumeroMaximoProdutos() : padrao;
 }
 
-bool LeCelula(const QString& referencia, int& linha, int& coluna)
-{
-    static const QRegularExpression re(QStringLiteral("^\\s*\\$?([A-Za-z]{1,3})\\$?(\\d+)\\s*$"));
-    const auto m = re.match(referencia);
-    if (!m.hasMatch())
-        return false;
-    coluna = 0;
-    for (const QChar c : m.captured(1).toUpper())
-        coluna = coluna * 26 + (c.unicode() - 'A' + 1);
-    linha = m.captured(2).toInt();
-    return linha > 0;
-}
-
 bool CarPar(TPlano& plano, TDAOBravento* dao, const TSumario& sumario, IPlanilhaPlano& planilha,
             int pastaParametros)
 {
@@ -137,10 +124,9 @@ bool CarPar(TPlano& plano, TDAOBravento* dao, const TSumario& sumario, IPlanilha
                     continue;
                 const qsizetype n = std::min(celulas->size(), valores->size());
                 for (qsizetype i = 0; i < n; ++i) {
-                    int l = 0, c = 0;
-                    if (!LeCelula(celulas->at(i), l, c))
-                        throw ErroNumerado(erro::ChamadaInvalida, QStringLiteral("Célula inválida: ") + celulas->at(i));
-                    planilha.EntrySRC(pastaParametros, l, c, textoEntrada(valores->at(i)));
+                    const QString ref = QString(celulas->at(i)).remove(QLatin1Char('$'));
+                    planilha.EntrySRC(pastaParametros, static_cast<int>(PegLin(ref)),
+                                      static_cast<int>(NumeroColuna(ref)), textoEntrada(valores->at(i)));
                 }
             }
         }

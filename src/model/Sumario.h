@@ -40,6 +40,3 @@ qint16 NumeroMaximoProdutos(TPlano* plano, qint16 padrao);
 // it has values for; the period is always written.
 bool CarPar(TPlano& plano, TDAOBravento* dao, const TSumario& sumario, IPlanilhaPlano& planilha,
             int pastaParametros);
-
-// Row and column of an A1 reference ("$B$6" too); false when it is not one.
-bool LeCelula(const QString& referencia, int& linha, int& coluna);

@@ -4,6 +4,7 @@
 #include "foundation/Objetos.h"
 #include "foundation/Pastas.h"
 #include "foundation/mdlRegional.h"
+#include "model/PlanilhaPlano.h"
 #include "model/Sumario.h"
 #include "model/TDAOBravento.h"
 #include "model/TItem.h"
@@ -305,4 +306,59 @@ TEST(StatusBits, LigaStatusLigaTodosOsBits)
         EXPECT_EQ(o.s, c.final) << c.inicial << "+" << c.flag;
         EXPECT_EQ(o.escritas, c.escritas);
     }
+}
+
+TEST_F(SumarioTeste_, PastaRealGuardaOArmazemDeEntradaEntreAberturas)
+{
+    // The template's workbook file: projections, the data-entry store and
+    // the parameters sheet.
+    const QString arquivoModelo = QDir(pasta.path()).filePath(QStringLiteral("Teste.bwb"));
+    {
+        bv::sheet::Workbook modelo;
+        modelo.InsertSheets(2, 2);
+        modelo.SetSheetName(1, QStringLiteral("Projeções"));
+        modelo.SetSheetName(2, QStringLiteral("EntradaDados"));
+        modelo.SetSheetName(3, QStringLiteral("Parâmetros"));
+        modelo.SetFormulaSRC(1, 1, 1, QStringLiteral("=EntradaDados!A1*2"));
+        modelo.save(arquivoModelo);
+    }
+    const QString caminho = criaPlanoTeste(2);
+    {
+        ASSERT_TRUE(abreTeste(caminho));
+        bv::sheet::Workbook pastaPlano;
+        PlanilhaPlano real(pastaPlano, arquivoModelo);
+        plano->DefineLeitorEntradaDados([&real] { return real.EntradaDados(); });
+        bool carregada = false;
+        ASSERT_TRUE(CargItSum(*plano, dao.get(), sumario, &real, carregada));
+        ASSERT_TRUE(CarPar(*plano, dao.get(), sumario, real, 3));
+        EXPECT_EQ(pastaPlano.TextSRC(3, 3, 2), QStringLiteral("Padaria Pão Quente"));
+        EXPECT_EQ(pastaPlano.NumberSRC(3, 6, 2), 2.0);
+        pastaPlano.SetNumberSRC(2, 1, 1, 12.5);
+        pastaPlano.SetTextSRC(2, 2, 3, QStringLiteral("Pão francês"));
+        pastaPlano.SetNumberSRC(2, 400, 20, 0.1);
+        EXPECT_EQ(pastaPlano.NumberSRC(1, 1, 1), 25.0);
+        LigaStatus(*sumario.Item(QStringLiteral("9003T.")), StatusBits::Alterado);
+        ASSERT_TRUE(plano->Update());
+        sumario.Clear();
+        plano.reset();
+    }
+    ASSERT_TRUE(abreTeste(caminho));
+    bv::sheet::Workbook pastaPlano;
+    PlanilhaPlano real(pastaPlano, arquivoModelo);
+    bool carregada = false;
+    ASSERT_TRUE(CargItSum(*plano, dao.get(), sumario, &real, carregada));
+    EXPECT_EQ(pastaPlano.NumberSRC(2, 1, 1), 12.5);
+    EXPECT_EQ(pastaPlano.TextSRC(2, 2, 3), QStringLiteral("Pão francês"));
+    EXPECT_EQ(pastaPlano.NumberSRC(2, 400, 20), 0.1);
+    EXPECT_EQ(pastaPlano.NumberSRC(1, 1, 1), 25.0);
+
+    // A workbook without the store fails the save and keeps the stored one.
+    bv::sheet::Workbook semArmazem;
+    PlanilhaPlano quebrada(semArmazem, arquivoModelo);
+    plano->DefineLeitorEntradaDados([&quebrada] { return quebrada.EntradaDados(); });
+    LigaStatus(*sumario.Item(QStringLiteral("9003T.")), StatusBits::Alterado);
+    EXPECT_FALSE(plano->Update());
+    const QString guardado =
+        plano->BDPlano().scalar(QStringLiteral("select infval from Informacao where TopCod = 9003")).toString();
+    EXPECT_TRUE(guardado.startsWith(QStringLiteral("12.5\t")));
 }
