@@ -187,3 +187,29 @@ ResultadoPropriedades AplicaPropriedades(TPlano& plano, const TPropriedadesPlano
     }
     return r;
 }
+
+bool GravaTrocaModelo(const QString& caminho, const QString& modelo, int qtdProdutos, int periodo,
+                      qint32 topicoPlanilha, const QString& valores)
+{
+    try {
+        if (valores.isEmpty())
+            throw bv::db::Error(bv::db::err::Reserved, QStringLiteral("Valores da planilha de entrada não lidos."));
+        bv::db::Database bd = bv::db::Database::open(caminho, bv::db::OpenMode::Exclusive);
+        bv::db::Transaction tr(bd);
+        const QString sigla = TPlano::SiglaPadrao;
+        bd.execute(QStringLiteral("update Plano set ModNom = ?, PlnQtdPro = ?, PlnPeriodo = ? where PlnSig = ?"),
+                   {modelo, qtdProdutos, periodo, sigla});
+        if (bd.changes() != 1)
+            throw bv::db::Error(bv::db::err::NoCurrentRecord, QStringLiteral("O plano não tem registro."));
+        bd.execute(QStringLiteral("delete from Informacao where PlnSig = ? and TopCod = ?"),
+                   {sigla, static_cast<qlonglong>(topicoPlanilha)});
+        bd.execute(QStringLiteral("insert into Informacao (PlnSig, TopCod, infval) values (?, ?, ?)"),
+                   {sigla, static_cast<qlonglong>(topicoPlanilha), valores});
+        tr.commit();
+        bd.close();
+        return true;
+    } catch (const std::exception& e) {
+        TrataErro(NumeroErro(e), QStringLiteral("TMain"), QStringLiteral("PlnTrocaModelo"), 0);
+        return false;
+    }
+}

@@ -63,3 +63,11 @@ struct ResultadoPropriedades {
 // asks first (through the prompt service). The workbook steps (period,
 // product sheets, parameters sheet) are the caller's, guided by the answer.
 ResultadoPropriedades AplicaPropriedades(TPlano& plano, const TPropriedadesPlano& p);
+
+// Rewrites a closed plan file for another template: the Plano row's template
+// name, product count and planning period, and the workbook topic's row
+// (`topicoPlanilha`) replaced by one holding the converted data-entry store.
+// One transaction with bound values: a failure leaves the file as it was. An
+// empty store (a failed read of the workbook) is refused.
+bool GravaTrocaModelo(const QString& caminho, const QString& modelo, int qtdProdutos, int periodo,
+                      qint32 topicoPlanilha, const QString& valores);

@@ -367,3 +367,29 @@ TEST_F(PlanoTeste, AplicaPropriedadesMinutosPeriodoERodape)
     ASSERT_EQ(prompt->erros.size(), 1);
     EXPECT_TRUE(prompt->erros[0].numeroAviso.startsWith(QStringLiteral("Bravento.PLNCADMA.03.0.")));
 }
+
+TEST_F(PlanoTeste, TrocaDeModeloReescreveRegistroELinhaDaPlanilha)
+{
+    const QString caminho = criaPlano();
+    {
+        auto bd = bv::db::Database::open(caminho, bv::db::OpenMode::Exclusive);
+        bd.execute(QStringLiteral("insert into Informacao (PlnSig, TopCod, InfSta, InfTopTit, infval) values ('SIGLA', 300, 1, 'T', 'velho')"));
+    }
+    const QByteArray antes = BytesArquivo(caminho);
+    // A store that could not be read: refused, the file untouched.
+    EXPECT_FALSE(GravaTrocaModelo(caminho, QStringLiteral("PIC"), 3, 1, 300, QString()));
+    EXPECT_EQ(BytesArquivo(caminho), antes);
+
+    ASSERT_TRUE(GravaTrocaModelo(caminho, QStringLiteral("O'Reilly"), 3, 1, 300, QStringLiteral("1\t2")));
+    auto bd = leitura(caminho);
+    auto q = bd.query(QStringLiteral("select modnom, PlnQtdPro, PlnPeriodo from Plano"));
+    ASSERT_TRUE(q.next());
+    EXPECT_EQ(q.value(0).toString(), QStringLiteral("O'Reilly"));
+    EXPECT_EQ(q.value(1).toInt(), 3);
+    EXPECT_EQ(q.value(2).toInt(), 1);
+    auto r = bd.query(QStringLiteral("select InfSta, infval, InfTopTit from Informacao where TopCod = 300"));
+    ASSERT_TRUE(r.next());
+    EXPECT_EQ(r.value(0).toInt(), 2); // the column default
+    EXPECT_EQ(r.value(1).toString(), QStringLiteral("1\t2"));
+    EXPECT_TRUE(bv::db::isNull(r.value(2)));
+}
