@@ -37,20 +37,27 @@ struct Ambiente {
         QFile::setPermissions(modelo, QFile::permissions(modelo) | QFileDevice::WriteOwner);
         {
             auto bd = bv::db::Database::open(modelo, bv::db::OpenMode::Exclusive);
-            bd.execute(QStringLiteral(
-                "insert into Modelo select 'BENCH', ModSis, ModDscRes, ModDsc, ModIco, ModTopPla, ModEntDadPla, "
-                "ModWBNom, ModWBENom, ModClsNom, ModMaxpro, ModhelpFile from Modelo where ModNom = 'UNIVERSAL'"));
+            bd.execute(QStringLiteral("insert into Modelo select 'BENCH', ModSis, ModDscRes, ModDsc, ModIco, "
+                                      "ModTopPla, ModEntDadPla, "
+                                      "ModWBNom, ModWBENom, ModClsNom, ModMaxpro, ModhelpFile from Modelo "
+                                      "where ModNom = 'UNIVERSAL'"));
             bd.execute(QStringLiteral("insert into ModeloPropriedade select 'BENCH', PrpNom, PrpVal from "
                                       "ModeloPropriedade where ModNom = 'UNIVERSAL'"));
-            bd.execute(QStringLiteral("insert into TopicoModelo select 'BENCH', TopCod, TmdTip, TmdOrd, TMdPai, TMdNiv, "
-                                      "TMdMinPro, toptit, TopContextID, TopPlaInd, orinum, Exenum, TopStaDef from "
-                                      "TopicoModelo where ModNom = 'UNIVERSAL'"));
-            const int ultimo = bd.scalar(QStringLiteral("select max(TmdOrd) from TopicoModelo where ModNom = 'BENCH'")).toInt();
+            bd.execute(QStringLiteral(
+                "insert into TopicoModelo select 'BENCH', TopCod, TmdTip, TmdOrd, TMdPai, TMdNiv, "
+                "TMdMinPro, toptit, TopContextID, TopPlaInd, orinum, Exenum, TopStaDef from "
+                "TopicoModelo where ModNom = 'UNIVERSAL'"));
+            const int ultimo =
+                bd.scalar(QStringLiteral("select max(TmdOrd) from TopicoModelo where ModNom = 'BENCH'"))
+                    .toInt();
             for (int i = 1; i <= 20; ++i) {
-                bd.execute(QStringLiteral("insert into Topico (TopCod, Topsis, TopNom, TopTip) values (?, 0, ?, 'T')"),
+                bd.execute(QStringLiteral(
+                               "insert into Topico (TopCod, Topsis, TopNom, TopTip) values (?, 0, ?, 'T')"),
                            {9900 + i, QStringLiteral("Anexo %1").arg(i)});
-                bd.execute(QStringLiteral("insert into TopicoModelo (ModNom, TopCod, TmdTip, TmdOrd, TMdPai, TMdNiv, "
-                                          "TMdMinPro, toptit, TopContextID, TopPlaInd) values ('BENCH', ?, '', ?, 0, 1, 0, ?, 'X', 0)"),
+                bd.execute(QStringLiteral(
+                               "insert into TopicoModelo (ModNom, TopCod, TmdTip, TmdOrd, TMdPai, TMdNiv, "
+                               "TMdMinPro, toptit, TopContextID, TopPlaInd) values ('BENCH', ?, '', ?, 0, 1, "
+                               "0, ?, 'X', 0)"),
                            {9900 + i, ultimo + i, QStringLiteral("Anexo %1").arg(i)});
             }
         }
@@ -83,10 +90,13 @@ struct Ambiente {
         Aberto a(*this);
         QString pagina;
         for (int i = 0; i < 90; ++i)
-            pagina += QStringLiteral("Par\\u225?grafo %1 do texto do t\\u243?pico, com a descri\\u231?\\u227?o do neg\\u243?cio "
+            pagina += QStringLiteral("Par\\u225?grafo %1 do texto do t\\u243?pico, com a "
+                                     "descri\\u231?\\u227?o do neg\\u243?cio "
                                      "e dos seus mercados.\\par\n")
                           .arg(i);
-        const QString rtf = QStringLiteral("{\\rtf1\\ansi\\deff0{\\fonttbl{\\f0 Liberation Serif;}}\\f0\\fs22 ") + pagina + QLatin1Char('}');
+        const QString rtf =
+            QStringLiteral("{\\rtf1\\ansi\\deff0{\\fonttbl{\\f0 Liberation Serif;}}\\f0\\fs22 ") + pagina +
+            QLatin1Char('}');
         for (int r = 1; r <= 400; ++r)
             for (int c = 1; c <= 20; ++c)
                 a.pasta.SetNumberSRC(1, r, c, r * 1000.25 + c);

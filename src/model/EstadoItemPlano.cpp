@@ -1,8 +1,8 @@
 #include "model/EstadoItemPlano.h"
 
 #include "foundation/MTrataErro.h"
-#include "model/ErroModelo.h"
 #include "foundation/Pastas.h"
+#include "model/ErroModelo.h"
 #include "model/TPlano.h"
 
 #include <QFile>

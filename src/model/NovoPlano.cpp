@@ -1,14 +1,13 @@
 #include "model/NovoPlano.h"
 
 #include "foundation/MTrataErro.h"
-#include "model/ErroModelo.h"
 #include "foundation/ServicoMensagens.h"
+#include "model/ErroModelo.h"
 #include "model/SenhaPlano.h"
 
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-
 #include <cstdio>
 
 namespace {
@@ -44,8 +43,9 @@ QVariantMap registroNovo(const TPropriedadesPlano& p)
 {
     QVariantMap r;
     auto put = [&r](const char* c, const QVariant& v) { r.insert(QLatin1String(c), v); };
-    const QVariant data = p.dataInicioPlano.isValid() ? QVariant(p.dataInicioPlano.toString(QStringLiteral("yyyy-MM-dd")))
-                                                      : QVariant();
+    const QVariant data = p.dataInicioPlano.isValid()
+                              ? QVariant(p.dataInicioPlano.toString(QStringLiteral("yyyy-MM-dd")))
+                              : QVariant();
     put("PlnSig", TPlano::SiglaPadrao);
     put("Plnnom", p.nome);
     put("modnom", p.modelo);
@@ -90,12 +90,14 @@ bv::db::Database CriaArquivoPlano(const TPropriedadesPlano& p, const QString& pl
 {
     const QString destino = CaminhoNovoPlano(p.pasta, p.arquivo);
     const QFileInfo fi(destino);
-    const QString temporario = fi.absolutePath() + QStringLiteral("/.") + fi.fileName() + QStringLiteral(".novo");
+    const QString temporario =
+        fi.absolutePath() + QStringLiteral("/.") + fi.fileName() + QStringLiteral(".novo");
     const char* processo = "PlnInc";
     try {
         QFile::remove(temporario);
         if (!QFile::copy(planoVazio, temporario))
-            throw bv::db::Error(QFileInfo::exists(planoVazio) ? bv::db::err::InvalidPath : bv::db::err::FileNotFound,
+            throw bv::db::Error(QFileInfo::exists(planoVazio) ? bv::db::err::InvalidPath
+                                                              : bv::db::err::FileNotFound,
                                 QStringLiteral("Não foi possível copiar o banco vazio."));
         QFile::setPermissions(temporario, QFile::permissions(temporario) | QFileDevice::WriteOwner);
         {
@@ -111,7 +113,8 @@ bv::db::Database CriaArquivoPlano(const TPropriedadesPlano& p, const QString& pl
             bd.close();
         }
         if (!substitui(temporario, destino))
-            throw bv::db::Error(bv::db::err::InvalidPath, QStringLiteral("Não foi possível gravar o arquivo."));
+            throw bv::db::Error(bv::db::err::InvalidPath,
+                                QStringLiteral("Não foi possível gravar o arquivo."));
         return bv::db::Database::open(destino, bv::db::OpenMode::Exclusive);
     } catch (const std::exception& e) {
         QFile::remove(temporario);
@@ -152,11 +155,12 @@ ResultadoPropriedades AplicaPropriedades(TPlano& plano, const TPropriedadesPlano
         if (plano.QTDProdutos() != p.qtdProdutos) {
             if (p.qtdProdutos < plano.QTDProdutos()) {
                 const QString pergunta =
-                    QStringLiteral("Você diminuiu a %1% de seu plano de negócios. Esta redução implicará na perda dos "
-                                   "dados dos produtos excluídos. Deseja prosseguir ?")
+                    QStringLiteral(
+                        "Você diminuiu a %1% de seu plano de negócios. Esta redução implicará na perda dos "
+                        "dados dos produtos excluídos. Deseja prosseguir ?")
                         .replace(QStringLiteral("%1%"), QStringLiteral("Quantidade de Produtos"));
-                if (MsgBox(pergunta, Botoes::SimNao, Icone::Pergunta, QStringLiteral("Atenção"), Resposta::Nao)
-                    == Resposta::Sim) {
+                if (MsgBox(pergunta, Botoes::SimNao, Icone::Pergunta, QStringLiteral("Atenção"),
+                           Resposta::Nao) == Resposta::Sim) {
                     plano.setQTDProdutos(p.qtdProdutos);
                     r.recarregar = true;
                     r.reducaoConfirmada = true;
@@ -193,12 +197,14 @@ bool GravaTrocaModelo(const QString& caminho, const QString& modelo, int qtdProd
 {
     try {
         if (valores.isEmpty())
-            throw bv::db::Error(bv::db::err::Reserved, QStringLiteral("Valores da planilha de entrada não lidos."));
+            throw bv::db::Error(bv::db::err::Reserved,
+                                QStringLiteral("Valores da planilha de entrada não lidos."));
         bv::db::Database bd = bv::db::Database::open(caminho, bv::db::OpenMode::Exclusive);
         bv::db::Transaction tr(bd);
         const QString sigla = TPlano::SiglaPadrao;
-        bd.execute(QStringLiteral("update Plano set ModNom = ?, PlnQtdPro = ?, PlnPeriodo = ? where PlnSig = ?"),
-                   {modelo, qtdProdutos, periodo, sigla});
+        bd.execute(
+            QStringLiteral("update Plano set ModNom = ?, PlnQtdPro = ?, PlnPeriodo = ? where PlnSig = ?"),
+            {modelo, qtdProdutos, periodo, sigla});
         if (bd.changes() != 1)
             throw bv::db::Error(bv::db::err::NoCurrentRecord, QStringLiteral("O plano não tem registro."));
         bd.execute(QStringLiteral("delete from Informacao where PlnSig = ? and TopCod = ?"),

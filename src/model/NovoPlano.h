@@ -20,16 +20,16 @@ struct TPropriedadesPlano {
     QString enderecamento =
         QStringLiteral("Todas as informações contidas nesse documento são de caráter confidencial.");
     QString cabecalho;
-    QString modelo;              // template name
-    QDate dataInicioPlano;       // first day of the plan's first month
-    int periodo = 4;             // index of the planning period entry
+    QString modelo;        // template name
+    QDate dataInicioPlano; // first day of the plan's first month
+    int periodo = 4;       // index of the planning period entry
     int qtdProdutos = 1;
     bool receitaPorFaturamento = false;
     bool numeroPagina = true;
     bool backup = true;
     bool autoSave = true;
     QString minutos = QStringLiteral("10");
-    bool fitToPage = true;       // false: minimum zoom option chosen
+    bool fitToPage = true; // false: minimum zoom option chosen
     QString zoomMinimo = QStringLiteral("50");
     QString nivelQuebra = QStringLiteral("1");
     // The new password, when the password panel is shown (an empty text

@@ -16,8 +16,7 @@ public:
     // `arquivoModelo`: the template's workbook file in the Bin folder.
     PlanilhaPlano(bv::sheet::Workbook& pasta, const QString& arquivoModelo)
         : m_pasta(pasta), m_arquivoModelo(arquivoModelo)
-    {
-    }
+    {}
 
     bool CarWorkBook(const QString& valor) override;
     void EntrySRC(int planilha, int linha, int coluna, const QString& texto) override;

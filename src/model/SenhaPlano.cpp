@@ -30,7 +30,10 @@ QByteArray pbkdf2(const QByteArray& senha, const QByteArray& sal, int iteracoes)
     return t.left(TamanhoChave);
 }
 
-QByteArray normaliza(const QString& senha) { return senha.toUpper().toUtf8(); }
+QByteArray normaliza(const QString& senha)
+{
+    return senha.toUpper().toUtf8();
+}
 
 struct Partes {
     int iteracoes = 0;
@@ -82,8 +85,8 @@ QString Protege(const QString& senha)
     for (int i = 0; i < TamanhoSal; ++i)
         sal[i] = static_cast<char>(QRandomGenerator::system()->bounded(256));
     const QByteArray chave = pbkdf2(normaliza(senha), sal, Iteracoes);
-    return Prefixo + QString::number(Iteracoes) + QLatin1Char('$') + QString::fromLatin1(sal.toBase64())
-         + QLatin1Char('$') + QString::fromLatin1(chave.toBase64());
+    return Prefixo + QString::number(Iteracoes) + QLatin1Char('$') + QString::fromLatin1(sal.toBase64()) +
+           QLatin1Char('$') + QString::fromLatin1(chave.toBase64());
 }
 
 bool Confere(const QString& digitada, const QString& armazenada)

@@ -74,7 +74,8 @@ bool CargItSum(TPlano& plano, TDAOBravento* dao, TSumario& sumario, IPlanilhaPla
                 const auto topico = itemPlano->Topico();
                 if (topico && topico->Classe() == QLatin1String("P") && !planilhaCarregada) {
                     const QVariant v = itemPlano->Valor();
-                    planilhaCarregada = planilha && planilha->CarWorkBook(bv::db::isNull(v) ? QString() : v.toString());
+                    planilhaCarregada =
+                        planilha && planilha->CarWorkBook(bv::db::isNull(v) ? QString() : v.toString());
                     if (!planilhaCarregada) {
                         ok = false;
                         break;

@@ -1,11 +1,10 @@
 // The plan kind of the outline item: creating a plan item for a topic the
 // plan file does not hold yet, and writing its row during a save.
-#include "model/TItem.h"
-
 #include "foundation/MTrataErro.h"
 #include "foundation/Objetos.h"
 #include "model/ErroModelo.h"
 #include "model/TDAOBravento.h"
+#include "model/TItem.h"
 #include "model/TModelo.h"
 #include "model/TPlano.h"
 #include "model/TTopico.h"

@@ -1,8 +1,8 @@
 #include "model/TItemSumario.h"
 
 #include "foundation/MTrataErro.h"
-#include "model/EstadoItemPlano.h"
 #include "model/ErroModelo.h"
+#include "model/EstadoItemPlano.h"
 #include "model/TItem.h"
 #include "model/TTopico.h"
 
@@ -41,10 +41,22 @@ void TItemSumario::load(TDAOBravento* P_DAOBravento, std::shared_ptr<TItem> P_It
     m_carregado = true;
 }
 
-qint16 TItemSumario::OrdemModelo() { return testa("GetOrdMod") ? m_modelo->Ordem() : qint16(0); }
-qint16 TItemSumario::OrdemSumario() { return testa("GetOrdSum") ? m_ordem : qint16(0); }
-qint16 TItemSumario::Nivel() { return testa("GetNivel") ? m_modelo->Nivel() : qint16(0); }
-QString TItemSumario::Tipo() { return testa("GetTipo") ? m_modelo->Tipo() : QString(); }
+qint16 TItemSumario::OrdemModelo()
+{
+    return testa("GetOrdMod") ? m_modelo->Ordem() : qint16(0);
+}
+qint16 TItemSumario::OrdemSumario()
+{
+    return testa("GetOrdSum") ? m_ordem : qint16(0);
+}
+qint16 TItemSumario::Nivel()
+{
+    return testa("GetNivel") ? m_modelo->Nivel() : qint16(0);
+}
+QString TItemSumario::Tipo()
+{
+    return testa("GetTipo") ? m_modelo->Tipo() : QString();
+}
 
 QString TItemSumario::Classe()
 {
@@ -62,7 +74,10 @@ QString TItemSumario::EntradaDadosKey()
     return t ? t->EntradaDadosKey() : QString();
 }
 
-bool TItemSumario::LoadForm() { return testa("getLoadForm") ? m_loadForm : false; }
+bool TItemSumario::LoadForm()
+{
+    return testa("getLoadForm") ? m_loadForm : false;
+}
 void TItemSumario::SetLoadForm(bool P_Valor)
 {
     if (testa("LetLoadForm"))
@@ -105,10 +120,22 @@ ColecaoItens* TItemSumario::Descendentes()
     return m_descendentes.get();
 }
 
-std::shared_ptr<TItem> TItemSumario::Pai() { return testa("GetPai") ? m_modelo->Pai() : nullptr; }
-QString TItemSumario::Key() { return testa("GetKey") ? m_modelo->Key() : QString(); }
-ColecaoItens* TItemSumario::Ascendentes() { return testa("GetAsc") ? m_modelo->Ascendentes() : nullptr; }
-std::shared_ptr<TItem> TItemSumario::Raiz() { return testa("GetRaiz") ? m_modelo->Raiz() : nullptr; }
+std::shared_ptr<TItem> TItemSumario::Pai()
+{
+    return testa("GetPai") ? m_modelo->Pai() : nullptr;
+}
+QString TItemSumario::Key()
+{
+    return testa("GetKey") ? m_modelo->Key() : QString();
+}
+ColecaoItens* TItemSumario::Ascendentes()
+{
+    return testa("GetAsc") ? m_modelo->Ascendentes() : nullptr;
+}
+std::shared_ptr<TItem> TItemSumario::Raiz()
+{
+    return testa("GetRaiz") ? m_modelo->Raiz() : nullptr;
+}
 
 QString TItemSumario::Nome()
 {
@@ -130,20 +157,33 @@ void TItemSumario::SetStatusEdicao(const QString& P_Valor)
     bool ok = false;
     const int v = P_Valor.trimmed().toInt(&ok);
     if (!ok || v < -32768 || v > 32767)
-        throw ErroNumerado(ok ? erro::Estouro : erro::TipoIncompativel, QStringLiteral("Tipos incompatíveis"));
+        throw ErroNumerado(ok ? erro::Estouro : erro::TipoIncompativel,
+                           QStringLiteral("Tipos incompatíveis"));
     m_plano->SetStatusEdicao(static_cast<qint16>(v));
 }
 
-QVariant TItemSumario::Valor() { return testa("GetVal") ? m_plano->Valor() : QVariant(); }
+QVariant TItemSumario::Valor()
+{
+    return testa("GetVal") ? m_plano->Valor() : QVariant();
+}
 void TItemSumario::SetValor(const QVariant& P_Valor)
 {
     if (testa("LetVal"))
         m_plano->SetValor(P_Valor);
 }
 
-std::shared_ptr<TTopico> TItemSumario::Topico() { return testa("GetTop") ? m_plano->Topico() : nullptr; }
-QString TItemSumario::Orientacao() { return testa("GetOri") ? m_modelo->Orientacao() : QString(); }
-QString TItemSumario::Exemplo() { return testa("GetExe") ? m_modelo->Exemplo() : QString(); }
+std::shared_ptr<TTopico> TItemSumario::Topico()
+{
+    return testa("GetTop") ? m_plano->Topico() : nullptr;
+}
+QString TItemSumario::Orientacao()
+{
+    return testa("GetOri") ? m_modelo->Orientacao() : QString();
+}
+QString TItemSumario::Exemplo()
+{
+    return testa("GetExe") ? m_modelo->Exemplo() : QString();
+}
 
 QString TItemSumario::Titulo()
 {
@@ -165,17 +205,35 @@ QString TItemSumario::TituloCompleto()
     return proprio + QStringLiteral(" [") + modelo + QLatin1Char(']');
 }
 
-QString TItemSumario::ContextID() { return testa("GetHelpID") ? m_modelo->ContextID() : QString(); }
-QString TItemSumario::TimeStamp() { return testa("GetTStamp") ? m_plano->TimeStamp() : QString(); }
-std::shared_ptr<TItem> TItemSumario::ItemModelo() { return testa("GetItMod") ? m_modelo : nullptr; }
-std::shared_ptr<TItem> TItemSumario::ItemPlano() { return testa("GetItPln") ? m_plano : nullptr; }
-bool TItemSumario::Sincronizado() { return testa("GetSinc") ? m_sincronizado : false; }
+QString TItemSumario::ContextID()
+{
+    return testa("GetHelpID") ? m_modelo->ContextID() : QString();
+}
+QString TItemSumario::TimeStamp()
+{
+    return testa("GetTStamp") ? m_plano->TimeStamp() : QString();
+}
+std::shared_ptr<TItem> TItemSumario::ItemModelo()
+{
+    return testa("GetItMod") ? m_modelo : nullptr;
+}
+std::shared_ptr<TItem> TItemSumario::ItemPlano()
+{
+    return testa("GetItPln") ? m_plano : nullptr;
+}
+bool TItemSumario::Sincronizado()
+{
+    return testa("GetSinc") ? m_sincronizado : false;
+}
 void TItemSumario::SetSincronizado(bool P_Sinc)
 {
     if (testa("LetSinc"))
         m_sincronizado = P_Sinc;
 }
-qint32 TItemSumario::Status() { return testa("GetSta") ? m_plano->Status() : 0; }
+qint32 TItemSumario::Status()
+{
+    return testa("GetSta") ? m_plano->Status() : 0;
+}
 void TItemSumario::SetStatus(qint32 P_Status)
 {
     if (testa("LetSta"))
@@ -189,9 +247,15 @@ qint32 TItemSumario::Pasta()
     return m_modelo->Pasta().toInt();
 }
 
-bool TItemSumario::Update() { return m_plano && m_plano->Update(); }
+bool TItemSumario::Update()
+{
+    return m_plano && m_plano->Update();
+}
 
-int TSumario::NivelLinha(int posicao) const { return Item(posicao)->Nivel(); }
+int TSumario::NivelLinha(int posicao) const
+{
+    return Item(posicao)->Nivel();
+}
 
 EstadoItemPlano* TSumario::EstadoPlano(int posicao) const
 {

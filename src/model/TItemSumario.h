@@ -23,8 +23,8 @@ public:
     TItemSumario(const TItemSumario&) = delete;
     TItemSumario& operator=(const TItemSumario&) = delete;
 
-    void load(TDAOBravento* P_DAOBravento, std::shared_ptr<TItem> P_ItemModelo, std::shared_ptr<TItem> P_ItemPlano,
-              qint16 P_OrdSum, const TSumario* P_Sumario = nullptr);
+    void load(TDAOBravento* P_DAOBravento, std::shared_ptr<TItem> P_ItemModelo,
+              std::shared_ptr<TItem> P_ItemPlano, qint16 P_OrdSum, const TSumario* P_Sumario = nullptr);
     bool carregado() const { return m_carregado; }
 
     qint16 OrdemModelo();

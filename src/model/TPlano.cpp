@@ -2,13 +2,13 @@
 
 #include "foundation/MTrataErro.h"
 #include "foundation/Pastas.h"
-#include "foundation/mdlRegional.h"
-#include "model/SenhaPlano.h"
 #include "foundation/ServicoMensagens.h"
+#include "foundation/mdlRegional.h"
 #include "model/ErroModelo.h"
+#include "model/EstadoItemPlano.h"
+#include "model/SenhaPlano.h"
 #include "model/TDAOBravento.h"
 #include "model/TItem.h"
-#include "model/EstadoItemPlano.h"
 #include "model/TotalTopicosPorStatus.h"
 
 #include <QDateTime>
@@ -16,7 +16,6 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QLocale>
-
 #include <cstdio>
 
 namespace {
@@ -65,7 +64,10 @@ QVariant dataBanco(const QString& texto)
     return d.isValid() ? QVariant(d.toString(FormatoIso)) : QVariant();
 }
 
-QString textoNaoVazio(const QVariant& v) { return bv::db::asText(v); }
+QString textoNaoVazio(const QVariant& v)
+{
+    return bv::db::asText(v);
+}
 
 // A required text column: Null fails, as a plain text conversion does.
 QString textoObrigatorio(const QVariant& v)
@@ -102,7 +104,10 @@ bool TPlano::guarda(const char* tag) const
     return false;
 }
 
-QString TPlano::Agora() { return FormataDataBanco(QDateTime::currentDateTime(), true); }
+QString TPlano::Agora()
+{
+    return FormataDataBanco(QDateTime::currentDateTime(), true);
+}
 
 // --- database ------------------------------------------------------------
 
@@ -119,8 +124,8 @@ QString TPlano::NomeArquivo() const
 {
     const QString p = m_bd.isOpen() ? m_bd.path() : QString();
     QString nome = p.mid(std::max({p.lastIndexOf(QLatin1Char('/')), p.lastIndexOf(QLatin1Char('\\')),
-                                   p.lastIndexOf(QLatin1Char(':'))})
-                         + 1);
+                                   p.lastIndexOf(QLatin1Char(':'))}) +
+                         1);
     const auto ponto = nome.lastIndexOf(QLatin1Char('.'));
     return ponto >= 0 ? nome.left(ponto) : nome;
 }
@@ -139,7 +144,8 @@ void TPlano::setBDPlano(bv::db::Database bd)
             m_bd = bd;
             return;
         }
-        if (bd.isOpen() && QFileInfo(bd.path()).absoluteFilePath() == QFileInfo(m_bd.path()).absoluteFilePath())
+        if (bd.isOpen() &&
+            QFileInfo(bd.path()).absoluteFilePath() == QFileInfo(m_bd.path()).absoluteFilePath())
             return;
         // Open the tables on the new database before anything is replaced.
         bv::db::Table inf = bd.openTable(QStringLiteral("Informacao"));
@@ -271,7 +277,8 @@ QVariantMap TPlano::MontaRegistro(bool chave)
     put("PlnNomEmp", m_nomeEmpresa);
     put("PlnSen", SenhaPlano::Protege(m_senha));
     put("PlnRecFat", m_recFat ? 1 : 0);
-    put("PlnDatIniPln", m_dataInicioPlano.isValid() ? QVariant(m_dataInicioPlano.toString(FormatoIso)) : QVariant());
+    put("PlnDatIniPln",
+        m_dataInicioPlano.isValid() ? QVariant(m_dataInicioPlano.toString(FormatoIso)) : QVariant());
     put("Plndatini", dataBanco(m_dataInicio));
     put("PlndatEnt", dataBanco(m_dataEntrega));
     put("PlnNumPag", m_numPag ? 1 : 0);
@@ -376,9 +383,10 @@ bool TPlano::SalvarComo(const QString& novoCaminho)
         if (m_bd.path() == novo.path() && Update()) {
             m_bd.close();
             m_informacao.reset();
-            if (std::rename(QFile::encodeName(temporario).constData(), QFile::encodeName(caminhoFinal).constData())
-                != 0)
-                throw bv::db::Error(bv::db::err::InvalidPath, QStringLiteral("Não foi possível renomear o arquivo."));
+            if (std::rename(QFile::encodeName(temporario).constData(),
+                            QFile::encodeName(caminhoFinal).constData()) != 0)
+                throw bv::db::Error(bv::db::err::InvalidPath,
+                                    QStringLiteral("Não foi possível renomear o arquivo."));
             bv::db::Database definitivo = bv::db::Database::open(caminhoFinal, bv::db::OpenMode::Exclusive);
             m_bd = bv::db::Database();
             setBDPlano(definitivo);
@@ -402,6 +410,13 @@ bool TPlano::SalvarComo(const QString& novoCaminho)
         return false;
     }
     antigo.close();
+    // The workbook topic's temporary file follows the plan to its new name.
+    const QString nomeAntigo = QFileInfo(antigo.path()).completeBaseName();
+    const int linhas = m_sumario ? m_sumario->NumeroLinhas() : 0;
+    for (int k = 1; k <= linhas; ++k) {
+        if (EstadoItemPlano* item = m_sumario->EstadoPlano(k))
+            item->TrocaTemp(nomeAntigo, NomeArquivo());
+    }
     return true;
 }
 
@@ -424,7 +439,8 @@ bool TPlano::carregaModelo()
 {
     try {
         if (!m_dao)
-            throw ErroNumerado(erro::ObjetoNaoDefinido, QStringLiteral("Acesso ao banco de modelos não definido"));
+            throw ErroNumerado(erro::ObjetoNaoDefinido,
+                               QStringLiteral("Acesso ao banco de modelos não definido"));
         // The answer also covers the data-entry contract object; the plan
         // needs the template itself.
         m_dao->Carrega_Modelo(m_codigoModelo);
@@ -436,7 +452,8 @@ bool TPlano::carregaModelo()
     } catch (const std::exception& e) {
         ErroClasse("Load", 0, NumeroErro(e));
     }
-    MsgBox(QStringLiteral("Não foi possível carregar o modelo \"%1\" usado por este plano. O plano não pode ser aberto.")
+    MsgBox(QStringLiteral(
+               "Não foi possível carregar o modelo \"%1\" usado por este plano. O plano não pode ser aberto.")
                .arg(m_codigoModelo),
            Botoes::Ok, Icone::Critico, QStringLiteral("Bravento"));
     return false;
@@ -463,8 +480,8 @@ bool TPlano::CarregaItens()
             throw ErroNumerado(erro::ObjetoNaoDefinido, QStringLiteral("Tópicos do modelo não lidos"));
         std::vector<qint32> codigos;
         {
-            bv::db::Query q = m_bd.query(QStringLiteral("select TopCod from Informacao where PlnSig = ? order by TopCod"),
-                                         {m_sigla});
+            bv::db::Query q = m_bd.query(
+                QStringLiteral("select TopCod from Informacao where PlnSig = ? order by TopCod"), {m_sigla});
             while (q.next())
                 codigos.push_back(bv::db::asLong(q.value(0)));
         }
@@ -537,9 +554,18 @@ int TPlano::contaPorStatus(int status) const
     return TotalTopicosPorStatus(ponteiros, status);
 }
 
-int TPlano::TopicosIgnorados() const { return guarda("GetTopIgn") ? contaPorStatus(4) : 0; }
-int TPlano::TopicosConcluidos() const { return guarda("GetTopCom") ? contaPorStatus(1) : 0; }
-int TPlano::TopicosPendentes() const { return guarda("GetTopPen") ? contaPorStatus(2) : 0; }
+int TPlano::TopicosIgnorados() const
+{
+    return guarda("GetTopIgn") ? contaPorStatus(4) : 0;
+}
+int TPlano::TopicosConcluidos() const
+{
+    return guarda("GetTopCom") ? contaPorStatus(1) : 0;
+}
+int TPlano::TopicosPendentes() const
+{
+    return guarda("GetTopPen") ? contaPorStatus(2) : 0;
+}
 int TPlano::NumeroTopicos() const
 {
     if (!guarda("GetNumTop"))
@@ -549,7 +575,10 @@ int TPlano::NumeroTopicos() const
 
 // --- status and stamps -----------------------------------------------------
 
-long TPlano::Status() const { return guarda("GetSta") ? m_status : 0; }
+long TPlano::Status() const
+{
+    return guarda("GetSta") ? m_status : 0;
+}
 
 void TPlano::setStatus(long v)
 {
@@ -569,7 +598,10 @@ void TPlano::Marca(long bits)
         m_ultimaAlteracao = Agora();
 }
 
-QString TPlano::UltimaAlteracao() const { return guarda("GetUltAlt") ? m_ultimaAlteracao : QString(); }
+QString TPlano::UltimaAlteracao() const
+{
+    return guarda("GetUltAlt") ? m_ultimaAlteracao : QString();
+}
 void TPlano::setUltimaAlteracao(const QString& v)
 {
     if (guarda("LetUltAlt"))
@@ -583,7 +615,10 @@ QString TPlano::UltimaAtualizacao() const
     return FormataData(LeDataBanco(m_tstamp).date(), true);
 }
 
-long TPlano::MinutosEdicao() const { return guarda("GetMinEdi") ? m_minutosEdicao : 0; }
+long TPlano::MinutosEdicao() const
+{
+    return guarda("GetMinEdi") ? m_minutosEdicao : 0;
+}
 void TPlano::setMinutosEdicao(long v)
 {
     if (guarda("LetMinEdi"))
@@ -592,19 +627,25 @@ void TPlano::setMinutosEdicao(long v)
 
 // --- record properties -----------------------------------------------------
 
-#define BV_PROP(Tipo, Nome, membro, tag, vazio)                                                                      \
-    Tipo TPlano::Nome() const { return guarda("Get" tag) ? membro : vazio; }                                       \
-    void TPlano::set##Nome(const Tipo& v)                                                                           \
-    {                                                                                                               \
-        if (guarda("Let" tag))                                                                                      \
-            membro = v;                                                                                             \
+#define BV_PROP(Tipo, Nome, membro, tag, vazio)                                                              \
+    Tipo TPlano::Nome() const                                                                                \
+    {                                                                                                        \
+        return guarda("Get" tag) ? membro : vazio;                                                           \
+    }                                                                                                        \
+    void TPlano::set##Nome(const Tipo& v)                                                                    \
+    {                                                                                                        \
+        if (guarda("Let" tag))                                                                               \
+            membro = v;                                                                                      \
     }
-#define BV_PROP_V(Tipo, Nome, membro, tag, vazio)                                                                    \
-    Tipo TPlano::Nome() const { return guarda("Get" tag) ? membro : vazio; }                                       \
-    void TPlano::set##Nome(Tipo v)                                                                                  \
-    {                                                                                                               \
-        if (guarda("Let" tag))                                                                                      \
-            membro = v;                                                                                             \
+#define BV_PROP_V(Tipo, Nome, membro, tag, vazio)                                                            \
+    Tipo TPlano::Nome() const                                                                                \
+    {                                                                                                        \
+        return guarda("Get" tag) ? membro : vazio;                                                           \
+    }                                                                                                        \
+    void TPlano::set##Nome(Tipo v)                                                                           \
+    {                                                                                                        \
+        if (guarda("Let" tag))                                                                               \
+            membro = v;                                                                                      \
     }
 
 BV_PROP(QString, Sigla, m_sigla, "Sig", QString())
@@ -633,7 +674,10 @@ BV_PROP_V(bool, SuprimirAnos, m_suprimirAnos, "SupAnos", false)
 #undef BV_PROP
 #undef BV_PROP_V
 
-bool TPlano::Sistema() const { return guarda("GetSis") ? m_sistema : false; }
+bool TPlano::Sistema() const
+{
+    return guarda("GetSis") ? m_sistema : false;
+}
 
 QString TPlano::DataInicioPlano() const
 {
@@ -654,18 +698,21 @@ void TPlano::setDataInicioPlano(const QString& v)
 }
 
 // Date texts are kept as the user sees them; an unreadable text is refused.
-#define BV_DATA(Nome, membro, tag)                                                                                   \
-    QString TPlano::Nome() const { return guarda("Get" tag) ? membro : QString(); }                                \
-    void TPlano::set##Nome(const QString& v)                                                                        \
-    {                                                                                                               \
-        if (!guarda("Let" tag))                                                                                     \
-            return;                                                                                                 \
-        try {                                                                                                       \
-            const QDate d = leData(v);                                                                              \
-            membro = d.isValid() ? FormataData(d, true) : QString();                                            \
-        } catch (const std::exception& e) {                                                                          \
-            ErroClasse("Let" tag, 0, NumeroErro(e));                                                                   \
-        }                                                                                                           \
+#define BV_DATA(Nome, membro, tag)                                                                           \
+    QString TPlano::Nome() const                                                                             \
+    {                                                                                                        \
+        return guarda("Get" tag) ? membro : QString();                                                       \
+    }                                                                                                        \
+    void TPlano::set##Nome(const QString& v)                                                                 \
+    {                                                                                                        \
+        if (!guarda("Let" tag))                                                                              \
+            return;                                                                                          \
+        try {                                                                                                \
+            const QDate d = leData(v);                                                                       \
+            membro = d.isValid() ? FormataData(d, true) : QString();                                         \
+        } catch (const std::exception& e) {                                                                  \
+            ErroClasse("Let" tag, 0, NumeroErro(e));                                                         \
+        }                                                                                                    \
     }
 
 BV_DATA(DataInicioImplantacao, m_dataInicioImplantacao, "DatIniImp")
@@ -676,7 +723,10 @@ BV_DATA(Data_Entrega, m_dataEntrega, "DatEnt")
 // --- heading styles ----------------------------------------------------------
 
 namespace {
-bool nivelValido(int n) { return n >= 0 && n < TPlano::NiveisEstilo; }
+bool nivelValido(int n)
+{
+    return n >= 0 && n < TPlano::NiveisEstilo;
+}
 } // namespace
 
 QString TPlano::Fonte(int P_Nivel) const
@@ -686,12 +736,12 @@ QString TPlano::Fonte(int P_Nivel) const
     return m_estilos[static_cast<size_t>(P_Nivel >= 0 && P_Nivel <= 3 ? P_Nivel : 4)].fonte;
 }
 
-#define BV_ESTILO(Tipo, Nome, campo, tag, vazio)                                                                     \
-    Tipo TPlano::Nome(int P_Nivel) const                                                                             \
-    {                                                                                                               \
-        if (!guarda("Get" tag) || !nivelValido(P_Nivel))                                                            \
-            return vazio;                                                                                           \
-        return m_estilos[static_cast<size_t>(P_Nivel)].campo;                                                       \
+#define BV_ESTILO(Tipo, Nome, campo, tag, vazio)                                                             \
+    Tipo TPlano::Nome(int P_Nivel) const                                                                     \
+    {                                                                                                        \
+        if (!guarda("Get" tag) || !nivelValido(P_Nivel))                                                     \
+            return vazio;                                                                                    \
+        return m_estilos[static_cast<size_t>(P_Nivel)].campo;                                                \
     }
 BV_ESTILO(int, TamanhoFonte, tamanho, "TamFon", 0)
 BV_ESTILO(int, Efeito, efeito, "Efe", 0)
@@ -701,12 +751,12 @@ BV_ESTILO(QString, DescricaoEstilo, descricao, "dscEst", QString())
 BV_ESTILO(QString, Titulo, titulo, "Tit", QString())
 #undef BV_ESTILO
 
-#define BV_ESTILO_SET(Tipo, Nome, campo, tag)                                                                        \
-    void TPlano::set##Nome(int P_Nivel, Tipo v)                                                                      \
-    {                                                                                                               \
-        if (!guarda("Let" tag) || !nivelValido(P_Nivel))                                                            \
-            return;                                                                                                 \
-        m_estilos[static_cast<size_t>(P_Nivel)].campo = v;                                                          \
+#define BV_ESTILO_SET(Tipo, Nome, campo, tag)                                                                \
+    void TPlano::set##Nome(int P_Nivel, Tipo v)                                                              \
+    {                                                                                                        \
+        if (!guarda("Let" tag) || !nivelValido(P_Nivel))                                                     \
+            return;                                                                                          \
+        m_estilos[static_cast<size_t>(P_Nivel)].campo = v;                                                   \
     }
 BV_ESTILO_SET(const QString&, Fonte, fonte, "Fon")
 BV_ESTILO_SET(int, TamanhoFonte, tamanho, "TamFon")

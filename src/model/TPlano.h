@@ -31,12 +31,12 @@ public:
 
 // One heading style (level 0 body text, 1 to 4 topic levels).
 struct EstiloTitulo {
-    QString descricao; // Dsc
-    QString titulo;    // Tit
-    QString fonte;     // Fon
-    int tamanho = 0;   // TamFon
-    int efeito = 0;    // 1 bold + 2 italic + 4 underline
-    long cor = 0;      // 0..15 of the basic palette
+    QString descricao;   // Dsc
+    QString titulo;      // Tit
+    QString fonte;       // Fon
+    int tamanho = 0;     // TamFon
+    int efeito = 0;      // 1 bold + 2 italic + 4 underline
+    long cor = 0;        // 0..15 of the basic palette
     int alinhamento = 0; // 0 left, 1 right, 2 centred, 3 justified
 };
 

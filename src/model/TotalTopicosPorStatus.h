@@ -5,8 +5,7 @@
 // that answer Nivel() and StatusEdicao() (the status as decimal text).
 #include <QString>
 
-template <class Sumario>
-int TotalTopicosPorStatus(const Sumario& sumario, int status)
+template <class Sumario> int TotalTopicosPorStatus(const Sumario& sumario, int status)
 {
     constexpr int SemSubarvoreIgnorada = 99;
     int total = 0;

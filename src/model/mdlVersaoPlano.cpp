@@ -29,11 +29,14 @@ QString textoRecusa(ResultadoVersao r)
     case ResultadoVersao::EmUso:
         return QStringLiteral("O arquivo informado está em uso por outro programa.");
     case ResultadoVersao::NaoEBanco:
-        return QStringLiteral("O arquivo informado não é um projeto do Bravento: o conteúdo não é de um banco de dados.");
+        return QStringLiteral(
+            "O arquivo informado não é um projeto do Bravento: o conteúdo não é de um banco de dados.");
     case ResultadoVersao::SemVersao:
-        return QStringLiteral("O arquivo informado não é um projeto do Bravento: não traz a indicação de versão.");
+        return QStringLiteral(
+            "O arquivo informado não é um projeto do Bravento: não traz a indicação de versão.");
     case ResultadoVersao::VersaoAnterior:
-        return QStringLiteral("O arquivo informado não é um projeto no formato usado pelo Bravento 10! (foi gravado num formato anterior).");
+        return QStringLiteral("O arquivo informado não é um projeto no formato usado pelo Bravento 10! (foi "
+                              "gravado num formato anterior).");
     case ResultadoVersao::VersaoPosterior:
         return QStringLiteral("O arquivo informado não é um projeto no formato usado pelo Bravento 10!");
     case ResultadoVersao::Valido:

@@ -1,9 +1,13 @@
 #include "ApoioPlano.h"
+
 #include "foundation/Pastas.h"
 
 #include <QFile>
 
-QString PlanoVazio() { return QStringLiteral(BV_PROGRAM_DIR "/Bin/PlanoX.mdb"); }
+QString PlanoVazio()
+{
+    return QStringLiteral(BV_PROGRAM_DIR "/Bin/PlanoX.mdb");
+}
 
 QByteArray BytesArquivo(const QString& caminho)
 {

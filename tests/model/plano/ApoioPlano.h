@@ -30,7 +30,10 @@ public:
     }
     int NumeroLinhas() const override { return static_cast<int>(linhas.size()); }
     int NivelLinha(int k) const override { return linhas.at(static_cast<size_t>(k - 1)).nivel; }
-    EstadoItemPlano* EstadoPlano(int k) const override { return linhas.at(static_cast<size_t>(k - 1)).estado.get(); }
+    EstadoItemPlano* EstadoPlano(int k) const override
+    {
+        return linhas.at(static_cast<size_t>(k - 1)).estado.get();
+    }
     std::vector<Linha> linhas;
 };
 

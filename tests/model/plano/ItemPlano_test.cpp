@@ -64,7 +64,8 @@ TEST_F(PlanoTeste, GravacaoDoItemPorNatureza)
     const QString caminho = criaPlano();
     {
         auto plano = abre(caminho);
-        plano->DefineLeitorEntradaDados([] { return std::optional<QString>(QStringLiteral("1\t2,5\r\nx\t")); });
+        plano->DefineLeitorEntradaDados(
+            [] { return std::optional<QString>(QStringLiteral("1\t2,5\r\nx\t")); });
         EstadoItemPlano texto, semValor, planilha, entrada, intocado;
         texto.criaNovo(*plano, 1, Natureza::Texto, 2);
         texto.setValor(QStringLiteral("{\\rtf1 um}"));
@@ -137,7 +138,8 @@ TEST_F(PlanoTeste, ChaveDuplicadaViraEdicaoDaLinha)
     const QString caminho = criaPlano();
     {
         auto bd = bv::db::Database::open(caminho, bv::db::OpenMode::Exclusive);
-        bd.execute(QStringLiteral("insert into Informacao (PlnSig, TopCod, InfSta, infval) values ('SIGLA', 7, 2, 'velho')"));
+        bd.execute(QStringLiteral(
+            "insert into Informacao (PlnSig, TopCod, InfSta, infval) values ('SIGLA', 7, 2, 'velho')"));
     }
     {
         auto plano = abre(caminho);

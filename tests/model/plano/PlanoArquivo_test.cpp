@@ -20,8 +20,9 @@ TEST_F(PlanoTeste, NovoPlanoGravaRegistroEAnotacaoVazia)
     EXPECT_TRUE(caminho.endsWith(QStringLiteral("/Novo.plano.plnx")));
 
     auto bd = leitura(caminho);
-    auto q = bd.query(QStringLiteral("select PlnSig, modnom, PlnDatIniPln, PlnDatIniImp, PlnMin, PlnQtdPro, "
-                                     "PlnPeriodo, PlnSen, PlnCab, PlnNivQue, EstTopNiv4Fon, PlnTStamp from Plano"));
+    auto q = bd.query(
+        QStringLiteral("select PlnSig, modnom, PlnDatIniPln, PlnDatIniImp, PlnMin, PlnQtdPro, "
+                       "PlnPeriodo, PlnSen, PlnCab, PlnNivQue, EstTopNiv4Fon, PlnTStamp from Plano"));
     ASSERT_TRUE(q.next());
     EXPECT_EQ(q.value(0).toString(), QStringLiteral("SIGLA"));
     EXPECT_EQ(q.value(1).toString(), QStringLiteral("PIC"));
@@ -37,9 +38,10 @@ TEST_F(PlanoTeste, NovoPlanoGravaRegistroEAnotacaoVazia)
     EXPECT_FALSE(q.value(10).toString().isEmpty());
     EXPECT_FALSE(q.value(11).toString().isEmpty());
     EXPECT_FALSE(q.next());
-    EXPECT_EQ(bd.scalar(QStringLiteral("select count(*) from Anotacao where PlnSig = ?"), {QStringLiteral("SIGLA")})
-                  .toInt(),
-              1);
+    EXPECT_EQ(
+        bd.scalar(QStringLiteral("select count(*) from Anotacao where PlnSig = ?"), {QStringLiteral("SIGLA")})
+            .toInt(),
+        1);
     EXPECT_EQ(bd.scalar(QStringLiteral("select count(*) from Informacao")).toInt(), 0);
     EXPECT_TRUE(Avisos(prompt).isEmpty());
 }
@@ -63,7 +65,8 @@ TEST_F(PlanoTeste, NovoPlanoQueFalhaNaoDeixaArquivoENaoTocaNoExistente)
     bv::db::Database bd = CriaArquivoPlano(p, PlanoVazio());
     EXPECT_FALSE(bd.isOpen());
     EXPECT_EQ(BytesArquivo(destino), QByteArray("conteudo do usuario"));
-    EXPECT_EQ(QDir(pasta.path()).entryList(QDir::Files | QDir::Hidden), QStringList{QStringLiteral("Velho.plnx")});
+    EXPECT_EQ(QDir(pasta.path()).entryList(QDir::Files | QDir::Hidden),
+              QStringList{QStringLiteral("Velho.plnx")});
     ASSERT_EQ(prompt->erros.size(), 1);
     EXPECT_TRUE(prompt->erros[0].numeroAviso.startsWith(QStringLiteral("Bravento.PLNCADMA.04.0.")));
 
@@ -193,7 +196,8 @@ TEST_F(PlanoTeste, GravaEReabreRegistroEstiloEDatas)
         auto bd = leitura(caminho);
         EXPECT_EQ(bd.scalar(QStringLiteral("select PlnTStamp from Plano")).toString(), stamp);
         EXPECT_TRUE(bv::db::isNull(bd.scalar(QStringLiteral("select PlndatEnt from Plano"))));
-        EXPECT_EQ(bd.scalar(QStringLiteral("select Plndatini from Plano")).toString(), QStringLiteral("2031-03-15"));
+        EXPECT_EQ(bd.scalar(QStringLiteral("select Plndatini from Plano")).toString(),
+                  QStringLiteral("2031-03-15"));
     }
     auto plano = abre(caminho);
     EXPECT_EQ(plano->Nome(), QStringLiteral("Plano da Padaria"));
@@ -295,7 +299,8 @@ TEST_F(PlanoTeste, LeituraFalhaDaPlanilhaDaAnotacaoFalhaAGravacao)
     EXPECT_EQ(plano->BDPlano().transactionDepth(), 0);
     plano.reset();
     auto bd = leitura(caminho);
-    EXPECT_EQ(bd.scalar(QStringLiteral("select Planilha from Anotacao")).toByteArray(), QByteArray("PK-dados"));
+    EXPECT_EQ(bd.scalar(QStringLiteral("select Planilha from Anotacao")).toByteArray(),
+              QByteArray("PK-dados"));
     EXPECT_EQ(bd.scalar(QStringLiteral("select Plnnom from Plano")).toString(),
               QStringLiteral("Título do Documento/Estudo/Projeto"));
 }
@@ -373,7 +378,8 @@ TEST_F(PlanoTeste, TrocaDeModeloReescreveRegistroELinhaDaPlanilha)
     const QString caminho = criaPlano();
     {
         auto bd = bv::db::Database::open(caminho, bv::db::OpenMode::Exclusive);
-        bd.execute(QStringLiteral("insert into Informacao (PlnSig, TopCod, InfSta, InfTopTit, infval) values ('SIGLA', 300, 1, 'T', 'velho')"));
+        bd.execute(QStringLiteral("insert into Informacao (PlnSig, TopCod, InfSta, InfTopTit, infval) values "
+                                  "('SIGLA', 300, 1, 'T', 'velho')"));
     }
     const QByteArray antes = BytesArquivo(caminho);
     // A store that could not be read: refused, the file untouched.

@@ -1,6 +1,7 @@
 // The one-transaction save of a plan, its failures, a crash in the middle,
 // and saving under another name.
 #include "ApoioPlano.h"
+#include "foundation/Pastas.h"
 
 #include <QDir>
 #include <QFile>
@@ -58,7 +59,8 @@ TEST_F(PlanoTeste, SegundoItemFalhaDesfazTudoEAProximaGravacaoConfirma)
     auto bd = leitura(caminho);
     EXPECT_EQ(linhasInformacao(bd), 3);
     EXPECT_EQ(bd.scalar(QStringLiteral("select Plnnom from Plano")).toString(), QStringLiteral("nome novo"));
-    EXPECT_EQ(bd.scalar(QStringLiteral("select Texto from Anotacao")).toString(), QStringLiteral("notas novas"));
+    EXPECT_EQ(bd.scalar(QStringLiteral("select Texto from Anotacao")).toString(),
+              QStringLiteral("notas novas"));
 }
 
 TEST_F(PlanoTeste, LeituraFalhaDoArmazemDeEntradaFalhaAGravacao)
@@ -66,7 +68,8 @@ TEST_F(PlanoTeste, LeituraFalhaDoArmazemDeEntradaFalhaAGravacao)
     const QString caminho = criaPlano();
     {
         auto bd = bv::db::Database::open(caminho, bv::db::OpenMode::Exclusive);
-        bd.execute(QStringLiteral("insert into Informacao (PlnSig, TopCod, InfSta, infval) values ('SIGLA', 3, 2, 'armazem')"));
+        bd.execute(QStringLiteral(
+            "insert into Informacao (PlnSig, TopCod, InfSta, infval) values ('SIGLA', 3, 2, 'armazem')"));
     }
     auto plano = abre(caminho);
     plano->DefineLeitorEntradaDados([] { return std::optional<QString>(); });
@@ -87,8 +90,10 @@ TEST_F(PlanoTeste, LinhasDeOutrosTopicosEOutrasChavesSaoMantidas)
     const QString caminho = criaPlano();
     {
         auto bd = bv::db::Database::open(caminho, bv::db::OpenMode::Exclusive);
-        bd.execute(QStringLiteral("insert into Informacao (PlnSig, TopCod, InfSta, infval) values ('SIGLA', 900, 1, 'estranho')"));
-        bd.execute(QStringLiteral("insert into Informacao (PlnSig, TopCod, InfSta, infval) values ('OUTRA', 1, 1, 'outra chave')"));
+        bd.execute(QStringLiteral(
+            "insert into Informacao (PlnSig, TopCod, InfSta, infval) values ('SIGLA', 900, 1, 'estranho')"));
+        bd.execute(QStringLiteral(
+            "insert into Informacao (PlnSig, TopCod, InfSta, infval) values ('OUTRA', 1, 1, 'outra chave')"));
     }
     {
         auto plano = abre(caminho);
@@ -106,7 +111,8 @@ TEST_F(PlanoTeste, LinhasDeOutrosTopicosEOutrasChavesSaoMantidas)
               QStringLiteral("outra chave"));
     EXPECT_EQ(bd.scalar(QStringLiteral("select infval from Informacao where TopCod = 900")).toString(),
               QStringLiteral("estranho"));
-    EXPECT_EQ(bd.scalar(QStringLiteral("select infval from Informacao where PlnSig = 'SIGLA' and TopCod = 1")).toString(),
+    EXPECT_EQ(bd.scalar(QStringLiteral("select infval from Informacao where PlnSig = 'SIGLA' and TopCod = 1"))
+                  .toString(),
               QStringLiteral("meu"));
 }
 
@@ -156,7 +162,8 @@ TEST_F(PlanoTeste, QuedaNoMeioDaGravacaoPreservaOConteudoAnterior)
     EXPECT_EQ(plano->Nome(), QStringLiteral("gravado"));
     EXPECT_EQ(plano->Anotacao()->Texto(), QString());
     EXPECT_EQ(linhasInformacao(plano->BDPlano()), 0);
-    EXPECT_EQ(plano->BDPlano().scalar(QStringLiteral("pragma integrity_check")).toString(), QStringLiteral("ok"));
+    EXPECT_EQ(plano->BDPlano().scalar(QStringLiteral("pragma integrity_check")).toString(),
+              QStringLiteral("ok"));
 }
 
 TEST_F(PlanoTeste, SalvarComoCopiaTodasAsLinhasEContinuaNoNovoArquivo)
@@ -164,8 +171,10 @@ TEST_F(PlanoTeste, SalvarComoCopiaTodasAsLinhasEContinuaNoNovoArquivo)
     const QString caminho = criaPlano();
     {
         auto bd = bv::db::Database::open(caminho, bv::db::OpenMode::Exclusive);
-        bd.execute(QStringLiteral("insert into Informacao (PlnSig, TopCod, InfSta, infval) values ('SIGLA', 900, 1, 'fora do sumario')"));
-        bd.execute(QStringLiteral("insert into Informacao (PlnSig, TopCod, InfSta, infval) values ('SIGLA', 1, 2, 'antigo')"));
+        bd.execute(QStringLiteral("insert into Informacao (PlnSig, TopCod, InfSta, infval) values ('SIGLA', "
+                                  "900, 1, 'fora do sumario')"));
+        bd.execute(QStringLiteral(
+            "insert into Informacao (PlnSig, TopCod, InfSta, infval) values ('SIGLA', 1, 2, 'antigo')"));
     }
     const QString novo = QDir(pasta.path()).filePath(QStringLiteral("Copia.plnx"));
     auto plano = abre(caminho);
@@ -177,7 +186,15 @@ TEST_F(PlanoTeste, SalvarComoCopiaTodasAsLinhasEContinuaNoNovoArquivo)
     item.setStatus(TPlano::StatusModificado);
     const QByteArray antigo = BytesArquivo(caminho);
 
+    EstadoItemPlano& planilha = sumario.adiciona();
+    planilha.criaNovo(*plano, 300, Natureza::Planilha, 2);
+    {
+        QFile f(ArquivoTemporario(QStringLiteral("Meu"), 300));
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    }
     ASSERT_TRUE(plano->SalvarComo(novo));
+    EXPECT_TRUE(QFile::exists(ArquivoTemporario(QStringLiteral("Copia"), 300)));
+    EXPECT_FALSE(QFile::exists(ArquivoTemporario(QStringLiteral("Meu"), 300)));
     EXPECT_EQ(QFileInfo(plano->Path()).fileName(), QStringLiteral("Copia.plnx"));
     EXPECT_EQ(plano->NomeArquivo(), QStringLiteral("Copia"));
     EXPECT_EQ(plano->Status(), TPlano::StatusLimpo);

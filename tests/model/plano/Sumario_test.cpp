@@ -192,7 +192,8 @@ TEST_F(SumarioTeste_, TitulosDaLinha)
     const Caso casos[] = {
         {QString(), QStringLiteral("Apresentação"), QStringLiteral("Apresentação")},
         {QStringLiteral("Apresentação"), QStringLiteral("Apresentação"), QStringLiteral("Apresentação")},
-        {QStringLiteral("Quem somos"), QStringLiteral("Quem somos"), QStringLiteral("Quem somos [Apresentação]")},
+        {QStringLiteral("Quem somos"), QStringLiteral("Quem somos"),
+         QStringLiteral("Quem somos [Apresentação]")},
     };
     for (const Caso& c : casos) {
         linha->ItemPlano()->SetTitulo(c.proprio);
@@ -202,7 +203,8 @@ TEST_F(SumarioTeste_, TitulosDaLinha)
     plano->setUltimaAlteracao(QStringLiteral("2000-01-01T00:00:00"));
     sumario.Item(QStringLiteral("9006T."))->SetStatusEdicao(QStringLiteral("4"));
     EXPECT_EQ(sumario.Item(QStringLiteral("9006T."))->StatusEdicao(), QStringLiteral("4"));
-    EXPECT_EQ(sumario.Item(QStringLiteral("9006T."))->Status(), TPlano::StatusNovo | TPlano::StatusModificado);
+    EXPECT_EQ(sumario.Item(QStringLiteral("9006T."))->Status(),
+              TPlano::StatusNovo | TPlano::StatusModificado);
     EXPECT_NE(plano->UltimaAlteracao(), QStringLiteral("2000-01-01T00:00:00"));
 }
 
@@ -211,7 +213,8 @@ TEST_F(SumarioTeste_, CriarCarregarEditarGravarEReabrir)
     const QString caminho = criaPlanoTeste(2);
     {
         auto bd = bv::db::Database::open(caminho, bv::db::OpenMode::Exclusive);
-        bd.execute(QStringLiteral("insert into Informacao (PlnSig, TopCod, InfSta, infval) values ('SIGLA', 42, 1, 'de outro modelo')"));
+        bd.execute(QStringLiteral("insert into Informacao (PlnSig, TopCod, InfSta, infval) values ('SIGLA', "
+                                  "42, 1, 'de outro modelo')"));
     }
     ASSERT_TRUE(abreTeste(caminho));
     bool carregada = false;
@@ -237,14 +240,16 @@ TEST_F(SumarioTeste_, CriarCarregarEditarGravarEReabrir)
     carregada = false;
     ASSERT_TRUE(CargItSum(*plano, dao.get(), sumario, &planilha, carregada));
     EXPECT_EQ(planilha.cargas, std::vector<QString>{QStringLiteral("10\t20\r\n\t3,5")});
-    EXPECT_EQ(sumario.Item(QStringLiteral("9001T."))->Valor().toString(), QStringLiteral("{\\rtf1 Somos uma padaria.}"));
+    EXPECT_EQ(sumario.Item(QStringLiteral("9001T."))->Valor().toString(),
+              QStringLiteral("{\\rtf1 Somos uma padaria.}"));
     EXPECT_EQ(sumario.Item(QStringLiteral("9001T."))->Status(), 0);
     EXPECT_EQ(sumario.Item(QStringLiteral("9004T."))->StatusEdicao(), QStringLiteral("1"));
     EXPECT_EQ(sumario.Item(QStringLiteral("9004T."))->Valor(), QVariant(QString()));
     EXPECT_EQ(sumario.Item(QStringLiteral("9006T."))->Status(), TPlano::StatusNovo); // never saved
     EXPECT_EQ(plano->Anotacao()->Texto(), QStringLiteral("{\\rtf1 lembrar do forno}"));
-    EXPECT_EQ(plano->BDPlano().scalar(QStringLiteral("select infval from Informacao where TopCod = 42")).toString(),
-              QStringLiteral("de outro modelo"));
+    EXPECT_EQ(
+        plano->BDPlano().scalar(QStringLiteral("select infval from Informacao where TopCod = 42")).toString(),
+        QStringLiteral("de outro modelo"));
     EXPECT_TRUE(Avisos(prompt).isEmpty()) << Avisos(prompt).join(QLatin1Char(' ')).toStdString();
 }
 
@@ -358,7 +363,8 @@ TEST_F(SumarioTeste_, PastaRealGuardaOArmazemDeEntradaEntreAberturas)
     plano->DefineLeitorEntradaDados([&quebrada] { return quebrada.EntradaDados(); });
     LigaStatus(*sumario.Item(QStringLiteral("9003T.")), StatusBits::Alterado);
     EXPECT_FALSE(plano->Update());
-    const QString guardado =
-        plano->BDPlano().scalar(QStringLiteral("select infval from Informacao where TopCod = 9003")).toString();
+    const QString guardado = plano->BDPlano()
+                                 .scalar(QStringLiteral("select infval from Informacao where TopCod = 9003"))
+                                 .toString();
     EXPECT_TRUE(guardado.startsWith(QStringLiteral("12.5\t")));
 }

@@ -74,7 +74,8 @@ TEST_F(PlanoTeste, VerificaVersaoRecusaOQueNaoEPlanoDizendoPorque)
             EXPECT_TRUE(prompt->caixas.isEmpty());
         } else {
             ASSERT_EQ(prompt->caixas.size(), 1);
-            EXPECT_TRUE(prompt->caixas[0].texto.contains(QString::fromUtf8(c.trecho))) << prompt->caixas[0].texto.toStdString();
+            EXPECT_TRUE(prompt->caixas[0].texto.contains(QString::fromUtf8(c.trecho)))
+                << prompt->caixas[0].texto.toStdString();
             EXPECT_EQ(prompt->caixas[0].icone, Icone::Critico);
         }
         prompt->caixas.clear();
