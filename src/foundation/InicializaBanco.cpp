@@ -2,7 +2,9 @@
 
 #include "foundation/FonteMensagensBanco.h"
 #include "foundation/MTrataErro.h"
+#include "foundation/Pastas.h"
 #include "foundation/ServicoMensagens.h"
+#include "foundation/mdlMultiLanguage.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -19,25 +21,24 @@ EstadoBanco& estado()
     static EstadoBanco e;
     return e;
 }
-
-QString preenche(QString texto, const QString& numero = QString())
-{
-    texto.replace(QLatin1String("%1%"), QLatin1String(NomeProduto));
-    texto.replace(QLatin1String("%2%"), numero);
-    texto.replace(QLatin1String("%nl%"), QLatin1String("\n"));
-    return texto;
-}
 } // namespace
 
-bool InicializaBanco(const QString& pastaPrograma, const std::function<void()>& criaControleInterface)
+bool InicializaBanco(const std::function<void()>& criaControleInterface)
 {
+    // Error reports describe the engine's last error with its own text.
+    DefineDescricaoErroMotor([](long numero) -> std::optional<QString> {
+        const auto ultimo = bv::db::lastError();
+        if (ultimo && ultimo->number == numero)
+            return ultimo->description;
+        return std::nullopt;
+    });
     bool resultado = false;
     try {
+        const QString pastaPrograma = PastaPrograma();
         if (!QDir::setCurrent(pastaPrograma))
             throw bv::db::Error(76, QStringLiteral("Path not found: ") + pastaPrograma);
         const QString arquivo = QDir(pastaPrograma).filePath(QStringLiteral("Bin/BraventoX.mdb"));
-        const QFileInfo info(arquivo);
-        if (info.exists() && info.isFile() && info.size() > 0) {
+        if (ArquivoExiste(arquivo)) {
             FinalizaBanco();
             bv::db::Database bd = bv::db::Database::open(arquivo, bv::db::OpenMode::ReadOnly);
             // A file that opens but is not a template database is as unusable
@@ -50,8 +51,10 @@ bool InicializaBanco(const QString& pastaPrograma, const std::function<void()>& 
             DefineFonteMensagens(estado().fonte.get());
             resultado = true;
         } else {
-            MsgBox(preenche(QStringLiteral("Banco de Dados do %1% não foi encontrado. A execução do %1% não será "
-                                           "possível.")),
+            MsgBox(FormataMensagem(
+                       QStringLiteral("Banco de Dados do %1% não foi encontrado. A execução do %1% não "
+                                      "será possível."),
+                       NomeProduto),
                    Botoes::Ok, Icone::Critico, QStringLiteral("Atenção"));
         }
         if (QCoreApplication::instance())
@@ -66,15 +69,19 @@ bool InicializaBanco(const QString& pastaPrograma, const std::function<void()>& 
         const QString titulo = QCoreApplication::instance() && !QCoreApplication::applicationName().isEmpty()
                                    ? QCoreApplication::applicationName()
                                    : QString::fromLatin1(NomeProduto);
-        MsgBox(preenche(QStringLiteral("Não foi possível inicializar o %1%, Favor entrar em contado com seu "
-                                       "fornecedor. %nl% ERRO %2%"),
-                        QString::number(numero)),
+        MsgBox(FormataMensagem(
+                   QStringLiteral("Não foi possível inicializar o %1%, Favor entrar em contado com seu "
+                                  "fornecedor. %nl% ERRO %2%"),
+                   NomeProduto, numero),
                Botoes::Ok, Icone::Nenhum, titulo);
         return false;
     }
 }
 
-bv::db::Database BancoModelos() { return estado().bd; }
+bv::db::Database BancoModelos()
+{
+    return estado().bd;
+}
 
 void FinalizaBanco()
 {

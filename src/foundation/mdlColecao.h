@@ -53,6 +53,15 @@ template <class T> bool ExisteItem(const Colecao<T>& colecao, const QString& cha
     return ExisteItem(&colecao, chave);
 }
 
+// An object list asked for an object instead of a key: True when the list
+// holds that very object.
+template <class T, class O>
+    requires(detalhe_colecao::EhPonteiro<T>::value && !std::is_same_v<std::remove_cv_t<O>, char>)
+bool ExisteItem(const Colecao<T>& colecao, const O* objeto)
+{
+    return objeto && PosicaoObjeto(colecao, objeto) > 0;
+}
+
 // Position of the first value whose text, without surrounding blanks, equals
 // the given one's (in capitals unless `exato`); -1 when none.
 template <class T, class V> qsizetype PosicaoValor(const Colecao<T>& colecao, const V& valor, bool exato)

@@ -1,5 +1,6 @@
 #include "foundation/mdlRegional.h"
 
+#include "foundation/ServicoMensagens.h"
 #include "foundation/mdlStrInt.h"
 
 #include <QRegularExpression>
@@ -117,6 +118,33 @@ QString FormataData(const QDate& valor, bool anoQuatroDigitos)
 QString FormataData(const QDateTime& valor, bool anoQuatroDigitos)
 {
     return FormataData(valor.date(), anoQuatroDigitos);
+}
+
+QString FormataData(const QVariant& valor, bool anoQuatroDigitos)
+{
+    if (valor.isNull() || !valor.isValid())
+        return QString();
+    switch (valor.typeId()) {
+    case QMetaType::QDate:
+        return FormataData(valor.toDate(), anoQuatroDigitos);
+    case QMetaType::QDateTime:
+        return FormataData(valor.toDateTime().date(), anoQuatroDigitos);
+    default:
+        break;
+    }
+    const QString texto = valor.toString();
+    if (texto.trimmed().isEmpty())
+        return QString();
+    QDate d = LeDataBanco(texto).date();
+    if (!d.isValid())
+        d = LeDataUsuario(texto);
+    if (d.isValid())
+        return FormataData(d, anoQuatroDigitos);
+    QString padrao = PadraoDataLocal();
+    MsgBox(QStringLiteral("Error on data conversion, from value '") + texto + QStringLiteral("' to format '") +
+               padrao + QStringLiteral("'"),
+           Botoes::Ok, Icone::Critico);
+    return QString();
 }
 
 QString FormataNumero(double valor, int decimais, bool agrupa)

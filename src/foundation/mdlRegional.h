@@ -31,6 +31,11 @@ QDateTime LeDataBanco(const QString& texto);
 // two-digit year unless `anoQuatroDigitos`.
 QString FormataData(const QDate& valor, bool anoQuatroDigitos);
 QString FormataData(const QDateTime& valor, bool anoQuatroDigitos);
+// A value read from a database or a screen: a date, a stored stamp or a date
+// as the user types it. Null or empty gives an empty text; a text that is no
+// date shows "Error on data conversion, from value '...' to format '...'"
+// and gives an empty text.
+QString FormataData(const QVariant& valor, bool anoQuatroDigitos);
 
 // A number with `decimais` decimals (a negative count counts as 0) and the
 // user's thousands grouping when `agrupa`: 1234.5, 2, true gives "1.234,50"

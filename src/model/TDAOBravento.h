@@ -62,7 +62,7 @@ public:
     void SetMain(TMain* principal) { m_main = principal; }
 
 private:
-    void ErroClasse(const QString& processo, int tipo, long numero);
+    void ErroClasse(const QString& processo, int tipo, long numero, const QString& descricao = QString());
     bool CarregaTopicos();
     bool CarregaParametros();
     bool CriaEntradaDados();

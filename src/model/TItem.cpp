@@ -32,10 +32,10 @@ void TItem::LiberaRelacoes()
     m_ascendentes.reset();
 }
 
-void TItem::ErroClasse(const QString& processo, int tipo, long numero)
+void TItem::ErroClasse(const QString& processo, int tipo, long numero, const QString& descricao)
 {
     try {
-        TrataErro(numero, Modulo, processo, tipo);
+        TrataErro(numero, Modulo, processo, tipo, descricao);
     } catch (...) {
     }
 }
@@ -63,7 +63,7 @@ bool TItem::Posiciona(bv::db::Table& tabela, const QVariant& chave1)
         }
         return true;
     } catch (const std::exception& e) {
-        ErroClasse(QStringLiteral("Posiciona"), 0, NumeroErro(e));
+        ErroClasse(QStringLiteral("Posiciona"), 0, NumeroErro(e), QString::fromUtf8(e.what()));
         return false;
     }
 }
@@ -144,7 +144,7 @@ bool TItem::load(TDAOBravento* P_DAOBravento, qint32 P_Topcod, const QString& P_
         m_carregado = true;
         return true;
     } catch (const std::exception& e) {
-        ErroClasse(QStringLiteral("Load"), 0, NumeroErro(e));
+        ErroClasse(QStringLiteral("Load"), 0, NumeroErro(e), QString::fromUtf8(e.what()));
         m_carregado = false;
         return false;
     }
@@ -252,7 +252,7 @@ std::shared_ptr<TItem> TItem::CarregaPai()
             throw ErroNumerado(erro::ObjetoNaoDefinido, QStringLiteral("Sumário do modelo não carregado"));
         return itens->Item(TDAOBravento::ChaveTopico(m_codPai));
     } catch (const std::exception& e) {
-        ErroClasse(QStringLiteral("CarPai"), 0, NumeroErro(e));
+        ErroClasse(QStringLiteral("CarPai"), 0, NumeroErro(e), QString::fromUtf8(e.what()));
         return nullptr;
     }
 }
@@ -284,7 +284,7 @@ bool TItem::CarregaFilhos()
         m_filhos = std::move(filhos);
         return true;
     } catch (const std::exception& e) {
-        ErroClasse(QStringLiteral("CarFilhos"), 0, NumeroErro(e));
+        ErroClasse(QStringLiteral("CarFilhos"), 0, NumeroErro(e), QString::fromUtf8(e.what()));
         return false;
     }
 }
@@ -325,7 +325,7 @@ void TItem::CarregaDescendentes()
         }
         m_descendentes = std::move(desc);
     } catch (const std::exception& e) {
-        ErroClasse(QStringLiteral("GetDesc"), 0, NumeroErro(e));
+        ErroClasse(QStringLiteral("GetDesc"), 0, NumeroErro(e), QString::fromUtf8(e.what()));
         m_descendentes.reset();
     }
 }
@@ -357,7 +357,7 @@ void TItem::CarregaAscendentes()
         }
         m_ascendentes = std::move(asc);
     } catch (const std::exception& e) {
-        ErroClasse(QStringLiteral("GetAsc"), 0, NumeroErro(e));
+        ErroClasse(QStringLiteral("GetAsc"), 0, NumeroErro(e), QString::fromUtf8(e.what()));
         m_ascendentes.reset();
     }
 }
@@ -385,7 +385,7 @@ std::shared_ptr<TItem> TItem::CarregaRaiz()
             atual = atual->Pai();
         return atual;
     } catch (const std::exception& e) {
-        ErroClasse(QStringLiteral("GetRaiz"), 0, NumeroErro(e));
+        ErroClasse(QStringLiteral("GetRaiz"), 0, NumeroErro(e), QString::fromUtf8(e.what()));
         return nullptr;
     }
 }
@@ -408,7 +408,7 @@ bool TItem::CarregaTexto(bool orientacao)
         (orientacao ? m_marcaOri : m_marcaExe) = tabela->bookmark();
         return true;
     } catch (const std::exception& e) {
-        ErroClasse(processo, 0, NumeroErro(e));
+        ErroClasse(processo, 0, NumeroErro(e), QString::fromUtf8(e.what()));
         return false;
     }
 }
@@ -427,7 +427,7 @@ QString TItem::Orientacao()
         tabela->setBookmark(*m_marcaOri);
         return asText(tabela->value(QStringLiteral("OriTxt")));
     } catch (const std::exception& e) {
-        ErroClasse(QStringLiteral("CarOri"), 0, NumeroErro(e));
+        ErroClasse(QStringLiteral("CarOri"), 0, NumeroErro(e), QString::fromUtf8(e.what()));
         return QString();
     }
 }
@@ -450,7 +450,7 @@ QString TItem::Exemplo()
         tabela->setBookmark(*m_marcaExe);
         return asText(tabela->value(QStringLiteral("ExeDsc")));
     } catch (const std::exception& e) {
-        ErroClasse(QStringLiteral("CarExe"), 0, NumeroErro(e));
+        ErroClasse(QStringLiteral("CarExe"), 0, NumeroErro(e), QString::fromUtf8(e.what()));
         return QString();
     }
 }

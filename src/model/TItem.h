@@ -83,7 +83,7 @@ public:
 
 private:
     bool testa(const char* processo, bool soModelo, bool soPlano = false);
-    void ErroClasse(const QString& processo, int tipo, long numero);
+    void ErroClasse(const QString& processo, int tipo, long numero, const QString& descricao = QString());
     bool Posiciona(bv::db::Table& tabela, const QVariant& chave1);
     std::shared_ptr<TItem> CarregaPai();
     bool CarregaFilhos();

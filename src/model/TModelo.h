@@ -58,7 +58,7 @@ public:
 
 private:
     bool testaCarregado(const char* processo);
-    void ErroClasse(const QString& processo, int tipo, long numero);
+    void ErroClasse(const QString& processo, int tipo, long numero, const QString& descricao = QString());
     bool CarregaPropriedades();
     bool CarregaItens();
     QVariant colunaDoRegistro(const char* coluna);

@@ -31,14 +31,14 @@ public:
     QString Key();
     bool ValorValido();
     void SetValorValido(bool P_Valor);
-    QString Constante();  // the constant flag as text ("True"/"False")
+    QString Constante(); // the constant flag as text ("True"/"False")
     bool load(TDAOBravento* P_DAOBravento, const QString& P_ParCod);
 
     bool carregado() const { return m_carregado; }
 
 private:
     bool testaCarregado(const char* processo);
-    void ErroClasse(const QString& processo, int tipo, long numero);
+    void ErroClasse(const QString& processo, int tipo, long numero, const QString& descricao = QString());
     bool CarregaOrigemDependentes();
 
     QString m_nome;
@@ -76,7 +76,7 @@ public:
 
 private:
     bool testaCarregado(const char* processo);
-    void ErroClasse(const QString& processo, int tipo, long numero);
+    void ErroClasse(const QString& processo, int tipo, long numero, const QString& descricao = QString());
     bool CarregaCelulas();
 
     TTopico* m_topico = nullptr;

@@ -13,10 +13,10 @@ const QString Modulo = QStringLiteral("TTopico");
 TTopico::TTopico() = default;
 TTopico::~TTopico() = default;
 
-void TTopico::ErroClasse(const QString& processo, int tipo, long numero)
+void TTopico::ErroClasse(const QString& processo, int tipo, long numero, const QString& descricao)
 {
     try {
-        TrataErro(numero, Modulo, processo, tipo);
+        TrataErro(numero, Modulo, processo, tipo, descricao);
     } catch (...) {
     }
 }
@@ -34,7 +34,8 @@ bool TTopico::load(TDAOBravento* P_DAOBravento, qint32 P_Topcod)
     bool ok = false;
     try {
         if (!P_DAOBravento)
-            throw ErroNumerado(erro::ObjetoNaoDefinido, QStringLiteral("Acesso ao banco de modelos não definido"));
+            throw ErroNumerado(erro::ObjetoNaoDefinido,
+                               QStringLiteral("Acesso ao banco de modelos não definido"));
         bv::db::Table tabela = P_DAOBravento->BD_DAOBravento().openTable(QStringLiteral("Topico"));
         bool achou = false;
         try {
@@ -43,7 +44,7 @@ bool TTopico::load(TDAOBravento* P_DAOBravento, qint32 P_Topcod)
             if (!achou)
                 ErroClasse(QStringLiteral("Posiciona"), 1, 1);
         } catch (const std::exception& e) {
-            ErroClasse(QStringLiteral("Posiciona"), 0, NumeroErro(e));
+            ErroClasse(QStringLiteral("Posiciona"), 0, NumeroErro(e), QString::fromUtf8(e.what()));
         }
         if (achou) {
             m_dao = P_DAOBravento;
@@ -54,19 +55,37 @@ bool TTopico::load(TDAOBravento* P_DAOBravento, qint32 P_Topcod)
             ok = true;
         }
     } catch (const std::exception& e) {
-        ErroClasse(QStringLiteral("Load"), 0, NumeroErro(e));
+        ErroClasse(QStringLiteral("Load"), 0, NumeroErro(e), QString::fromUtf8(e.what()));
         ok = false;
     }
     m_carregado = ok;
     return ok;
 }
 
-QString TTopico::Key() { return testaCarregado("GetKey") ? TDAOBravento::ChaveTopico(m_codigo) : QString(); }
-QString TTopico::Nome() { return testaCarregado("GetNom") ? m_nome : QString(); }
-QString TTopico::codigo() { return testaCarregado("GetCod") ? QString::number(m_codigo) : QString(); }
-QString TTopico::EntradaDadosKey() { return testaCarregado("GetEntDadKey") ? m_entDadKey : QString(); }
-QString TTopico::Classe() { return testaCarregado("GetClasse") ? m_classe : QString(); }
-bool TTopico::Sistema() { return testaCarregado("GetSis") ? m_sistema : false; }
+QString TTopico::Key()
+{
+    return testaCarregado("GetKey") ? TDAOBravento::ChaveTopico(m_codigo) : QString();
+}
+QString TTopico::Nome()
+{
+    return testaCarregado("GetNom") ? m_nome : QString();
+}
+QString TTopico::codigo()
+{
+    return testaCarregado("GetCod") ? QString::number(m_codigo) : QString();
+}
+QString TTopico::EntradaDadosKey()
+{
+    return testaCarregado("GetEntDadKey") ? m_entDadKey : QString();
+}
+QString TTopico::Classe()
+{
+    return testaCarregado("GetClasse") ? m_classe : QString();
+}
+bool TTopico::Sistema()
+{
+    return testaCarregado("GetSis") ? m_sistema : false;
+}
 
 ColecaoTopicoParametros* TTopico::Saida()
 {
@@ -107,7 +126,7 @@ bool TTopico::CarregaSaidaEntrada()
         }
         return true;
     } catch (const std::exception& e) {
-        ErroClasse(QStringLiteral("CarSaiEnt"), 0, NumeroErro(e));
+        ErroClasse(QStringLiteral("CarSaiEnt"), 0, NumeroErro(e), QString::fromUtf8(e.what()));
         return false;
     }
 }

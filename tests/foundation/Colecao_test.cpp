@@ -63,6 +63,11 @@ TEST(Colecao, HoldsOwnedObjects)
     EXPECT_EQ(IndiceItem(c, py), 3);
     EXPECT_EQ(IndicePorChave(c, "K3"), 3);
     EXPECT_EQ(PosicaoObjeto(c, static_cast<const QString*>(nullptr)), 2);
+    // An object in place of a key is searched among the items.
+    EXPECT_TRUE(ExisteItem(c, py));
+    const QString fora("y");
+    EXPECT_FALSE(ExisteItem(c, &fora));
+    EXPECT_FALSE(ExisteItem(c, static_cast<const QString*>(nullptr)));
 }
 
 TEST(mdlColecao, ValueListsCompareTrimmedTextsAndCase)

@@ -194,10 +194,20 @@ TEST(Pastas, ValidaArquivoPlano)
 
 TEST(Pastas, SelecionaPasta)
 {
+    QTemporaryDir d;
     PromptInstalado p;
-    // Cancelled: the given folder, less one trailing separator.
+    p->pastas = {std::nullopt, std::nullopt, d.path() + "/", std::nullopt};
+    // Cancelled: the given folder, less one trailing separator; a missing
+    // folder is not offered as the initial choice.
     EXPECT_EQ(SelecionaPasta("Selecione um diretório.", "/nao/existe/"), "/nao/existe");
     EXPECT_EQ(SelecionaPasta("Selecione um diretório.", "/"), "/");
+    EXPECT_EQ(SelecionaPasta("Selecione um diretório.", d.path()), d.path());
+    EXPECT_EQ(SelecionaPasta("Selecione um diretório.", ""), "");
+    ASSERT_EQ(p->pastasPedidas.size(), 4);
+    EXPECT_EQ(p->pastasPedidas[0].first, "Selecione um diretório.");
+    EXPECT_EQ(p->pastasPedidas[0].second, "");
+    EXPECT_EQ(p->pastasPedidas[1].second, "/");
+    EXPECT_EQ(p->pastasPedidas[2].second, d.path());
 }
 
 TEST(Pastas, ResolucaoAdequada)

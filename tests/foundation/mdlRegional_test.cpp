@@ -1,4 +1,5 @@
 #include "ImpressaoQt.h"
+#include "PromptRoteirizado.h"
 #include "foundation/mdlRegional.h"
 
 #include <gtest/gtest.h>
@@ -105,4 +106,19 @@ TEST(mdlRegional, ReadsNumbersAndDatesAsTheUserTypes)
     EXPECT_EQ(LeDataUsuario("5/3/11"), QDate(2011, 3, 5));
     EXPECT_FALSE(LeDataUsuario("31/02/2011").isValid());
     EXPECT_FALSE(LeDataUsuario("ontem").isValid());
+}
+
+TEST(mdlRegional, FormataDataOfStoredOrTypedValues)
+{
+    LocalInstalado l(ptBR);
+    PromptInstalado prompt;
+    EXPECT_EQ(FormataData(QVariant(QDate(2011, 3, 17)), true), "17/03/2011");
+    EXPECT_EQ(FormataData(QVariant(QString("2011-03-17T10:00:00")), false), "17/03/11");
+    EXPECT_EQ(FormataData(QVariant(QString("17/03/2011")), true), "17/03/2011");
+    EXPECT_EQ(FormataData(QVariant(), true), "");
+    EXPECT_EQ(FormataData(QVariant(QString(" ")), true), "");
+    EXPECT_TRUE(prompt->caixas.isEmpty());
+    EXPECT_EQ(FormataData(QVariant(QString("amanhã")), true), "");
+    ASSERT_EQ(prompt->caixas.size(), 1);
+    EXPECT_EQ(prompt->caixas[0].texto, "Error on data conversion, from value 'amanhã' to format 'DD/MM/YYYY'");
 }

@@ -1,7 +1,9 @@
 #include "BaseTeste.h"
 #include "foundation/FonteMensagens.h"
 #include "foundation/InicializaBanco.h"
+#include "foundation/MTrataErro.h"
 #include "foundation/Objetos.h"
+#include "foundation/Pastas.h"
 #include "model/TInconsistencia.h"
 #include "model/TModeloEscolha.h"
 
@@ -37,7 +39,7 @@ struct ComStatus {
     long Status() const { return s; }
     void setStatus(long v) { s = v; }
 };
-}  // namespace
+} // namespace
 
 TEST(StatusBits, SetTestAndDefine)
 {
@@ -69,7 +71,7 @@ TEST_F(BaseModelo, TemplateChoiceDescriptor)
     sem.load(bd, "SEMMAX");
     EXPECT_EQ(sem.Nome, "");
     TModeloEscolha nulo;
-    nulo.load(bd, "SIMPLES");  // ModDsc Null
+    nulo.load(bd, "SIMPLES"); // ModDsc Null
     EXPECT_EQ(nulo.Nome, "SIMPLES");
     EXPECT_EQ(nulo.Descricao, "");
     TModeloEscolha hostil;
@@ -86,15 +88,22 @@ protected:
         ASSERT_TRUE(programa.isValid());
         QDir(programa.path()).mkpath("Bin");
         arquivo = programa.filePath("Bin/BraventoX.mdb");
+        anterior = PastaPrograma();
+        DefinePastaPrograma(programa.path());
     }
-    void TearDown() override { FinalizaBanco(); }
+    void TearDown() override
+    {
+        FinalizaBanco();
+        DefinePastaPrograma(anterior);
+    }
+    QString anterior;
     QTemporaryDir programa;
     QString arquivo;
     PromptInstalado prompt;
     int controles = 0;
     std::function<void()> criaControle = [this] { ++controles; };
 };
-}  // namespace
+} // namespace
 
 TEST_F(LogOn, MissingOrEmptyDatabaseIsNotFound)
 {
@@ -105,13 +114,13 @@ TEST_F(LogOn, MissingOrEmptyDatabaseIsNotFound)
             QFile f(arquivo);
             ASSERT_TRUE(f.open(QIODevice::WriteOnly));
         }
-        EXPECT_FALSE(InicializaBanco(programa.path(), criaControle));
+        EXPECT_FALSE(InicializaBanco(criaControle));
         ASSERT_EQ(prompt->caixas.size(), 1);
         EXPECT_EQ(prompt->caixas[0].texto,
                   "Banco de Dados do Bravento não foi encontrado. A execução do Bravento não será possível.");
         EXPECT_EQ(prompt->caixas[0].titulo, "Atenção");
         EXPECT_EQ(prompt->caixas[0].icone, Icone::Critico);
-        EXPECT_EQ(controles, 1);  // the interface controller is still created
+        EXPECT_EQ(controles, 1); // the interface controller is still created
     }
 }
 
@@ -121,10 +130,11 @@ TEST_F(LogOn, CorruptDatabaseCannotInitialise)
     ASSERT_TRUE(f.open(QIODevice::WriteOnly));
     f.write(QByteArray(8192, '\x7f'));
     f.close();
-    EXPECT_FALSE(InicializaBanco(programa.path(), criaControle));
+    EXPECT_FALSE(InicializaBanco(criaControle));
     ASSERT_EQ(prompt->caixas.size(), 1);
-    EXPECT_EQ(prompt->caixas[0].texto,
-              "Não foi possível inicializar o Bravento, Favor entrar em contado com seu fornecedor. \n ERRO 3343");
+    EXPECT_EQ(
+        prompt->caixas[0].texto,
+        "Não foi possível inicializar o Bravento, Favor entrar em contado com seu fornecedor. \n ERRO 3343");
     EXPECT_EQ(controles, 0);
     EXPECT_EQ(FonteMensagens(), nullptr);
     EXPECT_FALSE(BancoModelos().isOpen());
@@ -133,7 +143,7 @@ TEST_F(LogOn, CorruptDatabaseCannotInitialise)
 TEST_F(LogOn, OpensTheTemplateDatabaseAndServesMessages)
 {
     CriaBancoTeste(arquivo).close();
-    EXPECT_TRUE(InicializaBanco(programa.path(), criaControle));
+    EXPECT_TRUE(InicializaBanco(criaControle));
     EXPECT_TRUE(prompt->caixas.isEmpty());
     EXPECT_EQ(controles, 1);
     ASSERT_NE(FonteMensagens(), nullptr);
@@ -146,4 +156,19 @@ TEST_F(LogOn, OpensTheTemplateDatabaseAndServesMessages)
     EXPECT_THROW(BancoModelos().execute("DELETE FROM Msgerro"), bv::db::Error);
     FinalizaBanco();
     EXPECT_EQ(FonteMensagens(), nullptr);
+}
+
+TEST_F(LogOn, ReportsDescribeTheEngineLastError)
+{
+    CriaBancoTeste(arquivo).close();
+    ASSERT_TRUE(InicializaBanco(criaControle));
+    try {
+        BancoModelos().openTable("Inexistente");
+    } catch (const bv::db::Error& e) {
+        TrataErro(e.number(), "Teste", "Abre");
+    }
+    ASSERT_EQ(prompt->erros.size(), 1);
+    EXPECT_TRUE(prompt->erros[0].mensagemOriginal.contains("Inexistente"))
+        << prompt->erros[0].mensagemOriginal.toStdString();
+    EXPECT_EQ(prompt->erros[0].numeroAvisoOriginal, "Bravento.Teste.Abre.0.3011");
 }

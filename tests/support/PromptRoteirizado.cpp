@@ -11,6 +11,16 @@ Resposta PromptRoteirizado::caixa(const QString& titulo, const QString& texto, B
     return r;
 }
 
+std::optional<QString> PromptRoteirizado::escolhePasta(const QString& instrucao, const QString& inicial)
+{
+    pastasPedidas.append({instrucao, inicial});
+    if (pastas.empty())
+        return std::nullopt;
+    const std::optional<QString> r = pastas.front();
+    pastas.pop_front();
+    return r;
+}
+
 PromptInstalado::PromptInstalado()
 {
     auto p = std::make_unique<PromptRoteirizado>();

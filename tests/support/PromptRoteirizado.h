@@ -4,6 +4,7 @@
 #include "foundation/ServicoMensagens.h"
 
 #include <QList>
+#include <QPair>
 #include <QString>
 #include <deque>
 #include <memory>
@@ -21,11 +22,16 @@ public:
                    Resposta padrao) override;
     void erro(const RelatorioErro& relatorio) override { erros.append(relatorio); }
     void beep() override { ++beeps; }
+    // The folder browser: records the instruction and the initial folder and
+    // answers the next scripted folder (nullopt, i.e. cancelled, when none).
+    std::optional<QString> escolhePasta(const QString& instrucao, const QString& inicial) override;
 
     std::deque<Resposta> respostas; // answers for the next boxes, in order
     QList<CaixaMostrada> caixas;
     QList<RelatorioErro> erros;
     int beeps = 0;
+    std::deque<std::optional<QString>> pastas;    // answers of the folder browser
+    QList<QPair<QString, QString>> pastasPedidas; // (instruction, initial folder)
 };
 
 // Installs a scripted prompt for the life of the object (RAII) and restores
