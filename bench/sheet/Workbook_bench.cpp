@@ -29,6 +29,7 @@ std::unique_ptr<Workbook> buildPlan()
         for (int c = 1; c <= kCols; ++c)
             wb->SetNumberSRC(1, r, c, r * 0.5 + c);
     wb->SetNumberSRC(1, 1, 1, 0.05);
+    wb->SetNumberSRC(1, 1, 78, 0.01);
     for (int s = 2; s <= kSheets; ++s) {
         const QString prev = s > 2 ? QString("'Proj %1'!").arg(s - 1) : QString();
         for (int r = 1; r <= kRows; ++r)
@@ -36,7 +37,9 @@ std::unique_ptr<Workbook> buildPlan()
         for (int r = 2; r <= kFormulaRows + 1; ++r) {
             for (int c = 2; c <= 13; ++c) {
                 const QString cell = bv::sheet::cellAddress(r, c);
-                QString f = QString("EntradaDados!%1*(1+EntradaDados!$A$1)").arg(cell);
+                // column B also grows by a second rate, in BZ1
+                QString f = c == 2 ? QString("EntradaDados!%1*(1+EntradaDados!$A$1+EntradaDados!$BZ$1)").arg(cell)
+                                   : QString("EntradaDados!%1*(1+EntradaDados!$A$1)").arg(cell);
                 if (!prev.isEmpty())
                     f += "+" + prev + cell;
                 wb->SetFormulaSRC(s, r, c, f);
@@ -97,6 +100,19 @@ void BM_OneInputManyDependents(benchmark::State& state)
     state.counters["dependents"] = (kSheets - 1) * kFormulaRows * 13.0;
 }
 BENCHMARK(BM_OneInputManyDependents)->Unit(benchmark::kMillisecond);
+
+void BM_OneInputFewThousand(benchmark::State& state)
+{
+    Workbook wb;
+    wb.loadFromBytes(planBytes());
+    double rate = 0.01;
+    for (auto _ : state) {
+        rate += 0.001;
+        wb.SetNumberSRC(1, 1, 78, rate); // column B of every sheet and the row totals
+    }
+    state.counters["dependents"] = (kSheets - 1) * kFormulaRows * 2.0;
+}
+BENCHMARK(BM_OneInputFewThousand)->Unit(benchmark::kMillisecond);
 
 void BM_OneInputOneRow(benchmark::State& state)
 {
