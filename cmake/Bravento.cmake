@@ -37,12 +37,17 @@ function(bv_add_library name)
   bv_precompile(${name})
 endfunction()
 
-# Qt headers are the bulk of every translation unit: precompile them once per
-# target.
+# Qt headers are the bulk of every translation unit: they are precompiled once,
+# in bv_pch, and every target reuses that header instead of building its own.
+add_library(bv_pch STATIC ${CMAKE_CURRENT_LIST_DIR}/pch.cpp)
+target_link_libraries(bv_pch PUBLIC Qt6::Core)
+target_compile_options(bv_pch PRIVATE ${BV_WARNINGS})
+target_precompile_headers(bv_pch PRIVATE
+  <QString> <QStringList> <QList> <QHash> <QMap> <QVariant> <QByteArray>
+  <QDebug> <memory> <vector> <string> <functional> <optional>)
+
 function(bv_precompile target)
-  target_precompile_headers(${target} PRIVATE
-    <QString> <QStringList> <QList> <QHash> <QMap> <QVariant> <QByteArray>
-    <QDebug> <memory> <vector> <string> <functional> <optional>)
+  target_precompile_headers(${target} REUSE_FROM bv_pch)
 endfunction()
 
 # bv_add_test(<name> SOURCES files... LIBS targets...)

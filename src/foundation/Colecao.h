@@ -79,10 +79,13 @@ public:
         if (!chave.isEmpty() && m_indice.contains(ChaveColecao(chave)))
             return false;
         m_itens.insert(m_itens.begin() + (posicao - 1), Item{chave, std::move(valor)});
-        if (posicao == count() && !chave.isEmpty())
-            m_indice.insert(ChaveColecao(chave), posicao - 1);
-        else
+        if (posicao == count()) {
+            // Appended: the positions of the others did not change.
+            if (!chave.isEmpty())
+                m_indice.insert(ChaveColecao(chave), posicao - 1);
+        } else {
             reindexa();
+        }
         return true;
     }
 

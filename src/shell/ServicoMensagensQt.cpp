@@ -82,6 +82,14 @@ QMessageBox::Icon icone(Icone i)
     }
     return QMessageBox::NoIcon;
 }
+// Shows the arrow pointer for its lifetime and puts the previous one back.
+class SetaDuranteCaixa {
+public:
+    SetaDuranteCaixa() { QApplication::setOverrideCursor(Qt::ArrowCursor); }
+    ~SetaDuranteCaixa() { QApplication::restoreOverrideCursor(); }
+    SetaDuranteCaixa(const SetaDuranteCaixa&) = delete;
+    SetaDuranteCaixa& operator=(const SetaDuranteCaixa&) = delete;
+};
 } // namespace
 
 std::unique_ptr<QMessageBox> ServicoMensagensQt::montaCaixa(QWidget* pai, const QString& titulo,
@@ -121,6 +129,8 @@ Resposta ServicoMensagensQt::caixa(const QString& titulo, const QString& texto, 
                                    Resposta padrao)
 {
     auto c = montaCaixa(pai(), titulo, texto, botoes, i, padrao);
+    // The box is answered with the arrow even in the middle of long work.
+    SetaDuranteCaixa seta;
     c->exec();
     return respostaDe(*c, c->clickedButton(), padrao);
 }
