@@ -1362,6 +1362,41 @@ void Workbook::setSelectionNumberFormat(const QString& code)
         setNumberFormat(m_d.current, r, code);
 }
 
+void Workbook::setSelectionFill(const QString& color)
+{
+    if (!color.isEmpty() && !(color.size() == 7 && color.startsWith(u'#')))
+        throw SheetError(SheetError::BadArgument, QStringLiteral("Cor inválida: %1").arg(color));
+    for (const RangePos& r : selection())
+        modifyStyle(m_d.current, r, [&color](Style& s) { s.fill = color.toUpper(); });
+}
+
+QString Workbook::ColText(int col) const
+{
+    checkCell(1, col);
+    const SheetData& s = sheetRef(m_d.current);
+    auto it = s.colTexts.find(col);
+    return it == s.colTexts.end() ? columnLetters(col) : it->second;
+}
+
+void Workbook::SetColText(int col, const QString& text)
+{
+    checkCell(1, col);
+    SheetData& s = sheetRef(m_d.current);
+    if (text.isEmpty())
+        s.colTexts.erase(col);
+    else
+        s.colTexts[col] = text;
+    if (!m_silent)
+        emit structureChanged(m_d.current);
+}
+
+void Workbook::setShowTabs(bool on)
+{
+    m_d.showTabs = on;
+    if (!m_silent)
+        emit sheetsChanged();
+}
+
 // ---------------------------------------------------------------- edit events
 
 bool Workbook::beginEdit(int row, int col)

@@ -333,6 +333,11 @@ TEST(Workbook, SelectionProtectionAndNotifications)
     wb.GetProtection(locked, hidden);
     EXPECT_TRUE(locked);
     EXPECT_THROW(wb.setSelection("C2:"), SheetError);
+    wb.setSelection("B2:C3");
+    wb.setSelectionFill("#ffffcc");
+    EXPECT_EQ(wb.style(1, 3, 3).fill, "#FFFFCC");
+    EXPECT_EQ(wb.style(1, 4, 3).fill, "");
+    EXPECT_THROW(wb.setSelectionFill("amarelo"), SheetError);
 
     wb.setModified(false);
     wb.SetNumberRC(1, 1, 1);
