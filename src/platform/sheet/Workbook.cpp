@@ -1455,7 +1455,16 @@ QString Workbook::tabbedText(int sheet, int row1, int col1, int row2, int col2) 
                     parseLocalNumber(t, d) ||
                     t == u"TRUE" || t == u"FALSE" || errorFromText(t) != ErrorCode::None)
                     out += u'\'';
-                out += t;
+                if (t.contains(u'\t') || t.contains(u'\r') || t.contains(u'\n')) {
+                    // a separator inside a text would shift every later cell
+                    QString clean = t;
+                    for (QChar& ch : clean)
+                        if (ch == u'\t' || ch == u'\r' || ch == u'\n')
+                            ch = u' ';
+                    out += clean;
+                } else {
+                    out += t;
+                }
                 break;
             }
             }

@@ -373,3 +373,16 @@ TEST(Workbook, TabbedTextRoundTripsExactly)
         }
     EXPECT_EQ(other.tabbedText(1, 1, 1, 4, 4), text);
 }
+
+TEST(Workbook, SeparatorsInsideATextDoNotShiftTheBlock)
+{
+    Workbook wb;
+    wb.SetTextRC(1, 1, "a\tb\r\nc");
+    wb.SetNumberRC(1, 2, 7);
+    wb.SetNumberRC(2, 1, 8);
+    Workbook other;
+    other.setTabbedText(1, 1, 1, wb.tabbedText(1, 1, 1, 2, 2));
+    EXPECT_EQ(other.TextRC(1, 1), "a b  c");
+    EXPECT_DOUBLE_EQ(other.NumberRC(1, 2), 7);
+    EXPECT_DOUBLE_EQ(other.NumberRC(2, 1), 8);
+}
