@@ -588,24 +588,24 @@ QString renderNumber(const Section& s, double v, bool showMinus, int widthChars)
     for (int p = 0; p < nInt; ++p) {
         const int fromRight = nInt - 1 - p; // position from the right among placeholders
         const FmtToken& t = s.toks[std::size_t(intPh[std::size_t(p)])];
-        QString piece;
+        QString glyphs;
         if (p == 0 && nDig > nInt) {
             // extra leading digits go into the first placeholder
             for (int d = 0; d <= nDig - nInt; ++d) {
-                piece += intDigits[d];
-                piece += groupSep(nDig - 1 - d);
+                glyphs += intDigits[d];
+                glyphs += groupSep(nDig - 1 - d);
             }
         } else if (fromRight < nDig) {
             const int d = nDig - 1 - fromRight;
-            piece = intDigits[d];
-            piece += groupSep(fromRight);
+            glyphs = intDigits[d];
+            glyphs += groupSep(fromRight);
         } else if (t.kind == Tok::Digit0) {
-            piece = QStringLiteral("0");
-            piece += groupSep(fromRight);
+            glyphs = QStringLiteral("0");
+            glyphs += groupSep(fromRight);
         } else if (t.kind == Tok::DigitQ) {
-            piece = QStringLiteral(" ");
+            glyphs = QStringLiteral(" ");
         }
-        shown[std::size_t(intPh[std::size_t(p)])] = piece;
+        shown[std::size_t(intPh[std::size_t(p)])] = glyphs;
     }
     // fraction: '#' drops trailing zeros, '?' shows them as blanks
     const int nFrac = int(fracPh.size());

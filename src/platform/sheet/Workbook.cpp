@@ -1362,6 +1362,41 @@ void Workbook::setSelectionNumberFormat(const QString& code)
         setNumberFormat(m_d.current, r, code);
 }
 
+void Workbook::setSelectionFill(const QString& color)
+{
+    if (!color.isEmpty() && !(color.size() == 7 && color.startsWith(u'#')))
+        throw SheetError(SheetError::BadArgument, QStringLiteral("Cor inválida: %1").arg(color));
+    for (const RangePos& r : selection())
+        modifyStyle(m_d.current, r, [&color](Style& s) { s.fill = color.toUpper(); });
+}
+
+QString Workbook::ColText(int col) const
+{
+    checkCell(1, col);
+    const SheetData& s = sheetRef(m_d.current);
+    auto it = s.colTexts.find(col);
+    return it == s.colTexts.end() ? columnLetters(col) : it->second;
+}
+
+void Workbook::SetColText(int col, const QString& text)
+{
+    checkCell(1, col);
+    SheetData& s = sheetRef(m_d.current);
+    if (text.isEmpty())
+        s.colTexts.erase(col);
+    else
+        s.colTexts[col] = text;
+    if (!m_silent)
+        emit structureChanged(m_d.current);
+}
+
+void Workbook::setShowTabs(bool on)
+{
+    m_d.showTabs = on;
+    if (!m_silent)
+        emit sheetsChanged();
+}
+
 // ---------------------------------------------------------------- edit events
 
 bool Workbook::beginEdit(int row, int col)
@@ -1420,7 +1455,16 @@ QString Workbook::tabbedText(int sheet, int row1, int col1, int row2, int col2) 
                     parseLocalNumber(t, d) ||
                     t == u"TRUE" || t == u"FALSE" || errorFromText(t) != ErrorCode::None)
                     out += u'\'';
-                out += t;
+                if (t.contains(u'\t') || t.contains(u'\r') || t.contains(u'\n')) {
+                    // a separator inside a text would shift every later cell
+                    QString clean = t;
+                    for (QChar& ch : clean)
+                        if (ch == u'\t' || ch == u'\r' || ch == u'\n')
+                            ch = u' ';
+                    out += clean;
+                } else {
+                    out += t;
+                }
                 break;
             }
             }

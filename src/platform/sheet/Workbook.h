@@ -93,6 +93,7 @@ struct SheetData {
     std::map<int, double> colWidths;
     std::map<int, double> rowHeights;
     std::set<int> hiddenCols, hiddenRows;
+    std::map<int, QString> colTexts; // column headings other than the letters
     PageSetup pageSetup;
     // view state
     QList<RangePos> selection{RangePos{1, 1, 1, 1}};
@@ -236,6 +237,15 @@ public:
     void GetProtection(bool& locked, bool& hidden) const;
     void setSelectionLocked(bool locked);
     void setSelectionNumberFormat(const QString& code);
+    // Fill colour of the selection ("#RRGGBB"; empty removes the fill).
+    void setSelectionFill(const QString& color);
+    // Heading text of a column of the current sheet: its letters unless set.
+    QString ColText(int col) const;
+    void SetColText(int col, const QString& text);
+
+    // Whether views show the sheet tabs.
+    bool showTabs() const { return m_d.showTabs; }
+    void setShowTabs(bool on);
 
     // --- recalculation
     bool AutoRecalc() const { return m_d.autoRecalc; }
@@ -332,6 +342,7 @@ private:
         bool depGraphValid = false;
         bool autoRecalc = true;
         bool modified = false;
+        bool showTabs = true;
     };
 
     // EvalContext

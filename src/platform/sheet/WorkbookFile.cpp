@@ -418,6 +418,15 @@ QByteArray Workbook::saveToBytes() const
             out += k;
             out += "\": ";
         };
+        if (!s.colTexts.empty()) {
+            field("colTexts");
+            Obj o(out);
+            for (const auto& [k, v] : s.colTexts) {
+                const QByteArray key = QByteArray::number(k);
+                o.str(key.constData(), v);
+            }
+            o.end();
+        }
         if (!s.colWidths.empty()) {
             field("colWidths");
             writeIntMap(out, s.colWidths);
@@ -483,6 +492,8 @@ QByteArray Workbook::saveToBytes() const
         out += "\n    }";
     }
     out += "\n  ],\n";
+    if (!m_d.showTabs)
+        out += "  \"showTabs\": false,\n";
     out += "  \"styles\": [";
     for (std::size_t i = 0; i < m_d.styles.size(); ++i) {
         out += i ? ",\n    " : "\n    ";
@@ -529,7 +540,7 @@ void Workbook::loadFromBytes(const QByteArray& bytes)
     if (root.value(QLatin1String("format")).toString() != QLatin1String(kFormatName))
         bad(QStringLiteral("não é uma pasta de trabalho do programa"));
     const Reader top(QStringLiteral("documento"));
-    top.keys(root, {"format", "version", "activeSheet", "styles", "sheets"});
+    top.keys(root, {"format", "version", "activeSheet", "styles", "sheets", "showTabs"});
     const QJsonValue ver = root.value(QLatin1String("version"));
     if (!ver.isDouble() || ver.toDouble() != std::floor(ver.toDouble()) || ver.toDouble() < 1)
         bad(QStringLiteral("versão ausente ou inválida"));
@@ -564,7 +575,7 @@ void Workbook::loadFromBytes(const QByteArray& bytes)
             bad(QStringLiteral("planilha %1 não é um objeto").arg(i + 1));
         const QJsonObject so = sheets[i].toObject();
         const Reader r(QStringLiteral("planilha %1").arg(i + 1));
-        r.keys(so, {"name", "maxRow", "maxCol", "hidden", "protected", "showGridlines", "showHeadings", "frozenRows",
+        r.keys(so, {"name", "colTexts", "maxRow", "maxCol", "hidden", "protected", "showGridlines", "showHeadings", "frozenRows",
                     "frozenCols", "defaultColWidth", "defaultRowHeight", "colWidths", "rowHeights", "hiddenCols",
                     "hiddenRows", "pageSetup", "cells"});
         auto s = std::make_shared<SheetData>();
@@ -587,6 +598,14 @@ void Workbook::loadFromBytes(const QByteArray& bytes)
         s->defaultColWidth = r.number(so, "defaultColWidth", 10, 0, 255);
         s->defaultRowHeight = r.number(so, "defaultRowHeight", 15, 0, 409);
         s->colWidths = readIntMap(r, so, "colWidths", kMaxCols, 255);
+        const QJsonObject texts = r.object(so, "colTexts");
+        for (auto it = texts.begin(); it != texts.end(); ++it) {
+            bool ok = false;
+            const int k = it.key().toInt(&ok);
+            if (!ok || k < 1 || k > kMaxCols || !it.value().isString())
+                bad(QStringLiteral("entrada \"%1\" inválida em \"colTexts\"").arg(it.key()));
+            s->colTexts[k] = it.value().toString();
+        }
         s->rowHeights = readIntMap(r, so, "rowHeights", kMaxRows, 409);
         s->hiddenCols = readIntList(r, so, "hiddenCols", kMaxCols);
         s->hiddenRows = readIntList(r, so, "hiddenRows", kMaxRows);
@@ -713,6 +732,10 @@ void Workbook::loadFromBytes(const QByteArray& bytes)
             bad(QStringLiteral("activeSheet inválido"));
         w.m_d.current = int(a);
     }
+    const QJsonValue tabs = root.value(QLatin1String("showTabs"));
+    if (!tabs.isUndefined() && !tabs.isBool())
+        bad(QStringLiteral("showTabs inválido"));
+    w.m_d.showTabs = tabs.toBool(true);
     w.m_d.pendingCells.clear();
     w.recalcAll();
     w.m_d.autoRecalc = true;

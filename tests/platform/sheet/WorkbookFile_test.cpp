@@ -63,12 +63,19 @@ TEST(WorkbookFile, SaveLoadSaveIsByteIdentical)
     wb.loadFromBytes(kSample);
     wb.SetNumberSRC(1, 9, 9, 0.1 + 0.2);
     wb.SetTextSRC(1, 10, 1, QString::fromUtf8("aspas \" barra \\ tab\t fim"));
+    wb.SetSheet(1);
+    wb.SetColText(2, QString::fromUtf8("Janeiro"));
+    wb.setShowTabs(false);
     const QByteArray first = wb.saveToBytes();
     Workbook again;
     again.loadFromBytes(first);
     EXPECT_EQ(again.saveToBytes(), first);
     EXPECT_DOUBLE_EQ(again.NumberSRC(1, 9, 9), 0.1 + 0.2);
     EXPECT_EQ(again.TextSRC(1, 10, 1), wb.TextSRC(1, 10, 1));
+    again.SetSheet(1);
+    EXPECT_EQ(again.ColText(2), QString::fromUtf8("Janeiro"));
+    EXPECT_EQ(again.ColText(3), "C");
+    EXPECT_FALSE(again.showTabs());
     // one cell per line
     EXPECT_TRUE(first.contains("\n        \"N5\": {\"f\": \"SUM(B5:C5)\", \"s\": 1, \"v\": 12.5}"));
 

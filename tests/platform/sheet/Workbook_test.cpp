@@ -333,6 +333,11 @@ TEST(Workbook, SelectionProtectionAndNotifications)
     wb.GetProtection(locked, hidden);
     EXPECT_TRUE(locked);
     EXPECT_THROW(wb.setSelection("C2:"), SheetError);
+    wb.setSelection("B2:C3");
+    wb.setSelectionFill("#ffffcc");
+    EXPECT_EQ(wb.style(1, 3, 3).fill, "#FFFFCC");
+    EXPECT_EQ(wb.style(1, 4, 3).fill, "");
+    EXPECT_THROW(wb.setSelectionFill("amarelo"), SheetError);
 
     wb.setModified(false);
     wb.SetNumberRC(1, 1, 1);
@@ -367,4 +372,17 @@ TEST(Workbook, TabbedTextRoundTripsExactly)
             EXPECT_EQ(other.FormulaRC(r, c), wb.FormulaRC(r, c));
         }
     EXPECT_EQ(other.tabbedText(1, 1, 1, 4, 4), text);
+}
+
+TEST(Workbook, SeparatorsInsideATextDoNotShiftTheBlock)
+{
+    Workbook wb;
+    wb.SetTextRC(1, 1, "a\tb\r\nc");
+    wb.SetNumberRC(1, 2, 7);
+    wb.SetNumberRC(2, 1, 8);
+    Workbook other;
+    other.setTabbedText(1, 1, 1, wb.tabbedText(1, 1, 1, 2, 2));
+    EXPECT_EQ(other.TextRC(1, 1), "a b  c");
+    EXPECT_DOUBLE_EQ(other.NumberRC(1, 2), 7);
+    EXPECT_DOUBLE_EQ(other.NumberRC(2, 1), 8);
 }
