@@ -71,7 +71,15 @@ protected:
         if (cancel)
             return false;
         replaceOnEdit = trigger == AnyKeyPressed;
-        return QTableView::edit(index, trigger, event);
+        if (!QTableView::edit(index, trigger, event))
+            return false;
+        // Editing in place (F2, double click) puts the caret after the entry.
+        if (trigger != AnyKeyPressed)
+            if (auto* line = qobject_cast<QLineEdit*>(indexWidget(index))) {
+                line->deselect();
+                line->end(false);
+            }
+        return true;
     }
 
     void keyPressEvent(QKeyEvent* event) override
