@@ -24,15 +24,15 @@ void paintCellFill(QPainter& p, const QRectF& rect, const CellStyle& style)
 
 namespace {
 
-HAlign effectiveAlign(const CellData& data, const CellStyle& style)
+TextAlign effectiveAlign(const CellData& data, const CellStyle& style)
 {
-    if (style.hAlign != HAlign::General)
+    if (style.hAlign != TextAlign::General)
         return style.hAlign;
     switch (data.type) {
-    case CellType::Number: return HAlign::Right;
+    case CellType::Number: return TextAlign::Right;
     case CellType::Boolean:
-    case CellType::Error: return HAlign::Center;
-    default: return HAlign::Left;
+    case CellType::Error: return TextAlign::Center;
+    default: return TextAlign::Left;
     }
 }
 
@@ -79,12 +79,14 @@ bool overflowsRight(const CellData& data, const CellStyle& style)
         return false;
     if (data.type != CellType::Text)
         return false;
-    return style.hAlign == HAlign::General || style.hAlign == HAlign::Left;
+    return style.hAlign == TextAlign::General || style.hAlign == TextAlign::Left;
 }
 
-double textWidth(const CellData& data, const CellStyle& style, const CellPaintOptions& options)
+double textWidth(const CellData& data, const CellStyle& style, const CellPaintOptions& options,
+                 QPaintDevice* device)
 {
-    const QFontMetricsF fm(fontFor(style, options.fontScale));
+    const QFont font = fontFor(style, options.fontScale);
+    const QFontMetricsF fm = device ? QFontMetricsF(font, device) : QFontMetricsF(font);
     return fm.horizontalAdvance(data.display) + 2 * options.padding + style.indent * fm.averageCharWidth() * 3;
 }
 
@@ -94,12 +96,12 @@ void paintCellText(QPainter& p, const QRectF& textRect, const QRectF& clipRect, 
     if (data.display.isEmpty())
         return;
     const QFont font = fontFor(style, options.fontScale);
-    const QFontMetricsF fm(font);
+    const QFontMetricsF fm = p.device() ? QFontMetricsF(font, p.device()) : QFontMetricsF(font);
     QRectF inner = textRect.adjusted(options.padding, 0, -options.padding, 0);
-    const HAlign align = effectiveAlign(data, style);
+    const TextAlign align = effectiveAlign(data, style);
     if (style.indent > 0) {
         const double indent = style.indent * fm.averageCharWidth() * 3;
-        if (align == HAlign::Right)
+        if (align == TextAlign::Right)
             inner.setRight(inner.right() - indent);
         else
             inner.setLeft(inner.left() + indent);
@@ -112,7 +114,7 @@ void paintCellText(QPainter& p, const QRectF& textRect, const QRectF& clipRect, 
         const int n = hash > 0 ? std::max(1, static_cast<int>(inner.width() / hash)) : 1;
         text = QString(n, QLatin1Char('#'));
     }
-    if (align == HAlign::Fill && !text.isEmpty()) {
+    if (align == TextAlign::Fill && !text.isEmpty()) {
         const double w = fm.horizontalAdvance(text);
         if (w > 0) {
             const int times = std::max(1, static_cast<int>(inner.width() / w));
@@ -122,18 +124,18 @@ void paintCellText(QPainter& p, const QRectF& textRect, const QRectF& clipRect, 
 
     Qt::Alignment flags;
     switch (align) {
-    case HAlign::Right: flags = Qt::AlignRight; break;
-    case HAlign::Center:
-    case HAlign::CenterAcross: flags = Qt::AlignHCenter; break;
-    case HAlign::Justify: flags = Qt::AlignJustify; break;
+    case TextAlign::Right: flags = Qt::AlignRight; break;
+    case TextAlign::Center:
+    case TextAlign::CenterAcross: flags = Qt::AlignHCenter; break;
+    case TextAlign::Justify: flags = Qt::AlignJustify; break;
     default: flags = Qt::AlignLeft; break;
     }
     switch (style.vAlign) {
-    case VAlign::Top: flags |= Qt::AlignTop; break;
-    case VAlign::Center: flags |= Qt::AlignVCenter; break;
-    case VAlign::Bottom: flags |= Qt::AlignBottom; break;
+    case VerticalAlign::Top: flags |= Qt::AlignTop; break;
+    case VerticalAlign::Center: flags |= Qt::AlignVCenter; break;
+    case VerticalAlign::Bottom: flags |= Qt::AlignBottom; break;
     }
-    if (style.vAlign == VAlign::Bottom)
+    if (style.vAlign == VerticalAlign::Bottom)
         inner.setBottom(inner.bottom() - options.padding / 2);
 
     p.save();
@@ -191,7 +193,7 @@ void paintSheetCell(QPainter& p, const SheetAccess& sheet, int row, int col, con
     if (!isBlank(data)) {
         QRectF textRect = rect;
         if (overflowsRight(data, style)) {
-            const double need = textWidth(data, style, o);
+            const double need = textWidth(data, style, o, p.device());
             if (need > rect.width()) {
                 textRect.setWidth(need);
                 textRunsOn = nextBlank;
@@ -207,7 +209,7 @@ void paintSheetCell(QPainter& p, const SheetAccess& sheet, int row, int col, con
             const CellStyle srcStyle = sheet.style(row, c);
             if (overflowsRight(src, srcStyle)) {
                 const QRectF srcRect = around.cellRect(row, c);
-                const double need = textWidth(src, srcStyle, o);
+                const double need = textWidth(src, srcStyle, o, p.device());
                 if (srcRect.left() + need > rect.left()) {
                     const QRectF textRect(srcRect.left(), rect.top(), std::max(need, srcRect.width()),
                                           rect.height());

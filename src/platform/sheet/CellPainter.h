@@ -40,8 +40,9 @@ void paintCellBorders(QPainter& p, const QRectF& rect, const CellStyle& style, c
 // (or a value shown as text) aligned left or general, without wrap.
 bool overflowsRight(const CellData& data, const CellStyle& style);
 
-// Width the text of a cell needs, in the units of the font scale.
-double textWidth(const CellData& data, const CellStyle& style, const CellPaintOptions& options);
+// Width the text of a cell needs when drawn on a device (nullptr: the screen).
+double textWidth(const CellData& data, const CellStyle& style, const CellPaintOptions& options,
+                 QPaintDevice* device);
 
 } // namespace bv::sheet
 

@@ -454,7 +454,7 @@ void GridView::reloadTabs()
         for (int i = 1; i <= m_book->sheetCount(); ++i) {
             if (m_book->isSheetHidden(i))
                 continue;
-            const int t = m_tabs->addTab(m_book->sheet(i)->name());
+            const int t = m_tabs->addTab(QString(m_book->sheet(i)->name()).replace(u'&', QStringLiteral("&&")));
             m_tabs->setTabData(t, i);
             if (i == m_sheet)
                 m_tabs->setCurrentIndex(t);

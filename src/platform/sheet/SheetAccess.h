@@ -13,8 +13,8 @@
 
 namespace bv::sheet {
 
-enum class HAlign { General, Left, Center, Right, Fill, Justify, CenterAcross };
-enum class VAlign { Top, Center, Bottom };
+enum class TextAlign { General, Left, Center, Right, Fill, Justify, CenterAcross };
+enum class VerticalAlign { Top, Center, Bottom };
 enum class BorderLine { None, Thin, Medium, Thick, Dashed, Dotted, Double };
 
 struct CellStyle {
@@ -31,8 +31,8 @@ struct CellStyle {
     BorderLine top = BorderLine::None;
     BorderLine bottom = BorderLine::None;
     QColor borderColor = Qt::black;
-    HAlign hAlign = HAlign::General;
-    VAlign vAlign = VAlign::Bottom;
+    TextAlign hAlign = TextAlign::General;
+    VerticalAlign vAlign = VerticalAlign::Bottom;
     bool wrap = false;
     int indent = 0;
     bool locked = true;
@@ -49,7 +49,7 @@ struct CellData {
     QColor displayColor; // colour asked by the format ([Red]); invalid: the font's
 };
 
-struct PageSetup {
+struct PrintSetup {
     bool landscape = false;
     QPageSize::PageSizeId paper = QPageSize::A4;
     QMarginsF margins{0.7, 0.75, 0.7, 0.75}; // inches: left, top, right, bottom
@@ -91,7 +91,7 @@ public:
 
     virtual CellData cell(int row, int col) const = 0;
     virtual CellStyle style(int row, int col) const = 0;
-    virtual PageSetup pageSetup() const = 0;
+    virtual PrintSetup pageSetup() const = 0;
 
     // Edits a grid makes. An entry is what the user typed, parsed as a
     // Brazilian user types it ("12,5", "=SUM(A1:A3)").

@@ -74,12 +74,12 @@ QSizeF paperPoints(QPageSize::PageSizeId paper, bool landscape)
 
 SheetPaginator::SheetPaginator(const SheetAccess& sheet) : SheetPaginator(sheet, sheet.pageSetup()) {}
 
-SheetPaginator::SheetPaginator(const SheetAccess& sheet, const PageSetup& setup) : m_sheet(sheet), m_setup(setup)
+SheetPaginator::SheetPaginator(const SheetAccess& sheet, const PrintSetup& setup) : m_sheet(sheet), m_setup(setup)
 {
     layout();
 }
 
-QRect SheetPaginator::printArea(const SheetAccess& sheet, const PageSetup& setup)
+QRect SheetPaginator::printArea(const SheetAccess& sheet, const PrintSetup& setup)
 {
     if (auto area = parseArea(setup.printArea))
         return *area;
@@ -241,7 +241,7 @@ void SheetPaginator::paintPage(int page, QPainter& p, const QRectF& target, cons
     hf.setPointSizeF(10 * fontScale);
     p.setFont(hf);
     p.setPen(Qt::black);
-    const QFontMetricsF fm(hf);
+    const QFontMetricsF fm = p.device() ? QFontMetricsF(hf, p.device()) : QFontMetricsF(hf);
     const double left = m_setup.margins.left() * kPointsPerInch;
     const double width = m_paper.width() - (m_setup.margins.left() + m_setup.margins.right()) * kPointsPerInch;
     auto band = [&](const QString& code, double top) {

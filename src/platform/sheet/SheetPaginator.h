@@ -17,10 +17,10 @@ namespace bv::sheet {
 class SheetPaginator {
 public:
     explicit SheetPaginator(const SheetAccess& sheet);
-    SheetPaginator(const SheetAccess& sheet, const PageSetup& setup);
+    SheetPaginator(const SheetAccess& sheet, const PrintSetup& setup);
 
     int pageCount() const;
-    const PageSetup& setup() const { return m_setup; }
+    const PrintSetup& setup() const { return m_setup; }
     QSizeF paperSize() const { return m_paper; } // points, in the sheet's orientation
     QPageLayout pageLayout() const;                // the paper, no margins
     double scale() const { return m_scale; }       // 1 = 100 %
@@ -37,7 +37,7 @@ public:
 
     // The area printed when the set-up names none or a bad one: the used
     // range, at least A1.
-    static QRect printArea(const SheetAccess& sheet, const PageSetup& setup);
+    static QRect printArea(const SheetAccess& sheet, const PrintSetup& setup);
 
 private:
     struct Band {
@@ -48,7 +48,7 @@ private:
                       const QList<int>& titles, double titleSize) const;
 
     const SheetAccess& m_sheet;
-    PageSetup m_setup;
+    PrintSetup m_setup;
     QSizeF m_paper;
     QRectF m_body; // printable body in points
     double m_scale = 1.0;

@@ -18,7 +18,7 @@ void preparePage(QPagedPaintDevice& device, const SheetPaginator& pages)
 
 struct Job {
     const SheetAccess* sheet;
-    PageSetup setup;
+    PrintSetup setup;
 };
 
 PrintResult run(const QList<Job>& jobs, QPagedPaintDevice& device, const QString& fileName)
@@ -77,7 +77,7 @@ PrintResult printSheets(const WorkbookAccess& book, const QList<int>& sheets, QP
     return run(jobs, device, book.fileName());
 }
 
-PrintResult printSheet(const SheetAccess& sheet, const PageSetup& setup, QPagedPaintDevice& device,
+PrintResult printSheet(const SheetAccess& sheet, const PrintSetup& setup, QPagedPaintDevice& device,
                        const QString& fileName)
 {
     return run({Job{&sheet, setup}}, device, fileName);

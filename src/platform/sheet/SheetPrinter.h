@@ -20,7 +20,7 @@ struct PrintResult {
 PrintResult printSheets(const WorkbookAccess& book, const QList<int>& sheets, QPagedPaintDevice& device);
 
 // The same with an explicit set-up for one sheet (a print copy's set-up).
-PrintResult printSheet(const SheetAccess& sheet, const PageSetup& setup, QPagedPaintDevice& device,
+PrintResult printSheet(const SheetAccess& sheet, const PrintSetup& setup, QPagedPaintDevice& device,
                        const QString& fileName = {});
 
 } // namespace bv::sheet

@@ -105,18 +105,18 @@ public:
             format_set_bottom_color(f, bc);
         }
         switch (s.hAlign) {
-        case HAlign::Left: format_set_align(f, LXW_ALIGN_LEFT); break;
-        case HAlign::Center: format_set_align(f, LXW_ALIGN_CENTER); break;
-        case HAlign::Right: format_set_align(f, LXW_ALIGN_RIGHT); break;
-        case HAlign::Fill: format_set_align(f, LXW_ALIGN_FILL); break;
-        case HAlign::Justify: format_set_align(f, LXW_ALIGN_JUSTIFY); break;
-        case HAlign::CenterAcross: format_set_align(f, LXW_ALIGN_CENTER_ACROSS); break;
-        case HAlign::General: break;
+        case TextAlign::Left: format_set_align(f, LXW_ALIGN_LEFT); break;
+        case TextAlign::Center: format_set_align(f, LXW_ALIGN_CENTER); break;
+        case TextAlign::Right: format_set_align(f, LXW_ALIGN_RIGHT); break;
+        case TextAlign::Fill: format_set_align(f, LXW_ALIGN_FILL); break;
+        case TextAlign::Justify: format_set_align(f, LXW_ALIGN_JUSTIFY); break;
+        case TextAlign::CenterAcross: format_set_align(f, LXW_ALIGN_CENTER_ACROSS); break;
+        case TextAlign::General: break;
         }
         switch (s.vAlign) {
-        case VAlign::Top: format_set_align(f, LXW_ALIGN_VERTICAL_TOP); break;
-        case VAlign::Center: format_set_align(f, LXW_ALIGN_VERTICAL_CENTER); break;
-        case VAlign::Bottom: break;
+        case VerticalAlign::Top: format_set_align(f, LXW_ALIGN_VERTICAL_TOP); break;
+        case VerticalAlign::Center: format_set_align(f, LXW_ALIGN_VERTICAL_CENTER); break;
+        case VerticalAlign::Bottom: break;
         }
         if (s.wrap)
             format_set_text_wrap(f);
@@ -176,7 +176,7 @@ void writeCell(lxw_worksheet* ws, lxw_row_t r, lxw_col_t c, const CellData& d, l
 
 void writePageSetup(lxw_worksheet* ws, const SheetAccess& sheet)
 {
-    const PageSetup ps = sheet.pageSetup();
+    const PrintSetup ps = sheet.pageSetup();
     if (ps.landscape)
         worksheet_set_landscape(ws);
     else
@@ -321,7 +321,7 @@ XlsxResult exportXlsx(const WorkbookAccess& book, const QString& path, const QLi
         if (sheet.frozenRows() > 0 || sheet.frozenCols() > 0)
             worksheet_freeze_panes(ws, lxw_row_t(sheet.frozenRows()), lxw_col_t(sheet.frozenCols()));
         writePageSetup(ws, sheet);
-        const PageSetup ps = sheet.pageSetup();
+        const PrintSetup ps = sheet.pageSetup();
         int r1, c1, r2, c2;
         if (parseRange(ps.printArea, r1, c1, r2, c2))
             worksheet_print_area(ws, lxw_row_t(r1), lxw_col_t(c1), lxw_row_t(r2), lxw_col_t(c2));

@@ -23,7 +23,7 @@ public:
     QSet<int> hiddenRows, hiddenCols;
     bool gridlines = true, headings = true, isProtectedSheet = false;
     int frozen = 0;
-    PageSetup setup;
+    PrintSetup setup;
     QList<QRect> lastSelection;
     std::function<void()> changed;
 
@@ -57,7 +57,7 @@ public:
     bool isProtected() const override { return isProtectedSheet; }
     CellData cell(int r, int c) const override { return cells.value({r, c}); }
     CellStyle style(int r, int c) const override { return styles.value({r, c}); }
-    PageSetup pageSetup() const override { return setup; }
+    PrintSetup pageSetup() const override { return setup; }
 
     static QString show(const CellData& d)
     {

@@ -52,7 +52,7 @@ TEST(XlsxExport, AnIndependentReaderSeesTheSameWorkbook)
     title.bold = true;
     title.fill = QColor(0xFF, 0xFF, 0xCC);
     title.bottom = BorderLine::Medium;
-    title.hAlign = HAlign::Center;
+    title.hAlign = TextAlign::Center;
     CellStyle percent;
     percent.numFmt = QStringLiteral("0%");
     percent.locked = false;
