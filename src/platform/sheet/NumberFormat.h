@@ -1,0 +1,28 @@
+#pragma once
+// Number format codes ("#,##0.00", "0%", "dd/mm/yyyy", sections
+// "pos;neg;zero;text", colours, padding) rendered with Brazilian separators.
+#include "platform/sheet/Value.h"
+
+#include <QString>
+#include <cstdint>
+
+namespace bv::sheet {
+
+struct FormattedValue {
+    QString text;
+    bool hasColor = false;
+    std::uint32_t color = 0; // 0xRRGGBB when hasColor
+};
+
+// General format: up to `significant` significant digits, decimal comma,
+// scientific notation for very large or very small magnitudes.
+QString formatGeneral(double d, int significant = 10);
+
+// Renders a value with a format code. `widthChars` > 0 lets "*x" fill the
+// cell width; otherwise fills are left out.
+FormattedValue formatValue(const Value& v, const QString& code, int widthChars = -1);
+
+// True when the code shows dates or times (its first section).
+bool isDateFormat(const QString& code);
+
+} // namespace bv::sheet

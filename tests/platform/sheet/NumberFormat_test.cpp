@@ -1,0 +1,63 @@
+#include "QtPrinters.h"
+#include "platform/sheet/NumberFormat.h"
+
+#include <gtest/gtest.h>
+
+using namespace bv::sheet;
+
+namespace {
+const char* kAccounting = "_($* #,##0.00_);[Red]($* #,##0.00);_($* \"-\"??_);_(@_)";
+}
+
+struct FmtCase {
+    double value;
+    const char* code;
+    const char* text;
+};
+
+class FormatTable : public ::testing::TestWithParam<FmtCase> {};
+
+TEST_P(FormatTable, Renders)
+{
+    const FmtCase& c = GetParam();
+    EXPECT_EQ(formatValue(Value::fromNumber(c.value), QString::fromUtf8(c.code)).text, QString::fromUtf8(c.text))
+        << c.value << " " << c.code;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Codes, FormatTable,
+    ::testing::Values(FmtCase{1234.5, "#,##0.00", "1.234,50"}, FmtCase{-1234.5, "#,##0.00", "-1.234,50"},
+                      FmtCase{1234567.891, "#,##0", "1.234.568"}, FmtCase{0.5, "#,##0", "1"},
+                      FmtCase{0.125, "0%", "13%"}, FmtCase{0.125, "0.0%", "12,5%"}, FmtCase{3.14159, "0.0000", "3,1416"},
+                      FmtCase{5, "0.00", "5,00"}, FmtCase{0.5, "#.##", ",5"}, FmtCase{12, "000", "012"},
+                      FmtCase{1234.5, "\"R$ \"#,##0.00", "R$ 1.234,50"}, FmtCase{-5, "0;(0)", "(5)"},
+                      FmtCase{0, "0;(0);\"zero\"", "zero"}, FmtCase{1234.5, "[$R$-416] #,##0.00", "R$ 1.234,50"},
+                      FmtCase{1234.5, kAccounting, " $1.234,50 "}, FmtCase{-1234.5, kAccounting, "($1.234,50)"},
+                      FmtCase{0, kAccounting, " $-   "}, FmtCase{1500000, "#,##0,", "1.500"},
+                      FmtCase{12345.678, "0.00E+00", "1,23E+04"}, FmtCase{47922, "d/m/yyyy", "15/3/2031"},
+                      FmtCase{47922, "dd/mm/yy", "15/03/31"}, FmtCase{47922, "mmm/yyyy", "mar/2031"},
+                      FmtCase{47922, "mmmm", "março"}, FmtCase{47922.75, "hh:mm", "18:00"},
+                      FmtCase{47922, "dddd", "sábado"}, FmtCase{1234.5, "General", "1234,5"},
+                      FmtCase{1.0 / 3, "General", "0,333333333"}, FmtCase{1e12, "General", "1E+12"},
+                      FmtCase{-0.001, "0.00", "0,00"}, FmtCase{7, "0\" meses\"", "7 meses"}));
+
+TEST(NumberFormat, NegativeAccountingSectionIsRed)
+{
+    const FormattedValue neg = formatValue(Value::fromNumber(-1234.5), kAccounting);
+    EXPECT_TRUE(neg.hasColor);
+    EXPECT_EQ(neg.color, 0xFF0000u);
+    EXPECT_TRUE(neg.text.contains("(") && neg.text.contains(")"));
+    EXPECT_FALSE(formatValue(Value::fromNumber(1234.5), kAccounting).hasColor);
+}
+
+TEST(NumberFormat, TextSectionAndFill)
+{
+    EXPECT_EQ(formatValue(Value::fromText("abc"), kAccounting).text, " abc ");
+    EXPECT_EQ(formatValue(Value::fromText("abc"), "0.00").text, "abc");
+    EXPECT_EQ(formatValue(Value::fromNumber(5), "*-0", 6).text, "-----5");
+    EXPECT_EQ(formatValue(Value::fromNumber(5), "*-0").text, "5");
+    EXPECT_EQ(formatValue(Value::fromBool(true), "0").text, "VERDADEIRO");
+    EXPECT_EQ(formatValue(Value::fromError(ErrorCode::Div0), "0").text, "#DIV/0!");
+    EXPECT_TRUE(isDateFormat("dd/mm/yyyy"));
+    EXPECT_FALSE(isDateFormat("#,##0.00"));
+}

@@ -1,0 +1,139 @@
+#include "QtPrinters.h"
+#include "platform/sheet/Workbook.h"
+
+#include <QRandomGenerator>
+#include <QTemporaryDir>
+#include <gtest/gtest.h>
+
+using namespace bv::sheet;
+
+namespace {
+
+const char* kSample = R"J({
+  "format": "bravento-workbook",
+  "version": 1,
+  "activeSheet": 2,
+  "styles": [ {}, {"numFmt": "#,##0.00", "font": {"bold": true}, "fill": "#FFFFCC",
+                  "border": {"bottom": "medium"}, "hAlign": "right", "locked": false} ],
+  "sheets": [
+    { "name": "EntradaDados", "maxRow": 400, "maxCol": 60, "protected": true,
+      "colWidths": {"1": 32, "2": 12}, "rowHeights": {"1": 24}, "hiddenCols": [15, 16],
+      "pageSetup": {"orientation": "landscape", "footer": "&CPágina &P", "printArea": "A1:N60",
+                    "margins": {"left": 0.5, "right": 0.5, "top": 1, "bottom": 1, "header": 0.3, "footer": 0.3}},
+      "cells": {
+        "A1": {"v": "Projeção dos Resultados", "s": 1},
+        "B5": {"v": 12.5, "s": 1}, "C5": {"v": true}, "D5": {"e": "#N/A"},
+        "N5": {"f": "SUM(B5:C5)", "s": 1, "v": 78}
+      } },
+    { "name": "Impostos & Taxas", "cells": { "B7": {"f": "EntradaDados!B5*2"} } },
+    { "name": "Resumo", "cells": { "A1": {"f": "'Impostos & Taxas'!B7+1"} } }
+  ]
+})J";
+
+} // namespace
+
+TEST(WorkbookFile, LoadsRecalculatesAndReads)
+{
+    Workbook wb;
+    wb.loadFromBytes(kSample);
+    EXPECT_EQ(wb.NumSheets(), 3);
+    EXPECT_EQ(wb.Sheet(), 2);
+    EXPECT_DOUBLE_EQ(wb.NumberSRC(1, 5, 14), 12.5); // recalculated, not the cached 78
+    EXPECT_DOUBLE_EQ(wb.NumberSRC(3, 1, 1), 26);
+    EXPECT_EQ(wb.TextSRC(1, 1, 1), QString::fromUtf8("Projeção dos Resultados"));
+    EXPECT_EQ(wb.TextSRC(1, 5, 2), "12,50");
+    EXPECT_EQ(wb.value(1, 5, 4), Value::fromError(ErrorCode::NA));
+    EXPECT_EQ(wb.maxRow(1), 400);
+    EXPECT_DOUBLE_EQ(wb.colWidth(1, 1), 32);
+    EXPECT_DOUBLE_EQ(wb.colWidth(1, 3), 10);
+    EXPECT_TRUE(wb.isColHidden(1, 16));
+    EXPECT_TRUE(wb.sheetProtected(1));
+    EXPECT_EQ(wb.pageSetup(1).orientation, PageSetup::Landscape);
+    EXPECT_EQ(wb.pageSetup(1).footer, QString::fromUtf8("&CPágina &P"));
+    EXPECT_FALSE(wb.style(1, 5, 2).locked);
+    EXPECT_TRUE(wb.style(1, 5, 2).font.bold);
+    EXPECT_FALSE(wb.isModified());
+    wb.SetNumberSRC(1, 5, 2, 1);
+    EXPECT_DOUBLE_EQ(wb.NumberSRC(3, 1, 1), 3);
+}
+
+TEST(WorkbookFile, SaveLoadSaveIsByteIdentical)
+{
+    Workbook wb;
+    wb.loadFromBytes(kSample);
+    wb.SetNumberSRC(1, 9, 9, 0.1 + 0.2);
+    wb.SetTextSRC(1, 10, 1, QString::fromUtf8("aspas \" barra \\ tab\t fim"));
+    const QByteArray first = wb.saveToBytes();
+    Workbook again;
+    again.loadFromBytes(first);
+    EXPECT_EQ(again.saveToBytes(), first);
+    EXPECT_DOUBLE_EQ(again.NumberSRC(1, 9, 9), 0.1 + 0.2);
+    EXPECT_EQ(again.TextSRC(1, 10, 1), wb.TextSRC(1, 10, 1));
+    // one cell per line
+    EXPECT_TRUE(first.contains("\n        \"N5\": {\"f\": \"SUM(B5:C5)\", \"s\": 1, \"v\": 12.5}"));
+
+    QTemporaryDir dir;
+    const QString path = dir.filePath("Detalhado.bwb");
+    wb.save(path);
+    Workbook fromFile;
+    fromFile.load(path);
+    EXPECT_EQ(fromFile.saveToBytes(), first);
+}
+
+TEST(WorkbookFile, RefusesDamagedOrForeignFiles)
+{
+    const QByteArray bad[] = {
+        "",
+        "not json",
+        "[]",
+        R"J({"format": "other", "version": 1, "sheets": [{"name": "A", "cells": {}}]})J",
+        R"J({"format": "bravento-workbook", "version": 2, "sheets": [{"name": "A", "cells": {}}]})J",
+        R"J({"format": "bravento-workbook", "sheets": [{"name": "A", "cells": {}}]})J",
+        R"J({"format": "bravento-workbook", "version": 1, "sheets": []})J",
+        R"J({"format": "bravento-workbook", "version": 1, "sheets": [{"cells": {}}]})J",
+        R"J({"format": "bravento-workbook", "version": 1, "sheets": [{"name": "A"}]})J",
+        R"J({"format": "bravento-workbook", "version": 1, "sheets": [{"name": "A", "cells": {"ZZZZ1": {"v": 1}}}]})J",
+        R"J({"format": "bravento-workbook", "version": 1, "sheets": [{"name": "A", "cells": {"A1": {"f": "SUM("}}}]})J",
+        R"J({"format": "bravento-workbook", "version": 1, "sheets": [{"name": "A", "cells": {"A1": {"s": 3}}}]})J",
+        R"J({"format": "bravento-workbook", "version": 1, "sheets": [{"name": "A", "cells": {"A1": {"e": "#OOPS"}}}]})J",
+        R"J({"format": "bravento-workbook", "version": 1, "sheets": [{"name": "A", "cells": {"A1": {"fx": "1"}}}]})J",
+        R"J({"format": "bravento-workbook", "version": 1, "sheets": [{"name": "A", "cells": {}}, {"name": "a", "cells": {}}]})J",
+        R"J({"format": "bravento-workbook", "version": 1, "sheets": [{"name": "A", "maxRow": -3, "cells": {}}]})J",
+        R"J({"format": "bravento-workbook", "version": 1, "activeSheet": 5, "sheets": [{"name": "A", "cells": {}}]})J",
+    };
+    for (const QByteArray& b : bad) {
+        Workbook wb;
+        wb.SetNumberRC(1, 1, 42);
+        EXPECT_THROW(wb.loadFromBytes(b), SheetError) << b.constData();
+        // a refused file leaves the workbook as it was
+        EXPECT_DOUBLE_EQ(wb.NumberRC(1, 1), 42);
+    }
+    Workbook wb;
+    EXPECT_THROW(wb.load("/nonexistent/dir/x.bwb"), SheetError);
+}
+
+TEST(WorkbookFile, TruncatedAndRandomBytesFailCleanly)
+{
+    const QByteArray good = kSample;
+    for (int len = 0; len < good.size(); len += 7) {
+        Workbook wb;
+        try {
+            wb.loadFromBytes(good.left(len));
+        } catch (const SheetError&) {
+        }
+    }
+    QRandomGenerator rng(1234);
+    for (int i = 0; i < 300; ++i) {
+        QByteArray b = good;
+        const int flips = 1 + int(rng.bounded(8));
+        for (int k = 0; k < flips; ++k)
+            b[int(rng.bounded(b.size()))] = char(rng.bounded(256));
+        Workbook wb;
+        try {
+            wb.loadFromBytes(b);
+            wb.saveToBytes();
+        } catch (const SheetError&) {
+        }
+    }
+    SUCCEED();
+}
