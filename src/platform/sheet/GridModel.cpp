@@ -4,17 +4,6 @@
 
 namespace bv::sheet {
 
-QString columnLetters(int col)
-{
-    QString s;
-    while (col > 0) {
-        const int r = (col - 1) % 26;
-        s.prepend(QChar(u'A' + r));
-        col = (col - 1) / 26;
-    }
-    return s;
-}
-
 GridModel::GridModel(QObject* parent) : QAbstractTableModel(parent) {}
 
 void GridModel::setSheet(SheetAccess* sheet)

@@ -1,6 +1,7 @@
 #pragma once
 // Table model over one sheet: rows and columns of the designed extent,
 // displayed texts, entries for editing, column letters and row numbers.
+#include "platform/sheet/CellRef.h"
 #include "platform/sheet/SheetAccess.h"
 
 #include <QAbstractTableModel>
@@ -38,7 +39,5 @@ private:
     int m_rows = 0;
     int m_cols = 0;
 };
-
-QString columnLetters(int col); // 1 -> "A", 27 -> "AA"
 
 } // namespace bv::sheet
