@@ -20,7 +20,7 @@ void GridModel::reset() { setSheet(m_sheet); }
 int GridModel::rowCount(const QModelIndex& parent) const { return parent.isValid() ? 0 : m_rows; }
 int GridModel::columnCount(const QModelIndex& parent) const { return parent.isValid() ? 0 : m_cols; }
 
-QString GridModel::entryText(const CellData& cell)
+QString SheetAccess::defaultEntryText(const CellData& cell)
 {
     if (!cell.formula.isEmpty())
         return u'=' + cell.formula;
@@ -45,7 +45,7 @@ QVariant GridModel::data(const QModelIndex& index, int role) const
     const int r = index.row() + 1, c = index.column() + 1;
     switch (role) {
     case Qt::DisplayRole: return m_sheet->cell(r, c).display;
-    case Qt::EditRole: return entryText(m_sheet->cell(r, c));
+    case Qt::EditRole: return m_sheet->entry(r, c);
     default: return {};
     }
 }
@@ -56,7 +56,9 @@ bool GridModel::setData(const QModelIndex& index, const QVariant& value, int rol
         return false;
     if (isLocked(index.row() + 1, index.column() + 1))
         return false;
-    m_sheet->setEntry(index.row() + 1, index.column() + 1, value.toString());
+    m_lastError.clear();
+    if (!m_sheet->commitEdit(index.row() + 1, index.column() + 1, value.toString(), &m_lastError))
+        return false;
     emit dataChanged(index, index);
     return true;
 }

@@ -29,15 +29,17 @@ public:
     void reset();
 
     bool isLocked(int row, int col) const; // 1-based; locked on a protected sheet
+    QString lastError() const { return m_lastError; } // why the last edit was refused
 
-    // The entry a user edits: "=" and the formula, a number in Brazilian
-    // form at full precision, or the text.
-    static QString entryText(const CellData& cell);
+    // The entry form of a value: "=" and the formula, a number in
+    // Brazilian form at full precision, or the text.
+    static QString entryText(const CellData& cell) { return SheetAccess::defaultEntryText(cell); }
 
 private:
     SheetAccess* m_sheet = nullptr;
     int m_rows = 0;
     int m_cols = 0;
+    QString m_lastError;
 };
 
 } // namespace bv::sheet

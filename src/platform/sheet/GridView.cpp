@@ -68,7 +68,7 @@ protected:
             return false;
         }
         emit m_owner->editStarting(row, col, cancel);
-        if (cancel)
+        if (cancel || !m_owner->m_model->sheet()->beginEdit(row, col))
             return false;
         replaceOnEdit = trigger == AnyKeyPressed;
         if (!QTableView::edit(index, trigger, event))
@@ -277,8 +277,12 @@ public:
     {
         QString text = static_cast<QLineEdit*>(editor)->text();
         emit m_owner->editEnding(index.row() + 1, index.column() + 1, text);
-        if (model->setData(index, text, Qt::EditRole))
+        if (model->setData(index, text, Qt::EditRole)) {
             m_owner->afterUserChange();
+        } else if (!m_owner->m_model->lastError().isEmpty()) {
+            GridView::beep();
+            emit m_owner->entryRejected(index.row() + 1, index.column() + 1, text, m_owner->m_model->lastError());
+        }
     }
 
     void updateEditorGeometry(QWidget* editor, const QStyleOptionViewItem& option, const QModelIndex&) const override
@@ -425,6 +429,11 @@ void GridView::setWorkbook(WorkbookAccess* book)
             reloadLayout();
         });
         connect(book, &QObject::destroyed, this, [this] { m_model->setSheet(nullptr); });
+        connect(book, &WorkbookAccess::selectionChanged, this, [this](int sheet) {
+            if (sheet == m_sheet)
+                followSheetSelection();
+        });
+        connect(book, &WorkbookAccess::showActiveCellRequested, this, &GridView::showActiveCell);
         m_sheet = std::clamp(book->currentSheet(), 1, std::max(1, book->sheetCount()));
     }
     reloadTabs();
@@ -540,6 +549,7 @@ void GridView::reloadLayout()
                                                    QItemSelectionModel::ClearAndSelect);
     m_lastTop = m_lastLeft = -1;
     checkTopLeft();
+    followSheetSelection();
 }
 
 int GridView::topRow() const
@@ -718,8 +728,29 @@ QRect GridView::activeArea() const
 
 void GridView::syncSelectionToSheet()
 {
+    if (m_syncing)
+        return;
+    m_syncing = true;
     if (SheetAccess* sheet = m_model->sheet())
         sheet->setSelection(selection(), activeRow(), activeColumn());
+    m_syncing = false;
+}
+
+void GridView::followSheetSelection()
+{
+    SheetAccess* sheet = m_model->sheet();
+    if (m_syncing || !sheet)
+        return;
+    m_syncing = true;
+    const QList<QRect> areas = sheet->selection();
+    if (!areas.isEmpty())
+        setSelection(areas);
+    const QPoint active = sheet->activeCell();
+    if (active.x() >= 1 && active.y() >= 1 && active.x() <= m_model->columnCount() &&
+        active.y() <= m_model->rowCount())
+        m_table->selectionModel()->setCurrentIndex(m_model->index(active.y() - 1, active.x() - 1),
+                                                   QItemSelectionModel::NoUpdate);
+    m_syncing = false;
 }
 
 bool GridView::copy()

@@ -89,6 +89,8 @@ signals:
     void topLeftChanged(int row, int col);
     void recalcFinished();
     void sheetChanged(int sheet);
+    // A typed entry the sheet could not take (a formula that does not read).
+    void entryRejected(int row, int col, const QString& text, const QString& message);
 
 private:
     friend class GridTable;
@@ -102,6 +104,7 @@ private:
     QRect activeArea() const;
     void afterUserChange();
     void syncSelectionToSheet();
+    void followSheetSelection();
 
     QPointer<WorkbookAccess> m_book;
     GridModel* m_model = nullptr;
@@ -112,6 +115,7 @@ private:
     bool m_headings = true;
     bool m_recalcPending = false;
     bool m_reloadingTabs = false;
+    bool m_syncing = false;
     int m_lastTop = -1;
     int m_lastLeft = -1;
 };

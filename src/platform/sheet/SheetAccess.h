@@ -7,6 +7,7 @@
 #include <QList>
 #include <QMarginsF>
 #include <QObject>
+#include <QPoint>
 #include <QPageSize>
 #include <QRect>
 #include <QString>
@@ -44,7 +45,7 @@ struct CellData {
     CellType type = CellType::Empty;
     double number = 0;   // Number; Boolean as 0/1
     QString text;        // Text value, or the error code ("#N/A")
-    QString formula;     // without "=", empty for a constant
+    QString formula;     // without "=", empty for a constant (may be left out by cell())
     QString display;     // the text a user sees, through the number format
     QColor displayColor; // colour asked by the format ([Red]); invalid: the font's
 };
@@ -89,16 +90,42 @@ public:
     virtual int frozenCols() const = 0;
     virtual bool isProtected() const = 0;
 
+    // A cell's value and displayed text; the formula comes apart (formula()),
+    // as views that only paint need not pay for it.
     virtual CellData cell(int row, int col) const = 0;
+    virtual QString formula(int row, int col) const { return cell(row, col).formula; }
     virtual CellStyle style(int row, int col) const = 0;
     virtual PrintSetup pageSetup() const = 0;
 
+    // The entry a user edits: "=" and the formula, or the constant.
+    virtual QString entry(int row, int col) const
+    {
+        CellData d = cell(row, col);
+        if (d.formula.isEmpty())
+            d.formula = formula(row, col);
+        return defaultEntryText(d);
+    }
+
     // Edits a grid makes. An entry is what the user typed, parsed as a
-    // Brazilian user types it ("12,5", "=SUM(A1:A3)").
-    virtual void setEntry(int row, int col, const QString& entry) = 0;
+    // Brazilian user types it ("12,5", "=SUM(A1:A3)"); false, with the
+    // reason, when it cannot be taken (a formula that does not read).
+    virtual bool setEntry(int row, int col, const QString& entry, QString* error = nullptr) = 0;
+    // Around a user's edit in a view: the start may be refused by the
+    // sheet's own handlers, the end enters the text (handlers may rewrite it).
+    virtual bool beginEdit(int, int) { return true; }
+    virtual bool commitEdit(int row, int col, const QString& text, QString* error)
+    {
+        return setEntry(row, col, text, error);
+    }
     virtual void setValue(int row, int col, const CellData& value) = 0; // exact value, no parsing
     virtual void clearContents(int row1, int col1, int row2, int col2) = 0;
     virtual void setSelection(const QList<QRect>& areas, int activeRow, int activeCol) = 0;
+    // The selection the sheet holds (set by the program), x = column, y = row.
+    virtual QList<QRect> selection() const { return {}; }
+    virtual QPoint activeCell() const { return {}; }
+
+    // Number formats that pad with "*" need the column width to render.
+    static QString defaultEntryText(const CellData& cell);
 };
 
 // A workbook seen through SheetAccess. Sheets are numbered from 1.
@@ -120,6 +147,10 @@ signals:
     void cellsChanged(int sheet);
     // Sheets added, removed or renamed, sizes, hidden state or set-up changed.
     void layoutChanged();
+    // The program moved the selection or the active cell of a sheet.
+    void selectionChanged(int sheet);
+    // The program asks the views to bring the active cell into view.
+    void showActiveCellRequested();
 };
 
 } // namespace bv::sheet

@@ -310,7 +310,9 @@ XlsxResult exportXlsx(const WorkbookAccess& book, const QString& path, const QLi
         }
         for (int r = 1; r <= rows; ++r)
             for (int c = 1; c <= cols; ++c) {
-                const CellData d = sheet.cell(r, c);
+                CellData d = sheet.cell(r, c);
+                if (d.formula.isEmpty())
+                    d.formula = sheet.formula(r, c);
                 const CellStyle st = sheet.style(r, c);
                 const bool styled = styleKey(st) != plainKey;
                 if (d.type == CellType::Empty && d.formula.isEmpty() && !styled)

@@ -83,8 +83,13 @@ public:
     }
     void number(int r, int c, double v) { put(r, c, CellData{CellType::Number, v, {}, {}, {}, {}}); }
     void text(int r, int c, const QString& t) { put(r, c, CellData{CellType::Text, 0, t, {}, {}, {}}); }
-    void setEntry(int r, int c, const QString& entry) override
+    bool setEntry(int r, int c, const QString& entry, QString* error = nullptr) override
     {
+        if (entry.startsWith(u'=')) {
+            if (error)
+                *error = QStringLiteral("sem fórmulas");
+            return false;
+        }
         bool ok = false;
         QString e = entry.trimmed();
         const double v = QLocale(QLocale::Portuguese, QLocale::Brazil).toDouble(e, &ok);
@@ -94,6 +99,7 @@ public:
             number(r, c, v);
         else
             text(r, c, entry);
+        return true;
     }
     void setValue(int r, int c, const CellData& value) override { put(r, c, value); }
     void clearContents(int r1, int c1, int r2, int c2) override
