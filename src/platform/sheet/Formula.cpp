@@ -236,6 +236,7 @@ public:
     Parser(const QString& text, std::uint32_t host, const SheetNames& names, CompileOptions opt)
         : m_lex(text, opt.localSeparators), m_host(host), m_names(names)
     {
+        m_out.code.reserve(std::size_t(text.size() / 3 + 4));
         advance();
     }
 

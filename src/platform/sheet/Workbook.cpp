@@ -20,6 +20,13 @@ constexpr ErrorCode kCycleError = ErrorCode::Ref;
 
 std::uint64_t blockKey(int br, int bc) { return (std::uint64_t(std::uint32_t(br)) << 32) | std::uint32_t(bc); }
 
+std::uint64_t cellKey(std::uint32_t sheet, int row, int col)
+{
+    return (std::uint64_t(sheet) << 40) | (std::uint64_t(std::uint32_t(row)) << 16) | std::uint32_t(col);
+}
+
+bool isSingle(const Token& t) { return t.r1 == t.r2 && t.c1 == t.c2; }
+
 QString sheetMsg(int sheet) { return QStringLiteral("Planilha inexistente: %1").arg(sheet); }
 
 } // namespace
@@ -31,8 +38,10 @@ Cell& SheetData::cellForWrite(int row, int col)
     if (std::size_t(row) > rows.size())
         rows.resize(std::size_t(row));
     auto& r = rows[std::size_t(row - 1)];
-    if (std::size_t(col) > r.size())
+    if (std::size_t(col) > r.size()) {
         r.resize(std::size_t(col));
+        widest = std::max(widest, col);
+    }
     return r[std::size_t(col - 1)];
 }
 
@@ -71,6 +80,7 @@ void Workbook::reset()
     s->name = QStringLiteral("Planilha1");
     m_d.sheets.push_back(s);
     m_d.current = 1;
+    rebuildIdIndex();
     if (!m_silent)
         emit sheetsChanged();
 }
@@ -93,11 +103,14 @@ const SheetData& Workbook::sheetData(int sheet) const { return sheetRef(sheet); 
 
 SheetData* Workbook::sheetById(std::uint32_t id) const
 {
-    // few sheets: a linear scan beats a map
+    return id < m_d.byId.size() ? m_d.byId[id] : nullptr;
+}
+
+void Workbook::rebuildIdIndex()
+{
+    m_d.byId.assign(m_d.nextSheetId, nullptr);
     for (const auto& s : m_d.sheets)
-        if (s->id == id)
-            return s.get();
-    return nullptr;
+        m_d.byId[s->id] = s.get();
 }
 
 int Workbook::indexOf(std::uint32_t id) const
@@ -124,6 +137,18 @@ const Value* Workbook::cell(std::uint32_t sheet, int row, int col) const
 }
 
 bool Workbook::sheetExists(std::uint32_t sheet) const { return sheetById(sheet) != nullptr; }
+
+int Workbook::usedRows(std::uint32_t sheet) const
+{
+    const SheetData* s = sheetById(sheet);
+    return s ? int(s->rows.size()) : 0;
+}
+
+int Workbook::usedCols(std::uint32_t sheet) const
+{
+    const SheetData* s = sheetById(sheet);
+    return s ? s->widest : 0;
+}
 
 std::uint32_t Workbook::sheetIdByName(const QString& name) const
 {
@@ -193,6 +218,7 @@ void Workbook::InsertSheets(int before, int count)
         s->name = QStringLiteral("Planilha%1").arg(n);
         m_d.sheets.insert(m_d.sheets.begin() + (before - 1 + k), s);
     }
+    rebuildIdIndex();
     if (m_d.current >= before)
         m_d.current += count;
     setModified(true);
@@ -218,6 +244,7 @@ void Workbook::DeleteSheets(int first, int count)
         markAllDependentsOfSheet(id);
         m_d.deps.erase(id);
         m_d.sheets.erase(m_d.sheets.begin() + (first - 1));
+        rebuildIdIndex();
     }
     if (m_d.current >= first + count)
         m_d.current -= count;
@@ -230,6 +257,10 @@ void Workbook::DeleteSheets(int first, int count)
 
 void Workbook::markAllDependentsOfSheet(std::uint32_t id)
 {
+    for (auto h = m_d.singleHeads.cbegin(); h != m_d.singleHeads.cend(); ++h)
+        if ((h.key() >> 40) == id)
+            for (int n = h.value(); n >= 0; n = m_d.singleNodes[std::size_t(n)].next)
+                m_d.pendingFormulas.push_back(m_d.singleNodes[std::size_t(n)].formula);
     auto it = m_d.deps.find(id);
     if (it == m_d.deps.end())
         return;
@@ -398,7 +429,14 @@ void Workbook::SetEntrySRC(int sheet, int row, int col, const QString& entry)
         }
         CompiledFormula code;
         try {
-            code = compileFormula(e.formula, s.id, sheetNames(), CompileOptions{local});
+            try {
+                code = compileFormula(e.formula, s.id, sheetNames(), CompileOptions{local});
+            } catch (const FormulaError&) {
+                if (local)
+                    throw;
+                // "=1,5*2": a decimal comma without any ';'
+                code = compileFormula(e.formula, s.id, sheetNames(), CompileOptions{true});
+            }
         } catch (const FormulaError& err) {
             throw SheetError(SheetError::BadFormula,
                              QStringLiteral("Fórmula inválida em %1: %2 (%3)")
@@ -467,6 +505,7 @@ void Workbook::putFormula(SheetData& s, int row, int col, CompiledFormula code)
     f.epoch = 0;
     s.cellForWrite(row, col).formula = slot;
     registerDeps(slot);
+    m_d.fullOrderValid = false;
     m_d.pendingFormulas.push_back(slot);
 }
 
@@ -477,6 +516,7 @@ void Workbook::removeFormula(SheetData& s, int row, int col)
     if (slot < 0)
         return;
     unregisterDeps(slot);
+    m_d.fullOrderValid = false;
     FormulaSlot& f = m_d.formulas[std::size_t(slot)];
     f.alive = false;
     f.code = CompiledFormula();
@@ -524,6 +564,10 @@ void Workbook::registerDeps(int formula)
     for (const Token& t : f.code.code) {
         if ((t.op != Op::Ref && t.op != Op::Area) || t.sheet == 0)
             continue;
+        if (isSingle(t)) {
+            addSingle(cellKey(t.sheet, t.r1, t.c1), formula);
+            continue;
+        }
         SheetDeps& d = m_d.deps[t.sheet];
         const DepEntry e{t.r1, t.c1, t.r2, t.c2, formula};
         const int br1 = (t.r1 - 1) / kBlockRows, br2 = (t.r2 - 1) / kBlockRows;
@@ -548,6 +592,10 @@ void Workbook::unregisterDeps(int formula)
     for (const Token& t : f.code.code) {
         if ((t.op != Op::Ref && t.op != Op::Area) || t.sheet == 0)
             continue;
+        if (isSingle(t)) {
+            dropSingle(cellKey(t.sheet, t.r1, t.c1), formula);
+            continue;
+        }
         auto it = m_d.deps.find(t.sheet);
         if (it == m_d.deps.end())
             continue;
@@ -567,9 +615,52 @@ void Workbook::unregisterDeps(int formula)
     }
 }
 
+void Workbook::addSingle(std::uint64_t key, int formula)
+{
+    int node;
+    if (m_d.freeNode >= 0) {
+        node = m_d.freeNode;
+        m_d.freeNode = m_d.singleNodes[std::size_t(node)].next;
+    } else {
+        node = int(m_d.singleNodes.size());
+        m_d.singleNodes.push_back({});
+    }
+    auto h = m_d.singleHeads.find(key);
+    if (h == m_d.singleHeads.end())
+        h = m_d.singleHeads.insert(key, -1);
+    m_d.singleNodes[std::size_t(node)] = {formula, h.value()};
+    h.value() = node;
+}
+
+void Workbook::dropSingle(std::uint64_t key, int formula)
+{
+    auto h = m_d.singleHeads.find(key);
+    if (h == m_d.singleHeads.end())
+        return;
+    int* link = &h.value();
+    while (*link >= 0) {
+        const int n = *link;
+        DepNode& node = m_d.singleNodes[std::size_t(n)];
+        if (node.formula == formula) {
+            *link = node.next;
+            node.next = m_d.freeNode;
+            node.formula = -1;
+            m_d.freeNode = n;
+        } else {
+            link = &node.next;
+        }
+    }
+    if (h.value() < 0)
+        m_d.singleHeads.erase(h);
+}
+
 template <typename F>
 void Workbook::forEachDependent(std::uint32_t sheet, int row, int col, F&& f) const
 {
+    auto h = m_d.singleHeads.constFind(cellKey(sheet, row, col));
+    if (h != m_d.singleHeads.cend())
+        for (int n = h.value(); n >= 0; n = m_d.singleNodes[std::size_t(n)].next)
+            f(m_d.singleNodes[std::size_t(n)].formula);
     auto it = m_d.deps.find(sheet);
     if (it == m_d.deps.end())
         return;
@@ -623,6 +714,26 @@ void Workbook::recalcAll()
 
 void Workbook::recalcFormulas(std::vector<int> roots, bool all)
 {
+    if (all && m_d.fullOrderValid) {
+        // the dependency order does not depend on values: replay it
+        for (int f : m_d.fullOrder) {
+            FormulaSlot& s = m_d.formulas[std::size_t(f)];
+            SheetData* sheet = sheetById(s.sheet);
+            if (!sheet)
+                continue;
+            hostRow = s.row;
+            hostCol = s.col;
+            sheet->cellForWrite(s.row, s.col).value = evaluateFormula(s.code, *this, m_stack);
+        }
+        for (int f : m_d.fullCycle) {
+            FormulaSlot& s = m_d.formulas[std::size_t(f)];
+            if (SheetData* sheet = sheetById(s.sheet))
+                sheet->cellForWrite(s.row, s.col).value = Value::fromError(kCycleError);
+        }
+        if (!m_silent && !m_d.fullOrder.empty())
+            emit recalcFinished();
+        return;
+    }
     static std::uint32_t epochCounter = 0;
     const std::uint32_t epoch = ++epochCounter;
     std::vector<int>& nodes = m_order;
@@ -651,7 +762,10 @@ void Workbook::recalcFormulas(std::vector<int> roots, bool all)
             ++t.indeg;
         });
     }
-    (void)all;
+    if (all) {
+        m_d.fullOrder.clear();
+        m_d.fullCycle.clear();
+    }
     // evaluate in dependency order (Kahn); what never becomes ready lies on
     // or behind a cycle
     std::vector<int> ready;
@@ -663,6 +777,8 @@ void Workbook::recalcFormulas(std::vector<int> roots, bool all)
         const int f = ready.back();
         ready.pop_back();
         ++done;
+        if (all)
+            m_d.fullOrder.push_back(f);
         FormulaSlot& s = m_d.formulas[std::size_t(f)];
         SheetData* sheet = sheetById(s.sheet);
         if (!sheet)
@@ -680,11 +796,16 @@ void Workbook::recalcFormulas(std::vector<int> roots, bool all)
     if (done < nodes.size()) {
         for (int f : nodes) {
             FormulaSlot& s = m_d.formulas[std::size_t(f)];
-            if (s.indeg > 0)
+            if (s.indeg > 0) {
+                if (all)
+                    m_d.fullCycle.push_back(f);
                 if (SheetData* sheet = sheetById(s.sheet))
                     sheet->cellForWrite(s.row, s.col).value = Value::fromError(kCycleError);
+            }
         }
     }
+    if (all)
+        m_d.fullOrderValid = true;
     if (!m_silent && !nodes.empty())
         emit recalcFinished();
 }
@@ -848,6 +969,7 @@ void Workbook::MoveRange(int row1, int col1, int row2, int col2, int dRow, int d
     checkCell(row1 + dRow, col1 + dCol);
     checkCell(row2 + dRow, col2 + dCol);
     const RangePos moved{row1, col1, row2, col2};
+    m_d.fullOrderValid = false;
     struct Item {
         Value v;
         int formula;
@@ -939,6 +1061,7 @@ void Workbook::copyAll(const Workbook& src)
         s = std::make_shared<SheetData>(*s);
     m_d = std::move(d);
     m_d.modified = false;
+    rebuildIdIndex();
     m_silent = wasSilent;
     // views follow the new content without edit notifications
     if (!m_silent) {
@@ -1253,6 +1376,7 @@ QString Workbook::tabbedText(int sheet, int row1, int col1, int row2, int col2) 
                 double d;
                 const QString& t = v.text;
                 if (t.isEmpty() || t.startsWith(u'=') || t.startsWith(u'\'') || parseInvariantNumber(t, d) ||
+                    parseLocalNumber(t, d) ||
                     t == u"TRUE" || t == u"FALSE" || errorFromText(t) != ErrorCode::None)
                     out += u'\'';
                 out += t;
@@ -1290,7 +1414,8 @@ void Workbook::setTabbedText(int sheet, int row, int col, const QString& text)
         } else {
             double d;
             ErrorCode e = errorFromText(f);
-            if (parseInvariantNumber(f, d))
+            // invariant numbers are ours; Brazilian ones come from older texts
+            if (parseInvariantNumber(f, d) || parseLocalNumber(f, d))
                 putValue(s, r, c, Value::fromNumber(d));
             else if (f == u"TRUE" || f == u"FALSE")
                 putValue(s, r, c, Value::fromBool(f == u"TRUE"));

@@ -63,6 +63,7 @@ struct PageSetup {
     QString header, footer;       // codes &L &C &R &P &P+n &N &D &A &T
     QString printArea;            // "A1:N60", empty for the used range
     QString printTitleRows;       // "1:2"
+    QString printTitleCols;       // "A:B"
     bool gridlines = false, headings = false;
     bool operator==(const PageSetup&) const = default;
 };
@@ -81,6 +82,7 @@ struct SheetData {
     std::uint32_t id = 0;
     QString name;
     std::vector<std::vector<Cell>> rows; // rows[r-1][c-1]; rows grow on demand
+    int widest = 0;                      // longest row ever stored (an upper bound)
     int maxRow = 0, maxCol = 0;          // designed extent; 0 = the used extent
     bool hidden = false;
     bool protectedSheet = false;
@@ -298,8 +300,12 @@ private:
         int formula;
     };
     struct SheetDeps {
-        std::unordered_map<std::uint64_t, std::vector<DepEntry>> blocks;
-        std::vector<DepEntry> big;
+        std::unordered_map<std::uint64_t, std::vector<DepEntry>> blocks; // ranges by block
+        std::vector<DepEntry> big;                                       // ranges over many blocks
+    };
+    struct DepNode {
+        int formula;
+        int next;
     };
     struct Data {
         std::vector<std::shared_ptr<SheetData>> sheets; // copy-on-write not needed: deep-copied by copyAll
@@ -310,9 +316,17 @@ private:
         std::vector<FormulaSlot> formulas;
         std::vector<int> freeFormulas;
         std::unordered_map<std::uint32_t, SheetDeps> deps;
+        // single-cell references: cell key -> first node of a list of formulas
+        QHash<std::uint64_t, int> singleHeads;
+        std::vector<DepNode> singleNodes;
+        int freeNode = -1;
+        std::vector<SheetData*> byId; // sheet by id; rebuilt when sheets change
         std::vector<int> pendingFormulas;
         std::vector<std::pair<std::uint32_t, std::pair<int, int>>> pendingCells;
         bool pendingAll = false;
+        // evaluation order of every formula, kept until formulas change
+        std::vector<int> fullOrder, fullCycle;
+        bool fullOrderValid = false;
         bool autoRecalc = true;
         bool modified = false;
     };
@@ -320,6 +334,8 @@ private:
     // EvalContext
     const Value* cell(std::uint32_t sheet, int row, int col) const override;
     bool sheetExists(std::uint32_t sheet) const override;
+    int usedRows(std::uint32_t sheet) const override;
+    int usedCols(std::uint32_t sheet) const override;
 
     SheetData& sheetRef(int sheet);
     const SheetData& sheetRef(int sheet) const;
@@ -340,6 +356,9 @@ private:
     void recalcFormulas(std::vector<int> roots, bool all);
     void markAllDependentsOfSheet(std::uint32_t id);
     int indexOf(std::uint32_t id) const;
+    void rebuildIdIndex();
+    void addSingle(std::uint64_t key, int formula);
+    void dropSingle(std::uint64_t key, int formula);
     void adoptStyles(const Workbook& src, std::vector<std::uint32_t>& map) const;
 
     friend class WorkbookFile;

@@ -219,6 +219,8 @@ void writePageSetup(QByteArray& out, const PageSetup& p)
         o.str("paper", p.paper);
     if (!p.printArea.isEmpty())
         o.str("printArea", p.printArea);
+    if (!p.printTitleCols.isEmpty())
+        o.str("printTitleCols", p.printTitleCols);
     if (!p.printTitleRows.isEmpty())
         o.str("printTitleRows", p.printTitleRows);
     if (p.scale != d.scale)
@@ -591,7 +593,7 @@ void Workbook::loadFromBytes(const QByteArray& bytes)
         const QJsonObject po = r.object(so, "pageSetup");
         const Reader pr(QStringLiteral("pageSetup da planilha %1").arg(s->name));
         pr.keys(po, {"orientation", "paper", "margins", "centerH", "centerV", "scale", "fitWide", "fitTall", "header",
-                     "footer", "printArea", "printTitleRows", "gridlines", "headings"});
+                     "footer", "printArea", "printTitleRows", "printTitleCols", "gridlines", "headings"});
         PageSetup& p = s->pageSetup;
         const QString orient = pr.string(po, "orientation", QStringLiteral("portrait"));
         if (orient != u"portrait" && orient != u"landscape")
@@ -620,11 +622,19 @@ void Workbook::loadFromBytes(const QByteArray& bytes)
         if (!p.printArea.isEmpty() && !parseRangeAddress(p.printArea, probe))
             bad(QStringLiteral("área de impressão inválida: %1").arg(p.printArea));
         p.printTitleRows = pr.string(po, "printTitleRows", {});
+        p.printTitleCols = pr.string(po, "printTitleCols", {});
         p.gridlines = pr.boolean(po, "gridlines", false);
         p.headings = pr.boolean(po, "headings", false);
         w.m_d.sheets.push_back(s);
     }
+    w.rebuildIdIndex();
     const SheetNames names = w.sheetNames();
+    {
+        qsizetype total = 0;
+        for (int i = 0; i < sheets.size(); ++i)
+            total += sheets[i].toObject().value(QLatin1String("cells")).toObject().size();
+        w.m_d.formulas.reserve(std::size_t(total));
+    }
     const auto styleCount = std::uint32_t(w.m_d.styles.size());
     for (int i = 0; i < sheets.size(); ++i) {
         SheetData& s = *w.m_d.sheets[std::size_t(i)];
@@ -685,6 +695,7 @@ void Workbook::loadFromBytes(const QByteArray& bytes)
     w.recalcAll();
     w.m_d.autoRecalc = true;
     w.m_d.modified = false;
+    w.rebuildIdIndex();
 
     const bool wasSilent = m_silent;
     m_d = std::move(w.m_d);

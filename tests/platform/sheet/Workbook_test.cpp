@@ -62,10 +62,18 @@ TEST(Workbook, CycleGivesErrorAndReturns)
     for (int c = 1; c <= 4; ++c)
         EXPECT_TRUE(wb.value(1, 1, c).isError()) << c;
     EXPECT_DOUBLE_EQ(wb.NumberRC(2, 2), 10);
+    for (int k = 0; k < 2; ++k) { // the second full pass replays the cached order
+        wb.recalcAll();
+        EXPECT_TRUE(wb.value(1, 1, 3).isError());
+        EXPECT_DOUBLE_EQ(wb.NumberRC(2, 2), 10);
+    }
     // breaking the cycle recovers every cell
     wb.SetNumberRC(1, 3, 1);
     EXPECT_DOUBLE_EQ(wb.NumberRC(1, 2), 2);
     EXPECT_DOUBLE_EQ(wb.NumberRC(1, 1), 3);
+    EXPECT_DOUBLE_EQ(wb.NumberRC(1, 4), 6);
+    wb.recalcAll();
+    wb.recalcAll();
     EXPECT_DOUBLE_EQ(wb.NumberRC(1, 4), 6);
     // a cell referring to itself
     wb.SetFormulaRC(3, 1, "A3");

@@ -1,0 +1,47 @@
+#pragma once
+// Utilities shared by everything that drives a workbook or a data-entry
+// grid: sheets by name, column letters, year columns of the planning
+// period, the grid event helpers, and the transfer of workbook content to
+// and from text and files. Module tag "mdlPlanFunc".
+#include "platform/sheet/Workbook.h"
+
+#include <QString>
+#include <QVariant>
+
+// Number of the first sheet whose name equals `nome` ignoring case; -1 when none.
+long NumeroPlanilhaPorNome(const bv::sheet::Workbook& controle, const QString& nome);
+// Column letters: 1 "A", 27 "AA", 703 "AAA"; 0 gives "".
+QString LetraColuna(long coluna);
+// Column number of the letters before the first digit ("B3" 2, "aa10" 27).
+long NumeroColuna(const QString& referencia);
+// Row number formed by the digits of a reference ("B12" 12); 0, reported
+// once, when it holds no digit.
+long PegLin(const QString& referencia);
+// Shows the first `periodo` columns of the block first..last and hides the
+// rest, zeroing the hidden cells, rows 1 to MaxRow (periodo 4 shows all).
+void EscondeColunasPeriodo(bv::sheet::Workbook& grade, int periodo, int primeira, int ultima);
+// True, with a beep, when the current selection holds a locked cell.
+bool CelulaProtegida(bv::sheet::Workbook& grade);
+// Hands a grid's cell event to the control; errors are ignored.
+void ExecutaAcaoPlanilha(bv::sheet::Workbook& grade);
+// Removes tab, CR and LF, then trims (AparaValor). Always leaves a text.
+void LimpaTabulacoes(QVariant& valor);
+// Replaces the value by its text without leading and trailing blanks.
+void AparaValor(QVariant& valor);
+
+// Rows 1-400, columns 1-20 of the named sheet as tabbed text; "" on failure.
+QString TAGsFromDPP(bv::sheet::Workbook& controle, const QString& planilha);
+// Writes tabbed text into the named sheet from A1; true on success.
+bool DPPFromTAG(bv::sheet::Workbook& controle, const QString& texto, const QString& planilha);
+// Reads a workbook file into the control, replacing its workbook.
+bool LoadWBook(const QString& caminho, bv::sheet::Workbook& controle);
+// Writes the text as the whole file, one byte per character.
+bool PlaGeraArq(const QString& caminho, const QString& texto);
+// The whole file as text, one character per byte; "" on failure.
+QString PlaLeArq(const QString& caminho);
+// Writes the topic's name into row 3, column 1 of the sheet.
+void AtuNomTop(bv::sheet::Workbook& controle, int planilha, const QString& nome);
+
+// The fixed rectangle of the data-entry sheet's tabbed text.
+inline constexpr int LinhasTabulacao = 400;
+inline constexpr int ColunasTabulacao = 20;

@@ -1,0 +1,257 @@
+#include "foundation/mdlPlanFunc.h"
+
+#include "PromptRoteirizado.h"
+
+#include <QFile>
+#include <QRandomGenerator>
+#include <QTemporaryDir>
+#include <gtest/gtest.h>
+
+using bv::sheet::Value;
+using bv::sheet::Workbook;
+
+namespace {
+
+// Three sheets, the data-entry one in the middle; the first is current.
+void montaPasta(Workbook& wb)
+{
+    wb.SetSheetName(1, "Resultados");
+    wb.InsertSheets(2, 2);
+    wb.SetSheetName(2, "EntradaDados");
+    wb.SetSheetName(3, QString::fromUtf8("Projeção"));
+    wb.SetSheet(1);
+}
+
+std::string s(const QString& q) { return q.toStdString(); }
+
+} // namespace
+
+TEST(mdlPlanFunc, SheetByNameIgnoresCase)
+{
+    Workbook wb;
+    montaPasta(wb);
+    EXPECT_EQ(NumeroPlanilhaPorNome(wb, "entradadados"), 2);
+    EXPECT_EQ(NumeroPlanilhaPorNome(wb, QString::fromUtf8("PROJEÇÃO")), 3);
+    EXPECT_EQ(NumeroPlanilhaPorNome(wb, "Outra"), -1);
+}
+
+TEST(mdlPlanFunc, ColumnLettersNumbersAndRows)
+{
+    const std::pair<long, const char*> letras[] = {{1, "A"},   {26, "Z"},   {27, "AA"},  {28, "AB"},
+                                                   {52, "AZ"}, {53, "BA"},  {702, "ZZ"}, {703, "AAA"},
+                                                   {0, ""}};
+    for (const auto& [n, l] : letras) {
+        EXPECT_EQ(s(LetraColuna(n)), l) << n;
+        if (n > 0) {
+            EXPECT_EQ(NumeroColuna(QString(l) + "12"), n) << l;
+        }
+    }
+    EXPECT_EQ(NumeroColuna("B3"), 2);
+    EXPECT_EQ(NumeroColuna("aa10"), 27);
+    EXPECT_EQ(NumeroColuna("AZ7"), 52);
+
+    PromptInstalado prompt;
+    EXPECT_EQ(PegLin("C7"), 7);
+    EXPECT_EQ(PegLin("B12"), 12);
+    EXPECT_EQ(PegLin("A1B2"), 12);
+    EXPECT_EQ(PegLin("Z99999999999999"), 0); // too large: no report
+    EXPECT_TRUE(prompt->erros.isEmpty());
+    EXPECT_EQ(PegLin("ABC"), 0);
+    ASSERT_EQ(prompt->erros.size(), 1);
+    EXPECT_TRUE(prompt->erros[0].numeroAviso.contains("mdlF1.PegLin"));
+}
+
+struct CasoPeriodo {
+    int periodo;
+    std::vector<int> ocultas; // among 15..18
+};
+
+class EscondeColunas : public ::testing::TestWithParam<CasoPeriodo> {};
+
+TEST_P(EscondeColunas, HidesAndZeroesTheYearsBeyondThePeriod)
+{
+    Workbook grade;
+    grade.SetMaxRow(12);
+    for (int l = 1; l <= 12; ++l)
+        for (int c = 14; c <= 19; ++c)
+            grade.SetNumberRC(l, c, 5);
+    grade.SetColHidden(15, 18, true); // a previous call hid everything
+    EscondeColunasPeriodo(grade, GetParam().periodo, 15, 18);
+    for (int c = 14; c <= 19; ++c) {
+        const bool oculta = std::find(GetParam().ocultas.begin(), GetParam().ocultas.end(), c) !=
+                            GetParam().ocultas.end();
+        EXPECT_EQ(grade.isColHidden(1, c), oculta) << "coluna " << c;
+        for (int l = 1; l <= 12; ++l)
+            EXPECT_DOUBLE_EQ(grade.NumberRC(l, c), oculta ? 0 : 5) << l << "," << c;
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Periodos, EscondeColunas,
+                         ::testing::Values(CasoPeriodo{0, {15, 16, 17, 18}}, CasoPeriodo{1, {16, 17, 18}},
+                                           CasoPeriodo{3, {18}}, CasoPeriodo{4, {}},
+                                           // out of range: treated as the nearest valid period
+                                           CasoPeriodo{7, {}}, CasoPeriodo{-2, {15, 16, 17, 18}}));
+
+TEST(mdlPlanFunc, LockedCellBeeps)
+{
+    PromptInstalado prompt;
+    Workbook grade;
+    grade.SetActiveCell(2, 2);
+    EXPECT_TRUE(CelulaProtegida(grade));
+    EXPECT_EQ(prompt->beeps, 1);
+    grade.setSelectionLocked(false);
+    EXPECT_FALSE(CelulaProtegida(grade));
+    EXPECT_EQ(prompt->beeps, 1);
+    ExecutaAcaoPlanilha(grade); // no effect on the content, no error
+    EXPECT_TRUE(prompt->erros.isEmpty());
+}
+
+TEST(mdlPlanFunc, CleaningEnteredValues)
+{
+    QVariant v = QString("  a\tb\r\n ");
+    LimpaTabulacoes(v);
+    EXPECT_EQ(v.typeId(), QMetaType::QString);
+    EXPECT_EQ(s(v.toString()), "ab");
+    QVariant nulo;
+    AparaValor(nulo);
+    EXPECT_EQ(nulo.typeId(), QMetaType::QString);
+    EXPECT_EQ(s(nulo.toString()), "");
+    QVariant numero = 12.5;
+    AparaValor(numero);
+    EXPECT_EQ(s(numero.toString()), "12,5");
+    QVariant espacos = QString("\t x \t");
+    AparaValor(espacos); // only blanks are trimmed
+    EXPECT_EQ(s(espacos.toString()), "\t x \t");
+}
+
+TEST(mdlPlanFunc, TabbedTextRecreatesEveryCellOfTheBlock)
+{
+    Workbook origem;
+    montaPasta(origem);
+    QRandomGenerator rng(7);
+    std::vector<Value> esperado;
+    for (int l = 1; l <= 400; ++l)
+        for (int c = 1; c <= 20; ++c) {
+            Value v;
+            switch (rng.bounded(5)) {
+            case 0:
+                break;
+            case 1:
+                v = Value::fromNumber(double(rng.bounded(1000000)) / 100.0 - 5000);
+                break;
+            case 2:
+                v = Value::fromNumber(rng.generateDouble() * 1e6);
+                break;
+            case 3:
+                v = Value::fromText(QString::fromUtf8("Máquina %1").arg(rng.bounded(100)));
+                break;
+            default:
+                v = Value::fromText(QString::number(rng.bounded(100))); // a text that looks like a number
+                break;
+            }
+            origem.setValue(2, l, c, v);
+            esperado.push_back(v);
+        }
+    origem.SetNumberSRC(2, 401, 1, 9); // outside the block
+    const QString texto = TAGsFromDPP(origem, "EntradaDados");
+    EXPECT_EQ(origem.Sheet(), 1);
+    ASSERT_FALSE(texto.isEmpty());
+    EXPECT_EQ(texto.count("\r\n"), 399);
+
+    Workbook destino;
+    montaPasta(destino);
+    destino.SetNumberSRC(2, 1, 1, 123); // replaced
+    destino.SetNumberSRC(2, 5, 5, 123); // emptied when the field is empty
+    destino.SetSheet(3);
+    ASSERT_TRUE(DPPFromTAG(destino, texto, "entradadados"));
+    EXPECT_EQ(destino.Sheet(), 3);
+    std::size_t k = 0;
+    for (int l = 1; l <= 400; ++l)
+        for (int c = 1; c <= 20; ++c, ++k)
+            ASSERT_EQ(destino.value(2, l, c), esperado[k]) << l << "," << c;
+    EXPECT_TRUE(destino.value(2, 401, 1).isEmpty());
+}
+
+TEST(mdlPlanFunc, TransferFailuresKeepTheSheet)
+{
+    PromptInstalado prompt;
+    Workbook wb;
+    montaPasta(wb);
+    wb.SetSheet(3);
+    EXPECT_EQ(TAGsFromDPP(wb, "Inexistente"), "");
+    EXPECT_EQ(wb.Sheet(), 3);
+    EXPECT_FALSE(DPPFromTAG(wb, "1\t2", "Inexistente"));
+    EXPECT_EQ(wb.Sheet(), 3);
+    ASSERT_EQ(prompt->erros.size(), 2);
+    EXPECT_TRUE(prompt->erros[0].numeroAviso.contains("mdlPlanFunc.TAGsFromDPP"));
+    EXPECT_TRUE(prompt->erros[1].numeroAviso.contains("mdlPlanFunc.DPPFromTAG"));
+    // an empty text writes nothing and succeeds
+    wb.SetNumberSRC(2, 1, 1, 4);
+    EXPECT_TRUE(DPPFromTAG(wb, "", "EntradaDados"));
+    EXPECT_DOUBLE_EQ(wb.NumberSRC(2, 1, 1), 4);
+    EXPECT_EQ(wb.Sheet(), 3);
+}
+
+TEST(mdlPlanFunc, FilesAsText)
+{
+    PromptInstalado prompt;
+    QTemporaryDir dir;
+    const QString caminho = dir.filePath("anotacao.bwb");
+    QString todos;
+    for (int b = 0; b < 256; ++b)
+        todos += QChar(char16_t(b));
+    ASSERT_TRUE(PlaGeraArq(caminho, todos + todos));
+    ASSERT_TRUE(PlaGeraArq(caminho, todos)); // a longer file is cut to the text
+    EXPECT_EQ(QFile(caminho).size(), 256);
+    EXPECT_EQ(PlaLeArq(caminho), todos);
+    ASSERT_TRUE(PlaGeraArq(caminho, ""));
+    EXPECT_EQ(PlaLeArq(caminho), "");
+    EXPECT_TRUE(prompt->erros.isEmpty());
+
+    EXPECT_EQ(PlaLeArq(dir.filePath("falta.bwb")), "");
+    ASSERT_EQ(prompt->erros.size(), 1);
+    EXPECT_TRUE(prompt->erros[0].numeroAviso.contains("mdlPlanFunc.PlaLeArq"));
+    // a character that does not fit in one byte is refused, not mangled
+    EXPECT_FALSE(PlaGeraArq(caminho, QString::fromUtf8("€")));
+    EXPECT_EQ(prompt->erros.size(), 2);
+    EXPECT_FALSE(PlaGeraArq(dir.filePath("sem/pasta.bwb"), "x"));
+    EXPECT_EQ(prompt->erros.size(), 3);
+}
+
+TEST(mdlPlanFunc, LoadingAWorkbookFile)
+{
+    PromptInstalado prompt;
+    QTemporaryDir dir;
+    Workbook original;
+    montaPasta(original);
+    original.SetNumberSRC(2, 1, 1, 10);
+    original.SetFormulaSRC(1, 1, 1, "EntradaDados!A1*2");
+    const QString caminho = dir.filePath("Detalhado.bwb");
+    original.save(caminho);
+
+    Workbook wb;
+    ASSERT_TRUE(LoadWBook(caminho, wb));
+    EXPECT_EQ(wb.NumSheets(), 3);
+    EXPECT_DOUBLE_EQ(wb.NumberSRC(1, 1, 1), 20);
+    EXPECT_TRUE(prompt->erros.isEmpty());
+
+    EXPECT_FALSE(LoadWBook(dir.filePath("falta.bwb"), wb));
+    ASSERT_TRUE(PlaGeraArq(dir.filePath("ruim.bwb"), "{\"format\": \"bravento-workbook\""));
+    EXPECT_FALSE(LoadWBook(dir.filePath("ruim.bwb"), wb));
+    EXPECT_EQ(wb.NumSheets(), 3); // the workbook stays as it was
+    ASSERT_EQ(prompt->erros.size(), 2);
+    EXPECT_TRUE(prompt->erros[1].numeroAviso.contains("mdlPlanFunc.LoadWBook"));
+}
+
+TEST(mdlPlanFunc, TopicNameCell)
+{
+    PromptInstalado prompt;
+    Workbook wb;
+    montaPasta(wb);
+    AtuNomTop(wb, 3, QString::fromUtf8("Projeção de vendas"));
+    EXPECT_EQ(wb.TextSRC(3, 3, 1), QString::fromUtf8("Projeção de vendas"));
+    EXPECT_EQ(wb.Sheet(), 1);
+    AtuNomTop(wb, 9, "x");
+    ASSERT_EQ(prompt->erros.size(), 1);
+    EXPECT_TRUE(prompt->erros[0].numeroAviso.contains("mdlPlanFunc.AtuNomTop"));
+}
