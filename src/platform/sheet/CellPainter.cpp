@@ -189,14 +189,14 @@ void paintSheetCell(QPainter& p, const SheetAccess& sheet, int row, int col, con
     // Text: the cell's own, or what a left neighbour runs over it.
     bool textRunsOn = false;
     const int next = around.nextColumn ? around.nextColumn(col) : 0;
-    const bool nextBlank = next > 0 && isBlank(sheet.cell(row, next));
+    auto nextBlank = [&] { return next > 0 && isBlank(sheet.cell(row, next)); };
     if (!isBlank(data)) {
         QRectF textRect = rect;
         if (overflowsRight(data, style)) {
             const double need = textWidth(data, style, o, p.device());
             if (need > rect.width()) {
                 textRect.setWidth(need);
-                textRunsOn = nextBlank;
+                textRunsOn = nextBlank();
             }
         }
         paintCellText(p, textRect, rect, data, style, o);
@@ -214,7 +214,7 @@ void paintSheetCell(QPainter& p, const SheetAccess& sheet, int row, int col, con
                     const QRectF textRect(srcRect.left(), rect.top(), std::max(need, srcRect.width()),
                                           rect.height());
                     paintCellText(p, textRect, rect, src, srcStyle, o);
-                    textRunsOn = nextBlank && textRect.right() > rect.right();
+                    textRunsOn = textRect.right() > rect.right() && nextBlank();
                 }
             }
             break;
