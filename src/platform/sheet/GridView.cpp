@@ -13,7 +13,6 @@
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QMimeData>
-#include <QRegularExpression>
 #include <QScrollBar>
 #include <QStyledItemDelegate>
 #include <QTabBar>
@@ -656,42 +655,14 @@ void GridView::setSelection(const QList<QRect>& areas)
     m_table->selectionModel()->select(sel, QItemSelectionModel::ClearAndSelect);
 }
 
-namespace {
-
-int columnNumber(const QString& letters)
-{
-    int n = 0;
-    for (QChar ch : letters) {
-        n = n * 26 + (ch.toUpper().unicode() - u'A' + 1);
-        if (n > 1 << 20)
-            return 0;
-    }
-    return n;
-}
-
-} // namespace
-
 bool GridView::setSelection(const QString& reference)
 {
-    static const QRegularExpression cellRe(QStringLiteral("^\\$?([A-Za-z]{1,3})\\$?(\\d{1,7})$"));
-    QList<QRect> areas;
-    for (const QString& part : reference.split(QRegularExpression(QStringLiteral("[;,]")), Qt::SkipEmptyParts)) {
-        const QStringList ends = part.trimmed().split(u':');
-        if (ends.isEmpty() || ends.size() > 2)
-            return false;
-        QList<QPoint> points;
-        for (const QString& e : ends) {
-            const auto m = cellRe.match(e.trimmed());
-            if (!m.hasMatch())
-                return false;
-            points.append(QPoint(columnNumber(m.captured(1)), m.captured(2).toInt()));
-        }
-        const QPoint a = points.first(), b = points.last();
-        areas.append(QRect(QPoint(std::min(a.x(), b.x()), std::min(a.y(), b.y())),
-                           QPoint(std::max(a.x(), b.x()), std::max(a.y(), b.y()))));
-    }
-    if (areas.isEmpty())
+    QList<RangePos> ranges;
+    if (!parseRangeList(reference, ranges) || ranges.isEmpty())
         return false;
+    QList<QRect> areas;
+    for (const RangePos& r : ranges)
+        areas.append(QRect(QPoint(r.col1, r.row1), QPoint(r.col2, r.row2)));
     setSelection(areas);
     return true;
 }

@@ -1,6 +1,7 @@
 #include "platform/sheet/SheetPaginator.h"
 
 #include "platform/sheet/CellPainter.h"
+#include "platform/sheet/CellRef.h"
 #include "platform/sheet/GridModel.h"
 #include "platform/sheet/SheetUnits.h"
 
@@ -18,29 +19,17 @@ constexpr double kPointsPerInch = 72.0;
 
 int lettersToColumn(const QString& letters)
 {
-    int n = 0;
-    for (QChar ch : letters) {
-        n = n * 26 + (ch.toUpper().unicode() - u'A' + 1);
-        if (n > 1 << 20)
-            return 0;
-    }
-    return n;
+    CellPos pos;
+    return parseCellAddress(letters + QStringLiteral("1"), pos) ? pos.col : 0;
 }
 
 // "A1:N60" (with or without $) to a rectangle of columns (x) and rows (y).
 std::optional<QRect> parseArea(const QString& text)
 {
-    static const QRegularExpression re(
-        QStringLiteral("^\\$?([A-Za-z]{1,3})\\$?(\\d{1,7})(?::\\$?([A-Za-z]{1,3})\\$?(\\d{1,7}))?$"));
-    const auto m = re.match(text.trimmed());
-    if (!m.hasMatch())
+    RangePos r;
+    if (!parseRangeAddress(text.trimmed(), r) || !r.valid())
         return std::nullopt;
-    const int c1 = lettersToColumn(m.captured(1)), r1 = m.captured(2).toInt();
-    const int c2 = m.captured(3).isEmpty() ? c1 : lettersToColumn(m.captured(3));
-    const int r2 = m.captured(4).isEmpty() ? r1 : m.captured(4).toInt();
-    if (c1 < 1 || r1 < 1 || c2 < 1 || r2 < 1)
-        return std::nullopt;
-    return QRect(QPoint(std::min(c1, c2), std::min(r1, r2)), QPoint(std::max(c1, c2), std::max(r1, r2)));
+    return QRect(QPoint(r.col1, r.row1), QPoint(r.col2, r.row2));
 }
 
 // "1:2" rows or "A:B" columns.

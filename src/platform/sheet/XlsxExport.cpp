@@ -1,5 +1,7 @@
 #include "platform/sheet/XlsxExport.h"
 
+#include "platform/sheet/CellRef.h"
+
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -206,25 +208,17 @@ void writePageSetup(lxw_worksheet* ws, const SheetAccess& sheet)
     worksheet_gridlines(ws, grid);
 }
 
-// "A1:N60" or "1:2" as zero-based numbers; false when unreadable.
+// "A1:N60" as zero-based numbers; false when unreadable.
 bool parseRange(const QString& text, int& r1, int& c1, int& r2, int& c2)
 {
-    const QStringList parts = QString(text).remove(u'$').trimmed().split(u':');
-    if (parts.size() != 2)
+    RangePos r;
+    if (!parseRangeAddress(text.trimmed(), r) || !r.valid())
         return false;
-    auto cell = [](const QString& s, int& r, int& c) {
-        int i = 0, col = 0;
-        while (i < s.size() && s[i].isLetter())
-            col = col * 26 + (s[i++].toUpper().unicode() - u'A' + 1);
-        bool ok = false;
-        const int row = s.mid(i).toInt(&ok);
-        if (!ok || col <= 0 || row <= 0 || i == 0)
-            return false;
-        r = row - 1;
-        c = col - 1;
-        return true;
-    };
-    return cell(parts[0], r1, c1) && cell(parts[1], r2, c2);
+    r1 = r.row1 - 1;
+    c1 = r.col1 - 1;
+    r2 = r.row2 - 1;
+    c2 = r.col2 - 1;
+    return true;
 }
 
 } // namespace

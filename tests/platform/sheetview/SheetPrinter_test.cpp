@@ -8,23 +8,14 @@
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
+#include "PdfText.h"
+
 using namespace bv::sheet;
 using bvtest::MemorySheet;
 using bvtest::MemoryWorkbook;
 
 namespace {
 
-// Pages of a PDF as text, through poppler's pdftotext.
-QStringList pdfPages(const QString& file)
-{
-    QProcess p;
-    p.start(QStringLiteral("pdftotext"), {QStringLiteral("-layout"), file, QStringLiteral("-")});
-    p.waitForFinished(30000);
-    QStringList pages = QString::fromUtf8(p.readAllStandardOutput()).split(u'\f');
-    if (!pages.isEmpty() && pages.last().trimmed().isEmpty())
-        pages.removeLast();
-    return pages;
-}
 
 class PrintFixture : public ::testing::Test {
 protected:
