@@ -327,6 +327,9 @@ private:
         // evaluation order of every formula, kept until formulas change
         std::vector<int> fullOrder, fullCycle;
         bool fullOrderValid = false;
+        // formula -> formulas that read its cell, kept while formulas stay
+        std::vector<int> depStart, depList;
+        bool depGraphValid = false;
         bool autoRecalc = true;
         bool modified = false;
     };
@@ -357,6 +360,12 @@ private:
     void markAllDependentsOfSheet(std::uint32_t id);
     int indexOf(std::uint32_t id) const;
     void rebuildIdIndex();
+    void buildDependentGraph();
+    void formulasChanged()
+    {
+        m_d.fullOrderValid = false;
+        m_d.depGraphValid = false;
+    }
     void addSingle(std::uint64_t key, int formula);
     void dropSingle(std::uint64_t key, int formula);
     void adoptStyles(const Workbook& src, std::vector<std::uint32_t>& map) const;
