@@ -8,7 +8,6 @@
 #include <QFontMetricsF>
 #include <QPaintDevice>
 #include <QRegularExpression>
-
 #include <cmath>
 
 namespace bv::sheet {
@@ -63,7 +62,8 @@ QSizeF paperPoints(QPageSize::PageSizeId paper, bool landscape)
 
 SheetPaginator::SheetPaginator(const SheetAccess& sheet) : SheetPaginator(sheet, sheet.pageSetup()) {}
 
-SheetPaginator::SheetPaginator(const SheetAccess& sheet, const PrintSetup& setup) : m_sheet(sheet), m_setup(setup)
+SheetPaginator::SheetPaginator(const SheetAccess& sheet, const PrintSetup& setup)
+    : m_sheet(sheet), m_setup(setup)
 {
     layout();
 }
@@ -168,13 +168,16 @@ void SheetPaginator::layout()
     m_colBands = split(cols, widths, m_body.width() / m_scale, m_titleCols, titleW);
 }
 
-int SheetPaginator::pageCount() const { return int(m_rowBands.size() * m_colBands.size()); }
+int SheetPaginator::pageCount() const
+{
+    return int(m_rowBands.size() * m_colBands.size());
+}
 
 QPageLayout SheetPaginator::pageLayout() const
 {
     return QPageLayout(QPageSize(m_setup.paper),
-                       m_setup.landscape ? QPageLayout::Landscape : QPageLayout::Portrait, QMarginsF(0, 0, 0, 0),
-                       QPageLayout::Point);
+                       m_setup.landscape ? QPageLayout::Landscape : QPageLayout::Portrait,
+                       QMarginsF(0, 0, 0, 0), QPageLayout::Point);
 }
 
 QList<int> SheetPaginator::pageRows(int page) const
@@ -201,7 +204,8 @@ QList<int> SheetPaginator::pageColumns(int page) const
     return cols;
 }
 
-void SheetPaginator::paintPage(int page, QPainter& p, const QRectF& target, const HeaderFooterContext& context) const
+void SheetPaginator::paintPage(int page, QPainter& p, const QRectF& target,
+                               const HeaderFooterContext& context) const
 {
     if (page < 1 || page > pageCount() || target.isEmpty())
         return;
@@ -232,7 +236,8 @@ void SheetPaginator::paintPage(int page, QPainter& p, const QRectF& target, cons
     p.setPen(Qt::black);
     const QFontMetricsF fm = p.device() ? QFontMetricsF(hf, p.device()) : QFontMetricsF(hf);
     const double left = m_setup.margins.left() * kPointsPerInch;
-    const double width = m_paper.width() - (m_setup.margins.left() + m_setup.margins.right()) * kPointsPerInch;
+    const double width =
+        m_paper.width() - (m_setup.margins.left() + m_setup.margins.right()) * kPointsPerInch;
     auto band = [&](const QString& code, double top) {
         if (code.isEmpty())
             return;

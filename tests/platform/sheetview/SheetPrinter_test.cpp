@@ -1,4 +1,5 @@
 #include "MemoryWorkbook.h"
+#include "PdfText.h"
 #include "platform/sheet/SheetPaginator.h"
 #include "platform/sheet/SheetPrinter.h"
 
@@ -8,14 +9,11 @@
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
-#include "PdfText.h"
-
 using namespace bv::sheet;
 using bvtest::MemorySheet;
 using bvtest::MemoryWorkbook;
 
 namespace {
-
 
 class PrintFixture : public ::testing::Test {
 protected:

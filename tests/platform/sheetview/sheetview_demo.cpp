@@ -59,7 +59,8 @@ void build(MemoryWorkbook& book)
 
     s.text(1, 1, QStringLiteral("Projeção dos Resultados — Ano I (valores em R$)"));
     s.styles.insert({1, 1}, title);
-    const QStringList months = {"Jan", "Fev", "Mar", "Abr", "Mai", "Jun", "Jul", "Ago", "Set", "Out", "Nov", "Dez"};
+    const QStringList months = {"Jan", "Fev", "Mar", "Abr", "Mai", "Jun",
+                                "Jul", "Ago", "Set", "Out", "Nov", "Dez"};
     s.text(3, 1, QStringLiteral("Descrição"));
     s.styles.insert({3, 1}, head);
     for (int m = 0; m < 12; ++m) {
