@@ -1,10 +1,11 @@
 #!/usr/bin/env bash
-# Configura e compila o Bravento em ./build (Ninja, RelWithDebInfo).
+# Configura e compila o Bravento em ./build (Ninja; tipo Release, ou o de
+# BRAVENTO_BUILD_TYPE, por exemplo RelWithDebInfo para depurar).
 set -euo pipefail
 raiz="$(cd "$(dirname "$0")/.." && pwd)"
 cd "$raiz"
 dir="${BRAVENTO_BUILD_DIR:-build}"
 if [ ! -f "$dir/build.ninja" ]; then
-  cmake -S . -B "$dir" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo "$@"
+  cmake -S . -B "$dir" -G Ninja -DCMAKE_BUILD_TYPE="${BRAVENTO_BUILD_TYPE:-Release}" "$@"
 fi
 cmake --build "$dir" -j "$(nproc)"
