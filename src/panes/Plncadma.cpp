@@ -259,10 +259,13 @@ QWidget* Plncadma::montaGeral()
 
     auto* gPar = new QGroupBox(QStringLiteral("Parâmetros do Planejamento Financeiro"), aba);
     auto* lp = new QGridLayout(gPar);
-    tmodnom = campo("tmodnom", 0, gPar);
-    tmodnom->setReadOnly(true);
-    tmodnom->setFrame(false);
-    tmodnom->setStyleSheet(QStringLiteral("QLineEdit { background: white; font-weight: bold; }"));
+    // Locked, borderless, white and bold; long descriptions wrap.
+    tmodnom = new QLabel(gPar);
+    tmodnom->setObjectName(QStringLiteral("tmodnom"));
+    tmodnom->setWordWrap(true);
+    tmodnom->setAutoFillBackground(true);
+    tmodnom->setMargin(3);
+    tmodnom->setStyleSheet(QStringLiteral("QLabel { background: white; font-weight: bold; }"));
     lp->addWidget(new QLabel(QStringLiteral("Roteiro:"), gPar), 0, 0);
     lp->addWidget(tmodnom, 0, 1, 1, 2);
     lp->addWidget(explicacao(QStringLiteral("Para alterar o roteiro, utilize a opção 'Trocar Roteiro' do menu "
@@ -433,7 +436,11 @@ QWidget* Plncadma::montaImpressao()
         connect(c, &QCheckBox::toggled, this, alterado);
     connect(cmbAlinhamento, &QComboBox::currentIndexChanged, this, alterado);
     connect(cmbCores, &QComboBox::currentIndexChanged, this, alterado);
-    connect(CmbFontes, &QComboBox::currentIndexChanged, this, alterado);
+    connect(CmbFontes, &QComboBox::currentIndexChanged, this, [this, alterado](int i) {
+        if (i >= 0)
+            m_fontePreVisu.setFamily(CmbFontes->itemText(i));
+        alterado();
+    });
     connect(cmbFontSize, &QComboBox::activated, this, [this](int) { tamanhoDigitado(); });
     cmbFontSize->installEventFilter(this);
     return aba;
@@ -671,7 +678,6 @@ void Plncadma::SetaModelo(const QString& P_ModNom, const QString& P_ModDsc, int 
 {
     tmodnom->setText(P_ModDsc);
     tmodnom->setProperty("tag", P_ModNom);
-    tmodnom->setCursorPosition(0);
     cmbPlnPeriodo->clear();
     cmbPlnPeriodo->addItem(QStringLiteral("12 meses"));
     for (int k = 1; k <= P_Periodo - 1; ++k) {
@@ -723,11 +729,17 @@ void Plncadma::MostraEstilo()
     cmbFontSize->setEditText(QString::number(e.tamanho));
     if (e.tamanho > 0)
         m_fontePreVisu.setPointSize(e.tamanho);
-    const int f = CmbFontes->findText(e.fonte, Qt::MatchExactly);
-    if (f >= 0)
+    int f = CmbFontes->findText(e.fonte, Qt::MatchExactly);
+    // A font this computer lacks is still listed, so that what is shown is
+    // what is kept.
+    if (f < 0 && !e.fonte.isEmpty()) {
+        CmbFontes->addItem(e.fonte);
+        f = CmbFontes->count() - 1;
+    }
+    if (f >= 0) {
         CmbFontes->setCurrentIndex(f);
-    else if (!e.fonte.isEmpty())
-        m_fontePreVisu.setFamily(e.fonte);
+        m_fontePreVisu.setFamily(CmbFontes->itemText(f));
+    }
     const int c = cmbCores->findData(static_cast<int>(e.cor));
     if (c >= 0)
         cmbCores->setCurrentIndex(c);
@@ -742,8 +754,6 @@ void Plncadma::atualizaPreVisu()
     m_fontePreVisu.setBold(chkNegrito->isChecked());
     m_fontePreVisu.setItalic(chkItalico->isChecked());
     m_fontePreVisu.setUnderline(chkSublinhado->isChecked());
-    if (CmbFontes->currentIndex() >= 0)
-        m_fontePreVisu.setFamily(CmbFontes->currentText());
     lblPreVisu->setFont(m_fontePreVisu);
     // "Justificar" shows as left.
     const int a = cmbAlinhamento->currentData().toInt();

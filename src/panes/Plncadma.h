@@ -62,7 +62,7 @@ public:
     QCheckBox* cPlnBackup = nullptr;
     QCheckBox* cPlnAutoSave = nullptr;
     QLineEdit* tPlnMin = nullptr;
-    QLineEdit* tmodnom = nullptr;
+    QLabel* tmodnom = nullptr;
     AnoMesControl* amDatIniPln = nullptr;
     QComboBox* cmbPlnPeriodo = nullptr;
     QLabel* lqtdpro = nullptr;

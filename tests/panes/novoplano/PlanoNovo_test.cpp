@@ -7,6 +7,7 @@
 #include "panes/Plncadma.h"
 #include "panes/Wizard.h"
 
+#include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
