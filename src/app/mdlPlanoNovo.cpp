@@ -66,7 +66,8 @@ bool PlanoEditar(AmbientePlanoNovo& amb, IDialogosPlano& dialogos)
                     amb.DefinePlanoAberto(true);
                 }
             } else {
-                MsgBox(QStringLiteral("Não foi possível atualizar os dados do plano, por favor tente novamente."),
+                MsgBox(QStringLiteral(
+                           "Não foi possível atualizar os dados do plano, por favor tente novamente."),
                        Botoes::Ok, Icone::Informacao, QStringLiteral("Atenção"));
                 resposta = false;
             }

@@ -12,16 +12,16 @@
 class TPlano;
 
 struct AmbientePlanoNovo {
-    std::function<bool()> PlanoFechar;                 // false: the user cancelled or saving failed
-    std::function<bool(const QString&)> PlanoRefresh;  // opens the plan file
-    std::function<void()> LimpaPlano;                  // resets after a failed opening
-    std::function<bool(bool)> PlanoSalvar;             // silent save of the open plan
-    std::function<TPlano*()> Plano;                    // the open plan (or nullptr)
-    std::function<void(int)> QtdProdutosNovoPlano;     // highest product count of the new plan
+    std::function<bool()> PlanoFechar;                // false: the user cancelled or saving failed
+    std::function<bool(const QString&)> PlanoRefresh; // opens the plan file
+    std::function<void()> LimpaPlano;                 // resets after a failed opening
+    std::function<bool(bool)> PlanoSalvar;            // silent save of the open plan
+    std::function<TPlano*()> Plano;                   // the open plan (or nullptr)
+    std::function<void(int)> QtdProdutosNovoPlano;    // highest product count of the new plan
     std::function<void(bool)> DefinePlanoAberto;
     std::function<void(const QString&, int)> InterfaceAtualiza; // ("M", 1|2), ("P", 0), ("H", 0)
     std::function<void(const QString&)> ShowMsg;
-    std::function<bool()> TopicoAtualPlanilha;         // the current topic is a spreadsheet topic
+    std::function<bool()> TopicoAtualPlanilha; // the current topic is a spreadsheet topic
 };
 
 class IDialogosPlano {

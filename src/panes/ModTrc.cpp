@@ -25,7 +25,8 @@ ModTrc::ModTrc(bv::db::Database& bdBravento, const QString& nomeAtual, const QSt
     tModAtu->setObjectName(QStringLiteral("tModAtu"));
     tModAtu->setReadOnly(true);
     raiz->addWidget(tModAtu);
-    raiz->addWidget(new QLabel(QStringLiteral("Clique no botão \"...\" para trocar o roteiro do Projeto:"), this));
+    raiz->addWidget(
+        new QLabel(QStringLiteral("Clique no botão \"...\" para trocar o roteiro do Projeto:"), this));
     auto* h = new QHBoxLayout;
     TModNeW = new QLineEdit(this);
     TModNeW->setObjectName(QStringLiteral("TModNeW"));
@@ -39,10 +40,11 @@ ModTrc::ModTrc(bv::db::Database& bdBravento, const QString& nomeAtual, const QSt
     h->addWidget(TModNeW, 1);
     h->addWidget(bModTrC);
     raiz->addLayout(h);
-    auto* aviso = new QLabel(QStringLiteral("Importante:  ao se efetuar a troca de roteiros, alguns dados (textos e "
-                                            "informações financeiras) podem ser perdidos, uma vez que os roteiros "
-                                            "não são 100% compatíveis entre si."),
-                             this);
+    auto* aviso =
+        new QLabel(QStringLiteral("Importante:  ao se efetuar a troca de roteiros, alguns dados (textos e "
+                                  "informações financeiras) podem ser perdidos, uma vez que os roteiros "
+                                  "não são 100% compatíveis entre si."),
+                   this);
     aviso->setWordWrap(true);
     raiz->addWidget(aviso);
     auto* botoes = new QHBoxLayout;

@@ -86,10 +86,10 @@ struct Cor {
     const char* nome;
     int indice;
 };
-const Cor Cores[] = {{"Preto", 0},         {"Cinza", 8},       {"Cinza claro", 7},     {"Azul", 1},
-                     {"Azul claro", 9},    {"Azul petróleo", 3}, {"Azul turqueza", 11}, {"Verde", 2},
-                     {"Verde claro", 10},  {"Vermelho", 12},   {"Vermelho escuro", 4}, {"Violeta", 5},
-                     {"Rosa", 13},         {"Ouro", 6},        {"Amarelo", 14},        {"Branco", 15}};
+const Cor Cores[] = {{"Preto", 0},        {"Cinza", 8},         {"Cinza claro", 7},     {"Azul", 1},
+                     {"Azul claro", 9},   {"Azul petróleo", 3}, {"Azul turqueza", 11},  {"Verde", 2},
+                     {"Verde claro", 10}, {"Vermelho", 12},     {"Vermelho escuro", 4}, {"Violeta", 5},
+                     {"Rosa", 13},        {"Ouro", 6},          {"Amarelo", 14},        {"Branco", 15}};
 
 const char* const Tamanhos[] = {"6",  "7",  "8",  "9",  "10", "11", "12", "14", "16", "18", "20",
                                 "24", "28", "32", "36", "40", "44", "48", "60", "72", "84", "96"};
@@ -99,10 +99,11 @@ const char* const Tamanhos[] = {"6",  "7",  "8",  "9",  "10", "11", "12", "14", 
 struct CopiaPlano {
     explicit CopiaPlano(const TPlano& p)
         : nome(p.Nome()), empresa(p.NomeEmpresa()), resp(p.NomeResponsavel()), end(p.Enderecamento()),
-          senha(p.Senha()), cab(p.Cabecalho()), dataIni(p.DataInicioPlano()), dataImp(p.DataInicioImplantacao()),
-          modelo(p.CodigoModelo()), periodo(p.PeriodoPlanejamento()), qtd(p.QTDProdutos()),
-          zoom(p.ZoomMinimo()), nivel(p.NivelQuebra()), minutos(p.Minutos()), recFat(p.ReceitaPorFaturamento()),
-          numPag(p.NumeroPagina()), fit(p.ImprimirFitToPage()), backup(p.Backup())
+          senha(p.Senha()), cab(p.Cabecalho()), dataIni(p.DataInicioPlano()),
+          dataImp(p.DataInicioImplantacao()), modelo(p.CodigoModelo()), periodo(p.PeriodoPlanejamento()),
+          qtd(p.QTDProdutos()), zoom(p.ZoomMinimo()), nivel(p.NivelQuebra()), minutos(p.Minutos()),
+          recFat(p.ReceitaPorFaturamento()), numPag(p.NumeroPagina()), fit(p.ImprimirFitToPage()),
+          backup(p.Backup())
     {
         for (int n = 0; n < TPlano::NiveisEstilo; ++n) {
             auto& e = estilos.at(static_cast<size_t>(n));
@@ -221,9 +222,10 @@ QWidget* Plncadma::montaGeral()
 
     auto* gArq = new QGroupBox(QStringLiteral("Arquivo: "), aba);
     auto* la = new QGridLayout(gArq);
-    la->addWidget(explicacao(QStringLiteral("Informe o nome do arquivo do plano e a pasta onde ele será gravado."),
-                             gArq),
-                  0, 0, 1, 3);
+    la->addWidget(
+        explicacao(QStringLiteral("Informe o nome do arquivo do plano e a pasta onde ele será gravado."),
+                   gArq),
+        0, 0, 1, 3);
     tPlnArq = campo("tPlnArq", 0, gArq);
     tPlnPath = campo("tPlnPath", 0, gArq);
     tPlnPath->setReadOnly(true);
@@ -268,10 +270,11 @@ QWidget* Plncadma::montaGeral()
     tmodnom->setStyleSheet(QStringLiteral("QLabel { background: white; font-weight: bold; }"));
     lp->addWidget(new QLabel(QStringLiteral("Roteiro:"), gPar), 0, 0);
     lp->addWidget(tmodnom, 0, 1, 1, 2);
-    lp->addWidget(explicacao(QStringLiteral("Para alterar o roteiro, utilize a opção 'Trocar Roteiro' do menu "
-                                            "Ferramentas"),
-                             gPar),
-                  1, 1, 1, 2);
+    lp->addWidget(
+        explicacao(QStringLiteral("Para alterar o roteiro, utilize a opção 'Trocar Roteiro' do menu "
+                                  "Ferramentas"),
+                   gPar),
+        1, 1, 1, 2);
     amDatIniPln = new AnoMesControl(gPar);
     amDatIniPln->setObjectName(QStringLiteral("amDatIniPln"));
     lp->addWidget(new QLabel(QStringLiteral("Data de início das operações:"), gPar), 2, 0);
@@ -339,17 +342,18 @@ QWidget* Plncadma::montaImpressao()
 
     auto* gTam = new QGroupBox(QStringLiteral("Tamanho dos relatórios financeiros "), aba);
     auto* lt = new QVBoxLayout(gTam);
-    lt->addWidget(explicacao(QStringLiteral("Quando impressos, alguns relatórios financeiros gastam mais de uma "
-                                            "página. Você pode indicar ao Bravento como estes relatórios serão "
-                                            "impressos:"),
-                             gTam));
+    lt->addWidget(
+        explicacao(QStringLiteral("Quando impressos, alguns relatórios financeiros gastam mais de uma "
+                                  "página. Você pode indicar ao Bravento como estes relatórios serão "
+                                  "impressos:"),
+                   gTam));
     oTamOri = new QRadioButton(QStringLiteral("Imprimir relatórios no tamanho original"), gTam);
     oTamOri->setObjectName(QStringLiteral("oTamOri"));
     oPlnFitToPage =
         new QRadioButton(QStringLiteral("Ajustar relatórios para que utilizem apenas uma página"), gTam);
     oPlnFitToPage->setObjectName(QStringLiteral("oPlnFitToPage"));
-    oZoomMin = new QRadioButton(QStringLiteral("Tentar ajustar para uma página, desde que não fique menor que"),
-                                gTam);
+    oZoomMin = new QRadioButton(
+        QStringLiteral("Tentar ajustar para uma página, desde que não fique menor que"), gTam);
     oZoomMin->setObjectName(QStringLiteral("oZoomMin"));
     oPlnFitToPage->setChecked(true);
     tZoomMin = campo("tZoomMin", 4, gTam);
@@ -371,14 +375,15 @@ QWidget* Plncadma::montaImpressao()
     tPlnNivQue = campo("tPlnNivQue", 2, gSec);
     tPlnNivQue->setText(QStringLiteral("1"));
     tPlnNivQue->setMaximumWidth(tPlnNivQue->fontMetrics().horizontalAdvance(QStringLiteral("0000")) + 10);
-    hq->addWidget(new QLabel(QStringLiteral("Saltar (\"quebrar\") página sempre que for imprimir tópico de nível:"),
-                             gSec));
+    hq->addWidget(new QLabel(
+        QStringLiteral("Saltar (\"quebrar\") página sempre que for imprimir tópico de nível:"), gSec));
     hq->addWidget(tPlnNivQue);
     hq->addWidget(new QLabel(QStringLiteral("ou inferior."), gSec));
     hq->addStretch(1);
     ls->addLayout(hq, 0, 0, 1, 4);
-    ls->addWidget(explicacao(QStringLiteral("Formato e tamanho de fontes de textos, títulos e subtítulos:"), gSec),
-                  1, 0, 1, 4);
+    ls->addWidget(
+        explicacao(QStringLiteral("Formato e tamanho de fontes de textos, títulos e subtítulos:"), gSec), 1,
+        0, 1, 4);
     lTip = new QListWidget(gSec);
     lTip->setObjectName(QStringLiteral("lTip"));
     lTip->setMaximumWidth(200);
@@ -452,10 +457,11 @@ QWidget* Plncadma::montaInformacoes()
     auto* v = new QVBoxLayout(aba);
     auto* g = new QGroupBox(QStringLiteral("Informações adicionais "), aba);
     auto* f = new QFormLayout(g);
-    f->addRow(explicacao(QStringLiteral("Além de agregar informações sobre o documento, os dados a seguir são "
-                                        "utilizados na elaboração da capa que o Bravento gera automaticamente "
-                                        "quando o seu projeto for impresso."),
-                         g));
+    f->addRow(
+        explicacao(QStringLiteral("Além de agregar informações sobre o documento, os dados a seguir são "
+                                  "utilizados na elaboração da capa que o Bravento gera automaticamente "
+                                  "quando o seu projeto for impresso."),
+                   g));
     tPlnNomEmp = campo("tPlnNomEmp", 50, g);
     tPlnnom = campo("tPlnnom", 150, g);
     tPlnRespNom = campo("tPlnRespNom", 50, g);
@@ -487,11 +493,12 @@ QWidget* Plncadma::montaAcesso()
     auto* v = new QVBoxLayout(aba);
     auto* g = new QGroupBox(QStringLiteral("Controle de acesso ao documento "), aba);
     auto* lg = new QGridLayout(g);
-    lg->addWidget(explicacao(QStringLiteral("Você pode criar uma senha de acesso ao documento. Documentos com "
-                                            "controle de acesso só podem ser abertos após a inserção correta da "
-                                            "senha  de acesso previamente cadastrada."),
-                             g),
-                  0, 0, 1, 3);
+    lg->addWidget(
+        explicacao(QStringLiteral("Você pode criar uma senha de acesso ao documento. Documentos com "
+                                  "controle de acesso só podem ser abertos após a inserção correta da "
+                                  "senha  de acesso previamente cadastrada."),
+                   g),
+        0, 0, 1, 3);
     tPlnSen = campo("tPlnSen", 0, g);
     tPlnSen->setReadOnly(true);
     tPlnSen->setEchoMode(QLineEdit::Password);
@@ -508,10 +515,11 @@ QWidget* Plncadma::montaAcesso()
     pTrocaSenha = new QGroupBox(QStringLiteral("Troca de senha "), aba);
     pTrocaSenha->setObjectName(QStringLiteral("pTrocaSenha"));
     auto* lt = new QFormLayout(pTrocaSenha);
-    lt->addRow(explicacao(QStringLiteral("Para alterar a senha de acesso, você deverá conhecer a senha atual. Se "
-                                         "o documento não tiver uma senha cadastrada, deixe o campo 'Senha atual' "
-                                         "em branco."),
-                          pTrocaSenha));
+    lt->addRow(
+        explicacao(QStringLiteral("Para alterar a senha de acesso, você deverá conhecer a senha atual. Se "
+                                  "o documento não tiver uma senha cadastrada, deixe o campo 'Senha atual' "
+                                  "em branco."),
+                   pTrocaSenha));
     tSenhaAtual = campo("tSenhaAtual", 40, pTrocaSenha);
     tsennov = campo("tsennov", 30, pTrocaSenha);
     tsencon = campo("tsencon", 30, pTrocaSenha);
@@ -691,10 +699,9 @@ void Plncadma::SetaModelo(const QString& P_ModNom, const QString& P_ModDsc, int 
 
 void Plncadma::HabilitaEdicao(bool on)
 {
-    for (QWidget* w : std::initializer_list<QWidget*>{tPlnArq, tPlnnom, tPlnNomEmp, amDatIniPln, barq,
-                                                      cmbPlnPeriodo, tmodnom, tPlnRespNom, tPlnRespEnd,
-                                                      cPlnNumPag, oPlnFitToPage, cPlnBackup, tPlnMin,
-                                                      cPlnAutoSave, btrocasenha})
+    for (QWidget* w : std::initializer_list<QWidget*>{
+             tPlnArq, tPlnnom, tPlnNomEmp, amDatIniPln, barq, cmbPlnPeriodo, tmodnom, tPlnRespNom,
+             tPlnRespEnd, cPlnNumPag, oPlnFitToPage, cPlnBackup, tPlnMin, cPlnAutoSave, btrocasenha})
         w->setEnabled(on);
 }
 
@@ -758,7 +765,9 @@ void Plncadma::atualizaPreVisu()
     // "Justificar" shows as left.
     const int a = cmbAlinhamento->currentData().toInt();
     m_alinhamentoPreVisu = a;
-    lblPreVisu->setAlignment((a == 1 ? Qt::AlignRight : a == 2 ? Qt::AlignHCenter : Qt::AlignLeft) |
+    lblPreVisu->setAlignment((a == 1   ? Qt::AlignRight
+                              : a == 2 ? Qt::AlignHCenter
+                                       : Qt::AlignLeft) |
                              Qt::AlignVCenter);
     m_corPreVisu = cmbCores->currentData().toInt();
     QPalette pal = lblPreVisu->palette();
@@ -897,8 +906,8 @@ bool Plncadma::ValidaDados()
         return recusa(AbaGeral, tPlnMin);
     // Minutes are kept in a 16-bit column.
     if (const auto m = numeroDigitado(tPlnMin->text()); m && *m >= 32768) {
-        MsgBox(QStringLiteral("Minutos de gravação devem ser menores do que 32768."), Botoes::Ok, Icone::Atencao,
-               Atencao);
+        MsgBox(QStringLiteral("Minutos de gravação devem ser menores do que 32768."), Botoes::Ok,
+               Icone::Atencao, Atencao);
         return recusa(AbaGeral, tPlnMin);
     }
     if (!CriticaCampo(chamador, QStringLiteral("PlnZoomMin"), tZoomMin->text(), m_maximoProdutos))
@@ -908,8 +917,9 @@ bool Plncadma::ValidaDados()
         bool ok = false;
         const int nivel = tPlnNivQue->text().trimmed().toInt(&ok);
         if (!ok || nivel < 0 || nivel > 255) {
-            MsgBox(QStringLiteral("Informe o nível de tópico para a quebra de página (um número de 0 a 255)."),
-                   Botoes::Ok, Icone::Atencao, Atencao);
+            MsgBox(
+                QStringLiteral("Informe o nível de tópico para a quebra de página (um número de 0 a 255)."),
+                Botoes::Ok, Icone::Atencao, Atencao);
             return recusa(AbaImpressao, tPlnNivQue);
         }
     }
@@ -1008,9 +1018,10 @@ bool Plncadma::GravaAlteracoes()
     // A shorter planning period loses the values of the later years: ask
     // first, as a product reduction does.
     if (p.periodo < m_plano->PeriodoPlanejamento()) {
-        if (MsgBox(QStringLiteral("Você diminuiu o período de planejamento de seu plano de negócios. Os valores "
-                                  "dos anos posteriores serão perdidos. Deseja prosseguir ?"),
-                   Botoes::SimNao, Icone::Pergunta, Atencao, Resposta::Nao) != Resposta::Sim)
+        if (MsgBox(
+                QStringLiteral("Você diminuiu o período de planejamento de seu plano de negócios. Os valores "
+                               "dos anos posteriores serão perdidos. Deseja prosseguir ?"),
+                Botoes::SimNao, Icone::Pergunta, Atencao, Resposta::Nao) != Resposta::Sim)
             p.periodo = m_plano->PeriodoPlanejamento();
     }
     const CopiaPlano antes(*m_plano);

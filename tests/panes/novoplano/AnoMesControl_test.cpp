@@ -52,7 +52,9 @@ TEST(AnoMesControl, YearKeysStopAtTheBounds)
         Qt::Key tecla;
         int esperado;
     };
-    const Caso casos[] = {{2099, Qt::Key_Up, 2099}, {1900, Qt::Key_Down, 1900}, {2031, Qt::Key_Up, 2032},
+    const Caso casos[] = {{2099, Qt::Key_Up, 2099},
+                          {1900, Qt::Key_Down, 1900},
+                          {2031, Qt::Key_Up, 2032},
                           {2031, Qt::Key_Down, 2030}};
     for (const Caso& k : casos) {
         AnoMesControl c;

@@ -20,12 +20,13 @@ protected:
 
 TEST_F(ModTrcTeste, OkWithoutAnotherTemplateIsRefused)
 {
-    const std::vector<std::function<void(ModTrc&)>> casos = {
-        [](ModTrc&) {}, // nothing chosen
-        [](ModTrc& d) { // the same template chosen again
-            d.ExecutaWizard = [](Wizard& w) { w.bOk()->click(); };
-            d.bModTrC->click();
-        }};
+    const std::vector<std::function<void(ModTrc&)>> casos = {[](ModTrc&) {}, // nothing chosen
+                                                             [](ModTrc& d) { // the same template chosen again
+                                                                 d.ExecutaWizard = [](Wizard& w) {
+                                                                     w.bOk()->click();
+                                                                 };
+                                                                 d.bModTrC->click();
+                                                             }};
     for (const auto& prepara : casos) {
         prompt->caixas.clear();
         auto d = abre();

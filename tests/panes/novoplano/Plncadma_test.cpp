@@ -1,17 +1,17 @@
 #include "ApoioNovoPlano.h"
 #include "model/NovoPlano.h"
+#include "model/SenhaPlano.h"
 #include "model/TModeloEscolha.h"
 #include "model/TPlano.h"
 #include "panes/AnoMesControl.h"
 #include "panes/Plncadma.h"
-#include "model/SenhaPlano.h"
 
 #include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDir>
-#include <QLabel>
 #include <QFile>
+#include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QPlainTextEdit>
@@ -156,8 +156,8 @@ TEST_F(PlncadmaTeste, EachCheckShowsItsMessageTabAndField)
     };
     const std::vector<Caso> casos = {
         {"arquivo vazio", [](Plncadma& d) { d.tPlnArq->setText(QStringLiteral("  ")); },
-         QStringLiteral("Informe a nome do arquivo onde será armazenado o plano de negócios."), Plncadma::AbaGeral,
-         [](Plncadma& d) { return d.tPlnArq; }},
+         QStringLiteral("Informe a nome do arquivo onde será armazenado o plano de negócios."),
+         Plncadma::AbaGeral, [](Plncadma& d) { return d.tPlnArq; }},
         {"arquivo com pasta", [](Plncadma& d) { d.tPlnArq->setText(QStringLiteral("../fora.plnx")); },
          QStringLiteral("O nome do arquivo não pode conter barras, \"..\" nem caracteres de controle."),
          Plncadma::AbaGeral, [](Plncadma& d) { return d.tPlnArq; }},
@@ -187,8 +187,8 @@ TEST_F(PlncadmaTeste, EachCheckShowsItsMessageTabAndField)
         d->bOk->click();
         EXPECT_TRUE(d->F_Resultado.isEmpty()) << k.nome;
         ASSERT_EQ(prompt->caixas.size(), 1) << k.nome;
-        const QString esperada = k.mensagem.contains(QLatin1String("%1")) ? k.mensagem.arg(escolha.QtDProdutoDefault)
-                                                                            : k.mensagem;
+        const QString esperada =
+            k.mensagem.contains(QLatin1String("%1")) ? k.mensagem.arg(escolha.QtDProdutoDefault) : k.mensagem;
         EXPECT_EQ(prompt->caixas[0].texto, esperada) << k.nome;
         EXPECT_EQ(d->tabplano->currentIndex(), k.aba) << k.nome;
         EXPECT_EQ(QApplication::focusWidget(), k.foco(*d)) << k.nome;
@@ -258,7 +258,8 @@ TEST_F(PlncadmaTeste, LoweringTheProductCountAsksFirst)
         prompt->caixas.clear();
         prompt->respostas.push_back(k.resposta);
         d->bOk->click();
-        EXPECT_EQ(d->F_Resultado, QLatin1String(k.resultado)) << textos().join(QLatin1Char('|')).toStdString();
+        EXPECT_EQ(d->F_Resultado, QLatin1String(k.resultado))
+            << textos().join(QLatin1Char('|')).toStdString();
         EXPECT_EQ(plano->QTDProdutos(), k.quantidade);
         ASSERT_EQ(prompt->caixas.size(), 1);
         EXPECT_TRUE(prompt->caixas[0].texto.startsWith(

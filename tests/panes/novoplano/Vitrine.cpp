@@ -32,8 +32,8 @@ int main(int argc, char** argv)
     QApplication app(argc, argv);
     const QString saida = argc > 1 ? QString::fromLocal8Bit(argv[1]) : QDir::currentPath();
     DefinePastaPrograma(QStringLiteral(BV_PROGRAM_DIR));
-    bv::db::Database bd =
-        bv::db::Database::open(QStringLiteral(BV_PROGRAM_DIR "/Bin/BraventoX.mdb"), bv::db::OpenMode::ReadOnly);
+    bv::db::Database bd = bv::db::Database::open(QStringLiteral(BV_PROGRAM_DIR "/Bin/BraventoX.mdb"),
+                                                 bv::db::OpenMode::ReadOnly);
     TDAOBravento dao;
     dao.load(bd);
 
@@ -61,7 +61,8 @@ int main(int argc, char** argv)
     p.periodo = m.Periodo - 1;
     CriaArquivoPlano(p, PastaBin() + QStringLiteral("/PlanoX.mdb")).close();
     TPlano plano;
-    plano.setBDPlano(bv::db::Database::open(CaminhoNovoPlano(p.pasta, p.arquivo), bv::db::OpenMode::Exclusive));
+    plano.setBDPlano(
+        bv::db::Database::open(CaminhoNovoPlano(p.pasta, p.arquivo), bv::db::OpenMode::Exclusive));
     plano.load(&dao);
     Plncadma edita(QStringLiteral("A"), &plano);
     for (int aba : {0, 1, 2, 3}) {

@@ -9,8 +9,8 @@ using WizardTeste = ComModelos;
 
 TEST(WizardSigla, KeysOfTheOptions)
 {
-    const std::pair<int, const char*> casos[] = {
-        {0, "SIMPLIFICADO"}, {1, "UNIVERSAL"}, {2, "EVTEC"}, {3, "PIC"}, {-1, ""}, {4, ""}};
+    const std::pair<int, const char*> casos[] = {{0, "SIMPLIFICADO"}, {1, "UNIVERSAL"}, {2, "EVTEC"},
+                                                 {3, "PIC"},          {-1, ""},         {4, ""}};
     for (const auto& [i, sigla] : casos)
         EXPECT_EQ(Wizard::SiglaRoteiro(i), QLatin1String(sigla)) << i;
 }
