@@ -36,7 +36,7 @@ void CargaModelo(benchmark::State& state, const char* nome)
     state.counters["itens"] = static_cast<double>(itens);
 }
 
-}  // namespace
+} // namespace
 
 BENCHMARK_CAPTURE(CargaModelo, Universal, "UNIVERSAL")->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(CargaModelo, Simplificado, "SIMPLIFICADO")->Unit(benchmark::kMillisecond);

@@ -191,8 +191,9 @@ def gerar(fontes, saida):
                             f"o número da pasta \"EntradaDados\" em {wb}")
         if "Parâmetros" not in ordem:
             raise ErroFonte(f"{m.origem}: a pasta de trabalho {wb} não tem a pasta \"Parâmetros\"")
-        if not m["ModIco"].strip():
-            raise ErroFonte(f"{m.origem}: ModIco do modelo {nome} é obrigatório")
+        for coluna in ("ModIco", "ModDscRes"):
+            if not m[coluna].strip():
+                raise ErroFonte(f"{m.origem}: {coluna} do modelo {nome} é obrigatório")
         descricao = m["ModDsc"]
         if descricao.startswith("textos/"):
             descricao = ler_texto(fontes, descricao, m.origem)

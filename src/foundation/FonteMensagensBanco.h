@@ -13,5 +13,5 @@ public:
 
 private:
     bv::db::Database m_bd;
-    std::optional<bv::db::Table> m_tabela;  // opened on first use, kept
+    std::optional<bv::db::Table> m_tabela; // opened on first use, kept
 };

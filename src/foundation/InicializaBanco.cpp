@@ -51,9 +51,10 @@ bool InicializaBanco(const std::function<void()>& criaControleInterface)
             DefineFonteMensagens(estado().fonte.get());
             resultado = true;
         } else {
-            MsgBox(FormataMensagem(QStringLiteral("Banco de Dados do %1% não foi encontrado. A execução do %1% não "
-                                                  "será possível."),
-                                   NomeProduto),
+            MsgBox(FormataMensagem(
+                       QStringLiteral("Banco de Dados do %1% não foi encontrado. A execução do %1% não "
+                                      "será possível."),
+                       NomeProduto),
                    Botoes::Ok, Icone::Critico, QStringLiteral("Atenção"));
         }
         if (QCoreApplication::instance())
@@ -68,15 +69,19 @@ bool InicializaBanco(const std::function<void()>& criaControleInterface)
         const QString titulo = QCoreApplication::instance() && !QCoreApplication::applicationName().isEmpty()
                                    ? QCoreApplication::applicationName()
                                    : QString::fromLatin1(NomeProduto);
-        MsgBox(FormataMensagem(QStringLiteral("Não foi possível inicializar o %1%, Favor entrar em contado com seu "
-                                              "fornecedor. %nl% ERRO %2%"),
-                               NomeProduto, numero),
+        MsgBox(FormataMensagem(
+                   QStringLiteral("Não foi possível inicializar o %1%, Favor entrar em contado com seu "
+                                  "fornecedor. %nl% ERRO %2%"),
+                   NomeProduto, numero),
                Botoes::Ok, Icone::Nenhum, titulo);
         return false;
     }
 }
 
-bv::db::Database BancoModelos() { return estado().bd; }
+bv::db::Database BancoModelos()
+{
+    return estado().bd;
+}
 
 void FinalizaBanco()
 {

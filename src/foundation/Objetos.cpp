@@ -1,6 +1,7 @@
 #include "foundation/Objetos.h"
-
 #include "foundation/mdlRegional.h"
+
+#include <QLocale>
 
 namespace {
 FonteValoresPlano& fonte()
@@ -26,6 +27,7 @@ QVariantList ColecaoCampo(const QString& chave)
     if (k == QLatin1String("condatinipr.")) {
         const QDate d = plano->DataInicioPlano;
         const QDate primeiro = d.isValid() ? QDate(d.year(), d.month(), 1) : QDate();
+        // The user's short-date pattern with a four-digit year.
         lista.append(primeiro.isValid() ? FormataData(primeiro, true) : QString());
     } else if (k == QLatin1String("connomemppr.")) {
         lista.append(plano->NomeEmpresa);

@@ -23,13 +23,15 @@ bool TestaStatus(T& objeto, long flag)
     return (flag & static_cast<long>(objeto.Status())) > 0;
 }
 
-// Turns the flag on: when none of its bits is set, Status becomes
-// Status + flag; otherwise nothing changes.
+// Turns every bit of the flag on: a flag of several bits (1 + 4, "new and
+// modified") sets each of them, also when one was already set. When all are
+// set, nothing changes and Status is not written.
 template <typename T>
 void LigaStatus(T& objeto, long flag)
 {
-    if (!TestaStatus(objeto, flag))
-        objeto.setStatus(objeto.Status() + flag);
+    const long atual = static_cast<long>(objeto.Status());
+    if ((atual | flag) != atual)
+        objeto.setStatus(atual | flag);
 }
 
 // Status := value; every other bit cleared.

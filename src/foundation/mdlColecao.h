@@ -56,8 +56,9 @@ template <class T> bool ExisteItem(const Colecao<T>& colecao, const QString& cha
 // An object list asked for an object instead of a key: True when the list
 // holds that very object.
 template <class T, class O>
-    requires(detalhe_colecao::EhPonteiro<T>::value && !std::is_same_v<std::remove_cv_t<O>, char>)
-bool ExisteItem(const Colecao<T>& colecao, const O* objeto)
+requires(detalhe_colecao::EhPonteiro<T>::value &&
+         !std::is_same_v<std::remove_cv_t<O>, char>) bool ExisteItem(const Colecao<T>& colecao,
+                                                                     const O* objeto)
 {
     return objeto && PosicaoObjeto(colecao, objeto) > 0;
 }

@@ -141,8 +141,8 @@ QString FormataData(const QVariant& valor, bool anoQuatroDigitos)
     if (d.isValid())
         return FormataData(d, anoQuatroDigitos);
     QString padrao = PadraoDataLocal();
-    MsgBox(QStringLiteral("Error on data conversion, from value '") + texto + QStringLiteral("' to format '") +
-               padrao + QStringLiteral("'"),
+    MsgBox(QStringLiteral("Error on data conversion, from value '") + texto +
+               QStringLiteral("' to format '") + padrao + QStringLiteral("'"),
            Botoes::Ok, Icone::Critico);
     return QString();
 }

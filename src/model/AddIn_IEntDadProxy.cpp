@@ -20,9 +20,21 @@ FabricaEntDad& fabrica()
 }
 } // namespace
 
-void AddIn_IEntDadProxy::SetMainObject(TMain* principal) { g_principal = principal; }
-TMain* AddIn_IEntDadProxy::MainObject() const { return g_principal; }
+void AddIn_IEntDadProxy::SetMainObject(TMain* principal)
+{
+    g_principal = principal;
+}
+TMain* AddIn_IEntDadProxy::MainObject() const
+{
+    return g_principal;
+}
 
-std::unique_ptr<AddIn_IEntDadProxy> CriaEntradaDeDados(const QString& classe) { return fabrica()(classe); }
+std::unique_ptr<AddIn_IEntDadProxy> CriaEntradaDeDados(const QString& classe)
+{
+    return fabrica()(classe);
+}
 
-void DefineFabricaEntDad(FabricaEntDad f) { fabrica() = f ? std::move(f) : FabricaEntDad(fabricaMinima); }
+void DefineFabricaEntDad(FabricaEntDad f)
+{
+    fabrica() = f ? std::move(f) : FabricaEntDad(fabricaMinima);
+}

@@ -10,8 +10,7 @@
 #include <QString>
 #include <utility>
 
-template <typename T>
-class ColecaoChave {
+template <typename T> class ColecaoChave {
 public:
     void Add(const QString& chave, T valor)
     {
@@ -32,7 +31,8 @@ public:
     {
         const T* v = m_itens.find(chave);
         if (!v)
-            throw ErroNumerado(erro::ChamadaInvalida, QStringLiteral("Chave não encontrada na coleção: ") + chave);
+            throw ErroNumerado(erro::ChamadaInvalida,
+                               QStringLiteral("Chave não encontrada na coleção: ") + chave);
         return *v;
     }
     const T& Item(long posicao) const

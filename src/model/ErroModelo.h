@@ -7,17 +7,19 @@
 #include <stdexcept>
 
 namespace erro {
-inline constexpr long ChamadaInvalida = 5;      // invalid procedure call or argument (key not in a collection)
-inline constexpr long Estouro = 6;              // overflow
+inline constexpr long ChamadaInvalida = 5; // invalid procedure call or argument (key not in a collection)
+inline constexpr long Estouro = 6;         // overflow
 inline constexpr long IndiceForaDoIntervalo = 9;
 inline constexpr long TipoIncompativel = 13;
-inline constexpr long ObjetoNaoDefinido = 91;   // object variable not set
-inline constexpr long ChaveRepetida = 457;      // key already associated with an element of this collection
-}  // namespace erro
+inline constexpr long ObjetoNaoDefinido = 91; // object variable not set
+inline constexpr long ChaveRepetida = 457;    // key already associated with an element of this collection
+} // namespace erro
 
 class ErroNumerado : public std::runtime_error {
 public:
-    ErroNumerado(long numero, const QString& texto) : std::runtime_error(texto.toStdString()), m_numero(numero) {}
+    ErroNumerado(long numero, const QString& texto)
+        : std::runtime_error(texto.toStdString()), m_numero(numero)
+    {}
     long numero() const { return m_numero; }
 
 private:

@@ -92,8 +92,10 @@ void TDAOBravento::load(const bv::db::Database& bd)
     }
 }
 
-QString TDAOBravento::BraventoKey(const std::optional<QVariant>& P_Topcod, const std::optional<QVariant>& P_ModNom,
-                                  const std::optional<QVariant>& P_PlnSig, const std::optional<QVariant>& P_ParCod)
+QString TDAOBravento::BraventoKey(const std::optional<QVariant>& P_Topcod,
+                                  const std::optional<QVariant>& P_ModNom,
+                                  const std::optional<QVariant>& P_PlnSig,
+                                  const std::optional<QVariant>& P_ParCod)
 {
     QString chave;
     const auto parte = [&chave](const std::optional<QVariant>& v, const char* sufixo) {
@@ -115,7 +117,7 @@ bool TDAOBravento::Carrega_Modelo(const QString& P_ModNom)
     }
     m_modelo.reset();
     m_modelo = std::make_shared<TModelo>();
-    m_modelo->load(this, P_ModNom);  // a template that fails stays current, unloaded
+    m_modelo->load(this, P_ModNom); // a template that fails stays current, unloaded
     m_topicos.reset();
     m_parametros.reset();
     m_topicosCarregados = false;
@@ -130,7 +132,8 @@ bool TDAOBravento::CriaEntradaDados()
             m_entradas->Free();
         m_entradas = CriaEntradaDeDados(m_modelo->ClasseActivex());
         if (!m_entradas)
-            throw ErroNumerado(erro::ObjetoNaoDefinido, QStringLiteral("Classe de entrada de dados desconhecida"));
+            throw ErroNumerado(erro::ObjetoNaoDefinido,
+                               QStringLiteral("Classe de entrada de dados desconhecida"));
         m_entradas->SetMainObject(m_main);
         return true;
     } catch (const std::exception& e) {
@@ -155,8 +158,9 @@ bool TDAOBravento::CarregaTopicos()
     try {
         if (!m_modelo)
             throw ErroNumerado(erro::ObjetoNaoDefinido, QStringLiteral("Nenhum modelo carregado"));
-        auto q = m_bd.query(QStringLiteral("SELECT TopCod FROM TopicoModelo WHERE ModNom = ? ORDER BY TmdOrd"),
-                            {m_modelo->Nome()});
+        auto q =
+            m_bd.query(QStringLiteral("SELECT TopCod FROM TopicoModelo WHERE ModNom = ? ORDER BY TmdOrd"),
+                       {m_modelo->Nome()});
         m_topicos = std::make_unique<ColecaoTopicos>();
         while (q.next()) {
             const qint32 cod = bv::db::asLong(q.value(0));
@@ -195,7 +199,7 @@ bool TDAOBravento::CarregaParametros()
         while (q.next()) {
             const QString cod = bv::db::asText(q.value(0));
             auto parametro = std::make_shared<TParametro>();
-            parametro->load(this, cod);  // an unknown code stays, unloaded
+            parametro->load(this, cod); // an unknown code stays, unloaded
             m_parametros->Add(ChaveParametro(cod), parametro);
         }
         return true;

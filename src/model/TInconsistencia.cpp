@@ -16,6 +16,7 @@ void TInconsistencia::AddInconsistencia(const QString& P_descricao, const QStrin
 std::shared_ptr<TItemInconsistencia> TInconsistencia::Item(long P_Item) const
 {
     if (P_Item < 1 || P_Item > Count())
-        throw ErroNumerado(erro::IndiceForaDoIntervalo, QStringLiteral("Posição fora da lista de inconsistências"));
+        throw ErroNumerado(erro::IndiceForaDoIntervalo,
+                           QStringLiteral("Posição fora da lista de inconsistências"));
     return m_itens[static_cast<size_t>(P_Item - 1)];
 }

@@ -8,9 +8,9 @@
 class TItemInconsistencia {
 public:
     QString Descricao;
-    QString Key;           // empty for a finding; the topic code for a topic heading
-    long codigo = 0;       // the topic code for a heading, 0 otherwise
-    int ImageIndex = 1;    // 1 topic heading, 2 everything consistent, 3 a finding
+    QString Key;        // empty for a finding; the topic code for a topic heading
+    long codigo = 0;    // the topic code for a heading, 0 otherwise
+    int ImageIndex = 1; // 1 topic heading, 2 everything consistent, 3 a finding
 };
 
 class TInconsistencia {
@@ -23,5 +23,5 @@ public:
     std::shared_ptr<TItemInconsistencia> Item(long P_Item) const;
 
 private:
-    std::vector<std::shared_ptr<TItemInconsistencia>> m_itens;  // position 1 first
+    std::vector<std::shared_ptr<TItemInconsistencia>> m_itens; // position 1 first
 };

@@ -134,6 +134,10 @@ bool TItem::load(TDAOBravento* P_DAOBravento, qint32 P_Topcod, const QString& P_
                 m_valor = QString();
             else
                 m_valor = QVariant();
+            if (P_Fonte.plano)
+                m_estadoPlano.carregaLinha(*P_Fonte.plano, m_codigo, NaturezaPlano(classe, m_codigo, modelo.get()),
+                                           t.value(QStringLiteral("InfSta")), t.value(QStringLiteral("InfTopTit")),
+                                           t.value(QStringLiteral("infval")));
         } else {
             throw ErroNumerado(erro::ChamadaInvalida, QStringLiteral("Tipo de item inválido: ") + P_TipoItem);
         }
@@ -164,34 +168,62 @@ void TItem::SetTitulo(const QString& P_Value)
     if (!testa("LetTit", false, true))
         return;
     m_titulo = P_Value;
+    if (m_estadoPlano.carregado()) {
+        m_estadoPlano.setTitulo(P_Value);
+        return;
+    }
     LigaStatus(*this, StatusBits::Alterado);
 }
 
-qint16 TItem::StatusEdicao() { return testa("GetStatusEdi", false) ? m_statusEdicao : 0; }
+qint16 TItem::StatusEdicao()
+{
+    if (!testa("GetStatusEdi", false))
+        return 0;
+    return m_estadoPlano.carregado() ? static_cast<qint16>(m_estadoPlano.StatusEdicao()) : m_statusEdicao;
+}
 
 void TItem::SetStatusEdicao(qint16 P_Valor)
 {
     if (!testa("LetStatusEdi", false))
         return;
     m_statusEdicao = P_Valor;
+    if (m_estadoPlano.carregado()) {
+        m_estadoPlano.setStatusEdicao(P_Valor);
+        return;
+    }
     LigaStatus(*this, StatusBits::Alterado);
 }
 
-qint32 TItem::Status() { return testa("GetStatus", false) ? m_status : 0; }
+qint32 TItem::Status()
+{
+    if (!testa("GetStatus", false))
+        return 0;
+    return m_estadoPlano.carregado() ? static_cast<qint32>(m_estadoPlano.Status()) : m_status;
+}
 
 void TItem::setStatus(qint32 P_Status)
 {
     if (!testa("LetStatus", false))
         return;
     m_status = P_Status;
+    if (m_estadoPlano.carregado())
+        m_estadoPlano.setStatus(P_Status);
 }
 
-QVariant TItem::Valor() { return testa("GetValor", false, true) ? m_valor : QVariant(); }
+QVariant TItem::Valor()
+{
+    if (!testa("GetValor", false, true))
+        return QVariant();
+    return m_estadoPlano.carregado() ? m_estadoPlano.Valor() : m_valor;
+}
 
 void TItem::SetValor(const QVariant& P_Valor)
 {
-    if (testa("LetValor", false, true))
-        m_valor = P_Valor;
+    if (!testa("LetValor", false, true))
+        return;
+    m_valor = P_Valor;
+    if (m_estadoPlano.carregado())
+        m_estadoPlano.setValor(P_Valor);
 }
 
 // ----------------------------------------------------------- relations

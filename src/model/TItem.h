@@ -4,6 +4,7 @@
 // "P" is the plan's own state of one topic (an Informacao row of the plan
 // file). Tree relations of template items follow the outline by order and
 // level and are cached on first use.
+#include "model/EstadoItemPlano.h"
 #include "model/TModelo.h"
 #include "platform/db/Database.h"
 
@@ -21,6 +22,8 @@ class TPlano;
 struct FonteItemPlano {
     bv::db::Table* informacao = nullptr;
     QString sigla;
+    // The plan whose state the item carries (its changes mark the plan).
+    TPlano* plano = nullptr;
 };
 
 class TItem : public std::enable_shared_from_this<TItem> {
@@ -62,6 +65,18 @@ public:
     QString Key();
 
     bool carregado() const { return m_carregado; }
+
+    // Plan kind: a new plan item of the topic (status 1, value "", the
+    // topic's default edit status); writing its Informacao row during a
+    // save; moving the workbook topic's temporary file on "save as".
+    bool CreateNew(TDAOBravento* P_DAOBravento, const std::shared_ptr<TTopico>& P_Topico, TPlano* P_Plano);
+    bool Update(bool P_Retorna = false);
+    bool TrocaTemp(const QString& P_OldPlnSig, const QString& P_NewPlnSig);
+    // The plan kind's state and storage.
+    EstadoItemPlano& EstadoPlano() { return m_estadoPlano; }
+    // What a plan item of the topic stores, by its class and the template's
+    // spreadsheet topic.
+    static EstadoItemPlano::Natureza NaturezaPlano(const QString& classe, qint32 codigo, TModelo* modelo);
     // Drops the cached relations (the template does it when it ends, so
     // that items that refer to one another are released).
     void LiberaRelacoes();
@@ -100,6 +115,7 @@ private:
     qint16 m_statusEdicao = 0;
     qint32 m_status = 0;
     QVariant m_valor;
+    EstadoItemPlano m_estadoPlano;
 
     std::shared_ptr<TItem> m_pai, m_raiz;
     std::unique_ptr<ColecaoItens> m_filhos, m_descendentes, m_ascendentes;

@@ -48,7 +48,8 @@ bool TModelo::load(TDAOBravento* P_DAOBravento, const QString& P_ModNom)
     try {
         m_dao = P_DAOBravento;
         if (!m_dao || !m_dao->carregado())
-            throw ErroNumerado(erro::ObjetoNaoDefinido, QStringLiteral("Acesso ao banco de modelos não carregado"));
+            throw ErroNumerado(erro::ObjetoNaoDefinido,
+                               QStringLiteral("Acesso ao banco de modelos não carregado"));
         m_bd = m_dao->BD_DAOBravento();
         m_tabModelo = m_bd.openTable(QStringLiteral("Modelo"));
         try {
@@ -85,7 +86,8 @@ bool TModelo::load(TDAOBravento* P_DAOBravento, const QString& P_ModNom)
 bool TModelo::CarregaPropriedades()
 {
     try {
-        auto q = m_bd.query(QStringLiteral("SELECT PrpNom, PrpVal FROM ModeloPropriedade WHERE ModNom = ?"), {m_nome});
+        auto q = m_bd.query(QStringLiteral("SELECT PrpNom, PrpVal FROM ModeloPropriedade WHERE ModNom = ?"),
+                            {m_nome});
         m_propriedades.Clear();
         while (q.next())
             m_propriedades.Add(asText(q.value(0)), q.value(1));
@@ -99,7 +101,8 @@ bool TModelo::CarregaPropriedades()
 bool TModelo::CarregaItens()
 {
     try {
-        auto q = m_bd.query(QStringLiteral("SELECT TopCod FROM TopicoModelo WHERE ModNom = ? ORDER BY TmdOrd"), {m_nome});
+        auto q = m_bd.query(
+            QStringLiteral("SELECT TopCod FROM TopicoModelo WHERE ModNom = ? ORDER BY TmdOrd"), {m_nome});
         m_itens = std::make_unique<ColecaoItens>();
         while (q.next()) {
             auto item = std::make_shared<TItem>();
@@ -137,7 +140,10 @@ QVariant TModelo::Propriedades(const QString& P_NomePropriedade)
     return m_propriedades.Existe(P_NomePropriedade) ? m_propriedades.Item(P_NomePropriedade) : QVariant();
 }
 
-qint16 TModelo::NumeroMaximoProdutos() { return testaCarregado("GetNumMaxPro") ? m_maxPro : 0; }
+qint16 TModelo::NumeroMaximoProdutos()
+{
+    return testaCarregado("GetNumMaxPro") ? m_maxPro : 0;
+}
 
 qint16 TModelo::NumeroTopicos()
 {
@@ -147,19 +153,58 @@ qint16 TModelo::NumeroTopicos()
     return itens ? static_cast<qint16>(itens->Count()) : 0;
 }
 
-QString TModelo::Nome() { return testaCarregado("GetNom") ? m_nome : QString(); }
-QString TModelo::HelpFile() { return testaCarregado("GetHelpFile") ? m_helpFile : QString(); }
-QString TModelo::DescricaoResumida() { return testaCarregado("GetDscRes") ? m_dscRes : QString(); }
-qint32 TModelo::CodigoTopicoPlanilha() { return testaCarregado("GetCodTopPla") ? m_codTopPla : 0; }
-qint32 TModelo::EntradaDadosPasta() { return testaCarregado("GetEntDadPas") ? m_entDadPasta : 0; }
-QString TModelo::PlanilhaExemplo() { return testaCarregado("GetPlaExe") ? m_planilhaExemplo : QString(); }
-QString TModelo::Planilha() { return testaCarregado("GetPla") ? m_planilha : QString(); }
-QString TModelo::ClasseActivex() { return testaCarregado("GetCls") ? m_classe : QString(); }
-bool TModelo::Sistema() { return testaCarregado("GetSis") ? m_sistema : false; }
-bv::db::Database TModelo::BDModelo() { return testaCarregado("GetBdModelo") ? m_bd : bv::db::Database(); }
-bv::db::Table* TModelo::Orientacao() { return testaCarregado("GetOri") ? &*m_tabOrientacao : nullptr; }
-bv::db::Table* TModelo::Exemplo() { return testaCarregado("GetExe") ? &*m_tabExemplo : nullptr; }
-bv::db::Table* TModelo::TopicoModelo() { return testaCarregado("GetTopMod") ? &*m_tabTopicoModelo : nullptr; }
+QString TModelo::Nome()
+{
+    return testaCarregado("GetNom") ? m_nome : QString();
+}
+QString TModelo::HelpFile()
+{
+    return testaCarregado("GetHelpFile") ? m_helpFile : QString();
+}
+QString TModelo::DescricaoResumida()
+{
+    return testaCarregado("GetDscRes") ? m_dscRes : QString();
+}
+qint32 TModelo::CodigoTopicoPlanilha()
+{
+    return testaCarregado("GetCodTopPla") ? m_codTopPla : 0;
+}
+qint32 TModelo::EntradaDadosPasta()
+{
+    return testaCarregado("GetEntDadPas") ? m_entDadPasta : 0;
+}
+QString TModelo::PlanilhaExemplo()
+{
+    return testaCarregado("GetPlaExe") ? m_planilhaExemplo : QString();
+}
+QString TModelo::Planilha()
+{
+    return testaCarregado("GetPla") ? m_planilha : QString();
+}
+QString TModelo::ClasseActivex()
+{
+    return testaCarregado("GetCls") ? m_classe : QString();
+}
+bool TModelo::Sistema()
+{
+    return testaCarregado("GetSis") ? m_sistema : false;
+}
+bv::db::Database TModelo::BDModelo()
+{
+    return testaCarregado("GetBdModelo") ? m_bd : bv::db::Database();
+}
+bv::db::Table* TModelo::Orientacao()
+{
+    return testaCarregado("GetOri") ? &*m_tabOrientacao : nullptr;
+}
+bv::db::Table* TModelo::Exemplo()
+{
+    return testaCarregado("GetExe") ? &*m_tabExemplo : nullptr;
+}
+bv::db::Table* TModelo::TopicoModelo()
+{
+    return testaCarregado("GetTopMod") ? &*m_tabTopicoModelo : nullptr;
+}
 
 std::shared_ptr<TItem> TModelo::TopicoPlanilha()
 {

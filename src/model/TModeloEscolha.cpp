@@ -17,10 +17,11 @@ QString exigeTexto(const QVariant& v)
 void TModeloEscolha::load(Database& P_BD, const QString& P_ModNom)
 {
     try {
-        Query q = P_BD.query(QStringLiteral("SELECT Modelo.*, ModeloPropriedade.PrpVal FROM Modelo, ModeloPropriedade "
-                                            "WHERE Modelo.ModNom = ? AND ModeloPropriedade.PrpNom = 'MaxAnos' "
-                                            "AND ModeloPropriedade.ModNom = Modelo.ModNom"),
-                             {P_ModNom});
+        Query q = P_BD.query(
+            QStringLiteral("SELECT Modelo.*, ModeloPropriedade.PrpVal FROM Modelo, ModeloPropriedade "
+                           "WHERE Modelo.ModNom = ? AND ModeloPropriedade.PrpNom = 'MaxAnos' "
+                           "AND ModeloPropriedade.ModNom = Modelo.ModNom"),
+            {P_ModNom});
         if (q.next()) {
             Nome = P_ModNom;
             QtDProdutoDefault = asInteger(q.value(QStringLiteral("ModMaxpro")));
@@ -33,7 +34,8 @@ void TModeloEscolha::load(Database& P_BD, const QString& P_ModNom)
         }
     } catch (const std::exception& e) {
         try {
-            TrataErro(NumeroErro(e), QStringLiteral("TModEsc"), QStringLiteral("Load"), 0, QString::fromUtf8(e.what()));
+            TrataErro(NumeroErro(e), QStringLiteral("TModEsc"), QStringLiteral("Load"), 0,
+                      QString::fromUtf8(e.what()));
         } catch (...) {
         }
     }

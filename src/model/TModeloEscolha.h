@@ -11,7 +11,7 @@ public:
     qint16 QtDProdutoDefault = 0;
     QString Icone;
     QString DescricaoResumida;
-    QString Descricao;  // RTF; empty when the column is empty or Null
+    QString Descricao; // RTF; empty when the column is empty or Null
     qint16 Periodo = 0;
     qint32 TopicoPlanilha = 0;
     QString Planilha;

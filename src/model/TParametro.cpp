@@ -13,7 +13,7 @@ using bv::db::asText;
 namespace {
 const QString ModuloPar = QStringLiteral("TParametro");
 const QString ModuloTpa = QStringLiteral("TTopicoParametro");
-}
+} // namespace
 
 TParametro::TParametro() = default;
 TParametro::~TParametro() = default;
@@ -38,7 +38,8 @@ bool TParametro::load(TDAOBravento* P_DAOBravento, const QString& P_ParCod)
     m_nome = P_ParCod;
     try {
         if (!P_DAOBravento)
-            throw ErroNumerado(erro::ObjetoNaoDefinido, QStringLiteral("Acesso ao banco de modelos não definido"));
+            throw ErroNumerado(erro::ObjetoNaoDefinido,
+                               QStringLiteral("Acesso ao banco de modelos não definido"));
         bv::db::Table tabela = P_DAOBravento->BD_DAOBravento().openTable(QStringLiteral("Parametro"));
         bool achou = false;
         try {
@@ -56,7 +57,7 @@ bool TParametro::load(TDAOBravento* P_DAOBravento, const QString& P_ParCod)
             m_dao = P_DAOBravento;
             m_constante = constante;
             if (m_constante)
-                m_valido = true;  // valid at once, without values
+                m_valido = true; // valid at once, without values
             m_carregado = true;
         }
     } catch (const std::exception& e) {
@@ -92,7 +93,7 @@ bool TParametro::CarregaOrigemDependentes()
         m_dependentes = std::make_unique<ColecaoTopicos>();
         while (q.next()) {
             const qint32 cod = bv::db::asLong(q.value(0));
-            auto topico = std::make_shared<TTopico>();  // a separate copy
+            auto topico = std::make_shared<TTopico>(); // a separate copy
             topico->load(m_dao, cod);
             const QVariant sai = q.value(1);
             if (!bv::db::isNull(sai) && bv::db::asBool(sai))
@@ -117,9 +118,18 @@ std::shared_ptr<QVariantList> TParametro::Valores()
     return std::make_shared<QVariantList>(ColecaoCampo(Key()));
 }
 
-QString TParametro::Nome() { return testaCarregado("GetNom") ? m_nome : QString(); }
-QString TParametro::Key() { return testaCarregado("GetKey") ? TDAOBravento::ChaveParametro(m_nome) : QString(); }
-bool TParametro::ValorValido() { return testaCarregado("GetValVld") ? m_valido : false; }
+QString TParametro::Nome()
+{
+    return testaCarregado("GetNom") ? m_nome : QString();
+}
+QString TParametro::Key()
+{
+    return testaCarregado("GetKey") ? TDAOBravento::ChaveParametro(m_nome) : QString();
+}
+bool TParametro::ValorValido()
+{
+    return testaCarregado("GetValVld") ? m_valido : false;
+}
 
 void TParametro::SetValorValido(bool P_Valor)
 {
@@ -163,10 +173,12 @@ bool TTopicoParametro::load(TDAOBravento* P_DAOBravento, TTopico* P_Topico, cons
     m_dao = P_DAOBravento;
     try {
         if (!m_dao)
-            throw ErroNumerado(erro::ObjetoNaoDefinido, QStringLiteral("Acesso ao banco de modelos não definido"));
+            throw ErroNumerado(erro::ObjetoNaoDefinido,
+                               QStringLiteral("Acesso ao banco de modelos não definido"));
         ColecaoParametros* parametros = m_dao->Parametros();
         if (!parametros)
-            throw ErroNumerado(erro::ObjetoNaoDefinido, QStringLiteral("Parâmetros do modelo não carregados"));
+            throw ErroNumerado(erro::ObjetoNaoDefinido,
+                               QStringLiteral("Parâmetros do modelo não carregados"));
         m_parametro = parametros->Item(TDAOBravento::ChaveParametro(P_ParCod));
         m_carregado = true;
     } catch (const std::exception& e) {
@@ -182,14 +194,26 @@ bool TTopicoParametro::Constante()
     return m_parametro->Constante().compare(QLatin1String("True"), Qt::CaseInsensitive) == 0;
 }
 
-ColecaoTopicos* TTopicoParametro::Origem() { return testaCarregado("GetOri") ? m_parametro->Origem() : nullptr; }
+ColecaoTopicos* TTopicoParametro::Origem()
+{
+    return testaCarregado("GetOri") ? m_parametro->Origem() : nullptr;
+}
 std::shared_ptr<QVariantList> TTopicoParametro::Valores()
 {
     return testaCarregado("GetVal") ? m_parametro->Valores() : nullptr;
 }
-ColecaoTopicos* TTopicoParametro::Dependentes() { return testaCarregado("GetDep") ? m_parametro->Dependentes() : nullptr; }
-QString TTopicoParametro::Nome() { return testaCarregado("GetNom") ? m_parametro->Nome() : QString(); }
-bool TTopicoParametro::ValorValido() { return testaCarregado("GetValVld") ? m_parametro->ValorValido() : false; }
+ColecaoTopicos* TTopicoParametro::Dependentes()
+{
+    return testaCarregado("GetDep") ? m_parametro->Dependentes() : nullptr;
+}
+QString TTopicoParametro::Nome()
+{
+    return testaCarregado("GetNom") ? m_parametro->Nome() : QString();
+}
+bool TTopicoParametro::ValorValido()
+{
+    return testaCarregado("GetValVld") ? m_parametro->ValorValido() : false;
+}
 void TTopicoParametro::SetValorValido(bool P_Valor)
 {
     if (testaCarregado("LetValVld"))

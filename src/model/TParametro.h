@@ -31,7 +31,7 @@ public:
     QString Key();
     bool ValorValido();
     void SetValorValido(bool P_Valor);
-    QString Constante();  // the constant flag as text ("True"/"False")
+    QString Constante(); // the constant flag as text ("True"/"False")
     bool load(TDAOBravento* P_DAOBravento, const QString& P_ParCod);
 
     bool carregado() const { return m_carregado; }

@@ -34,7 +34,8 @@ bool TTopico::load(TDAOBravento* P_DAOBravento, qint32 P_Topcod)
     bool ok = false;
     try {
         if (!P_DAOBravento)
-            throw ErroNumerado(erro::ObjetoNaoDefinido, QStringLiteral("Acesso ao banco de modelos não definido"));
+            throw ErroNumerado(erro::ObjetoNaoDefinido,
+                               QStringLiteral("Acesso ao banco de modelos não definido"));
         bv::db::Table tabela = P_DAOBravento->BD_DAOBravento().openTable(QStringLiteral("Topico"));
         bool achou = false;
         try {
@@ -61,12 +62,30 @@ bool TTopico::load(TDAOBravento* P_DAOBravento, qint32 P_Topcod)
     return ok;
 }
 
-QString TTopico::Key() { return testaCarregado("GetKey") ? TDAOBravento::ChaveTopico(m_codigo) : QString(); }
-QString TTopico::Nome() { return testaCarregado("GetNom") ? m_nome : QString(); }
-QString TTopico::codigo() { return testaCarregado("GetCod") ? QString::number(m_codigo) : QString(); }
-QString TTopico::EntradaDadosKey() { return testaCarregado("GetEntDadKey") ? m_entDadKey : QString(); }
-QString TTopico::Classe() { return testaCarregado("GetClasse") ? m_classe : QString(); }
-bool TTopico::Sistema() { return testaCarregado("GetSis") ? m_sistema : false; }
+QString TTopico::Key()
+{
+    return testaCarregado("GetKey") ? TDAOBravento::ChaveTopico(m_codigo) : QString();
+}
+QString TTopico::Nome()
+{
+    return testaCarregado("GetNom") ? m_nome : QString();
+}
+QString TTopico::codigo()
+{
+    return testaCarregado("GetCod") ? QString::number(m_codigo) : QString();
+}
+QString TTopico::EntradaDadosKey()
+{
+    return testaCarregado("GetEntDadKey") ? m_entDadKey : QString();
+}
+QString TTopico::Classe()
+{
+    return testaCarregado("GetClasse") ? m_classe : QString();
+}
+bool TTopico::Sistema()
+{
+    return testaCarregado("GetSis") ? m_sistema : false;
+}
 
 ColecaoTopicoParametros* TTopico::Saida()
 {

@@ -21,9 +21,9 @@ public:
 
     QString Key();
     QString Nome();
-    QString codigo();  // the code in decimal digits
+    QString codigo(); // the code in decimal digits
     QString EntradaDadosKey();
-    QString Classe();  // "T" text, "P" spreadsheet, "E" data-entry screen
+    QString Classe(); // "T" text, "P" spreadsheet, "E" data-entry screen
     bool Sistema();
     bool load(TDAOBravento* P_DAOBravento, qint32 P_Topcod);
     // Output and input parameters, read together on first use; none

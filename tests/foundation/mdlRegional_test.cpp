@@ -120,5 +120,6 @@ TEST(mdlRegional, FormataDataOfStoredOrTypedValues)
     EXPECT_TRUE(prompt->caixas.isEmpty());
     EXPECT_EQ(FormataData(QVariant(QString("amanhã")), true), "");
     ASSERT_EQ(prompt->caixas.size(), 1);
-    EXPECT_EQ(prompt->caixas[0].texto, "Error on data conversion, from value 'amanhã' to format 'DD/MM/YYYY'");
+    EXPECT_EQ(prompt->caixas[0].texto,
+              "Error on data conversion, from value 'amanhã' to format 'DD/MM/YYYY'");
 }

@@ -18,10 +18,11 @@ bv::db::Database CriaBancoTeste(const QString& arquivo)
     using bv::db::Database;
     Database bd = Database::create(arquivo, bv::db::OpenMode::Exclusive);
     bd.executeScript(leEsquema());
-    bd.execute("PRAGMA foreign_keys=OFF");  // the fixture holds broken rows on purpose
+    bd.execute("PRAGMA foreign_keys=OFF"); // the fixture holds broken rows on purpose
     bv::db::Transaction t(bd);
     const auto modelo = [&](const QString& nome, const QString& classe, QVariant maxAnos) {
-        bd.execute("INSERT INTO Modelo (ModNom, ModSis, ModDscRes, ModDsc, ModIco, ModTopPla, ModEntDadPla, ModWBNom,"
+        bd.execute("INSERT INTO Modelo (ModNom, ModSis, ModDscRes, ModDsc, ModIco, ModTopPla, ModEntDadPla, "
+                   "ModWBNom,"
                    " ModClsNom, ModMaxpro) VALUES (?, 1, ?, ?, 'icone.png', 30, 5, 'Teste.bwb', ?, 10)",
                    {nome, "Resumo de " + nome, "  ", classe});
         if (maxAnos.isValid())
@@ -45,24 +46,33 @@ bv::db::Database CriaBancoTeste(const QString& arquivo)
         QVariant ori, exe, sta;
     };
     const Linha linhas[] = {
-        {1, 1, 0, 1, 0, 1, 1, QVariant()}, {2, 2, 1, 2, 0, QVariant(), QVariant(), 4},
-        {3, 3, 2, 3, 0, 99, 99, QVariant()}, {4, 4, 1, 2, 0, QVariant(), QVariant(), QVariant()},
-        {5, 5, 0, 1, -1, QVariant(), QVariant(), QVariant()}, {30, 6, 0, 1, 0, QVariant(), QVariant(), QVariant()},
+        {1, 1, 0, 1, 0, 1, 1, QVariant()},
+        {2, 2, 1, 2, 0, QVariant(), QVariant(), 4},
+        {3, 3, 2, 3, 0, 99, 99, QVariant()},
+        {4, 4, 1, 2, 0, QVariant(), QVariant(), QVariant()},
+        {5, 5, 0, 1, -1, QVariant(), QVariant(), QVariant()},
+        {30, 6, 0, 1, 0, QVariant(), QVariant(), QVariant()},
     };
     for (const Linha& l : linhas)
-        bd.execute("INSERT INTO TopicoModelo (ModNom, TopCod, TmdTip, TmdOrd, TMdPai, TMdNiv, TMdMinPro, toptit,"
-                   " TopContextID, TopPlaInd, orinum, Exenum, TopStaDef) VALUES ('TESTE', ?, ?, ?, ?, ?, ?, ?, ?, ?, ?,"
-                   " ?, ?)",
-                   {l.cod, l.cod == 1 ? QVariant("P") : QVariant(), l.ord, l.pai, l.niv, l.minpro,
-                    QStringLiteral("Título %1").arg(l.cod), QStringLiteral("T%1").arg(l.cod), l.cod == 30 ? 1 : 0,
-                    l.ori, l.exe, l.sta});
+        bd.execute(
+            "INSERT INTO TopicoModelo (ModNom, TopCod, TmdTip, TmdOrd, TMdPai, TMdNiv, TMdMinPro, toptit,"
+            " TopContextID, TopPlaInd, orinum, Exenum, TopStaDef) VALUES ('TESTE', ?, ?, ?, ?, ?, ?, ?, ?, "
+            "?, ?,"
+            " ?, ?)",
+            {l.cod, l.cod == 1 ? QVariant("P") : QVariant(), l.ord, l.pai, l.niv, l.minpro,
+             QStringLiteral("Título %1").arg(l.cod), QStringLiteral("T%1").arg(l.cod), l.cod == 30 ? 1 : 0,
+             l.ori, l.exe, l.sta});
     // QUEBRADO: a level-2 item whose parent code is 0.
-    bd.execute("INSERT INTO TopicoModelo (ModNom, TopCod, TmdOrd, TMdPai, TMdNiv) VALUES ('QUEBRADO', 1, 1, 0, 1)");
-    bd.execute("INSERT INTO TopicoModelo (ModNom, TopCod, TmdOrd, TMdPai, TMdNiv) VALUES ('QUEBRADO', 2, 2, 0, 2)");
+    bd.execute(
+        "INSERT INTO TopicoModelo (ModNom, TopCod, TmdOrd, TMdPai, TMdNiv) VALUES ('QUEBRADO', 1, 1, 0, 1)");
+    bd.execute(
+        "INSERT INTO TopicoModelo (ModNom, TopCod, TmdOrd, TMdPai, TMdNiv) VALUES ('QUEBRADO', 2, 2, 0, 2)");
     // LACUNA: stored order with gaps (1, 3, 4, 9).
-    for (const auto& [cod, ord, pai, niv] : {std::tuple{1, 1, 0, 1}, {2, 3, 1, 2}, {3, 4, 2, 3}, {4, 9, 0, 1}})
-        bd.execute("INSERT INTO TopicoModelo (ModNom, TopCod, TmdOrd, TMdPai, TMdNiv) VALUES ('LACUNA', ?, ?, ?, ?)",
-                   {cod, ord, pai, niv});
+    for (const auto& [cod, ord, pai, niv] :
+         {std::tuple{1, 1, 0, 1}, {2, 3, 1, 2}, {3, 4, 2, 3}, {4, 9, 0, 1}})
+        bd.execute(
+            "INSERT INTO TopicoModelo (ModNom, TopCod, TmdOrd, TMdPai, TMdNiv) VALUES ('LACUNA', ?, ?, ?, ?)",
+            {cod, ord, pai, niv});
     bd.execute("INSERT INTO Orientacao VALUES (1, ?)", {"{\\rtf1 Orientação}"});
     bd.execute("INSERT INTO Exemplo VALUES (1, ?)", {"{\\rtf1 Exemplo}"});
     bd.execute("INSERT INTO Parametro VALUES ('ConNomEmp', 'Empresa', 1)");

@@ -39,7 +39,7 @@ struct ComStatus {
     long Status() const { return s; }
     void setStatus(long v) { s = v; }
 };
-}  // namespace
+} // namespace
 
 TEST(StatusBits, SetTestAndDefine)
 {
@@ -71,7 +71,7 @@ TEST_F(BaseModelo, TemplateChoiceDescriptor)
     sem.load(bd, "SEMMAX");
     EXPECT_EQ(sem.Nome, "");
     TModeloEscolha nulo;
-    nulo.load(bd, "SIMPLES");  // ModDsc Null
+    nulo.load(bd, "SIMPLES"); // ModDsc Null
     EXPECT_EQ(nulo.Nome, "SIMPLES");
     EXPECT_EQ(nulo.Descricao, "");
     TModeloEscolha hostil;
@@ -103,7 +103,7 @@ protected:
     int controles = 0;
     std::function<void()> criaControle = [this] { ++controles; };
 };
-}  // namespace
+} // namespace
 
 TEST_F(LogOn, MissingOrEmptyDatabaseIsNotFound)
 {
@@ -120,7 +120,7 @@ TEST_F(LogOn, MissingOrEmptyDatabaseIsNotFound)
                   "Banco de Dados do Bravento não foi encontrado. A execução do Bravento não será possível.");
         EXPECT_EQ(prompt->caixas[0].titulo, "Atenção");
         EXPECT_EQ(prompt->caixas[0].icone, Icone::Critico);
-        EXPECT_EQ(controles, 1);  // the interface controller is still created
+        EXPECT_EQ(controles, 1); // the interface controller is still created
     }
 }
 
@@ -132,8 +132,9 @@ TEST_F(LogOn, CorruptDatabaseCannotInitialise)
     f.close();
     EXPECT_FALSE(InicializaBanco(criaControle));
     ASSERT_EQ(prompt->caixas.size(), 1);
-    EXPECT_EQ(prompt->caixas[0].texto,
-              "Não foi possível inicializar o Bravento, Favor entrar em contado com seu fornecedor. \n ERRO 3343");
+    EXPECT_EQ(
+        prompt->caixas[0].texto,
+        "Não foi possível inicializar o Bravento, Favor entrar em contado com seu fornecedor. \n ERRO 3343");
     EXPECT_EQ(controles, 0);
     EXPECT_EQ(FonteMensagens(), nullptr);
     EXPECT_FALSE(BancoModelos().isOpen());

@@ -23,7 +23,8 @@ class ModeloReal : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        bd = bv::db::Database::open(QStringLiteral(BV_PROGRAM_DIR "/Bin/BraventoX.mdb"), bv::db::OpenMode::ReadOnly);
+        bd = bv::db::Database::open(QStringLiteral(BV_PROGRAM_DIR "/Bin/BraventoX.mdb"),
+                                    bv::db::OpenMode::ReadOnly);
         dao.load(bd);
     }
     QStringList avisos() const
@@ -38,7 +39,7 @@ protected:
     TDAOBravento dao;
 };
 
-}  // namespace
+} // namespace
 
 TEST_F(ModeloReal, EveryTemplateLoadsWithItsWholeOutline)
 {
@@ -108,7 +109,8 @@ TEST_F(ModeloReal, ChoiceDescriptorsOfTheFourTemplates)
 TEST_F(ModeloReal, MessageTableHoldsTheProgramMessages)
 {
     for (int n : {1, 2, 7, 8, 100, 101, 102, 103, 104, 105, 106, 214}) {
-        const QVariant texto = bd.scalar("SELECT MsgDes FROM Msgerro WHERE MsgErrTip = 1 AND MsgErrNum = ?", {n});
+        const QVariant texto =
+            bd.scalar("SELECT MsgDes FROM Msgerro WHERE MsgErrTip = 1 AND MsgErrNum = ?", {n});
         EXPECT_FALSE(bv::db::asText(texto).isEmpty()) << n;
     }
 }
@@ -130,8 +132,9 @@ std::pair<int, QString> geraCom(const std::function<void(QDir)>& muda)
     }
     muda(QDir(tmp.filePath("fontes")));
     QProcess p;
-    p.start(QStringLiteral(BV_PYTHON), {tmp.filePath("fontes/gerar_modelo.py"), "--fontes", tmp.filePath("fontes"),
-                                        "--saida", tmp.filePath("saida/BraventoX.mdb")});
+    p.start(QStringLiteral(BV_PYTHON),
+            {tmp.filePath("fontes/gerar_modelo.py"), "--fontes", tmp.filePath("fontes"), "--saida",
+             tmp.filePath("saida/BraventoX.mdb")});
     p.waitForFinished(60000);
     const bool gerou = QFile::exists(tmp.filePath("saida/BraventoX.mdb"));
     const int rc = p.exitCode();
@@ -150,7 +153,7 @@ void troca(const QDir& d, const QString& arquivo, const QString& de, const QStri
     f.write(texto.toUtf8());
 }
 
-}  // namespace
+} // namespace
 
 TEST(GeradorModelo, SourcesAsShippedBuild)
 {
@@ -168,10 +171,12 @@ TEST(GeradorModelo, BrokenSourcesFailNamingTheRow)
         {"lacuna na ordem", "sumario-universal.csv", "\n14;;5;10;2;0;Objetivos e Metas;T0014;0;;;\n", "\n",
          "sumario-universal.csv:7: TmdOrd 6 do tópico 20 fora de sequência"},
         {"pai ausente", "sumario-pic.csv", "\n11;;2;10;2;", "\n11;;2;999;2;", "sumario-pic.csv:4: o pai 999"},
-        {"chave desconhecida", "topicos.csv", ";E;DIRETORIA", ";E;DIRETORX", "chave de entrada de dados 'DIRETORX'"},
+        {"chave desconhecida", "topicos.csv", ";E;DIRETORIA", ";E;DIRETORX",
+         "chave de entrada de dados 'DIRETORX'"},
         {"chave de outra família", "sumario-simplificado.csv", "\n204;;", "\n203;;",
          "não é conhecida pela família simplificada"},
-        {"nível que salta", "sumario-evtec.csv", "\n130;;2;10;2;", "\n130;;2;10;3;", "sumario-evtec.csv:4: nível 3"},
+        {"nível que salta", "sumario-evtec.csv", "\n130;;2;10;2;", "\n130;;2;10;3;",
+         "sumario-evtec.csv:4: nível 3"},
         {"célula compartilhada", "topicoparametro.csv", "ConDatImp;0;B5", "ConDatImp;0;B4",
          "a célula B4 já é usada"},
     };

@@ -8,7 +8,7 @@ class ContratoContado : public AddIn_IEntDadProxy {
 public:
     void Free() override { ++g_frees; }
 };
-}  // namespace
+} // namespace
 
 TEST(BraventoKey, BuildsKeysFromThePresentParts)
 {
@@ -24,7 +24,7 @@ TEST(BraventoKey, BuildsKeysFromThePresentParts)
         {{}, {}, {}, {}, ""},
         {QVariant(0), {}, {}, {}, "0T."},
         {QVariant(-3), {}, QVariant("SIGLA"), {}, "-3T.SIGLAP."},
-        {QVariant(), {}, {}, {}, "T."},  // supplied but absent: suffix alone
+        {QVariant(), {}, {}, {}, "T."}, // supplied but absent: suffix alone
     };
     for (const Caso& c : casos)
         EXPECT_EQ(TDAOBravento::BraventoKey(c.top, c.mod, c.pln, c.par), c.chave) << c.chave.toStdString();
@@ -55,7 +55,7 @@ TEST_F(BaseModelo, LoadingATemplateCreatesItsContractObject)
 {
     ASSERT_TRUE(dao->Carrega_Modelo("TESTE"));
     EXPECT_NE(dynamic_cast<AddUni_clsEntDadProxy*>(dao->EntradasDeDados()), nullptr);
-    ASSERT_TRUE(dao->Carrega_Modelo("SIMPLES"));  // class name in any letter case
+    ASSERT_TRUE(dao->Carrega_Modelo("SIMPLES")); // class name in any letter case
     EXPECT_NE(dynamic_cast<AddSimp_clsEntDadProxy*>(dao->EntradasDeDados()), nullptr);
     EXPECT_EQ(dao->ModeloAtual()->Nome(), "SIMPLES");
     EXPECT_TRUE(avisos().isEmpty());
@@ -75,7 +75,7 @@ TEST_F(BaseModelo, MissingTemplateStaysCurrentUnloaded)
     ASSERT_NE(dao->ModeloAtual(), nullptr);
     EXPECT_FALSE(dao->ModeloAtual()->carregado());
     limpaAvisos();
-    ASSERT_NE(dao->Topicos(), nullptr);  // the unloaded template answers an empty name
+    ASSERT_NE(dao->Topicos(), nullptr); // the unloaded template answers an empty name
     EXPECT_EQ(dao->Topicos()->Count(), 0);
     EXPECT_EQ(avisos(), QStringList({"Bravento.TModelo.GetNom.1.2"}));
 }

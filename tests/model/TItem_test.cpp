@@ -29,13 +29,13 @@ protected:
     ColecaoItens* itens = nullptr;
 };
 
-}  // namespace
+} // namespace
 
 TEST_F(ItemTeste, OutlineIsInOrderAndKeyedByTopicCode)
 {
     EXPECT_EQ(codigos(itens), QStringList({"1", "2", "3", "4", "5", "30"}));
     EXPECT_EQ(itens->Chave(1), "1T.");
-    EXPECT_EQ(modelo->Itens(), itens);  // served from the cache
+    EXPECT_EQ(modelo->Itens(), itens); // served from the cache
     EXPECT_EQ(modelo->NumeroTopicos(), 6);
     EXPECT_TRUE(avisos().isEmpty()) << avisos().join(',').toStdString();
 }
@@ -86,7 +86,7 @@ TEST_F(ItemTeste, GuidanceAndExampleTexts)
 {
     EXPECT_EQ(item(1)->Orientacao(), "{\\rtf1 Orientação}");
     EXPECT_EQ(item(1)->Exemplo(), "{\\rtf1 Exemplo}");
-    EXPECT_EQ(item(1)->Orientacao(), "{\\rtf1 Orientação}");  // from the remembered row
+    EXPECT_EQ(item(1)->Orientacao(), "{\\rtf1 Orientação}"); // from the remembered row
     // Absent numbers: empty, no report.
     EXPECT_EQ(item(2)->Orientacao(), "");
     EXPECT_EQ(item(2)->Exemplo(), "");
@@ -105,7 +105,7 @@ TEST_F(ItemTeste, UnloadedItemReportsMisuse)
     EXPECT_EQ(novo.codigo(), 0);
     EXPECT_EQ(novo.Titulo(), "");
     EXPECT_EQ(novo.Nivel(), 0);
-    EXPECT_EQ(novo.Orientacao(), "");  // silently
+    EXPECT_EQ(novo.Orientacao(), ""); // silently
     EXPECT_EQ(novo.Exemplo(), "");
     EXPECT_EQ(avisos(), QStringList({"Bravento.TItem.GetTit.1.2", "Bravento.TItem.GetNivel.1.2",
                                      "Bravento.TItem.GetExe.1.2"}));
@@ -128,7 +128,7 @@ TEST_F(ItemTeste, MissingParentIsReportedAndNotCached)
     auto filho = m->Itens()->Item("2T.");
     limpaAvisos();
     EXPECT_EQ(filho->Pai(), nullptr);
-    EXPECT_EQ(filho->Pai(), nullptr);  // tried again
+    EXPECT_EQ(filho->Pai(), nullptr); // tried again
     EXPECT_EQ(avisos(), QStringList({"Bravento.TItem.CarPai.1.7", "Bravento.TItem.CarPai.1.7"}));
 }
 
@@ -156,7 +156,7 @@ TEST_F(ItemTeste, PlanItemReadsItsRowFromTheGivenTable)
     EXPECT_EQ(p.Valor().toString(), "{\\rtf1 texto}");
     TItem e;
     ASSERT_TRUE(e.load(dao.get(), 4, "P", modelo, nullptr, {&info, "SIGLA"}));
-    EXPECT_EQ(e.Valor(), QVariant(QString()));  // data-entry: the stored column is not read
+    EXPECT_EQ(e.Valor(), QVariant(QString())); // data-entry: the stored column is not read
     TItem falta;
     EXPECT_FALSE(falta.load(dao.get(), 2, "P", modelo, nullptr, {&info, "SIGLA"}));
     EXPECT_EQ(avisos(), QStringList({"Bravento.TItem.Posiciona.1.1"}));
@@ -198,10 +198,12 @@ TEST_F(ItemTeste, AbsentRequiredColumnFailsTheLoad)
         auto w = bv::db::Database::open(arq, bv::db::OpenMode::Exclusive);
         w.execute("PRAGMA writable_schema=ON");
         // Drop the NOT NULL of TopContextID and Topsis, as an older file might have.
-        w.execute("UPDATE sqlite_master SET sql = replace(sql, 'TopContextID TEXT NOT NULL', 'TopContextID TEXT')"
-                  " WHERE name = 'TopicoModelo'");
-        w.execute("UPDATE sqlite_master SET sql = replace(sql, 'Topsis       INTEGER NOT NULL', 'Topsis INTEGER')"
-                  " WHERE name = 'Topico'");
+        w.execute(
+            "UPDATE sqlite_master SET sql = replace(sql, 'TopContextID TEXT NOT NULL', 'TopContextID TEXT')"
+            " WHERE name = 'TopicoModelo'");
+        w.execute(
+            "UPDATE sqlite_master SET sql = replace(sql, 'Topsis       INTEGER NOT NULL', 'Topsis INTEGER')"
+            " WHERE name = 'Topico'");
     }
     {
         auto w = bv::db::Database::open(arq, bv::db::OpenMode::Exclusive);

@@ -16,7 +16,7 @@ TEST_F(BaseModelo, TemplateReadsItsRowAndProperties)
     EXPECT_TRUE(m.Sistema());
     EXPECT_EQ(m.Propriedades("maxanos").toInt(), 4);
     EXPECT_FALSE(m.Propriedades("Nada").isValid());
-    EXPECT_EQ(m.Descricao(), "  Descrição");  // leading blanks kept
+    EXPECT_EQ(m.Descricao(), "  Descrição"); // leading blanks kept
     EXPECT_EQ(m.Figura().toString(), "icone.png");
     EXPECT_NE(m.TopicoModelo(), nullptr);
     EXPECT_TRUE(avisos().isEmpty());
@@ -51,8 +51,9 @@ TEST_F(BaseModelo, DuplicatePropertyNamesFailTheLoad)
         b.close();
         auto w = bv::db::Database::open(arq, bv::db::OpenMode::Exclusive);
         // Recreate the property table without the key so that names may repeat.
-        w.executeScript("DROP TABLE ModeloPropriedade; CREATE TABLE ModeloPropriedade (ModNom TEXT, PrpNom TEXT,"
-                        " PrpVal);");
+        w.executeScript(
+            "DROP TABLE ModeloPropriedade; CREATE TABLE ModeloPropriedade (ModNom TEXT, PrpNom TEXT,"
+            " PrpVal);");
         w.execute("INSERT INTO ModeloPropriedade VALUES ('TESTE', 'MaxAnos', 4)");
         w.execute("INSERT INTO ModeloPropriedade VALUES ('TESTE', 'MAXANOS', 3)");
     }

@@ -17,7 +17,7 @@ protected:
     }
     std::shared_ptr<TTopico> planilha;
 };
-}  // namespace
+} // namespace
 
 TEST_F(ParametroTeste, TopicSplitsOutputsAndInputs)
 {
@@ -25,13 +25,13 @@ TEST_F(ParametroTeste, TopicSplitsOutputsAndInputs)
     EXPECT_EQ(planilha->Key(), "30T.");
     auto* entrada = planilha->Entrada();
     ASSERT_NE(entrada, nullptr);
-    EXPECT_EQ(entrada->Count(), 3);  // an absent TpaSai counts as input
+    EXPECT_EQ(entrada->Count(), 3); // an absent TpaSai counts as input
     EXPECT_TRUE(entrada->Existe("vendasPR."));
     EXPECT_EQ(planilha->Saida()->Count(), 0);
     auto* saida = dao->Topicos()->Item("1T.")->Saida();
     ASSERT_NE(saida, nullptr);
     EXPECT_EQ(saida->Count(), 1);
-    EXPECT_EQ(dao->Topicos()->Item("3T.")->Entrada()->Count(), 0);  // none: empty, not nothing
+    EXPECT_EQ(dao->Topicos()->Item("3T.")->Entrada()->Count(), 0); // none: empty, not nothing
 }
 
 TEST_F(ParametroTeste, CellsAreSplitAtSemicolons)
@@ -46,7 +46,7 @@ TEST_F(ParametroTeste, CellsAreSplitAtSemicolons)
     };
     const Caso casos[] = {
         {"B3;C3", {"B3", "C3"}}, {"B3;C3;", {"B3", "C3"}}, {"B3;;C3", {"B3", "", "C3"}},
-        {";B3", {"", "B3"}},     {" B3 ", {" B3 "}},        {"", {}},
+        {";B3", {"", "B3"}},     {" B3 ", {" B3 "}},       {"", {}},
     };
     for (const Caso& c : casos)
         EXPECT_EQ(SeparaCelulas(c.texto), c.celulas) << c.texto.toStdString();
@@ -76,9 +76,9 @@ TEST_F(ParametroTeste, ValuesAndValidity)
     auto produtor = dao->Topicos()->Item("1T.")->Saida()->Item("VendasPR.");
     EXPECT_TRUE(produtor->ValorValido());
     EXPECT_EQ(produtor->Valores()->size(), 1);
-    vendas->SetValorValido(false);  // keeps the values
+    vendas->SetValorValido(false); // keeps the values
     EXPECT_EQ(produtor->Valores()->size(), 1);
-    vendas->SetValorValido(true);  // empties them
+    vendas->SetValorValido(true); // empties them
     EXPECT_EQ(produtor->Valores()->size(), 0);
     EXPECT_FALSE(vendas->Constante());
 }
@@ -89,12 +89,14 @@ TEST_F(ParametroTeste, ConstantParameterIsValidAndReadsTheOpenPlan)
     auto empresa = planilha->Entrada()->Item("ConNomEmpPR.");
     EXPECT_TRUE(empresa->Constante());
     EXPECT_TRUE(empresa->ValorValido());
-    EXPECT_TRUE(empresa->Valores()->isEmpty());  // no plan open
-    DefineFonteValoresPlano([] { return ValoresPlano{QDate(2011, 3, 17), "Padaria Pão Dourado", QVariant()}; });
+    EXPECT_TRUE(empresa->Valores()->isEmpty()); // no plan open
+    DefineFonteValoresPlano([] {
+        return ValoresPlano{QDate(2011, 3, 17), "Padaria Pão Dourado", QVariant()};
+    });
     auto v = empresa->Valores();
     ASSERT_EQ(v->size(), 1);
     EXPECT_EQ(v->at(0).toString(), "Padaria Pão Dourado");
-    EXPECT_NE(empresa->Valores(), v);  // a new list each read
+    EXPECT_NE(empresa->Valores(), v); // a new list each read
     EXPECT_EQ(ColecaoCampo("CONDATINIPR."), QVariantList({"01/03/2011"}));
     EXPECT_TRUE(ColecaoCampo("VendasPR.").isEmpty());
     DefineFonteValoresPlano({});

@@ -6,9 +6,8 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QTemporaryFile>
-#include <sqlite3.h>
-
 #include <filesystem>
+#include <sqlite3.h>
 
 namespace bv::db {
 
@@ -19,37 +18,47 @@ struct Connection {
     QString path;
     OpenMode mode = OpenMode::ReadOnly;
     bool open = false;
-    int depth = 0;  // transaction nesting
+    int depth = 0; // transaction nesting
 
-    ~Connection() {
-        if (db) sqlite3_close_v2(db);
+    ~Connection()
+    {
+        if (db)
+            sqlite3_close_v2(db);
     }
 
-    [[noreturn]] void fail(int rc, const QString& context) const {
+    [[noreturn]] void fail(int rc, const QString& context) const
+    {
         const int ext = db ? sqlite3_extended_errcode(db) : rc;
-        const QString msg = db ? QString::fromUtf8(sqlite3_errmsg(db)) : QString::fromUtf8(sqlite3_errstr(rc));
+        const QString msg =
+            db ? QString::fromUtf8(sqlite3_errmsg(db)) : QString::fromUtf8(sqlite3_errstr(rc));
         const int code = (ext & 0xff) == (rc & 0xff) ? ext : rc;
-        throw Error(numberForSqlite(code, msg), context.isEmpty() ? msg : msg + QStringLiteral(" (") + context + QLatin1Char(')'),
-                    code);
+        throw Error(numberForSqlite(code, msg),
+                    context.isEmpty() ? msg : msg + QStringLiteral(" (") + context + QLatin1Char(')'), code);
     }
-    void check(int rc, const QString& context = QString()) const {
-        if (rc != SQLITE_OK) fail(rc, context);
+    void check(int rc, const QString& context = QString()) const
+    {
+        if (rc != SQLITE_OK)
+            fail(rc, context);
     }
-    void ensureOpen() const {
-        if (!open || !db) throw Error(err::ObjectInvalid, QStringLiteral("Database is closed"));
+    void ensureOpen() const
+    {
+        if (!open || !db)
+            throw Error(err::ObjectInvalid, QStringLiteral("Database is closed"));
     }
 };
 
-}  // namespace detail
+} // namespace detail
 
 using detail::Connection;
 
 namespace {
 
-void bindAll(const Connection& c, sqlite3_stmt* st, const QVariantList& params) {
+void bindAll(const Connection& c, sqlite3_stmt* st, const QVariantList& params)
+{
     const int n = sqlite3_bind_parameter_count(st);
     if (n != params.size())
-        throw Error(err::Reserved, QStringLiteral("Statement expects %1 parameters, %2 given").arg(n).arg(params.size()));
+        throw Error(err::Reserved,
+                    QStringLiteral("Statement expects %1 parameters, %2 given").arg(n).arg(params.size()));
     for (int i = 0; i < n; ++i) {
         const QVariant& v = params[i];
         int rc = SQLITE_OK;
@@ -87,8 +96,8 @@ void bindAll(const Connection& c, sqlite3_stmt* st, const QVariantList& params) 
                                        SQLITE_TRANSIENT);
                 break;
             case QMetaType::QDateTime:
-                rc = sqlite3_bind_text(st, i + 1, v.toDateTime().toString(Qt::ISODate).toUtf8().constData(), -1,
-                                       SQLITE_TRANSIENT);
+                rc = sqlite3_bind_text(st, i + 1, v.toDateTime().toString(Qt::ISODate).toUtf8().constData(),
+                                       -1, SQLITE_TRANSIENT);
                 break;
             default: {
                 const QByteArray t = v.toString().toUtf8();
@@ -102,7 +111,8 @@ void bindAll(const Connection& c, sqlite3_stmt* st, const QVariantList& params) 
     }
 }
 
-sqlite3_stmt* prepare(const Connection& c, const QString& sql) {
+sqlite3_stmt* prepare(const Connection& c, const QString& sql)
+{
     c.ensureOpen();
     const QByteArray utf8 = sql.toUtf8();
     sqlite3_stmt* st = nullptr;
@@ -116,11 +126,13 @@ sqlite3_stmt* prepare(const Connection& c, const QString& sql) {
         sqlite3_finalize(st);
         throw Error(err::Reserved, QStringLiteral("One statement at a time: ") + sql);
     }
-    if (!st) throw Error(err::Reserved, QStringLiteral("Empty statement"));
+    if (!st)
+        throw Error(err::Reserved, QStringLiteral("Empty statement"));
     return st;
 }
 
-QVariant columnValue(sqlite3_stmt* st, int i) {
+QVariant columnValue(sqlite3_stmt* st, int i)
+{
     switch (sqlite3_column_type(st, i)) {
     case SQLITE_NULL:
         return QVariant();
@@ -141,9 +153,10 @@ QVariant columnValue(sqlite3_stmt* st, int i) {
     }
 }
 
-}  // namespace
+} // namespace
 
-QString quoteIdentifier(const QString& name) {
+QString quoteIdentifier(const QString& name)
+{
     QString q = name;
     q.replace(QLatin1Char('"'), QStringLiteral("\"\""));
     return QLatin1Char('"') + q + QLatin1Char('"');
@@ -151,19 +164,21 @@ QString quoteIdentifier(const QString& name) {
 
 // ---------------------------------------------------------------- Database
 
-Database Database::open(const QString& path, OpenMode mode) {
+Database Database::open(const QString& path, OpenMode mode)
+{
     const QFileInfo fi(path);
     if (!fi.exists()) {
         if (!fi.absoluteDir().exists())
             throw Error(err::InvalidPath, QStringLiteral("'%1' is not a valid path").arg(path));
         throw Error(err::FileNotFound, QStringLiteral("Could not find file '%1'").arg(path));
     }
-    if (!fi.isFile()) throw Error(err::InvalidPath, QStringLiteral("'%1' is not a file").arg(path));
+    if (!fi.isFile())
+        throw Error(err::InvalidPath, QStringLiteral("'%1' is not a file").arg(path));
     auto c = std::make_shared<Connection>();
     c->path = fi.absoluteFilePath();
     c->mode = mode;
-    const int flags = (mode == OpenMode::ReadOnly ? SQLITE_OPEN_READONLY : SQLITE_OPEN_READWRITE) |
-                      SQLITE_OPEN_NOMUTEX;
+    const int flags =
+        (mode == OpenMode::ReadOnly ? SQLITE_OPEN_READONLY : SQLITE_OPEN_READWRITE) | SQLITE_OPEN_NOMUTEX;
     const int rc = sqlite3_open_v2(QFile::encodeName(c->path).constData(), &c->db, flags, nullptr);
     if (rc != SQLITE_OK) {
         if ((rc & 0xff) == SQLITE_CANTOPEN && !fi.isReadable())
@@ -202,49 +217,79 @@ Database Database::open(const QString& path, OpenMode mode) {
     return Database(std::move(c));
 }
 
-Database Database::create(const QString& path, OpenMode mode) {
+Database Database::create(const QString& path, OpenMode mode)
+{
     const QFileInfo fi(path);
-    if (fi.exists()) throw Error(err::DatabaseExists, QStringLiteral("'%1' already exists").arg(path));
+    if (fi.exists())
+        throw Error(err::DatabaseExists, QStringLiteral("'%1' already exists").arg(path));
     if (!fi.absoluteDir().exists())
         throw Error(err::InvalidPath, QStringLiteral("'%1' is not a valid path").arg(path));
     sqlite3* db = nullptr;
     const int rc = sqlite3_open_v2(QFile::encodeName(fi.absoluteFilePath()).constData(), &db,
                                    SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr);
     if (rc != SQLITE_OK) {
-        const QString msg = db ? QString::fromUtf8(sqlite3_errmsg(db)) : QString::fromUtf8(sqlite3_errstr(rc));
+        const QString msg =
+            db ? QString::fromUtf8(sqlite3_errmsg(db)) : QString::fromUtf8(sqlite3_errstr(rc));
         sqlite3_close_v2(db);
         throw Error(numberForSqlite(rc, msg), msg, rc);
     }
     // Make it a real database file (an empty file has no header yet).
     const int w = sqlite3_exec(db, "PRAGMA user_version=0; VACUUM;", nullptr, nullptr, nullptr);
     sqlite3_close_v2(db);
-    if (w != SQLITE_OK) throw Error(numberForSqlite(w), QStringLiteral("Could not create '%1'").arg(path), w);
+    if (w != SQLITE_OK)
+        throw Error(numberForSqlite(w), QStringLiteral("Could not create '%1'").arg(path), w);
     return open(path, mode);
 }
 
-Connection& Database::conn() const {
-    if (!c_) throw Error(err::ObjectInvalid, QStringLiteral("Database is not open"));
+Connection& Database::conn() const
+{
+    if (!c_)
+        throw Error(err::ObjectInvalid, QStringLiteral("Database is not open"));
     c_->ensureOpen();
     return *c_;
 }
 
-bool Database::isOpen() const { return c_ && c_->open; }
-QString Database::path() const { return c_ ? c_->path : QString(); }
-OpenMode Database::mode() const { return c_ ? c_->mode : OpenMode::ReadOnly; }
-sqlite3* Database::handle() const { return conn().db; }
-std::int64_t Database::lastInsertRowId() const { return sqlite3_last_insert_rowid(conn().db); }
-int Database::changes() const { return sqlite3_changes(conn().db); }
-int Database::transactionDepth() const { return c_ ? c_->depth : 0; }
+bool Database::isOpen() const
+{
+    return c_ && c_->open;
+}
+QString Database::path() const
+{
+    return c_ ? c_->path : QString();
+}
+OpenMode Database::mode() const
+{
+    return c_ ? c_->mode : OpenMode::ReadOnly;
+}
+sqlite3* Database::handle() const
+{
+    return conn().db;
+}
+std::int64_t Database::lastInsertRowId() const
+{
+    return sqlite3_last_insert_rowid(conn().db);
+}
+int Database::changes() const
+{
+    return sqlite3_changes(conn().db);
+}
+int Database::transactionDepth() const
+{
+    return c_ ? c_->depth : 0;
+}
 
-void Database::close() {
-    if (!c_ || !c_->open) return;
+void Database::close()
+{
+    if (!c_ || !c_->open)
+        return;
     c_->open = false;
     sqlite3_close_v2(c_->db);
     c_->db = nullptr;
     c_->depth = 0;
 }
 
-void Database::execute(const QString& sql, const QVariantList& params) {
+void Database::execute(const QString& sql, const QVariantList& params)
+{
     Connection& c = conn();
     sqlite3_stmt* st = prepare(c, sql);
     try {
@@ -252,7 +297,8 @@ void Database::execute(const QString& sql, const QVariantList& params) {
         int rc;
         while ((rc = sqlite3_step(st)) == SQLITE_ROW) {
         }
-        if (rc != SQLITE_DONE) c.fail(rc, sql);
+        if (rc != SQLITE_DONE)
+            c.fail(rc, sql);
     } catch (...) {
         sqlite3_finalize(st);
         throw;
@@ -260,12 +306,14 @@ void Database::execute(const QString& sql, const QVariantList& params) {
     sqlite3_finalize(st);
 }
 
-void Database::executeScript(const QString& sql) {
+void Database::executeScript(const QString& sql)
+{
     Connection& c = conn();
     c.check(sqlite3_exec(c.db, sql.toUtf8().constData(), nullptr, nullptr, nullptr));
 }
 
-Query Database::query(const QString& sql, const QVariantList& params) {
+Query Database::query(const QString& sql, const QVariantList& params)
+{
     Connection& c = conn();
     sqlite3_stmt* st = prepare(c, sql);
     try {
@@ -277,28 +325,37 @@ Query Database::query(const QString& sql, const QVariantList& params) {
     return Query(c_, st);
 }
 
-QVariant Database::scalar(const QString& sql, const QVariantList& params) {
+QVariant Database::scalar(const QString& sql, const QVariantList& params)
+{
     Query q = query(sql, params);
     return q.next() ? q.value(0) : QVariant();
 }
 
-bool Database::hasTable(const QString& name) {
-    return !isNull(scalar(QStringLiteral("SELECT name FROM sqlite_master WHERE type = 'table' AND name = ? COLLATE NOCASE"),
-                          {name}));
+bool Database::hasTable(const QString& name)
+{
+    return !isNull(scalar(
+        QStringLiteral("SELECT name FROM sqlite_master WHERE type = 'table' AND name = ? COLLATE NOCASE"),
+        {name}));
 }
 
-QStringList Database::tableNames() {
+QStringList Database::tableNames()
+{
     QStringList out;
-    Query q = query(QStringLiteral("SELECT name FROM sqlite_master WHERE type = 'table' AND name NOT LIKE 'sqlite_%' "
-                                   "ORDER BY name"));
-    while (q.next()) out << asText(q.value(0));
+    Query q = query(
+        QStringLiteral("SELECT name FROM sqlite_master WHERE type = 'table' AND name NOT LIKE 'sqlite_%' "
+                       "ORDER BY name"));
+    while (q.next())
+        out << asText(q.value(0));
     return out;
 }
 
-Table Database::openTable(const QString& name) {
-    const QVariant real =
-        scalar(QStringLiteral("SELECT name FROM sqlite_master WHERE type = 'table' AND name = ? COLLATE NOCASE"), {name});
-    if (isNull(real)) throw Error(err::ObjectNotFound, QStringLiteral("Could not find table '%1'").arg(name));
+Table Database::openTable(const QString& name)
+{
+    const QVariant real = scalar(
+        QStringLiteral("SELECT name FROM sqlite_master WHERE type = 'table' AND name = ? COLLATE NOCASE"),
+        {name});
+    if (isNull(real))
+        throw Error(err::ObjectNotFound, QStringLiteral("Could not find table '%1'").arg(name));
     QStringList cols;
     QList<QPair<int, QString>> keys;
     Query q = query(QStringLiteral("SELECT name, pk FROM pragma_table_info(?) ORDER BY cid"), {real});
@@ -306,15 +363,18 @@ Table Database::openTable(const QString& name) {
         const QString col = asText(q.value(0));
         cols << col;
         const auto pk = q.value(1).toLongLong();
-        if (pk > 0) keys.append({static_cast<int>(pk), col});
+        if (pk > 0)
+            keys.append({static_cast<int>(pk), col});
     }
     std::sort(keys.begin(), keys.end());
     QStringList pk;
-    for (const auto& k : keys) pk << k.second;
+    for (const auto& k : keys)
+        pk << k.second;
     return Table(c_, asText(real), cols, pk);
 }
 
-void Database::backupTo(const QString& targetPath) {
+void Database::backupTo(const QString& targetPath)
+{
     Connection& c = conn();
     const QFileInfo fi(targetPath);
     if (!fi.absoluteDir().exists())
@@ -322,8 +382,8 @@ void Database::backupTo(const QString& targetPath) {
     const QString tmp = fi.absoluteFilePath() + QStringLiteral(".tmp-backup");
     QFile::remove(tmp);
     sqlite3* dst = nullptr;
-    int rc = sqlite3_open_v2(QFile::encodeName(tmp).constData(), &dst, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE,
-                             nullptr);
+    int rc = sqlite3_open_v2(QFile::encodeName(tmp).constData(), &dst,
+                             SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr);
     if (rc == SQLITE_OK) {
         sqlite3_backup* b = sqlite3_backup_init(dst, "main", c.db, "main");
         if (!b) {
@@ -338,11 +398,12 @@ void Database::backupTo(const QString& targetPath) {
     sqlite3_close_v2(dst);
     if (rc != SQLITE_OK) {
         QFile::remove(tmp);
-        throw Error(numberForSqlite(rc, msg), QStringLiteral("Backup to '%1' failed: %2").arg(targetPath, msg), rc);
+        throw Error(numberForSqlite(rc, msg),
+                    QStringLiteral("Backup to '%1' failed: %2").arg(targetPath, msg), rc);
     }
     std::error_code ec;
-    std::filesystem::rename(QFile::encodeName(tmp).toStdString(), QFile::encodeName(fi.absoluteFilePath()).toStdString(),
-                            ec);
+    std::filesystem::rename(QFile::encodeName(tmp).toStdString(),
+                            QFile::encodeName(fi.absoluteFilePath()).toStdString(), ec);
     if (ec) {
         QFile::remove(tmp);
         throw Error(err::DiskError, QStringLiteral("Could not write '%1'").arg(targetPath));
@@ -352,8 +413,12 @@ void Database::backupTo(const QString& targetPath) {
 // ------------------------------------------------------------------- Query
 
 Query::Query(std::shared_ptr<Connection> c, sqlite3_stmt* st) : c_(std::move(c)), st_(st) {}
-Query::Query(Query&& o) noexcept : c_(std::move(o.c_)), st_(o.st_), row_(o.row_) { o.st_ = nullptr; }
-Query& Query::operator=(Query&& o) noexcept {
+Query::Query(Query&& o) noexcept : c_(std::move(o.c_)), st_(o.st_), row_(o.row_)
+{
+    o.st_ = nullptr;
+}
+Query& Query::operator=(Query&& o) noexcept
+{
     if (this != &o) {
         close();
         c_ = std::move(o.c_);
@@ -363,144 +428,206 @@ Query& Query::operator=(Query&& o) noexcept {
     }
     return *this;
 }
-Query::~Query() { close(); }
+Query::~Query()
+{
+    close();
+}
 
-void Query::close() {
-    if (st_) sqlite3_finalize(st_);
+void Query::close()
+{
+    if (st_)
+        sqlite3_finalize(st_);
     st_ = nullptr;
     row_ = false;
 }
 
-bool Query::next() {
-    if (!st_) return false;
+bool Query::next()
+{
+    if (!st_)
+        return false;
     c_->ensureOpen();
     const int rc = sqlite3_step(st_);
-    if (rc == SQLITE_ROW) return row_ = true;
+    if (rc == SQLITE_ROW)
+        return row_ = true;
     row_ = false;
-    if (rc == SQLITE_DONE) return false;
+    if (rc == SQLITE_DONE)
+        return false;
     c_->fail(rc, QString::fromUtf8(sqlite3_sql(st_)));
 }
 
-int Query::columnCount() const { return st_ ? sqlite3_column_count(st_) : 0; }
-QString Query::columnName(int i) const { return st_ ? QString::fromUtf8(sqlite3_column_name(st_, i)) : QString(); }
+int Query::columnCount() const
+{
+    return st_ ? sqlite3_column_count(st_) : 0;
+}
+QString Query::columnName(int i) const
+{
+    return st_ ? QString::fromUtf8(sqlite3_column_name(st_, i)) : QString();
+}
 
-int Query::indexOf(const QString& column) const {
+int Query::indexOf(const QString& column) const
+{
     const int n = columnCount();
     for (int i = 0; i < n; ++i)
-        if (QString::compare(columnName(i), column, Qt::CaseInsensitive) == 0) return i;
+        if (QString::compare(columnName(i), column, Qt::CaseInsensitive) == 0)
+            return i;
     throw Error(err::ItemNotFound, QStringLiteral("Item '%1' not found in this collection").arg(column));
 }
 
-QVariant Query::value(int i) const {
-    if (!row_) throw Error(err::NoCurrentRecord, QStringLiteral("No current record"));
-    if (i < 0 || i >= columnCount()) throw Error(err::ItemNotFound, QStringLiteral("Column %1 out of range").arg(i));
+QVariant Query::value(int i) const
+{
+    if (!row_)
+        throw Error(err::NoCurrentRecord, QStringLiteral("No current record"));
+    if (i < 0 || i >= columnCount())
+        throw Error(err::ItemNotFound, QStringLiteral("Column %1 out of range").arg(i));
     return columnValue(st_, i);
 }
 
-QVariant Query::value(const QString& column) const { return value(indexOf(column)); }
+QVariant Query::value(const QString& column) const
+{
+    return value(indexOf(column));
+}
 
 // ------------------------------------------------------------------- Table
 
 Table::Table(std::shared_ptr<Connection> c, QString name, QStringList cols, QStringList pk)
-    : c_(std::move(c)), name_(std::move(name)), columns_(std::move(cols)), pk_(std::move(pk)) {}
+    : c_(std::move(c)), name_(std::move(name)), columns_(std::move(cols)), pk_(std::move(pk))
+{}
 Table::Table(Table&&) noexcept = default;
 Table& Table::operator=(Table&&) noexcept = default;
 Table::~Table() = default;
 
-QString Table::name() const { return name_; }
-QStringList Table::columns() const { return columns_; }
-QStringList Table::primaryKey() const { return pk_; }
-QString Table::index() const { return index_; }
+QString Table::name() const
+{
+    return name_;
+}
+QStringList Table::columns() const
+{
+    return columns_;
+}
+QStringList Table::primaryKey() const
+{
+    return pk_;
+}
+QString Table::index() const
+{
+    return index_;
+}
 
-void Table::close() {
+void Table::close()
+{
     current_.reset();
     c_.reset();
 }
 
-void Table::setIndex(const QString& indexName) {
+void Table::setIndex(const QString& indexName)
+{
     if (QString::compare(indexName, QLatin1String("PrimaryKey"), Qt::CaseInsensitive) != 0 || pk_.isEmpty())
         throw Error(err::NotAnIndex, QStringLiteral("'%1' is not an index in this table").arg(indexName));
     index_ = indexName;
 }
 
-QString Table::quotedColumns(const QStringList& names) const {
+QString Table::quotedColumns(const QStringList& names) const
+{
     QStringList q;
-    for (const QString& n : names) q << quoteIdentifier(n);
+    for (const QString& n : names)
+        q << quoteIdentifier(n);
     return q.join(QStringLiteral(", "));
 }
 
-int Table::indexOf(const QString& column) const {
+int Table::indexOf(const QString& column) const
+{
     for (int i = 0; i < columns_.size(); ++i)
-        if (QString::compare(columns_[i], column, Qt::CaseInsensitive) == 0) return i;
+        if (QString::compare(columns_[i], column, Qt::CaseInsensitive) == 0)
+            return i;
     throw Error(err::ItemNotFound, QStringLiteral("Item '%1' not found in this collection").arg(column));
 }
 
-void Table::load(Query& q) {
+void Table::load(Query& q)
+{
     if (q.next()) {
         Row r;
         r.rowid = q.value(0).toLongLong();
-        for (int i = 0; i < columns_.size(); ++i) r.values << q.value(i + 1);
+        for (int i = 0; i < columns_.size(); ++i)
+            r.values << q.value(i + 1);
         current_ = std::move(r);
     } else {
         current_.reset();
     }
 }
 
-bool Table::seek(const QVariantList& keyValues) {
-    if (!c_) throw Error(err::ObjectInvalid, QStringLiteral("Table is closed"));
-    if (index_.isEmpty()) throw Error(err::NoCurrentIndex, QStringLiteral("Operation invalid without a current index"));
+bool Table::seek(const QVariantList& keyValues)
+{
+    if (!c_)
+        throw Error(err::ObjectInvalid, QStringLiteral("Table is closed"));
+    if (index_.isEmpty())
+        throw Error(err::NoCurrentIndex, QStringLiteral("Operation invalid without a current index"));
     if (keyValues.isEmpty() || keyValues.size() > pk_.size())
         throw Error(err::TypeMismatch, QStringLiteral("Wrong number of key values for '%1'").arg(name_));
     QStringList where;
-    for (int i = 0; i < keyValues.size(); ++i) where << quoteIdentifier(pk_[i]) + QStringLiteral(" = ?");
+    for (int i = 0; i < keyValues.size(); ++i)
+        where << quoteIdentifier(pk_[i]) + QStringLiteral(" = ?");
     const QString sql = QStringLiteral("SELECT rowid, %1 FROM %2 WHERE %3 ORDER BY %4 LIMIT 1")
-                            .arg(quotedColumns(columns_), quoteIdentifier(name_), where.join(QStringLiteral(" AND ")),
-                                 quotedColumns(pk_));
+                            .arg(quotedColumns(columns_), quoteIdentifier(name_),
+                                 where.join(QStringLiteral(" AND ")), quotedColumns(pk_));
     Query q = Database(c_).query(sql, keyValues);
     load(q);
     noMatch_ = !current_.has_value();
     return !noMatch_;
 }
 
-bool Table::moveFirst() {
-    if (!c_) throw Error(err::ObjectInvalid, QStringLiteral("Table is closed"));
+bool Table::moveFirst()
+{
+    if (!c_)
+        throw Error(err::ObjectInvalid, QStringLiteral("Table is closed"));
     Query q = Database(c_).query(QStringLiteral("SELECT rowid, %1 FROM %2 ORDER BY rowid LIMIT 1")
                                      .arg(quotedColumns(columns_), quoteIdentifier(name_)));
     load(q);
     return current_.has_value();
 }
 
-bool Table::moveNext() {
-    if (!current_) throw Error(err::NoCurrentRecord, QStringLiteral("No current record"));
-    Query q = Database(c_).query(QStringLiteral("SELECT rowid, %1 FROM %2 WHERE rowid > ? ORDER BY rowid LIMIT 1")
-                                     .arg(quotedColumns(columns_), quoteIdentifier(name_)),
-                                 {QVariant::fromValue<qlonglong>(current_->rowid)});
+bool Table::moveNext()
+{
+    if (!current_)
+        throw Error(err::NoCurrentRecord, QStringLiteral("No current record"));
+    Query q =
+        Database(c_).query(QStringLiteral("SELECT rowid, %1 FROM %2 WHERE rowid > ? ORDER BY rowid LIMIT 1")
+                               .arg(quotedColumns(columns_), quoteIdentifier(name_)),
+                           {QVariant::fromValue<qlonglong>(current_->rowid)});
     load(q);
     return current_.has_value();
 }
 
-QVariant Table::value(const QString& column) const {
+QVariant Table::value(const QString& column) const
+{
     const int i = indexOf(column);
-    if (!current_) throw Error(err::NoCurrentRecord, QStringLiteral("No current record"));
+    if (!current_)
+        throw Error(err::NoCurrentRecord, QStringLiteral("No current record"));
     return current_->values.at(i);
 }
 
-Bookmark Table::bookmark() const {
-    if (!current_) throw Error(err::NoCurrentRecord, QStringLiteral("No current record"));
+Bookmark Table::bookmark() const
+{
+    if (!current_)
+        throw Error(err::NoCurrentRecord, QStringLiteral("No current record"));
     return current_->rowid;
 }
 
-void Table::setBookmark(Bookmark b) {
-    if (!c_) throw Error(err::ObjectInvalid, QStringLiteral("Table is closed"));
-    Query q = Database(c_).query(
-        QStringLiteral("SELECT rowid, %1 FROM %2 WHERE rowid = ?").arg(quotedColumns(columns_), quoteIdentifier(name_)),
-        {QVariant::fromValue<qlonglong>(b)});
+void Table::setBookmark(Bookmark b)
+{
+    if (!c_)
+        throw Error(err::ObjectInvalid, QStringLiteral("Table is closed"));
+    Query q = Database(c_).query(QStringLiteral("SELECT rowid, %1 FROM %2 WHERE rowid = ?")
+                                     .arg(quotedColumns(columns_), quoteIdentifier(name_)),
+                                 {QVariant::fromValue<qlonglong>(b)});
     load(q);
-    if (!current_) throw Error(err::RecordDeleted, QStringLiteral("Record is deleted"));
+    if (!current_)
+        throw Error(err::RecordDeleted, QStringLiteral("Record is deleted"));
 }
 
-Bookmark Table::insert(const QVariantMap& values) {
-    if (!c_) throw Error(err::ObjectInvalid, QStringLiteral("Table is closed"));
+Bookmark Table::insert(const QVariantMap& values)
+{
+    if (!c_)
+        throw Error(err::ObjectInvalid, QStringLiteral("Table is closed"));
     QStringList cols;
     QVariantList params;
     QStringList marks;
@@ -518,9 +645,11 @@ Bookmark Table::insert(const QVariantMap& values) {
     return b;
 }
 
-void Table::updateCurrent(const QVariantMap& values) {
+void Table::updateCurrent(const QVariantMap& values)
+{
     const Bookmark b = bookmark();
-    if (values.isEmpty()) return;
+    if (values.isEmpty())
+        return;
     QStringList sets;
     QVariantList params;
     for (auto it = values.begin(); it != values.end(); ++it) {
@@ -529,13 +658,16 @@ void Table::updateCurrent(const QVariantMap& values) {
     }
     params << QVariant::fromValue<qlonglong>(b);
     Database db(c_);
-    db.execute(QStringLiteral("UPDATE %1 SET %2 WHERE rowid = ?").arg(quoteIdentifier(name_), sets.join(QStringLiteral(", "))),
+    db.execute(QStringLiteral("UPDATE %1 SET %2 WHERE rowid = ?")
+                   .arg(quoteIdentifier(name_), sets.join(QStringLiteral(", "))),
                params);
-    if (db.changes() == 0) throw Error(err::RecordDeleted, QStringLiteral("Record is deleted"));
+    if (db.changes() == 0)
+        throw Error(err::RecordDeleted, QStringLiteral("Record is deleted"));
     setBookmark(b);
 }
 
-void Table::deleteCurrent() {
+void Table::deleteCurrent()
+{
     const Bookmark b = bookmark();
     Database db(c_);
     db.execute(QStringLiteral("DELETE FROM %1 WHERE rowid = ?").arg(quoteIdentifier(name_)),
@@ -545,7 +677,8 @@ void Table::deleteCurrent() {
 
 // ------------------------------------------------------------- Transaction
 
-Transaction::Transaction(Database& db) : c_(db.c_) {
+Transaction::Transaction(Database& db) : c_(db.c_)
+{
     Connection& c = db.conn();
     level_ = c.depth + 1;
     if (level_ == 1)
@@ -556,7 +689,8 @@ Transaction::Transaction(Database& db) : c_(db.c_) {
     active_ = true;
 }
 
-Transaction::~Transaction() {
+Transaction::~Transaction()
+{
     if (active_) {
         try {
             rollback();
@@ -566,8 +700,10 @@ Transaction::~Transaction() {
     }
 }
 
-void Transaction::commit() {
-    if (!active_) throw Error(err::ObjectInvalid, QStringLiteral("Transaction is not active"));
+void Transaction::commit()
+{
+    if (!active_)
+        throw Error(err::ObjectInvalid, QStringLiteral("Transaction is not active"));
     if (!c_->open || c_->depth != level_)
         throw Error(err::ObjectInvalid, QStringLiteral("An inner transaction is still active"));
     Database db(c_);
@@ -584,18 +720,22 @@ void Transaction::commit() {
     active_ = false;
 }
 
-void Transaction::rollback() {
-    if (!active_) return;
+void Transaction::rollback()
+{
+    if (!active_)
+        return;
     active_ = false;
-    if (!c_->open) return;
+    if (!c_->open)
+        return;
     c_->depth = level_ - 1;
     Database db(c_);
     if (level_ == 1) {
-        if (!sqlite3_get_autocommit(c_->db)) db.execute(QStringLiteral("ROLLBACK"));
+        if (!sqlite3_get_autocommit(c_->db))
+            db.execute(QStringLiteral("ROLLBACK"));
     } else {
         db.execute(QStringLiteral("ROLLBACK TO bv_sp%1").arg(level_));
         db.execute(QStringLiteral("RELEASE bv_sp%1").arg(level_));
     }
 }
 
-}  // namespace bv::db
+} // namespace bv::db

@@ -23,9 +23,9 @@ struct sqlite3_stmt;
 namespace bv::db {
 
 enum class OpenMode {
-    ReadOnly,   // shared, no writes (the template database)
-    ReadWrite,  // shared, writable
-    Exclusive,  // writable, and no other connection or program may open it
+    ReadOnly,  // shared, no writes (the template database)
+    ReadWrite, // shared, writable
+    Exclusive, // writable, and no other connection or program may open it
 };
 
 namespace detail {
@@ -66,7 +66,7 @@ public:
     // A table cursor; err::ObjectNotFound when the table does not exist.
     Table openTable(const QString& name);
 
-    bool hasTable(const QString& name);  // name compared without letter case
+    bool hasTable(const QString& name); // name compared without letter case
     QStringList tableNames();
     std::int64_t lastInsertRowId() const;
     int changes() const;
@@ -203,4 +203,4 @@ private:
 // Double-quoted SQL identifier (names from the schema, never from data).
 QString quoteIdentifier(const QString& name);
 
-}  // namespace bv::db
+} // namespace bv::db

@@ -6,24 +6,31 @@ namespace bv::db {
 
 namespace {
 // Single-threaded program; the "collection" holds only the last entry.
-std::optional<LastError>& ultimo() {
+std::optional<LastError>& ultimo()
+{
     static std::optional<LastError> valor;
     return valor;
 }
-}  // namespace
+} // namespace
 
 Error::Error(int number, const QString& description, int sqliteCode)
-    : std::runtime_error(description.toStdString()),
-      number_(number),
-      sqliteCode_(sqliteCode),
-      description_(description) {
+    : std::runtime_error(description.toStdString()), number_(number), sqliteCode_(sqliteCode),
+      description_(description)
+{
     ultimo() = LastError{number, description};
 }
 
-std::optional<LastError> lastError() { return ultimo(); }
-void clearLastError() { ultimo().reset(); }
+std::optional<LastError> lastError()
+{
+    return ultimo();
+}
+void clearLastError()
+{
+    ultimo().reset();
+}
 
-int numberForSqlite(int extendedCode, const QString& message) {
+int numberForSqlite(int extendedCode, const QString& message)
+{
     switch (extendedCode) {
     case SQLITE_CONSTRAINT_PRIMARYKEY:
     case SQLITE_CONSTRAINT_UNIQUE:
@@ -63,12 +70,14 @@ int numberForSqlite(int extendedCode, const QString& message) {
     case SQLITE_MISMATCH:
         return err::TypeMismatch;
     case SQLITE_ERROR:
-        if (message.startsWith(QLatin1String("no such table"))) return err::ObjectNotFound;
-        if (message.startsWith(QLatin1String("no such column"))) return err::ItemNotFound;
+        if (message.startsWith(QLatin1String("no such table")))
+            return err::ObjectNotFound;
+        if (message.startsWith(QLatin1String("no such column")))
+            return err::ItemNotFound;
         return err::Reserved;
     default:
         return err::Reserved;
     }
 }
 
-}  // namespace bv::db
+} // namespace bv::db

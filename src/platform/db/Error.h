@@ -11,15 +11,15 @@ namespace bv::db {
 
 // Engine error numbers used by this layer.
 namespace err {
-inline constexpr int Overflow = 6;             // value out of range of the target type
+inline constexpr int Overflow = 6; // value out of range of the target type
 inline constexpr int OutOfMemory = 7;
 inline constexpr int TypeMismatch = 13;
-inline constexpr int InvalidUseOfNull = 94;    // a required value is Null
-inline constexpr int Reserved = 3000;          // any other engine failure
+inline constexpr int InvalidUseOfNull = 94; // a required value is Null
+inline constexpr int Reserved = 3000;       // any other engine failure
 inline constexpr int TableLockedExclusive = 3008;
-inline constexpr int ObjectNotFound = 3011;    // no such table
+inline constexpr int ObjectNotFound = 3011; // no such table
 inline constexpr int NotAnIndex = 3015;
-inline constexpr int NoCurrentIndex = 3019;   // seek without an index
+inline constexpr int NoCurrentIndex = 3019; // seek without an index
 inline constexpr int NoCurrentRecord = 3021;
 inline constexpr int DuplicateKey = 3022;
 inline constexpr int FileNotFound = 3024;
@@ -32,12 +32,12 @@ inline constexpr int RecordDeleted = 3167;
 inline constexpr int DatabaseExists = 3204;
 inline constexpr int RelatedRecordRequired = 3201;
 inline constexpr int Locked = 3260;
-inline constexpr int ItemNotFound = 3265;      // no such column
+inline constexpr int ItemNotFound = 3265; // no such column
 inline constexpr int FieldCannotBeNull = 3314;
 inline constexpr int ValidationRule = 3317;
 inline constexpr int NotADatabase = 3343;
-inline constexpr int ObjectInvalid = 3420;     // handle closed or misused
-}  // namespace err
+inline constexpr int ObjectInvalid = 3420; // handle closed or misused
+} // namespace err
 
 class Error : public std::runtime_error {
 public:
@@ -67,4 +67,4 @@ void clearLastError();
 // The classic number for an SQLite extended result code.
 int numberForSqlite(int extendedCode, const QString& message = QString());
 
-}  // namespace bv::db
+} // namespace bv::db

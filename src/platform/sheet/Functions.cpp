@@ -85,6 +85,22 @@ Value deref(const EvalContext& ctx, const Operand& o)
     return Value::fromError(ErrorCode::Value);
 }
 
+// The part of a range that can hold anything: huge ranges over a small
+// sheet cost what the sheet holds, not what the range names.
+RangeRef used(const EvalContext& ctx, RangeRef r)
+{
+    r.r2 = std::min(r.r2, ctx.usedRows(r.sheet));
+    r.c2 = std::min(r.c2, ctx.usedCols(r.sheet));
+    return r;
+}
+
+long long areaOf(const RangeRef& r)
+{
+    if (r.r2 < r.r1 || r.c2 < r.c1)
+        return 0;
+    return (long long)(r.r2 - r.r1 + 1) * (r.c2 - r.c1 + 1);
+}
+
 bool num(const EvalContext& ctx, const Operand& o, double& out, ErrorCode& err)
 {
     return valueToNumber(deref(ctx, o), out, err);
@@ -191,11 +207,11 @@ bool forEachNumber(const EvalContext& ctx, Operand* a, int n, ErrorCode& err, F&
             f(d, o.v);
             continue;
         }
-        const RangeRef& r = o.ref;
-        if (!ctx.sheetExists(r.sheet)) {
+        if (!ctx.sheetExists(o.ref.sheet)) {
             err = ErrorCode::Ref;
             return false;
         }
+        const RangeRef r = used(ctx, o.ref);
         for (int row = r.r1; row <= r.r2; ++row)
             for (int col = r.c1; col <= r.c2; ++col) {
                 const Value* v = ctx.cell(r.sheet, row, col);
@@ -267,7 +283,7 @@ Operand fnCount(const EvalContext& ctx, Operand* a, int n)
                 ++c;
             continue;
         }
-        const RangeRef& r = o.ref;
+        const RangeRef r = used(ctx, o.ref);
         for (int row = r.r1; row <= r.r2; ++row)
             for (int col = r.c1; col <= r.c2; ++col) {
                 const Value* v = ctx.cell(r.sheet, row, col);
@@ -289,7 +305,7 @@ Operand fnCountA(const EvalContext& ctx, Operand* a, int n)
             ++c;
             continue;
         }
-        const RangeRef& r = o.ref;
+        const RangeRef r = used(ctx, o.ref);
         for (int row = r.r1; row <= r.r2; ++row)
             for (int col = r.c1; col <= r.c2; ++col) {
                 const Value* v = ctx.cell(r.sheet, row, col);
@@ -304,8 +320,8 @@ Operand fnCountBlank(const EvalContext& ctx, Operand* a, int)
 {
     if (a[0].kind != Operand::Ref)
         return Operand::error(ErrorCode::Value);
-    const RangeRef& r = a[0].ref;
-    long long c = 0;
+    const RangeRef r = used(ctx, a[0].ref);
+    long long c = areaOf(a[0].ref) - areaOf(r); // beyond the stored cells all is blank
     for (int row = r.r1; row <= r.r2; ++row)
         for (int col = r.c1; col <= r.c2; ++col) {
             const Value* v = ctx.cell(r.sheet, row, col);
@@ -336,7 +352,7 @@ Grid toGrid(const EvalContext& ctx, const Operand& o)
     }
     g.rows = r.r2 - r.r1 + 1;
     g.cols = r.c2 - r.c1 + 1;
-    if (double(g.rows) * g.cols > 4e6) {
+    if (double(g.rows) * g.cols > 1e6) {
         g.err = ErrorCode::Num;
         return g;
     }
@@ -410,7 +426,7 @@ Operand andOr(const EvalContext& ctx, Operand* a, int n, bool isAnd)
             any = true;
             continue;
         }
-        const RangeRef& r = o.ref;
+        const RangeRef r = used(ctx, o.ref);
         for (int row = r.r1; row <= r.r2; ++row)
             for (int col = r.c1; col <= r.c2; ++col) {
                 const Value* v = ctx.cell(r.sheet, row, col);
@@ -960,11 +976,12 @@ int lookupIn(const std::vector<Value>& vals, const Value& key, int type)
 std::vector<Value> vectorOf(const EvalContext& ctx, const RangeRef& r, bool byRow, int index)
 {
     std::vector<Value> out;
+    const RangeRef u = used(ctx, r);
     if (byRow) {
-        for (int c = r.c1; c <= r.c2; ++c)
+        for (int c = r.c1; c <= u.c2; ++c)
             out.push_back(cellOrEmpty(ctx, r.sheet, r.r1 + index, c));
     } else {
-        for (int row = r.r1; row <= r.r2; ++row)
+        for (int row = r.r1; row <= u.r2; ++row)
             out.push_back(cellOrEmpty(ctx, r.sheet, row, r.c1 + index));
     }
     return out;
@@ -1136,9 +1153,13 @@ Operand fnSumIf(const EvalContext& ctx, Operand* a, int n)
         s.r1 = a[2].ref.r1;
         s.c1 = a[2].ref.c1;
     }
+    // rows and columns beyond both stored areas hold nothing to add
+    RangeRef u = used(ctx, r);
+    u.r2 = std::min(r.r2, std::max(u.r2, ctx.usedRows(s.sheet) - (s.r1 - r.r1)));
+    u.c2 = std::min(r.c2, std::max(u.c2, ctx.usedCols(s.sheet) - (s.c1 - r.c1)));
     double sum = 0;
-    for (int row = r.r1; row <= r.r2; ++row)
-        for (int col = r.c1; col <= r.c2; ++col)
+    for (int row = r.r1; row <= u.r2; ++row)
+        for (int col = r.c1; col <= u.c2; ++col)
             if (crit.matches(cellOrEmpty(ctx, r.sheet, row, col))) {
                 const Value& v = cellOrEmpty(ctx, s.sheet, s.r1 + (row - r.r1), s.c1 + (col - r.c1));
                 if (v.isError())
@@ -1154,8 +1175,8 @@ Operand fnCountIf(const EvalContext& ctx, Operand* a, int)
     if (a[0].kind != Operand::Ref)
         return Operand::error(ErrorCode::Value);
     const Criterion crit = makeCriterion(deref(ctx, a[1]));
-    const RangeRef& r = a[0].ref;
-    long long c = 0;
+    const RangeRef r = used(ctx, a[0].ref);
+    long long c = crit.matches(Value()) ? areaOf(a[0].ref) - areaOf(r) : 0;
     for (int row = r.r1; row <= r.r2; ++row)
         for (int col = r.c1; col <= r.c2; ++col)
             if (crit.matches(cellOrEmpty(ctx, r.sheet, row, col)))

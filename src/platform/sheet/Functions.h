@@ -37,6 +37,9 @@ public:
     // nullptr for an empty cell or a missing sheet
     virtual const Value* cell(std::uint32_t sheet, int row, int col) const = 0;
     virtual bool sheetExists(std::uint32_t sheet) const = 0;
+    // Bounds of the stored cells: every cell beyond them is empty.
+    virtual int usedRows(std::uint32_t sheet) const = 0;
+    virtual int usedCols(std::uint32_t sheet) const = 0;
     // the cell whose formula is being evaluated (implicit intersection)
     int hostRow = 0;
     int hostCol = 0;

@@ -38,8 +38,10 @@ Cell& SheetData::cellForWrite(int row, int col)
     if (std::size_t(row) > rows.size())
         rows.resize(std::size_t(row));
     auto& r = rows[std::size_t(row - 1)];
-    if (std::size_t(col) > r.size())
+    if (std::size_t(col) > r.size()) {
         r.resize(std::size_t(col));
+        widest = std::max(widest, col);
+    }
     return r[std::size_t(col - 1)];
 }
 
@@ -135,6 +137,18 @@ const Value* Workbook::cell(std::uint32_t sheet, int row, int col) const
 }
 
 bool Workbook::sheetExists(std::uint32_t sheet) const { return sheetById(sheet) != nullptr; }
+
+int Workbook::usedRows(std::uint32_t sheet) const
+{
+    const SheetData* s = sheetById(sheet);
+    return s ? int(s->rows.size()) : 0;
+}
+
+int Workbook::usedCols(std::uint32_t sheet) const
+{
+    const SheetData* s = sheetById(sheet);
+    return s ? s->widest : 0;
+}
 
 std::uint32_t Workbook::sheetIdByName(const QString& name) const
 {
@@ -415,7 +429,14 @@ void Workbook::SetEntrySRC(int sheet, int row, int col, const QString& entry)
         }
         CompiledFormula code;
         try {
-            code = compileFormula(e.formula, s.id, sheetNames(), CompileOptions{local});
+            try {
+                code = compileFormula(e.formula, s.id, sheetNames(), CompileOptions{local});
+            } catch (const FormulaError&) {
+                if (local)
+                    throw;
+                // "=1,5*2": a decimal comma without any ';'
+                code = compileFormula(e.formula, s.id, sheetNames(), CompileOptions{true});
+            }
         } catch (const FormulaError& err) {
             throw SheetError(SheetError::BadFormula,
                              QStringLiteral("Fórmula inválida em %1: %2 (%3)")
@@ -725,9 +746,14 @@ void Workbook::recalcFormulas(std::vector<int> roots, bool all)
             continue;
         s.epoch = epoch;
         s.indeg = 0;
+        s.node = int(nodes.size());
         nodes.push_back(f);
     }
+    // the edges found here are kept, so that each cell is looked up once
+    m_edges.clear();
+    m_edgeStart.clear();
     for (std::size_t i = 0; i < nodes.size(); ++i) {
+        m_edgeStart.push_back(int(m_edges.size()));
         const FormulaSlot& s = m_d.formulas[std::size_t(nodes[i])];
         forEachDependent(s.sheet, s.row, s.col, [&](int d) {
             FormulaSlot& t = m_d.formulas[std::size_t(d)];
@@ -736,11 +762,14 @@ void Workbook::recalcFormulas(std::vector<int> roots, bool all)
             if (t.epoch != epoch) {
                 t.epoch = epoch;
                 t.indeg = 0;
+                t.node = int(nodes.size());
                 nodes.push_back(d);
             }
             ++t.indeg;
+            m_edges.push_back(d);
         });
     }
+    m_edgeStart.push_back(int(m_edges.size()));
     if (all) {
         m_d.fullOrder.clear();
         m_d.fullCycle.clear();
@@ -751,10 +780,11 @@ void Workbook::recalcFormulas(std::vector<int> roots, bool all)
     for (int f : nodes)
         if (m_d.formulas[std::size_t(f)].indeg == 0)
             ready.push_back(f);
+    // first in, first out: formulas run level by level, mostly in the order
+    // they are stored, which keeps memory access close to sequential
     std::size_t done = 0;
-    while (!ready.empty()) {
-        const int f = ready.back();
-        ready.pop_back();
+    for (std::size_t head = 0; head < ready.size(); ++head) {
+        const int f = ready[head];
         ++done;
         if (all)
             m_d.fullOrder.push_back(f);
@@ -764,13 +794,12 @@ void Workbook::recalcFormulas(std::vector<int> roots, bool all)
             continue;
         hostRow = s.row;
         hostCol = s.col;
-        Value v = evaluateFormula(s.code, *this, m_stack);
-        sheet->cellForWrite(s.row, s.col).value = std::move(v);
-        forEachDependent(s.sheet, s.row, s.col, [&](int d) {
-            FormulaSlot& t = m_d.formulas[std::size_t(d)];
-            if (t.alive && t.epoch == epoch && --t.indeg == 0)
-                ready.push_back(d);
-        });
+        sheet->cellForWrite(s.row, s.col).value = evaluateFormula(s.code, *this, m_stack);
+        for (int e = m_edgeStart[std::size_t(s.node)]; e < m_edgeStart[std::size_t(s.node) + 1]; ++e) {
+            FormulaSlot& t = m_d.formulas[std::size_t(m_edges[std::size_t(e)])];
+            if (--t.indeg == 0)
+                ready.push_back(m_edges[std::size_t(e)]);
+        }
     }
     if (done < nodes.size()) {
         for (int f : nodes) {

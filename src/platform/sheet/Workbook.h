@@ -82,6 +82,7 @@ struct SheetData {
     std::uint32_t id = 0;
     QString name;
     std::vector<std::vector<Cell>> rows; // rows[r-1][c-1]; rows grow on demand
+    int widest = 0;                      // longest row ever stored (an upper bound)
     int maxRow = 0, maxCol = 0;          // designed extent; 0 = the used extent
     bool hidden = false;
     bool protectedSheet = false;
@@ -293,6 +294,7 @@ private:
         bool alive = false;
         std::uint32_t epoch = 0;
         int indeg = 0;
+        int node = 0; // position in the current recalculation
     };
     struct DepEntry {
         int r1, c1, r2, c2;
@@ -333,6 +335,8 @@ private:
     // EvalContext
     const Value* cell(std::uint32_t sheet, int row, int col) const override;
     bool sheetExists(std::uint32_t sheet) const override;
+    int usedRows(std::uint32_t sheet) const override;
+    int usedCols(std::uint32_t sheet) const override;
 
     SheetData& sheetRef(int sheet);
     const SheetData& sheetRef(int sheet) const;
@@ -366,6 +370,7 @@ private:
     bool m_silent = false;
     mutable std::vector<Operand> m_stack;
     mutable std::vector<int> m_order;
+    std::vector<int> m_edges, m_edgeStart;
 };
 
 // Defers recalculation and notifications until the outermost batch ends.

@@ -1,6 +1,8 @@
 #include "platform/db/Database.h"
 
 #include <QFile>
+#include <QProcess>
+#include <QStandardPaths>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
@@ -10,14 +12,16 @@ namespace {
 
 class DatabaseTest : public ::testing::Test {
 protected:
-    void SetUp() override {
+    void SetUp() override
+    {
         ASSERT_TRUE(dir.isValid());
         path = dir.filePath("teste.db");
         Database db = Database::create(path, OpenMode::Exclusive);
-        db.executeScript(
-            "CREATE TABLE Modelo (ModNom TEXT COLLATE NOCASE NOT NULL PRIMARY KEY, ModDsc TEXT, ModMaxpro INTEGER);"
-            "CREATE TABLE TopicoModelo (ModNom TEXT COLLATE NOCASE NOT NULL, TopCod INTEGER NOT NULL, toptit TEXT,"
-            " PRIMARY KEY (ModNom, TopCod));");
+        db.executeScript("CREATE TABLE Modelo (ModNom TEXT COLLATE NOCASE NOT NULL PRIMARY KEY, ModDsc TEXT, "
+                         "ModMaxpro INTEGER);"
+                         "CREATE TABLE TopicoModelo (ModNom TEXT COLLATE NOCASE NOT NULL, TopCod INTEGER NOT "
+                         "NULL, toptit TEXT,"
+                         " PRIMARY KEY (ModNom, TopCod));");
         db.execute("INSERT INTO Modelo VALUES (?, ?, ?)", {"UNIVERSAL", QVariant(), 10});
         db.execute("INSERT INTO Modelo VALUES (?, ?, ?)", {"PIC", "", 10});
         db.execute("INSERT INTO TopicoModelo VALUES (?, ?, ?)", {"PIC", 2, "Dois"});
@@ -28,7 +32,8 @@ protected:
     QString path;
 };
 
-int numeroDoErro(const std::function<void()>& f) {
+int numeroDoErro(const std::function<void()>& f)
+{
     try {
         f();
     } catch (const Error& e) {
@@ -37,9 +42,10 @@ int numeroDoErro(const std::function<void()>& f) {
     return 0;
 }
 
-}  // namespace
+} // namespace
 
-TEST_F(DatabaseTest, SeekFindsRowsCaseInsensitivelyAndReportsNoMatch) {
+TEST_F(DatabaseTest, SeekFindsRowsCaseInsensitivelyAndReportsNoMatch)
+{
     Database db = Database::open(path, OpenMode::ReadOnly);
     Table t = db.openTable("modelo");
     EXPECT_EQ(t.name(), "Modelo");
@@ -53,7 +59,8 @@ TEST_F(DatabaseTest, SeekFindsRowsCaseInsensitivelyAndReportsNoMatch) {
     EXPECT_EQ(numeroDoErro([&] { t.value("ModNom"); }), err::NoCurrentRecord);
 }
 
-TEST_F(DatabaseTest, NullIsDistinguishableFromEmptyText) {
+TEST_F(DatabaseTest, NullIsDistinguishableFromEmptyText)
+{
     Database db = Database::open(path, OpenMode::ReadOnly);
     Table t = db.openTable("Modelo");
     t.setIndex("PrimaryKey");
@@ -65,19 +72,21 @@ TEST_F(DatabaseTest, NullIsDistinguishableFromEmptyText) {
     EXPECT_EQ(numeroDoErro([&] { t.value("NaoExiste"); }), err::ItemNotFound);
 }
 
-TEST_F(DatabaseTest, TwoColumnKeyAndPartialKeySeek) {
+TEST_F(DatabaseTest, TwoColumnKeyAndPartialKeySeek)
+{
     Database db = Database::open(path, OpenMode::ReadOnly);
     Table t = db.openTable("TopicoModelo");
     t.setIndex("PrimaryKey");
     EXPECT_EQ(t.primaryKey(), QStringList({"ModNom", "TopCod"}));
     ASSERT_TRUE(t.seek({"pic", 2}));
     EXPECT_EQ(t.value("toptit").toString(), "Dois");
-    ASSERT_TRUE(t.seek({"PIC"}));  // first row in key order
+    ASSERT_TRUE(t.seek({"PIC"})); // first row in key order
     EXPECT_EQ(t.value("toptit").toString(), "Um");
     EXPECT_FALSE(t.seek({"PIC", 3}));
 }
 
-TEST_F(DatabaseTest, SeekNeedsAnIndexAndOnlyThePrimaryKeyExists) {
+TEST_F(DatabaseTest, SeekNeedsAnIndexAndOnlyThePrimaryKeyExists)
+{
     Database db = Database::open(path, OpenMode::ReadOnly);
     Table t = db.openTable("Modelo");
     EXPECT_EQ(numeroDoErro([&] { t.seek({"PIC"}); }), err::NoCurrentIndex);
@@ -85,7 +94,8 @@ TEST_F(DatabaseTest, SeekNeedsAnIndexAndOnlyThePrimaryKeyExists) {
     EXPECT_EQ(numeroDoErro([&] { db.openTable("NaoExiste"); }), err::ObjectNotFound);
 }
 
-TEST_F(DatabaseTest, BookmarkReturnsToTheRowAndDeletedRowIsReported) {
+TEST_F(DatabaseTest, BookmarkReturnsToTheRowAndDeletedRowIsReported)
+{
     Database db = Database::open(path, OpenMode::Exclusive);
     Table t = db.openTable("Modelo");
     t.setIndex("PrimaryKey");
@@ -98,7 +108,8 @@ TEST_F(DatabaseTest, BookmarkReturnsToTheRowAndDeletedRowIsReported) {
     EXPECT_EQ(numeroDoErro([&] { t.setBookmark(b); }), err::RecordDeleted);
 }
 
-TEST_F(DatabaseTest, QueryBindsValuesAndNeverRunsThemAsSql) {
+TEST_F(DatabaseTest, QueryBindsValuesAndNeverRunsThemAsSql)
+{
     Database db = Database::open(path, OpenMode::Exclusive);
     const QString hostil = "X'); DROP TABLE Modelo; --";
     db.execute("INSERT INTO Modelo (ModNom) VALUES (?)", {hostil});
@@ -114,7 +125,8 @@ TEST_F(DatabaseTest, QueryBindsValuesAndNeverRunsThemAsSql) {
     EXPECT_NE(numeroDoErro([&] { db.query("SELECT * FROM Modelo WHERE ModNom = ?", {}); }), 0);
 }
 
-TEST_F(DatabaseTest, DuplicateKeyIsEngineNumber3022) {
+TEST_F(DatabaseTest, DuplicateKeyIsEngineNumber3022)
+{
     Database db = Database::open(path, OpenMode::Exclusive);
     EXPECT_EQ(numeroDoErro([&] { db.execute("INSERT INTO Modelo (ModNom) VALUES (?)", {"universal"}); }),
               err::DuplicateKey);
@@ -122,7 +134,8 @@ TEST_F(DatabaseTest, DuplicateKeyIsEngineNumber3022) {
     EXPECT_EQ(numeroDoErro([&] { t.insert({{"ModNom", "PIC"}, {"TopCod", 1}}); }), err::DuplicateKey);
 }
 
-TEST_F(DatabaseTest, TableWritesInsertUpdateDelete) {
+TEST_F(DatabaseTest, TableWritesInsertUpdateDelete)
+{
     Database db = Database::open(path, OpenMode::Exclusive);
     Table t = db.openTable("TopicoModelo");
     t.setIndex("PrimaryKey");
@@ -135,8 +148,10 @@ TEST_F(DatabaseTest, TableWritesInsertUpdateDelete) {
     EXPECT_FALSE(t.seek({"EVTEC", 7}));
 }
 
-TEST_F(DatabaseTest, OpenFailuresCarryClassicNumbers) {
-    EXPECT_EQ(numeroDoErro([&] { Database::open(dir.filePath("falta.db"), OpenMode::ReadOnly); }), err::FileNotFound);
+TEST_F(DatabaseTest, OpenFailuresCarryClassicNumbers)
+{
+    EXPECT_EQ(numeroDoErro([&] { Database::open(dir.filePath("falta.db"), OpenMode::ReadOnly); }),
+              err::FileNotFound);
     EXPECT_EQ(numeroDoErro([&] { Database::open(dir.filePath("naoha/falta.db"), OpenMode::ReadOnly); }),
               err::InvalidPath);
     const QString texto = dir.filePath("texto.plnx");
@@ -149,7 +164,8 @@ TEST_F(DatabaseTest, OpenFailuresCarryClassicNumbers) {
     EXPECT_EQ(numeroDoErro([&] { Database::create(path); }), err::DatabaseExists);
 }
 
-TEST_F(DatabaseTest, ExclusiveOpenKeepsOthersOutUntilClosed) {
+TEST_F(DatabaseTest, ExclusiveOpenKeepsOthersOutUntilClosed)
+{
     Database dono = Database::open(path, OpenMode::Exclusive);
     for (OpenMode m : {OpenMode::ReadOnly, OpenMode::ReadWrite, OpenMode::Exclusive})
         EXPECT_EQ(numeroDoErro([&] { Database::open(path, m); }), err::TableLockedExclusive);
@@ -157,14 +173,16 @@ TEST_F(DatabaseTest, ExclusiveOpenKeepsOthersOutUntilClosed) {
     EXPECT_NO_THROW(Database::open(path, OpenMode::Exclusive));
 }
 
-TEST_F(DatabaseTest, ReadOnlyDatabaseRefusesWrites) {
+TEST_F(DatabaseTest, ReadOnlyDatabaseRefusesWrites)
+{
     Database db = Database::open(path, OpenMode::ReadOnly);
     EXPECT_EQ(numeroDoErro([&] { db.execute("DELETE FROM Modelo"); }), err::ReadOnly);
-    Database outro = Database::open(path, OpenMode::ReadOnly);  // shared readers
+    Database outro = Database::open(path, OpenMode::ReadOnly); // shared readers
     EXPECT_EQ(asLong(outro.scalar("SELECT count(*) FROM Modelo")), 2);
 }
 
-TEST_F(DatabaseTest, NestedTransactionsAreSavepointsAndRollBackOnScopeExit) {
+TEST_F(DatabaseTest, NestedTransactionsAreSavepointsAndRollBackOnScopeExit)
+{
     Database db = Database::open(path, OpenMode::Exclusive);
     auto conta = [&] { return asLong(db.scalar("SELECT count(*) FROM Modelo")); };
     {
@@ -174,7 +192,7 @@ TEST_F(DatabaseTest, NestedTransactionsAreSavepointsAndRollBackOnScopeExit) {
             Transaction interna(db);
             EXPECT_EQ(db.transactionDepth(), 2);
             db.execute("INSERT INTO Modelo (ModNom) VALUES (?)", {"B"});
-        }  // inner rolled back: B gone, A kept
+        } // inner rolled back: B gone, A kept
         EXPECT_EQ(conta(), 3);
         {
             Transaction interna(db);
@@ -188,12 +206,13 @@ TEST_F(DatabaseTest, NestedTransactionsAreSavepointsAndRollBackOnScopeExit) {
         Transaction t(db);
         db.execute("DELETE FROM Modelo");
         EXPECT_EQ(conta(), 0);
-    }  // not committed: everything back
+    } // not committed: everything back
     EXPECT_EQ(conta(), 4);
     EXPECT_EQ(db.transactionDepth(), 0);
 }
 
-TEST_F(DatabaseTest, CommitOfOuterWithActiveInnerIsRefused) {
+TEST_F(DatabaseTest, CommitOfOuterWithActiveInnerIsRefused)
+{
     Database db = Database::open(path, OpenMode::Exclusive);
     Transaction externa(db);
     Transaction interna(db);
@@ -202,11 +221,13 @@ TEST_F(DatabaseTest, CommitOfOuterWithActiveInnerIsRefused) {
     EXPECT_NO_THROW(externa.commit());
 }
 
-TEST_F(DatabaseTest, BlobsRoundTripAndBackupIsAConsistentCopy) {
+TEST_F(DatabaseTest, BlobsRoundTripAndBackupIsAConsistentCopy)
+{
     Database db = Database::open(path, OpenMode::Exclusive);
     db.executeScript("CREATE TABLE Anexo (Id INTEGER PRIMARY KEY, Dados BLOB)");
     QByteArray dados;
-    for (int i = 0; i < 70000; ++i) dados.append(static_cast<char>(i % 256));
+    for (int i = 0; i < 70000; ++i)
+        dados.append(static_cast<char>(i % 256));
     db.execute("INSERT INTO Anexo (Id, Dados) VALUES (?, ?)", {1, dados});
     EXPECT_EQ(db.scalar("SELECT Dados FROM Anexo WHERE Id = ?", {1}).toByteArray(), dados);
     const QString copia = dir.filePath("copia.Bak");
@@ -216,7 +237,8 @@ TEST_F(DatabaseTest, BlobsRoundTripAndBackupIsAConsistentCopy) {
     EXPECT_EQ(asLong(c.scalar("SELECT count(*) FROM Modelo")), 2);
 }
 
-TEST_F(DatabaseTest, ClosedDatabaseFailsInsteadOfCrashing) {
+TEST_F(DatabaseTest, ClosedDatabaseFailsInsteadOfCrashing)
+{
     Database db = Database::open(path, OpenMode::ReadOnly);
     Table t = db.openTable("Modelo");
     t.setIndex("PrimaryKey");
@@ -225,10 +247,53 @@ TEST_F(DatabaseTest, ClosedDatabaseFailsInsteadOfCrashing) {
     EXPECT_EQ(numeroDoErro([&] { db.query("SELECT 1"); }), err::ObjectInvalid);
 }
 
-TEST_F(DatabaseTest, ErrorsAreRecordedAsTheEngineLastError) {
+TEST_F(DatabaseTest, ErrorsAreRecordedAsTheEngineLastError)
+{
     clearLastError();
     Database db = Database::open(path, OpenMode::ReadOnly);
     EXPECT_THROW(db.openTable("Nada"), Error);
     ASSERT_TRUE(lastError().has_value());
     EXPECT_EQ(lastError()->number, err::ObjectNotFound);
+}
+
+TEST_F(DatabaseTest, AnotherProgramCannotReadAnExclusivelyOpenFile)
+{
+    const QString sqlite = QStandardPaths::findExecutable("sqlite3");
+    if (sqlite.isEmpty())
+        GTEST_SKIP() << "sqlite3 command not installed";
+    auto outro = [&] {
+        QProcess p;
+        p.start(sqlite, {path, "SELECT count(*) FROM Modelo;"});
+        p.waitForFinished(30000);
+        return std::pair{p.exitCode(),
+                         QString::fromUtf8(p.readAllStandardOutput() + p.readAllStandardError())};
+    };
+    {
+        Database dono = Database::open(path, OpenMode::Exclusive);
+        const auto [rc, saida] = outro();
+        EXPECT_NE(rc, 0);
+        EXPECT_TRUE(saida.contains("locked")) << saida.toStdString();
+    }
+    const auto [rc, saida] = outro();
+    EXPECT_EQ(rc, 0) << saida.toStdString();
+    EXPECT_EQ(saida.trimmed(), "2");
+}
+
+TEST_F(DatabaseTest, TableWalksItsRowsAndListsTables)
+{
+    Database db = Database::open(path, OpenMode::ReadOnly);
+    EXPECT_EQ(db.tableNames(), QStringList({"Modelo", "TopicoModelo"}));
+    Table t = db.openTable("TopicoModelo");
+    QStringList titulos;
+    for (bool ha = t.moveFirst(); ha; ha = t.moveNext())
+        titulos << t.value("toptit").toString();
+    EXPECT_EQ(titulos, QStringList({"Dois", "Um"})); // stored order
+    EXPECT_TRUE(t.eof());
+    EXPECT_EQ(numeroDoErro([&] { t.moveNext(); }), err::NoCurrentRecord);
+    db.executeScript(""); // nothing to run
+    Database vazio = Database::create(dir.filePath("vazio.db"));
+    vazio.executeScript("CREATE TABLE Versao (versao TEXT)");
+    Table v = vazio.openTable("versao");
+    EXPECT_FALSE(v.moveFirst());
+    EXPECT_EQ(numeroDoErro([&] { v.value("versao"); }), err::NoCurrentRecord);
 }

@@ -6,7 +6,8 @@
 using namespace bv::db;
 
 namespace {
-int numero(const std::function<void()>& f) {
+int numero(const std::function<void()>& f)
+{
     try {
         f();
     } catch (const Error& e) {
@@ -14,16 +15,18 @@ int numero(const std::function<void()>& f) {
     }
     return 0;
 }
-}  // namespace
+} // namespace
 
-TEST(Value, TextOfNullIsEmptyAndNumbersHaveNoGrouping) {
+TEST(Value, TextOfNullIsEmptyAndNumbersHaveNoGrouping)
+{
     EXPECT_EQ(asText(QVariant()), "");
     EXPECT_EQ(asText(QVariant(qlonglong(-15000))), "-15000");
     EXPECT_EQ(asText(QVariant(3.0)), "3");
     EXPECT_EQ(asText(QVariant(QString(""))), "");
 }
 
-TEST(Value, RequiredConversionsFailWithClassicNumbers) {
+TEST(Value, RequiredConversionsFailWithClassicNumbers)
+{
     struct Caso {
         QVariant valor;
         int erro;
@@ -33,13 +36,15 @@ TEST(Value, RequiredConversionsFailWithClassicNumbers) {
         {QVariant(QString("abc")), err::TypeMismatch},
         {QVariant(qlonglong(40000)), err::Overflow},
     };
-    for (const auto& c : casos) EXPECT_EQ(numero([&] { asInteger(c.valor); }), c.erro) << c.valor.toString().toStdString();
+    for (const auto& c : casos)
+        EXPECT_EQ(numero([&] { asInteger(c.valor); }), c.erro) << c.valor.toString().toStdString();
     EXPECT_EQ(numero([&] { asByte(QVariant(256)); }), err::Overflow);
     EXPECT_EQ(numero([&] { asLong(QVariant(qlonglong(1) << 40)); }), err::Overflow);
     EXPECT_EQ(numero([&] { asBool(QVariant()); }), err::InvalidUseOfNull);
 }
 
-TEST(Value, ConversionsRoundHalfToEvenAndReadText) {
+TEST(Value, ConversionsRoundHalfToEvenAndReadText)
+{
     EXPECT_EQ(asInteger(QVariant(0.5)), 0);
     EXPECT_EQ(asInteger(QVariant(1.5)), 2);
     EXPECT_EQ(asLong(QVariant(QString(" 42 "))), 42);

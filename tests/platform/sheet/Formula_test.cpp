@@ -49,6 +49,9 @@ TEST(Formula, LocalSeparatorsWhenTyped)
     EXPECT_DOUBLE_EQ(wb.NumberRC(1, 2), 3.5);
     wb.SetEntryRC(1, 3, "=SUM(1,2)"); // no ';': the canonical form
     EXPECT_DOUBLE_EQ(wb.NumberRC(1, 3), 3);
+    wb.SetEntryRC(1, 4, "=1,5*2"); // unreadable as canonical: a decimal comma
+    EXPECT_DOUBLE_EQ(wb.NumberRC(1, 4), 3);
+    EXPECT_THROW(wb.SetEntryRC(1, 5, "=SUM(1;"), SheetError);
 }
 
 TEST(Formula, RandomTextsNeverCrashOrHang)

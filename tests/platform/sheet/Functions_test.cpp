@@ -145,3 +145,22 @@ INSTANTIATE_TEST_SUITE_P(
         Case{"\"x\"+1", E(ErrorCode::Value)}, Case{"#N/A", E(ErrorCode::NA)}, Case{"SUMIF(B1:B3,\">15\")", N(50)},
         Case{"SUMIF(C1:C3,\"dez\",B1:B3)", N(10)}, Case{"COUNTIF(A1:A4,\"<3\")", N(2)},
         Case{"sum(a1:a3)", N(6)}, Case{"B1:B3", E(ErrorCode::Value)}));
+
+TEST(Functions, WholeSheetRangesCostWhatTheSheetHolds)
+{
+    Workbook wb;
+    wb.InsertSheets(1, 1); // the formulas live on the new first sheet, the data on "Planilha1"
+    wb.SetSheet(2);
+    wb.SetNumberRC(1, 1, 2);
+    wb.SetNumberRC(3, 2, 5);
+    wb.SetTextRC(2, 1, "x");
+    // these name about 17 billion cells; they must answer at once
+    EXPECT_DOUBLE_EQ(num(wb, "SUM(Planilha1!A1:XFD1048576)"), 7);
+    EXPECT_DOUBLE_EQ(num(wb, "COUNT(Planilha1!A1:XFD1048576)"), 2);
+    EXPECT_DOUBLE_EQ(num(wb, "COUNTA(Planilha1!A1:XFD1048576)"), 3);
+    EXPECT_DOUBLE_EQ(num(wb, "COUNTBLANK(Planilha1!A1:B1000)"), 1997);
+    EXPECT_DOUBLE_EQ(num(wb, "COUNTIF(Planilha1!A1:A1000,\"\")"), 998);
+    EXPECT_DOUBLE_EQ(num(wb, "MATCH(5,Planilha1!B1:B1048576,0)"), 3);
+    EXPECT_DOUBLE_EQ(num(wb, "SUMIF(Planilha1!A1:A1048576,\"\",Planilha1!B1:B1048576)"), 5);
+    EXPECT_EQ(eval(wb, "SUMPRODUCT(Planilha1!A1:XFD1048576)"), Value::fromError(ErrorCode::Num));
+}

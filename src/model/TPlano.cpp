@@ -1,0 +1,768 @@
+#include "model/TPlano.h"
+
+#include "foundation/MTrataErro.h"
+#include "foundation/Pastas.h"
+#include "foundation/ServicoMensagens.h"
+#include "foundation/mdlRegional.h"
+#include "model/ErroModelo.h"
+#include "model/EstadoItemPlano.h"
+#include "model/SenhaPlano.h"
+#include "model/TDAOBravento.h"
+#include "model/TItem.h"
+#include "model/TotalTopicosPorStatus.h"
+
+#include <QDateTime>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QLocale>
+#include <cstdio>
+
+namespace {
+
+const QString Modulo = QStringLiteral("TPlano");
+const QString FormatoIso = QStringLiteral("yyyy-MM-dd");
+
+const char* const Prefixos[TPlano::NiveisEstilo] = {"EstTexPad", "EstTopNiv1", "EstTopNiv2", "EstTopNiv3",
+                                                    "EstTopNiv4"};
+
+QString col(const char* prefixo, const char* sufixo)
+{
+    return QLatin1String(prefixo) + QLatin1String(sufixo);
+}
+
+// A date text as the user types or sees it, or as stored (ISO), as a date.
+QDate leData(const QString& texto)
+{
+    const QString t = texto.trimmed();
+    if (t.isEmpty())
+        return QDate();
+    const QDate d = LeDataUsuario(t);
+    if (d.isValid())
+        return d;
+    const QDateTime dt = LeDataBanco(t);
+    if (dt.isValid())
+        return dt.date();
+    throw bv::db::Error(bv::db::err::TypeMismatch, QStringLiteral("Data inválida: %1").arg(t));
+}
+
+// A stored date column as the user sees it; Null gives the empty text.
+QString textoData(const QVariant& v)
+{
+    if (bv::db::isNull(v))
+        return QString();
+    const QString t = bv::db::asText(v);
+    if (t.trimmed().isEmpty())
+        return QString();
+    return FormataData(leData(t), true);
+}
+
+// A date text as the plan file keeps it: ISO, or Null when blank.
+QVariant dataBanco(const QString& texto)
+{
+    const QDate d = leData(texto);
+    return d.isValid() ? QVariant(d.toString(FormatoIso)) : QVariant();
+}
+
+QString textoNaoVazio(const QVariant& v)
+{
+    return bv::db::asText(v);
+}
+
+// A required text column: Null fails, as a plain text conversion does.
+QString textoObrigatorio(const QVariant& v)
+{
+    if (bv::db::isNull(v))
+        throw bv::db::Error(bv::db::err::InvalidUseOfNull, QStringLiteral("Uso inválido de Null"));
+    return bv::db::asText(v);
+}
+
+} // namespace
+
+TPlano::TPlano() = default;
+
+TPlano::~TPlano()
+{
+    // The items and summary lines refer to this plan: let them go first.
+    m_itens.reset();
+    m_informacao.reset();
+}
+
+void TPlano::ErroClasse(const char* processo, int tipo, long numero) const
+{
+    try {
+        TrataErro(numero, Modulo, QLatin1String(processo), tipo);
+    } catch (...) {
+    }
+}
+
+bool TPlano::guarda(const char* tag) const
+{
+    if (m_carregado)
+        return true;
+    ErroClasse(tag, 1, 2);
+    return false;
+}
+
+QString TPlano::Agora()
+{
+    return FormataDataBanco(QDateTime::currentDateTime(), true);
+}
+
+// --- database ------------------------------------------------------------
+
+QString TPlano::Path() const
+{
+    if (!m_bd.isOpen()) {
+        ErroClasse("GetPath", 1, 2);
+        return QString();
+    }
+    return m_bd.path();
+}
+
+QString TPlano::NomeArquivo() const
+{
+    const QString p = m_bd.isOpen() ? m_bd.path() : QString();
+    QString nome = p.mid(std::max({p.lastIndexOf(QLatin1Char('/')), p.lastIndexOf(QLatin1Char('\\')),
+                                   p.lastIndexOf(QLatin1Char(':'))}) +
+                         1);
+    const auto ponto = nome.lastIndexOf(QLatin1Char('.'));
+    return ponto >= 0 ? nome.left(ponto) : nome;
+}
+
+void TPlano::abreTabelas()
+{
+    bv::db::Table inf = m_bd.openTable(QStringLiteral("Informacao"));
+    inf.setIndex(QStringLiteral("PrimaryKey"));
+    m_informacao.emplace(std::move(inf));
+}
+
+void TPlano::setBDPlano(bv::db::Database bd)
+{
+    try {
+        if (!m_bd.isOpen()) {
+            m_bd = bd;
+            return;
+        }
+        if (bd.isOpen() &&
+            QFileInfo(bd.path()).absoluteFilePath() == QFileInfo(m_bd.path()).absoluteFilePath())
+            return;
+        // Open the tables on the new database before anything is replaced.
+        bv::db::Table inf = bd.openTable(QStringLiteral("Informacao"));
+        inf.setIndex(QStringLiteral("PrimaryKey"));
+        bd.openTable(QStringLiteral("Plano"));
+        m_bd = bd;
+        m_informacao.emplace(std::move(inf));
+    } catch (const std::exception& e) {
+        ErroClasse("SetBD", 0, NumeroErro(e));
+    }
+}
+
+bv::db::Table* TPlano::Informacao()
+{
+    if (!guarda("GetInf"))
+        return nullptr;
+    return m_informacao ? &*m_informacao : nullptr;
+}
+
+// --- loading -------------------------------------------------------------
+
+bool TPlano::Posiciona(bv::db::Table& t)
+{
+    try {
+        if (!t.moveFirst()) {
+            ErroClasse("Posiciona", 1, 1);
+            return false;
+        }
+        return true;
+    } catch (const std::exception& e) {
+        ErroClasse("Posiciona", 0, NumeroErro(e));
+        return false;
+    }
+}
+
+bool TPlano::CarregaArquivo()
+{
+    m_carregado = false;
+    m_itensCarregados = false;
+    m_itens.reset();
+    try {
+        m_sigla = SiglaPadrao;
+        bv::db::Table t = m_bd.openTable(QStringLiteral("Plano"));
+        if (!Posiciona(t))
+            return false;
+        auto v = [&t](const char* c) { return t.value(QLatin1String(c)); };
+        m_descricao = textoNaoVazio(v("Plndsc"));
+        m_observacao = textoNaoVazio(v("PlnObs"));
+        m_enderecamento = textoNaoVazio(v("PlnRespEnd"));
+        m_nomeResponsavel = bv::db::asText(v("PlnRespNom"));
+        m_sistema = bv::db::asBool(v("plnsis"));
+        m_nome = bv::db::asText(v("Plnnom"));
+        m_nomeEmpresa = bv::db::asText(v("PlnNomEmp"));
+        {
+            const QVariant d = v("PlnDatIniPln");
+            if (bv::db::isNull(d) || bv::db::asText(d).trimmed().isEmpty())
+                throw bv::db::Error(bv::db::err::InvalidUseOfNull, QStringLiteral("Uso inválido de Null"));
+            m_dataInicioPlano = leData(bv::db::asText(d));
+        }
+        m_dataInicioImplantacao = textoData(v("PlnDatIniImp"));
+        m_periodo = bv::db::asInteger(v("PlnPeriodo"));
+        m_dataInicio = textoData(v("Plndatini"));
+        m_dataEntrega = textoData(v("PlndatEnt"));
+        m_senha = bv::db::asText(v("PlnSen"));
+        m_recFat = bv::db::asBool(v("PlnRecFat"));
+        m_numPag = bv::db::asBool(v("PlnNumPag"));
+        m_cabecalho = textoNaoVazio(v("PlnCab"));
+        m_rodape = textoNaoVazio(v("PlnRod"));
+        m_backup = bv::db::asBool(v("PlnBackup"));
+        m_minutos = bv::db::asInteger(v("PlnMin"));
+        m_minutosEdicao = 0;
+        m_fitToPage = bv::db::asBool(v("PlnFitToPage"));
+        m_zoomMinimo = bv::db::asInteger(v("PlnZoomMin"));
+        m_nivelQuebra = bv::db::asByte(v("PlnNivQue"));
+        m_qtdProdutos = bv::db::asInteger(v("PlnQtdPro"));
+        m_suprimirMeses = false;
+        for (int n = 0; n < NiveisEstilo; ++n) {
+            EstiloTitulo& e = m_estilos[static_cast<size_t>(n)];
+            e.descricao = textoObrigatorio(t.value(col(Prefixos[n], "Dsc")));
+            e.titulo = textoObrigatorio(t.value(col(Prefixos[n], "Tit")));
+            e.fonte = textoObrigatorio(t.value(col(Prefixos[n], "Fon")));
+            e.tamanho = bv::db::asInteger(t.value(col(Prefixos[n], "TamFon")));
+            e.efeito = bv::db::asInteger(t.value(col(Prefixos[n], "Efeito")));
+            e.cor = bv::db::asLong(t.value(col(Prefixos[n], "Cor")));
+            e.alinhamento = bv::db::asInteger(t.value(col(Prefixos[n], "Alinhamento")));
+        }
+        {
+            const QVariant s = v("PlnTStamp");
+            m_tstamp.clear();
+            if (!bv::db::isNull(s) && !bv::db::asText(s).trimmed().isEmpty()) {
+                QDateTime dt = LeDataBanco(bv::db::asText(s));
+                if (!dt.isValid())
+                    dt = QDateTime(leData(bv::db::asText(s)), QTime(0, 0));
+                m_tstamp = FormataDataBanco(dt, true);
+            }
+        }
+        m_ultimaAlteracao = Agora();
+        abreTabelas();
+        m_codigoModelo = bv::db::asText(v("modnom"));
+        t.close();
+
+        m_anotacao = std::make_unique<TPlanoAnotacao>();
+        if (!m_anotacao->load(m_bd, m_sigla, ArquivoTemporario(NomeArquivo(), 0)))
+            return false;
+        m_carregado = true;
+        m_status |= StatusLimpo;
+        return true;
+    } catch (const std::exception& e) {
+        ErroClasse("Load", 0, NumeroErro(e));
+        m_carregado = false;
+        return false;
+    }
+}
+
+// --- saving ----------------------------------------------------------------
+
+QVariantMap TPlano::MontaRegistro(bool chave)
+{
+    QVariantMap r;
+    auto put = [&r](const char* c, const QVariant& v) { r.insert(QLatin1String(c), v); };
+    if (chave)
+        put("PlnSig", m_sigla);
+    put("Plndsc", m_descricao);
+    put("PlnObs", m_observacao);
+    put("PlnRespEnd", m_enderecamento);
+    put("PlnRespNom", m_nomeResponsavel);
+    put("plnsis", m_sistema ? 1 : 0);
+    put("Plnnom", m_nome);
+    put("PlnNomEmp", m_nomeEmpresa);
+    put("PlnSen", SenhaPlano::Protege(m_senha));
+    put("PlnRecFat", m_recFat ? 1 : 0);
+    put("PlnDatIniPln",
+        m_dataInicioPlano.isValid() ? QVariant(m_dataInicioPlano.toString(FormatoIso)) : QVariant());
+    put("Plndatini", dataBanco(m_dataInicio));
+    put("PlndatEnt", dataBanco(m_dataEntrega));
+    put("PlnNumPag", m_numPag ? 1 : 0);
+    if (m_nivelQuebra < 0 || m_nivelQuebra > 255)
+        throw bv::db::Error(bv::db::err::Overflow, QStringLiteral("Estouro"));
+    put("PlnNivQue", m_nivelQuebra);
+    put("PlnQtdPro", m_qtdProdutos);
+    put("PlnPeriodo", m_periodo);
+    put("PlnDatIniImp", dataBanco(m_dataInicioImplantacao));
+    for (int n = 0; n < NiveisEstilo; ++n) {
+        const EstiloTitulo& e = m_estilos[static_cast<size_t>(n)];
+        r.insert(col(Prefixos[n], "Dsc"), e.descricao);
+        r.insert(col(Prefixos[n], "Tit"), e.titulo);
+        r.insert(col(Prefixos[n], "Fon"), e.fonte);
+        r.insert(col(Prefixos[n], "TamFon"), e.tamanho);
+        r.insert(col(Prefixos[n], "Efeito"), e.efeito);
+        r.insert(col(Prefixos[n], "Cor"), static_cast<qlonglong>(e.cor));
+        r.insert(col(Prefixos[n], "Alinhamento"), e.alinhamento);
+    }
+    put("PlnTStamp", m_tstamp.isEmpty() ? Agora() : m_tstamp);
+    put("PlnCab", m_cabecalho);
+    put("PlnRod", m_rodape);
+    put("modnom", m_codigoModelo);
+    put("PlnBackup", m_backup ? 1 : 0);
+    put("PlnMin", m_minutos);
+    put("PlnFitToPage", m_fitToPage ? 1 : 0);
+    put("PlnZoomMin", m_zoomMinimo);
+    return r;
+}
+
+bool TPlano::Update()
+{
+    if (!guarda("UpDate"))
+        return false;
+    if ((m_status & (StatusNovo | StatusModificado)) == 0)
+        return true;
+    try {
+        bv::db::Transaction tr(m_bd);
+        bv::db::Table t = m_bd.openTable(QStringLiteral("Plano"));
+        QVariantMap registro;
+        try {
+            registro = MontaRegistro(true);
+        } catch (const std::exception& e) {
+            ErroClasse("MontReg", 0, NumeroErro(e));
+            return false;
+        }
+        const bool novo = (m_status & StatusNovo) != 0;
+        const QString stamp = registro.value(QStringLiteral("PlnTStamp")).toString();
+        const QString senhaGravada = registro.value(QStringLiteral("PlnSen")).toString();
+        if (novo || !t.moveFirst())
+            t.insert(registro);
+        else
+            t.updateCurrent(registro);
+        t.close();
+        if (!m_anotacao || !m_anotacao->Update(m_bd))
+            return false;
+        const int linhas = m_sumario ? m_sumario->NumeroLinhas() : 0;
+        for (int k = 1; k <= linhas; ++k) {
+            EstadoItemPlano* item = m_sumario->EstadoPlano(k);
+            if (!item || !item->Update(true))
+                return false;
+        }
+        tr.commit();
+        // Statuses change only once the file holds everything.
+        for (int k = 1; k <= linhas; ++k) {
+            EstadoItemPlano* item = m_sumario->EstadoPlano(k);
+            if (item->Status() & StatusModificado)
+                item->setStatus(StatusLimpo);
+        }
+        m_tstamp = stamp;
+        m_senha = senhaGravada;
+        m_status = StatusLimpo;
+        return true;
+    } catch (const std::exception& e) {
+        ErroClasse("UpDate", 0, NumeroErro(e));
+        return false;
+    }
+}
+
+bool TPlano::SalvarComo(const QString& novoCaminho)
+{
+    if (!guarda("SalvarComo"))
+        return false;
+    const QFileInfo destino(novoCaminho);
+    const QString caminhoFinal = destino.absoluteFilePath();
+    if (caminhoFinal == QFileInfo(m_bd.path()).absoluteFilePath())
+        return Update();
+
+    const QString temporario =
+        destino.absolutePath() + QStringLiteral("/.") + destino.fileName() + QStringLiteral(".novo");
+    bv::db::Database antigo = m_bd;
+    const long statusAntigo = m_status;
+    const QString stampAntigo = m_tstamp;
+    bool ok = false;
+    try {
+        QFile::remove(temporario);
+        // The copy carries every row of the current file: topics outside the
+        // summary and rows of other templates stay with the plan.
+        m_bd.backupTo(temporario);
+        bv::db::Database novo = bv::db::Database::open(temporario, bv::db::OpenMode::Exclusive);
+        setBDPlano(novo);
+        if (m_bd.path() == novo.path() && Update()) {
+            m_bd.close();
+            m_informacao.reset();
+            if (std::rename(QFile::encodeName(temporario).constData(),
+                            QFile::encodeName(caminhoFinal).constData()) != 0)
+                throw bv::db::Error(bv::db::err::InvalidPath,
+                                    QStringLiteral("Não foi possível renomear o arquivo."));
+            bv::db::Database definitivo = bv::db::Database::open(caminhoFinal, bv::db::OpenMode::Exclusive);
+            m_bd = bv::db::Database();
+            setBDPlano(definitivo);
+            abreTabelas();
+            ok = true;
+        }
+    } catch (const std::exception& e) {
+        ErroClasse("PlnSavAs", 0, NumeroErro(e));
+    }
+    if (!ok) {
+        if (m_bd.isOpen() && m_bd.path() != antigo.path())
+            m_bd.close();
+        m_bd = antigo;
+        try {
+            abreTabelas();
+        } catch (const std::exception&) {
+        }
+        m_status = statusAntigo;
+        m_tstamp = stampAntigo;
+        QFile::remove(temporario);
+        return false;
+    }
+    antigo.close();
+    // The workbook topic's temporary file follows the plan to its new name.
+    const QString nomeAntigo = QFileInfo(antigo.path()).completeBaseName();
+    const int linhas = m_sumario ? m_sumario->NumeroLinhas() : 0;
+    for (int k = 1; k <= linhas; ++k) {
+        if (EstadoItemPlano* item = m_sumario->EstadoPlano(k))
+            item->TrocaTemp(nomeAntigo, NomeArquivo());
+    }
+    return true;
+}
+
+// --- template, items, summary ---------------------------------------------
+
+bool TPlano::load(TDAOBravento* P_DAOBravento)
+{
+    m_dao = P_DAOBravento;
+    m_modelo.reset();
+    if (!CarregaArquivo())
+        return false;
+    if (!carregaModelo()) {
+        m_carregado = false;
+        return false;
+    }
+    return true;
+}
+
+bool TPlano::carregaModelo()
+{
+    try {
+        if (!m_dao)
+            throw ErroNumerado(erro::ObjetoNaoDefinido,
+                               QStringLiteral("Acesso ao banco de modelos não definido"));
+        // The answer also covers the data-entry contract object; the plan
+        // needs the template itself.
+        m_dao->Carrega_Modelo(m_codigoModelo);
+        const auto modelo = m_dao->ModeloAtual();
+        if (modelo && modelo->carregado()) {
+            m_modelo = modelo;
+            return true;
+        }
+    } catch (const std::exception& e) {
+        ErroClasse("Load", 0, NumeroErro(e));
+    }
+    MsgBox(QStringLiteral(
+               "Não foi possível carregar o modelo \"%1\" usado por este plano. O plano não pode ser aberto.")
+               .arg(m_codigoModelo),
+           Botoes::Ok, Icone::Critico, QStringLiteral("Bravento"));
+    return false;
+}
+
+ColecaoItens* TPlano::Itens()
+{
+    if (!guarda("GetItens"))
+        return nullptr;
+    if (!m_itensCarregados && !CarregaItens())
+        return nullptr;
+    return m_itens.get();
+}
+
+bool TPlano::CarregaItens()
+{
+    m_itensCarregados = false;
+    auto itens = std::make_unique<ColecaoItens>();
+    try {
+        if (!m_dao || !m_informacao)
+            throw ErroNumerado(erro::ObjetoNaoDefinido, QStringLiteral("Plano sem modelo"));
+        ColecaoTopicos* topicos = m_dao->Topicos();
+        if (!topicos)
+            throw ErroNumerado(erro::ObjetoNaoDefinido, QStringLiteral("Tópicos do modelo não lidos"));
+        std::vector<qint32> codigos;
+        {
+            bv::db::Query q = m_bd.query(
+                QStringLiteral("select TopCod from Informacao where PlnSig = ? order by TopCod"), {m_sigla});
+            while (q.next())
+                codigos.push_back(bv::db::asLong(q.value(0)));
+        }
+        FonteItemPlano fonte;
+        fonte.informacao = &*m_informacao;
+        fonte.sigla = m_sigla;
+        fonte.plano = this;
+        for (const qint32 codigo : codigos) {
+            // Rows of topics that the template lacks stay in the file, unread.
+            if (!topicos->Existe(TDAOBravento::ChaveTopico(codigo)))
+                continue;
+            auto item = std::make_shared<TItem>();
+            if (!item->load(m_dao, codigo, QStringLiteral("P"), m_modelo, nullptr, fonte))
+                return false;
+            itens->Add(item->Key(), item);
+        }
+    } catch (const std::exception& e) {
+        ErroClasse("CarItens", 0, NumeroErro(e));
+        return false;
+    }
+    m_itens = std::move(itens);
+    m_itensCarregados = true;
+    return true;
+}
+
+TModelo* TPlano::Modelo() const
+{
+    if (!guarda("GetMod"))
+        return nullptr;
+    return m_modelo.get();
+}
+
+TPlanoAnotacao* TPlano::Anotacao()
+{
+    if (!guarda("GetAnot"))
+        return nullptr;
+    return m_anotacao.get();
+}
+
+std::optional<QString> TPlano::LeEntradaDados() const
+{
+    if (!m_leitorEntradaDados)
+        return std::nullopt;
+    return m_leitorEntradaDados();
+}
+
+namespace {
+struct LinhaContagem {
+    int nivel;
+    int status;
+    int Nivel() const { return nivel; }
+    QString StatusEdicao() const { return QString::number(status); }
+};
+} // namespace
+
+int TPlano::contaPorStatus(int status) const
+{
+    if (!m_sumario)
+        return 0;
+    std::vector<const LinhaContagem*> ponteiros;
+    std::vector<LinhaContagem> linhas;
+    const int n = m_sumario->NumeroLinhas();
+    linhas.reserve(static_cast<size_t>(n));
+    for (int k = 1; k <= n; ++k) {
+        const EstadoItemPlano* e = m_sumario->EstadoPlano(k);
+        linhas.push_back({m_sumario->NivelLinha(k), e ? e->StatusEdicao() : 0});
+    }
+    for (const auto& l : linhas)
+        ponteiros.push_back(&l);
+    return TotalTopicosPorStatus(ponteiros, status);
+}
+
+int TPlano::TopicosIgnorados() const
+{
+    return guarda("GetTopIgn") ? contaPorStatus(4) : 0;
+}
+int TPlano::TopicosConcluidos() const
+{
+    return guarda("GetTopCom") ? contaPorStatus(1) : 0;
+}
+int TPlano::TopicosPendentes() const
+{
+    return guarda("GetTopPen") ? contaPorStatus(2) : 0;
+}
+int TPlano::NumeroTopicos() const
+{
+    if (!guarda("GetNumTop"))
+        return 0;
+    return m_sumario ? m_sumario->NumeroLinhas() : 0;
+}
+
+// --- status and stamps -----------------------------------------------------
+
+long TPlano::Status() const
+{
+    return guarda("GetSta") ? m_status : 0;
+}
+
+void TPlano::setStatus(long v)
+{
+    if (!guarda("LetSta"))
+        return;
+    m_status = v;
+    if (v == StatusModificado)
+        m_ultimaAlteracao = Agora();
+}
+
+void TPlano::Marca(long bits)
+{
+    if (!guarda("LetSta"))
+        return;
+    m_status |= bits;
+    if (bits & StatusModificado)
+        m_ultimaAlteracao = Agora();
+}
+
+QString TPlano::UltimaAlteracao() const
+{
+    return guarda("GetUltAlt") ? m_ultimaAlteracao : QString();
+}
+void TPlano::setUltimaAlteracao(const QString& v)
+{
+    if (guarda("LetUltAlt"))
+        m_ultimaAlteracao = v;
+}
+
+QString TPlano::UltimaAtualizacao() const
+{
+    if (!guarda("GetUltAtu") || m_tstamp.isEmpty())
+        return QString();
+    return FormataData(LeDataBanco(m_tstamp).date(), true);
+}
+
+long TPlano::MinutosEdicao() const
+{
+    return guarda("GetMinEdi") ? m_minutosEdicao : 0;
+}
+void TPlano::setMinutosEdicao(long v)
+{
+    if (guarda("LetMinEdi"))
+        m_minutosEdicao = v;
+}
+
+// --- record properties -----------------------------------------------------
+
+#define BV_PROP(Tipo, Nome, membro, tag, vazio)                                                              \
+    Tipo TPlano::Nome() const                                                                                \
+    {                                                                                                        \
+        return guarda("Get" tag) ? membro : vazio;                                                           \
+    }                                                                                                        \
+    void TPlano::set##Nome(const Tipo& v)                                                                    \
+    {                                                                                                        \
+        if (guarda("Let" tag))                                                                               \
+            membro = v;                                                                                      \
+    }
+#define BV_PROP_V(Tipo, Nome, membro, tag, vazio)                                                            \
+    Tipo TPlano::Nome() const                                                                                \
+    {                                                                                                        \
+        return guarda("Get" tag) ? membro : vazio;                                                           \
+    }                                                                                                        \
+    void TPlano::set##Nome(Tipo v)                                                                           \
+    {                                                                                                        \
+        if (guarda("Let" tag))                                                                               \
+            membro = v;                                                                                      \
+    }
+
+BV_PROP(QString, Sigla, m_sigla, "Sig", QString())
+BV_PROP(QString, Nome, m_nome, "Nom", QString())
+BV_PROP(QString, CodigoModelo, m_codigoModelo, "CodMod", QString())
+BV_PROP(QString, NomeEmpresa, m_nomeEmpresa, "NomEmp", QString())
+BV_PROP(QString, NomeResponsavel, m_nomeResponsavel, "RespNom", QString())
+BV_PROP(QString, Enderecamento, m_enderecamento, "RespEnd", QString())
+BV_PROP(QString, Senha, m_senha, "Sen", QString())
+BV_PROP(QString, Cabecalho, m_cabecalho, "Cab", QString())
+BV_PROP(QString, Rodape, m_rodape, "Rod", QString())
+BV_PROP(QString, Descricao, m_descricao, "Dsc", QString())
+BV_PROP(QString, Observacao, m_observacao, "Obs", QString())
+BV_PROP_V(int, PeriodoPlanejamento, m_periodo, "PlnPeriodo", 0)
+BV_PROP_V(int, QTDProdutos, m_qtdProdutos, "QtdPro", 0)
+BV_PROP_V(bool, ReceitaPorFaturamento, m_recFat, "RecFat", false)
+BV_PROP_V(bool, NumeroPagina, m_numPag, "NumPag", false)
+BV_PROP_V(bool, ImprimirFitToPage, m_fitToPage, "FitToPage", false)
+BV_PROP_V(int, ZoomMinimo, m_zoomMinimo, "ZoomMin", 0)
+BV_PROP_V(int, NivelQuebra, m_nivelQuebra, "NivQue", 0)
+BV_PROP_V(bool, Backup, m_backup, "Back", false)
+BV_PROP_V(int, Minutos, m_minutos, "Min", 0)
+BV_PROP_V(bool, SuprimirMeses, m_suprimirMeses, "SupMes", false)
+BV_PROP_V(bool, SuprimirAnos, m_suprimirAnos, "SupAnos", false)
+
+#undef BV_PROP
+#undef BV_PROP_V
+
+bool TPlano::Sistema() const
+{
+    return guarda("GetSis") ? m_sistema : false;
+}
+
+QString TPlano::DataInicioPlano() const
+{
+    if (!guarda("GetDatIniPln") || !m_dataInicioPlano.isValid())
+        return QString();
+    return FormataData(m_dataInicioPlano, true);
+}
+
+void TPlano::setDataInicioPlano(const QString& v)
+{
+    if (!guarda("LetDatIniPln"))
+        return;
+    try {
+        m_dataInicioPlano = leData(v);
+    } catch (const std::exception& e) {
+        ErroClasse("LetDatIniPln", 0, NumeroErro(e));
+    }
+}
+
+// Date texts are kept as the user sees them; an unreadable text is refused.
+#define BV_DATA(Nome, membro, tag)                                                                           \
+    QString TPlano::Nome() const                                                                             \
+    {                                                                                                        \
+        return guarda("Get" tag) ? membro : QString();                                                       \
+    }                                                                                                        \
+    void TPlano::set##Nome(const QString& v)                                                                 \
+    {                                                                                                        \
+        if (!guarda("Let" tag))                                                                              \
+            return;                                                                                          \
+        try {                                                                                                \
+            const QDate d = leData(v);                                                                       \
+            membro = d.isValid() ? FormataData(d, true) : QString();                                         \
+        } catch (const std::exception& e) {                                                                  \
+            ErroClasse("Let" tag, 0, NumeroErro(e));                                                         \
+        }                                                                                                    \
+    }
+
+BV_DATA(DataInicioImplantacao, m_dataInicioImplantacao, "DatIniImp")
+BV_DATA(Data_Inicio, m_dataInicio, "DatIni")
+BV_DATA(Data_Entrega, m_dataEntrega, "DatEnt")
+#undef BV_DATA
+
+// --- heading styles ----------------------------------------------------------
+
+namespace {
+bool nivelValido(int n)
+{
+    return n >= 0 && n < TPlano::NiveisEstilo;
+}
+} // namespace
+
+QString TPlano::Fonte(int P_Nivel) const
+{
+    if (!guarda("GetFon"))
+        return QString();
+    return m_estilos[static_cast<size_t>(P_Nivel >= 0 && P_Nivel <= 3 ? P_Nivel : 4)].fonte;
+}
+
+#define BV_ESTILO(Tipo, Nome, campo, tag, vazio)                                                             \
+    Tipo TPlano::Nome(int P_Nivel) const                                                                     \
+    {                                                                                                        \
+        if (!guarda("Get" tag) || !nivelValido(P_Nivel))                                                     \
+            return vazio;                                                                                    \
+        return m_estilos[static_cast<size_t>(P_Nivel)].campo;                                                \
+    }
+BV_ESTILO(int, TamanhoFonte, tamanho, "TamFon", 0)
+BV_ESTILO(int, Efeito, efeito, "Efe", 0)
+BV_ESTILO(long, CorFonte, cor, "CorFon", 0)
+BV_ESTILO(int, Alinhamento, alinhamento, "Alin", 0)
+BV_ESTILO(QString, DescricaoEstilo, descricao, "dscEst", QString())
+BV_ESTILO(QString, Titulo, titulo, "Tit", QString())
+#undef BV_ESTILO
+
+#define BV_ESTILO_SET(Tipo, Nome, campo, tag)                                                                \
+    void TPlano::set##Nome(int P_Nivel, Tipo v)                                                              \
+    {                                                                                                        \
+        if (!guarda("Let" tag) || !nivelValido(P_Nivel))                                                     \
+            return;                                                                                          \
+        m_estilos[static_cast<size_t>(P_Nivel)].campo = v;                                                   \
+    }
+BV_ESTILO_SET(const QString&, Fonte, fonte, "Fon")
+BV_ESTILO_SET(int, TamanhoFonte, tamanho, "TamFon")
+BV_ESTILO_SET(int, Efeito, efeito, "Efe")
+BV_ESTILO_SET(long, CorFonte, cor, "CorFon")
+BV_ESTILO_SET(int, Alinhamento, alinhamento, "Alin")
+BV_ESTILO_SET(const QString&, DescricaoEstilo, descricao, "dscEst")
+BV_ESTILO_SET(const QString&, Titulo, titulo, "Tit")
+#undef BV_ESTILO_SET

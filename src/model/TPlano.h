@@ -1,0 +1,227 @@
+#pragma once
+// The open plan: its Plano record as properties, the plan file's Informacao
+// table shared by the plan items, the plan items read from the file, its
+// template, its annotation and the status bits that drive saving.
+#include "model/TModelo.h"
+#include "model/TPlanoAnotacao.h"
+#include "platform/db/Database.h"
+
+#include <QDate>
+#include <QString>
+#include <array>
+#include <functional>
+#include <memory>
+#include <optional>
+
+class TDAOBravento;
+class TItem;
+class EstadoItemPlano;
+
+// What the plan's save and its topic counts need of the open plan's summary
+// (held by the application object): its lines in order, each line's
+// outline level and its plan item's state.
+class ISumarioPlano {
+public:
+    virtual ~ISumarioPlano() = default;
+    virtual int NumeroLinhas() const = 0;
+    // Positions count from 1.
+    virtual int NivelLinha(int posicao) const = 0;
+    virtual EstadoItemPlano* EstadoPlano(int posicao) const = 0;
+};
+
+// One heading style (level 0 body text, 1 to 4 topic levels).
+struct EstiloTitulo {
+    QString descricao;   // Dsc
+    QString titulo;      // Tit
+    QString fonte;       // Fon
+    int tamanho = 0;     // TamFon
+    int efeito = 0;      // 1 bold + 2 italic + 4 underline
+    long cor = 0;        // 0..15 of the basic palette
+    int alinhamento = 0; // 0 left, 1 right, 2 centred, 3 justified
+};
+
+class TPlano {
+public:
+    // Status bits of a plan or a plan item.
+    enum : long { StatusNovo = 1, StatusLimpo = 2, StatusModificado = 4 };
+    static constexpr int NiveisEstilo = 5;
+    // The key of every row of a plan file.
+    static inline const QString SiglaPadrao = QStringLiteral("SIGLA");
+
+    TPlano();
+    ~TPlano();
+    TPlano(const TPlano&) = delete;
+    TPlano& operator=(const TPlano&) = delete;
+
+    // --- database -------------------------------------------------------
+    QString Path() const;
+    bv::db::Database& BDPlano() { return m_bd; }
+    // Gives the plan its open database; for another file the Plano and
+    // Informacao tables are opened again on it.
+    void setBDPlano(bv::db::Database bd);
+    // File name without folder and extension; names the temporary files.
+    QString NomeArquivo() const;
+    bv::db::Table* Informacao();
+
+    // --- loading and saving --------------------------------------------
+    // Loads the record, the template (through the access object) and the
+    // annotation. A template that cannot be loaded fails the load with a
+    // message naming it.
+    bool load(TDAOBravento* P_DAOBravento);
+    // The record and the annotation alone, without the template.
+    bool CarregaArquivo();
+    bool Update();
+    // Writes the plan into another file: a consistent copy of the current
+    // file is made under a temporary name in the target folder, the
+    // pending changes are saved into it, and only then is it renamed over
+    // the target and made the plan's file. On failure the plan stays on
+    // its old file with its status, and neither the target nor a temporary
+    // file is left behind.
+    bool SalvarComo(const QString& novoCaminho);
+
+    bool carregado() const { return m_carregado; }
+
+    // --- template, items, summary -------------------------------------
+    TDAOBravento* DAO() const { return m_dao; }
+    TModelo* Modelo() const;
+    // Plan items read from Informacao (topics of the plan's template only).
+    ColecaoItens* Itens();
+    // The open plan's summary (held by the application object).
+    void DefineSumario(ISumarioPlano* sumario) { m_sumario = sumario; }
+    ISumarioPlano* Sumario() const { return m_sumario; }
+    // The live plan workbook's data-entry store as tabbed text, read when
+    // the workbook topic is saved; nullopt when it cannot be read.
+    using LeitorEntradaDados = std::function<std::optional<QString>()>;
+    void DefineLeitorEntradaDados(LeitorEntradaDados leitor) { m_leitorEntradaDados = std::move(leitor); }
+    std::optional<QString> LeEntradaDados() const;
+
+    int TopicosIgnorados() const;
+    int TopicosConcluidos() const;
+    int TopicosPendentes() const;
+    int NumeroTopicos() const;
+
+    TPlanoAnotacao* Anotacao();
+
+    // --- status and editing stamps -------------------------------------
+    long Status() const;
+    void setStatus(long v);
+    QString UltimaAlteracao() const;
+    void setUltimaAlteracao(const QString& v);
+    // Adds bits (all of them, also when some are already set) and, when bit
+    // 4 is among them, stamps the last change.
+    void Marca(long bits);
+    QString UltimaAtualizacao() const;
+    long MinutosEdicao() const;
+    void setMinutosEdicao(long v);
+
+    // --- record properties ----------------------------------------------
+    QString Sigla() const;
+    void setSigla(const QString& v);
+    QString Nome() const;
+    void setNome(const QString& v);
+    QString CodigoModelo() const;
+    void setCodigoModelo(const QString& v);
+    QString NomeEmpresa() const;
+    void setNomeEmpresa(const QString& v);
+    QString NomeResponsavel() const;
+    void setNomeResponsavel(const QString& v);
+    QString Enderecamento() const;
+    void setEnderecamento(const QString& v);
+    QString Senha() const;
+    void setSenha(const QString& v);
+    QString Cabecalho() const;
+    void setCabecalho(const QString& v);
+    QString Rodape() const;
+    void setRodape(const QString& v);
+    QString Descricao() const;
+    void setDescricao(const QString& v);
+    QString Observacao() const;
+    void setObservacao(const QString& v);
+    bool Sistema() const;
+    // Dates as the user sees them (dd/MM/yyyy); "" when blank.
+    QString DataInicioPlano() const;
+    void setDataInicioPlano(const QString& v);
+    QString DataInicioImplantacao() const;
+    void setDataInicioImplantacao(const QString& v);
+    QString Data_Inicio() const;
+    void setData_Inicio(const QString& v);
+    QString Data_Entrega() const;
+    void setData_Entrega(const QString& v);
+    int PeriodoPlanejamento() const;
+    void setPeriodoPlanejamento(int v);
+    int QTDProdutos() const;
+    void setQTDProdutos(int v);
+    bool ReceitaPorFaturamento() const;
+    void setReceitaPorFaturamento(bool v);
+    bool NumeroPagina() const;
+    void setNumeroPagina(bool v);
+    bool ImprimirFitToPage() const;
+    void setImprimirFitToPage(bool v);
+    int ZoomMinimo() const;
+    void setZoomMinimo(int v);
+    int NivelQuebra() const;
+    void setNivelQuebra(int v);
+    bool Backup() const;
+    void setBackup(bool v);
+    int Minutos() const;
+    void setMinutos(int v);
+    bool SuprimirMeses() const;
+    void setSuprimirMeses(bool v);
+    bool SuprimirAnos() const;
+    void setSuprimirAnos(bool v);
+
+    // Heading styles by level.
+    QString Fonte(int P_Nivel) const;
+    void setFonte(int P_Nivel, const QString& v);
+    int TamanhoFonte(int P_Nivel) const;
+    void setTamanhoFonte(int P_Nivel, int v);
+    int Efeito(int P_Nivel) const;
+    void setEfeito(int P_Nivel, int v);
+    long CorFonte(int P_Nivel) const;
+    void setCorFonte(int P_Nivel, long v);
+    int Alinhamento(int P_Nivel) const;
+    void setAlinhamento(int P_Nivel, int v);
+    QString DescricaoEstilo(int P_Nivel) const;
+    void setDescricaoEstilo(int P_Nivel, const QString& v);
+    QString Titulo(int P_Nivel) const;
+    void setTitulo(int P_Nivel, const QString& v);
+
+    // The present moment as the plan file stores stamps.
+    static QString Agora();
+
+private:
+    bool guarda(const char* tag) const;
+    void ErroClasse(const char* processo, int tipo, long numero) const;
+    bool Posiciona(bv::db::Table& t);
+    bool CarregaItens();
+    bool carregaModelo();
+    QVariantMap MontaRegistro(bool chave);
+    int contaPorStatus(int status) const;
+    void abreTabelas();
+
+    bool m_carregado = false;
+    bool m_itensCarregados = false;
+    bv::db::Database m_bd;
+    std::optional<bv::db::Table> m_informacao;
+    TDAOBravento* m_dao = nullptr;
+    std::shared_ptr<TModelo> m_modelo;
+    std::unique_ptr<ColecaoItens> m_itens;
+    std::unique_ptr<TPlanoAnotacao> m_anotacao;
+    ISumarioPlano* m_sumario = nullptr;
+    LeitorEntradaDados m_leitorEntradaDados;
+
+    long m_status = 0;
+    QString m_ultimaAlteracao;
+    QString m_tstamp; // stored PlnTStamp, yyyy-MM-ddTHH:mm:ss
+    long m_minutosEdicao = 0;
+
+    QString m_sigla, m_nome, m_codigoModelo, m_nomeEmpresa, m_nomeResponsavel, m_enderecamento;
+    QString m_senha, m_cabecalho, m_rodape, m_descricao, m_observacao;
+    bool m_sistema = false;
+    QDate m_dataInicioPlano;
+    QString m_dataInicioImplantacao, m_dataInicio, m_dataEntrega; // dd/MM/yyyy or ""
+    int m_periodo = 0, m_qtdProdutos = 0, m_zoomMinimo = 0, m_nivelQuebra = 0, m_minutos = 0;
+    bool m_recFat = false, m_numPag = false, m_fitToPage = false, m_backup = false;
+    bool m_suprimirMeses = false, m_suprimirAnos = false;
+    std::array<EstiloTitulo, NiveisEstilo> m_estilos;
+};

@@ -1,0 +1,32 @@
+#pragma once
+// Counts the summary's topics of one edit status (1 concluded, 2 pending,
+// 4 ignored). A topic inside the subtree of an ignored topic counts as
+// ignored whatever its own status. Works on any ordered sequence of lines
+// that answer Nivel() and StatusEdicao() (the status as decimal text).
+#include <QString>
+
+template <class Sumario> int TotalTopicosPorStatus(const Sumario& sumario, int status)
+{
+    constexpr int SemSubarvoreIgnorada = 99;
+    int total = 0;
+    int nivelIgnorado = SemSubarvoreIgnorada;
+    for (const auto& linha : sumario) {
+        const int nivel = linha->Nivel();
+        if (nivel > nivelIgnorado) {
+            if (status == 4)
+                ++total;
+            continue;
+        }
+        const int proprio = linha->StatusEdicao().toInt();
+        if (proprio == 4) {
+            if (status == 4)
+                ++total;
+            nivelIgnorado = nivel;
+        } else {
+            nivelIgnorado = SemSubarvoreIgnorada;
+            if (proprio == status)
+                ++total;
+        }
+    }
+    return total;
+}

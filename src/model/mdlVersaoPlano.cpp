@@ -1,0 +1,108 @@
+#include "model/mdlVersaoPlano.h"
+
+#include "foundation/ServicoMensagens.h"
+#include "platform/db/Database.h"
+
+#include <QFileInfo>
+#include <QRegularExpression>
+
+namespace {
+
+// "10!" -> {10}; "10.1!" -> {10, 1}; anything else -> empty.
+QList<int> partesMarca(const QString& marca)
+{
+    static const QRegularExpression re(QStringLiteral("^\\s*(\\d+(?:\\.\\d+)*)!?\\s*$"));
+    const auto m = re.match(marca);
+    QList<int> partes;
+    if (!m.hasMatch())
+        return partes;
+    for (const QString& p : m.captured(1).split(QLatin1Char('.')))
+        partes.append(p.toInt());
+    return partes;
+}
+
+QString textoRecusa(ResultadoVersao r)
+{
+    switch (r) {
+    case ResultadoVersao::NaoEncontrado:
+        return QStringLiteral("O arquivo informado não foi encontrado.");
+    case ResultadoVersao::EmUso:
+        return QStringLiteral("O arquivo informado está em uso por outro programa.");
+    case ResultadoVersao::NaoEBanco:
+        return QStringLiteral(
+            "O arquivo informado não é um projeto do Bravento: o conteúdo não é de um banco de dados.");
+    case ResultadoVersao::SemVersao:
+        return QStringLiteral(
+            "O arquivo informado não é um projeto do Bravento: não traz a indicação de versão.");
+    case ResultadoVersao::VersaoAnterior:
+        return QStringLiteral("O arquivo informado não é um projeto no formato usado pelo Bravento 10! (foi "
+                              "gravado num formato anterior).");
+    case ResultadoVersao::VersaoPosterior:
+        return QStringLiteral("O arquivo informado não é um projeto no formato usado pelo Bravento 10!");
+    case ResultadoVersao::Valido:
+        break;
+    }
+    return QString();
+}
+
+} // namespace
+
+int ComparaMarcaFormato(const QString& a, const QString& b)
+{
+    const QList<int> pa = partesMarca(a);
+    const QList<int> pb = partesMarca(b);
+    if (pa.isEmpty() || pb.isEmpty())
+        return pa.isEmpty() == pb.isEmpty() ? 0 : (pa.isEmpty() ? -1 : 1);
+    for (qsizetype i = 0; i < std::max(pa.size(), pb.size()); ++i) {
+        const int x = i < pa.size() ? pa[i] : 0;
+        const int y = i < pb.size() ? pb[i] : 0;
+        if (x != y)
+            return x < y ? -1 : 1;
+    }
+    return 0;
+}
+
+ResultadoVersao ClassificaArquivoPlano(const QString& caminho)
+{
+    const QFileInfo fi(caminho);
+    if (!fi.exists() || !fi.isFile())
+        return ResultadoVersao::NaoEncontrado;
+    // An empty file would open as a new, empty database: it holds no plan.
+    if (fi.size() == 0)
+        return ResultadoVersao::NaoEBanco;
+    try {
+        bv::db::Database bd = bv::db::Database::open(caminho, bv::db::OpenMode::ReadOnly);
+        if (!bd.hasTable(QStringLiteral("Versao")))
+            return ResultadoVersao::SemVersao;
+        bv::db::Query q = bd.query(QStringLiteral("select versao from Versao"));
+        if (!q.next() || bv::db::isNull(q.value(0)))
+            return ResultadoVersao::SemVersao;
+        const QString marca = bv::db::asText(q.value(0));
+        q.close();
+        bd.close();
+        const int c = ComparaMarcaFormato(marca, QLatin1String(MarcaFormatoPlano));
+        if (c == 0)
+            return ResultadoVersao::Valido;
+        return c > 0 ? ResultadoVersao::VersaoPosterior : ResultadoVersao::VersaoAnterior;
+    } catch (const bv::db::Error& e) {
+        switch (e.number()) {
+        case bv::db::err::FileNotFound:
+            return ResultadoVersao::NaoEncontrado;
+        case bv::db::err::TableLockedExclusive:
+        case bv::db::err::Locked:
+            return ResultadoVersao::EmUso;
+        default:
+            return ResultadoVersao::NaoEBanco;
+        }
+    }
+}
+
+bool VerificaVersaoPlano(const QString& caminho, bool P_Mensagem)
+{
+    const ResultadoVersao r = ClassificaArquivoPlano(caminho);
+    if (r == ResultadoVersao::Valido)
+        return true;
+    if (P_Mensagem)
+        MsgBox(textoRecusa(r), Botoes::Ok, Icone::Critico, QStringLiteral("Bravento"));
+    return false;
+}

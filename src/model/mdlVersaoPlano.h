@@ -1,0 +1,32 @@
+#pragma once
+// The format check of a plan file chosen by the user, before it replaces the
+// open plan: the file must be a database with a table Versao whose marker is
+// the current format ("10!"). Files the program has just written itself skip
+// the check.
+#include <QString>
+
+// Why a file was refused (or Valido).
+enum class ResultadoVersao {
+    Valido,
+    NaoEncontrado,   // the file does not exist
+    EmUso,           // another program holds it
+    NaoEBanco,       // not a database (text file, empty file, damaged)
+    SemVersao,       // a database without the marker table or without its row
+    VersaoAnterior,  // marker of an older format, or not a marker at all
+    VersaoPosterior, // marker of a newer format
+};
+
+// The marker of the format this program reads and writes.
+inline constexpr const char* MarcaFormatoPlano = "10!";
+
+// Compares two format markers as versions ("9!" < "10!" < "11!", "10.1!"
+// after "10!"): -1, 0 or 1. A text that is not a marker sorts before any.
+int ComparaMarcaFormato(const QString& a, const QString& b);
+
+// Opens the file read-only, reads the marker and closes it again. Never
+// throws; the answer says why a file was refused.
+ResultadoVersao ClassificaArquivoPlano(const QString& caminho);
+
+// True when the file is a plan of the current format. With P_Mensagem, a
+// refused file is explained in a message box.
+bool VerificaVersaoPlano(const QString& caminho, bool P_Mensagem);

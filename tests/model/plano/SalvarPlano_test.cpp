@@ -1,0 +1,253 @@
+// The one-transaction save of a plan, its failures, a crash in the middle,
+// and saving under another name.
+#include "ApoioPlano.h"
+#include "foundation/Pastas.h"
+
+#include <QDir>
+#include <QFile>
+#include <csignal>
+#include <sys/wait.h>
+#include <unistd.h>
+
+using Natureza = EstadoItemPlano::Natureza;
+
+namespace {
+int linhasInformacao(bv::db::Database& bd)
+{
+    return bd.scalar(QStringLiteral("select count(*) from Informacao")).toInt();
+}
+} // namespace
+
+TEST_F(PlanoTeste, SegundoItemFalhaDesfazTudoEAProximaGravacaoConfirma)
+{
+    const QString caminho = criaPlano();
+    auto plano = abre(caminho);
+    SumarioTeste sumario;
+    plano->DefineSumario(&sumario);
+    EstadoItemPlano& primeiro = sumario.adiciona();
+    primeiro.criaNovo(*plano, 1, Natureza::Texto, 2);
+    primeiro.setValor(QStringLiteral("primeiro"));
+    primeiro.setStatusEdicao(1);
+    // An item taken as stored whose row is not in the file.
+    EstadoItemPlano& segundo = sumario.adiciona();
+    segundo.carregaLinha(*plano, 2, Natureza::Texto, 2, QString(), QStringLiteral("segundo"));
+    segundo.setStatusEdicao(1);
+    EstadoItemPlano& terceiro = sumario.adiciona();
+    terceiro.criaNovo(*plano, 3, Natureza::Texto, 2);
+    terceiro.setStatusEdicao(4);
+
+    plano->setNome(QStringLiteral("nome novo"));
+    plano->Anotacao()->setTexto(QStringLiteral("notas novas"));
+    const QByteArray antes = BytesArquivo(caminho);
+    prompt->erros.clear();
+    EXPECT_FALSE(plano->Update());
+    EXPECT_EQ(Avisos(prompt), QStringList{QStringLiteral("Bravento.TItem.Posiciona.1.1")});
+    EXPECT_EQ(BytesArquivo(caminho), antes);
+    EXPECT_EQ(plano->Status(), 6);
+    EXPECT_EQ(primeiro.Status(), 5);
+    EXPECT_EQ(segundo.Status(), 4);
+    EXPECT_EQ(terceiro.Status(), 5);
+    EXPECT_EQ(plano->BDPlano().transactionDepth(), 0);
+
+    // Mend the cause: the second item becomes new, and the save goes through.
+    segundo.setStatus(TPlano::StatusNovo | TPlano::StatusModificado);
+    EXPECT_TRUE(plano->Update());
+    EXPECT_EQ(plano->Status(), TPlano::StatusLimpo);
+    for (auto* e : {&primeiro, &segundo, &terceiro})
+        EXPECT_EQ(e->Status(), TPlano::StatusLimpo);
+    plano.reset();
+    auto bd = leitura(caminho);
+    EXPECT_EQ(linhasInformacao(bd), 3);
+    EXPECT_EQ(bd.scalar(QStringLiteral("select Plnnom from Plano")).toString(), QStringLiteral("nome novo"));
+    EXPECT_EQ(bd.scalar(QStringLiteral("select Texto from Anotacao")).toString(),
+              QStringLiteral("notas novas"));
+}
+
+TEST_F(PlanoTeste, LeituraFalhaDoArmazemDeEntradaFalhaAGravacao)
+{
+    const QString caminho = criaPlano();
+    {
+        auto bd = bv::db::Database::open(caminho, bv::db::OpenMode::Exclusive);
+        bd.execute(QStringLiteral(
+            "insert into Informacao (PlnSig, TopCod, InfSta, infval) values ('SIGLA', 3, 2, 'armazem')"));
+    }
+    auto plano = abre(caminho);
+    plano->DefineLeitorEntradaDados([] { return std::optional<QString>(); });
+    SumarioTeste sumario;
+    plano->DefineSumario(&sumario);
+    EstadoItemPlano& planilha = sumario.adiciona();
+    ASSERT_TRUE(planilha.carrega(*plano, 3, Natureza::Planilha));
+    planilha.setStatus(TPlano::StatusModificado);
+    EXPECT_FALSE(plano->Update());
+    plano.reset();
+    auto bd = leitura(caminho);
+    EXPECT_EQ(bd.scalar(QStringLiteral("select infval from Informacao where TopCod = 3")).toString(),
+              QStringLiteral("armazem"));
+}
+
+TEST_F(PlanoTeste, LinhasDeOutrosTopicosEOutrasChavesSaoMantidas)
+{
+    const QString caminho = criaPlano();
+    {
+        auto bd = bv::db::Database::open(caminho, bv::db::OpenMode::Exclusive);
+        bd.execute(QStringLiteral(
+            "insert into Informacao (PlnSig, TopCod, InfSta, infval) values ('SIGLA', 900, 1, 'estranho')"));
+        bd.execute(QStringLiteral(
+            "insert into Informacao (PlnSig, TopCod, InfSta, infval) values ('OUTRA', 1, 1, 'outra chave')"));
+    }
+    {
+        auto plano = abre(caminho);
+        SumarioTeste sumario;
+        plano->DefineSumario(&sumario);
+        EstadoItemPlano& item = sumario.adiciona();
+        item.criaNovo(*plano, 1, Natureza::Texto, 2);
+        item.setValor(QStringLiteral("meu"));
+        item.setStatusEdicao(1);
+        ASSERT_TRUE(plano->Update());
+    }
+    auto bd = leitura(caminho);
+    EXPECT_EQ(linhasInformacao(bd), 3);
+    EXPECT_EQ(bd.scalar(QStringLiteral("select infval from Informacao where PlnSig = 'OUTRA'")).toString(),
+              QStringLiteral("outra chave"));
+    EXPECT_EQ(bd.scalar(QStringLiteral("select infval from Informacao where TopCod = 900")).toString(),
+              QStringLiteral("estranho"));
+    EXPECT_EQ(bd.scalar(QStringLiteral("select infval from Informacao where PlnSig = 'SIGLA' and TopCod = 1"))
+                  .toString(),
+              QStringLiteral("meu"));
+}
+
+TEST_F(PlanoTeste, QuedaNoMeioDaGravacaoPreservaOConteudoAnterior)
+{
+    const QString caminho = criaPlano();
+    {
+        auto plano = abre(caminho);
+        plano->setNome(QStringLiteral("gravado"));
+        plano->Marca(TPlano::StatusModificado);
+        ASSERT_TRUE(plano->Update());
+    }
+    const pid_t filho = fork();
+    ASSERT_GE(filho, 0);
+    if (filho == 0) {
+        // The plan record and the annotation are written; the program dies
+        // while the workbook topic asks for its store.
+        TPlano plano;
+        plano.setBDPlano(bv::db::Database::open(caminho, bv::db::OpenMode::Exclusive));
+        if (!plano.CarregaArquivo())
+            _exit(3);
+        plano.DefineLeitorEntradaDados([]() -> std::optional<QString> {
+            raise(SIGKILL);
+            return std::nullopt;
+        });
+        SumarioTeste sumario;
+        plano.DefineSumario(&sumario);
+        EstadoItemPlano& texto = sumario.adiciona();
+        texto.criaNovo(plano, 1, Natureza::Texto, 2);
+        texto.setValor(QStringLiteral("perdido"));
+        texto.setStatusEdicao(1);
+        EstadoItemPlano& planilha = sumario.adiciona();
+        planilha.criaNovo(plano, 2, Natureza::Planilha, 2);
+        planilha.setStatusEdicao(1);
+        plano.setNome(QStringLiteral("meio gravado"));
+        plano.Anotacao()->setTexto(QStringLiteral("meia nota"));
+        plano.Update();
+        _exit(4);
+    }
+    int estado = 0;
+    ASSERT_EQ(waitpid(filho, &estado, 0), filho);
+    ASSERT_TRUE(WIFSIGNALED(estado));
+    EXPECT_EQ(WTERMSIG(estado), SIGKILL);
+
+    auto plano = abre(caminho);
+    ASSERT_TRUE(plano->carregado());
+    EXPECT_EQ(plano->Nome(), QStringLiteral("gravado"));
+    EXPECT_EQ(plano->Anotacao()->Texto(), QString());
+    EXPECT_EQ(linhasInformacao(plano->BDPlano()), 0);
+    EXPECT_EQ(plano->BDPlano().scalar(QStringLiteral("pragma integrity_check")).toString(),
+              QStringLiteral("ok"));
+}
+
+TEST_F(PlanoTeste, SalvarComoCopiaTodasAsLinhasEContinuaNoNovoArquivo)
+{
+    const QString caminho = criaPlano();
+    {
+        auto bd = bv::db::Database::open(caminho, bv::db::OpenMode::Exclusive);
+        bd.execute(QStringLiteral("insert into Informacao (PlnSig, TopCod, InfSta, infval) values ('SIGLA', "
+                                  "900, 1, 'fora do sumario')"));
+        bd.execute(QStringLiteral(
+            "insert into Informacao (PlnSig, TopCod, InfSta, infval) values ('SIGLA', 1, 2, 'antigo')"));
+    }
+    const QString novo = QDir(pasta.path()).filePath(QStringLiteral("Copia.plnx"));
+    auto plano = abre(caminho);
+    SumarioTeste sumario;
+    plano->DefineSumario(&sumario);
+    EstadoItemPlano& item = sumario.adiciona();
+    ASSERT_TRUE(item.carrega(*plano, 1, Natureza::Texto));
+    item.setValor(QStringLiteral("editado"));
+    item.setStatus(TPlano::StatusModificado);
+    const QByteArray antigo = BytesArquivo(caminho);
+
+    EstadoItemPlano& planilha = sumario.adiciona();
+    planilha.criaNovo(*plano, 300, Natureza::Planilha, 2);
+    {
+        QFile f(ArquivoTemporario(QStringLiteral("Meu"), 300));
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    }
+    ASSERT_TRUE(plano->SalvarComo(novo));
+    EXPECT_TRUE(QFile::exists(ArquivoTemporario(QStringLiteral("Copia"), 300)));
+    EXPECT_FALSE(QFile::exists(ArquivoTemporario(QStringLiteral("Meu"), 300)));
+    EXPECT_EQ(QFileInfo(plano->Path()).fileName(), QStringLiteral("Copia.plnx"));
+    EXPECT_EQ(plano->NomeArquivo(), QStringLiteral("Copia"));
+    EXPECT_EQ(plano->Status(), TPlano::StatusLimpo);
+    EXPECT_EQ(BytesArquivo(caminho), antigo);
+    EXPECT_EQ(QDir(pasta.path()).entryList(QDir::Files | QDir::Hidden),
+              (QStringList{QStringLiteral("Copia.plnx"), QStringLiteral("Meu.plnx")}));
+
+    // The plan goes on in the new file.
+    item.setStatusEdicao(4);
+    ASSERT_TRUE(plano->Update());
+    plano.reset();
+    auto bd = leitura(novo);
+    EXPECT_EQ(linhasInformacao(bd), 2);
+    EXPECT_EQ(bd.scalar(QStringLiteral("select infval from Informacao where TopCod = 900")).toString(),
+              QStringLiteral("fora do sumario"));
+    EXPECT_EQ(bd.scalar(QStringLiteral("select infval from Informacao where TopCod = 1")).toString(),
+              QStringLiteral("editado"));
+    EXPECT_EQ(bd.scalar(QStringLiteral("select InfSta from Informacao where TopCod = 1")).toInt(), 4);
+    auto velho = leitura(caminho);
+    EXPECT_EQ(velho.scalar(QStringLiteral("select infval from Informacao where TopCod = 1")).toString(),
+              QStringLiteral("antigo"));
+}
+
+TEST_F(PlanoTeste, SalvarComoQueFalhaNaoTocaNoDestinoEFicaNoArquivoAntigo)
+{
+    const QString caminho = criaPlano();
+    const QString destino = QDir(pasta.path()).filePath(QStringLiteral("Outro.plnx"));
+    {
+        QFile f(destino);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write("arquivo do usuario");
+    }
+    auto plano = abre(caminho);
+    plano->DefineLeitorEntradaDados([] { return std::optional<QString>(); });
+    SumarioTeste sumario;
+    plano->DefineSumario(&sumario);
+    EstadoItemPlano& planilha = sumario.adiciona();
+    planilha.criaNovo(*plano, 2, Natureza::Planilha, 2);
+    planilha.setStatusEdicao(1);
+    const long status = plano->Status();
+
+    EXPECT_FALSE(plano->SalvarComo(destino));
+    EXPECT_EQ(BytesArquivo(destino), QByteArray("arquivo do usuario"));
+    EXPECT_EQ(QDir(pasta.path()).entryList(QDir::Files | QDir::Hidden),
+              (QStringList{QStringLiteral("Meu.plnx"), QStringLiteral("Outro.plnx")}));
+    EXPECT_EQ(plano->Status(), status);
+    EXPECT_EQ(QFileInfo(plano->Path()).fileName(), QStringLiteral("Meu.plnx"));
+
+    // Still working on the old file.
+    plano->DefineLeitorEntradaDados([] { return std::optional<QString>(QStringLiteral("ok")); });
+    EXPECT_TRUE(plano->Update());
+    plano.reset();
+    auto bd = leitura(caminho);
+    EXPECT_EQ(bd.scalar(QStringLiteral("select infval from Informacao where TopCod = 2")).toString(),
+              QStringLiteral("ok"));
+}

@@ -1,0 +1,119 @@
+// The format check of a chosen plan file.
+#include "ApoioPlano.h"
+#include "model/mdlVersaoPlano.h"
+
+#include <QDir>
+#include <QFile>
+#include <csignal>
+#include <sys/wait.h>
+#include <unistd.h>
+
+namespace {
+void escreve(const QString& caminho, const QByteArray& conteudo)
+{
+    QFile f(caminho);
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    f.write(conteudo);
+}
+} // namespace
+
+TEST(MarcaFormato, ComparaComoVersao)
+{
+    EXPECT_EQ(ComparaMarcaFormato(QStringLiteral("10!"), QStringLiteral("10!")), 0);
+    EXPECT_EQ(ComparaMarcaFormato(QStringLiteral("9!"), QStringLiteral("10!")), -1);
+    EXPECT_EQ(ComparaMarcaFormato(QStringLiteral("11!"), QStringLiteral("10!")), 1);
+    EXPECT_EQ(ComparaMarcaFormato(QStringLiteral("10.1!"), QStringLiteral("10!")), 1);
+    EXPECT_EQ(ComparaMarcaFormato(QStringLiteral("1.0"), QStringLiteral("10!")), -1);
+    EXPECT_EQ(ComparaMarcaFormato(QStringLiteral("abc"), QStringLiteral("10!")), -1);
+}
+
+TEST_F(PlanoTeste, VerificaVersaoRecusaOQueNaoEPlanoDizendoPorque)
+{
+    struct Caso {
+        const char* nome;
+        ResultadoVersao esperado;
+        const char* trecho; // part of the message shown, "" for none
+    };
+    const QString base = criaPlano(QStringLiteral("Base"));
+    auto variante = [&](const QString& nome, const QString& sql) {
+        const QString c = QDir(pasta.path()).filePath(nome);
+        QFile::copy(base, c);
+        if (!sql.isEmpty()) {
+            auto bd = bv::db::Database::open(c, bv::db::OpenMode::Exclusive);
+            bd.execute(sql);
+        }
+        return c;
+    };
+    variante(QStringLiteral("v10.plnx"), QString());
+    variante(QStringLiteral("v11.plnx"), QStringLiteral("update Versao set versao = '11!'"));
+    variante(QStringLiteral("v9.plnx"), QStringLiteral("update Versao set versao = '9!'"));
+    variante(QStringLiteral("semversao.plnx"), QStringLiteral("drop table Versao"));
+    variante(QStringLiteral("semlinha.plnx"), QStringLiteral("delete from Versao"));
+    escreve(QDir(pasta.path()).filePath(QStringLiteral("texto.plnx")), "isto não é um banco de dados\n");
+    escreve(QDir(pasta.path()).filePath(QStringLiteral("vazio.plnx")), QByteArray());
+
+    const Caso casos[] = {
+        {"v10.plnx", ResultadoVersao::Valido, ""},
+        {"v11.plnx", ResultadoVersao::VersaoPosterior, "formato usado pelo Bravento 10!"},
+        {"v9.plnx", ResultadoVersao::VersaoAnterior, "formato anterior"},
+        {"semversao.plnx", ResultadoVersao::SemVersao, "versão"},
+        {"semlinha.plnx", ResultadoVersao::SemVersao, "versão"},
+        {"texto.plnx", ResultadoVersao::NaoEBanco, "banco de dados"},
+        {"vazio.plnx", ResultadoVersao::NaoEBanco, "banco de dados"},
+        {"naoexiste.plnx", ResultadoVersao::NaoEncontrado, "não foi encontrado"},
+    };
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(c.nome);
+        const QString caminho = QDir(pasta.path()).filePath(QString::fromLatin1(c.nome));
+        const QByteArray antes = BytesArquivo(caminho);
+        EXPECT_EQ(ClassificaArquivoPlano(caminho), c.esperado);
+        prompt->caixas.clear();
+        const bool ok = VerificaVersaoPlano(caminho, true);
+        EXPECT_EQ(ok, c.esperado == ResultadoVersao::Valido);
+        if (ok) {
+            EXPECT_TRUE(prompt->caixas.isEmpty());
+        } else {
+            ASSERT_EQ(prompt->caixas.size(), 1);
+            EXPECT_TRUE(prompt->caixas[0].texto.contains(QString::fromUtf8(c.trecho)))
+                << prompt->caixas[0].texto.toStdString();
+            EXPECT_EQ(prompt->caixas[0].icone, Icone::Critico);
+        }
+        prompt->caixas.clear();
+        EXPECT_EQ(VerificaVersaoPlano(caminho, false), ok);
+        EXPECT_TRUE(prompt->caixas.isEmpty());
+        // The check only reads.
+        EXPECT_EQ(BytesArquivo(caminho), antes);
+    }
+}
+
+TEST_F(PlanoTeste, SegundoProgramaRecebeEmUsoEOPrimeiroContinua)
+{
+    const QString caminho = criaPlano();
+    auto plano = abre(caminho);
+    const pid_t filho = fork();
+    ASSERT_GE(filho, 0);
+    if (filho == 0) {
+        // The second program: the check and an exclusive open both refuse.
+        int codigo = ClassificaArquivoPlano(caminho) == ResultadoVersao::EmUso ? 0 : 1;
+        try {
+            bv::db::Database::open(caminho, bv::db::OpenMode::Exclusive);
+            codigo |= 2;
+        } catch (const bv::db::Error& e) {
+            if (e.number() != bv::db::err::TableLockedExclusive)
+                codigo |= 4;
+        }
+        _exit(codigo);
+    }
+    int estado = 0;
+    ASSERT_EQ(waitpid(filho, &estado, 0), filho);
+    ASSERT_TRUE(WIFEXITED(estado));
+    EXPECT_EQ(WEXITSTATUS(estado), 0);
+    // The first program goes on working with its file.
+    plano->setNome(QStringLiteral("ainda meu"));
+    plano->Marca(TPlano::StatusModificado);
+    EXPECT_TRUE(plano->Update());
+    prompt->caixas.clear();
+    EXPECT_FALSE(VerificaVersaoPlano(caminho, true));
+    ASSERT_EQ(prompt->caixas.size(), 1);
+    EXPECT_TRUE(prompt->caixas[0].texto.contains(QStringLiteral("em uso")));
+}
