@@ -1,0 +1,91 @@
+#include "platform/sheet/GridModel.h"
+
+#include <QLocale>
+
+namespace bv::sheet {
+
+GridModel::GridModel(QObject* parent) : QAbstractTableModel(parent) {}
+
+void GridModel::setSheet(SheetAccess* sheet)
+{
+    beginResetModel();
+    m_sheet = sheet;
+    m_rows = sheet ? std::max(0, sheet->maxRow()) : 0;
+    m_cols = sheet ? std::max(0, sheet->maxCol()) : 0;
+    endResetModel();
+}
+
+void GridModel::reset() { setSheet(m_sheet); }
+
+int GridModel::rowCount(const QModelIndex& parent) const { return parent.isValid() ? 0 : m_rows; }
+int GridModel::columnCount(const QModelIndex& parent) const { return parent.isValid() ? 0 : m_cols; }
+
+QString SheetAccess::defaultEntryText(const CellData& cell)
+{
+    if (!cell.formula.isEmpty())
+        return u'=' + cell.formula;
+    switch (cell.type) {
+    case CellType::Number: {
+        QLocale br(QLocale::Portuguese, QLocale::Brazil);
+        br.setNumberOptions(QLocale::OmitGroupSeparator);
+        return br.toString(cell.number, 'g', QLocale::FloatingPointShortest);
+    }
+    case CellType::Boolean: return cell.number != 0 ? QStringLiteral("VERDADEIRO") : QStringLiteral("FALSO");
+    case CellType::Text:
+    case CellType::Error: return cell.text;
+    case CellType::Empty: break;
+    }
+    return {};
+}
+
+QVariant GridModel::data(const QModelIndex& index, int role) const
+{
+    if (!m_sheet || !index.isValid())
+        return {};
+    const int r = index.row() + 1, c = index.column() + 1;
+    switch (role) {
+    case Qt::DisplayRole: return m_sheet->cell(r, c).display;
+    case Qt::EditRole: return m_sheet->entry(r, c);
+    default: return {};
+    }
+}
+
+bool GridModel::setData(const QModelIndex& index, const QVariant& value, int role)
+{
+    if (!m_sheet || !index.isValid() || role != Qt::EditRole)
+        return false;
+    if (isLocked(index.row() + 1, index.column() + 1))
+        return false;
+    m_lastError.clear();
+    if (!m_sheet->commitEdit(index.row() + 1, index.column() + 1, value.toString(), &m_lastError))
+        return false;
+    emit dataChanged(index, index);
+    return true;
+}
+
+QVariant GridModel::headerData(int section, Qt::Orientation orientation, int role) const
+{
+    if (role != Qt::DisplayRole)
+        return {};
+    return orientation == Qt::Horizontal ? columnLetters(section + 1) : QString::number(section + 1);
+}
+
+Qt::ItemFlags GridModel::flags(const QModelIndex& index) const
+{
+    if (!index.isValid())
+        return Qt::NoItemFlags;
+    return Qt::ItemIsEnabled | Qt::ItemIsSelectable | Qt::ItemIsEditable;
+}
+
+bool GridModel::isLocked(int row, int col) const
+{
+    return m_sheet && m_sheet->isProtected() && m_sheet->style(row, col).locked;
+}
+
+void GridModel::refreshAll()
+{
+    if (m_rows > 0 && m_cols > 0)
+        emit dataChanged(index(0, 0), index(m_rows - 1, m_cols - 1));
+}
+
+} // namespace bv::sheet

@@ -1,0 +1,933 @@
+#include "platform/sheet/GridView.h"
+
+#include "platform/sheet/CellPainter.h"
+#include "platform/sheet/ClipboardText.h"
+#include "platform/sheet/SheetUnits.h"
+
+#include <QApplication>
+#include <QClipboard>
+#include <QHeaderView>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QKeyEvent>
+#include <QLineEdit>
+#include <QMimeData>
+#include <QRegularExpression>
+#include <QScrollBar>
+#include <QStyledItemDelegate>
+#include <QTabBar>
+#include <QTableView>
+#include <QTimer>
+#include <QVBoxLayout>
+
+namespace bv::sheet {
+
+namespace {
+
+const char* const kCellsMime = "application/x-bravento-cells";
+std::function<void()>& beepHandler()
+{
+    static std::function<void()> handler;
+    return handler;
+}
+
+QRect normalisedArea(const QItemSelectionRange& r)
+{
+    return QRect(QPoint(r.left() + 1, r.top() + 1), QPoint(r.right() + 1, r.bottom() + 1));
+}
+
+} // namespace
+
+// ---------------------------------------------------------------------------
+
+class GridTable : public QTableView {
+public:
+    GridTable(GridView* owner, QWidget* parent) : QTableView(parent), m_owner(owner) {}
+
+    bool replaceOnEdit = false;
+
+protected:
+    bool edit(const QModelIndex& index, EditTrigger trigger, QEvent* event) override
+    {
+        if (!index.isValid())
+            return false;
+        const bool wanted = trigger == AllEditTriggers || (editTriggers() & trigger);
+        if (!wanted || state() == EditingState)
+            return QTableView::edit(index, trigger, event);
+        if (trigger == AnyKeyPressed) {
+            auto* key = event && event->type() == QEvent::KeyPress ? static_cast<QKeyEvent*>(event) : nullptr;
+            if (!key || key->text().isEmpty() || !key->text().at(0).isPrint() ||
+                (key->modifiers() & (Qt::ControlModifier | Qt::AltModifier)))
+                return false;
+        }
+        const int row = index.row() + 1, col = index.column() + 1;
+        bool cancel = m_owner->m_model->isLocked(row, col);
+        if (cancel) {
+            GridView::beep();
+            return false;
+        }
+        emit m_owner->editStarting(row, col, cancel);
+        if (cancel || !m_owner->m_model->sheet()->beginEdit(row, col))
+            return false;
+        replaceOnEdit = trigger == AnyKeyPressed;
+        if (!QTableView::edit(index, trigger, event))
+            return false;
+        // Editing in place (F2, double click) puts the caret after the entry.
+        if (trigger != AnyKeyPressed)
+            if (auto* line = qobject_cast<QLineEdit*>(indexWidget(index))) {
+                line->deselect();
+                line->end(false);
+            }
+        return true;
+    }
+
+    void keyPressEvent(QKeyEvent* event) override
+    {
+        int key = event->key();
+        Qt::KeyboardModifiers mods = event->modifiers();
+        emit m_owner->keyDown(key, mods);
+        if (key == 0) {
+            event->accept();
+            return;
+        }
+        const bool ctrl = (mods & Qt::ControlModifier) && !(mods & Qt::AltModifier);
+        if (ctrl && key == Qt::Key_C) {
+            m_owner->copy();
+        } else if (ctrl && key == Qt::Key_V) {
+            m_owner->paste();
+        } else if (ctrl && key == Qt::Key_X) {
+            m_owner->cut();
+        } else if (ctrl && key == Qt::Key_A) {
+            m_owner->selectAll();
+        } else if (key == Qt::Key_Delete && !ctrl) {
+            m_owner->clearSelection();
+        } else if (key == Qt::Key_Return || key == Qt::Key_Enter) {
+            moveActive((mods & Qt::ShiftModifier) ? GoUp : GoDown);
+        } else if (key == Qt::Key_Tab || key == Qt::Key_Backtab) {
+            moveActive(key == Qt::Key_Backtab || (mods & Qt::ShiftModifier) ? GoLeft : GoRight);
+        } else {
+            QTableView::keyPressEvent(event);
+            return;
+        }
+        event->accept();
+    }
+
+    bool focusNextPrevChild(bool) override { return false; } // Tab moves between cells
+
+    void mousePressEvent(QMouseEvent* event) override
+    {
+        emit m_owner->mouseDown(event->button(), event->modifiers(), event->position().toPoint());
+        if (event->button() == Qt::RightButton) {
+            const QModelIndex at = indexAt(event->position().toPoint());
+            if (at.isValid() && !selectionModel()->isSelected(at))
+                setCurrentIndex(at);
+            emit m_owner->contextMenuRequested(event->globalPosition().toPoint());
+            event->accept();
+            return;
+        }
+        QTableView::mousePressEvent(event);
+    }
+
+    void focusInEvent(QFocusEvent* event) override
+    {
+        QTableView::focusInEvent(event);
+        emit m_owner->focusIn();
+    }
+
+    void focusOutEvent(QFocusEvent* event) override
+    {
+        QTableView::focusOutEvent(event);
+        // Focus moving into our own editor is not leaving the grid.
+        if (!isAncestorOf(QApplication::focusWidget()))
+            emit m_owner->focusOut();
+    }
+
+    void closeEditor(QWidget* editor, QAbstractItemDelegate::EndEditHint hint) override
+    {
+        const Movement after = m_moveAfterEdit;
+        m_moveAfterEdit = NoMove;
+        // Tab in the editor moves without opening the next cell.
+        if (hint == QAbstractItemDelegate::EditNextItem || hint == QAbstractItemDelegate::EditPreviousItem) {
+            QTableView::closeEditor(editor, QAbstractItemDelegate::NoHint);
+            moveActive(hint == QAbstractItemDelegate::EditNextItem ? GoRight : GoLeft);
+            return;
+        }
+        QTableView::closeEditor(editor, hint);
+        if (after != NoMove)
+            moveActive(after);
+    }
+
+public:
+    enum Movement { NoMove, GoUp, GoDown, GoLeft, GoRight };
+    using QTableView::edit;
+    bool editing() const { return state() == EditingState; }
+    void setMoveAfterEdit(Movement m) { m_moveAfterEdit = m; }
+
+    void moveActive(Movement m)
+    {
+        CursorAction action = MoveDown;
+        switch (m) {
+        case GoUp: action = MoveUp; break;
+        case GoDown: action = MoveDown; break;
+        case GoLeft: action = MoveLeft; break;
+        case GoRight: action = MoveRight; break;
+        case NoMove: return;
+        }
+        const QModelIndex next = moveCursor(action, Qt::NoModifier);
+        if (next.isValid())
+            selectionModel()->setCurrentIndex(next, QItemSelectionModel::ClearAndSelect);
+    }
+
+    // The view's own paint of the current-cell frame is replaced by ours.
+    int sizeHintForColumn(int) const override { return 0; }
+
+private:
+    GridView* m_owner;
+    Movement m_moveAfterEdit = NoMove;
+};
+
+// ---------------------------------------------------------------------------
+
+class GridDelegate : public QStyledItemDelegate {
+public:
+    GridDelegate(GridView* owner, GridTable* table) : QStyledItemDelegate(table), m_owner(owner), m_table(table) {}
+
+    void paint(QPainter* p, const QStyleOptionViewItem& option, const QModelIndex& index) const override
+    {
+        SheetAccess* sheet = m_owner->m_model->sheet();
+        if (!sheet)
+            return;
+        const int row = index.row() + 1, col = index.column() + 1;
+        QHeaderView* h = m_table->horizontalHeader();
+        QHeaderView* v = m_table->verticalHeader();
+        const int cols = m_owner->m_model->columnCount(), rows = m_owner->m_model->rowCount();
+        CellNeighbourhood around;
+        around.nextColumn = [h, cols](int c) {
+            for (int k = c + 1; k <= cols; ++k)
+                if (!h->isSectionHidden(k - 1))
+                    return k;
+            return 0;
+        };
+        around.previousColumn = [h](int c) {
+            for (int k = c - 1; k >= 1; --k)
+                if (!h->isSectionHidden(k - 1))
+                    return k;
+            return 0;
+        };
+        around.nextRow = [v, rows](int r) {
+            for (int k = r + 1; k <= rows; ++k)
+                if (!v->isSectionHidden(k - 1))
+                    return k;
+            return 0;
+        };
+        around.previousRow = [v](int r) {
+            for (int k = r - 1; k >= 1; --k)
+                if (!v->isSectionHidden(k - 1))
+                    return k;
+            return 0;
+        };
+        const QRect cellRect = option.rect;
+        around.cellRect = [h, cellRect](int, int c) {
+            return QRectF(h->sectionViewportPosition(c - 1), cellRect.top(), h->sectionSize(c - 1),
+                          cellRect.height());
+        };
+        SheetPaintOptions opts;
+        opts.gridlines = sheet->showGridlines();
+        opts.padding = 3;
+        paintSheetCell(*p, *sheet, row, col, QRectF(cellRect), around, opts);
+
+        if (option.state & QStyle::State_Selected) {
+            const bool current = m_table->currentIndex() == index;
+            if (!current)
+                p->fillRect(cellRect, QColor(0x21, 0x73, 0xE6, 48));
+        }
+        if (m_table->currentIndex() == index && m_owner->m_book) {
+            p->save();
+            p->setPen(QPen(QColor(0x1A, 0x56, 0xB0), 2));
+            p->setBrush(Qt::NoBrush);
+            p->drawRect(QRectF(cellRect).adjusted(1, 1, -1, -1));
+            p->restore();
+        }
+    }
+
+    QWidget* createEditor(QWidget* parent, const QStyleOptionViewItem&, const QModelIndex& index) const override
+    {
+        auto* edit = new QLineEdit(parent);
+        edit->setFrame(false);
+        if (SheetAccess* sheet = m_owner->m_model->sheet())
+            edit->setFont(fontFor(sheet->style(index.row() + 1, index.column() + 1), 1.0));
+        return edit;
+    }
+
+    void setEditorData(QWidget* editor, const QModelIndex& index) const override
+    {
+        auto* edit = static_cast<QLineEdit*>(editor);
+        if (m_table->replaceOnEdit) {
+            edit->clear();
+            m_table->replaceOnEdit = false;
+        } else {
+            edit->setText(index.data(Qt::EditRole).toString());
+            edit->deselect();
+            edit->end(false);
+        }
+    }
+
+    void setModelData(QWidget* editor, QAbstractItemModel* model, const QModelIndex& index) const override
+    {
+        QString text = static_cast<QLineEdit*>(editor)->text();
+        emit m_owner->editEnding(index.row() + 1, index.column() + 1, text);
+        if (model->setData(index, text, Qt::EditRole)) {
+            m_owner->afterUserChange();
+        } else if (!m_owner->m_model->lastError().isEmpty()) {
+            GridView::beep();
+            emit m_owner->entryRejected(index.row() + 1, index.column() + 1, text, m_owner->m_model->lastError());
+        }
+    }
+
+    void updateEditorGeometry(QWidget* editor, const QStyleOptionViewItem& option, const QModelIndex&) const override
+    {
+        editor->setGeometry(option.rect.adjusted(1, 1, -1, -1));
+    }
+
+protected:
+    bool eventFilter(QObject* object, QEvent* event) override
+    {
+        if (event->type() == QEvent::KeyPress) {
+            auto* key = static_cast<QKeyEvent*>(event);
+            if (key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter) {
+                auto* editor = qobject_cast<QWidget*>(object);
+                m_table->setMoveAfterEdit((key->modifiers() & Qt::ShiftModifier) ? GridTable::GoUp
+                                                                                  : GridTable::GoDown);
+                emit commitData(editor);
+                emit closeEditor(editor, QAbstractItemDelegate::NoHint);
+                return true;
+            }
+        }
+        return QStyledItemDelegate::eventFilter(object, event);
+    }
+
+private:
+    GridView* m_owner;
+    GridTable* m_table;
+};
+
+// ---------------------------------------------------------------------------
+
+GridView::GridView(QWidget* parent) : QWidget(parent)
+{
+    m_model = new GridModel(this);
+
+    auto configure = [this](GridTable* t) {
+        t->setModel(m_model);
+        t->setItemDelegate(new GridDelegate(this, t));
+        t->setShowGrid(false);
+        t->setSelectionMode(QAbstractItemView::ExtendedSelection);
+        t->setSelectionBehavior(QAbstractItemView::SelectItems);
+        t->setEditTriggers(QAbstractItemView::DoubleClicked | QAbstractItemView::EditKeyPressed |
+                           QAbstractItemView::AnyKeyPressed);
+        t->setTabKeyNavigation(false);
+        t->setWordWrap(false);
+        t->setCornerButtonEnabled(true);
+        t->horizontalHeader()->setMinimumSectionSize(0);
+        t->verticalHeader()->setMinimumSectionSize(0);
+        t->horizontalHeader()->setHighlightSections(true);
+        t->verticalHeader()->setHighlightSections(true);
+        t->horizontalHeader()->setDefaultAlignment(Qt::AlignCenter);
+        t->verticalHeader()->setDefaultAlignment(Qt::AlignCenter);
+        t->verticalHeader()->setSectionResizeMode(QHeaderView::Fixed);
+        t->horizontalHeader()->setSectionResizeMode(QHeaderView::Interactive);
+        t->setStyleSheet(QStringLiteral(
+            "QTableView { background: white; border: none; }"
+            "QHeaderView::section { background: #F3F3F3; color: #333; border: none;"
+            " border-right: 1px solid #D0D0D0; border-bottom: 1px solid #D0D0D0; padding: 0 2px; }"
+            "QHeaderView::section:checked { background: #D6E4F7; color: #1A56B0; }"
+            "QTableCornerButton::section { background: #F3F3F3; border: none;"
+            " border-right: 1px solid #D0D0D0; border-bottom: 1px solid #D0D0D0; }"));
+    };
+
+    m_frozen = new GridTable(this, this);
+    m_table = new GridTable(this, this);
+    configure(m_frozen);
+    configure(m_table);
+    m_frozen->setSelectionModel(m_table->selectionModel());
+    m_frozen->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    m_frozen->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    m_frozen->setFocusPolicy(Qt::ClickFocus);
+    m_frozen->hide();
+    connect(m_table->horizontalScrollBar(), &QScrollBar::valueChanged, m_frozen->horizontalScrollBar(),
+            &QScrollBar::setValue);
+    connect(m_frozen->horizontalScrollBar(), &QScrollBar::valueChanged, m_table->horizontalScrollBar(),
+            &QScrollBar::setValue);
+    connect(m_table->horizontalHeader(), &QHeaderView::sectionResized, this,
+            [this](int section, int, int size) { m_frozen->horizontalHeader()->resizeSection(section, size); });
+
+    m_tabs = new QTabBar(this);
+    m_tabs->setShape(QTabBar::RoundedSouth);
+    m_tabs->setDrawBase(false);
+    m_tabs->setExpanding(false);
+    m_tabs->setDocumentMode(true);
+    m_tabs->hide();
+    connect(m_tabs, &QTabBar::currentChanged, this, [this](int i) {
+        if (!m_reloadingTabs && i >= 0)
+            setCurrentSheet(m_tabs->tabData(i).toInt());
+    });
+
+    auto* layout = new QVBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->setSpacing(0);
+    layout->addWidget(m_frozen);
+    layout->addWidget(m_table, 1);
+    layout->addWidget(m_tabs);
+    setFocusProxy(m_table);
+
+    connect(m_table->verticalScrollBar(), &QScrollBar::valueChanged, this, &GridView::checkTopLeft);
+    connect(m_table->horizontalScrollBar(), &QScrollBar::valueChanged, this, &GridView::checkTopLeft);
+    connect(m_table->selectionModel(), &QItemSelectionModel::selectionChanged, this, [this] {
+        syncSelectionToSheet();
+        m_frozen->viewport()->update();
+    });
+    connect(m_table->selectionModel(), &QItemSelectionModel::currentChanged, this,
+            [this](const QModelIndex& now, const QModelIndex& before) {
+                syncSelectionToSheet();
+                for (GridTable* t : {m_table, m_frozen}) {
+                    t->update(before);
+                    t->update(now);
+                }
+            });
+}
+
+GridView::~GridView() = default;
+
+void GridView::beep()
+{
+    if (beepHandler())
+        beepHandler()();
+    else
+        QApplication::beep();
+}
+
+void GridView::setBeepHandler(std::function<void()> handler) { beepHandler() = std::move(handler); }
+
+QTableView* GridView::table() const { return m_table; }
+
+SheetAccess* GridView::currentSheetAccess() const { return m_model->sheet(); }
+
+void GridView::setWorkbook(WorkbookAccess* book)
+{
+    if (m_book)
+        disconnect(m_book, nullptr, this, nullptr);
+    m_book = book;
+    m_sheet = 0;
+    if (book) {
+        connect(book, &WorkbookAccess::cellsChanged, this, [this](int sheet) {
+            if (sheet == m_sheet || sheet <= 0)
+                scheduleRecalcNotice();
+        });
+        connect(book, &WorkbookAccess::layoutChanged, this, [this] {
+            reloadTabs();
+            reloadLayout();
+        });
+        connect(book, &QObject::destroyed, this, [this] { m_model->setSheet(nullptr); });
+        connect(book, &WorkbookAccess::selectionChanged, this, [this](int sheet) {
+            if (sheet == m_sheet)
+                followSheetSelection();
+        });
+        connect(book, &WorkbookAccess::showActiveCellRequested, this, &GridView::showActiveCell);
+        m_sheet = std::clamp(book->currentSheet(), 1, std::max(1, book->sheetCount()));
+    }
+    reloadTabs();
+    reloadLayout();
+}
+
+void GridView::setCurrentSheet(int number)
+{
+    if (!m_book || number < 1 || number > m_book->sheetCount() || number == m_sheet)
+        return;
+    if (isEditing())
+        m_table->setFocus(); // closes the editor, committing it
+    m_sheet = number;
+    if (m_book->currentSheet() != number)
+        m_book->setCurrentSheet(number);
+    reloadLayout();
+    reloadTabs();
+    emit sheetChanged(number);
+}
+
+void GridView::reloadTabs()
+{
+    m_reloadingTabs = true;
+    while (m_tabs->count() > 0)
+        m_tabs->removeTab(0);
+    if (m_book) {
+        for (int i = 1; i <= m_book->sheetCount(); ++i) {
+            if (m_book->isSheetHidden(i))
+                continue;
+            const int t = m_tabs->addTab(QString(m_book->sheet(i)->name()).replace(u'&', QStringLiteral("&&")));
+            m_tabs->setTabData(t, i);
+            if (i == m_sheet)
+                m_tabs->setCurrentIndex(t);
+        }
+    }
+    m_reloadingTabs = false;
+}
+
+void GridView::setSheetTabsVisible(bool visible) { m_tabs->setVisible(visible); }
+bool GridView::sheetTabsVisible() const { return !m_tabs->isHidden(); }
+
+void GridView::setHeadingsVisible(bool visible)
+{
+    m_headings = visible;
+    reloadLayout();
+}
+
+void GridView::setColumnHeadingHeight(int pixels)
+{
+    for (GridTable* t : {m_table, m_frozen})
+        t->horizontalHeader()->setFixedHeight(pixels);
+}
+
+void GridView::setRowHeadingWidth(int pixels)
+{
+    for (GridTable* t : {m_table, m_frozen})
+        t->verticalHeader()->setFixedWidth(pixels);
+}
+
+void GridView::reloadLayout()
+{
+    SheetAccess* sheet = m_book && m_sheet > 0 ? m_book->sheet(m_sheet) : nullptr;
+    const QModelIndex keep = m_table->currentIndex();
+    m_model->setSheet(sheet);
+    if (!sheet) {
+        m_frozen->hide();
+        return;
+    }
+    const int rows = m_model->rowCount(), cols = m_model->columnCount();
+    const int frozen = std::clamp(sheet->frozenRows(), 0, rows);
+    const bool headings = m_headings && sheet->showHeadings();
+    const int defaultRow = units::rowPixels(15);
+
+    for (GridTable* t : {m_table, m_frozen}) {
+        QHeaderView* h = t->horizontalHeader();
+        QHeaderView* v = t->verticalHeader();
+        v->setDefaultSectionSize(defaultRow);
+        for (int c = 1; c <= cols; ++c) {
+            h->resizeSection(c - 1, units::columnPixels(sheet->columnWidth(c)));
+            h->setSectionHidden(c - 1, sheet->isColumnHidden(c));
+        }
+        for (int r = 1; r <= rows; ++r) {
+            const int px = units::rowPixels(sheet->rowHeight(r));
+            if (px != defaultRow)
+                v->resizeSection(r - 1, px);
+        }
+        v->setVisible(headings);
+        // The rows above the frozen line live in the upper table only.
+        for (int r = 1; r <= rows; ++r) {
+            const bool inFrozen = r <= frozen;
+            const bool hidden = sheet->isRowHidden(r) || (t == m_table ? inFrozen : !inFrozen);
+            v->setSectionHidden(r - 1, hidden);
+        }
+    }
+    m_table->horizontalHeader()->setVisible(headings && frozen == 0);
+    m_frozen->horizontalHeader()->setVisible(headings);
+    if (frozen > 0) {
+        int height = headings ? m_frozen->horizontalHeader()->sizeHint().height() : 0;
+        for (int r = 1; r <= frozen; ++r)
+            if (!sheet->isRowHidden(r))
+                height += m_frozen->verticalHeader()->sectionSize(r - 1);
+        m_frozen->setFixedHeight(height + 1);
+        m_frozen->verticalHeader()->setFixedWidth(m_table->verticalHeader()->sizeHint().width());
+        m_table->verticalHeader()->setFixedWidth(m_table->verticalHeader()->sizeHint().width());
+        m_frozen->show();
+    } else {
+        m_frozen->hide();
+    }
+    if (keep.isValid() && keep.row() < rows && keep.column() < cols)
+        m_table->setCurrentIndex(m_model->index(keep.row(), keep.column()));
+    else if (rows > 0 && cols > 0)
+        m_table->selectionModel()->setCurrentIndex(m_model->index(std::min(frozen, rows - 1), 0),
+                                                   QItemSelectionModel::ClearAndSelect);
+    m_lastTop = m_lastLeft = -1;
+    checkTopLeft();
+    followSheetSelection();
+}
+
+int GridView::topRow() const
+{
+    const int r = m_table->rowAt(0);
+    return r < 0 ? 0 : r + 1;
+}
+
+int GridView::leftColumn() const
+{
+    const int c = m_table->columnAt(0);
+    return c < 0 ? 0 : c + 1;
+}
+
+void GridView::setTopRow(int row)
+{
+    if (row < 1 || row > m_model->rowCount())
+        return;
+    const int col = std::max(0, leftColumn() - 1);
+    m_table->scrollTo(m_model->index(row - 1, col), QAbstractItemView::PositionAtTop);
+    checkTopLeft();
+}
+
+void GridView::setLeftColumn(int col)
+{
+    if (col < 1 || col > m_model->columnCount())
+        return;
+    QScrollBar* bar = m_table->horizontalScrollBar();
+    // Per-item scrolling counts visible columns before the one asked for.
+    int value = 0;
+    for (int c = 1; c < col; ++c)
+        if (!m_table->isColumnHidden(c - 1))
+            ++value;
+    bar->setValue(value);
+    checkTopLeft();
+}
+
+void GridView::checkTopLeft()
+{
+    const int top = topRow(), left = leftColumn();
+    if (top != m_lastTop || left != m_lastLeft) {
+        const bool first = m_lastTop < 0;
+        m_lastTop = top;
+        m_lastLeft = left;
+        if (!first)
+            emit topLeftChanged(top, left);
+    }
+}
+
+int GridView::activeRow() const
+{
+    const QModelIndex i = m_table->currentIndex();
+    return i.isValid() ? i.row() + 1 : 0;
+}
+
+int GridView::activeColumn() const
+{
+    const QModelIndex i = m_table->currentIndex();
+    return i.isValid() ? i.column() + 1 : 0;
+}
+
+void GridView::setActiveCell(int row, int col)
+{
+    if (row < 1 || col < 1 || row > m_model->rowCount() || col > m_model->columnCount())
+        return;
+    m_table->selectionModel()->setCurrentIndex(m_model->index(row - 1, col - 1),
+                                               QItemSelectionModel::ClearAndSelect);
+}
+
+void GridView::showActiveCell()
+{
+    const QModelIndex i = m_table->currentIndex();
+    if (i.isValid())
+        m_table->scrollTo(i, QAbstractItemView::EnsureVisible);
+    checkTopLeft();
+}
+
+QList<QRect> GridView::selection() const
+{
+    QList<QRect> areas;
+    for (const QItemSelectionRange& r : m_table->selectionModel()->selection())
+        areas.append(normalisedArea(r));
+    if (areas.isEmpty() && m_table->currentIndex().isValid())
+        areas.append(QRect(activeColumn(), activeRow(), 1, 1));
+    return areas;
+}
+
+void GridView::setSelection(const QList<QRect>& areas)
+{
+    QItemSelection sel;
+    QModelIndex first;
+    for (QRect a : areas) {
+        a = a.intersected(QRect(1, 1, m_model->columnCount(), m_model->rowCount()));
+        if (a.isEmpty())
+            continue;
+        const QModelIndex tl = m_model->index(a.top() - 1, a.left() - 1);
+        sel.select(tl, m_model->index(a.bottom() - 1, a.right() - 1));
+        if (!first.isValid())
+            first = tl;
+    }
+    if (!first.isValid())
+        return;
+    m_table->selectionModel()->setCurrentIndex(first, QItemSelectionModel::NoUpdate);
+    m_table->selectionModel()->select(sel, QItemSelectionModel::ClearAndSelect);
+}
+
+namespace {
+
+int columnNumber(const QString& letters)
+{
+    int n = 0;
+    for (QChar ch : letters) {
+        n = n * 26 + (ch.toUpper().unicode() - u'A' + 1);
+        if (n > 1 << 20)
+            return 0;
+    }
+    return n;
+}
+
+} // namespace
+
+bool GridView::setSelection(const QString& reference)
+{
+    static const QRegularExpression cellRe(QStringLiteral("^\\$?([A-Za-z]{1,3})\\$?(\\d{1,7})$"));
+    QList<QRect> areas;
+    for (const QString& part : reference.split(QRegularExpression(QStringLiteral("[;,]")), Qt::SkipEmptyParts)) {
+        const QStringList ends = part.trimmed().split(u':');
+        if (ends.isEmpty() || ends.size() > 2)
+            return false;
+        QList<QPoint> points;
+        for (const QString& e : ends) {
+            const auto m = cellRe.match(e.trimmed());
+            if (!m.hasMatch())
+                return false;
+            points.append(QPoint(columnNumber(m.captured(1)), m.captured(2).toInt()));
+        }
+        const QPoint a = points.first(), b = points.last();
+        areas.append(QRect(QPoint(std::min(a.x(), b.x()), std::min(a.y(), b.y())),
+                           QPoint(std::max(a.x(), b.x()), std::max(a.y(), b.y()))));
+    }
+    if (areas.isEmpty())
+        return false;
+    setSelection(areas);
+    return true;
+}
+
+bool GridView::areaLocked(const QRect& area) const
+{
+    SheetAccess* sheet = m_model->sheet();
+    if (!sheet || !sheet->isProtected())
+        return false;
+    for (int r = area.top(); r <= area.bottom(); ++r)
+        for (int c = area.left(); c <= area.right(); ++c)
+            if (sheet->style(r, c).locked)
+                return true;
+    return false;
+}
+
+bool GridView::selectionLocked() const
+{
+    for (const QRect& a : selection())
+        if (areaLocked(a))
+            return true;
+    return false;
+}
+
+QRect GridView::activeArea() const
+{
+    const QList<QRect> areas = selection();
+    const QPoint active(activeColumn(), activeRow());
+    for (const QRect& a : areas)
+        if (a.contains(active))
+            return a;
+    return areas.isEmpty() ? QRect() : areas.last();
+}
+
+void GridView::syncSelectionToSheet()
+{
+    if (m_syncing)
+        return;
+    m_syncing = true;
+    if (SheetAccess* sheet = m_model->sheet())
+        sheet->setSelection(selection(), activeRow(), activeColumn());
+    m_syncing = false;
+}
+
+void GridView::followSheetSelection()
+{
+    SheetAccess* sheet = m_model->sheet();
+    if (m_syncing || !sheet)
+        return;
+    m_syncing = true;
+    const QList<QRect> areas = sheet->selection();
+    if (!areas.isEmpty())
+        setSelection(areas);
+    const QPoint active = sheet->activeCell();
+    if (active.x() >= 1 && active.y() >= 1 && active.x() <= m_model->columnCount() &&
+        active.y() <= m_model->rowCount())
+        m_table->selectionModel()->setCurrentIndex(m_model->index(active.y() - 1, active.x() - 1),
+                                                   QItemSelectionModel::NoUpdate);
+    m_syncing = false;
+}
+
+bool GridView::copy()
+{
+    SheetAccess* sheet = m_model->sheet();
+    const QRect area = activeArea();
+    if (!sheet || area.isEmpty())
+        return false;
+    TextBlock text, shown;
+    QJsonArray rows;
+    for (int r = area.top(); r <= area.bottom(); ++r) {
+        QStringList textRow, shownRow;
+        QJsonArray jsonRow;
+        for (int c = area.left(); c <= area.right(); ++c) {
+            const CellData cell = sheet->cell(r, c);
+            CellData value = cell;
+            value.formula.clear();
+            textRow.append(GridModel::entryText(value));
+            shownRow.append(cell.display);
+            QJsonObject o;
+            switch (cell.type) {
+            case CellType::Number: o[QStringLiteral("n")] = cell.number; break;
+            case CellType::Boolean: o[QStringLiteral("b")] = cell.number != 0; break;
+            case CellType::Text: o[QStringLiteral("t")] = cell.text; break;
+            case CellType::Error: o[QStringLiteral("e")] = cell.text; break;
+            case CellType::Empty: break;
+            }
+            jsonRow.append(o);
+        }
+        text.append(textRow);
+        shown.append(shownRow);
+        rows.append(jsonRow);
+    }
+    auto* mime = new QMimeData;
+    mime->setText(blockToTsv(text));
+    mime->setHtml(blockToHtml(shown));
+    mime->setData(QString::fromLatin1(kCellsMime), QJsonDocument(rows).toJson(QJsonDocument::Compact));
+    QApplication::clipboard()->setMimeData(mime);
+    return true;
+}
+
+bool GridView::cut()
+{
+    if (selectionLocked()) {
+        beep();
+        return false;
+    }
+    return copy() && clearSelection();
+}
+
+bool GridView::paste()
+{
+    SheetAccess* sheet = m_model->sheet();
+    const QMimeData* mime = QApplication::clipboard()->mimeData();
+    if (!sheet || !mime)
+        return false;
+    const QRect target = activeArea();
+    if (target.isEmpty())
+        return false;
+
+    // Exact values from another grid, or text from any program.
+    QList<QList<CellData>> values;
+    TextBlock entries;
+    int height = 0, width = 0;
+    const QByteArray exact = mime->data(QString::fromLatin1(kCellsMime));
+    if (!exact.isEmpty()) {
+        for (const QJsonValue& rowValue : QJsonDocument::fromJson(exact).array()) {
+            QList<CellData> row;
+            for (const QJsonValue& v : rowValue.toArray()) {
+                const QJsonObject o = v.toObject();
+                CellData d;
+                if (o.contains(QStringLiteral("n"))) {
+                    d.type = CellType::Number;
+                    d.number = o.value(QStringLiteral("n")).toDouble();
+                } else if (o.contains(QStringLiteral("b"))) {
+                    d.type = CellType::Boolean;
+                    d.number = o.value(QStringLiteral("b")).toBool() ? 1 : 0;
+                } else if (o.contains(QStringLiteral("t"))) {
+                    d.type = CellType::Text;
+                    d.text = o.value(QStringLiteral("t")).toString();
+                } else if (o.contains(QStringLiteral("e"))) {
+                    d.type = CellType::Error;
+                    d.text = o.value(QStringLiteral("e")).toString();
+                }
+                row.append(d);
+            }
+            width = std::max(width, int(row.size()));
+            values.append(row);
+        }
+        height = int(values.size());
+    } else if (mime->hasText()) {
+        entries = blockFromTsv(mime->text());
+        height = int(entries.size());
+        for (const QStringList& row : entries)
+            width = std::max(width, int(row.size()));
+    }
+    if (height == 0 || width == 0)
+        return false;
+
+    // Never beyond the designed extent of the sheet.
+    const QRect area = QRect(target.left(), target.top(), width, height)
+                           .intersected(QRect(1, 1, m_model->columnCount(), m_model->rowCount()));
+    if (area.isEmpty())
+        return false;
+    if (areaLocked(area)) {
+        beep();
+        return false;
+    }
+    for (int r = area.top(); r <= area.bottom(); ++r) {
+        const int i = r - target.top();
+        for (int c = area.left(); c <= area.right(); ++c) {
+            const int j = c - target.left();
+            if (!values.isEmpty()) {
+                const CellData d = j < values[i].size() ? values[i][j] : CellData{};
+                sheet->setValue(r, c, d);
+            } else {
+                sheet->setEntry(r, c, j < entries[i].size() ? entries[i][j] : QString());
+            }
+        }
+    }
+    setSelection(QList<QRect>{area});
+    afterUserChange();
+    return true;
+}
+
+bool GridView::clearSelection()
+{
+    SheetAccess* sheet = m_model->sheet();
+    if (!sheet)
+        return false;
+    if (selectionLocked()) {
+        beep();
+        return false;
+    }
+    for (const QRect& a : selection())
+        sheet->clearContents(a.top(), a.left(), a.bottom(), a.right());
+    afterUserChange();
+    return true;
+}
+
+void GridView::selectAll() { m_table->selectAll(); }
+
+bool GridView::editActiveCell()
+{
+    const QModelIndex i = m_table->currentIndex();
+    if (!i.isValid())
+        return false;
+    m_table->edit(i);
+    return isEditing();
+}
+
+bool GridView::isEditing() const
+{
+    return m_table->editing() || m_frozen->editing();
+}
+
+void GridView::afterUserChange()
+{
+    emit modified();
+    scheduleRecalcNotice();
+}
+
+void GridView::scheduleRecalcNotice()
+{
+    if (m_recalcPending)
+        return;
+    m_recalcPending = true;
+    QTimer::singleShot(0, this, &GridView::deliverRecalcNotice);
+}
+
+void GridView::deliverRecalcNotice()
+{
+    m_recalcPending = false;
+    m_model->refreshAll();
+    m_table->viewport()->update();
+    m_frozen->viewport()->update();
+    emit recalcFinished();
+}
+
+} // namespace bv::sheet

@@ -1,0 +1,123 @@
+#pragma once
+// The workbook grid users see and type into: one sheet at a time in a
+// table with column letters and row numbers, optional sheet tabs, the
+// sheet's sizes, hidden rows and columns, frozen title rows, styles and
+// gridlines, spreadsheet-like editing and the clipboard.
+//
+// Signals with reference arguments let handlers answer (cancel an edit,
+// rewrite the text, swallow a key); connect them directly.
+#include "platform/sheet/GridModel.h"
+#include "platform/sheet/SheetAccess.h"
+
+#include <QPointer>
+#include <QWidget>
+
+#include <functional>
+
+class QTabBar;
+class QTableView;
+
+namespace bv::sheet {
+
+class GridTable;
+
+class GridView : public QWidget {
+    Q_OBJECT
+public:
+    explicit GridView(QWidget* parent = nullptr);
+    ~GridView() override;
+
+    void setWorkbook(WorkbookAccess* book); // not owned
+    WorkbookAccess* workbook() const { return m_book; }
+    SheetAccess* currentSheetAccess() const;
+
+    int currentSheet() const { return m_sheet; }
+    void setCurrentSheet(int number);
+
+    void setSheetTabsVisible(bool visible);
+    bool sheetTabsVisible() const;
+    void setHeadingsVisible(bool visible);
+    bool headingsVisible() const { return m_headings; }
+    void setColumnHeadingHeight(int pixels);
+    void setRowHeadingWidth(int pixels);
+
+    // Top row and left column shown (1-based, frozen rows not counted).
+    int topRow() const;
+    int leftColumn() const;
+    void setTopRow(int row);
+    void setLeftColumn(int col);
+
+    int activeRow() const;
+    int activeColumn() const;
+    void setActiveCell(int row, int col);
+    void showActiveCell();
+
+    // Selected areas as rectangles of 1-based columns (x) and rows (y).
+    QList<QRect> selection() const;
+    void setSelection(const QList<QRect>& areas);
+    // "C1:R18", "B5", "C2:R11;C13:R13"; false when the text is not a reference.
+    bool setSelection(const QString& reference);
+    bool selectionLocked() const;
+
+    // Clipboard and clearing on the selection; false when refused.
+    bool copy();
+    bool cut();
+    bool paste();
+    bool clearSelection();
+    void selectAll();
+
+    bool editActiveCell(); // as F2
+    bool isEditing() const;
+
+    QTableView* table() const;
+    GridModel* model() const { return m_model; }
+
+    // The sound of a refused action; the application may route it to its
+    // own prompt service. Defaults to QApplication::beep().
+    static void setBeepHandler(std::function<void()> handler);
+    static void beep();
+
+signals:
+    void focusIn();
+    void focusOut();
+    void editStarting(int row, int col, bool& cancel);
+    void editEnding(int row, int col, QString& text);
+    void modified();
+    void keyDown(int& key, Qt::KeyboardModifiers& modifiers);
+    void mouseDown(Qt::MouseButton button, Qt::KeyboardModifiers modifiers, QPoint position);
+    void contextMenuRequested(QPoint globalPosition);
+    void topLeftChanged(int row, int col);
+    void recalcFinished();
+    void sheetChanged(int sheet);
+    // A typed entry the sheet could not take (a formula that does not read).
+    void entryRejected(int row, int col, const QString& text, const QString& message);
+
+private:
+    friend class GridTable;
+    friend class GridDelegate;
+    void reloadLayout();
+    void reloadTabs();
+    void scheduleRecalcNotice();
+    void deliverRecalcNotice();
+    void checkTopLeft();
+    bool areaLocked(const QRect& area) const;
+    QRect activeArea() const;
+    void afterUserChange();
+    void syncSelectionToSheet();
+    void followSheetSelection();
+
+    QPointer<WorkbookAccess> m_book;
+    GridModel* m_model = nullptr;
+    GridTable* m_table = nullptr;
+    GridTable* m_frozen = nullptr;
+    QTabBar* m_tabs = nullptr;
+    int m_sheet = 0;
+    bool m_headings = true;
+    bool m_recalcPending = false;
+    bool m_reloadingTabs = false;
+    bool m_syncing = false;
+    int m_lastTop = -1;
+    int m_lastLeft = -1;
+};
+
+} // namespace bv::sheet

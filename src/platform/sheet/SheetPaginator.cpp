@@ -1,0 +1,341 @@
+#include "platform/sheet/SheetPaginator.h"
+
+#include "platform/sheet/CellPainter.h"
+#include "platform/sheet/GridModel.h"
+#include "platform/sheet/SheetUnits.h"
+
+#include <QFontMetricsF>
+#include <QPaintDevice>
+#include <QRegularExpression>
+
+#include <cmath>
+
+namespace bv::sheet {
+
+namespace {
+
+constexpr double kPointsPerInch = 72.0;
+
+int lettersToColumn(const QString& letters)
+{
+    int n = 0;
+    for (QChar ch : letters) {
+        n = n * 26 + (ch.toUpper().unicode() - u'A' + 1);
+        if (n > 1 << 20)
+            return 0;
+    }
+    return n;
+}
+
+// "A1:N60" (with or without $) to a rectangle of columns (x) and rows (y).
+std::optional<QRect> parseArea(const QString& text)
+{
+    static const QRegularExpression re(
+        QStringLiteral("^\\$?([A-Za-z]{1,3})\\$?(\\d{1,7})(?::\\$?([A-Za-z]{1,3})\\$?(\\d{1,7}))?$"));
+    const auto m = re.match(text.trimmed());
+    if (!m.hasMatch())
+        return std::nullopt;
+    const int c1 = lettersToColumn(m.captured(1)), r1 = m.captured(2).toInt();
+    const int c2 = m.captured(3).isEmpty() ? c1 : lettersToColumn(m.captured(3));
+    const int r2 = m.captured(4).isEmpty() ? r1 : m.captured(4).toInt();
+    if (c1 < 1 || r1 < 1 || c2 < 1 || r2 < 1)
+        return std::nullopt;
+    return QRect(QPoint(std::min(c1, c2), std::min(r1, r2)), QPoint(std::max(c1, c2), std::max(r1, r2)));
+}
+
+// "1:2" rows or "A:B" columns.
+QPair<int, int> parseSpan(const QString& text, bool columns)
+{
+    const QStringList parts = text.trimmed().remove(u'$').split(u':');
+    if (parts.isEmpty() || parts.size() > 2 || parts.first().isEmpty())
+        return {0, 0};
+    auto one = [columns](const QString& s) {
+        if (columns)
+            return s.contains(QRegularExpression(QStringLiteral("^[A-Za-z]{1,3}$"))) ? lettersToColumn(s) : 0;
+        bool ok = false;
+        const int v = s.toInt(&ok);
+        return ok && v > 0 ? v : 0;
+    };
+    const int a = one(parts.first()), b = one(parts.last());
+    if (a <= 0 || b <= 0)
+        return {0, 0};
+    return {std::min(a, b), std::max(a, b)};
+}
+
+} // namespace
+
+QSizeF paperPoints(QPageSize::PageSizeId paper, bool landscape)
+{
+    QSizeF s = QPageSize(paper).size(QPageSize::Point);
+    if (s.isEmpty())
+        s = QPageSize(QPageSize::A4).size(QPageSize::Point);
+    return landscape ? s.transposed() : s;
+}
+
+SheetPaginator::SheetPaginator(const SheetAccess& sheet) : SheetPaginator(sheet, sheet.pageSetup()) {}
+
+SheetPaginator::SheetPaginator(const SheetAccess& sheet, const PrintSetup& setup) : m_sheet(sheet), m_setup(setup)
+{
+    layout();
+}
+
+QRect SheetPaginator::printArea(const SheetAccess& sheet, const PrintSetup& setup)
+{
+    if (auto area = parseArea(setup.printArea))
+        return *area;
+    return QRect(1, 1, std::max(1, sheet.lastUsedCol()), std::max(1, sheet.lastUsedRow()));
+}
+
+QList<SheetPaginator::Band> SheetPaginator::split(const QList<int>& items, const QList<double>& sizes,
+                                                  double available, const QList<int>& titles,
+                                                  double titleSize) const
+{
+    QList<Band> bands;
+    Band current;
+    double used = 0;
+    for (qsizetype i = 0; i < items.size(); ++i) {
+        // Bands after the first repeat the titles, when the titles come
+        // before them, and have that much less room.
+        const bool repeatTitles = !bands.isEmpty() && !titles.isEmpty() && titles.last() < items[i];
+        const double room = available - (repeatTitles ? titleSize : 0);
+        if (!current.items.isEmpty() && used + sizes[i] > room + 1e-6) {
+            bands.append(current);
+            current = {};
+            used = 0;
+        }
+        current.items.append(items[i]);
+        used += sizes[i];
+    }
+    if (!current.items.isEmpty() || bands.isEmpty())
+        bands.append(current);
+    return bands;
+}
+
+void SheetPaginator::layout()
+{
+    m_paper = paperPoints(m_setup.paper, m_setup.landscape);
+    const QMarginsF& mm = m_setup.margins;
+    m_body = QRectF(mm.left() * kPointsPerInch, mm.top() * kPointsPerInch,
+                    m_paper.width() - (mm.left() + mm.right()) * kPointsPerInch,
+                    m_paper.height() - (mm.top() + mm.bottom()) * kPointsPerInch);
+    if (m_body.width() < 36 || m_body.height() < 36) // absurd margins: keep a usable body
+        m_body = QRectF(QPointF(18, 18), m_paper - QSizeF(36, 36));
+
+    const QRect area = printArea(m_sheet, m_setup);
+    QList<int> rows, cols;
+    QList<double> heights, widths;
+    for (int r = area.top(); r <= area.bottom(); ++r)
+        if (!m_sheet.isRowHidden(r)) {
+            rows.append(r);
+            heights.append(m_sheet.rowHeight(r));
+        }
+    for (int c = area.left(); c <= area.right(); ++c)
+        if (!m_sheet.isColumnHidden(c)) {
+            cols.append(c);
+            widths.append(units::columnPoints(m_sheet.columnWidth(c)));
+        }
+
+    m_titleRows.clear();
+    m_titleCols.clear();
+    double titleH = 0, titleW = 0;
+    const auto tr = parseSpan(m_setup.printTitleRows, false);
+    for (int r = tr.first; r > 0 && r <= tr.second; ++r)
+        if (!m_sheet.isRowHidden(r)) {
+            m_titleRows.append(r);
+            titleH += m_sheet.rowHeight(r);
+        }
+    const auto tc = parseSpan(m_setup.printTitleCols, true);
+    for (int c = tc.first; c > 0 && c <= tc.second; ++c)
+        if (!m_sheet.isColumnHidden(c)) {
+            m_titleCols.append(c);
+            titleW += units::columnPoints(m_sheet.columnWidth(c));
+        }
+
+    double totalW = 0, totalH = 0;
+    for (double w : widths)
+        totalW += w;
+    for (double h : heights)
+        totalH += h;
+
+    if (m_setup.fitWide > 0 || m_setup.fitTall > 0) {
+        double s = 1.0;
+        if (m_setup.fitWide > 0 && totalW > 0)
+            s = std::min(s, m_body.width() * m_setup.fitWide / totalW);
+        if (m_setup.fitTall > 0 && totalH > 0)
+            s = std::min(s, m_body.height() * m_setup.fitTall / totalH);
+        // Whole per cent, rounded down so that the fit holds.
+        m_scale = std::clamp(std::floor(s * 100.0 + 1e-9) / 100.0, 0.10, 4.0);
+    } else {
+        m_scale = std::clamp(m_setup.scale, 10, 400) / 100.0;
+    }
+
+    // An area with no visible row or column prints one blank page.
+    if (rows.isEmpty() || cols.isEmpty()) {
+        m_rowBands = {Band{}};
+        m_colBands = {Band{}};
+        return;
+    }
+    m_rowBands = split(rows, heights, m_body.height() / m_scale, m_titleRows, titleH);
+    m_colBands = split(cols, widths, m_body.width() / m_scale, m_titleCols, titleW);
+}
+
+int SheetPaginator::pageCount() const { return int(m_rowBands.size() * m_colBands.size()); }
+
+QPageLayout SheetPaginator::pageLayout() const
+{
+    return QPageLayout(QPageSize(m_setup.paper),
+                       m_setup.landscape ? QPageLayout::Landscape : QPageLayout::Portrait, QMarginsF(0, 0, 0, 0),
+                       QPageLayout::Point);
+}
+
+QList<int> SheetPaginator::pageRows(int page) const
+{
+    if (page < 1 || page > pageCount())
+        return {};
+    const Band& band = m_rowBands[(page - 1) / m_colBands.size()];
+    QList<int> rows;
+    if (!band.items.isEmpty() && !m_titleRows.isEmpty() && m_titleRows.last() < band.items.first())
+        rows = m_titleRows;
+    rows += band.items;
+    return rows;
+}
+
+QList<int> SheetPaginator::pageColumns(int page) const
+{
+    if (page < 1 || page > pageCount())
+        return {};
+    const Band& band = m_colBands[(page - 1) % m_colBands.size()];
+    QList<int> cols;
+    if (!band.items.isEmpty() && !m_titleCols.isEmpty() && m_titleCols.last() < band.items.first())
+        cols = m_titleCols;
+    cols += band.items;
+    return cols;
+}
+
+void SheetPaginator::paintPage(int page, QPainter& p, const QRectF& target, const HeaderFooterContext& context) const
+{
+    if (page < 1 || page > pageCount() || target.isEmpty())
+        return;
+    p.save();
+    // Paper points to the target, keeping the page's aspect.
+    const double fit = std::min(target.width() / m_paper.width(), target.height() / m_paper.height());
+    const QSizeF shown = m_paper * fit;
+    p.translate(target.left() + (target.width() - shown.width()) / 2,
+                target.top() + (target.height() - shown.height()) / 2);
+    p.scale(fit, fit);
+    p.setClipRect(QRectF(QPointF(0, 0), m_paper), Qt::IntersectClip);
+    p.fillRect(QRectF(QPointF(0, 0), m_paper), Qt::white);
+
+    const double dpi = p.device() ? p.device()->logicalDpiY() : 96.0;
+    // Fonts are sized in points of the device; the painter already maps
+    // points to the device, so their sizes are taken back by its dpi.
+    const double fontScale = 72.0 / (dpi > 0 ? dpi : 96.0);
+
+    // Header and footer.
+    HeaderFooterContext ctx = context;
+    ctx.page = page;
+    ctx.pageCount = pageCount();
+    if (ctx.sheetName.isEmpty())
+        ctx.sheetName = m_sheet.name();
+    QFont hf(QStringLiteral("Liberation Sans"));
+    hf.setPointSizeF(10 * fontScale);
+    p.setFont(hf);
+    p.setPen(Qt::black);
+    const QFontMetricsF fm = p.device() ? QFontMetricsF(hf, p.device()) : QFontMetricsF(hf);
+    const double left = m_setup.margins.left() * kPointsPerInch;
+    const double width = m_paper.width() - (m_setup.margins.left() + m_setup.margins.right()) * kPointsPerInch;
+    auto band = [&](const QString& code, double top) {
+        if (code.isEmpty())
+            return;
+        const HeaderFooterSections s = expandHeaderFooter(code, ctx);
+        const QRectF r(left, top, width, fm.height() * 1.2);
+        p.drawText(r, Qt::AlignLeft | Qt::AlignVCenter, s.left);
+        p.drawText(r, Qt::AlignHCenter | Qt::AlignVCenter, s.center);
+        p.drawText(r, Qt::AlignRight | Qt::AlignVCenter, s.right);
+    };
+    band(m_setup.header, m_setup.headerMargin * kPointsPerInch);
+    band(m_setup.footer, m_paper.height() - m_setup.footerMargin * kPointsPerInch - fm.height() * 1.2);
+
+    // Body: the page's rows and columns at the scale.
+    const QList<int> rows = pageRows(page), cols = pageColumns(page);
+    if (!rows.isEmpty() && !cols.isEmpty()) {
+        QHash<int, QRectF> colSpan, rowSpan; // positions in unscaled points from the body origin
+        double x = 0, y = 0;
+        const double headW = m_setup.headings ? 30 : 0, headH = m_setup.headings ? 14 : 0;
+        x = headW;
+        for (int c : cols) {
+            const double w = units::columnPoints(m_sheet.columnWidth(c));
+            colSpan.insert(c, QRectF(x, 0, w, 0));
+            x += w;
+        }
+        y = headH;
+        for (int r : rows) {
+            const double h = m_sheet.rowHeight(r);
+            rowSpan.insert(r, QRectF(0, y, 0, h));
+            y += h;
+        }
+        double originX = m_body.left(), originY = m_body.top();
+        if (m_setup.centerH)
+            originX += std::max(0.0, (m_body.width() - x * m_scale) / 2);
+        if (m_setup.centerV)
+            originY += std::max(0.0, (m_body.height() - y * m_scale) / 2);
+        p.translate(originX, originY);
+        p.scale(m_scale, m_scale);
+        p.setClipRect(QRectF(0, 0, x, y), Qt::IntersectClip);
+
+        auto indexOf = [](const QList<int>& list, int v) { return list.indexOf(v); };
+        CellNeighbourhood around;
+        around.nextColumn = [&](int c) {
+            const qsizetype i = indexOf(cols, c);
+            return i >= 0 && i + 1 < cols.size() ? cols[i + 1] : 0;
+        };
+        around.previousColumn = [&](int c) {
+            const qsizetype i = indexOf(cols, c);
+            return i > 0 ? cols[i - 1] : 0;
+        };
+        around.nextRow = [&](int r) {
+            const qsizetype i = indexOf(rows, r);
+            return i >= 0 && i + 1 < rows.size() ? rows[i + 1] : 0;
+        };
+        around.previousRow = [&](int r) {
+            const qsizetype i = indexOf(rows, r);
+            return i > 0 ? rows[i - 1] : 0;
+        };
+        around.cellRect = [&](int r, int c) {
+            const QRectF cs = colSpan.value(c), rs = rowSpan.value(r);
+            return QRectF(cs.left(), rs.top(), cs.width(), rs.height());
+        };
+        SheetPaintOptions opts;
+        opts.fontScale = fontScale;
+        opts.padding = 2;
+        opts.lineUnit = 0.6;
+        opts.gridlines = m_setup.gridlines;
+        opts.gridColor = QColor(0xB0, 0xB0, 0xB0);
+        opts.background = QColor();
+        for (int r : rows)
+            for (int c : cols)
+                paintSheetCell(p, m_sheet, r, c, around.cellRect(r, c), around, opts);
+
+        if (m_setup.headings) {
+            QFont f(QStringLiteral("Liberation Sans"));
+            f.setPointSizeF(8 * fontScale);
+            p.setFont(f);
+            p.setPen(QPen(QColor(0x80, 0x80, 0x80), 0.6));
+            for (int c : cols) {
+                const QRectF r(colSpan[c].left(), 0, colSpan[c].width(), headH);
+                p.fillRect(r, QColor(0xF0, 0xF0, 0xF0));
+                p.drawRect(r);
+                p.drawText(r, Qt::AlignCenter, columnLetters(c));
+            }
+            for (int rr : rows) {
+                const QRectF r(0, rowSpan[rr].top(), headW, rowSpan[rr].height());
+                p.fillRect(r, QColor(0xF0, 0xF0, 0xF0));
+                p.drawRect(r);
+                p.drawText(r, Qt::AlignCenter, QString::number(rr));
+            }
+        }
+    }
+    p.restore();
+}
+
+} // namespace bv::sheet

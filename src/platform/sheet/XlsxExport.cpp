@@ -1,0 +1,360 @@
+#include "platform/sheet/XlsxExport.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QHash>
+
+#include <xlsxwriter.h>
+
+#include <memory>
+
+namespace bv::sheet {
+
+namespace {
+
+lxw_color_t rgb(const QColor& c) { return lxw_color_t(c.rgb() & 0xFFFFFF); }
+
+uint8_t borderCode(BorderLine line)
+{
+    switch (line) {
+    case BorderLine::Thin: return LXW_BORDER_THIN;
+    case BorderLine::Medium: return LXW_BORDER_MEDIUM;
+    case BorderLine::Thick: return LXW_BORDER_THICK;
+    case BorderLine::Dashed: return LXW_BORDER_DASHED;
+    case BorderLine::Dotted: return LXW_BORDER_DOTTED;
+    case BorderLine::Double: return LXW_BORDER_DOUBLE;
+    case BorderLine::None: break;
+    }
+    return LXW_BORDER_NONE;
+}
+
+uint8_t paperCode(QPageSize::PageSizeId paper)
+{
+    switch (paper) {
+    case QPageSize::Letter: return 1;
+    case QPageSize::Legal: return 5;
+    case QPageSize::A3: return 8;
+    case QPageSize::A5: return 11;
+    default: return 9; // A4
+    }
+}
+
+QString styleKey(const CellStyle& s)
+{
+    return QStringLiteral("%1|%2|%3|%4%5%6|%7|%8|%9%10%11%12|%13|%14%15|%16|%17|%18")
+        .arg(s.numFmt, s.fontName)
+        .arg(s.fontSize)
+        .arg(int(s.bold))
+        .arg(int(s.italic))
+        .arg(int(s.underline))
+        .arg(s.fontColor.name(), s.fill.isValid() ? s.fill.name() : QStringLiteral("-"))
+        .arg(int(s.left))
+        .arg(int(s.right))
+        .arg(int(s.top))
+        .arg(int(s.bottom))
+        .arg(s.borderColor.name())
+        .arg(int(s.hAlign))
+        .arg(int(s.vAlign))
+        .arg(int(s.wrap))
+        .arg(s.indent)
+        .arg(int(s.locked));
+}
+
+class Writer {
+public:
+    explicit Writer(lxw_workbook* wb) : m_wb(wb) {}
+
+    lxw_format* format(const CellStyle& s)
+    {
+        const QString key = styleKey(s);
+        if (auto it = m_formats.constFind(key); it != m_formats.cend())
+            return *it;
+        lxw_format* f = workbook_add_format(m_wb);
+        if (!s.numFmt.isEmpty() && s.numFmt.compare(QLatin1String("General"), Qt::CaseInsensitive) != 0)
+            format_set_num_format(f, s.numFmt.toUtf8().constData());
+        format_set_font_name(f, s.fontName.toUtf8().constData());
+        format_set_font_size(f, s.fontSize);
+        if (s.bold)
+            format_set_bold(f);
+        if (s.italic)
+            format_set_italic(f);
+        if (s.underline)
+            format_set_underline(f, LXW_UNDERLINE_SINGLE);
+        if (s.fontColor.isValid() && (s.fontColor.rgb() & 0xFFFFFF) != 0)
+            format_set_font_color(f, rgb(s.fontColor));
+        if (s.fill.isValid()) {
+            format_set_pattern(f, LXW_PATTERN_SOLID);
+            format_set_bg_color(f, rgb(s.fill));
+        }
+        const lxw_color_t bc = rgb(s.borderColor.isValid() ? s.borderColor : QColor(Qt::black));
+        if (s.left != BorderLine::None) {
+            format_set_left(f, borderCode(s.left));
+            format_set_left_color(f, bc);
+        }
+        if (s.right != BorderLine::None) {
+            format_set_right(f, borderCode(s.right));
+            format_set_right_color(f, bc);
+        }
+        if (s.top != BorderLine::None) {
+            format_set_top(f, borderCode(s.top));
+            format_set_top_color(f, bc);
+        }
+        if (s.bottom != BorderLine::None) {
+            format_set_bottom(f, borderCode(s.bottom));
+            format_set_bottom_color(f, bc);
+        }
+        switch (s.hAlign) {
+        case TextAlign::Left: format_set_align(f, LXW_ALIGN_LEFT); break;
+        case TextAlign::Center: format_set_align(f, LXW_ALIGN_CENTER); break;
+        case TextAlign::Right: format_set_align(f, LXW_ALIGN_RIGHT); break;
+        case TextAlign::Fill: format_set_align(f, LXW_ALIGN_FILL); break;
+        case TextAlign::Justify: format_set_align(f, LXW_ALIGN_JUSTIFY); break;
+        case TextAlign::CenterAcross: format_set_align(f, LXW_ALIGN_CENTER_ACROSS); break;
+        case TextAlign::General: break;
+        }
+        switch (s.vAlign) {
+        case VerticalAlign::Top: format_set_align(f, LXW_ALIGN_VERTICAL_TOP); break;
+        case VerticalAlign::Center: format_set_align(f, LXW_ALIGN_VERTICAL_CENTER); break;
+        case VerticalAlign::Bottom: break;
+        }
+        if (s.wrap)
+            format_set_text_wrap(f);
+        if (s.indent > 0)
+            format_set_indent(f, uint8_t(std::min(s.indent, 15)));
+        if (!s.locked)
+            format_set_unlocked(f);
+        m_formats.insert(key, f);
+        return f;
+    }
+
+private:
+    lxw_workbook* m_wb;
+    QHash<QString, lxw_format*> m_formats;
+};
+
+QByteArray utf8(const QString& s, int limit = 32767) { return s.left(limit).toUtf8(); }
+
+void writeCell(lxw_worksheet* ws, lxw_row_t r, lxw_col_t c, const CellData& d, lxw_format* f, bool styled)
+{
+    if (!d.formula.isEmpty()) {
+        const QByteArray formula = utf8(u'=' + d.formula, 8192);
+        switch (d.type) {
+        case CellType::Number:
+        case CellType::Boolean:
+            worksheet_write_formula_num(ws, r, c, formula.constData(), f, d.number);
+            break;
+        case CellType::Text:
+        case CellType::Error:
+            worksheet_write_formula_str(ws, r, c, formula.constData(), f, utf8(d.text).constData());
+            break;
+        case CellType::Empty: worksheet_write_formula_str(ws, r, c, formula.constData(), f, ""); break;
+        }
+        return;
+    }
+    switch (d.type) {
+    case CellType::Number: worksheet_write_number(ws, r, c, d.number, f); break;
+    case CellType::Boolean: worksheet_write_boolean(ws, r, c, d.number != 0, f); break;
+    case CellType::Text:
+        if (d.text.isEmpty())
+            worksheet_write_blank(ws, r, c, f);
+        else
+            worksheet_write_string(ws, r, c, utf8(d.text).constData(), f);
+        break;
+    case CellType::Error: {
+        // An error constant is kept as the formula that gives it.
+        const QByteArray e = utf8(d.text, 16);
+        worksheet_write_formula_str(ws, r, c, ("=" + e).constData(), f, e.constData());
+        break;
+    }
+    case CellType::Empty:
+        if (styled)
+            worksheet_write_blank(ws, r, c, f);
+        break;
+    }
+}
+
+void writePageSetup(lxw_worksheet* ws, const SheetAccess& sheet)
+{
+    const PrintSetup ps = sheet.pageSetup();
+    if (ps.landscape)
+        worksheet_set_landscape(ws);
+    else
+        worksheet_set_portrait(ws);
+    worksheet_set_paper(ws, paperCode(ps.paper));
+    worksheet_set_margins(ws, ps.margins.left(), ps.margins.right(), ps.margins.top(), ps.margins.bottom());
+    lxw_header_footer_options header{};
+    header.margin = ps.headerMargin > 0 ? ps.headerMargin : 0.3;
+    lxw_header_footer_options footer{};
+    footer.margin = ps.footerMargin > 0 ? ps.footerMargin : 0.3;
+    if (!ps.header.isEmpty())
+        worksheet_set_header_opt(ws, utf8(ps.header, 255).constData(), &header);
+    if (!ps.footer.isEmpty())
+        worksheet_set_footer_opt(ws, utf8(ps.footer, 255).constData(), &footer);
+    if (ps.centerH)
+        worksheet_center_horizontally(ws);
+    if (ps.centerV)
+        worksheet_center_vertically(ws);
+    if (ps.fitWide > 0 || ps.fitTall > 0)
+        worksheet_fit_to_pages(ws, uint16_t(std::max(0, ps.fitWide)), uint16_t(std::max(0, ps.fitTall)));
+    else if (ps.scale != 100)
+        worksheet_set_print_scale(ws, uint16_t(std::clamp(ps.scale, 10, 400)));
+    if (ps.headings)
+        worksheet_print_row_col_headers(ws);
+    const uint8_t grid = sheet.showGridlines() ? (ps.gridlines ? LXW_SHOW_ALL_GRIDLINES : LXW_SHOW_SCREEN_GRIDLINES)
+                                               : (ps.gridlines ? LXW_SHOW_PRINT_GRIDLINES : LXW_HIDE_ALL_GRIDLINES);
+    worksheet_gridlines(ws, grid);
+}
+
+// "A1:N60" or "1:2" as zero-based numbers; false when unreadable.
+bool parseRange(const QString& text, int& r1, int& c1, int& r2, int& c2)
+{
+    const QStringList parts = QString(text).remove(u'$').trimmed().split(u':');
+    if (parts.size() != 2)
+        return false;
+    auto cell = [](const QString& s, int& r, int& c) {
+        int i = 0, col = 0;
+        while (i < s.size() && s[i].isLetter())
+            col = col * 26 + (s[i++].toUpper().unicode() - u'A' + 1);
+        bool ok = false;
+        const int row = s.mid(i).toInt(&ok);
+        if (!ok || col <= 0 || row <= 0 || i == 0)
+            return false;
+        r = row - 1;
+        c = col - 1;
+        return true;
+    };
+    return cell(parts[0], r1, c1) && cell(parts[1], r2, c2);
+}
+
+} // namespace
+
+QString xlsxSheetName(const QString& name, const QStringList& taken)
+{
+    QString clean;
+    for (QChar ch : name)
+        clean += QStringLiteral("[]:*?/\\").contains(ch) ? QChar(u'_') : ch;
+    clean = clean.trimmed();
+    if (clean.startsWith(u'\''))
+        clean[0] = u'_';
+    if (clean.isEmpty())
+        clean = QStringLiteral("Planilha");
+    clean = clean.left(31);
+    QString candidate = clean;
+    for (int n = 2; taken.contains(candidate, Qt::CaseInsensitive); ++n) {
+        const QString suffix = QStringLiteral(" (%1)").arg(n);
+        candidate = clean.left(31 - suffix.size()) + suffix;
+    }
+    return candidate;
+}
+
+XlsxResult exportXlsx(const WorkbookAccess& book, const QString& path, const QList<int>& sheets)
+{
+    XlsxResult result;
+    QList<int> list = sheets;
+    if (list.isEmpty())
+        for (int s = 1; s <= book.sheetCount(); ++s)
+            list.append(s);
+    for (int s : list)
+        if (s < 1 || s > book.sheetCount()) {
+            result.error = QStringLiteral("Planilha inexistente: %1").arg(s);
+            return result;
+        }
+
+    const QFileInfo target(path);
+    const QString temp = target.absoluteDir().filePath(QStringLiteral(".%1.tmp").arg(target.fileName()));
+    QFile::remove(temp);
+    lxw_workbook_options options{};
+    options.constant_memory = LXW_FALSE;
+    const QByteArray tempName = QFile::encodeName(temp);
+    lxw_workbook* wb = workbook_new_opt(tempName.constData(), &options);
+    if (!wb) {
+        result.error = QStringLiteral("Não foi possível criar o arquivo %1.").arg(path);
+        return result;
+    }
+    Writer writer(wb);
+    QStringList names;
+    const int active = book.currentSheet();
+    for (int s : list) {
+        const SheetAccess& sheet = *book.sheet(s);
+        const QString name = xlsxSheetName(sheet.name(), names);
+        names.append(name);
+        lxw_worksheet* ws = workbook_add_worksheet(wb, name.toUtf8().constData());
+        if (!ws) {
+            workbook_close(wb);
+            QFile::remove(temp);
+            result.error = QStringLiteral("Nome de planilha inválido: %1").arg(sheet.name());
+            return result;
+        }
+
+        const int lastRow = std::max(sheet.lastUsedRow(), 1);
+        const int lastCol = std::max(sheet.lastUsedCol(), 1);
+        const int rows = std::min(std::max(sheet.maxRow(), lastRow), int(LXW_ROW_MAX));
+        const int cols = std::min(std::max(sheet.maxCol(), lastCol), int(LXW_COL_MAX));
+        const CellStyle plain;
+        const QString plainKey = styleKey(plain);
+
+        for (int c = 1; c <= cols; ++c) {
+            lxw_row_col_options o{};
+            o.hidden = sheet.isColumnHidden(c) ? 1 : 0;
+            worksheet_set_column_opt(ws, lxw_col_t(c - 1), lxw_col_t(c - 1), sheet.columnWidth(c), nullptr, &o);
+        }
+        for (int r = 1; r <= rows; ++r) {
+            const double h = sheet.rowHeight(r);
+            const bool hidden = sheet.isRowHidden(r);
+            if (hidden || std::abs(h - 15.0) > 1e-9) {
+                lxw_row_col_options o{};
+                o.hidden = hidden ? 1 : 0;
+                worksheet_set_row_opt(ws, lxw_row_t(r - 1), h, nullptr, &o);
+            }
+        }
+        for (int r = 1; r <= rows; ++r)
+            for (int c = 1; c <= cols; ++c) {
+                CellData d = sheet.cell(r, c);
+                if (d.formula.isEmpty())
+                    d.formula = sheet.formula(r, c);
+                const CellStyle st = sheet.style(r, c);
+                const bool styled = styleKey(st) != plainKey;
+                if (d.type == CellType::Empty && d.formula.isEmpty() && !styled)
+                    continue;
+                writeCell(ws, lxw_row_t(r - 1), lxw_col_t(c - 1), d, styled ? writer.format(st) : nullptr, styled);
+            }
+
+        if (sheet.frozenRows() > 0 || sheet.frozenCols() > 0)
+            worksheet_freeze_panes(ws, lxw_row_t(sheet.frozenRows()), lxw_col_t(sheet.frozenCols()));
+        writePageSetup(ws, sheet);
+        const PrintSetup ps = sheet.pageSetup();
+        int r1, c1, r2, c2;
+        if (parseRange(ps.printArea, r1, c1, r2, c2))
+            worksheet_print_area(ws, lxw_row_t(r1), lxw_col_t(c1), lxw_row_t(r2), lxw_col_t(c2));
+        const QStringList titleRows = QString(ps.printTitleRows).remove(u'$').split(u':');
+        if (titleRows.size() == 2 && titleRows[0].toInt() > 0 && titleRows[1].toInt() >= titleRows[0].toInt())
+            worksheet_repeat_rows(ws, lxw_row_t(titleRows[0].toInt() - 1), lxw_row_t(titleRows[1].toInt() - 1));
+        if (sheet.isProtected())
+            worksheet_protect(ws, nullptr, nullptr);
+        if (s == active)
+            worksheet_activate(ws);
+        else if (book.isSheetHidden(s))
+            worksheet_hide(ws);
+    }
+    const lxw_error err = workbook_close(wb);
+    if (err != LXW_NO_ERROR) {
+        QFile::remove(temp);
+        result.error = QStringLiteral("Erro ao gravar %1: %2").arg(path, QString::fromUtf8(lxw_strerror(err)));
+        return result;
+    }
+    if (QFile::exists(path) && !QFile::remove(path)) {
+        QFile::remove(temp);
+        result.error = QStringLiteral("Não foi possível substituir o arquivo %1.").arg(path);
+        return result;
+    }
+    if (!QFile::rename(temp, path)) {
+        QFile::remove(temp);
+        result.error = QStringLiteral("Não foi possível gravar o arquivo %1.").arg(path);
+        return result;
+    }
+    result.ok = true;
+    return result;
+}
+
+} // namespace bv::sheet

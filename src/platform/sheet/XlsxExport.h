@@ -1,0 +1,24 @@
+#pragma once
+// Writes a workbook as an .xlsx file that spreadsheet programs open: sheet
+// names, values, formulas with their last results, number formats, fonts,
+// fills, borders, alignment, column widths, row heights, hidden rows and
+// columns, frozen rows, protection and page set-up.
+#include "platform/sheet/SheetAccess.h"
+
+namespace bv::sheet {
+
+struct XlsxResult {
+    bool ok = false;
+    QString error;
+};
+
+// Sheets are numbered from 1; an empty list writes every sheet. The file
+// is written under a temporary name beside the target and renamed into
+// place only when complete.
+XlsxResult exportXlsx(const WorkbookAccess& book, const QString& path, const QList<int>& sheets = {});
+
+// A sheet name that spreadsheet programs accept: no []:*?/\ , at most 31
+// characters, not empty, unique (case-insensitive) among the names given.
+QString xlsxSheetName(const QString& name, const QStringList& taken);
+
+} // namespace bv::sheet

@@ -1,0 +1,279 @@
+#include "MemoryWorkbook.h"
+#include "platform/sheet/GridView.h"
+
+#include <QApplication>
+#include <QClipboard>
+#include <QSignalSpy>
+#include <QTableView>
+#include <QTest>
+#include <gtest/gtest.h>
+
+using namespace bv::sheet;
+using bvtest::MemorySheet;
+using bvtest::MemoryWorkbook;
+
+namespace {
+
+class GridFixture : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        beeps = 0;
+        GridView::setBeepHandler([this] { ++beeps; });
+        sheet = &book.add(QStringLiteral("Dados"));
+        sheet->rows = 20;
+        sheet->cols = 6;
+        view.setWorkbook(&book);
+        view.resize(640, 400);
+        view.show();
+        view.activateWindow();
+        view.table()->setFocus();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(&view));
+    }
+    void TearDown() override { GridView::setBeepHandler({}); }
+
+    QWidget* focus() { return QApplication::focusWidget() ? QApplication::focusWidget() : view.table(); }
+    void type(const QString& text)
+    {
+        QTest::keyClicks(view.table(), text.left(1));
+        QTest::keyClicks(focus(), text.mid(1));
+    }
+    void lock(int r, int c, bool locked = true)
+    {
+        CellStyle s;
+        s.locked = locked;
+        sheet->styles.insert({r, c}, s);
+    }
+
+    MemoryWorkbook book;
+    MemorySheet* sheet = nullptr;
+    GridView view;
+    int beeps = 0;
+};
+
+} // namespace
+
+TEST_F(GridFixture, TypingIntoLockedCellIsRefusedWithBeep)
+{
+    sheet->isProtectedSheet = true;
+    sheet->number(2, 2, 10);
+    lock(2, 2);
+    lock(3, 2, false);
+    bool startSeen = false;
+    QObject::connect(&view, &GridView::editStarting, [&](int, int, bool&) { startSeen = true; });
+
+    view.setActiveCell(2, 2);
+    type("5");
+    EXPECT_FALSE(view.isEditing());
+    EXPECT_EQ(beeps, 1);
+    EXPECT_FALSE(startSeen) << "a locked cell refuses before any handler";
+    EXPECT_EQ(sheet->cell(2, 2).number, 10);
+
+    view.setActiveCell(3, 2); // unlocked cell of the same protected sheet
+    type("7");
+    QTest::keyClick(focus(), Qt::Key_Return);
+    EXPECT_TRUE(startSeen);
+    EXPECT_EQ(sheet->cell(3, 2).number, 7);
+    EXPECT_EQ(beeps, 1);
+}
+
+TEST_F(GridFixture, EditStartHandlerMayCancel)
+{
+    QObject::connect(&view, &GridView::editStarting, [](int, int, bool& cancel) { cancel = true; });
+    view.setActiveCell(1, 1);
+    type("9");
+    EXPECT_FALSE(view.isEditing());
+    EXPECT_EQ(sheet->cell(1, 1).type, CellType::Empty);
+}
+
+TEST_F(GridFixture, TypingReplacesAndEnterMovesDownTabRight)
+{
+    sheet->text(1, 1, QStringLiteral("antigo"));
+    view.setActiveCell(1, 1);
+    type("12,5");
+    QTest::keyClick(focus(), Qt::Key_Return);
+    EXPECT_EQ(sheet->cell(1, 1).type, CellType::Number);
+    EXPECT_DOUBLE_EQ(sheet->cell(1, 1).number, 12.5);
+    EXPECT_EQ(view.activeRow(), 2);
+    EXPECT_EQ(view.activeColumn(), 1);
+
+    type("x");
+    QTest::keyClick(focus(), Qt::Key_Tab);
+    EXPECT_EQ(sheet->cell(2, 1).text, "x");
+    EXPECT_EQ(view.activeRow(), 2);
+    EXPECT_EQ(view.activeColumn(), 2);
+    EXPECT_FALSE(view.isEditing()) << "Tab moves without opening the next cell";
+}
+
+TEST_F(GridFixture, EscapeCancelsAndF2EditsInPlace)
+{
+    sheet->number(1, 1, 3);
+    view.setActiveCell(1, 1);
+    type("99");
+    QTest::keyClick(focus(), Qt::Key_Escape);
+    EXPECT_EQ(sheet->cell(1, 1).number, 3);
+
+    QTest::keyClick(view.table(), Qt::Key_F2);
+    ASSERT_TRUE(view.isEditing());
+    QTest::keyClicks(focus(), "1");
+    QTest::keyClick(focus(), Qt::Key_Return);
+    EXPECT_EQ(sheet->cell(1, 1).number, 31) << "F2 keeps the entry and appends";
+}
+
+TEST_F(GridFixture, EditEndHandlerRewritesTheText)
+{
+    QObject::connect(&view, &GridView::editEnding, [](int row, int col, QString& text) {
+        if (row == 4 && col == 3)
+            text = text.trimmed().toUpper();
+    });
+    QSignalSpy modified(&view, &GridView::modified);
+    view.setActiveCell(4, 3);
+    type("  abc ");
+    QTest::keyClick(focus(), Qt::Key_Return);
+    EXPECT_EQ(sheet->cell(4, 3).text, "ABC");
+    EXPECT_EQ(modified.count(), 1);
+}
+
+TEST_F(GridFixture, DeleteClearsSelectionUnlessLocked)
+{
+    for (int r = 1; r <= 3; ++r)
+        for (int c = 1; c <= 2; ++c)
+            sheet->number(r, c, r * 10 + c);
+    view.setSelection(QStringLiteral("A1:B2"));
+    QTest::keyClick(view.table(), Qt::Key_Delete);
+    EXPECT_EQ(sheet->cell(1, 1).type, CellType::Empty);
+    EXPECT_EQ(sheet->cell(2, 2).type, CellType::Empty);
+    EXPECT_EQ(sheet->cell(3, 1).number, 31);
+
+    sheet->isProtectedSheet = true;
+    lock(3, 1);
+    lock(3, 2, false);
+    view.setSelection(QStringLiteral("A3:B3"));
+    QTest::keyClick(view.table(), Qt::Key_Delete);
+    EXPECT_EQ(beeps, 1);
+    EXPECT_EQ(sheet->cell(3, 1).number, 31);
+    EXPECT_EQ(sheet->cell(3, 2).number, 32) << "nothing of a locked selection is cleared";
+}
+
+TEST_F(GridFixture, KeyDownHandlerSwallowsKeys)
+{
+    sheet->number(1, 1, 5);
+    QObject::connect(&view, &GridView::keyDown, [](int& key, Qt::KeyboardModifiers&) {
+        if (key == Qt::Key_Delete)
+            key = 0;
+    });
+    view.setActiveCell(1, 1);
+    QTest::keyClick(view.table(), Qt::Key_Delete);
+    EXPECT_EQ(sheet->cell(1, 1).number, 5);
+}
+
+TEST_F(GridFixture, CopyPasteMovesValuesExactlyBetweenGrids)
+{
+    const double exact = 1234.5678901234567;
+    sheet->number(1, 1, exact);
+    sheet->text(1, 2, QStringLiteral("Aluguel\tdo galpão"));
+    sheet->number(2, 1, -0.1);
+    view.setSelection(QStringLiteral("A1:B2"));
+    QTest::keyClick(view.table(), Qt::Key_C, Qt::ControlModifier);
+
+    MemoryWorkbook other;
+    MemorySheet& target = other.add(QStringLiteral("Outra"));
+    GridView second;
+    second.setWorkbook(&other);
+    second.show();
+    second.setActiveCell(5, 3);
+    QTest::keyClick(second.table(), Qt::Key_V, Qt::ControlModifier);
+    EXPECT_EQ(target.cell(5, 3).number, exact);
+    EXPECT_EQ(target.cell(5, 4).text, QStringLiteral("Aluguel\tdo galpão"));
+    EXPECT_EQ(target.cell(6, 3).number, -0.1);
+    EXPECT_EQ(target.cell(6, 4).type, CellType::Empty);
+
+    // Text from another program is parsed as typed.
+    QApplication::clipboard()->setText(QStringLiteral("1.234,5\tabc\r\n"));
+    second.setActiveCell(10, 1);
+    ASSERT_TRUE(second.paste());
+    EXPECT_DOUBLE_EQ(target.cell(10, 1).number, 1234.5);
+    EXPECT_EQ(target.cell(10, 2).text, "abc");
+}
+
+TEST_F(GridFixture, PasteStopsAtTheSheetExtentAndRefusesLockedCells)
+{
+    QApplication::clipboard()->setText(QStringLiteral("1\t2\t3\n4\t5\t6\n7\t8\t9\n"));
+    view.setActiveCell(19, 5); // two rows and two columns left
+    ASSERT_TRUE(view.paste());
+    EXPECT_EQ(sheet->cell(19, 5).number, 1);
+    EXPECT_EQ(sheet->cell(20, 6).number, 5);
+    EXPECT_EQ(sheet->cells.size(), 4);
+
+    sheet->isProtectedSheet = true;
+    lock(1, 2);
+    view.setActiveCell(1, 1);
+    EXPECT_FALSE(view.paste());
+    EXPECT_EQ(beeps, 1);
+    EXPECT_EQ(sheet->cell(1, 1).type, CellType::Empty);
+    view.setSelection(QStringLiteral("B1"));
+    EXPECT_FALSE(view.cut());
+}
+
+TEST_F(GridFixture, RecalcFinishedOnceAfterABatchOfProgramSets)
+{
+    QSignalSpy recalc(&view, &GridView::recalcFinished);
+    for (int r = 1; r <= 10; ++r)
+        sheet->number(r, 1, r);
+    EXPECT_EQ(recalc.count(), 0) << "delivered when control returns to the event loop";
+    QCoreApplication::processEvents();
+    EXPECT_EQ(recalc.count(), 1);
+    QCoreApplication::processEvents();
+    EXPECT_EQ(recalc.count(), 1);
+
+    view.setActiveCell(1, 2);
+    type("4");
+    QTest::keyClick(focus(), Qt::Key_Return);
+    QCoreApplication::processEvents();
+    EXPECT_EQ(recalc.count(), 2) << "a typed edit is one batch too";
+}
+
+TEST_F(GridFixture, RightClickRequestsTheContextMenu)
+{
+    QSignalSpy menu(&view, &GridView::contextMenuRequested);
+    QSignalSpy mouse(&view, &GridView::mouseDown);
+    const QRect cell = view.table()->visualRect(view.model()->index(2, 1));
+    QTest::mousePress(view.table()->viewport(), Qt::RightButton, {}, cell.center());
+    EXPECT_EQ(menu.count(), 1);
+    EXPECT_EQ(mouse.count(), 1);
+    EXPECT_EQ(view.activeRow(), 3);
+    EXPECT_EQ(view.activeColumn(), 2);
+    QTest::mousePress(view.table()->viewport(), Qt::LeftButton, {}, cell.center());
+    EXPECT_EQ(menu.count(), 1) << "the left button opens no menu";
+}
+
+TEST_F(GridFixture, SelectionAreasAndTopLeft)
+{
+    ASSERT_TRUE(view.setSelection(QStringLiteral("C2:D4;F6")));
+    const QList<QRect> areas = view.selection();
+    ASSERT_EQ(areas.size(), 2);
+    EXPECT_EQ(areas[0], QRect(QPoint(3, 2), QPoint(4, 4)));
+    EXPECT_EQ(areas[1], QRect(6, 6, 1, 1));
+    EXPECT_EQ(sheet->lastSelection, areas) << "the sheet follows the grid's selection";
+    EXPECT_FALSE(view.setSelection(QStringLiteral("nada")));
+
+    sheet->rows = 200;
+    book.layoutChanged();
+    QSignalSpy topLeft(&view, &GridView::topLeftChanged);
+    view.setTopRow(10);
+    EXPECT_EQ(view.topRow(), 10);
+    EXPECT_GE(topLeft.count(), 1);
+}
+
+TEST_F(GridFixture, HiddenRowsColumnsAndSizesComeFromTheSheet)
+{
+    sheet->hiddenCols.insert(2);
+    sheet->hiddenRows.insert(3);
+    sheet->widths.insert(1, 20);
+    sheet->frozen = 2;
+    book.layoutChanged();
+    EXPECT_TRUE(view.table()->isColumnHidden(1));
+    EXPECT_TRUE(view.table()->isRowHidden(2));
+    EXPECT_TRUE(view.table()->isRowHidden(0)) << "frozen rows live in the upper table";
+    EXPECT_EQ(view.table()->columnWidth(0), 145);
+}

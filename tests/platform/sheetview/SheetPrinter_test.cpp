@@ -1,0 +1,202 @@
+#include "MemoryWorkbook.h"
+#include "platform/sheet/SheetPaginator.h"
+#include "platform/sheet/SheetPrinter.h"
+
+#include <QImage>
+#include <QPdfWriter>
+#include <QProcess>
+#include <QTemporaryDir>
+#include <gtest/gtest.h>
+
+using namespace bv::sheet;
+using bvtest::MemorySheet;
+using bvtest::MemoryWorkbook;
+
+namespace {
+
+// Pages of a PDF as text, through poppler's pdftotext.
+QStringList pdfPages(const QString& file)
+{
+    QProcess p;
+    p.start(QStringLiteral("pdftotext"), {QStringLiteral("-layout"), file, QStringLiteral("-")});
+    p.waitForFinished(30000);
+    QStringList pages = QString::fromUtf8(p.readAllStandardOutput()).split(u'\f');
+    if (!pages.isEmpty() && pages.last().trimmed().isEmpty())
+        pages.removeLast();
+    return pages;
+}
+
+class PrintFixture : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        ASSERT_TRUE(dir.isValid());
+        sheet = &book.add(QStringLiteral("Projeção"));
+        sheet->rows = 400;
+        sheet->cols = 60;
+    }
+    // 8 columns of 10 characters and 48 rows of 15 points fill an A4
+    // portrait page with the default margins.
+    void fill(int rows, int cols)
+    {
+        for (int r = 1; r <= rows; ++r)
+            for (int c = 1; c <= cols; ++c)
+                sheet->text(r, c, QStringLiteral("L%1C%2").arg(r).arg(c));
+    }
+    PrintResult print(const QString& name)
+    {
+        file = dir.filePath(name);
+        QPdfWriter pdf(file);
+        pdf.setResolution(300);
+        return printSheets(book, {1}, pdf);
+    }
+
+    QTemporaryDir dir;
+    MemoryWorkbook book;
+    MemorySheet* sheet = nullptr;
+    QString file;
+};
+
+} // namespace
+
+TEST_F(PrintFixture, ThreeAcrossTwoDownIsSixPages)
+{
+    fill(90, 24);
+    const SheetPaginator pages(*sheet);
+    EXPECT_EQ(pages.pageCount(), 6);
+    EXPECT_EQ(pages.pageColumns(1).first(), 1);
+    EXPECT_EQ(pages.pageColumns(2).first(), 9) << "across, then down";
+    EXPECT_EQ(pages.pageRows(4).first(), 49);
+
+    const PrintResult r = print("seis.pdf");
+    ASSERT_TRUE(r.ok) << r.error.toStdString();
+    EXPECT_EQ(r.pages, 6);
+    const QStringList text = pdfPages(file);
+    ASSERT_EQ(text.size(), 6);
+    EXPECT_TRUE(text[0].contains("L1C1"));
+    EXPECT_TRUE(text[1].contains("L1C9"));
+    EXPECT_TRUE(text[3].contains("L49C1"));
+    EXPECT_TRUE(text[5].contains("L90C24"));
+    EXPECT_FALSE(text[0].contains("L1C9"));
+}
+
+TEST_F(PrintFixture, FitToOnePageGivesOnePage)
+{
+    fill(90, 24);
+    sheet->setup.fitWide = 1;
+    sheet->setup.fitTall = 1;
+    const SheetPaginator pages(*sheet);
+    EXPECT_EQ(pages.pageCount(), 1);
+    EXPECT_LT(pages.scale(), 0.6);
+    ASSERT_TRUE(print("um.pdf").ok);
+    const QStringList text = pdfPages(file);
+    ASSERT_EQ(text.size(), 1);
+    EXPECT_TRUE(text[0].contains("L90C24"));
+}
+
+TEST_F(PrintFixture, ScaleChangesTheBreaks)
+{
+    fill(90, 24);
+    sheet->setup.scale = 50;
+    EXPECT_EQ(SheetPaginator(*sheet).pageCount(), 2) << "16 columns a page at 50 %";
+    sheet->setup.scale = 100;
+    sheet->setup.landscape = true;
+    // 13 columns and 32 rows a landscape page: 2 across, 3 down.
+    EXPECT_EQ(SheetPaginator(*sheet).pageCount(), 6);
+    EXPECT_EQ(SheetPaginator(*sheet).pageColumns(2).first(), 14);
+}
+
+TEST_F(PrintFixture, HiddenRowsAndColumnsAreNotPrinted)
+{
+    fill(5, 4);
+    sheet->text(2, 2, QStringLiteral("SEGREDO"));
+    sheet->text(4, 1, QStringLiteral("OCULTA"));
+    sheet->hiddenCols.insert(2);
+    sheet->hiddenRows.insert(4);
+    ASSERT_TRUE(print("oculta.pdf").ok);
+    const QStringList text = pdfPages(file);
+    ASSERT_EQ(text.size(), 1);
+    EXPECT_TRUE(text[0].contains("L1C3"));
+    EXPECT_FALSE(text[0].contains("SEGREDO"));
+    EXPECT_FALSE(text[0].contains("OCULTA"));
+    EXPECT_FALSE(text[0].contains("L1C2"));
+}
+
+TEST_F(PrintFixture, FootersNumberThePages)
+{
+    fill(90, 24);
+    struct Case {
+        const char* footer;
+        int first;
+    };
+    for (const Case& c : {Case{"&CPágina &P de &N", 1}, Case{"&CPágina &P+6 de &N", 7}}) {
+        sheet->setup.footer = QString::fromUtf8(c.footer);
+        ASSERT_TRUE(print("rodape.pdf").ok);
+        const QStringList text = pdfPages(file);
+        ASSERT_EQ(text.size(), 6);
+        for (int i = 0; i < 6; ++i)
+            EXPECT_TRUE(text[i].contains(QStringLiteral("Página %1 de 6").arg(c.first + i)))
+                << c.footer << " page " << i + 1;
+    }
+}
+
+TEST_F(PrintFixture, PrintTitleRowsRepeatOnLaterPages)
+{
+    fill(90, 2);
+    sheet->text(1, 1, QStringLiteral("TITULO"));
+    sheet->setup.printTitleRows = QStringLiteral("1:1");
+    const SheetPaginator pages(*sheet);
+    ASSERT_EQ(pages.pageCount(), 2);
+    EXPECT_EQ(pages.pageRows(2).first(), 1);
+    ASSERT_TRUE(print("titulos.pdf").ok);
+    const QStringList text = pdfPages(file);
+    ASSERT_EQ(text.size(), 2);
+    EXPECT_TRUE(text[1].contains("TITULO"));
+}
+
+TEST_F(PrintFixture, EmptyAreaIsOneBlankPage)
+{
+    EXPECT_EQ(SheetPaginator(*sheet).pageCount(), 1);
+    fill(3, 3);
+    for (int c = 1; c <= 3; ++c)
+        sheet->hiddenCols.insert(c);
+    EXPECT_EQ(SheetPaginator(*sheet).pageCount(), 1);
+    EXPECT_TRUE(print("vazia.pdf").ok);
+    EXPECT_EQ(pdfPages(file).size(), 1);
+}
+
+TEST_F(PrintFixture, PreviewKeepsTheSheetsOrientationAndAspect)
+{
+    fill(3, 3);
+    sheet->setup.landscape = true;
+    const SheetPaginator pages(*sheet);
+    EXPECT_GT(pages.paperSize().width(), pages.paperSize().height());
+    // A portrait window: the landscape page is centred, full width.
+    QImage image(400, 600, QImage::Format_ARGB32);
+    image.fill(Qt::darkGray);
+    QPainter painter(&image);
+    pages.paintPage(1, painter, QRectF(image.rect()));
+    painter.end();
+    EXPECT_EQ(image.pixelColor(200, 5), QColor(Qt::darkGray)) << "above the page";
+    EXPECT_EQ(image.pixelColor(200, 300), QColor(Qt::white)) << "the page";
+    EXPECT_EQ(image.pixelColor(200, 595), QColor(Qt::darkGray)) << "below the page";
+    const double height = 400.0 * pages.paperSize().height() / pages.paperSize().width();
+    EXPECT_EQ(image.pixelColor(200, int(300 - height / 2) + 2), QColor(Qt::white));
+}
+
+TEST_F(PrintFixture, SeveralSheetsAreOneJob)
+{
+    fill(90, 24); // 6 pages
+    MemorySheet& second = book.add(QStringLiteral("Resumo"));
+    second.text(1, 1, QStringLiteral("RESUMO"));
+    second.setup.landscape = true;
+    file = dir.filePath("duas.pdf");
+    QPdfWriter pdf(file);
+    const PrintResult r = printSheets(book, {1, 2}, pdf);
+    ASSERT_TRUE(r.ok);
+    EXPECT_EQ(r.pages, 7);
+    const QStringList text = pdfPages(file);
+    ASSERT_EQ(text.size(), 7);
+    EXPECT_TRUE(text[6].contains("RESUMO"));
+    EXPECT_FALSE(printSheets(book, {3}, pdf).ok);
+}

@@ -1,0 +1,157 @@
+#include "MemoryWorkbook.h"
+#include "platform/sheet/XlsxExport.h"
+
+#include <QFile>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QProcess>
+#include <QTemporaryDir>
+#include <gtest/gtest.h>
+
+using namespace bv::sheet;
+using bvtest::MemorySheet;
+using bvtest::MemoryWorkbook;
+
+namespace {
+
+// The file as an independent reader (openpyxl) sees it.
+QJsonObject readBack(const QString& file)
+{
+    QProcess p;
+    const QString python = QFile::exists("/usr/bin/python3") ? "/usr/bin/python3" : "python3";
+    p.start(python, {QStringLiteral(BV_TEST_SOURCE_DIR "/xlsx_dump.py"), file});
+    p.waitForFinished(60000);
+    const QByteArray out = p.readAllStandardOutput();
+    EXPECT_EQ(p.exitCode(), 0) << p.readAllStandardError().toStdString();
+    return QJsonDocument::fromJson(out).object();
+}
+
+QJsonObject sheetNamed(const QJsonObject& dump, const QString& name)
+{
+    for (const QJsonValue& s : dump["sheets"].toArray())
+        if (s["name"].toString() == name)
+            return s.toObject();
+    return {};
+}
+
+} // namespace
+
+TEST(XlsxExport, AnIndependentReaderSeesTheSameWorkbook)
+{
+    QTemporaryDir dir;
+    dir.setAutoRemove(qEnvironmentVariableIsEmpty("BV_KEEP_XLSX"));
+    MemoryWorkbook book;
+    MemorySheet& a = book.add(QStringLiteral("Impostos & Taxas"));
+    MemorySheet& b = book.add(QStringLiteral("Projeção"));
+    book.current = 2;
+
+    CellStyle money;
+    money.numFmt = QStringLiteral("#,##0.00");
+    CellStyle title;
+    title.bold = true;
+    title.fill = QColor(0xFF, 0xFF, 0xCC);
+    title.bottom = BorderLine::Medium;
+    title.hAlign = TextAlign::Center;
+    CellStyle percent;
+    percent.numFmt = QStringLiteral("0%");
+    percent.locked = false;
+
+    a.text(1, 1, QStringLiteral("Alíquotas"));
+    a.styles.insert({1, 1}, title);
+    a.number(7, 2, 0.175);
+    a.styles.insert({7, 2}, percent);
+    for (int c = 2; c <= 13; ++c)
+        b.number(5, c, c - 1);
+    b.put(5, 14, CellData{CellType::Number, 78, {}, QStringLiteral("SUM(B5:M5)"), {}, {}});
+    b.put(6, 1, CellData{CellType::Number, 0.175, {}, QStringLiteral("'Impostos & Taxas'!B7"), {}, {}});
+    b.put(6, 2, CellData{CellType::Text, 0, QStringLiteral("ok"), QStringLiteral("IF(A6>0,\"ok\",\"não\")"), {}, {}});
+    b.put(6, 3, CellData{CellType::Error, 0, QStringLiteral("#N/A"), {}, {}, {}});
+    b.number(7, 1, 1234.5678901234567);
+    b.styles.insert({5, 14}, money);
+    b.styles.insert({7, 1}, money);
+    b.widths.insert(1, 32);
+    b.widths.insert(2, 12.5);
+    b.hiddenRows = {3, 4};
+    b.hiddenCols = {15, 16};
+    b.heights.insert(1, 24);
+    b.frozen = 2;
+    b.isProtectedSheet = true;
+    b.setup.landscape = true;
+    b.setup.fitWide = 1;
+    b.setup.fitTall = 1;
+    b.setup.footer = QStringLiteral("&CPágina &P");
+    b.setup.printArea = QStringLiteral("A1:N60");
+
+    const QString file = dir.filePath("plano.xlsx");
+    const XlsxResult r = exportXlsx(book, file);
+    ASSERT_TRUE(r.ok) << r.error.toStdString();
+    EXPECT_FALSE(QFile::exists(dir.filePath(".plano.xlsx.tmp")));
+
+    const QJsonObject dump = readBack(file);
+    EXPECT_EQ(dump["active"].toString(), QStringLiteral("Projeção"));
+    const QJsonObject sa = sheetNamed(dump, QStringLiteral("Impostos & Taxas"));
+    const QJsonObject sb = sheetNamed(dump, QStringLiteral("Projeção"));
+    ASSERT_FALSE(sa.isEmpty());
+    ASSERT_FALSE(sb.isEmpty());
+
+    const QJsonObject ca = sa["cells"].toObject(), cb = sb["cells"].toObject();
+    EXPECT_EQ(ca["A1"]["v"].toString(), QStringLiteral("Alíquotas"));
+    EXPECT_TRUE(ca["A1"]["bold"].toBool());
+    EXPECT_EQ(ca["A1"]["fill"].toString(), QStringLiteral("FFFFCC"));
+    EXPECT_EQ(ca["A1"]["bottom"].toString(), QStringLiteral("medium"));
+    EXPECT_EQ(ca["A1"]["align"].toString(), QStringLiteral("center"));
+    EXPECT_EQ(ca["B7"]["fmt"].toString(), QStringLiteral("0%"));
+    EXPECT_FALSE(ca["B7"]["locked"].toBool());
+
+    EXPECT_EQ(cb["B5"]["v"].toDouble(), 1);
+    EXPECT_EQ(cb["N5"]["f"].toString(), QStringLiteral("=SUM(B5:M5)"));
+    EXPECT_EQ(cb["N5"]["v"].toDouble(), 78);
+    EXPECT_EQ(cb["N5"]["fmt"].toString(), QStringLiteral("#,##0.00"));
+    EXPECT_EQ(cb["A6"]["f"].toString(), QStringLiteral("='Impostos & Taxas'!B7"));
+    EXPECT_EQ(cb["A6"]["v"].toDouble(), 0.175);
+    EXPECT_EQ(cb["B6"]["v"].toString(), QStringLiteral("ok"));
+    EXPECT_EQ(cb["C6"]["v"].toString(), QStringLiteral("#N/A"));
+    // The writer keeps 16 significant digits.
+    EXPECT_NEAR(cb["A7"]["v"].toDouble(), 1234.5678901234567, 1e-11);
+
+    // Stored widths carry the 5-pixel cell padding (0.71 of a character).
+    EXPECT_NEAR(sb["widths"]["A"].toDouble() - 0.71, 32, 0.1);
+    EXPECT_NEAR(sb["widths"]["B"].toDouble() - 0.71, 12.5, 0.1);
+    EXPECT_EQ(sb["hiddenRows"].toArray(), (QJsonArray{3, 4}));
+    EXPECT_EQ(sb["hiddenCols"].toArray(), (QJsonArray{15, 16}));
+    EXPECT_EQ(sb["heights"]["1"].toDouble(), 24);
+    EXPECT_TRUE(sb["landscape"].toBool());
+    EXPECT_TRUE(sb["fitToPage"].toBool());
+    EXPECT_EQ(sb["footer"].toString(), QStringLiteral("Página &P"));
+    EXPECT_EQ(sb["freeze"].toString(), QStringLiteral("A3"));
+    EXPECT_TRUE(sb["protected"].toBool());
+    EXPECT_TRUE(sb["printArea"].toString().contains(QStringLiteral("$A$1:$N$60")));
+}
+
+TEST(XlsxExport, ChosenSheetsOnlyAndBadNamesMended)
+{
+    QTemporaryDir dir;
+    MemoryWorkbook book;
+    book.add(QStringLiteral("Primeira")).text(1, 1, "um");
+    book.add(QStringLiteral("Fluxo [mensal]: 2031/2032 com nome muito comprido")).text(1, 1, "dois");
+    const QString file = dir.filePath("parte.xlsx");
+    ASSERT_TRUE(exportXlsx(book, file, {2}).ok);
+    const QJsonArray sheets = readBack(file)["sheets"].toArray();
+    ASSERT_EQ(sheets.size(), 1);
+    const QString name = sheets[0]["name"].toString();
+    EXPECT_LE(name.size(), 31);
+    EXPECT_FALSE(name.contains(u'[') || name.contains(u':') || name.contains(u'/'));
+    EXPECT_EQ(sheets[0]["cells"]["A1"]["v"].toString(), QStringLiteral("dois"));
+
+    EXPECT_FALSE(exportXlsx(book, file, {3}).ok);
+    EXPECT_FALSE(exportXlsx(book, dir.filePath("sem/pasta/x.xlsx")).ok);
+}
+
+TEST(XlsxExport, SheetNamesAreMadeValidAndUnique)
+{
+    EXPECT_EQ(xlsxSheetName(QStringLiteral("a/b"), {}), QStringLiteral("a_b"));
+    EXPECT_EQ(xlsxSheetName(QString(), {}), QStringLiteral("Planilha"));
+    EXPECT_EQ(xlsxSheetName(QStringLiteral("Dados"), {QStringLiteral("dados")}), QStringLiteral("Dados (2)"));
+    EXPECT_EQ(xlsxSheetName(QString(40, u'x'), {}).size(), 31);
+}

@@ -1,0 +1,356 @@
+#include "PastaModelo.h"
+
+#include "platform/sheet/CellRef.h"
+
+#include <cmath>
+#include <stdexcept>
+
+using bv::sheet::Value;
+using bv::sheet::Workbook;
+
+namespace pastamodelo {
+
+namespace {
+const QString ED = QStringLiteral("EntradaDados");
+const QString EMP = QStringLiteral("ED - Emprestimos");
+constexpr double inicioPlano = 46388; // 01/01/2027
+} // namespace
+
+std::unique_ptr<Workbook> abre(const QString& arquivo)
+{
+    auto wb = std::make_unique<Workbook>();
+    wb->load(QStringLiteral(BV_PROGRAM_DIR "/Bin/") + arquivo);
+    wb->recalcAll();
+    return wb;
+}
+
+int planilha(const Workbook& wb, const QString& nome)
+{
+    const int n = wb.findSheet(nome);
+    if (n < 1)
+        throw std::runtime_error("sem a planilha " + nome.toStdString());
+    return n;
+}
+
+Value valor(const Workbook& wb, const QString& nome, const QString& celula)
+{
+    bv::sheet::CellPos p;
+    if (!bv::sheet::parseCellAddress(celula, p))
+        throw std::runtime_error("célula inválida " + celula.toStdString());
+    return wb.value(planilha(wb, nome), p.row, p.col);
+}
+
+double numero(const Workbook& wb, const QString& nome, const QString& celula)
+{
+    const Value v = valor(wb, nome, celula);
+    if (v.isEmpty())
+        return 0.0;
+    if (!v.isNumber())
+        throw std::runtime_error(nome.toStdString() + "!" + celula.toStdString() + " não é número: " +
+                                 v.text.toStdString());
+    return v.number;
+}
+
+void poe(Workbook& wb, const QString& nome, int linha, int coluna, double v)
+{
+    wb.setValue(planilha(wb, nome), linha, coluna, Value::fromNumber(v));
+}
+
+void poeTexto(Workbook& wb, const QString& nome, int linha, int coluna, const QString& t)
+{
+    wb.setValue(planilha(wb, nome), linha, coluna, Value::fromText(t));
+}
+
+void poeFormula(Workbook& wb, const QString& nome, int linha, int coluna, const QString& f)
+{
+    wb.SetFormulaSRC(planilha(wb, nome), linha, coluna, f);
+}
+
+std::vector<int> planilhasProjecao(const Workbook& wb)
+{
+    std::vector<int> r;
+    const int ed = planilha(wb, ED);
+    for (int s = 1; s < ed; ++s)
+        r.push_back(s);
+    return r;
+}
+
+std::vector<Controle> controles(const Workbook& wb)
+{
+    const int s = planilha(wb, QStringLiteral("Esconde Colunas"));
+    std::vector<Controle> r;
+    for (int linha = 3; linha <= 50; ++linha) {
+        const QString nome = wb.TextSRC(s, linha, 1);
+        if (nome.isEmpty())
+            continue;
+        auto n = [&](int c) { return int(std::lround(wb.NumberSRC(s, linha, c))); };
+        r.push_back({nome, n(3), n(4), n(5), n(6), n(7), n(8), n(10), n(11), n(12)});
+    }
+    return r;
+}
+
+void escondeAnos(Workbook& wb, int p)
+{
+    const int antes = wb.Sheet();
+    for (const Controle& c : controles(wb)) {
+        wb.SetSheet(planilha(wb, c.planilha));
+        if (c.r1 && c.r2)
+            wb.SetRowHidden(c.r1, c.r2, true);
+        if (!(c.y1 && c.y2))
+            continue;
+        wb.SetColHidden(c.y1, c.y2 + 1, false);
+        if (p >= 4)
+            continue;
+        wb.SetColHidden(c.y1 + p, c.y2, true);
+        if (p == 0) {
+            wb.SetTextRC(c.h, c.y1 - 1, QStringLiteral("TOTAL"));
+            wb.SetColHidden(c.y2 + 1, c.y2 + 1, true);
+        } else {
+            wb.SetTextRC(c.h, c.y1 - 1, QStringLiteral("Ano I"));
+            wb.SetColHidden(c.y2 + 1, c.y2 + 1, false);
+        }
+    }
+    wb.SetSheet(antes);
+}
+
+void imprimePorPeriodo(Workbook& wb, int p)
+{
+    const int antes = wb.Sheet();
+    for (const Controle& c : controles(wb)) {
+        wb.SetSheet(planilha(wb, c.planilha));
+        if (c.b + 1 && c.y2 && c.b + 1 <= c.y2 + 1)
+            wb.SetColHidden(c.b + 1, c.y2 + 1, false);
+        if (c.y1 && c.y2) {
+            wb.SetColHidden(c.y1, c.y2, true);
+            if (p != 0)
+                wb.SetColHidden(c.y2 + 1, c.y2 + 1, true);
+            else
+                wb.SetColHidden(c.y1 - 1, c.y1 - 1, true);
+        }
+        if (c.r1 && c.r2 && c.f == 1)
+            wb.SetRowHidden(c.r1, c.r2, false);
+        if (c.r1 && c.r2 && c.b + 1 && c.b + 4 - p && c.f == 1 && p < 4)
+            wb.MoveRange(c.r1, c.b + 1, c.r2, c.b + 4 - p, 0, p - 4);
+    }
+    wb.SetSheet(antes);
+}
+
+void imprimeSemMeses(Workbook& wb)
+{
+    const int antes = wb.Sheet();
+    for (const Controle& c : controles(wb)) {
+        wb.SetSheet(planilha(wb, c.planilha));
+        if (c.m1 && c.m2)
+            wb.SetRowHidden(c.m1, c.m2, true);
+        if (c.b + 3 && c.y2 && c.b + 3 <= c.y2)
+            wb.SetColHidden(c.b + 3, c.y2, true);
+    }
+    wb.SetSheet(antes);
+}
+
+void zeraAnosDetalhado(Workbook& wb, int p)
+{
+    if (p > 3)
+        return;
+    const int ed = planilha(wb, ED);
+    const int emp = planilha(wb, EMP);
+    const std::pair<int, int> blocos[] = {{88, 105}, {112, 131}, {140, 144}, {150, 154},
+                                          {180, 189}, {191, 200}, {201, 201}};
+    for (auto [r1, r2] : blocos)
+        wb.clearRange(ed, r1, p + 14, r2, 17);
+    const std::pair<int, int> series[] = {{4, 8}, {10, 14}, {16, 20}, {22, 36}, {2, 2}};
+    for (auto [r1, r2] : series)
+        wb.clearRange(emp, r1, p + 15, r2, 18);
+}
+
+void definePeriodo(Workbook& wb, int periodo)
+{
+    wb.SetEntrySRC(planilha(wb, QStringLiteral("Parâmetros")), 6, 2, QString::number(periodo));
+}
+
+Cronograma cronogramaPrice(double valor, double taxa, int meses)
+{
+    Cronograma c;
+    c.juros.assign(61, 0.0);
+    c.amortizacao.assign(61, 0.0);
+    c.liberacao.assign(61, 0.0);
+    c.saldo.assign(61, 0.0);
+    const double prestacao = valor * taxa / (1.0 - std::pow(1.0 + taxa, -meses));
+    double saldo = valor;
+    c.liberacao[1] = valor;
+    c.saldo[1] = valor;
+    for (int n = 1; n <= meses; ++n) {
+        const double j = saldo * taxa;
+        saldo -= prestacao - j;
+        c.juros[n + 1] = j;
+        c.amortizacao[n + 1] = prestacao - j;
+        c.saldo[n + 1] = saldo;
+    }
+    for (int m = meses + 2; m <= 60; ++m)
+        c.saldo[m] = 0.0;
+    return c;
+}
+
+namespace {
+
+// Months 1-12 into columns 2-13, years II-V into columns 14-17.
+void serie(Workbook& wb, int linha, double mes, double ano1Fator[5])
+{
+    for (int c = 2; c <= 13; ++c)
+        poe(wb, ED, linha, c, mes);
+    for (int y = 2; y <= 5; ++y)
+        poe(wb, ED, linha, 12 + y, mes * 12 * ano1Fator[y - 1]);
+}
+
+} // namespace
+
+void preencheDetalhado(Workbook& wb)
+{
+    using P = Padaria;
+    double constante[5] = {1, 1, 1, 1, 1};
+    double crescimento[5];
+    for (int i = 0; i < 5; ++i)
+        crescimento[i] = P::crescimento[i];
+    const QString nomes[3] = {QStringLiteral("Pão francês"), QStringLiteral("Bolo"), QStringLiteral("Café")};
+    const double insumos[3][3] = {{0.2, 0.3, 5.0}, {0.0, 1.0, 12.0}, {0.0, 0.2, 0.8}};
+    for (int p = 1; p <= P::produtos; ++p) {
+        const int r = 238 + p;
+        poeTexto(wb, ED, r, 1, nomes[p - 1]);
+        poeTexto(wb, ED, r, 2, QStringLiteral("un"));
+        poeTexto(wb, ED, r, 3, QStringLiteral("P"));
+        poe(wb, ED, r, 4, P::comissao[p - 1]);
+        poe(wb, ED, r, 6, 0.0);
+        for (int c = 9; c <= 13; ++c)
+            poe(wb, ED, r, c, P::preco[p - 1]);
+        for (int i = 1; i <= 3; ++i)
+            poe(wb, ED, 12 * p + 243 + i, 2, insumos[p - 1][i - 1]);
+        poeTexto(wb, ED, 12 * p + 246, 1, QStringLiteral("Matéria-prima"));
+        // quantities typed, turnover as the revenues screen writes it:
+        // the product's price times the quantity of the period
+        serie(wb, 190 + p, P::qtdMes[p - 1], crescimento);
+        for (int k = 2; k <= 17; ++k) {
+            const QString preco = k <= 13 ? QStringLiteral("I") : QString(QChar(k + 60));
+            poeFormula(wb, ED, 179 + p, k,
+                       QStringLiteral("%1%2*%3%4").arg(preco).arg(238 + p).arg(QChar(k + 64)).arg(190 + p));
+        }
+        poe(wb, ED, 202 + p, 2, P::aVista[p - 1]);
+        poe(wb, ED, 202 + p, 3, 1.0 - P::aVista[p - 1]);
+        for (int c = 2; c <= 6; ++c)
+            poe(wb, ED, 163 + p, c, P::impostoVendas);
+    }
+    for (int c = 2; c <= 6; ++c)
+        poe(wb, ED, 162, c, P::impostoLucro);
+    poe(wb, ED, 252, 1, P::comprasAVista);
+    poe(wb, ED, 252, 2, 1.0 - P::comprasAVista);
+    serie(wb, 90, 800.0, constante);  // Água, Luz e Telefone
+    serie(wb, 91, 3000.0, constante); // Aluguéis, Condomínios e IPTU
+    const struct {
+        const char* nome;
+        double qtd, salario;
+    } equipe[] = {{"Padeiro", 2, 2000.0}, {"Atendente", 1, 1600.0}, {"Gerente", 1, 3000.0}};
+    for (int i = 0; i < 3; ++i) {
+        poeTexto(wb, ED, 112 + i, 1, QString::fromUtf8(equipe[i].nome));
+        poe(wb, ED, 112 + i, 18, equipe[i].qtd);
+        poe(wb, ED, 112 + i, 19, equipe[i].salario);
+        serie(wb, 112 + i, equipe[i].qtd * equipe[i].salario, constante);
+    }
+    poe(wb, ED, 132, 2, P::encargos);
+    serie(wb, 134, P::transporteMes, constante);
+    poeTexto(wb, ED, 140, 1, QStringLiteral("Contador"));
+    serie(wb, 140, P::terceirosMes, constante);
+    poeTexto(wb, ED, 150, 1, QStringLiteral("Sócio"));
+    serie(wb, 150, P::sociosMes, constante);
+    const struct {
+        const char* nome;
+        double valor;
+    } inv[] = {{"Forno", 30000.0}, {"Balcão", 6000.0}};
+    for (int i = 0; i < 2; ++i) {
+        poe(wb, ED, 3 + i, 1, inicioPlano);
+        poeTexto(wb, ED, 3 + i, 2, QString::fromUtf8(inv[i].nome));
+        poe(wb, ED, 3 + i, 3, 1);
+        poe(wb, ED, 3 + i, 4, inv[i].valor);
+        poe(wb, ED, 3 + i, 5, 0.0);
+        poe(wb, ED, 3 + i, 6, P::depreciacao);
+    }
+    poe(wb, ED, 218, 3, P::capitalGiro);
+    poe(wb, ED, 219, 3, P::taxaMinima);
+    poe(wb, ED, 220, 3, P::capitalProprio);
+    poe(wb, ED, 225, 3, 1);
+    poe(wb, ED, 228, 2, P::emprestimo);
+    poe(wb, ED, 228, 4, P::prazo);
+    poe(wb, ED, 228, 5, 0);
+    poe(wb, ED, 228, 7, P::juros);
+    // the loan schedule's series (columns 3-14 months, 15-18 years)
+    const Cronograma c = cronogramaPrice(P::emprestimo, P::juros, P::prazo);
+    auto coluna = [](int m) { return m <= 12 ? m + 2 : (m - 1) / 12 + 14; };
+    std::vector<double> am(19, 0.0), ju(19, 0.0), li(19, 0.0), sa(19, 0.0);
+    for (int m = 1; m <= 60; ++m) {
+        const int k = coluna(m);
+        am[k] += c.amortizacao[m];
+        ju[k] += c.juros[m];
+        li[k] += c.liberacao[m];
+        sa[k] = c.saldo[m];
+    }
+    for (int k = 2; k <= 18; ++k) {
+        poe(wb, EMP, 4, k, am[k]);
+        poe(wb, EMP, 10, k, ju[k]);
+        poe(wb, EMP, 16, k, li[k]);
+        poe(wb, EMP, 22, k, sa[k]);
+    }
+}
+
+void preencheSimplificado(Workbook& wb)
+{
+    using P = Padaria;
+    const QString nomes[3] = {QStringLiteral("Pão francês"), QStringLiteral("Bolo"), QStringLiteral("Café")};
+    // packaging, freight, cost per unit: totals 5.5, 13 and 1.0
+    const double custos[3][3] = {{0.3, 0.2, 5.0}, {1.0, 0.0, 12.0}, {0.2, 0.0, 0.8}};
+    for (int p = 1; p <= P::produtos; ++p) {
+        const int r = 83 + p;
+        poeTexto(wb, ED, r, 1, nomes[p - 1]);
+        poeTexto(wb, ED, r, 2, QStringLiteral("un"));
+        poeTexto(wb, ED, r, 3, QStringLiteral("P"));
+        for (int i = 0; i < 3; ++i)
+            poe(wb, ED, r, 4 + i, custos[p - 1][i]);
+        poe(wb, ED, r, 7, P::preco[p - 1]);
+        // quantities typed (monthly average, year I, years II-V) and the
+        // turnover as the revenues screen writes it
+        const int rr = 100 + p;
+        poe(wb, ED, rr, 9, P::qtdMes[p - 1]);
+        for (int y = 1; y <= 5; ++y)
+            poe(wb, ED, rr, 9 + y, P::qtdMes[p - 1] * 12 * P::crescimento[y - 1]);
+        for (int i = 1; i <= 6; ++i)
+            poeFormula(wb, ED, rr, i + 2, QStringLiteral("%1%2 * G%3").arg(QChar('H' + i)).arg(rr).arg(r));
+    }
+    poe(wb, ED, 111, 2, P::comissaoSimplificado);
+    poe(wb, ED, 115, 2, P::impostoVendas);
+    poe(wb, ED, 116, 2, P::impostoLucro);
+    auto anual = [&](int linha, double mes) {
+        poe(wb, ED, linha, 2, mes);
+        for (int c = 3; c <= 7; ++c)
+            poe(wb, ED, linha, c, mes * 12);
+    };
+    anual(68, 800.0);
+    anual(69, 3000.0);
+    poeTexto(wb, ED, 26, 1, QStringLiteral("Equipe da padaria"));
+    anual(26, P::salariosMes + 0.0);
+    poe(wb, ED, 47, 2, P::encargos);
+    poeTexto(wb, ED, 27, 1, QStringLiteral("Vale-transporte"));
+    anual(27, P::transporteMes);
+    poeTexto(wb, ED, 50, 1, QStringLiteral("Contador"));
+    anual(50, P::terceirosMes);
+    poeTexto(wb, ED, 3, 1, QStringLiteral("Forno e balcão"));
+    poe(wb, ED, 3, 2, P::investimento);
+    poe(wb, ED, 121, 2, P::capitalProprio);
+    poe(wb, ED, 126, 2, P::taxaMinima);
+    poeTexto(wb, ED, 125, 2, QStringLiteral("S"));
+    poe(wb, ED, 129, 2, P::emprestimo);
+    poe(wb, ED, 130, 2, inicioPlano);
+    poe(wb, ED, 131, 2, P::prazo);
+    poe(wb, ED, 132, 2, 0);
+    poe(wb, ED, 133, 2, 1);
+    poe(wb, ED, 134, 2, P::juros);
+    poeTexto(wb, ED, 135, 2, QStringLiteral("S"));
+}
+
+} // namespace pastamodelo

@@ -1,0 +1,636 @@
+// The template workbooks of both families, recalculated by the workbook
+// engine: an empty store gives no error value, a small bakery gives the
+// figures that plain arithmetic gives, and a shorter planning period hides
+// the later years without changing the visible ones.
+#include "PastaModelo.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <numeric>
+
+using namespace pastamodelo;
+using bv::sheet::Value;
+using bv::sheet::Workbook;
+
+namespace {
+
+const QString DRE = QStringLiteral("Projeção dos Resultados");
+const QString FC = QStringLiteral("Projeção Fluxo de Caixa");
+const QString ED = QStringLiteral("EntradaDados");
+constexpr double centavo = 0.005;
+
+QString colunaLetra(int c)
+{
+    QString s;
+    while (c > 0) {
+        const int r = (c - 1) % 26;
+        s.prepend(QChar('A' + r));
+        c = (c - 1) / 26;
+    }
+    return s;
+}
+
+QString cel(int linha, int coluna)
+{
+    return colunaLetra(coluna) + QString::number(linha);
+}
+
+double tir(const std::vector<double>& fluxos)
+{
+    double r = 0.1;
+    for (int i = 0; i < 200; ++i) {
+        double f = 0, d = 0;
+        for (std::size_t t = 0; t < fluxos.size(); ++t) {
+            f += fluxos[t] / std::pow(1 + r, double(t));
+            d -= double(t) * fluxos[t] / std::pow(1 + r, double(t) + 1);
+        }
+        const double n = r - f / d;
+        if (std::abs(n - r) < 1e-14)
+            return n;
+        r = n;
+    }
+    return r;
+}
+
+double vpl(double taxa, const std::vector<double>& fluxos)
+{
+    double v = fluxos[0];
+    for (std::size_t t = 1; t < fluxos.size(); ++t)
+        v += fluxos[t] / std::pow(1 + taxa, double(t));
+    return v;
+}
+
+struct Familia {
+    const char* arquivo;
+};
+
+void PrintTo(const Familia& f, std::ostream* os)
+{
+    *os << f.arquivo;
+}
+
+class PastaVazia : public ::testing::TestWithParam<Familia> {};
+
+// Every formula of every sheet evaluates without an error value when the
+// data-entry store holds only the template's defaults.
+TEST_P(PastaVazia, NenhumValorDeErro)
+{
+    auto wb = abre(QString::fromUtf8(GetParam().arquivo));
+    int formulas = 0;
+    for (int s = 1; s <= wb->NumSheets(); ++s) {
+        const int linhas = wb->lastRow(s), colunas = wb->lastCol(s);
+        for (int r = 1; r <= linhas; ++r)
+            for (int c = 1; c <= colunas; ++c) {
+                if (!wb->hasFormula(s, r, c))
+                    continue;
+                ++formulas;
+                const Value v = wb->value(s, r, c);
+                EXPECT_FALSE(v.isError()) << wb->SheetName(s).toStdString() << "!" << cel(r, c).toStdString()
+                                          << " = " << wb->FormulaSRC(s, r, c).toStdString();
+            }
+    }
+    EXPECT_GT(formulas, 1000);
+}
+
+// The data-entry sheets hold values only: the screens write them and the
+// planning period clears them, so a formula there would be lost.
+TEST_P(PastaVazia, PlanilhasDeDadosSemFormulas)
+{
+    auto wb = abre(QString::fromUtf8(GetParam().arquivo));
+    for (const char* nome : {"EntradaDados", "ED - Emprestimos"}) {
+        const int s = planilha(*wb, QString::fromUtf8(nome));
+        for (int r = 1; r <= wb->lastRow(s); ++r)
+            for (int c = 1; c <= wb->lastCol(s); ++c)
+                EXPECT_FALSE(wb->hasFormula(s, r, c)) << nome << "!" << cel(r, c).toStdString();
+        EXPECT_FALSE(wb->sheetProtected(s)) << nome;
+    }
+}
+
+// Projection sheets: the topic's title in A3, a print area, every sheet of
+// the control sheet present, and every projection sheet named there.
+TEST_P(PastaVazia, TopicosEControles)
+{
+    auto wb = abre(QString::fromUtf8(GetParam().arquivo));
+    const auto ctrl = controles(*wb);
+    for (int s : planilhasProjecao(*wb)) {
+        EXPECT_FALSE(wb->TextSRC(s, 3, 1).isEmpty()) << wb->SheetName(s).toStdString();
+        EXPECT_FALSE(wb->pageSetup(s).printArea.isEmpty()) << wb->SheetName(s).toStdString();
+        EXPECT_TRUE(wb->sheetProtected(s)) << wb->SheetName(s).toStdString();
+        const QString nome = wb->SheetName(s);
+        if (nome != QStringLiteral("FINANCIAMENTO")) {
+            EXPECT_TRUE(std::any_of(ctrl.begin(), ctrl.end(), [&](const Controle& c) { return c.planilha == nome; }))
+                << nome.toStdString();
+        }
+    }
+    for (const Controle& c : ctrl)
+        EXPECT_GT(wb->findSheet(c.planilha), 0) << c.planilha.toStdString();
+    EXPECT_EQ(planilha(*wb, QStringLiteral("Parâmetros")), wb->NumSheets() - 1);
+}
+
+INSTANTIATE_TEST_SUITE_P(Familias, PastaVazia,
+                         ::testing::Values(Familia{"Detalhado.bwb"}, Familia{"Simplificado.bwb"}),
+                         [](const auto& i) { return std::string(i.param.arquivo).substr(0, 5); });
+
+// Template defaults of the data-entry store that the screens rely on.
+TEST(PadroesEntradaDados, Detalhado)
+{
+    auto wb = abre(QStringLiteral("Detalhado.bwb"));
+    const int ed = planilha(*wb, ED);
+    EXPECT_EQ(wb->TextSRC(ed, 88, 1), QStringLiteral("Manutenção & Conservação"));
+    EXPECT_EQ(wb->TextSRC(ed, 95, 1), QStringLiteral("Treinamentos e Viagens"));
+    EXPECT_TRUE(wb->TextSRC(ed, 96, 1).isEmpty());
+    for (int p = 1; p <= 10; ++p) {
+        EXPECT_EQ(wb->NumberSRC(ed, 202 + p, 2), 1.0) << p;
+        EXPECT_EQ(wb->NumberSRC(ed, 202 + p, 3) + wb->NumberSRC(ed, 202 + p, 4) + wb->NumberSRC(ed, 202 + p, 5), 0.0);
+        EXPECT_EQ(wb->TextSRC(ed, 12 * p + 244, 1), QStringLiteral("Fretes"));
+        EXPECT_EQ(wb->TextSRC(ed, 12 * p + 245, 1), QStringLiteral("Embalagens"));
+    }
+    EXPECT_EQ(wb->NumberSRC(ed, 252, 1), 1.0);
+    for (int i = 1; i <= 10; ++i) {
+        EXPECT_FALSE(wb->TextSRC(ed, 377 + i, 1).isEmpty()) << i;
+        EXPECT_EQ(wb->NumberSRC(ed, 377 + i, 2), 1.0);
+        EXPECT_EQ(wb->NumberSRC(ed, 377 + i, 3), 1.0);
+    }
+    for (int r : {107, 136, 146, 156, 175, 214})
+        EXPECT_EQ(wb->TextSRC(ed, r, 1), QStringLiteral("V")) << r;
+    EXPECT_EQ(wb->NumberSRC(ed, 225, 3), 0.0);
+    EXPECT_EQ(wb->TextSRC(ed, 228, 1), QStringLiteral("Empréstimo 1"));
+    EXPECT_EQ(wb->NumberSRC(planilha(*wb, QStringLiteral("Parâmetros")), 6, 2), 4.0);
+}
+
+TEST(PadroesEntradaDados, Simplificado)
+{
+    auto wb = abre(QStringLiteral("Simplificado.bwb"));
+    const int ed = planilha(*wb, ED);
+    EXPECT_EQ(wb->TextSRC(ed, 66, 1), QStringLiteral("Manutenção & Conservação"));
+    EXPECT_EQ(wb->TextSRC(ed, 73, 1), QStringLiteral("Treinamentos e Viagens"));
+    for (int r : {46, 60, 79, 112})
+        EXPECT_EQ(wb->TextSRC(ed, r, 2), QStringLiteral("V")) << r;
+    EXPECT_EQ(wb->TextSRC(ed, 125, 2), QStringLiteral("N"));
+    for (int i = 1; i <= 10; ++i) {
+        EXPECT_FALSE(wb->TextSRC(ed, 139 + i, 1).isEmpty()) << i;
+        EXPECT_EQ(wb->NumberSRC(ed, 139 + i, 2), 1.0);
+        EXPECT_EQ(wb->NumberSRC(ed, 139 + i, 3), 1.0);
+    }
+}
+
+// ------------------------------------------------------------ detailed
+
+struct EsperadoDetalhado {
+    double receita[6] = {}, margem[6] = {}, lucroOp[6] = {}, lucroLiq[6] = {}, caixa[6] = {}, saldoEmp[6] = {};
+    double vpl = 0, tir = 0;
+};
+
+// The bakery computed by hand: year I month by month, years II to V as
+// wholes; sales at 30 days and purchases at 30 days leave open balances at
+// the end of each year (for later years a twelfth of the year's amount).
+EsperadoDetalhado calculaDetalhado()
+{
+    using P = Padaria;
+    EsperadoDetalhado e;
+    const Cronograma emp = cronogramaPrice(P::emprestimo, P::juros, P::prazo);
+    const double pessoal = P::salariosMes * (1 + P::encargos) + P::transporteMes + P::terceirosMes;
+    const double depMes = P::investimento * P::depreciacao / 12;
+    double caixa = 0;
+    double aReceber = 0, aPagar = 0; // open at the end of the previous year
+    for (int ano = 1; ano <= 5; ++ano) {
+        const int meses = ano == 1 ? 12 : 1;  // periods in the year
+        const double escala = ano == 1 ? 1 : 12 * P::crescimento[ano - 1];
+        double receitaAno = 0, margemAno = 0, opAno = 0, liqAno = 0;
+        double recebido = 0, pago = 0, saidas = 0, entradas = 0;
+        double receitaPrazo = 0, custoAno = 0, lair = 0;
+        for (int m = 1; m <= meses; ++m) {
+            double receita = 0, custo = 0, comissao = 0, prazo = 0;
+            for (int p = 0; p < P::produtos; ++p) {
+                const double rp = P::preco[p] * P::qtdMes[p] * escala;
+                receita += rp;
+                custo += P::qtdMes[p] * escala * P::custoUnit[p];
+                comissao += rp * P::comissao[p];
+                prazo += rp * (1 - P::aVista[p]);
+            }
+            const double impVendas = receita * P::impostoVendas;
+            const double margem = receita - impVendas - custo - comissao;
+            const double fixo = (P::despesasMes + pessoal + depMes) * (ano == 1 ? 1 : 12);
+            const double op = margem - fixo;
+            double juros = 0, amort = 0, lib = 0;
+            for (int pm = ano == 1 ? m : 12 * (ano - 1) + 1; pm <= (ano == 1 ? m : 12 * ano); ++pm) {
+                juros += emp.juros[pm];
+                amort += emp.amortizacao[pm];
+                lib += emp.liberacao[pm];
+            }
+            const double l = op - juros;
+            const double ir = std::max(0.0, l) * P::impostoLucro;
+            receitaAno += receita;
+            margemAno += margem;
+            opAno += op;
+            liqAno += l - ir;
+            lair += l;
+            if (ano == 1) {
+                recebido += receita - prazo + (m > 1 ? prazo : 0);
+                pago += custo * P::comprasAVista + (m > 1 ? custo * (1 - P::comprasAVista) : 0);
+                if (m == 12) {
+                    receitaPrazo = prazo;
+                    custoAno = custo * (1 - P::comprasAVista);
+                }
+            } else {
+                recebido += receita + aReceber - prazo / 12;
+                pago += custo + aPagar - custo / 12 * (1 - P::comprasAVista);
+                receitaPrazo = prazo / 12;
+                custoAno = custo / 12 * (1 - P::comprasAVista);
+            }
+            entradas += lib + (ano == 1 && m == 1 ? P::capitalProprio : 0);
+            saidas += impVendas + comissao + P::despesasMes * (ano == 1 ? 1 : 12) +
+                      (pessoal + P::sociosMes) * (ano == 1 ? 1 : 12) + ir + juros + amort +
+                      (ano == 1 && m == 1 ? P::investimento : 0);
+        }
+        (void)lair;
+        aReceber = receitaPrazo;
+        aPagar = custoAno;
+        caixa += recebido + entradas - pago - saidas;
+        e.receita[ano] = receitaAno;
+        e.margem[ano] = margemAno;
+        e.lucroOp[ano] = opAno;
+        e.lucroLiq[ano] = liqAno;
+        e.caixa[ano] = caixa;
+        e.saldoEmp[ano] = emp.saldo[12 * ano];
+    }
+    std::vector<double> fluxos{-(P::investimento + P::capitalGiro)};
+    for (int ano = 1; ano <= 5; ++ano)
+        fluxos.push_back(e.lucroLiq[ano] + P::investimento * P::depreciacao);
+    e.vpl = vpl(P::taxaMinima, fluxos);
+    e.tir = tir(fluxos);
+    return e;
+}
+
+class Detalhado : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        wb = abre(QStringLiteral("Detalhado.bwb"));
+        preencheDetalhado(*wb);
+        wb->recalcAll();
+    }
+    std::unique_ptr<Workbook> wb;
+};
+
+TEST_F(Detalhado, ExemploPadaria)
+{
+    const EsperadoDetalhado e = calculaDetalhado();
+    // year columns: N (year I), O..R (years II..V)
+    for (int ano = 1; ano <= 5; ++ano) {
+        const int c = ano == 1 ? 14 : 13 + ano;
+        SCOPED_TRACE(ano);
+        EXPECT_NEAR(numero(*wb, DRE, cel(6, c)), e.receita[ano], centavo);
+        EXPECT_NEAR(numero(*wb, DRE, cel(13, c)), e.margem[ano], centavo);
+        EXPECT_NEAR(numero(*wb, DRE, cel(21, c)), e.lucroOp[ano], centavo);
+        EXPECT_NEAR(numero(*wb, DRE, cel(28, c)), e.lucroLiq[ano], centavo);
+        EXPECT_NEAR(numero(*wb, FC, cel(28, c)), e.caixa[ano], centavo);
+        EXPECT_NEAR(numero(*wb, FC, cel(30, c)), e.saldoEmp[ano], centavo);
+    }
+    EXPECT_NEAR(numero(*wb, DRE, "N6"), 366000.0, centavo);
+    EXPECT_NEAR(numero(*wb, DRE, "N21"), 37200.0, centavo);
+    EXPECT_NEAR(numero(*wb, FC, "B36"), e.vpl, centavo);
+    EXPECT_NEAR(numero(*wb, FC, "B37"), e.tir, 1e-9);
+    // the closing balance of the total column is that of year V
+    EXPECT_NEAR(numero(*wb, FC, "S28"), e.caixa[5], centavo);
+}
+
+// A product without a price yields no quantity and no error.
+TEST_F(Detalhado, ProdutoSemPrecoNaoGeraErro)
+{
+    for (int c = 9; c <= 13; ++c)
+        poe(*wb, ED, 240, c, 0.0);
+    wb->Recalc();
+    for (const char* a : {"N6", "N13", "N28", "S28"})
+        EXPECT_TRUE(valor(*wb, DRE, QString::fromUtf8(a)).isNumber()) << a;
+    EXPECT_TRUE(valor(*wb, FC, "B37").isNumber());
+}
+
+// From period 4 to 1: years III to V hide on every sheet that the control
+// sheet names, and no figure of the months, year I or year II changes.
+TEST_F(Detalhado, PeriodoDeQuatroParaUm)
+{
+    escondeAnos(*wb, 4);
+    const auto ctrl = controles(*wb);
+    // indicator blocks look at the whole horizon and legitimately change
+    auto indicador = [](const QString& planilha, int linha) {
+        return (planilha == FC && linha >= 33) || (planilha.startsWith(QStringLiteral("Cenário")) && linha >= 24);
+    };
+    struct Celula {
+        int s, r, c;
+        double v;
+    };
+    std::vector<Celula> antes;
+    for (const Controle& k : ctrl) {
+        if (!(k.y1 && k.y2))
+            continue;
+        const int s = planilha(*wb, k.planilha);
+        for (int r = 1; r <= wb->lastRow(s); ++r)
+            for (int c = k.y1 - 13; c <= k.y1; ++c)
+                if (wb->hasFormula(s, r, c) && !indicador(k.planilha, r) && !wb->isRowHidden(s, r)) {
+                    const Value v = wb->value(s, r, c);
+                    if (v.isNumber())
+                        antes.push_back({s, r, c, v.number});
+                }
+    }
+    ASSERT_GT(antes.size(), 1000u);
+
+    definePeriodo(*wb, 1);
+    zeraAnosDetalhado(*wb, 1);
+    escondeAnos(*wb, 1);
+    wb->Recalc();
+
+    for (const Celula& x : antes)
+        EXPECT_NEAR(wb->value(x.s, x.r, x.c).number, x.v, 1e-6)
+            << wb->SheetName(x.s).toStdString() << "!" << cel(x.r, x.c).toStdString();
+    for (const Controle& k : ctrl) {
+        if (!(k.y1 && k.y2))
+            continue;
+        const int s = planilha(*wb, k.planilha);
+        EXPECT_FALSE(wb->isColHidden(s, k.y1)) << k.planilha.toStdString();
+        for (int c = k.y1 + 1; c <= k.y2; ++c)
+            EXPECT_TRUE(wb->isColHidden(s, c)) << k.planilha.toStdString() << " " << c;
+        EXPECT_FALSE(wb->isColHidden(s, k.y2 + 1)) << k.planilha.toStdString();
+        EXPECT_EQ(wb->TextSRC(s, k.h, k.y1 - 1), QStringLiteral("Ano I"));
+    }
+    // totals now end with year II
+    EXPECT_NEAR(numero(*wb, FC, "S28"), numero(*wb, FC, "O28"), centavo);
+    EXPECT_NEAR(numero(*wb, DRE, "S28"), numero(*wb, DRE, "N28") + numero(*wb, DRE, "O28"), centavo);
+}
+
+// The blocks that the program hides by count of filled items start where
+// the shaping expects them: the first row of each block shows the first
+// stored item.
+TEST_F(Detalhado, BlocosOcultaveisComecamNoPrimeiroItem)
+{
+    poeTexto(*wb, ED, 96, 1, QStringLiteral("Seguro extra"));  // fixed cost 9
+    poeTexto(*wb, ED, 55, 2, QStringLiteral("Freezer"));       // expansion 1
+    poeTexto(*wb, ED, 12 * 2 + 246, 1, QStringLiteral("Ovos")); // input 3 of product 2
+    wb->Recalc();
+    const struct {
+        const char* planilha;
+        const char* celula;
+        const char* texto;
+    } casos[] = {
+        {"Investimentos", "A8", "Forno"},          {"Investimentos", "A62", "Freezer"},
+        {"Despesas", "A15", "Seguro extra"},       {"Despesas", "A38", "Seguro extra"},
+        {"Equipe", "A7", "Padeiro"},               {"Equipe", "A51", "Padeiro"},
+        {"Equipe", "A32", "Contador"},             {"Equipe", "A76", "Contador"},
+        {"Equipe", "A39", "Sócio"},                {"Equipe", "A83", "Sócio"},
+        {"Receitas", "A7", "Pão francês"},         {"Receitas", "A18", "Pão francês"},
+        {"Receitas", "A34", "Pão francês"},        {"Custos de Produção", "A10", "Pão francês"},
+        {"Custos de Produção", "A41", "Pão francês"}, {"Impostos & Taxas", "A7", "Pão francês"},
+        {"Impostos & Taxas", "A27", "Pão francês"}, {"ProdServ_2", "A15", "Ovos"},
+        {"ProdServ_2", "A44", "Ovos"},             {"Receitas", "A9", "Café"},
+    };
+    for (const auto& c : casos) {
+        const Value v = valor(*wb, QString::fromUtf8(c.planilha), QString::fromUtf8(c.celula));
+        EXPECT_TRUE(v.text.contains(QString::fromUtf8(c.texto)))
+            << c.planilha << "!" << c.celula << ": " << v.text.toStdString();
+    }
+    // loan k of FINANCIAMENTO in column k + 3
+    EXPECT_NEAR(numero(*wb, QStringLiteral("FINANCIAMENTO"), "D7"), Padaria::emprestimo, centavo);
+}
+
+TEST(Simplificado, BlocosOcultaveisComecamNoPrimeiroItem)
+{
+    auto wb = abre(QStringLiteral("Simplificado.bwb"));
+    preencheSimplificado(*wb);
+    poeTexto(*wb, ED, 74, 1, QStringLiteral("Seguro extra")); // fixed cost 9
+    wb->recalcAll();
+    const struct {
+        const char* planilha;
+        const char* celula;
+        const char* texto;
+    } casos[] = {
+        {"Investimentos", "A6", "Forno e balcão"}, {"Equipe", "A7", "Equipe da padaria"},
+        {"Equipe", "A29", "Contador"},             {"Despesas", "A19", "Seguro extra"},
+        {"Vendas", "A6", "Pão francês"},           {"Produção", "A7", "Pão francês"},
+        {"Produção", "A18", "Pão francês"},        {"Produção", "A29", "Pão francês"},
+        {"Produção", "A40", "Pão francês"},        {"Produção", "A51", "Pão francês"},
+    };
+    for (const auto& c : casos) {
+        const Value v = valor(*wb, QString::fromUtf8(c.planilha), QString::fromUtf8(c.celula));
+        EXPECT_TRUE(v.text.contains(QString::fromUtf8(c.texto)))
+            << c.planilha << "!" << c.celula << ": " << v.text.toStdString();
+    }
+}
+
+// Depreciation stops when the item is fully depreciated: at 50% a year the
+// oven (30 000) is written off in years I and II; the counter (6 000) goes on
+// at 10%.
+TEST_F(Detalhado, DepreciacaoLimitadaAoValor)
+{
+    poe(*wb, ED, 3, 6, 0.5);
+    wb->Recalc();
+    const QString inv = QStringLiteral("Investimentos");
+    // row 94: depreciation by period; V = year I, W..Z = years II..V
+    EXPECT_NEAR(numero(*wb, inv, "J94"), 30000 * 0.5 / 12 + 6000 * 0.1 / 12, centavo);
+    EXPECT_NEAR(numero(*wb, inv, "V94"), 15000 + 600, centavo);
+    EXPECT_NEAR(numero(*wb, inv, "W94"), 15000 + 600, centavo);
+    EXPECT_NEAR(numero(*wb, inv, "X94"), 600, centavo);
+    EXPECT_NEAR(numero(*wb, inv, "AA94"), 30000 + 5 * 600, centavo);
+    EXPECT_NEAR(numero(*wb, DRE, "P19"), 600, centavo);
+}
+
+// The print copy by planning period shows the months, year I and, in the
+// yearly summary below them, the years within the period; without months
+// only the summary stays.
+TEST_F(Detalhado, ImpressaoPorPeriodoESemMeses)
+{
+    definePeriodo(*wb, 2);
+    zeraAnosDetalhado(*wb, 2);
+    escondeAnos(*wb, 2);
+    wb->Recalc();
+    const int s = planilha(*wb, DRE);
+    Controle dre;
+    for (const Controle& c : controles(*wb))
+        if (c.planilha == DRE)
+            dre = c;
+    ASSERT_GT(dre.r1, dre.m2);
+    // on screen the summary is hidden
+    for (int r = dre.r1; r <= dre.r2; ++r)
+        EXPECT_TRUE(wb->isRowHidden(s, r)) << r;
+    const double lucro[3] = {numero(*wb, DRE, "N28"), numero(*wb, DRE, "O28"), numero(*wb, DRE, "P28")};
+
+    imprimePorPeriodo(*wb, 2);
+    wb->Recalc();
+    for (int r = dre.r1; r <= dre.r2; ++r)
+        EXPECT_FALSE(wb->isRowHidden(s, r)) << r;
+    for (int c = 2; c <= 14; ++c)
+        EXPECT_FALSE(wb->isColHidden(s, c)) << c;
+    for (int c = 15; c <= 19; ++c)
+        EXPECT_TRUE(wb->isColHidden(s, c)) << c;
+    // the summary's net profit: years I to III, IV and V blank
+    const int linha = dre.r1 + 1 + (28 - dre.m1);
+    EXPECT_EQ(wb->TextSRC(s, linha, 1), QStringLiteral("Lucro líquido"));
+    for (int k = 0; k < 3; ++k)
+        EXPECT_NEAR(wb->value(s, linha, 2 + k).number, lucro[k], centavo) << k;
+    EXPECT_TRUE(wb->TextSRC(s, linha, 5).isEmpty());
+    EXPECT_TRUE(wb->TextSRC(s, linha, 6).isEmpty());
+    EXPECT_NEAR(wb->value(s, linha, 7).number, lucro[0] + lucro[1] + lucro[2], centavo);
+
+    imprimeSemMeses(*wb);
+    for (int r = dre.m1; r <= dre.m2; ++r)
+        EXPECT_TRUE(wb->isRowHidden(s, r)) << r;
+    for (int r = dre.r1; r <= dre.r2; ++r)
+        EXPECT_FALSE(wb->isRowHidden(s, r)) << r;
+    for (int c = 2; c <= 7; ++c)
+        EXPECT_FALSE(wb->isColHidden(s, c)) << c;
+    EXPECT_NEAR(wb->value(s, linha, 2).number, lucro[0], centavo);
+}
+
+// Period 0 hides every later year and the total column and heads the year I
+// column "TOTAL".
+TEST_F(Detalhado, PeriodoZero)
+{
+    definePeriodo(*wb, 0);
+    zeraAnosDetalhado(*wb, 0);
+    escondeAnos(*wb, 0);
+    wb->Recalc();
+    const int s = planilha(*wb, DRE);
+    for (int c = 15; c <= 19; ++c)
+        EXPECT_TRUE(wb->isColHidden(s, c)) << c;
+    EXPECT_EQ(wb->TextSRC(s, 5, 14), QStringLiteral("TOTAL"));
+    EXPECT_NEAR(numero(*wb, DRE, "S28"), numero(*wb, DRE, "N28"), centavo);
+    EXPECT_NEAR(numero(*wb, FC, "S28"), numero(*wb, FC, "N28"), centavo);
+}
+
+// Scenario multipliers: revenue 20% higher raises revenue, sales taxes and
+// variable costs by 20% and leaves fixed costs alone.
+TEST_F(Detalhado, CenarioAplicaMultiplicadores)
+{
+    poe(*wb, ED, 378, 2, 1.2);
+    poe(*wb, ED, 381, 3, 0.9); // scenario B: general expenses 10% lower
+    wb->Recalc();
+    const QString a = QStringLiteral("Cenário A"), b = QStringLiteral("Cenário B");
+    EXPECT_NEAR(numero(*wb, a, "N6"), 1.2 * numero(*wb, DRE, "N6"), centavo);
+    EXPECT_NEAR(numero(*wb, a, "N9"), 1.2 * numero(*wb, DRE, "N12"), centavo);
+    EXPECT_NEAR(numero(*wb, a, "N15"), numero(*wb, DRE, "N20"), centavo);
+    EXPECT_NEAR(numero(*wb, b, "N12"), 0.9 * (numero(*wb, DRE, "N16") - numero(*wb, DRE, "N17")), centavo);
+    EXPECT_NEAR(numero(*wb, b, "N6"), numero(*wb, DRE, "N6"), centavo);
+    // with multipliers 1 a scenario repeats the projection
+    EXPECT_NEAR(numero(*wb, b, "N10"), numero(*wb, DRE, "N13"), centavo);
+}
+
+// ---------------------------------------------------------- simplified
+
+struct EsperadoSimplificado {
+    double receita[6] = {}, margem[6] = {}, lucroOp[6] = {}, lucroLiq[6] = {}, caixa[6] = {}, saldoEmp[6] = {};
+    double vpl = 0, tir = 0;
+};
+
+EsperadoSimplificado calculaSimplificado()
+{
+    using P = Padaria;
+    EsperadoSimplificado e;
+    const Cronograma emp = cronogramaPrice(P::emprestimo, P::juros, P::prazo);
+    const double pessoal = (P::salariosMes + P::transporteMes) * 12 * (1 + P::encargos) + P::terceirosMes * 12;
+    const double despesas = P::despesasMes * 12;
+    const double dep = P::investimento * P::depreciacao;
+    double caixa = 0;
+    for (int ano = 1; ano <= 5; ++ano) {
+        double receita = 0, custo = 0;
+        for (int p = 0; p < P::produtos; ++p) {
+            const double q = P::qtdMes[p] * 12 * P::crescimento[ano - 1];
+            receita += q * P::preco[p];
+            custo += q * P::custoUnit[p];
+        }
+        const double variavel = custo + receita * P::comissaoSimplificado;
+        const double impVendas = receita * P::impostoVendas;
+        const double margem = receita - impVendas - variavel;
+        const double op = margem - (despesas + pessoal + dep);
+        double juros = 0, amort = 0, lib = 0;
+        for (int pm = 12 * (ano - 1) + 1; pm <= 12 * ano; ++pm) {
+            juros += emp.juros[pm];
+            amort += emp.amortizacao[pm];
+            lib += emp.liberacao[pm];
+        }
+        const double lair = op - juros;
+        const double ir = std::max(0.0, lair) * P::impostoLucro;
+        e.receita[ano] = receita;
+        e.margem[ano] = margem;
+        e.lucroOp[ano] = op;
+        e.lucroLiq[ano] = lair - ir;
+        caixa += receita + lib + (ano == 1 ? P::capitalProprio : 0) - impVendas - variavel - despesas - pessoal -
+                 ir - juros - amort - (ano == 1 ? P::investimento : 0);
+        e.caixa[ano] = caixa;
+        e.saldoEmp[ano] = emp.saldo[12 * ano];
+    }
+    std::vector<double> fluxos{-P::investimento};
+    for (int ano = 1; ano <= 5; ++ano)
+        fluxos.push_back(e.lucroLiq[ano] + dep);
+    e.vpl = vpl(P::taxaMinima, fluxos);
+    e.tir = tir(fluxos);
+    return e;
+}
+
+TEST(Simplificado, ExemploPadaria)
+{
+    auto wb = abre(QStringLiteral("Simplificado.bwb"));
+    preencheSimplificado(*wb);
+    wb->recalcAll();
+    const EsperadoSimplificado e = calculaSimplificado();
+    for (int ano = 1; ano <= 5; ++ano) {
+        const int c = 1 + ano; // B..F
+        SCOPED_TRACE(ano);
+        EXPECT_NEAR(numero(*wb, DRE, cel(6, c)), e.receita[ano], centavo);
+        EXPECT_NEAR(numero(*wb, DRE, cel(10, c)), e.margem[ano], centavo);
+        EXPECT_NEAR(numero(*wb, DRE, cel(17, c)), e.lucroOp[ano], centavo);
+        EXPECT_NEAR(numero(*wb, DRE, cel(24, c)), e.lucroLiq[ano], centavo);
+        EXPECT_NEAR(numero(*wb, FC, cel(28, c)), e.caixa[ano], centavo);
+        EXPECT_NEAR(numero(*wb, FC, cel(30, c)), e.saldoEmp[ano], centavo);
+    }
+    EXPECT_NEAR(numero(*wb, FC, "B36"), e.vpl, centavo);
+    EXPECT_NEAR(numero(*wb, FC, "B37"), e.tir, 1e-9);
+    // no loan: nothing released, no interest, no balance
+    poeTexto(*wb, ED, 125, 2, QStringLiteral("N"));
+    wb->Recalc();
+    for (const char* a : {"B9", "B20", "B21", "B30", "C30"})
+        EXPECT_NEAR(numero(*wb, FC, QString::fromUtf8(a)), 0.0, centavo) << a;
+}
+
+// The total column adds only the years within the planning period; the
+// year columns themselves do not depend on it.
+TEST(Simplificado, TotalSegueOPeriodo)
+{
+    auto wb = abre(QStringLiteral("Simplificado.bwb"));
+    preencheSimplificado(*wb);
+    wb->recalcAll();
+    const double anos[5] = {numero(*wb, DRE, "B24"), numero(*wb, DRE, "C24"), numero(*wb, DRE, "D24"),
+                            numero(*wb, DRE, "E24"), numero(*wb, DRE, "F24")};
+    EXPECT_NEAR(numero(*wb, DRE, "G24"), std::accumulate(anos, anos + 5, 0.0), centavo);
+    definePeriodo(*wb, 2);
+    wb->Recalc();
+    EXPECT_NEAR(numero(*wb, DRE, "G24"), anos[0] + anos[1] + anos[2], centavo);
+    EXPECT_NEAR(numero(*wb, FC, "G28"), numero(*wb, FC, "D28"), centavo);
+    EXPECT_NEAR(numero(*wb, DRE, "E24"), anos[3], centavo);
+}
+
+// Grace period of six months with interest added to the balance, SAC:
+// the balance after the grace is the amount grown at the monthly rate and
+// is paid off in equal parts.
+TEST(Simplificado, EmprestimoSacComCarencia)
+{
+    auto wb = abre(QStringLiteral("Simplificado.bwb"));
+    preencheSimplificado(*wb);
+    poe(*wb, ED, 132, 2, 6);
+    poe(*wb, ED, 133, 2, 2);
+    poeTexto(*wb, ED, 135, 2, QStringLiteral("N"));
+    wb->recalcAll();
+    const double apos = Padaria::emprestimo * std::pow(1 + Padaria::juros, 6);
+    const double parcela = apos / Padaria::prazo;
+    // plan months 2-7 grace, 8-31 amortisation; end of year I: 5 parts paid
+    EXPECT_NEAR(numero(*wb, FC, "B30"), apos - 5 * parcela, centavo);
+    EXPECT_NEAR(numero(*wb, FC, "B21"), 5 * parcela, centavo);
+    double juros = 0, saldo = apos;
+    for (int n = 1; n <= 5; ++n) {
+        juros += saldo * Padaria::juros;
+        saldo -= parcela;
+    }
+    EXPECT_NEAR(numero(*wb, FC, "B20"), juros, centavo);
+    EXPECT_NEAR(numero(*wb, FC, "D30"), 0.0, centavo);
+}
+
+} // namespace
