@@ -2,6 +2,12 @@
 
 #include "foundation/MTrataErro.h"
 #include "foundation/ServicoMensagens.h"
+#include "app/TMain.h"
+#include "foundation/Pastas.h"
+#include "model/NovoPlano.h"
+#include "model/PlanilhaPlano.h"
+#include "model/Sumario.h"
+#include "model/TItemSumario.h"
 #include "model/TPlano.h"
 
 namespace {
@@ -80,4 +86,45 @@ bool PlanoEditar(AmbientePlanoNovo& amb, IDialogosPlano& dialogos)
         TrataErro(0, QStringLiteral("TMain"), QStringLiteral("PlnEdi"));
         return false;
     }
+}
+
+AmbientePlanoNovo AmbientePlanoNovoDe(TMain& principal)
+{
+    TMain* m = &principal;
+    AmbientePlanoNovo a;
+    a.PlanoFechar = [m] { return m->PlanoFechar(); };
+    a.PlanoRefresh = [m](const QString& caminho) { return m->PlanoRefresh(caminho); };
+    a.PlanoSalvar = [m](bool silencioso) { return m->PlanoSalvar(silencioso); };
+    a.Plano = [m]() -> TPlano* { return m->PlanoAberto() ? m->Plano().get() : nullptr; };
+    a.InterfaceAtualiza = [m](const QString& objeto, int estado) {
+        if (m->Janelas())
+            m->Janelas()->InterfaceAtualiza(objeto, estado);
+    };
+    a.ShowMsg = [m](const QString& texto) {
+        if (m->Janelas())
+            m->Janelas()->ShowMsg(texto);
+    };
+    a.TopicoAtualPlanilha = [m] {
+        if (!m->PlanoAberto())
+            return false;
+        const auto item = m->ItemAtual();
+        return item && item->Classe() == QLatin1String("P");
+    };
+    return a;
+}
+
+bool AplicaPlanilhaPlano(TMain& principal, const ResultadoPropriedades& resultado)
+{
+    (void)resultado;
+    if (!principal.PlanoAberto() || !principal.PlanilhaCarregada())
+        return true;
+    TPlano* plano = principal.Plano().get();
+    bv::sheet::Workbook* pasta = principal.Planilha();
+    if (!plano || !pasta || !plano->Modelo())
+        return true;
+    PlanilhaPlano planilha(*pasta, PastaBin() + QLatin1Char('/') + plano->Modelo()->Planilha());
+    // Its result is not used: a parameter that cannot be written leaves its
+    // cell as it was.
+    CarPar(*plano, principal.DaoBravento(), *principal.Sumario(), planilha, principal.ParametrosPasta());
+    return true;
 }

@@ -50,3 +50,13 @@ bool PlanoNovo(AmbientePlanoNovo& amb, IDialogosPlano& dialogos, const QString& 
 // that reshapes the plan saves, closes and reopens it. False when the
 // reopening failed or an error was trapped.
 bool PlanoEditar(AmbientePlanoNovo& amb, IDialogosPlano& dialogos);
+
+class TMain;
+struct ResultadoPropriedades;
+
+// The application object's side of both commands.
+AmbientePlanoNovo AmbientePlanoNovoDe(TMain& principal);
+
+// After edited properties were set on the open plan: the plan workbook's
+// parameters sheet gets the parameters again, the planning period among them.
+bool AplicaPlanilhaPlano(TMain& principal, const ResultadoPropriedades& resultado);
