@@ -1,9 +1,9 @@
 #include "app/mdlPlanoNovo.h"
 
-#include "foundation/MTrataErro.h"
-#include "foundation/ServicoMensagens.h"
 #include "app/TMain.h"
+#include "foundation/MTrataErro.h"
 #include "foundation/Pastas.h"
+#include "foundation/ServicoMensagens.h"
 #include "model/NovoPlano.h"
 #include "model/PlanilhaPlano.h"
 #include "model/Sumario.h"

@@ -985,7 +985,11 @@ TPropriedadesPlano Plncadma::propriedades() const
     p.numeroPagina = cPlnNumPag->isChecked();
     p.backup = cPlnBackup->isChecked();
     p.autoSave = cPlnAutoSave->isChecked();
-    p.minutos = tPlnMin->text().trimmed().isEmpty() ? QString() : ParteInteira(tPlnMin->text());
+    // Automatic saving unticked: no interval, for a new plan as for an open
+    // one (-1 in the file), so that the box reads back as it was left.
+    p.minutos = (!cPlnAutoSave->isChecked() || tPlnMin->text().trimmed().isEmpty())
+                    ? QString()
+                    : ParteInteira(tPlnMin->text());
     p.fitToPage = oPlnFitToPage->isChecked();
     // The zoom only counts when its option is chosen.
     p.zoomMinimo = oZoomMin->isChecked() ? ParteInteira(tZoomMin->text()) : QString();
@@ -1030,6 +1034,9 @@ bool Plncadma::GravaAlteracoes()
         antes.restaura(*m_plano);
         return false;
     }
+    // An emptied footer is stored empty.
+    if (tPlnCab->text().isEmpty())
+        m_plano->setCabecalho(QString());
     if (AplicaPlanilha && !AplicaPlanilha(r)) {
         antes.restaura(*m_plano);
         return false;

@@ -37,7 +37,9 @@ TEST_F(ComandosTMain, ChangingOnlyThePeriodReachesTheParametersSheet)
     ASSERT_TRUE(main->PlanoAbrirRecentFile(criaPlano()));
     bv::db::Database bd = main->BDBravento();
     DialogosPlano dialogos(bd, nullptr);
-    dialogos.AplicaPlanilha = [this](const ResultadoPropriedades& r) { return AplicaPlanilhaPlano(*main, r); };
+    dialogos.AplicaPlanilha = [this](const ResultadoPropriedades& r) {
+        return AplicaPlanilhaPlano(*main, r);
+    };
     int novo = -1;
     dialogos.ExecutaPropriedades = [&](Plncadma& d) {
         novo = d.cmbPlnPeriodo->currentIndex() == 0 ? 1 : 0;

@@ -131,3 +131,26 @@ TEST_F(ComandosTeste, EditWithMoreProductsSavesAndReopens)
     EXPECT_TRUE(plano->Status() & TPlano::StatusModificado);
     EXPECT_EQ(plano->Nome(), QStringLiteral("Novo título"));
 }
+
+TEST_F(ComandosTeste, AFailedSaveBeforeReopeningKeepsThePlanOpen)
+{
+    DialogosPlano dialogos(bd, nullptr);
+    dialogos.ExecutaPropriedades = [this](Plncadma& d) {
+        d.tPlnPath->setText(pasta.path());
+        d.tPlnQtdPro->setText(QStringLiteral("2"));
+        d.bOk->click();
+    };
+    ASSERT_TRUE(PlanoNovo(amb, dialogos, QStringLiteral("UNIVERSAL")));
+    amb.PlanoSalvar = [](bool) { return false; };
+    dialogos.ExecutaPropriedades = [](Plncadma& d) {
+        d.tPlnQtdPro->setText(QStringLiteral("4"));
+        d.bOk->click();
+    };
+    EXPECT_FALSE(PlanoEditar(amb, dialogos));
+    ASSERT_TRUE(plano);
+    EXPECT_EQ(plano->QTDProdutos(), 4); // as edited
+    EXPECT_EQ(abertos.size(), 1);
+    ASSERT_FALSE(prompt->caixas.isEmpty());
+    EXPECT_EQ(prompt->caixas.last().texto,
+              QStringLiteral("Não foi possível atualizar os dados do plano, por favor tente novamente."));
+}

@@ -134,7 +134,7 @@ TEST_F(PlncadmaTeste, OkWithTheDefaultsCreatesThePlanFile)
     EXPECT_TRUE(textos().isEmpty()) << textos().join(QLatin1Char('|')).toStdString();
 }
 
-TEST_F(PlncadmaTeste, NewPlanWithAutoSaveOffKeepsTheTypedMinutes)
+TEST_F(PlncadmaTeste, NewPlanWithAutoSaveOffStoresNoInterval)
 {
     auto d = novo();
     d->tPlnPath->setText(pasta.path());
@@ -142,7 +142,7 @@ TEST_F(PlncadmaTeste, NewPlanWithAutoSaveOffKeepsTheTypedMinutes)
     d->tPlnMin->setText(QStringLiteral("15"));
     d->bOk->click();
     ASSERT_EQ(d->F_Resultado, QStringLiteral("K"));
-    EXPECT_EQ(linhaPlano(d->F_PlnPath).value(QStringLiteral("PlnMin")).toInt(), 15);
+    EXPECT_EQ(linhaPlano(d->F_PlnPath).value(QStringLiteral("PlnMin")).toInt(), -1);
 }
 
 TEST_F(PlncadmaTeste, EachCheckShowsItsMessageTabAndField)
@@ -305,7 +305,7 @@ TEST_F(PlncadmaTeste, BadPageBreakLevelIsRefusedBeforeAnythingChanges)
     EXPECT_EQ(QApplication::focusWidget(), d->tPlnNivQue);
 }
 
-TEST_F(PlncadmaTeste, EditAutoSaveOffStoresMinusOneAndEmptyFooterKeepsTheFooter)
+TEST_F(PlncadmaTeste, EditAutoSaveOffStoresMinusOneAndAnEmptiedFooterIsStoredEmpty)
 {
     auto plano = abrePlano();
     auto d = edita(*plano);
@@ -317,7 +317,7 @@ TEST_F(PlncadmaTeste, EditAutoSaveOffStoresMinusOneAndEmptyFooterKeepsTheFooter)
     d->bOk->click();
     EXPECT_EQ(d->F_Resultado, QStringLiteral("K"));
     EXPECT_EQ(plano->Minutos(), -1);
-    EXPECT_EQ(plano->Cabecalho(), QStringLiteral("Rodapé antigo"));
+    EXPECT_TRUE(plano->Cabecalho().isEmpty());
     EXPECT_FALSE(autoGravacao);
 }
 
@@ -374,4 +374,16 @@ TEST_F(PlncadmaTeste, PasswordChecks)
     const QString guardada = q.value(QStringLiteral("PlnSen")).toString();
     EXPECT_TRUE(SenhaPlano::Protegida(guardada));
     EXPECT_TRUE(SenhaPlano::Confere(QStringLiteral("Segredo"), guardada));
+}
+
+TEST_F(PlncadmaTeste, AFailedCreationKeepsTheDialogOpenAndLeavesNoFile)
+{
+    auto d = novo();
+    d->tPlnPath->setText(pasta.path());
+    d->DefinePlanoVazio(pasta.path() + QStringLiteral("/naoexiste.mdb"));
+    d->bOk->click();
+    EXPECT_TRUE(d->F_Resultado.isEmpty());
+    EXPECT_TRUE(d->F_PlnPath.isEmpty());
+    EXPECT_EQ(prompt->erros.size(), 1);
+    EXPECT_TRUE(QDir(pasta.path()).entryList(QDir::Files | QDir::Hidden).isEmpty());
 }
