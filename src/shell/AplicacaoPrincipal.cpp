@@ -1,11 +1,14 @@
 #include "shell/AplicacaoPrincipal.h"
 
 #include "app/TMain.h"
+#include "app/mdlPlanoNovo.h"
+#include "foundation/MTrataErro.h"
 #include "foundation/Objetos.h"
 #include "foundation/ServicoMensagens.h"
 #include "model/TItem.h"
 #include "model/TPlano.h"
 #include "panes/OperacoesTexto.h"
+#include "panes/DialogosPlano.h"
 #include "panes/PlnSen.h"
 #include "panes/frmEdicaoED.h"
 #include "panes/frmEdicaoPlanilha.h"
@@ -104,7 +107,37 @@ int AplicacaoPrincipal::SumarioQuantidade() const
 
 bool AplicacaoPrincipal::PlanoFechar() { return m_main.PlanoFechar(); }
 bool AplicacaoPrincipal::PlanoSalvar(bool silencioso) { return m_main.PlanoSalvar(silencioso); }
-bool AplicacaoPrincipal::PlanoNovo(const QString& chaveRoteiro) { return m_main.PlanoNovo(chaveRoteiro); }
+// The new-plan and properties commands run the template choice and the
+// properties dialog on the main window.
+bool AplicacaoPrincipal::PlanoNovo(const QString& chaveRoteiro)
+{
+    try {
+        bv::db::Database bd = m_main.BDBravento();
+        DialogosPlano dialogos(bd, m_janela);
+        dialogos.AutoGravacao = [this](bool ligada) {
+            if (m_janela)
+                m_janela->AtualizaTimer(ligada);
+        };
+        AmbientePlanoNovo amb = AmbientePlanoNovoDe(m_main);
+        return ::PlanoNovo(amb, dialogos, chaveRoteiro);
+    } catch (const std::exception&) {
+        TrataErro(0, QStringLiteral("TMain"), QStringLiteral("PlnNov"));
+        return false;
+    }
+}
+
+void AplicacaoPrincipal::PlanoEditar()
+{
+    bv::db::Database bd = m_main.BDBravento();
+    DialogosPlano dialogos(bd, m_janela);
+    dialogos.AutoGravacao = [this](bool ligada) {
+        if (m_janela)
+            m_janela->AtualizaTimer(ligada);
+    };
+    dialogos.AplicaPlanilha = [this](const ResultadoPropriedades& r) { return AplicaPlanilhaPlano(m_main, r); };
+    AmbientePlanoNovo amb = AmbientePlanoNovoDe(m_main);
+    ::PlanoEditar(amb, dialogos);
+}
 void AplicacaoPrincipal::PlanoAbrir() { m_main.PlanoAbrir(); }
 bool AplicacaoPrincipal::PlanoAbrirRecentFile(const QString& caminho) { return m_main.PlanoAbrirRecentFile(caminho); }
 void AplicacaoPrincipal::PlanoSalvarComo() { m_main.PlanoSalvarComo(); }

@@ -38,6 +38,7 @@ public:
     bool PlanoFechar() override;
     bool PlanoSalvar(bool silencioso) override;
     bool PlanoNovo(const QString& chaveRoteiro = QString()) override;
+    void PlanoEditar() override;
     void PlanoAbrir() override;
     bool PlanoAbrirRecentFile(const QString& caminho) override;
     void PlanoSalvarComo() override;
