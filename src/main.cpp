@@ -1,15 +1,17 @@
-// Bravento: the executable only links the layers and calls the start routine.
-#include "foundation/ArquivosRecentes.h"
+// Bravento: the executable only links the layers and runs the start routine.
+#include "app/TMain.h"
+#include "app/mdlBvento20.h"
+#include "foundation/InicializaBanco.h"
 #include "foundation/Pastas.h"
 #include "foundation/ServicoMensagens.h"
+#include "foundation/mdlMultiLanguage.h"
+#include "shell/AplicacaoPrincipal.h"
 #include "shell/MDIBravento.h"
 #include "shell/ServicoMensagensQt.h"
-#include "shell/TControleInterface.h"
 
 #include <QApplication>
 #include <QLibraryInfo>
 #include <QLocale>
-#include <QMainWindow>
 #include <QTimer>
 #include <QTranslator>
 
@@ -23,22 +25,64 @@ void carregaTraducoesQt(QApplication& app, QTranslator& tradutor)
         app.installTranslator(&tradutor);
 }
 
-// Until the application object takes over the start-up: the program folder
-// and the main window, ready without a plan.
-int executa(QApplication& app)
+// The start routine: the second-copy question, the program folder, the
+// application object and its start-up, then the window's event loop.
+int Main(QApplication& app)
 {
-    DefinePastaPrograma(ResolvePastaPrograma(QApplication::applicationDirPath()));
+    int numeroErro = 0;
+    try {
+        QApplication::setOverrideCursor(Qt::WaitCursor);
+        InstanciaPrograma instancia;
+        if (instancia.OutraEmExecucao()) {
+            QApplication::restoreOverrideCursor();
+            if (!instancia.PermiteContinuar())
+                return 0;
+            QApplication::setOverrideCursor(Qt::WaitCursor);
+        }
+        DefinePastaPrograma(CaminhoDeRede(ResolvePastaPrograma(QApplication::applicationDirPath())));
 
-    MDIBravento janela;
-    janela.ControleInterface().InterfaceAtualiza(QStringLiteral("M"), 1);
-    janela.showMaximized();
-    AtualizaMenuRecentes();
+        TMain principal;
+        DefinePrincipal(&principal);
+        AplicacaoPrincipal aplicacao(principal);
+        std::unique_ptr<MDIBravento> janela;
+        principal.DefineJanelas(&aplicacao);
 
-    // End-to-end runs close the window by themselves after a while.
-    const int fecharApos = qEnvironmentVariableIntValue("BRAVENTO_FECHAR_APOS_MS");
-    if (fecharApos > 0)
-        QTimer::singleShot(fecharApos, &janela, &QMainWindow::close);
-    return app.exec();
+        const bool ok = principal.AplicacaoInicializa(LinhaComando(QApplication::arguments()), [&] {
+            const bool banco = InicializaBanco([&] {
+                janela = std::make_unique<MDIBravento>(&aplicacao,
+                                                       std::make_unique<FabricaFormulariosPlano>(aplicacao));
+                aplicacao.DefineJanela(janela.get());
+            });
+            if (banco)
+                principal.SetBDBravento(BancoModelos());
+            return banco;
+        });
+        QApplication::restoreOverrideCursor();
+        if (!ok || !janela) {
+            principal.DefineJanelas(nullptr);
+            DefinePrincipal(nullptr);
+            return 1;
+        }
+
+        // End-to-end runs close the window by themselves after a while.
+        const int fecharApos = qEnvironmentVariableIntValue("BRAVENTO_FECHAR_APOS_MS");
+        if (fecharApos > 0)
+            QTimer::singleShot(fecharApos, janela.get(), &QWidget::close);
+        const int r = app.exec();
+        aplicacao.DefineJanela(nullptr);
+        janela.reset();
+        principal.DefineJanelas(nullptr);
+        DefinePrincipal(nullptr);
+        FinalizaBanco();
+        return r;
+    } catch (const std::exception&) {
+        numeroErro = 5;
+    }
+    while (QApplication::overrideCursor())
+        QApplication::restoreOverrideCursor();
+    MsgBox(FormataMensagem(QStringLiteral("Ocorreram erros na inicialização do %1%,"), QStringLiteral("Bravento")),
+           Botoes::Ok, Icone::Critico, QStringLiteral("Bravento.Main.%1").arg(numeroErro));
+    return 1;
 }
 } // namespace
 
@@ -51,7 +95,7 @@ int main(int argc, char** argv)
     carregaTraducoesQt(app, tradutor);
     // Every message box goes through the prompt service: install it first.
     DefineServicoMensagens(std::make_unique<ServicoMensagensQt>());
-    const int r = executa(app);
+    const int r = Main(app);
     DefineServicoMensagens(nullptr);
     return r;
 }

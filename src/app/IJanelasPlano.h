@@ -1,0 +1,105 @@
+#pragma once
+// What the application object needs of the windows: the interface
+// controller, the main window's plan panes, the navigator tree, the text and
+// workbook editors, the data-entry host, the guidance and example panes and
+// the dialogs it opens. The shell implements it over the real windows; the
+// tests implement it headless. Nothing here includes a widget header.
+#include <QByteArray>
+#include <QString>
+#include <optional>
+#include <vector>
+
+// One node of the navigator tree, in summary order (the node of position k
+// is the k-th of the list).
+struct NoNavegador {
+    QString chave;      // the summary line's key
+    QString chavePai;   // key of the parent node; empty for a root node
+    QString titulo;     // plain text, never markup
+    int statusEdicao = 2;
+};
+
+// The edit commands as the panes carry them out.
+enum class ComandoEdicao { Copiar, Colar, Recortar, Limpar, SelTudo, Desfazer, Repetir, Localizar, Substituir };
+
+// The plan-file dialog: action 1 open, 2 save as. Answers the chosen path or
+// nullopt when cancelled.
+struct PedidoArquivo {
+    int acao = 1;
+    QString titulo;
+    QString filtro;
+    int filtroIndice = 0;
+    QString caminho;
+    bool podeNovo = false;
+    bool confirmarSobrescrever = true;
+};
+
+class IJanelasPlano {
+public:
+    virtual ~IJanelasPlano() = default;
+
+    // --- interface controller and main window -------------------------------
+    // "M" with a state (1 ready without a plan, 2 plan open), "P" plan name
+    // and file, "N" topic in caption, "T"/"H"/"D" the pane brought forward.
+    virtual void InterfaceAtualiza(const QString& objeto, int estado = 0) = 0;
+    // Refreshes the current topic's node caption and the status commands.
+    virtual void InterfaceAtualizaNavegador() = 0;
+    virtual void ShowMsg(const QString& mensagem) = 0;
+    // Shows the main window (at start-up, before the command line).
+    virtual void MostraJanelaPrincipal() {}
+    // Hides the start page and creates the plan's panes.
+    virtual void CriaInterfacePlanoAberto() = 0;
+    // Takes the plan's panes down and shows the start page.
+    virtual void DestroiInterfacePlano() = 0;
+    virtual bool JanelaHabilitada() const = 0;
+    virtual void HabilitaJanela(bool habilitar) = 0;
+    virtual void FocoNavegador() = 0;
+    virtual void ProcessaEventos() = 0;
+    virtual void Aguarde(const QString& titulo, const QString& texto) = 0;
+    virtual void FechaAguarde() = 0;
+    virtual void Ampulheta(bool ligada) = 0;
+
+    // --- navigator ----------------------------------------------------------
+    virtual bool CarregaNavegador(const std::vector<NoNavegador>& nos) = 0;
+    virtual int NosNavegador() const = 0;
+    virtual void DefineNegrito(int indice, bool negrito) = 0;
+    virtual void DefineDestaque(int indice) = 0; // 0 clears it
+    virtual void LimpaSelecaoNavegador() = 0;
+    virtual void ExpandeNavegador() = 0;
+    // Collapses every node but the ascendants of node `manterAberto`.
+    virtual void RecolheNavegador(int manterAberto) = 0;
+
+    // --- text editor --------------------------------------------------------
+    virtual void TextoLimpa() = 0;
+    virtual void TextoCarrega(const QByteArray& rtf) = 0;
+    virtual QByteArray TextoLe() = 0;
+    virtual QString TextoSimples() const = 0;
+    // Applies the plan's body-text style to the whole (empty) text.
+    virtual void TextoAplicaEstiloCorpo() = 0;
+    virtual void TextoRegua() = 0; // the fixed tab stops
+    virtual void TextoRolaInicio() = 0;
+    virtual bool TextoHabilitado() const = 0;
+    virtual void TextoHabilita(bool habilitar) = 0;
+
+    // --- workbook pane ------------------------------------------------------
+    virtual void PlanilhaExibe(int pasta) = 0;
+    virtual void PlanilhaHabilita(bool habilitar) = 0;
+    // The workbook was (re)loaded: views must follow it.
+    virtual void PlanilhaRecarregada() = 0;
+
+    // --- data-entry host ----------------------------------------------------
+    virtual bool MostraFormED(const QString& chaveEntradaDados) = 0;
+
+    // --- panes that follow the topic ----------------------------------------
+    virtual void OrientacaoDefine(const QByteArray& rtf) = 0;
+    virtual void ExemploDefine(const QByteArray& rtf) = 0;
+
+    // --- edit commands on the pane of class "T", "P" or "E" -----------------
+    virtual void Edita(char classe, ComandoEdicao comando) = 0;
+
+    // --- dialogs ------------------------------------------------------------
+    virtual std::optional<QString> DialogoArquivo(const PedidoArquivo& pedido) = 0;
+    // The password prompt: true when the typed password matches.
+    virtual bool PedeSenha(const QString& senhaArmazenada) = 0;
+    // The template choice: the chosen template's name, nullopt when cancelled.
+    virtual std::optional<QString> EscolheModelo() = 0;
+};

@@ -1,0 +1,1037 @@
+#include "app/TMain.h"
+
+#include "app/TSelecaoArquivo.h"
+#include "foundation/ArquivosRecentes.h"
+#include "foundation/MTrataErro.h"
+#include "foundation/Objetos.h"
+#include "foundation/Pastas.h"
+#include "foundation/ServicoMensagens.h"
+#include "foundation/mdlMultiLanguage.h"
+#include "foundation/mdlPlanFunc.h"
+#include "model/AddIn_IEntDadProxy.h"
+#include "model/ErroModelo.h"
+#include "model/PlanilhaPlano.h"
+#include "model/Sumario.h"
+#include "model/TDAOBravento.h"
+#include "model/TItem.h"
+#include "model/TModelo.h"
+#include "model/TPlano.h"
+#include "model/TTopico.h"
+#include "model/mdlVersaoPlano.h"
+#include "platform/db/Error.h"
+#include "platform/sheet/Workbook.h"
+
+#include <QFile>
+#include <QFileInfo>
+#include <set>
+
+namespace {
+
+TMain* g_principal = nullptr;
+
+const QString Modulo = QStringLiteral("TMain");
+const QString TituloAtencao = QStringLiteral("Atenção");
+constexpr long NaoEBanco = 3343;
+
+// A copy of a closed plan file beside it with the extension ".Bak": written
+// under a temporary name and renamed over the older copy only when complete.
+bool copiaBackup(const QString& caminho)
+{
+    if (caminho.isEmpty() || caminho.right(4).compare(QStringLiteral(".bak"), Qt::CaseInsensitive) == 0)
+        return true;
+    const QString destino = RemoveExtensao(caminho) + QStringLiteral(".Bak");
+    const QString parcial = destino + QStringLiteral(".tmp");
+    QFile::remove(parcial);
+    if (!QFile::copy(caminho, parcial)) {
+        QFile::remove(parcial);
+        return false;
+    }
+    QFile::remove(destino);
+    if (!QFile::rename(parcial, destino)) {
+        QFile::remove(parcial);
+        return false;
+    }
+    return true;
+}
+
+// Raises the hourglass for a scope.
+class Ampulheta {
+public:
+    explicit Ampulheta(IJanelasPlano* j) : m_j(j)
+    {
+        if (m_j)
+            m_j->Ampulheta(true);
+    }
+    ~Ampulheta()
+    {
+        if (m_j)
+            m_j->Ampulheta(false);
+    }
+    Ampulheta(const Ampulheta&) = delete;
+    Ampulheta& operator=(const Ampulheta&) = delete;
+
+private:
+    IJanelasPlano* m_j;
+};
+
+} // namespace
+
+TMain* Principal()
+{
+    return g_principal;
+}
+
+void DefinePrincipal(TMain* principal)
+{
+    g_principal = principal;
+}
+
+TMain::TMain() = default;
+
+TMain::~TMain()
+{
+    try {
+        LimpaPlano();
+    } catch (...) {
+    }
+    if (m_dao)
+        m_dao->SetMain(nullptr);
+}
+
+// --- guarded members -----------------------------------------------------------
+
+void TMain::ErroClasse(const QString& processo, int tipo, long numero)
+{
+    try {
+        TrataErro(numero, Modulo, processo, tipo);
+    } catch (...) {
+    }
+}
+
+bool TMain::guarda(const char* tag)
+{
+    if (m_carregado)
+        return true;
+    ErroClasse(QLatin1String(tag), 1, 2);
+    return false;
+}
+
+bv::db::Database TMain::BDBravento()
+{
+    return guarda("GetBDBravento") ? m_bdBravento : bv::db::Database();
+}
+
+bv::db::Database TMain::BDPlano()
+{
+    return guarda("GetBDPlano") ? m_bdPlano : bv::db::Database();
+}
+
+bv::db::Database TMain::BDModelo()
+{
+    return guarda("GetBDModelo") ? m_bdModelo : bv::db::Database();
+}
+
+TDAOBravento* TMain::DaoBravento()
+{
+    return guarda("GeTDAOBravento") ? m_dao.get() : nullptr;
+}
+
+std::shared_ptr<TItemSumario> TMain::ItemAtual()
+{
+    return guarda("GetItemAtu") ? m_itemAtual : nullptr;
+}
+
+std::shared_ptr<TPlano> TMain::Plano()
+{
+    return guarda("GetPlano") ? m_plano : nullptr;
+}
+
+bv::sheet::Workbook* TMain::Planilha()
+{
+    return guarda("GetPla") ? m_planilha.get() : nullptr;
+}
+
+int TMain::ParametrosPasta()
+{
+    return guarda("GetParPasta") ? m_parametrosPasta : 0;
+}
+
+bool TMain::Edicao()
+{
+    return guarda("GetEdicao") ? m_edicao : false;
+}
+
+void TMain::SetEdicao(bool valor)
+{
+    if (guarda("LetEdicao"))
+        m_edicao = valor;
+}
+
+TSumario* TMain::Sumario()
+{
+    if (!guarda("GetItSum"))
+        return nullptr;
+    if (!m_loadSum)
+        m_loadSum = CargItSum();
+    return m_loadSum ? m_sumario.get() : nullptr;
+}
+
+// --- start and end ---------------------------------------------------------------
+
+void TMain::load()
+{
+    try {
+        m_dao = std::make_unique<TDAOBravento>();
+        m_dao->SetMain(this);
+        m_dao->load(m_bdBravento);
+        m_plano.reset();
+        m_bdPlano = bv::db::Database();
+        m_bdModelo = bv::db::Database();
+        m_planilha = std::make_unique<bv::sheet::Workbook>();
+        m_sumario = std::make_unique<TSumario>();
+        m_carregado = true;
+    } catch (const std::exception& e) {
+        ErroClasse(QStringLiteral("Load"), 0, NumeroErro(e));
+        m_carregado = false;
+    }
+}
+
+bool TMain::AplicacaoInicializa(const QString& linhaComando, const std::function<bool()>& inicializaBanco)
+{
+    bool resultado = true;
+    try {
+        if (!ResolucaoAdequada())
+            MsgBox(FormataMensagem(QStringLiteral(
+                                       "O %1% foi preparado para trabalhar em resoluções maiores ou iguais a 1024 X "
+                                       "768. Por isto, algumas janelas do programa podem não funcionar "
+                                       "corretamente. Para um maior ganho na utilização da ferramenta, "
+                                       "aconselhamos a mudança da resoluçao da tela."),
+                                   QStringLiteral("Bravento")),
+                   Botoes::Ok, Icone::Informacao, QStringLiteral("Bravento"));
+        if (inicializaBanco && !inicializaBanco())
+            return false;
+        load();
+        m_bdModelo = m_bdBravento;
+        m_bdPlano = bv::db::Database();
+        if (m_janelas) {
+            m_janelas->InterfaceAtualiza(QStringLiteral("M"), 1);
+            m_janelas->MostraJanelaPrincipal();
+        }
+        AtualizaMenuRecentes();
+
+        const QString comando = linhaComando.trimmed();
+        if (comando.compare(QStringLiteral("CRIAR"), Qt::CaseInsensitive) == 0)
+            PlanoNovo();
+        else if (comando.compare(QStringLiteral("ABRIR"), Qt::CaseInsensitive) == 0)
+            PlanoAbrir();
+        else if (!comando.isEmpty())
+            PlanoAbrirRecentFile(RemoveAspas(comando).trimmed());
+    } catch (const std::exception& e) {
+        TrataErro(NumeroErro(e), Modulo, QStringLiteral("AplIni"), 0);
+        resultado = false;
+    }
+    return resultado;
+}
+
+bool TMain::AplicacaoFinaliza()
+{
+    try {
+        m_bdPlano.close();
+    } catch (...) {
+    }
+    m_bdPlano = bv::db::Database();
+    m_bdModelo = bv::db::Database();
+    m_bdBravento = bv::db::Database();
+    m_itemAtual.reset();
+    m_plano.reset();
+    if (m_sumario)
+        m_sumario->Clear();
+    if (m_janelas)
+        m_janelas->ProcessaEventos();
+    return true;
+}
+
+// --- opening ---------------------------------------------------------------------
+
+bool TMain::PlanoAbrirRecentFile(const QString& P_path)
+{
+    if (ArquivoExiste(P_path)) {
+        PlanoAbrir(P_path);
+        return true;
+    }
+    MsgBox(FormataMensagem(
+               QStringLiteral("O Plano [%1%] %nl% não pôde ser encontrado. Favor verificar se o arquivo ainda existe."),
+               P_path),
+           Botoes::Ok, Icone::Atencao, TituloAtencao);
+    return false;
+}
+
+bool TMain::PlanoAbrir(const QString& P_RecentFile)
+{
+    if (!guarda("PlnAbr"))
+        return false;
+    bool resultado = false;
+    try {
+        QString caminho;
+        if (!P_RecentFile.isEmpty()) {
+            if (m_planoAberto && m_plano && m_plano->Path() == P_RecentFile)
+                return false;
+            caminho = P_RecentFile;
+        } else {
+            TSelecaoArquivo sel;
+            sel.load(m_janelas);
+            sel.Titulo = QStringLiteral("Abrir");
+            sel.Path = PastaPlanos() + QStringLiteral("/*.plnx");
+            sel.Seleciona(1);
+            if (sel.Resultado != TSelecaoArquivo::Existente)
+                return false;
+            caminho = sel.Path;
+        }
+        if (m_planoAberto && m_plano && m_plano->Path() == caminho)
+            return false;
+        if (!VerificaVersaoPlano(caminho, true))
+            return false;
+        if (!PlanoFechar())
+            return false;
+        resultado = PlanoRefresh(caminho);
+        if (resultado && m_plano)
+            LigaStatus(*m_plano, TPlano::StatusLimpo);
+    } catch (const std::exception& e) {
+        ErroClasse(QStringLiteral("PlnAbr"), 0, NumeroErro(e));
+        resultado = false;
+    }
+    m_planoAberto = resultado;
+    if (!resultado && !m_plano)
+        LimpaPlano();
+    return resultado;
+}
+
+bool TMain::PlanoRefresh(const QString& P_PlnPath)
+{
+    if (!guarda("PlnRef"))
+        return false;
+    bool falhou = false;
+    bool avisou = false;
+    IJanelasPlano* j = m_janelas;
+    if (j) {
+        j->Aguarde(QStringLiteral("Aguarde"), QStringLiteral("Carregando o documento..."));
+        j->CriaInterfacePlanoAberto();
+        j->Ampulheta(true);
+        j->HabilitaJanela(false);
+    }
+    try {
+        try {
+            m_bdPlano.close();
+        } catch (...) {
+        }
+        m_bdPlano = bv::db::Database();
+        if (j)
+            j->ProcessaEventos();
+        m_bdPlano = bv::db::Database::open(P_PlnPath, bv::db::OpenMode::Exclusive);
+
+        // The password is asked before anything of the plan is read, so
+        // that nothing of a protected plan reaches the disk before it.
+        const QString senha = bv::db::asText(m_bdPlano.scalar(
+            QStringLiteral("select PlnSen from Plano where PlnSig = ?"), {TPlano::SiglaPadrao}));
+        if (!senha.isEmpty()) {
+            if (j)
+                j->Ampulheta(false);
+            const bool aceita = j && j->PedeSenha(senha);
+            if (j)
+                j->Ampulheta(true);
+            if (!aceita)
+                falhou = true;
+        }
+
+        if (!falhou) {
+            m_plano = std::make_shared<TPlano>();
+            m_dao->SetPlanoAtual(m_plano);
+            m_plano->setBDPlano(m_bdPlano);
+            ApagaTemporarios(ExtraiNomeArquivo(P_PlnPath));
+            if (!m_plano->load(m_dao.get()))
+                falhou = true;
+        }
+        if (!falhou) {
+            bv::sheet::Workbook* pasta = m_planilha.get();
+            m_plano->DefineLeitorEntradaDados([this, pasta]() -> std::optional<QString> {
+                if (!m_planilhaCarregada || !pasta)
+                    return std::nullopt;
+                PlanilhaPlano p(*pasta, QString());
+                return p.EntradaDados();
+            });
+            m_planoAberto = true; // the summary and the navigator need it
+            if (!NavegadorCarrega()) {
+                falhou = true;
+            } else {
+                NavegadorAbrirAll();
+                if (j) {
+                    j->InterfaceAtualiza(QStringLiteral("M"), 2);
+                    j->InterfaceAtualiza(QStringLiteral("P"));
+                }
+            }
+        }
+        if (!falhou) {
+            AdicionaArquivoRecente(P_PlnPath);
+            ConsisteEntradaDeDados(true, false);
+        }
+    } catch (const std::exception& e) {
+        falhou = true;
+        avisou = true;
+        const long numero = NumeroErro(e);
+        if (numero == NaoEBanco)
+            MsgBox(FormataMensagem(QStringLiteral("'%1%' %nl%não é um arquivo de Plano de Negócios válido ou está "
+                                                  "corrompido."),
+                                   P_PlnPath),
+                   Botoes::Ok, Icone::Atencao, TituloAtencao);
+        else
+            ErroClasse(QStringLiteral("PlnRef"), 0, numero);
+    }
+    if (falhou) {
+        // Every failed opening ends alike: the message, no plan, no panes,
+        // the interface ready without a plan.
+        if (!avisou)
+            MsgBox(QStringLiteral("Não foi possível abrir este plano."), Botoes::Ok, Icone::Atencao,
+                   TituloAtencao);
+        LimpaPlano();
+        teardown();
+    }
+    if (j) {
+        j->FechaAguarde();
+        j->Ampulheta(false);
+        j->HabilitaJanela(true);
+    }
+    return !falhou;
+}
+
+bool TMain::CarWorkBook(const QString& valor)
+{
+    try {
+        if (!m_plano || !m_plano->Modelo())
+            return false;
+        PlanilhaPlano p(*m_planilha, PastaBin() + QLatin1Char('/') + m_plano->Modelo()->Planilha());
+        if (!p.CarWorkBook(valor))
+            return false;
+        if (m_planilha->NumSheets() > 0)
+            m_planilha->SetSheet(1);
+        m_parametrosPasta = m_planilha->findSheet(QStringLiteral("Parâmetros"));
+        if (m_parametrosPasta < 1)
+            m_parametrosPasta = -1;
+        return true;
+    } catch (const std::exception& e) {
+        ErroClasse(QStringLiteral("CarWorkBook"), 0, NumeroErro(e));
+        return false;
+    }
+}
+
+bool TMain::CargItSum()
+{
+    if (!m_plano || !m_sumario)
+        return false;
+
+    // The workbook as the summary building sees it: loading it also takes
+    // the sheet index of the parameters.
+    class Adaptador : public IPlanilhaPlano {
+    public:
+        explicit Adaptador(TMain& m) : m_m(m) {}
+        bool CarWorkBook(const QString& valor) override { return m_m.CarWorkBook(valor); }
+        void EntrySRC(int planilha, int linha, int coluna, const QString& texto) override
+        {
+            if (planilha < 1 || planilha > m_m.m_planilha->NumSheets())
+                throw ErroNumerado(erro::IndiceForaDoIntervalo, QStringLiteral("Planilha inexistente"));
+            m_m.m_planilha->SetEntrySRC(planilha, linha, coluna, texto);
+        }
+
+    private:
+        TMain& m_m;
+    } adaptador(*this);
+
+    const bool ok = ::CargItSum(*m_plano, m_dao.get(), *m_sumario, &adaptador, m_planilhaCarregada);
+    if (!ok)
+        return false;
+    if (m_planilhaCarregada) {
+        if (m_parametrosPasta > 0)
+            CarPar(*m_plano, m_dao.get(), *m_sumario, adaptador, m_parametrosPasta);
+        if (m_janelas)
+            m_janelas->PlanilhaRecarregada();
+    }
+    return true;
+}
+
+// --- closing and saving ------------------------------------------------------------
+
+bool TMain::PlanoSalvar(bool)
+{
+    if (!m_plano)
+        return false;
+    IJanelasPlano* j = m_janelas;
+    Ampulheta ampulheta(j);
+    if (j)
+        j->ShowMsg(QStringLiteral("Salvando o Plano de Negócios..."));
+    ItemSincroniza();
+    const bool ok = m_plano->Update();
+    if (ok) {
+        if (j)
+            j->ShowMsg(QStringLiteral("Gravação concluída com sucesso."));
+        m_plano->setMinutosEdicao(0);
+        if (j)
+            j->ProcessaEventos();
+    }
+    // A data-entry screen writes back every time; the plan counts as
+    // modified again only when that changed the store it saved.
+    if (m_itemAtual && m_itemAtual->Classe() == QStringLiteral("E")) {
+        m_itemAtual->SetSincronizado(false);
+    }
+    return ok;
+}
+
+void TMain::PlanoSalvarComo()
+{
+    if (!guarda("PlnSavAs") || !m_plano || !m_planoAberto)
+        return;
+    try {
+        TSelecaoArquivo sel;
+        sel.load(m_janelas);
+        sel.PodeNovo = true;
+        sel.Path = m_plano->Path();
+        sel.ConfirmarSobrescrever = true;
+        sel.Titulo = QStringLiteral("Salvar como");
+        sel.PodeSobrescrever = true;
+        sel.Seleciona(2);
+        if (sel.Resultado == TSelecaoArquivo::Cancelado) {
+            AdicionaArquivoRecente(m_plano->Path());
+            return;
+        }
+        QString destino = sel.Path;
+        if (QFileInfo(destino).suffix().isEmpty())
+            destino += QStringLiteral(".plnx");
+        bool ok = false;
+        if (destino == m_plano->Path()) {
+            ok = PlanoSalvar(false);
+        } else {
+            ItemSincroniza();
+            // Every topic goes into the new file; the statuses come back if
+            // the new file cannot be written.
+            std::vector<qint32> status;
+            for (const auto& linha : *m_sumario) {
+                status.push_back(linha->Status());
+                LigaStatus(*linha, TPlano::StatusNovo | TPlano::StatusModificado);
+            }
+            ok = m_plano->SalvarComo(destino);
+            if (!ok) {
+                size_t k = 0;
+                for (const auto& linha : *m_sumario)
+                    linha->SetStatus(status.at(k++));
+            }
+            if (ok) {
+                m_bdPlano = m_plano->BDPlano();
+                m_plano->setMinutosEdicao(0);
+            } else {
+                MsgBox(QStringLiteral("Não foi possível gravar o novo plano."), Botoes::Ok, Icone::Informacao,
+                       TituloAtencao);
+            }
+        }
+        if (m_janelas)
+            m_janelas->InterfaceAtualiza(QStringLiteral("P"));
+        if (ok)
+            AdicionaArquivoRecente(m_plano->Path());
+    } catch (const std::exception& e) {
+        ErroClasse(QStringLiteral("PlnSavAs"), 0, NumeroErro(e));
+    }
+}
+
+bool TMain::PlanoFechar()
+{
+    bool resposta = false;
+    QString backup;
+    try {
+        if (!m_carregado) {
+            resposta = true;
+        } else if (!m_planoAberto || !m_plano) {
+            resposta = true;
+            LimpaPlano();
+            if (m_janelas)
+                m_janelas->InterfaceAtualiza(QStringLiteral("M"), 1);
+        } else {
+            if (m_janelas) {
+                if (m_janelas->JanelaHabilitada())
+                    m_janelas->FocoNavegador();
+                m_janelas->ProcessaEventos();
+            }
+            // A text topic's pending edit counts as a change of the plan.
+            ItemSincroniza();
+            if (m_plano->Backup())
+                backup = m_plano->Path();
+            if (TestaStatus(*m_plano, TPlano::StatusModificado)) {
+                const Resposta r = MsgBox(
+                    QStringLiteral("Foram efetuadas modificações nos dados deste plano. Deseja gravá-lo ?"),
+                    Botoes::SimNaoCancelar, Icone::Pergunta, TituloAtencao);
+                if (r == Resposta::Sim) {
+                    resposta = PlanoSalvar(true);
+                    if (!resposta)
+                        MsgBox(QStringLiteral("Não foi possível gravar o plano aberto."), Botoes::Ok,
+                               Icone::Atencao, TituloAtencao);
+                } else {
+                    resposta = r == Resposta::Nao;
+                }
+            } else {
+                resposta = true;
+            }
+            if (resposta) {
+                LimpaPlano();
+                if (m_janelas)
+                    m_janelas->InterfaceAtualiza(QStringLiteral("M"), 1);
+            }
+        }
+    } catch (const std::exception& e) {
+        ErroClasse(QStringLiteral("PlnFec"), 0, NumeroErro(e));
+        resposta = false;
+    }
+    // The backup copy is made of the closed file only.
+    bool backupFalhou = false;
+    if (resposta && !backup.isEmpty())
+        backupFalhou = !copiaBackup(backup);
+    if (m_janelas)
+        m_janelas->ShowMsg(backupFalhou ? QStringLiteral("Não foi possível criar a cópia de segurança do plano.")
+                                        : QStringLiteral("Concluído."));
+    if (resposta)
+        teardown();
+    return resposta;
+}
+
+void TMain::teardown()
+{
+    try {
+        m_bdPlano.close();
+    } catch (...) {
+    }
+    m_bdPlano = bv::db::Database();
+    try {
+        if (m_dao && m_dao->EntradasDeDados())
+            m_dao->EntradasDeDados()->Free();
+    } catch (...) {
+    }
+    if (m_janelas) {
+        m_janelas->DestroiInterfacePlano();
+        m_janelas->InterfaceAtualiza(QStringLiteral("M"), 1);
+    }
+}
+
+void TMain::LimpaPlano()
+{
+    m_planoAberto = false;
+    m_loadSum = false;
+    m_planilhaCarregada = false;
+    m_edicao = false;
+    try {
+        m_bdPlano.close();
+    } catch (...) {
+    }
+    m_bdPlano = bv::db::Database();
+    if (m_sumario)
+        m_sumario->Clear();
+    m_itemAtual.reset();
+    if (m_plano)
+        m_plano->DefineSumario(nullptr);
+    m_plano.reset();
+    try {
+        if (m_dao)
+            m_dao->SetPlanoAtual(nullptr);
+    } catch (...) {
+    }
+    m_parametrosPasta = -1;
+}
+
+bool TMain::PlanoNovo(const QString& chaveModelo)
+{
+    QString modelo = chaveModelo;
+    if (modelo.isEmpty()) {
+        if (!m_janelas)
+            return false;
+        const std::optional<QString> escolhido = m_janelas->EscolheModelo();
+        if (!escolhido)
+            return false;
+        modelo = *escolhido;
+    }
+    if (!CriaPlanoNovo) {
+        ServicoMensagens().beep();
+        return false;
+    }
+    return CriaPlanoNovo(modelo);
+}
+
+// --- navigation ----------------------------------------------------------------------
+
+std::vector<NoNavegador> TMain::NosDoSumario()
+{
+    std::vector<NoNavegador> nos;
+    TSumario* s = Sumario();
+    if (!s)
+        return nos;
+    std::set<QString> incluidos;
+    for (const auto& linha : *s) {
+        NoNavegador no;
+        no.chave = linha->Key();
+        no.titulo = linha->Titulo();
+        no.statusEdicao = linha->StatusEdicao().toInt();
+        // The nearest ascendant that the summary holds.
+        std::shared_ptr<TItem> pai = linha->ItemModelo() ? linha->ItemModelo()->Pai() : nullptr;
+        while (pai) {
+            if (incluidos.count(pai->Key())) {
+                no.chavePai = pai->Key();
+                break;
+            }
+            pai = pai->Pai();
+        }
+        incluidos.insert(no.chave);
+        nos.push_back(no);
+    }
+    return nos;
+}
+
+bool TMain::NavegadorCarrega()
+{
+    if (!m_janelas)
+        return false;
+    if (!Sumario())
+        return false;
+    if (!m_janelas->CarregaNavegador(NosDoSumario()))
+        return false;
+    NavegadorMoverPrimeiro();
+    return true;
+}
+
+bool TMain::NavegadorMoverPara(int P_Indice, bool P_ForcarPosicionamento)
+{
+    bool resultado = true;
+    IJanelasPlano* j = m_janelas;
+    try {
+        Ampulheta ampulheta(j);
+        TSumario* s = Sumario();
+        const long total = s ? s->Count() : 0;
+        if (P_Indice < 1 || P_Indice > total) {
+            resultado = false;
+        } else {
+            const bool mover =
+                !m_itemAtual || P_Indice != m_itemAtual->OrdemSumario() || P_ForcarPosicionamento;
+            if (mover) {
+                if (m_itemAtual)
+                    ItemSincroniza();
+                if (j) {
+                    j->DefineDestaque(0);
+                    j->LimpaSelecaoNavegador();
+                    j->DefineNegrito(m_itemAtual ? m_itemAtual->OrdemSumario() : 1, false);
+                    j->DefineNegrito(P_Indice, true);
+                }
+                m_itemAtual = s->Item(static_cast<long>(P_Indice));
+                if (!ItemCarregar()) {
+                    resultado = false;
+                } else if (j) {
+                    const QString classe = m_itemAtual->Classe();
+                    if (classe == QStringLiteral("T"))
+                        j->InterfaceAtualiza(QStringLiteral("T"));
+                    else if (classe == QStringLiteral("P"))
+                        j->InterfaceAtualiza(QStringLiteral("H"));
+                    else if (classe == QStringLiteral("E"))
+                        j->InterfaceAtualiza(QStringLiteral("D"));
+                }
+                if (j) {
+                    j->DefineNegrito(P_Indice, true);
+                    j->ProcessaEventos();
+                }
+            }
+        }
+    } catch (const std::exception& e) {
+        ErroClasse(QStringLiteral("NavMovPara"), 0, NumeroErro(e));
+        resultado = false;
+    }
+    if (!resultado) {
+        // Editing must never go on where it would not be stored.
+        m_edicao = false;
+    }
+    if (j) {
+        if (j->TextoHabilitado() != resultado)
+            j->TextoHabilita(resultado);
+        j->PlanilhaHabilita(resultado);
+    }
+    return resultado;
+}
+
+bool TMain::NavegadorMoverParaTopico(qint64 P_CodigoTopico)
+{
+    try {
+        TSumario* s = Sumario();
+        if (!s)
+            return false;
+        for (long k = 1; k <= s->Count(); ++k) {
+            const auto& linha = s->Item(k);
+            std::shared_ptr<TItem> item = linha->ItemModelo();
+            if (item && static_cast<qint64>(item->codigo()) == P_CodigoTopico) {
+                NavegadorMoverPara(static_cast<int>(k), true);
+                return true;
+            }
+        }
+    } catch (const std::exception& e) {
+        ErroClasse(QStringLiteral("NavMovCodigo"), 0, NumeroErro(e));
+    }
+    return false;
+}
+
+void TMain::NavegadorMoverPrimeiro()
+{
+    NavegadorMoverPara(1);
+    NavegadorMoverAcerta(1);
+}
+
+void TMain::NavegadorMoverUltimo()
+{
+    TSumario* s = Sumario();
+    const int n = s ? static_cast<int>(s->Count()) : 0;
+    NavegadorMoverPara(n);
+    NavegadorMoverAcerta(n);
+}
+
+bool TMain::NavegadorMoverAvancar()
+{
+    if (!m_itemAtual)
+        return false;
+    if (!NavegadorMoverPara(m_itemAtual->OrdemSumario() + 1))
+        return false;
+    NavegadorMoverAcerta(m_itemAtual->OrdemSumario());
+    return true;
+}
+
+bool TMain::NavegadorMoverAnterior()
+{
+    if (!m_itemAtual)
+        return false;
+    if (!NavegadorMoverPara(m_itemAtual->OrdemSumario() - 1))
+        return false;
+    NavegadorMoverAcerta(m_itemAtual->OrdemSumario());
+    return true;
+}
+
+void TMain::NavegadorMoverAcerta(int P_Indice)
+{
+    TSumario* s = m_loadSum ? m_sumario.get() : nullptr;
+    if (!s || !m_janelas || P_Indice < 1 || P_Indice > s->Count())
+        return;
+    m_janelas->DefineNegrito(P_Indice, true);
+    m_janelas->DefineDestaque(P_Indice);
+}
+
+bool TMain::NavegadorAbrirAll()
+{
+    if (!m_janelas)
+        return false;
+    m_janelas->ExpandeNavegador();
+    return true;
+}
+
+bool TMain::NavegadorFecharAll()
+{
+    if (!m_janelas)
+        return false;
+    m_janelas->RecolheNavegador(m_itemAtual ? m_itemAtual->OrdemSumario() : 0);
+    return true;
+}
+
+void TMain::NavegadorCollapse(int indice)
+{
+    TSumario* s = m_loadSum ? m_sumario.get() : nullptr;
+    if (!s || !m_itemAtual || indice < 1 || indice > s->Count())
+        return;
+    const auto& no = s->Item(static_cast<long>(indice));
+    if (no.get() == m_itemAtual.get()) {
+        NavegadorMoverPara(indice);
+        return;
+    }
+    // Does the current topic lie in the collapsed node's branch?
+    std::shared_ptr<TItem> pai = m_itemAtual->ItemModelo() ? m_itemAtual->ItemModelo()->Pai() : nullptr;
+    const QString chave = no->Key();
+    while (pai) {
+        if (pai->Key() == chave) {
+            NavegadorMoverPara(indice);
+            return;
+        }
+        pai = pai->Pai();
+    }
+}
+
+// --- topics ------------------------------------------------------------------------------
+
+bool TMain::ItemCarregar()
+{
+    m_edicao = false;
+    IJanelasPlano* j = m_janelas;
+    bool ok = true;
+    try {
+        if (!m_itemAtual)
+            return false;
+        const QString classe = m_itemAtual->Classe();
+        if (classe == QStringLiteral("T")) {
+            if (j) {
+                j->TextoRegua();
+                j->TextoLimpa();
+                j->TextoCarrega(m_itemAtual->Valor().toString().toUtf8());
+                j->TextoRolaInicio();
+                if (j->TextoSimples().trimmed().isEmpty())
+                    j->TextoAplicaEstiloCorpo();
+            }
+        } else if (classe == QStringLiteral("P")) {
+            if (!m_planilhaCarregada) {
+                MsgBox(QStringLiteral("Não foi possível carregar as planilhas para este plano de negócios. Não será "
+                                      "possível a visualização das mesmas."),
+                       Botoes::Ok, Icone::Informacao, TituloAtencao);
+                ok = false;
+            } else {
+                const int pasta = m_itemAtual->Pasta();
+                if (pasta >= 1 && pasta <= m_planilha->NumSheets()) {
+                    m_planilha->SetTextSRC(pasta, 3, 1, m_itemAtual->Titulo());
+                    m_planilha->SetSheet(pasta);
+                }
+                if (j)
+                    j->PlanilhaExibe(pasta);
+            }
+        } else if (classe == QStringLiteral("E")) {
+            if (j)
+                j->MostraFormED(m_itemAtual->EntradaDadosKey());
+        }
+        if (j)
+            j->ProcessaEventos();
+        if (ok) {
+            if (!m_itemAtual->ItemModelo()) {
+                if (j) {
+                    j->OrientacaoDefine(QByteArray("Problema na carga da Orientação"));
+                    j->ExemploDefine(QByteArray("Problema na carga do Exemplo"));
+                }
+                ok = false;
+            } else if (j) {
+                j->OrientacaoDefine(m_itemAtual->Orientacao().toUtf8());
+                j->ExemploDefine(m_itemAtual->Exemplo().toUtf8());
+            }
+        }
+    } catch (const std::exception& e) {
+        TrataErro(NumeroErro(e), Modulo, QStringLiteral("ItemCar"), 0);
+        ok = false;
+    }
+    if (ok) {
+        if (j)
+            j->ProcessaEventos();
+        m_edicao = true;
+        if (j)
+            j->InterfaceAtualiza(QStringLiteral("N"));
+    }
+    return ok;
+}
+
+bool TMain::ItemAtualiza()
+{
+    if (!m_itemAtual || m_itemAtual->Sincronizado())
+        return false;
+    Ampulheta ampulheta(m_janelas);
+    const QString classe = m_itemAtual->Classe();
+    if (classe == QStringLiteral("T") && m_janelas) {
+        if (m_janelas->TextoSimples().isEmpty())
+            m_itemAtual->SetValor(QString());
+        else
+            m_itemAtual->SetValor(QString::fromUtf8(m_janelas->TextoLe()));
+    }
+    if (classe != QStringLiteral("E"))
+        m_itemAtual->SetSincronizado(true);
+    return true;
+}
+
+void TMain::ItemSincroniza()
+{
+    if (!m_edicao || !m_itemAtual)
+        return;
+    const QString classe = m_itemAtual->Classe();
+    if (classe == QStringLiteral("T") || classe == QStringLiteral("P") || classe == QStringLiteral("E"))
+        ItemAtualiza();
+}
+
+void TMain::ItemStatusEdicao(TItemSumario& P_itemAtual, int P_Status, bool P_Silencioso)
+{
+    try {
+        if (P_itemAtual.Tipo() == QStringLiteral("P")) {
+            if (P_Status == 4 && !P_Silencioso)
+                MsgBox(FormataMensagem(QStringLiteral("Ao ignorar este tópico, todos os subtópicos serão %nl% também "
+                                                      "ignorados na impressão do plano.")),
+                       Botoes::Ok, Icone::Atencao, QStringLiteral("Bravento"));
+            P_itemAtual.SetStatusEdicao(QString::number(P_Status));
+        } else if (P_itemAtual.Classe() == QStringLiteral("E") && P_Status == 1) {
+            if (ConsisteEntradaDeDados(true, true))
+                P_itemAtual.SetStatusEdicao(QString::number(P_Status));
+        } else {
+            P_itemAtual.SetStatusEdicao(QString::number(P_Status));
+        }
+        if (m_janelas)
+            m_janelas->InterfaceAtualizaNavegador();
+    } catch (const std::exception& e) {
+        ErroClasse(QStringLiteral("ItemStaEdi"), 0, NumeroErro(e));
+    }
+}
+
+// --- edit events --------------------------------------------------------------------------
+
+QString TMain::ChaveTopicoPlanilha()
+{
+    if (!m_plano || !m_plano->Modelo())
+        return QString();
+    std::shared_ptr<TItem> t = m_plano->Modelo()->TopicoPlanilha();
+    return t ? t->Key() : QString();
+}
+
+void TMain::marcaPlanilha()
+{
+    const QString chave = ChaveTopicoPlanilha();
+    if (chave.isEmpty() || !m_sumario || !m_sumario->Existe(chave))
+        return;
+    const auto& linha = m_sumario->Item(chave);
+    if (!TestaStatus(*linha, TPlano::StatusModificado))
+        LigaStatus(*linha, TPlano::StatusModificado);
+}
+
+void TMain::EventoEdicao_Change()
+{
+    if (!m_planoAberto || !m_edicao || !m_itemAtual || !m_plano)
+        return;
+    if (m_itemAtual->Classe() != QStringLiteral("E")) {
+        if (!TestaStatus(*m_itemAtual, TPlano::StatusModificado)) {
+            LigaStatus(*m_itemAtual, TPlano::StatusModificado);
+            if (m_itemAtual->Classe() == QStringLiteral("P"))
+                marcaPlanilha();
+        }
+        m_itemAtual->SetSincronizado(false);
+    } else {
+        marcaPlanilha();
+    }
+    m_plano->Marca(TPlano::StatusModificado);
+}
+
+bool TMain::ConsisteEntradaDeDados(bool, bool)
+{
+    // The data-entry screens bring their own checks; without them there is
+    // nothing inconsistent to report.
+    return true;
+}
+
+bool TMain::ConsisteTodasEntradaDeDados(const QString& P_Acao)
+{
+    const QString acao = P_Acao.toUpper();
+    if (acao == QStringLiteral("IMPRIMIR") || acao == QStringLiteral("EXPORTAR"))
+        return ConsisteEntradaDeDados(false, false);
+    return ConsisteEntradaDeDados(true, false);
+}
+
+void TMain::edita(ComandoEdicao comando)
+{
+    if (!m_planoAberto || !m_itemAtual || !m_janelas) {
+        ServicoMensagens().beep();
+        return;
+    }
+    const QString classe = m_itemAtual->Classe();
+    if (classe.isEmpty())
+        return;
+    m_janelas->Edita(classe.at(0).toLatin1(), comando);
+}

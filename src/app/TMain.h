@@ -1,0 +1,141 @@
+#pragma once
+// The application object: one per process. It holds the template database
+// and its access object, the open plan with its database, summary, workbook
+// and current topic, and carries the plan, navigation and edit commands. It
+// reaches the windows only through IJanelasPlano, so it runs in tests
+// without a window.
+#include "app/IJanelasPlano.h"
+#include "model/TItemSumario.h"
+#include "platform/db/Database.h"
+
+#include <QString>
+#include <functional>
+#include <memory>
+
+class TDAOBravento;
+class TPlano;
+namespace bv::sheet {
+class Workbook;
+}
+
+class TMain {
+public:
+    TMain();
+    ~TMain();
+    TMain(const TMain&) = delete;
+    TMain& operator=(const TMain&) = delete;
+
+    void DefineJanelas(IJanelasPlano* janelas) { m_janelas = janelas; }
+    IJanelasPlano* Janelas() const { return m_janelas; }
+
+    // --- guarded members (misuse before load is reported) -------------------
+    bv::db::Database BDBravento();
+    void SetBDBravento(const bv::db::Database& bd) { m_bdBravento = bd; }
+    bv::db::Database BDPlano();
+    bv::db::Database BDModelo();
+    TDAOBravento* DaoBravento();
+    TSumario* Sumario();
+    std::shared_ptr<TItemSumario> ItemAtual();
+    std::shared_ptr<TPlano> Plano();
+    bv::sheet::Workbook* Planilha();
+    int ParametrosPasta();
+    bool Edicao();
+    void SetEdicao(bool valor);
+
+    bool Carregado() const { return m_carregado; }
+    bool PlanoAberto() const { return m_planoAberto; }
+    bool PlanilhaCarregada() const { return m_planilhaCarregada; }
+
+    // --- start and end --------------------------------------------------------
+    void load();
+    // The rest of the start-up after the log-on: the interface, the recent
+    // plans and the command line. False ends the process.
+    bool AplicacaoInicializa(const QString& linhaComando, const std::function<bool()>& inicializaBanco = {});
+    bool AplicacaoFinaliza();
+
+    // --- plan commands ----------------------------------------------------------
+    bool PlanoAbrirRecentFile(const QString& P_path);
+    bool PlanoAbrir(const QString& P_RecentFile = QString());
+    bool PlanoRefresh(const QString& P_PlnPath);
+    bool PlanoSalvar(bool P_Silencioso = false);
+    void PlanoSalvarComo();
+    bool PlanoFechar();
+    bool PlanoExcluir() { return false; }
+    // A new plan: asks for the template when none is given, then hands over
+    // to the new-plan road (installed by whoever provides it).
+    bool PlanoNovo(const QString& chaveModelo = QString());
+    std::function<bool(const QString& modelo)> CriaPlanoNovo;
+
+    // --- navigation ---------------------------------------------------------------
+    bool NavegadorCarrega();
+    bool NavegadorMoverPara(int P_Indice, bool P_ForcarPosicionamento = false);
+    bool NavegadorMoverParaTopico(qint64 P_CodigoTopico);
+    void NavegadorMoverPrimeiro();
+    void NavegadorMoverUltimo();
+    bool NavegadorMoverAvancar();
+    bool NavegadorMoverAnterior();
+    void NavegadorMoverAcerta(int P_Indice);
+    bool NavegadorAbrirAll();
+    bool NavegadorFecharAll();
+    // After the user collapsed node `indice`.
+    void NavegadorCollapse(int indice);
+    // The tree's nodes of the open summary: a line whose template parent is
+    // not in the summary hangs from its nearest included ascendant.
+    std::vector<NoNavegador> NosDoSumario();
+
+    // --- topics -------------------------------------------------------------------
+    bool ItemCarregar();
+    bool ItemAtualiza();
+    void ItemSincroniza();
+    void ItemStatusEdicao(TItemSumario& P_itemAtual, int P_Status, bool P_Silencioso = false);
+
+    // --- edit events ----------------------------------------------------------------
+    void EventoEdicao_Change();
+    void EventoEdicao_LostFocus() { ItemSincroniza(); }
+    bool ConsisteEntradaDeDados(bool P_Silencioso = false, bool P_ApenasEDAtual = false);
+    bool ConsisteTodasEntradaDeDados(const QString& P_Acao = QString());
+
+    // --- edit commands ------------------------------------------------------------------
+    void Editar_Copiar() { edita(ComandoEdicao::Copiar); }
+    void Editar_Colar() { edita(ComandoEdicao::Colar); }
+    void Editar_Recortar() { edita(ComandoEdicao::Recortar); }
+    void Editar_Limpar() { edita(ComandoEdicao::Limpar); }
+    void Editar_SelTudo() { edita(ComandoEdicao::SelTudo); }
+    void Editar_Desfazer() { edita(ComandoEdicao::Desfazer); }
+    void Editar_Repetir() { edita(ComandoEdicao::Repetir); }
+    void Editar_Localizar() { edita(ComandoEdicao::Localizar); }
+    void Editar_Substituir() { edita(ComandoEdicao::Substituir); }
+
+    // The key of the workbook topic's line (the template's spreadsheet topic).
+    QString ChaveTopicoPlanilha();
+
+private:
+    bool guarda(const char* tag);
+    void ErroClasse(const QString& processo, int tipo, long numero);
+    void LimpaPlano();
+    void teardown();
+    bool CargItSum();
+    bool CarWorkBook(const QString& valor);
+    void edita(ComandoEdicao comando);
+    void marcaPlanilha();
+
+    IJanelasPlano* m_janelas = nullptr;
+    bv::db::Database m_bdBravento;
+    bv::db::Database m_bdModelo;
+    bv::db::Database m_bdPlano;
+    std::unique_ptr<TDAOBravento> m_dao;
+    std::shared_ptr<TPlano> m_plano;
+    std::unique_ptr<TSumario> m_sumario;
+    std::shared_ptr<TItemSumario> m_itemAtual;
+    std::unique_ptr<bv::sheet::Workbook> m_planilha;
+    int m_parametrosPasta = -1;
+    bool m_edicao = false;
+    bool m_carregado = false;
+    bool m_planoAberto = false;
+    bool m_loadSum = false;
+    bool m_planilhaCarregada = false;
+};
+
+// The process's application object (empty until the start routine makes it).
+TMain* Principal();
+void DefinePrincipal(TMain* principal);

@@ -1,0 +1,40 @@
+#include "app/mdlBvento20.h"
+
+#include "foundation/ServicoMensagens.h"
+#include "foundation/mdlMultiLanguage.h"
+
+#include <QDir>
+#include <QLockFile>
+#include <QStandardPaths>
+
+InstanciaPrograma::InstanciaPrograma(const QString& arquivoTrava)
+{
+    QString caminho = arquivoTrava;
+    if (caminho.isEmpty()) {
+        QString pasta = QStandardPaths::writableLocation(QStandardPaths::RuntimeLocation);
+        if (pasta.isEmpty())
+            pasta = QDir::tempPath();
+        caminho = QDir(pasta).filePath(QStringLiteral("bravento.lock"));
+    }
+    m_trava = std::make_unique<QLockFile>(caminho);
+    m_trava->setStaleLockTime(0); // a lock left by a crashed copy is taken over
+    m_outra = !m_trava->tryLock(0);
+}
+
+InstanciaPrograma::~InstanciaPrograma() = default;
+
+bool InstanciaPrograma::PermiteContinuar() const
+{
+    if (!m_outra)
+        return true;
+    const QString texto = FormataMensagem(
+        QStringLiteral("O %1% já está sendo executado. Deseja carregar outra instância do software?"),
+        QStringLiteral("Bravento"));
+    return MsgBox(texto, Botoes::SimNao, Icone::Pergunta, QStringLiteral("Atenção"), Resposta::Nao) ==
+           Resposta::Sim;
+}
+
+QString LinhaComando(const QStringList& argumentos)
+{
+    return argumentos.mid(1).join(QLatin1Char(' '));
+}

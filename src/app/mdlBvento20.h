@@ -1,0 +1,32 @@
+#pragma once
+// Pieces of the start routine that need no window: the second-copy question
+// and the command line as one text.
+#include <QString>
+#include <QStringList>
+#include <memory>
+
+class QLockFile;
+
+// The lock that tells a running copy of the program. Held for the life of the
+// process by the first copy.
+class InstanciaPrograma {
+public:
+    // `arquivoTrava`: the lock file; empty for the user's default one.
+    explicit InstanciaPrograma(const QString& arquivoTrava = QString());
+    ~InstanciaPrograma();
+    InstanciaPrograma(const InstanciaPrograma&) = delete;
+    InstanciaPrograma& operator=(const InstanciaPrograma&) = delete;
+
+    // True when another copy holds the lock.
+    bool OutraEmExecucao() const { return m_outra; }
+    // True when this copy may go on: no other copy runs, or the user
+    // answered Yes to the question.
+    bool PermiteContinuar() const;
+
+private:
+    std::unique_ptr<QLockFile> m_trava;
+    bool m_outra = false;
+};
+
+// The text that followed the program's name: the arguments joined by blanks.
+QString LinhaComando(const QStringList& argumentos);

@@ -1,0 +1,130 @@
+#include "app/mdlPlanoNovo.h"
+
+#include "app/TMain.h"
+#include "foundation/MTrataErro.h"
+#include "foundation/Pastas.h"
+#include "foundation/ServicoMensagens.h"
+#include "model/NovoPlano.h"
+#include "model/PlanilhaPlano.h"
+#include "model/Sumario.h"
+#include "model/TItemSumario.h"
+#include "model/TPlano.h"
+
+namespace {
+void atualiza(AmbientePlanoNovo& amb, const char* codigo, int estado = 0)
+{
+    if (amb.InterfaceAtualiza)
+        amb.InterfaceAtualiza(QLatin1String(codigo), estado);
+}
+} // namespace
+
+bool PlanoNovo(AmbientePlanoNovo& amb, IDialogosPlano& dialogos, const QString& P_Roteiro)
+{
+    if (amb.PlanoFechar && !amb.PlanoFechar())
+        return false;
+    const std::optional<TModeloEscolha> modelo = dialogos.EscolheModelo(P_Roteiro);
+    if (!modelo)
+        return false;
+    if (amb.QtdProdutosNovoPlano)
+        amb.QtdProdutosNovoPlano(modelo->QtDProdutoDefault);
+    const IDialogosPlano::Resultado r = dialogos.Propriedades(QStringLiteral("I"), &*modelo, nullptr);
+    bool falha = true;
+    if (r.F_Resultado == QLatin1String("K")) {
+        if (amb.PlanoRefresh && amb.PlanoRefresh(r.F_PlnPath)) {
+            atualiza(amb, "M", 2);
+            atualiza(amb, "P");
+            falha = false;
+        } else {
+            MsgBox(QStringLiteral("Não foi possível criar um novo plano."), Botoes::Ok, Icone::Atencao,
+                   QStringLiteral("Atenção"));
+            if (amb.LimpaPlano)
+                amb.LimpaPlano();
+            atualiza(amb, "M", 1);
+        }
+    }
+    if (amb.ShowMsg)
+        amb.ShowMsg(QStringLiteral("Concluído."));
+    if (amb.DefinePlanoAberto)
+        amb.DefinePlanoAberto(!falha);
+    return !falha;
+}
+
+bool PlanoEditar(AmbientePlanoNovo& amb, IDialogosPlano& dialogos)
+{
+    try {
+        TPlano* plano = amb.Plano ? amb.Plano() : nullptr;
+        if (!plano)
+            return false;
+        const IDialogosPlano::Resultado r = dialogos.Propriedades(QStringLiteral("A"), nullptr, plano);
+        bool resposta = true;
+        if (r.F_Resultado == QLatin1String("K") || r.F_Resultado == QLatin1String("REC")) {
+            plano->Marca(TPlano::StatusModificado);
+            plano->setUltimaAlteracao(TPlano::Agora());
+        }
+        if (r.F_Resultado == QLatin1String("REC")) {
+            const QString caminho = plano->Path();
+            if (amb.PlanoSalvar && amb.PlanoSalvar(true)) {
+                if (!amb.PlanoFechar || amb.PlanoFechar()) {
+                    resposta = amb.PlanoRefresh && amb.PlanoRefresh(caminho);
+                    if (amb.DefinePlanoAberto)
+                        amb.DefinePlanoAberto(resposta);
+                } else if (amb.DefinePlanoAberto) {
+                    amb.DefinePlanoAberto(true);
+                }
+            } else {
+                MsgBox(QStringLiteral(
+                           "Não foi possível atualizar os dados do plano, por favor tente novamente."),
+                       Botoes::Ok, Icone::Informacao, QStringLiteral("Atenção"));
+                resposta = false;
+            }
+        }
+        atualiza(amb, "P");
+        if (resposta && amb.TopicoAtualPlanilha && amb.TopicoAtualPlanilha())
+            atualiza(amb, "H");
+        return resposta;
+    } catch (const std::exception&) {
+        TrataErro(0, QStringLiteral("TMain"), QStringLiteral("PlnEdi"));
+        return false;
+    }
+}
+
+AmbientePlanoNovo AmbientePlanoNovoDe(TMain& principal)
+{
+    TMain* m = &principal;
+    AmbientePlanoNovo a;
+    a.PlanoFechar = [m] { return m->PlanoFechar(); };
+    a.PlanoRefresh = [m](const QString& caminho) { return m->PlanoRefresh(caminho); };
+    a.PlanoSalvar = [m](bool silencioso) { return m->PlanoSalvar(silencioso); };
+    a.Plano = [m]() -> TPlano* { return m->PlanoAberto() ? m->Plano().get() : nullptr; };
+    a.InterfaceAtualiza = [m](const QString& objeto, int estado) {
+        if (m->Janelas())
+            m->Janelas()->InterfaceAtualiza(objeto, estado);
+    };
+    a.ShowMsg = [m](const QString& texto) {
+        if (m->Janelas())
+            m->Janelas()->ShowMsg(texto);
+    };
+    a.TopicoAtualPlanilha = [m] {
+        if (!m->PlanoAberto())
+            return false;
+        const auto item = m->ItemAtual();
+        return item && item->Classe() == QLatin1String("P");
+    };
+    return a;
+}
+
+bool AplicaPlanilhaPlano(TMain& principal, const ResultadoPropriedades& resultado)
+{
+    (void)resultado;
+    if (!principal.PlanoAberto() || !principal.PlanilhaCarregada())
+        return true;
+    TPlano* plano = principal.Plano().get();
+    bv::sheet::Workbook* pasta = principal.Planilha();
+    if (!plano || !pasta || !plano->Modelo())
+        return true;
+    PlanilhaPlano planilha(*pasta, PastaBin() + QLatin1Char('/') + plano->Modelo()->Planilha());
+    // Its result is not used: a parameter that cannot be written leaves its
+    // cell as it was.
+    CarPar(*plano, principal.DaoBravento(), *principal.Sumario(), planilha, principal.ParametrosPasta());
+    return true;
+}

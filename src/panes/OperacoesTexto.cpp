@@ -1,0 +1,125 @@
+#include "panes/OperacoesTexto.h"
+
+#include "panes/DialogoLocalizar.h"
+#include "platform/richtext/RtfReader.h"
+#include "platform/richtext/RtfWriter.h"
+
+#include <QTextBlock>
+#include <QTextCursor>
+#include <QTextDocument>
+#include <QTextEdit>
+
+namespace OperacoesTexto {
+
+void Carrega(QTextEdit& editor, const QByteArray& rtf)
+{
+    QTextDocument* doc = editor.document();
+    const bool undo = doc->isUndoRedoEnabled();
+    doc->setUndoRedoEnabled(false);
+    if (rtf.trimmed().isEmpty())
+        doc->clear();
+    else if (bv::richtext::looksLikeRtf(rtf))
+        bv::richtext::readRtf(rtf, *doc);
+    else
+        doc->setPlainText(QString::fromUtf8(rtf));
+    doc->setUndoRedoEnabled(undo);
+    doc->setModified(false);
+}
+
+QByteArray Le(const QTextEdit& editor)
+{
+    return bv::richtext::writeRtf(*editor.document());
+}
+
+void Exibe(QTextEdit& editor, const QByteArray& texto)
+{
+    Carrega(editor, texto);
+    editor.moveCursor(QTextCursor::Start);
+    editor.ensureCursorVisible();
+}
+
+void Regua(QTextEdit& editor)
+{
+    // 1134 twips = 2 cm = 56.7 pt, in the editor's pixels.
+    const qreal passo = 1134.0 / 1440.0 * editor.logicalDpiX();
+    QTextOption opcao = editor.document()->defaultTextOption();
+    QList<QTextOption::Tab> paradas;
+    for (int i = 1; i <= 7; ++i)
+        paradas << QTextOption::Tab(i * passo, QTextOption::LeftTab);
+    opcao.setTabs(paradas);
+    editor.document()->setDefaultTextOption(opcao);
+}
+
+void AplicaEstiloCorpo(QTextEdit& editor)
+{
+    QTextCursor c(editor.document());
+    c.select(QTextCursor::Document);
+    QTextCharFormat f;
+    f.setFontFamilies({QStringLiteral("Arial")});
+    f.setFontPointSize(11);
+    c.mergeCharFormat(f);
+    editor.mergeCurrentCharFormat(f);
+    editor.document()->setModified(false);
+}
+
+void Limpar(QTextEdit& editor)
+{
+    QTextCursor c = editor.textCursor();
+    if (c.hasSelection())
+        c.removeSelectedText();
+    editor.setTextCursor(c);
+}
+
+bool LocalizaProxima(QTextEdit& editor, const QString& texto)
+{
+    if (texto.isEmpty())
+        return false;
+    QTextDocument* doc = editor.document();
+    QTextCursor c = doc->find(texto, editor.textCursor());
+    if (c.isNull())
+        c = doc->find(texto, 0);
+    if (c.isNull())
+        return false;
+    editor.setTextCursor(c);
+    return true;
+}
+
+int SubstituiTodos(QTextEdit& editor, const QString& texto, const QString& novo)
+{
+    if (texto.isEmpty())
+        return 0;
+    QTextDocument* doc = editor.document();
+    QTextCursor edicao(doc);
+    edicao.beginEditBlock();
+    int n = 0;
+    QTextCursor c = doc->find(texto, 0);
+    while (!c.isNull()) {
+        c.insertText(novo);
+        ++n;
+        c = doc->find(texto, c);
+    }
+    edicao.endEditBlock();
+    return n;
+}
+
+void AbreLocalizar(QTextEdit& editor, bool substituir)
+{
+    auto* d = new DialogoLocalizar(substituir, &editor);
+    QTextEdit* e = &editor;
+    QObject::connect(d, &DialogoLocalizar::LocalizarProxima, e, [e, d](const QString& t) {
+        if (!LocalizaProxima(*e, t))
+            d->NaoEncontrado();
+    });
+    QObject::connect(d, &DialogoLocalizar::SubstituirAtual, e, [e, d](const QString& t, const QString& n) {
+        QTextCursor c = e->textCursor();
+        if (c.hasSelection() && c.selectedText().compare(t, Qt::CaseInsensitive) == 0)
+            c.insertText(n);
+        if (!LocalizaProxima(*e, t))
+            d->NaoEncontrado();
+    });
+    QObject::connect(d, &DialogoLocalizar::SubstituirTodos, e,
+                     [e, d](const QString& t, const QString& n) { d->Substituidos(SubstituiTodos(*e, t, n)); });
+    d->show();
+}
+
+} // namespace OperacoesTexto

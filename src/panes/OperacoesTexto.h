@@ -1,0 +1,30 @@
+#pragma once
+// What the text editor pane does beyond typing and formatting: its content
+// through the RTF layer, the fixed tab stops, the body style of an empty
+// topic, the edit commands and the find and replace dialogs.
+#include <QByteArray>
+#include <QString>
+
+class QTextEdit;
+class QTextDocument;
+
+namespace OperacoesTexto {
+
+void Carrega(QTextEdit& editor, const QByteArray& rtf);
+QByteArray Le(const QTextEdit& editor);
+// A read-only pane's text (guidance, example): RTF or plain text.
+void Exibe(QTextEdit& editor, const QByteArray& texto);
+// Tab stops every 1134 twips (2 cm), seven of them.
+void Regua(QTextEdit& editor);
+void AplicaEstiloCorpo(QTextEdit& editor);
+// Deletes the selection; the clipboard is left alone.
+void Limpar(QTextEdit& editor);
+// Finds the next occurrence after the cursor (wrapping round once); true
+// when found, and it becomes the selection.
+bool LocalizaProxima(QTextEdit& editor, const QString& texto);
+// Replaces every occurrence (letter case ignored) as one undo step;
+// answers how many.
+int SubstituiTodos(QTextEdit& editor, const QString& texto, const QString& novo);
+void AbreLocalizar(QTextEdit& editor, bool substituir);
+
+} // namespace OperacoesTexto

@@ -1,0 +1,130 @@
+#include "panes/frmEdicaoPlanilha.h"
+
+#include "panes/DialogoLocalizar.h"
+#include "platform/sheet/EngineAccess.h"
+#include "platform/sheet/GridView.h"
+#include "platform/sheet/Workbook.h"
+
+#include <QVBoxLayout>
+
+frmEdicaoPlanilha::frmEdicaoPlanilha(QWidget* parent) : QWidget(parent), m_grade(new bv::sheet::GridView(this))
+{
+    setObjectName(QStringLiteral("frmEdicaoPlanilha"));
+    m_grade->setObjectName(QStringLiteral("fPlanilha"));
+    auto* l = new QVBoxLayout(this);
+    l->setContentsMargins(0, 0, 0, 0);
+    l->addWidget(m_grade);
+    connect(m_grade, &bv::sheet::GridView::modified, this, &frmEdicaoPlanilha::Modificada);
+}
+
+frmEdicaoPlanilha::~frmEdicaoPlanilha()
+{
+    m_grade->setWorkbook(nullptr);
+}
+
+void frmEdicaoPlanilha::DefinePasta(bv::sheet::Workbook* pasta)
+{
+    m_grade->setWorkbook(nullptr);
+    m_acesso.reset();
+    m_pasta = pasta;
+    if (pasta) {
+        m_acesso = std::make_unique<bv::sheet::EngineWorkbookAccess>(*pasta);
+        m_grade->setWorkbook(m_acesso.get());
+    }
+}
+
+void frmEdicaoPlanilha::Exibe(int folha)
+{
+    if (!m_pasta || folha < 1 || folha > m_pasta->NumSheets())
+        return;
+    // One fixed presentation for every topic sheet: no tabs, headings shown.
+    m_grade->setSheetTabsVisible(false);
+    m_grade->setHeadingsVisible(true);
+    m_grade->setCurrentSheet(folha);
+    m_grade->setTopRow(1);
+    m_grade->setLeftColumn(1);
+    m_grade->setActiveCell(1, 1);
+    m_grade->showActiveCell();
+    m_grade->raise();
+}
+
+void frmEdicaoPlanilha::Copiar() { m_grade->copy(); }
+void frmEdicaoPlanilha::Colar() { m_grade->paste(); }
+void frmEdicaoPlanilha::Recortar() { m_grade->cut(); }
+void frmEdicaoPlanilha::Limpar() { m_grade->clearSelection(); }
+void frmEdicaoPlanilha::SelTudo() { m_grade->selectAll(); }
+
+bool frmEdicaoPlanilha::LocalizaProxima(const QString& texto)
+{
+    if (!m_pasta || texto.isEmpty())
+        return false;
+    const int folha = m_grade->currentSheet();
+    const int linhas = m_pasta->lastRow(folha);
+    const int colunas = m_pasta->sheetData(folha).lastCol();
+    const int r0 = m_grade->activeRow(), c0 = m_grade->activeColumn();
+    // Row by row from the cell after the active one, wrapping round once.
+    const long total = static_cast<long>(linhas) * std::max(colunas, 1);
+    long inicio = static_cast<long>(r0 - 1) * std::max(colunas, 1) + c0; // index after the active cell
+    for (long k = 0; k < total; ++k) {
+        const long i = (inicio + k) % total;
+        const int r = static_cast<int>(i / std::max(colunas, 1)) + 1;
+        const int c = static_cast<int>(i % std::max(colunas, 1)) + 1;
+        if (m_pasta->displayText(folha, r, c).contains(texto, Qt::CaseInsensitive)) {
+            m_grade->setActiveCell(r, c);
+            m_grade->showActiveCell();
+            return true;
+        }
+    }
+    return false;
+}
+
+int frmEdicaoPlanilha::SubstituiTodos(const QString& texto, const QString& novo)
+{
+    if (!m_pasta || texto.isEmpty())
+        return 0;
+    const int folha = m_grade->currentSheet();
+    auto* folhaVista = m_grade->currentSheetAccess();
+    int n = 0;
+    const int linhas = m_pasta->lastRow(folha);
+    const int colunas = m_pasta->sheetData(folha).lastCol();
+    for (int r = 1; r <= linhas; ++r) {
+        for (int c = 1; c <= colunas; ++c) {
+            if (m_pasta->hasFormula(folha, r, c))
+                continue;
+            if (!folhaVista || (folhaVista->isProtected() && folhaVista->style(r, c).locked))
+                continue;
+            const QString atual = m_pasta->EntrySRC(folha, r, c);
+            if (!atual.contains(texto, Qt::CaseInsensitive))
+                continue;
+            QString trocado = atual;
+            trocado.replace(texto, novo, Qt::CaseInsensitive);
+            if (folhaVista->setEntry(r, c, trocado))
+                ++n;
+        }
+    }
+    if (n > 0)
+        emit Modificada();
+    return n;
+}
+
+void frmEdicaoPlanilha::Localizar()
+{
+    auto* d = new DialogoLocalizar(false, this);
+    connect(d, &DialogoLocalizar::LocalizarProxima, this, [this, d](const QString& t) {
+        if (!LocalizaProxima(t))
+            d->NaoEncontrado();
+    });
+    d->show();
+}
+
+void frmEdicaoPlanilha::Substituir()
+{
+    auto* d = new DialogoLocalizar(true, this);
+    connect(d, &DialogoLocalizar::LocalizarProxima, this, [this, d](const QString& t) {
+        if (!LocalizaProxima(t))
+            d->NaoEncontrado();
+    });
+    connect(d, &DialogoLocalizar::SubstituirTodos, this,
+            [this, d](const QString& t, const QString& n) { d->Substituidos(SubstituiTodos(t, n)); });
+    d->show();
+}

@@ -1,0 +1,48 @@
+#pragma once
+// The workbook pane: the plan workbook in a grid, one topic's sheet at a
+// time, with the edit commands and a find dialog over its cells.
+#include <QWidget>
+#include <memory>
+
+namespace bv::sheet {
+class GridView;
+class Workbook;
+class EngineWorkbookAccess;
+} // namespace bv::sheet
+
+class frmEdicaoPlanilha : public QWidget {
+    Q_OBJECT
+public:
+    explicit frmEdicaoPlanilha(QWidget* parent = nullptr);
+    ~frmEdicaoPlanilha() override;
+    bool ManterCarregado() const { return true; }
+
+    bv::sheet::GridView* fPlanilha() const { return m_grade; }
+    // The workbook shown (not owned); call again after it was reloaded.
+    void DefinePasta(bv::sheet::Workbook* pasta);
+    // Brings a topic's sheet forward with the active cell at A1.
+    void Exibe(int folha);
+
+    void Copiar();
+    void Colar();
+    void Recortar();
+    void Limpar();
+    void SelTudo();
+    // Finds the next cell after the active one whose shown text contains
+    // `texto` (letter case ignored), on the shown sheet; true when found,
+    // and that cell becomes active.
+    bool LocalizaProxima(const QString& texto);
+    // Replaces `texto` by `novo` in the typed entries of the sheet's
+    // unlocked cells; answers how many cells changed.
+    int SubstituiTodos(const QString& texto, const QString& novo);
+    void Localizar();
+    void Substituir();
+
+signals:
+    void Modificada();
+
+private:
+    bv::sheet::GridView* m_grade;
+    bv::sheet::Workbook* m_pasta = nullptr;
+    std::unique_ptr<bv::sheet::EngineWorkbookAccess> m_acesso;
+};

@@ -1,0 +1,129 @@
+#include "panes/frmNavegador.h"
+
+#include <QHash>
+#include <QTreeWidget>
+#include <QVBoxLayout>
+
+frmNavegador::frmNavegador(QWidget* parent) : QWidget(parent), m_arvore(new QTreeWidget(this))
+{
+    setObjectName(QStringLiteral("frmNavegador"));
+    m_arvore->setObjectName(QStringLiteral("tNavegador"));
+    m_arvore->setHeaderHidden(true);
+    m_arvore->setColumnCount(1);
+    m_arvore->setSelectionMode(QAbstractItemView::SingleSelection);
+    auto* l = new QVBoxLayout(this);
+    l->setContentsMargins(0, 0, 0, 0);
+    l->addWidget(m_arvore);
+
+    // One move at a time: the pane is disabled while it hands a click on.
+    connect(m_arvore, &QTreeWidget::itemClicked, this, [this](QTreeWidgetItem* no, int) {
+        if (m_programatico || !no)
+            return;
+        setEnabled(false);
+        emit NoEscolhido(no->data(0, PapelPosicao).toInt());
+        setEnabled(true);
+    });
+    connect(m_arvore, &QTreeWidget::itemCollapsed, this, [this](QTreeWidgetItem* no) {
+        if (m_programatico || !no)
+            return;
+        setEnabled(false);
+        emit NoRecolhido(no->data(0, PapelPosicao).toInt());
+        setEnabled(true);
+    });
+}
+
+bool frmNavegador::Carrega(const std::vector<NoNavegador>& nos)
+{
+    m_programatico = true;
+    m_arvore->clear();
+    m_nos.clear();
+    QHash<QString, QTreeWidgetItem*> porChave;
+    int posicao = 0;
+    for (const NoNavegador& n : nos) {
+        ++posicao;
+        QTreeWidgetItem* pai = n.chavePai.isEmpty() ? nullptr : porChave.value(n.chavePai);
+        auto* no = pai ? new QTreeWidgetItem(pai) : new QTreeWidgetItem(m_arvore);
+        no->setText(0, n.titulo);
+        no->setToolTip(0, n.titulo);
+        no->setData(0, PapelChave, n.chave);
+        no->setData(0, PapelPosicao, posicao);
+        aplicaStatus(no, n.statusEdicao);
+        porChave.insert(n.chave, no);
+        m_nos.push_back(no);
+    }
+    m_programatico = false;
+    return true;
+}
+
+QTreeWidgetItem* frmNavegador::No(int indice) const
+{
+    if (indice < 1 || indice > Quantidade())
+        return nullptr;
+    return m_nos[static_cast<size_t>(indice - 1)];
+}
+
+void frmNavegador::aplicaStatus(QTreeWidgetItem* no, int status)
+{
+    no->setData(0, PapelStatus, status);
+    QFont f = no->font(0);
+    f.setStrikeOut(status == 4);
+    // Bold marks the current topic and a concluded one.
+    f.setBold(status == 1 || no->data(0, PapelNegrito).toBool());
+    no->setFont(0, f);
+    if (status == 1)
+        no->setForeground(0, QColor(0, 128, 0));
+    else if (status == 4)
+        no->setForeground(0, QColor(192, 0, 0));
+    else
+        no->setData(0, Qt::ForegroundRole, QVariant());
+}
+
+void frmNavegador::DefineNegrito(int indice, bool negrito)
+{
+    if (QTreeWidgetItem* no = No(indice)) {
+        no->setData(0, PapelNegrito, negrito);
+        aplicaStatus(no, no->data(0, PapelStatus).toInt());
+    }
+}
+
+void frmNavegador::DefineDestaque(int indice)
+{
+    m_programatico = true;
+    if (QTreeWidgetItem* no = No(indice)) {
+        m_arvore->setCurrentItem(no);
+        m_arvore->scrollToItem(no);
+    }
+    m_programatico = false;
+}
+
+void frmNavegador::LimpaSelecao()
+{
+    m_programatico = true;
+    m_arvore->clearSelection();
+    m_programatico = false;
+}
+
+void frmNavegador::Expande()
+{
+    m_programatico = true;
+    m_arvore->expandAll();
+    m_programatico = false;
+}
+
+void frmNavegador::Recolhe(int manterAberto)
+{
+    m_programatico = true;
+    m_arvore->collapseAll();
+    for (QTreeWidgetItem* p = No(manterAberto) ? No(manterAberto)->parent() : nullptr; p; p = p->parent())
+        p->setExpanded(true);
+    m_programatico = false;
+}
+
+void frmNavegador::AtualizaNo(int indice, int statusEdicao, const QString& titulo)
+{
+    if (QTreeWidgetItem* no = No(indice)) {
+        no->setText(0, titulo);
+        no->setToolTip(0, titulo);
+        aplicaStatus(no, statusEdicao);
+    }
+}

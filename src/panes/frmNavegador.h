@@ -1,0 +1,48 @@
+#pragma once
+// The navigator pane: the plan's topics as a tree in summary order. Node k
+// is the summary line at position k. A concluded topic is shown bold and
+// green, an ignored one red and struck through; titles are plain text.
+#include "app/IJanelasPlano.h"
+
+#include <QWidget>
+#include <vector>
+
+class QTreeWidget;
+class QTreeWidgetItem;
+
+class frmNavegador : public QWidget {
+    Q_OBJECT
+public:
+    // Roles of a node: the summary key (as the main window reads it) and
+    // the edit status.
+    static constexpr int PapelChave = Qt::UserRole;
+    static constexpr int PapelStatus = Qt::UserRole + 2;
+    static constexpr int PapelPosicao = Qt::UserRole + 3;
+    static constexpr int PapelNegrito = Qt::UserRole + 4;
+
+    explicit frmNavegador(QWidget* parent = nullptr);
+    QTreeWidget* tNavegador() const { return m_arvore; }
+    bool ManterCarregado() const { return true; }
+
+    bool Carrega(const std::vector<NoNavegador>& nos);
+    int Quantidade() const { return static_cast<int>(m_nos.size()); }
+    QTreeWidgetItem* No(int indice) const;
+    void DefineNegrito(int indice, bool negrito);
+    void DefineDestaque(int indice);
+    void LimpaSelecao();
+    void Expande();
+    void Recolhe(int manterAberto);
+    void AtualizaNo(int indice, int statusEdicao, const QString& titulo);
+
+signals:
+    // The user chose node `indice`.
+    void NoEscolhido(int indice);
+    // The user collapsed node `indice`.
+    void NoRecolhido(int indice);
+
+private:
+    void aplicaStatus(QTreeWidgetItem* no, int status);
+    QTreeWidget* m_arvore;
+    std::vector<QTreeWidgetItem*> m_nos;
+    bool m_programatico = false;
+};

@@ -1,0 +1,547 @@
+#include "shell/AplicacaoPrincipal.h"
+
+#include "app/TMain.h"
+#include "app/mdlPlanoNovo.h"
+#include "foundation/MTrataErro.h"
+#include "foundation/Objetos.h"
+#include "foundation/ServicoMensagens.h"
+#include "model/TItem.h"
+#include "model/TPlano.h"
+#include "panes/OperacoesTexto.h"
+#include "panes/DialogosPlano.h"
+#include "panes/PlnSen.h"
+#include "panes/frmEdicaoED.h"
+#include "panes/frmEdicaoPlanilha.h"
+#include "panes/frmNavegador.h"
+#include "platform/sheet/GridView.h"
+#include "shell/Dialogo.h"
+#include "shell/MDIBravento.h"
+#include "shell/TControleInterface.h"
+
+#include <QApplication>
+#include <QFileDialog>
+#include <QTextEdit>
+#include <QTreeWidget>
+
+namespace {
+ItemSumarioVista vista(TItemSumario& l)
+{
+    ItemSumarioVista v;
+    v.Key = l.Key();
+    v.Classe = l.Classe();
+    v.Titulo = l.Titulo();
+    v.TituloCompleto = l.TituloCompleto();
+    v.StatusEdicao = l.StatusEdicao().toInt();
+    v.OrdemSumario = l.OrdemSumario();
+    return v;
+}
+} // namespace
+
+// ------------------------------------------------------------ IAplicacao
+
+bool AplicacaoPrincipal::PlanoAberto() const { return m_main.PlanoAberto(); }
+
+QString AplicacaoPrincipal::PlanoNome() const
+{
+    return m_main.PlanoAberto() && m_main.Plano() ? m_main.Plano()->Nome() : QString();
+}
+
+QString AplicacaoPrincipal::PlanoNomeArquivo() const
+{
+    return m_main.PlanoAberto() && m_main.Plano() ? m_main.Plano()->Path() : QString();
+}
+
+int AplicacaoPrincipal::PlanoMinutos() const
+{
+    return m_main.PlanoAberto() && m_main.Plano() ? m_main.Plano()->Minutos() : 0;
+}
+
+long AplicacaoPrincipal::PlanoMinutosEdicao() const
+{
+    return m_main.PlanoAberto() && m_main.Plano() ? m_main.Plano()->MinutosEdicao() : 0;
+}
+
+void AplicacaoPrincipal::DefinePlanoMinutosEdicao(long minutos)
+{
+    if (m_main.PlanoAberto() && m_main.Plano())
+        m_main.Plano()->setMinutosEdicao(minutos);
+}
+
+bool AplicacaoPrincipal::PlanoModificado() const
+{
+    return m_main.PlanoAberto() && m_main.Plano() && TestaStatus(*m_main.Plano(), TPlano::StatusModificado);
+}
+
+void AplicacaoPrincipal::MarcaPlanoModificado()
+{
+    if (m_main.PlanoAberto() && m_main.Plano())
+        m_main.Plano()->Marca(TPlano::StatusModificado);
+}
+
+QString AplicacaoPrincipal::AnotacaoTexto() const
+{
+    auto p = m_main.PlanoAberto() ? m_main.Plano() : nullptr;
+    return p && p->Anotacao() ? p->Anotacao()->Texto() : QString();
+}
+
+void AplicacaoPrincipal::DefineAnotacaoTexto(const QString& rtf)
+{
+    auto p = m_main.PlanoAberto() ? m_main.Plano() : nullptr;
+    if (p && p->Anotacao())
+        p->Anotacao()->setTexto(rtf);
+}
+
+std::optional<ItemSumarioVista> AplicacaoPrincipal::ItemAtual() const
+{
+    auto l = m_main.PlanoAberto() ? m_main.ItemAtual() : nullptr;
+    if (!l)
+        return std::nullopt;
+    return vista(*l);
+}
+
+int AplicacaoPrincipal::SumarioQuantidade() const
+{
+    TSumario* s = m_main.PlanoAberto() ? m_main.Sumario() : nullptr;
+    return s ? static_cast<int>(s->Count()) : 0;
+}
+
+bool AplicacaoPrincipal::PlanoFechar() { return m_main.PlanoFechar(); }
+bool AplicacaoPrincipal::PlanoSalvar(bool silencioso) { return m_main.PlanoSalvar(silencioso); }
+// The new-plan and properties commands run the template choice and the
+// properties dialog on the main window.
+bool AplicacaoPrincipal::PlanoNovo(const QString& chaveRoteiro)
+{
+    try {
+        bv::db::Database bd = m_main.BDBravento();
+        DialogosPlano dialogos(bd, m_janela);
+        dialogos.AutoGravacao = [this](bool ligada) {
+            if (m_janela)
+                m_janela->AtualizaTimer(ligada);
+        };
+        AmbientePlanoNovo amb = AmbientePlanoNovoDe(m_main);
+        return ::PlanoNovo(amb, dialogos, chaveRoteiro);
+    } catch (const std::exception&) {
+        TrataErro(0, QStringLiteral("TMain"), QStringLiteral("PlnNov"));
+        return false;
+    }
+}
+
+void AplicacaoPrincipal::PlanoEditar()
+{
+    bv::db::Database bd = m_main.BDBravento();
+    DialogosPlano dialogos(bd, m_janela);
+    dialogos.AutoGravacao = [this](bool ligada) {
+        if (m_janela)
+            m_janela->AtualizaTimer(ligada);
+    };
+    dialogos.AplicaPlanilha = [this](const ResultadoPropriedades& r) { return AplicaPlanilhaPlano(m_main, r); };
+    AmbientePlanoNovo amb = AmbientePlanoNovoDe(m_main);
+    ::PlanoEditar(amb, dialogos);
+}
+void AplicacaoPrincipal::PlanoAbrir() { m_main.PlanoAbrir(); }
+bool AplicacaoPrincipal::PlanoAbrirRecentFile(const QString& caminho) { return m_main.PlanoAbrirRecentFile(caminho); }
+void AplicacaoPrincipal::PlanoSalvarComo() { m_main.PlanoSalvarComo(); }
+bool AplicacaoPrincipal::AplicacaoFinaliza() { return m_main.AplicacaoFinaliza(); }
+void AplicacaoPrincipal::Editar_Desfazer() { m_main.Editar_Desfazer(); }
+void AplicacaoPrincipal::Editar_Repetir() { m_main.Editar_Repetir(); }
+void AplicacaoPrincipal::Editar_Recortar() { m_main.Editar_Recortar(); }
+void AplicacaoPrincipal::Editar_Copiar() { m_main.Editar_Copiar(); }
+void AplicacaoPrincipal::Editar_Colar() { m_main.Editar_Colar(); }
+void AplicacaoPrincipal::Editar_Limpar() { m_main.Editar_Limpar(); }
+void AplicacaoPrincipal::Editar_SelTudo() { m_main.Editar_SelTudo(); }
+void AplicacaoPrincipal::Localizar() { m_main.Editar_Localizar(); }
+void AplicacaoPrincipal::Substituir() { m_main.Editar_Substituir(); }
+
+void AplicacaoPrincipal::ItemStatusEdicao(int status)
+{
+    auto l = m_main.PlanoAberto() ? m_main.ItemAtual() : nullptr;
+    if (!l) {
+        ServicoMensagens().beep();
+        return;
+    }
+    m_main.ItemStatusEdicao(*l, status, false);
+}
+
+bool AplicacaoPrincipal::ConsisteTodasEntradaDeDados(const QString& acao)
+{
+    return m_main.ConsisteTodasEntradaDeDados(acao);
+}
+
+void AplicacaoPrincipal::NavegadorMoverAvancar() { m_main.NavegadorMoverAvancar(); }
+void AplicacaoPrincipal::NavegadorMoverAnterior() { m_main.NavegadorMoverAnterior(); }
+void AplicacaoPrincipal::NavegadorAbrirAll() { m_main.NavegadorAbrirAll(); }
+void AplicacaoPrincipal::NavegadorFecharAll() { m_main.NavegadorFecharAll(); }
+
+// ------------------------------------------------------------ IJanelasPlano
+
+frmNavegador* AplicacaoPrincipal::navegador() const
+{
+    return m_janela ? qobject_cast<frmNavegador*>(m_janela->FormNavegador()) : nullptr;
+}
+
+QTextEdit* AplicacaoPrincipal::texto() const
+{
+    return m_janela ? m_janela->tTexto() : nullptr;
+}
+
+frmEdicaoPlanilha* AplicacaoPrincipal::planilha() const
+{
+    return m_janela ? qobject_cast<frmEdicaoPlanilha*>(m_janela->FormEdicaoPlanilhas()) : nullptr;
+}
+
+frmEdicaoED* AplicacaoPrincipal::entradaDados() const
+{
+    return m_janela ? qobject_cast<frmEdicaoED*>(m_janela->FormEdicaoEDs()) : nullptr;
+}
+
+QTextEdit* AplicacaoPrincipal::leitor(QWidget* forma) const
+{
+    return forma ? forma->findChild<QTextEdit*>() : nullptr;
+}
+
+void AplicacaoPrincipal::InterfaceAtualiza(const QString& objeto, int estado)
+{
+    if (m_janela)
+        m_janela->ControleInterface().InterfaceAtualiza(objeto, estado ? QVariant(estado) : QVariant());
+}
+
+void AplicacaoPrincipal::InterfaceAtualizaNavegador()
+{
+    auto l = m_main.PlanoAberto() ? m_main.ItemAtual() : nullptr;
+    if (!m_janela || !l)
+        return;
+    const ItemSumarioVista v = vista(*l);
+    m_janela->ControleInterface().InterfaceAtualizaNavegador(v, true);
+    if (frmNavegador* n = navegador())
+        n->AtualizaNo(v.OrdemSumario, v.StatusEdicao, v.Titulo);
+}
+
+void AplicacaoPrincipal::ShowMsg(const QString& mensagem)
+{
+    if (m_janela)
+        m_janela->ControleInterface().ShowMsg(mensagem);
+}
+
+void AplicacaoPrincipal::MostraJanelaPrincipal()
+{
+    if (m_janela)
+        m_janela->show();
+}
+
+void AplicacaoPrincipal::CriaInterfacePlanoAberto()
+{
+    if (m_janela)
+        m_janela->ControleInterface().CriaInterfacePlanoAberto();
+}
+
+void AplicacaoPrincipal::DestroiInterfacePlano()
+{
+    if (!m_janela)
+        return;
+    m_janela->DestroiFormulariosEdicao();
+    m_janela->DestroiPaineisEdicao();
+    m_janela->ExibePainelTarefas();
+}
+
+bool AplicacaoPrincipal::JanelaHabilitada() const { return m_janela && m_janela->isEnabled(); }
+
+void AplicacaoPrincipal::HabilitaJanela(bool habilitar)
+{
+    if (m_janela)
+        m_janela->HabilitaJanela(habilitar);
+}
+
+void AplicacaoPrincipal::FocoNavegador()
+{
+    if (QTreeWidget* t = m_janela ? m_janela->tNavegador() : nullptr)
+        t->setFocus();
+}
+
+void AplicacaoPrincipal::ProcessaEventos()
+{
+    if (m_janela)
+        m_janela->ProcessaEventos();
+}
+
+void AplicacaoPrincipal::Aguarde(const QString& titulo, const QString& texto)
+{
+    if (m_janela && m_janela->isVisible())
+        Dialogo::Carrega(m_janela)->Aguarde(titulo, texto);
+}
+
+void AplicacaoPrincipal::FechaAguarde()
+{
+    if (Dialogo::Instancia())
+        Dialogo::Descarrega();
+}
+
+void AplicacaoPrincipal::Ampulheta(bool ligada)
+{
+    if (ligada) {
+        ++m_ampulhetas;
+        QApplication::setOverrideCursor(Qt::WaitCursor);
+    } else if (m_ampulhetas > 0) {
+        --m_ampulhetas;
+        QApplication::restoreOverrideCursor();
+    }
+}
+
+bool AplicacaoPrincipal::CarregaNavegador(const std::vector<NoNavegador>& nos)
+{
+    frmNavegador* n = navegador();
+    return n && n->Carrega(nos);
+}
+
+int AplicacaoPrincipal::NosNavegador() const
+{
+    frmNavegador* n = navegador();
+    return n ? n->Quantidade() : 0;
+}
+
+void AplicacaoPrincipal::DefineNegrito(int indice, bool negrito)
+{
+    if (frmNavegador* n = navegador())
+        n->DefineNegrito(indice, negrito);
+}
+
+void AplicacaoPrincipal::DefineDestaque(int indice)
+{
+    if (frmNavegador* n = navegador())
+        n->DefineDestaque(indice);
+}
+
+void AplicacaoPrincipal::LimpaSelecaoNavegador()
+{
+    if (frmNavegador* n = navegador())
+        n->LimpaSelecao();
+}
+
+void AplicacaoPrincipal::ExpandeNavegador()
+{
+    if (frmNavegador* n = navegador())
+        n->Expande();
+}
+
+void AplicacaoPrincipal::RecolheNavegador(int manterAberto)
+{
+    if (frmNavegador* n = navegador())
+        n->Recolhe(manterAberto);
+}
+
+void AplicacaoPrincipal::TextoLimpa()
+{
+    if (QTextEdit* t = texto())
+        t->clear();
+}
+
+void AplicacaoPrincipal::TextoCarrega(const QByteArray& rtf)
+{
+    if (QTextEdit* t = texto())
+        OperacoesTexto::Carrega(*t, rtf);
+}
+
+QByteArray AplicacaoPrincipal::TextoLe()
+{
+    QTextEdit* t = texto();
+    return t ? OperacoesTexto::Le(*t) : QByteArray();
+}
+
+QString AplicacaoPrincipal::TextoSimples() const
+{
+    QTextEdit* t = texto();
+    return t ? t->toPlainText() : QString();
+}
+
+void AplicacaoPrincipal::TextoAplicaEstiloCorpo()
+{
+    if (QTextEdit* t = texto())
+        OperacoesTexto::AplicaEstiloCorpo(*t);
+}
+
+void AplicacaoPrincipal::TextoRegua()
+{
+    if (QTextEdit* t = texto())
+        OperacoesTexto::Regua(*t);
+}
+
+void AplicacaoPrincipal::TextoRolaInicio()
+{
+    if (QTextEdit* t = texto()) {
+        t->moveCursor(QTextCursor::Start);
+        t->ensureCursorVisible();
+    }
+}
+
+bool AplicacaoPrincipal::TextoHabilitado() const
+{
+    QTextEdit* t = texto();
+    return t && t->isEnabled();
+}
+
+void AplicacaoPrincipal::TextoHabilita(bool habilitar)
+{
+    if (QTextEdit* t = texto())
+        t->setEnabled(habilitar);
+}
+
+void AplicacaoPrincipal::PlanilhaExibe(int pasta)
+{
+    if (frmEdicaoPlanilha* p = planilha())
+        p->Exibe(pasta);
+}
+
+void AplicacaoPrincipal::PlanilhaHabilita(bool habilitar)
+{
+    if (frmEdicaoPlanilha* p = planilha())
+        p->fPlanilha()->setEnabled(habilitar);
+}
+
+void AplicacaoPrincipal::PlanilhaRecarregada()
+{
+    if (frmEdicaoPlanilha* p = planilha())
+        p->DefinePasta(m_main.Planilha());
+}
+
+bool AplicacaoPrincipal::MostraFormED(const QString& chaveEntradaDados)
+{
+    // No family provides screens yet: the host stays empty.
+    if (frmEdicaoED* h = entradaDados())
+        h->Hospeda(nullptr, chaveEntradaDados);
+    return true;
+}
+
+void AplicacaoPrincipal::OrientacaoDefine(const QByteArray& rtf)
+{
+    if (QTextEdit* t = leitor(m_janela ? m_janela->FormOrientacao() : nullptr))
+        OperacoesTexto::Exibe(*t, rtf);
+}
+
+void AplicacaoPrincipal::ExemploDefine(const QByteArray& rtf)
+{
+    if (QTextEdit* t = leitor(m_janela ? m_janela->FormExemplo() : nullptr))
+        OperacoesTexto::Exibe(*t, rtf);
+}
+
+void AplicacaoPrincipal::Edita(char classe, ComandoEdicao comando)
+{
+    if (classe == 'T') {
+        QTextEdit* t = texto();
+        if (!t)
+            return;
+        switch (comando) {
+        case ComandoEdicao::Copiar: t->copy(); break;
+        case ComandoEdicao::Colar: t->paste(); break;
+        case ComandoEdicao::Recortar: t->cut(); break;
+        case ComandoEdicao::Limpar: OperacoesTexto::Limpar(*t); break;
+        case ComandoEdicao::SelTudo: t->selectAll(); break;
+        case ComandoEdicao::Desfazer: t->undo(); break;
+        case ComandoEdicao::Repetir: t->redo(); break;
+        case ComandoEdicao::Localizar: OperacoesTexto::AbreLocalizar(*t, false); break;
+        case ComandoEdicao::Substituir: OperacoesTexto::AbreLocalizar(*t, true); break;
+        }
+        return;
+    }
+    if (classe == 'P') {
+        frmEdicaoPlanilha* p = planilha();
+        if (!p)
+            return;
+        switch (comando) {
+        case ComandoEdicao::Copiar: p->Copiar(); break;
+        case ComandoEdicao::Colar: p->Colar(); break;
+        case ComandoEdicao::Recortar: p->Recortar(); break;
+        case ComandoEdicao::Limpar: p->Limpar(); break;
+        case ComandoEdicao::SelTudo: p->SelTudo(); break;
+        case ComandoEdicao::Localizar: p->Localizar(); break;
+        case ComandoEdicao::Substituir: p->Substituir(); break;
+        case ComandoEdicao::Desfazer:
+        case ComandoEdicao::Repetir: ServicoMensagens().beep(); break;
+        }
+        return;
+    }
+    // A data-entry topic: the grid that has the focus on its screen; none
+    // while the host is empty.
+    frmEdicaoED* h = entradaDados();
+    QWidget* foco = QApplication::focusWidget();
+    auto* grade = foco ? qobject_cast<bv::sheet::GridView*>(foco) : nullptr;
+    for (QWidget* w = foco; !grade && w; w = w->parentWidget())
+        grade = qobject_cast<bv::sheet::GridView*>(w);
+    if (!h || !h->Tela() || !grade || !h->Tela()->isAncestorOf(grade)) {
+        ServicoMensagens().beep();
+        return;
+    }
+    switch (comando) {
+    case ComandoEdicao::Copiar: grade->copy(); break;
+    case ComandoEdicao::Colar: grade->paste(); break;
+    case ComandoEdicao::Recortar: grade->cut(); break;
+    case ComandoEdicao::Limpar: grade->clearSelection(); break;
+    case ComandoEdicao::SelTudo: grade->selectAll(); break;
+    default: ServicoMensagens().beep(); break;
+    }
+}
+
+std::optional<QString> AplicacaoPrincipal::DialogoArquivo(const PedidoArquivo& p)
+{
+    if (RespostaArquivo)
+        return RespostaArquivo(p);
+    const QString filtro = QStringLiteral("Bravento 10! (*.plnx);;Todos os arquivos (*)");
+    QString escolhido;
+    if (p.acao == 2) {
+        escolhido = QFileDialog::getSaveFileName(m_janela, p.titulo, p.caminho, filtro, nullptr,
+                                                 p.confirmarSobrescrever ? QFileDialog::Options()
+                                                                         : QFileDialog::DontConfirmOverwrite);
+    } else {
+        escolhido = QFileDialog::getOpenFileName(m_janela, p.titulo, p.caminho, filtro);
+    }
+    if (escolhido.isEmpty())
+        return std::nullopt;
+    return escolhido;
+}
+
+bool AplicacaoPrincipal::PedeSenha(const QString& senhaArmazenada)
+{
+    PlnSen d(m_janela);
+    d.F_Senha = senhaArmazenada;
+    d.exec();
+    return d.F_Resultado == QStringLiteral("K");
+}
+
+std::optional<QString> AplicacaoPrincipal::EscolheModelo()
+{
+    if (RespostaModelo)
+        return RespostaModelo();
+    // The template wizard comes with the new-plan road.
+    ServicoMensagens().beep();
+    return std::nullopt;
+}
+
+// ------------------------------------------------------------ forms
+
+QWidget* FabricaFormulariosPlano::Cria(Formulario qual, IAplicacao* aplicacao, QWidget* pai)
+{
+    TMain& m = m_aplicacao.Main();
+    switch (qual) {
+    case Formulario::Navegador: {
+        auto* n = new frmNavegador(pai);
+        QObject::connect(n, &frmNavegador::NoEscolhido, n, [&m](int k) { m.NavegadorMoverPara(k); });
+        QObject::connect(n, &frmNavegador::NoRecolhido, n, [&m](int k) { m.NavegadorCollapse(k); });
+        return n;
+    }
+    case Formulario::EdicaoPlanilha: {
+        auto* p = new frmEdicaoPlanilha(pai);
+        if (m.PlanilhaCarregada())
+            p->DefinePasta(m.Planilha());
+        QObject::connect(p, &frmEdicaoPlanilha::Modificada, p, [&m] { m.EventoEdicao_Change(); });
+        return p;
+    }
+    case Formulario::EdicaoED:
+        return new frmEdicaoED(pai);
+    case Formulario::EdicaoTexto: {
+        QWidget* w = m_padrao.Cria(qual, aplicacao, pai);
+        if (auto* t = w ? w->findChild<QTextEdit*>(QStringLiteral("tTexto")) : nullptr)
+            QObject::connect(t, &QTextEdit::textChanged, w, [&m] { m.EventoEdicao_Change(); });
+        return w;
+    }
+    default:
+        return m_padrao.Cria(qual, aplicacao, pai);
+    }
+}

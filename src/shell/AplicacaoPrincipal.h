@@ -1,0 +1,131 @@
+#pragma once
+// Joins the application object to the main window: the window's commands
+// reach TMain through IAplicacao, and TMain reaches the window, its panes and
+// its dialogs through IJanelasPlano. The form factory gives the main window
+// the plan's editing panes wired to TMain.
+#include "app/IJanelasPlano.h"
+#include "shell/FormulariosEdicao.h"
+#include "shell/IAplicacao.h"
+
+#include <QPointer>
+
+class MDIBravento;
+class TMain;
+class frmNavegador;
+class frmEdicaoPlanilha;
+class frmEdicaoED;
+class QTextEdit;
+
+class AplicacaoPrincipal : public IAplicacao, public IJanelasPlano {
+public:
+    explicit AplicacaoPrincipal(TMain& main) : m_main(main) {}
+    void DefineJanela(MDIBravento* janela) { m_janela = janela; }
+    TMain& Main() const { return m_main; }
+
+    // --- IAplicacao
+    bool PlanoAberto() const override;
+    QString PlanoNome() const override;
+    QString PlanoNomeArquivo() const override;
+    int PlanoMinutos() const override;
+    long PlanoMinutosEdicao() const override;
+    void DefinePlanoMinutosEdicao(long minutos) override;
+    bool PlanoModificado() const override;
+    void MarcaPlanoModificado() override;
+    QString AnotacaoTexto() const override;
+    void DefineAnotacaoTexto(const QString& rtf) override;
+    std::optional<ItemSumarioVista> ItemAtual() const override;
+    int SumarioQuantidade() const override;
+    bool PlanoFechar() override;
+    bool PlanoSalvar(bool silencioso) override;
+    bool PlanoNovo(const QString& chaveRoteiro = QString()) override;
+    void PlanoEditar() override;
+    void PlanoAbrir() override;
+    bool PlanoAbrirRecentFile(const QString& caminho) override;
+    void PlanoSalvarComo() override;
+    bool AplicacaoFinaliza() override;
+    void Editar_Desfazer() override;
+    void Editar_Repetir() override;
+    void Editar_Recortar() override;
+    void Editar_Copiar() override;
+    void Editar_Colar() override;
+    void Editar_Limpar() override;
+    void Editar_SelTudo() override;
+    void ItemStatusEdicao(int status) override;
+    bool ConsisteTodasEntradaDeDados(const QString& acao) override;
+    void NavegadorMoverAvancar() override;
+    void NavegadorMoverAnterior() override;
+    void NavegadorAbrirAll() override;
+    void NavegadorFecharAll() override;
+    // Find and replace (the commands' ids belong to the window).
+    void Localizar();
+    void Substituir();
+
+    // --- IJanelasPlano
+    void InterfaceAtualiza(const QString& objeto, int estado = 0) override;
+    void InterfaceAtualizaNavegador() override;
+    void ShowMsg(const QString& mensagem) override;
+    void MostraJanelaPrincipal() override;
+    void CriaInterfacePlanoAberto() override;
+    void DestroiInterfacePlano() override;
+    bool JanelaHabilitada() const override;
+    void HabilitaJanela(bool habilitar) override;
+    void FocoNavegador() override;
+    void ProcessaEventos() override;
+    void Aguarde(const QString& titulo, const QString& texto) override;
+    void FechaAguarde() override;
+    void Ampulheta(bool ligada) override;
+    bool CarregaNavegador(const std::vector<NoNavegador>& nos) override;
+    int NosNavegador() const override;
+    void DefineNegrito(int indice, bool negrito) override;
+    void DefineDestaque(int indice) override;
+    void LimpaSelecaoNavegador() override;
+    void ExpandeNavegador() override;
+    void RecolheNavegador(int manterAberto) override;
+    void TextoLimpa() override;
+    void TextoCarrega(const QByteArray& rtf) override;
+    QByteArray TextoLe() override;
+    QString TextoSimples() const override;
+    void TextoAplicaEstiloCorpo() override;
+    void TextoRegua() override;
+    void TextoRolaInicio() override;
+    bool TextoHabilitado() const override;
+    void TextoHabilita(bool habilitar) override;
+    void PlanilhaExibe(int pasta) override;
+    void PlanilhaHabilita(bool habilitar) override;
+    void PlanilhaRecarregada() override;
+    bool MostraFormED(const QString& chaveEntradaDados) override;
+    void OrientacaoDefine(const QByteArray& rtf) override;
+    void ExemploDefine(const QByteArray& rtf) override;
+    void Edita(char classe, ComandoEdicao comando) override;
+    std::optional<QString> DialogoArquivo(const PedidoArquivo& pedido) override;
+    bool PedeSenha(const QString& senhaArmazenada) override;
+    std::optional<QString> EscolheModelo() override;
+
+    // Scripted answers for end-to-end runs and tests; when set they replace
+    // the modal dialogs.
+    std::function<std::optional<QString>(const PedidoArquivo&)> RespostaArquivo;
+    std::function<std::optional<QString>()> RespostaModelo;
+
+private:
+    frmNavegador* navegador() const;
+    QTextEdit* texto() const;
+    frmEdicaoPlanilha* planilha() const;
+    frmEdicaoED* entradaDados() const;
+    QTextEdit* leitor(QWidget* forma) const;
+
+    TMain& m_main;
+    MDIBravento* m_janela = nullptr;
+    int m_ampulhetas = 0;
+};
+
+// The main window's editing forms: the plan's panes wired to TMain; the
+// forms without a pane of their own come from the default factory.
+class FabricaFormulariosPlano final : public IFabricaFormularios {
+public:
+    explicit FabricaFormulariosPlano(AplicacaoPrincipal& aplicacao) : m_aplicacao(aplicacao) {}
+    QWidget* Cria(Formulario qual, IAplicacao* aplicacao, QWidget* pai) override;
+
+private:
+    AplicacaoPrincipal& m_aplicacao;
+    FabricaFormulariosPadrao m_padrao;
+};

@@ -1,0 +1,163 @@
+// Opening a plan: the state it ends in, the refusals that leave the open
+// plan alone, and the single state every failed opening ends in.
+#include "ApoioApp.h"
+#include "foundation/ArquivosRecentes.h"
+#include "foundation/Pastas.h"
+#include "model/TPlano.h"
+#include "platform/db/Database.h"
+
+#include <QDir>
+#include <QFile>
+
+namespace {
+QStringList arquivosTemporarios()
+{
+    return QDir(PastaTemporaria()).entryList(QDir::Files);
+}
+} // namespace
+
+TEST_F(AppTeste, AbrirPlanoEstado2PrimeiroTopicoNavegadorERecentes)
+{
+    const QString caminho = criaPlano(QStringLiteral("Aberto"));
+    ASSERT_TRUE(main->PlanoAbrirRecentFile(caminho));
+    EXPECT_TRUE(main->PlanoAberto());
+    EXPECT_EQ(janelas.estado, 2);
+    EXPECT_TRUE(janelas.atualizacoes.contains(QStringLiteral("P")));
+    ASSERT_TRUE(main->ItemAtual());
+    EXPECT_EQ(main->ItemAtual()->OrdemSumario(), 1);
+    ASSERT_NE(main->Sumario(), nullptr);
+    EXPECT_EQ(static_cast<long>(janelas.nos.size()), main->Sumario()->Count());
+    EXPECT_GT(janelas.nos.size(), 10u);
+    EXPECT_TRUE(janelas.expandido);
+    EXPECT_TRUE(janelas.negritos[1]);
+    EXPECT_EQ(janelas.destaque, 1);
+    EXPECT_EQ(ArquivoRecente(1), caminho);
+    EXPECT_TRUE(main->PlanilhaCarregada());
+    EXPECT_TRUE(janelas.habilitada);
+    EXPECT_TRUE(janelas.aguarde.isEmpty());
+    EXPECT_TRUE(prompt->caixas.isEmpty());
+    EXPECT_TRUE(prompt->erros.isEmpty());
+    // The plan file is held exclusively.
+    EXPECT_THROW(bv::db::Database::open(caminho, bv::db::OpenMode::ReadOnly), bv::db::Error);
+}
+
+TEST_F(AppTeste, NosDoNavegadorTemPaiAnterior)
+{
+    ASSERT_TRUE(main->PlanoAbrirRecentFile(criaPlano()));
+    QStringList vistas;
+    for (const NoNavegador& no : janelas.nos) {
+        if (!no.chavePai.isEmpty()) {
+            EXPECT_TRUE(vistas.contains(no.chavePai)) << no.titulo.toStdString();
+        }
+        vistas << no.chave;
+    }
+}
+
+TEST_F(AppTeste, AbrirOMesmoCaminhoNadaMuda)
+{
+    const QString caminho = criaPlano();
+    ASSERT_TRUE(main->PlanoAbrirRecentFile(caminho));
+    ASSERT_TRUE(main->NavegadorMoverPara(3));
+    const auto plano = main->Plano();
+    const auto atualizacoes = janelas.atualizacoes.size();
+    EXPECT_FALSE(main->PlanoAbrir(caminho));
+    EXPECT_EQ(main->Plano(), plano);
+    EXPECT_EQ(main->ItemAtual()->OrdemSumario(), 3);
+    EXPECT_EQ(janelas.atualizacoes.size(), atualizacoes);
+    EXPECT_TRUE(main->PlanoAberto());
+}
+
+TEST_F(AppTeste, FormatoMaisNovoRecusadoEOPlanoAtualFica)
+{
+    const QString atual = criaPlano(QStringLiteral("Atual"));
+    const QString novo = criaPlano(QStringLiteral("Novo"));
+    {
+        auto bd = bv::db::Database::open(novo, bv::db::OpenMode::Exclusive);
+        bd.execute(QStringLiteral("update Versao set versao = ?"), {QStringLiteral("11!")});
+    }
+    ASSERT_TRUE(main->PlanoAbrirRecentFile(atual));
+    const auto plano = main->Plano();
+    EXPECT_FALSE(main->PlanoAbrir(novo));
+    ASSERT_EQ(prompt->caixas.size(), 1);
+    EXPECT_EQ(prompt->caixas[0].texto, QStringLiteral("O arquivo informado não é um projeto no formato usado pelo Bravento 10!"));
+    EXPECT_TRUE(main->PlanoAberto());
+    EXPECT_EQ(main->Plano(), plano);
+    EXPECT_EQ(ArquivoRecente(1), atual);
+}
+
+TEST_F(AppTeste, SenhaCanceladaNaoDeixaPlanoNemArquivoDeAnotacao)
+{
+    const QString caminho = criaPlano(QStringLiteral("Protegido"), QStringLiteral("UNIVERSAL"), QStringLiteral("Segredo"));
+    // An annotation workbook stored in the file.
+    {
+        auto bd = bv::db::Database::open(caminho, bv::db::OpenMode::Exclusive);
+        bd.execute(QStringLiteral("update Anotacao set Planilha = ?"), {QByteArray("conteudo da pasta")});
+    }
+    QStringList antesDaSenha;
+    janelas.aoPedirSenha = [&] { antesDaSenha = arquivosTemporarios(); };
+    janelas.senhas = {QStringLiteral("errada"), std::nullopt};
+    EXPECT_FALSE(main->PlanoAbrirRecentFile(caminho) && main->PlanoAberto());
+    EXPECT_EQ(janelas.senhasPedidas, 1);
+    EXPECT_TRUE(antesDaSenha.isEmpty()) << antesDaSenha.join(QLatin1Char(',')).toStdString();
+    EXPECT_FALSE(main->PlanoAberto());
+    EXPECT_EQ(main->Plano(), nullptr);
+    EXPECT_EQ(janelas.estado, 1);
+    EXPECT_FALSE(janelas.paineis);
+    EXPECT_TRUE(textosCaixas().contains(QStringLiteral("Não foi possível abrir este plano.")));
+    EXPECT_TRUE(ArquivoRecente(1).isEmpty());
+    EXPECT_TRUE(janelas.habilitada);
+}
+
+TEST_F(AppTeste, SenhaCertaEmOutraCaixaAbre)
+{
+    const QString caminho = criaPlano(QStringLiteral("Protegido"), QStringLiteral("UNIVERSAL"), QStringLiteral("Segredo"));
+    janelas.senhas = {QStringLiteral("segredo")};
+    EXPECT_TRUE(main->PlanoAbrirRecentFile(caminho));
+    EXPECT_TRUE(main->PlanoAberto());
+    EXPECT_EQ(janelas.estado, 2);
+}
+
+TEST_F(AppTeste, ArquivoQueNaoEPlanoFalhaSemTocarNoAtual)
+{
+    const QString atual = criaPlano(QStringLiteral("Atual"));
+    const QString texto = pasta.filePath(QStringLiteral("Texto.plnx"));
+    {
+        QFile f(texto);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write("isto não é um banco de dados\n");
+    }
+    ASSERT_TRUE(main->PlanoAbrirRecentFile(atual));
+    const auto plano = main->Plano();
+    EXPECT_FALSE(main->PlanoAbrir(texto));
+    EXPECT_EQ(main->Plano(), plano);
+    EXPECT_TRUE(main->PlanoAberto());
+}
+
+TEST_F(AppTeste, FalhaAoCarregarTerminaNumSoEstado)
+{
+    // A plan whose template does not exist cannot be loaded.
+    const QString caminho = criaPlano(QStringLiteral("SemModelo"));
+    {
+        auto bd = bv::db::Database::open(caminho, bv::db::OpenMode::Exclusive);
+        bd.execute(QStringLiteral("update Plano set modnom = ?"), {QStringLiteral("INEXISTENTE")});
+    }
+    EXPECT_FALSE(main->PlanoAbrir(caminho));
+    EXPECT_FALSE(main->PlanoAberto());
+    EXPECT_EQ(main->Plano(), nullptr);
+    EXPECT_EQ(janelas.estado, 1);
+    EXPECT_FALSE(janelas.paineis);
+    EXPECT_TRUE(ArquivoRecente(1).isEmpty());
+    EXPECT_TRUE(janelas.habilitada);
+    EXPECT_FALSE(prompt->caixas.isEmpty());
+    // The file is free again.
+    EXPECT_NO_THROW(bv::db::Database::open(caminho, bv::db::OpenMode::Exclusive));
+}
+
+TEST_F(AppTeste, DialogoCanceladoNadaMuda)
+{
+    janelas.arquivos.push_back(std::nullopt);
+    EXPECT_FALSE(main->PlanoAbrir());
+    EXPECT_EQ(janelas.pedidosArquivo.size(), 1u);
+    EXPECT_FALSE(main->PlanoAberto());
+    EXPECT_TRUE(prompt->caixas.isEmpty());
+}

@@ -1,0 +1,154 @@
+// Closing with the save question, saving, "save as" and the backup copy.
+#include "ApoioApp.h"
+#include "foundation/Objetos.h"
+#include "model/TItem.h"
+#include "foundation/ArquivosRecentes.h"
+#include "model/TPlano.h"
+#include "platform/db/Database.h"
+
+#include <QFile>
+#include <QFileInfo>
+
+namespace {
+QByteArray bytes(const QString& caminho)
+{
+    QFile f(caminho);
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+}
+
+QString textoGravado(const QString& caminho, qint32 topico)
+{
+    auto bd = bv::db::Database::open(caminho, bv::db::OpenMode::ReadOnly);
+    return bv::db::asText(bd.scalar(QStringLiteral("select infval from Informacao where TopCod = ?"), {topico}));
+}
+} // namespace
+
+class FecharTeste : public AppTeste {
+protected:
+    void SetUp() override
+    {
+        AppTeste::SetUp();
+        caminho = criaPlano(QStringLiteral("Fechar"));
+        ASSERT_TRUE(main->PlanoAbrirRecentFile(caminho));
+    }
+    // Types into the first text topic and leaves it; answers its code.
+    qint32 editaTexto(const QString& texto)
+    {
+        TSumario* s = main->Sumario();
+        for (long k = 1; k <= s->Count(); ++k) {
+            if (s->Item(k)->Classe() != QStringLiteral("T"))
+                continue;
+            EXPECT_TRUE(main->NavegadorMoverPara(static_cast<int>(k)));
+            janelas.digita(texto);
+            main->EventoEdicao_Change();
+            main->ItemSincroniza();
+            return main->ItemAtual()->ItemModelo()->codigo();
+        }
+        ADD_FAILURE() << "sem tópico de texto";
+        return 0;
+    }
+    QString caminho;
+};
+
+TEST_F(FecharTeste, SemMudancasNaoPergunta)
+{
+    EXPECT_TRUE(main->PlanoFechar());
+    EXPECT_TRUE(prompt->caixas.isEmpty());
+    EXPECT_FALSE(main->PlanoAberto());
+    EXPECT_EQ(janelas.estado, 1);
+    EXPECT_FALSE(janelas.paineis);
+    EXPECT_EQ(janelas.status.last(), QStringLiteral("Concluído."));
+}
+
+TEST_F(FecharTeste, CancelarMantemNaoDescartaSimGrava)
+{
+    const QByteArray original = bytes(caminho);
+    const qint32 topico = editaTexto(QStringLiteral("Texto novo do topico"));
+
+    prompt->respostas.push_back(Resposta::Cancelar);
+    EXPECT_FALSE(main->PlanoFechar());
+    EXPECT_TRUE(main->PlanoAberto());
+    EXPECT_TRUE(janelas.paineis);
+    ASSERT_EQ(prompt->caixas.size(), 1);
+    EXPECT_EQ(prompt->caixas[0].texto,
+              QStringLiteral("Foram efetuadas modificações nos dados deste plano. Deseja gravá-lo ?"));
+    EXPECT_EQ(prompt->caixas[0].botoes, Botoes::SimNaoCancelar);
+
+    prompt->respostas.push_back(Resposta::Sim);
+    EXPECT_TRUE(main->PlanoFechar());
+    EXPECT_FALSE(main->PlanoAberto());
+    EXPECT_NE(bytes(caminho), original);
+    EXPECT_TRUE(textoGravado(caminho, topico).contains(QStringLiteral("Texto novo do topico")));
+
+    // Reopened, changed again, and the changes discarded.
+    ASSERT_TRUE(main->PlanoAbrirRecentFile(caminho));
+    editaTexto(QStringLiteral("Descartado"));
+    const QByteArray salvo = bytes(caminho);
+    prompt->respostas.push_back(Resposta::Nao);
+    EXPECT_TRUE(main->PlanoFechar());
+    EXPECT_EQ(bytes(caminho), salvo);
+    EXPECT_FALSE(textoGravado(caminho, topico).contains(QStringLiteral("Descartado")));
+}
+
+TEST_F(FecharTeste, BackupSoDoArquivoFechado)
+{
+    ASSERT_TRUE(main->Plano()->Backup());
+    const QString bak = caminho.left(caminho.size() - 5) + QStringLiteral(".Bak");
+    editaTexto(QStringLiteral("Mudança"));
+    prompt->respostas.push_back(Resposta::Cancelar);
+    EXPECT_FALSE(main->PlanoFechar());
+    EXPECT_FALSE(QFile::exists(bak));
+
+    prompt->respostas.push_back(Resposta::Sim);
+    EXPECT_TRUE(main->PlanoFechar());
+    ASSERT_TRUE(QFile::exists(bak));
+    EXPECT_EQ(bytes(bak), bytes(caminho));
+    EXPECT_FALSE(QFile::exists(bak + QStringLiteral(".tmp")));
+    // The copy is a plan file that opens.
+    EXPECT_NO_THROW(bv::db::Database::open(bak, bv::db::OpenMode::ReadOnly));
+}
+
+TEST_F(FecharTeste, SalvarComoGravaTudoNoNovoESegueComEle)
+{
+    const qint32 topico = editaTexto(QStringLiteral("Somente no novo"));
+    const QByteArray antigo = bytes(caminho);
+    const QString novo = pasta.filePath(QStringLiteral("Copia.plnx"));
+    janelas.arquivos.push_back(novo);
+    main->PlanoSalvarComo();
+    EXPECT_EQ(main->Plano()->Path(), novo);
+    EXPECT_EQ(ArquivoRecente(1), novo);
+    EXPECT_EQ(bytes(caminho), antigo);
+    EXPECT_FALSE(TestaStatus(*main->Plano(), TPlano::StatusModificado));
+    const long linhas = main->Sumario()->Count();
+    ASSERT_TRUE(main->PlanoFechar());
+    EXPECT_EQ(contaLinhas(novo, QStringLiteral("Informacao")), linhas);
+    EXPECT_EQ(contaLinhas(novo, QStringLiteral("Plano")), 1);
+    EXPECT_EQ(contaLinhas(novo, QStringLiteral("Anotacao")), 1);
+    EXPECT_TRUE(textoGravado(novo, topico).contains(QStringLiteral("Somente no novo")));
+    EXPECT_FALSE(textoGravado(caminho, topico).contains(QStringLiteral("Somente no novo")));
+}
+
+TEST_F(FecharTeste, SalvarComoQueFalhaMantemArquivoEStatus)
+{
+    editaTexto(QStringLiteral("Pendente"));
+    const long status = main->Plano()->Status();
+    const QByteArray antigo = bytes(caminho);
+    // A folder that does not exist cannot take the new file.
+    janelas.arquivos.push_back(pasta.filePath(QStringLiteral("nao/existe/Copia.plnx")));
+    main->PlanoSalvarComo();
+    EXPECT_EQ(main->Plano()->Path(), caminho);
+    EXPECT_EQ(main->Plano()->Status(), status);
+    EXPECT_EQ(bytes(caminho), antigo);
+    EXPECT_EQ(ArquivoRecente(1), caminho);
+    // It goes on working with the old file.
+    prompt->respostas.push_back(Resposta::Sim);
+    EXPECT_TRUE(main->PlanoFechar());
+    EXPECT_NE(bytes(caminho), antigo);
+}
+
+TEST_F(FecharTeste, FecharSemPlanoRespondeVerdadeiro)
+{
+    ASSERT_TRUE(main->PlanoFechar());
+    EXPECT_TRUE(main->PlanoFechar());
+    EXPECT_EQ(janelas.estado, 1);
+}

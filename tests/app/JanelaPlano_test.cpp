@@ -1,0 +1,151 @@
+// The main road through the real window and panes: open a plan from the
+// command line, walk every topic with "next", type formatted text and a
+// table, save, close, reopen from the recent list and find the text again.
+#include "PromptRoteirizado.h"
+#include "app/TMain.h"
+#include "foundation/ArquivosRecentes.h"
+#include "foundation/Pastas.h"
+#include "model/NovoPlano.h"
+#include "model/TPlano.h"
+#include "panes/frmEdicaoPlanilha.h"
+#include "panes/frmNavegador.h"
+#include "platform/sheet/GridView.h"
+#include "shell/AplicacaoPrincipal.h"
+#include "foundation/Objetos.h"
+#include "shell/MDIBravento.h"
+
+#include <QSettings>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QTextEdit>
+#include <QTextTable>
+#include <QTreeWidget>
+#include <gtest/gtest.h>
+
+namespace {
+
+class JanelaPlano : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        DefinePastaPrograma(QStringLiteral(BV_PROGRAM_DIR));
+        DefineBaseTemporaria(temporarios.path());
+        QSettings::setPath(QSettings::NativeFormat, QSettings::UserScope, configuracao.path());
+        TPropriedadesPlano p;
+        p.pasta = pasta.path();
+        p.arquivo = QStringLiteral("Padaria.plnx");
+        p.modelo = QStringLiteral("UNIVERSAL");
+        p.nome = QStringLiteral("Padaria Pão Quente");
+        p.dataInicioPlano = QDate(2031, 3, 1);
+        p.qtdProdutos = 2;
+        bv::db::Database bd = CriaArquivoPlano(p, PastaBin() + QStringLiteral("/PlanoX.mdb"));
+        ASSERT_TRUE(bd.isOpen());
+        bd.close();
+        caminho = CaminhoNovoPlano(p.pasta, p.arquivo);
+
+        main = std::make_unique<TMain>();
+        aplicacao = std::make_unique<AplicacaoPrincipal>(*main);
+        janela = std::make_unique<MDIBravento>(aplicacao.get(),
+                                               std::make_unique<FabricaFormulariosPlano>(*aplicacao));
+        aplicacao->DefineJanela(janela.get());
+        main->DefineJanelas(aplicacao.get());
+        main->SetBDBravento(
+            bv::db::Database::open(PastaBin() + QStringLiteral("/BraventoX.mdb"), bv::db::OpenMode::ReadOnly));
+        DefinePrincipal(main.get());
+    }
+    void TearDown() override
+    {
+        if (main->PlanoAberto()) {
+            prompt->respostas.push_back(Resposta::Nao);
+            main->PlanoFechar();
+        }
+        aplicacao->DefineJanela(nullptr);
+        janela.reset();
+        main->DefineJanelas(nullptr);
+        DefinePrincipal(nullptr);
+        main.reset();
+    }
+    int primeiroTexto()
+    {
+        TSumario* s = main->Sumario();
+        for (long k = 1; s && k <= s->Count(); ++k)
+            if (s->Item(k)->Classe() == QStringLiteral("T"))
+                return static_cast<int>(k);
+        return 0;
+    }
+
+    QTemporaryDir pasta, temporarios, configuracao;
+    PromptInstalado prompt;
+    QString caminho;
+    std::unique_ptr<TMain> main;
+    std::unique_ptr<AplicacaoPrincipal> aplicacao;
+    std::unique_ptr<MDIBravento> janela;
+};
+
+} // namespace
+
+TEST_F(JanelaPlano, CaminhoCompleto)
+{
+    ASSERT_TRUE(main->AplicacaoInicializa(caminho));
+    ASSERT_TRUE(main->PlanoAberto());
+    EXPECT_TRUE(janela->windowTitle().contains(QStringLiteral("PADARIA PÃO QUENTE")));
+    QTreeWidget* arvore = janela->tNavegador();
+    ASSERT_NE(arvore, nullptr);
+    auto* navegador = qobject_cast<frmNavegador*>(janela->FormNavegador());
+    ASSERT_NE(navegador, nullptr);
+    EXPECT_EQ(navegador->Quantidade(), main->Sumario()->Count());
+    EXPECT_TRUE(navegador->No(1)->font(0).bold());
+
+    // Every topic, one "next" at a time.
+    const long n = main->Sumario()->Count();
+    for (long k = 2; k <= n; ++k) {
+        janela->ExecutaAcao(10101);
+        ASSERT_EQ(main->ItemAtual()->OrdemSumario(), k);
+        if (main->ItemAtual()->Classe() == QStringLiteral("P")) {
+            auto* planilha = qobject_cast<frmEdicaoPlanilha*>(janela->FormEdicaoPlanilhas());
+            ASSERT_NE(planilha, nullptr);
+            EXPECT_EQ(planilha->fPlanilha()->currentSheet(), main->ItemAtual()->Pasta());
+        }
+    }
+    // Only the screen-size notice (the offscreen screen is small).
+    for (const auto& c : prompt->caixas)
+        EXPECT_TRUE(c.texto.contains(QStringLiteral("1024 X 768"))) << c.texto.toStdString();
+    const auto caixasAntes = prompt->caixas.size();
+    EXPECT_TRUE(prompt->erros.isEmpty());
+
+    // Formatted text and a table in a text topic.
+    const int t = primeiroTexto();
+    ASSERT_GT(t, 0);
+    ASSERT_TRUE(main->NavegadorMoverPara(t));
+    QTextEdit* texto = janela->tTexto();
+    ASSERT_NE(texto, nullptr);
+    EXPECT_TRUE(texto->isEnabled());
+    texto->moveCursor(QTextCursor::End);
+    QTest::keyClicks(texto, QStringLiteral("Paes artesanais "));
+    janela->ExecutaAcao(10000); // bold
+    QTest::keyClicks(texto, QStringLiteral("todos os dias"));
+    ASSERT_NE(janela->EditorTexto(), nullptr);
+    janela->EditorTexto()->CriaTabela(2, 3);
+    EXPECT_TRUE(TestaStatus(*main->Plano(), TPlano::StatusModificado));
+
+    janela->ExecutaAcao(104); // save
+    EXPECT_FALSE(TestaStatus(*main->Plano(), TPlano::StatusModificado));
+    janela->ExecutaAcao(103); // close
+    EXPECT_FALSE(main->PlanoAberto());
+    EXPECT_EQ(prompt->caixas.size(), caixasAntes);
+    EXPECT_EQ(ArquivoRecente(1), caminho);
+
+    janela->ExecutaAcao(1131); // first recent plan
+    ASSERT_TRUE(main->PlanoAberto());
+    ASSERT_TRUE(main->NavegadorMoverPara(t));
+    texto = janela->tTexto();
+    EXPECT_TRUE(texto->toPlainText().contains(QStringLiteral("Paes artesanais todos os dias")));
+    QTextCursor c = texto->document()->find(QStringLiteral("todos os dias"));
+    ASSERT_FALSE(c.isNull());
+    EXPECT_GT(c.charFormat().fontWeight(), QFont::Normal);
+    bool tabela = false;
+    for (QTextBlock b = texto->document()->begin(); b.isValid(); b = b.next())
+        if (QTextCursor(b).currentTable())
+            tabela = true;
+    EXPECT_TRUE(tabela);
+}

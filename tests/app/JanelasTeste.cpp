@@ -1,0 +1,86 @@
+#include "JanelasTeste.h"
+
+#include "model/SenhaPlano.h"
+#include "platform/richtext/RtfReader.h"
+#include "platform/richtext/RtfWriter.h"
+
+#include <QTextCursor>
+
+namespace {
+std::optional<QString> proxima(std::deque<std::optional<QString>>& fila)
+{
+    if (fila.empty() || !fila.front().has_value()) {
+        if (!fila.empty())
+            fila.pop_front();
+        return std::nullopt;
+    }
+    const QString r = fila.front().value_or(QString());
+    fila.pop_front();
+    return r;
+}
+} // namespace
+
+void JanelasTeste::InterfaceAtualiza(const QString& objeto, int e)
+{
+    if (objeto == QStringLiteral("M"))
+        estado = e;
+    atualizacoes << (e ? objeto + QString::number(e) : objeto);
+}
+
+bool JanelasTeste::CarregaNavegador(const std::vector<NoNavegador>& n)
+{
+    nos = n;
+    negritos.clear();
+    destaque = 0;
+    return true;
+}
+
+void JanelasTeste::TextoCarrega(const QByteArray& rtf)
+{
+    ++cargasTexto;
+    if (bv::richtext::looksLikeRtf(rtf))
+        bv::richtext::readRtf(rtf, texto);
+    else
+        texto.setPlainText(QString::fromUtf8(rtf));
+}
+
+QByteArray JanelasTeste::TextoLe()
+{
+    return bv::richtext::writeRtf(texto);
+}
+
+void JanelasTeste::digita(const QString& t)
+{
+    QTextCursor c(&texto);
+    c.movePosition(QTextCursor::End);
+    c.insertText(t);
+}
+
+std::optional<QString> JanelasTeste::DialogoArquivo(const PedidoArquivo& pedido)
+{
+    pedidosArquivo.push_back(pedido);
+    return proxima(arquivos);
+}
+
+bool JanelasTeste::PedeSenha(const QString& senhaArmazenada)
+{
+    ++senhasPedidas;
+    if (aoPedirSenha)
+        aoPedirSenha();
+    while (!senhas.empty()) {
+        const bool cancela = !senhas.front().has_value();
+        const QString s = senhas.front().value_or(QString());
+        senhas.pop_front();
+        if (cancela)
+            return false;
+        if (SenhaPlano::Confere(s, senhaArmazenada))
+            return true;
+    }
+    return false;
+}
+
+std::optional<QString> JanelasTeste::EscolheModelo()
+{
+    ++modelosPedidos;
+    return proxima(modelos);
+}

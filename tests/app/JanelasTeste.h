@@ -1,0 +1,96 @@
+#pragma once
+// Headless windows for the application object: the text pane is a real
+// document read and written through the RTF layer; the navigator, the
+// interface controller and the dialogs record what they are told; the
+// dialogs answer from scripted queues.
+#include "app/IJanelasPlano.h"
+
+#include <QStringList>
+#include <QTextDocument>
+#include <deque>
+#include <map>
+
+class JanelasTeste : public IJanelasPlano {
+public:
+    void InterfaceAtualiza(const QString& objeto, int estado = 0) override;
+    void InterfaceAtualizaNavegador() override { ++atualizacoesNavegador; }
+    void ShowMsg(const QString& mensagem) override { status << mensagem; }
+    void CriaInterfacePlanoAberto() override { paineis = true; }
+    void DestroiInterfacePlano() override { paineis = false; }
+    bool JanelaHabilitada() const override { return habilitada; }
+    void HabilitaJanela(bool h) override { habilitada = h; }
+    void FocoNavegador() override {}
+    void ProcessaEventos() override {}
+    void Aguarde(const QString&, const QString& texto) override { aguarde = texto; }
+    void FechaAguarde() override { aguarde.clear(); }
+    void Ampulheta(bool) override {}
+
+    bool CarregaNavegador(const std::vector<NoNavegador>& n) override;
+    int NosNavegador() const override { return static_cast<int>(nos.size()); }
+    void DefineNegrito(int indice, bool negrito) override { negritos[indice] = negrito; }
+    void DefineDestaque(int indice) override { destaque = indice; }
+    void LimpaSelecaoNavegador() override {}
+    void ExpandeNavegador() override { expandido = true; }
+    void RecolheNavegador(int) override { expandido = false; }
+
+    void TextoLimpa() override { texto.clear(); }
+    void TextoCarrega(const QByteArray& rtf) override;
+    QByteArray TextoLe() override;
+    QString TextoSimples() const override { return texto.toPlainText(); }
+    void TextoAplicaEstiloCorpo() override { ++estilosCorpo; }
+    void TextoRegua() override {}
+    void TextoRolaInicio() override {}
+    bool TextoHabilitado() const override { return textoHabilitado; }
+    void TextoHabilita(bool h) override { textoHabilitado = h; }
+
+    void PlanilhaExibe(int pasta) override { pastaExibida = pasta; }
+    void PlanilhaHabilita(bool h) override { planilhaHabilitada = h; }
+    void PlanilhaRecarregada() override { ++recargasPlanilha; }
+    bool MostraFormED(const QString& chave) override
+    {
+        telaED = chave;
+        return true;
+    }
+    void OrientacaoDefine(const QByteArray& rtf) override { orientacao = rtf; }
+    void ExemploDefine(const QByteArray& rtf) override { exemplo = rtf; }
+    void Edita(char classe, ComandoEdicao comando) override { edicoes.push_back({classe, comando}); }
+
+    std::optional<QString> DialogoArquivo(const PedidoArquivo& pedido) override;
+    bool PedeSenha(const QString& senhaArmazenada) override;
+    std::optional<QString> EscolheModelo() override;
+
+    // Types into the text pane as a user would (at the end).
+    void digita(const QString& t);
+
+    // Recorded state.
+    int estado = -1;
+    QStringList atualizacoes; // every InterfaceAtualiza, "M1", "P", "T"...
+    QStringList status;
+    bool paineis = false;
+    bool habilitada = true;
+    QString aguarde;
+    std::vector<NoNavegador> nos;
+    std::map<int, bool> negritos;
+    int destaque = 0;
+    bool expandido = false;
+    QTextDocument texto;
+    int estilosCorpo = 0;
+    int cargasTexto = 0;
+    bool textoHabilitado = true;
+    int pastaExibida = 0;
+    bool planilhaHabilitada = true;
+    int recargasPlanilha = 0;
+    QString telaED;
+    QByteArray orientacao, exemplo;
+    std::vector<std::pair<char, ComandoEdicao>> edicoes;
+    int atualizacoesNavegador = 0;
+
+    // Dialogs: scripted answers (nullopt cancels) and what was asked.
+    std::deque<std::optional<QString>> arquivos;
+    std::vector<PedidoArquivo> pedidosArquivo;
+    std::deque<std::optional<QString>> senhas; // typed password, nullopt cancels
+    int senhasPedidas = 0;
+    std::function<void()> aoPedirSenha;
+    std::deque<std::optional<QString>> modelos;
+    int modelosPedidos = 0;
+};

@@ -1,0 +1,164 @@
+// Moving through the topics, loading them into their panes and writing a
+// text topic back only after a change.
+#include "ApoioApp.h"
+#include "foundation/Objetos.h"
+#include "model/TItem.h"
+#include "model/TPlano.h"
+#include "platform/sheet/Workbook.h"
+
+namespace {
+int posicaoClasse(TMain& m, const QString& classe, int depois = 0)
+{
+    TSumario* s = m.Sumario();
+    for (long k = depois + 1; s && k <= s->Count(); ++k)
+        if (s->Item(k)->Classe() == classe)
+            return static_cast<int>(k);
+    return 0;
+}
+} // namespace
+
+class NavegacaoTeste : public AppTeste {
+protected:
+    void SetUp() override
+    {
+        AppTeste::SetUp();
+        caminho = criaPlano();
+        ASSERT_TRUE(main->PlanoAbrirRecentFile(caminho));
+        ASSERT_TRUE(main->PlanoAberto());
+    }
+    QString caminho;
+};
+
+TEST_F(NavegacaoTeste, AnteriorNoPrimeiroEProximoNoUltimoRespondemFalso)
+{
+    EXPECT_FALSE(main->NavegadorMoverAnterior());
+    EXPECT_FALSE(janelas.textoHabilitado);
+    EXPECT_FALSE(janelas.planilhaHabilitada);
+    main->NavegadorMoverUltimo();
+    const long n = main->Sumario()->Count();
+    EXPECT_EQ(main->ItemAtual()->OrdemSumario(), n);
+    EXPECT_FALSE(main->NavegadorMoverAvancar());
+    EXPECT_EQ(main->ItemAtual()->OrdemSumario(), n);
+    EXPECT_TRUE(main->NavegadorMoverAnterior());
+    EXPECT_EQ(main->ItemAtual()->OrdemSumario(), n - 1);
+    EXPECT_TRUE(janelas.textoHabilitado);
+}
+
+TEST_F(NavegacaoTeste, PosicoesForaDoSumarioFalham)
+{
+    const int n = static_cast<int>(main->Sumario()->Count());
+    for (int p : {0, -1, n + 1}) {
+        EXPECT_FALSE(main->NavegadorMoverPara(p)) << p;
+        EXPECT_EQ(main->ItemAtual()->OrdemSumario(), 1);
+    }
+}
+
+TEST_F(NavegacaoTeste, CaminharTodosOsTopicosComProximo)
+{
+    int passos = 0;
+    while (main->NavegadorMoverAvancar())
+        ++passos;
+    EXPECT_EQ(passos + 1, main->Sumario()->Count());
+    EXPECT_TRUE(prompt->caixas.isEmpty());
+    EXPECT_TRUE(prompt->erros.isEmpty());
+}
+
+TEST_F(NavegacaoTeste, TopicoDePlanilhaMostraSuaFolhaComOTitulo)
+{
+    const int p = posicaoClasse(*main, QStringLiteral("P"));
+    ASSERT_GT(p, 0);
+    ASSERT_TRUE(main->NavegadorMoverPara(p));
+    const auto linha = main->ItemAtual();
+    EXPECT_EQ(janelas.pastaExibida, linha->Pasta());
+    EXPECT_EQ(main->Planilha()->TextSRC(linha->Pasta(), 3, 1), linha->Titulo());
+    EXPECT_TRUE(janelas.atualizacoes.contains(QStringLiteral("H")));
+}
+
+TEST_F(NavegacaoTeste, TopicoDeTextoSoEGravadoDepoisDeMudar)
+{
+    const int t = posicaoClasse(*main, QStringLiteral("T"));
+    ASSERT_GT(t, 0);
+    ASSERT_TRUE(main->NavegadorMoverPara(t));
+    const auto linha = main->ItemAtual();
+    const QVariant antes = linha->Valor();
+    // Leaving without a change stores nothing.
+    EXPECT_FALSE(main->ItemAtualiza());
+    ASSERT_TRUE(main->NavegadorMoverPara(t == 1 ? 2 : 1));
+    EXPECT_EQ(linha->Valor(), antes);
+    EXPECT_FALSE(TestaStatus(*linha, TPlano::StatusModificado));
+
+    // A change marks the topic and the plan, and leaving stores the RTF.
+    ASSERT_TRUE(main->NavegadorMoverPara(t));
+    janelas.digita(QStringLiteral("Nosso diferencial é a entrega em 24 horas."));
+    main->EventoEdicao_Change();
+    EXPECT_FALSE(linha->Sincronizado());
+    EXPECT_TRUE(TestaStatus(*main->Plano(), TPlano::StatusModificado));
+    ASSERT_TRUE(main->NavegadorMoverPara(t == 1 ? 2 : 1));
+    EXPECT_TRUE(linha->Sincronizado());
+    const QString rtf = linha->Valor().toString();
+    EXPECT_TRUE(rtf.startsWith(QStringLiteral("{\\rtf")));
+    EXPECT_TRUE(rtf.contains(QStringLiteral("entrega em 24 horas")));
+}
+
+TEST_F(NavegacaoTeste, MudancaDuranteCargaNaoMarca)
+{
+    main->SetEdicao(false);
+    main->EventoEdicao_Change();
+    EXPECT_FALSE(TestaStatus(*main->Plano(), TPlano::StatusModificado));
+    EXPECT_TRUE(main->ItemAtual()->Sincronizado());
+}
+
+TEST_F(NavegacaoTeste, MudancaNaPlanilhaMarcaOTopicoDaPasta)
+{
+    const int p = posicaoClasse(*main, QStringLiteral("P"));
+    ASSERT_GT(p, 0);
+    ASSERT_TRUE(main->NavegadorMoverPara(p));
+    main->EventoEdicao_Change();
+    const auto& pasta = main->Sumario()->Item(main->ChaveTopicoPlanilha());
+    EXPECT_TRUE(TestaStatus(*pasta, TPlano::StatusModificado));
+}
+
+TEST_F(NavegacaoTeste, MoverPorCodigoDeTopico)
+{
+    const auto& linha = main->Sumario()->Item(5);
+    const qint64 codigo = linha->ItemModelo()->codigo();
+    EXPECT_TRUE(main->NavegadorMoverParaTopico(codigo));
+    EXPECT_EQ(main->ItemAtual()->OrdemSumario(), 5);
+    // Codes compare as 32-bit numbers: one that only matches when cut to
+    // 16 bits is not found.
+    EXPECT_FALSE(main->NavegadorMoverParaTopico(codigo + 65536));
+    EXPECT_FALSE(main->NavegadorMoverParaTopico(-1));
+}
+
+TEST_F(NavegacaoTeste, ComandosDeEdicaoVaoAoPainelDaClasse)
+{
+    const int p = posicaoClasse(*main, QStringLiteral("P"));
+    ASSERT_TRUE(main->NavegadorMoverPara(p));
+    main->Editar_Copiar();
+    const int t = posicaoClasse(*main, QStringLiteral("T"));
+    ASSERT_TRUE(main->NavegadorMoverPara(t));
+    main->Editar_Limpar();
+    ASSERT_EQ(janelas.edicoes.size(), 2u);
+    EXPECT_EQ(janelas.edicoes[0].first, 'P');
+    EXPECT_EQ(janelas.edicoes[0].second, ComandoEdicao::Copiar);
+    EXPECT_EQ(janelas.edicoes[1].first, 'T');
+    EXPECT_EQ(janelas.edicoes[1].second, ComandoEdicao::Limpar);
+}
+
+TEST_F(NavegacaoTeste, StatusDeEdicaoIgnorarTituloAvisa)
+{
+    TSumario* s = main->Sumario();
+    for (long k = 1; k <= s->Count(); ++k) {
+        const auto& linha = s->Item(k);
+        if (linha->Tipo() != QStringLiteral("P"))
+            continue;
+        main->ItemStatusEdicao(*linha, 4, false);
+        EXPECT_EQ(linha->StatusEdicao(), QStringLiteral("4"));
+        ASSERT_EQ(prompt->caixas.size(), 1);
+        main->ItemStatusEdicao(*linha, 1, false);
+        EXPECT_EQ(linha->StatusEdicao(), QStringLiteral("1"));
+        EXPECT_EQ(prompt->caixas.size(), 1);
+        return;
+    }
+    FAIL() << "sem tópico de título";
+}

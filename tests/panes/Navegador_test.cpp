@@ -1,0 +1,87 @@
+// The navigator tree: nodes in summary order under their parents, status
+// shown through item roles, titles as plain text.
+#include "panes/frmNavegador.h"
+
+#include <QSignalSpy>
+#include <QTreeWidget>
+#include <gtest/gtest.h>
+
+namespace {
+std::vector<NoNavegador> nos()
+{
+    return {
+        {QStringLiteral("1T."), QString(), QStringLiteral("Sumário <b>Executivo</b>"), 1},
+        {QStringLiteral("2T."), QStringLiteral("1T."), QStringLiteral("Empresa & sócios"), 2},
+        {QStringLiteral("3T."), QStringLiteral("2T."), QStringLiteral("Histórico"), 4},
+        {QStringLiteral("4T."), QString(), QStringLiteral("Mercado"), 2},
+    };
+}
+} // namespace
+
+TEST(Navegador, NosNaOrdemComPaisETitulosLiterais)
+{
+    frmNavegador n;
+    ASSERT_TRUE(n.Carrega(nos()));
+    EXPECT_EQ(n.Quantidade(), 4);
+    EXPECT_EQ(n.tNavegador()->topLevelItemCount(), 2);
+    EXPECT_EQ(n.No(2)->parent(), n.No(1));
+    EXPECT_EQ(n.No(3)->parent(), n.No(2));
+    EXPECT_EQ(n.No(1)->text(0), QStringLiteral("Sumário <b>Executivo</b>"));
+    EXPECT_EQ(n.No(3)->data(0, frmNavegador::PapelChave).toString(), QStringLiteral("3T."));
+}
+
+TEST(Navegador, StatusEmPapeis)
+{
+    frmNavegador n;
+    n.Carrega(nos());
+    struct Caso {
+        int indice;
+        bool negrito, riscado;
+        QColor cor;
+    } casos[] = {
+        {1, true, false, QColor(0, 128, 0)},
+        {2, false, false, QColor()},
+        {3, false, true, QColor(192, 0, 0)},
+    };
+    for (const Caso& c : casos) {
+        QTreeWidgetItem* no = n.No(c.indice);
+        EXPECT_EQ(no->font(0).bold(), c.negrito) << c.indice;
+        EXPECT_EQ(no->font(0).strikeOut(), c.riscado) << c.indice;
+        const QVariant cor = no->data(0, Qt::ForegroundRole);
+        if (c.cor.isValid())
+            EXPECT_EQ(cor.value<QBrush>().color(), c.cor) << c.indice;
+        else
+            EXPECT_FALSE(cor.isValid()) << c.indice;
+    }
+    // Changing a status replaces the marks; the current-topic bold stays.
+    n.DefineNegrito(3, true);
+    n.AtualizaNo(3, 1, QStringLiteral("Histórico revisto"));
+    EXPECT_FALSE(n.No(3)->font(0).strikeOut());
+    EXPECT_TRUE(n.No(3)->font(0).bold());
+    EXPECT_EQ(n.No(3)->text(0), QStringLiteral("Histórico revisto"));
+    n.AtualizaNo(3, 2, QStringLiteral("Histórico"));
+    EXPECT_TRUE(n.No(3)->font(0).bold());
+    n.DefineNegrito(3, false);
+    EXPECT_FALSE(n.No(3)->font(0).bold());
+}
+
+TEST(Navegador, CliqueERecolhimentoAvisamAPosicao)
+{
+    frmNavegador n;
+    n.Carrega(nos());
+    n.Expande();
+    QSignalSpy escolhido(&n, &frmNavegador::NoEscolhido);
+    QSignalSpy recolhido(&n, &frmNavegador::NoRecolhido);
+    emit n.tNavegador()->itemClicked(n.No(3), 0);
+    ASSERT_EQ(escolhido.size(), 1);
+    EXPECT_EQ(escolhido[0][0].toInt(), 3);
+    n.No(2)->setExpanded(false);
+    ASSERT_EQ(recolhido.size(), 1);
+    EXPECT_EQ(recolhido[0][0].toInt(), 2);
+    // Collapsing all keeps the ascendants of the current topic open and is
+    // no user action.
+    n.Recolhe(3);
+    EXPECT_TRUE(n.No(1)->isExpanded());
+    EXPECT_TRUE(n.No(2)->isExpanded());
+    EXPECT_EQ(recolhido.size(), 1);
+}

@@ -1,0 +1,55 @@
+// The text pane's operations on a real editor.
+#include "panes/OperacoesTexto.h"
+
+#include <QApplication>
+#include <QClipboard>
+#include <QTextCursor>
+#include <QTextEdit>
+#include <gtest/gtest.h>
+
+TEST(OperacoesTexto, LimparApagaSemTocarNaAreaDeTransferencia)
+{
+    QTextEdit e;
+    e.setPlainText(QStringLiteral("manter apagar manter"));
+    QApplication::clipboard()->setText(QStringLiteral("anterior"));
+    QTextCursor c(e.document());
+    c.setPosition(7);
+    c.setPosition(14, QTextCursor::KeepAnchor);
+    e.setTextCursor(c);
+    OperacoesTexto::Limpar(e);
+    EXPECT_EQ(e.toPlainText(), QStringLiteral("manter manter"));
+    EXPECT_EQ(QApplication::clipboard()->text(), QStringLiteral("anterior"));
+}
+
+TEST(OperacoesTexto, RtfIdaEVolta)
+{
+    QTextEdit e;
+    e.setHtml(QStringLiteral("<p><b>Negrito</b> e <i>itálico</i></p><table><tr><td>a</td><td>b</td></tr></table>"));
+    const QByteArray rtf = OperacoesTexto::Le(e);
+    QTextEdit outro;
+    OperacoesTexto::Carrega(outro, rtf);
+    EXPECT_TRUE(outro.toPlainText().contains(QStringLiteral("Negrito e itálico")));
+    EXPECT_FALSE(outro.document()->isModified());
+    EXPECT_FALSE(outro.document()->isUndoAvailable());
+    QTextCursor c(outro.document());
+    c.movePosition(QTextCursor::NextCharacter);
+    EXPECT_TRUE(c.charFormat().fontWeight() > QFont::Normal);
+    EXPECT_NE(OperacoesTexto::Le(outro).indexOf("\\trowd"), -1);
+}
+
+TEST(OperacoesTexto, LocalizarESubstituir)
+{
+    QTextEdit e;
+    e.setPlainText(QStringLiteral("Custo fixo, custo variável, CUSTO total"));
+    EXPECT_TRUE(OperacoesTexto::LocalizaProxima(e, QStringLiteral("custo")));
+    EXPECT_EQ(e.textCursor().selectionStart(), 0);
+    EXPECT_TRUE(OperacoesTexto::LocalizaProxima(e, QStringLiteral("custo")));
+    EXPECT_EQ(e.textCursor().selectionStart(), 12);
+    EXPECT_FALSE(OperacoesTexto::LocalizaProxima(e, QStringLiteral("receita")));
+    // A replacement that contains the searched text ends.
+    EXPECT_EQ(OperacoesTexto::SubstituiTodos(e, QStringLiteral("custo"), QStringLiteral("custos")), 3);
+    EXPECT_EQ(e.toPlainText(), QStringLiteral("custos fixo, custos variável, custos total"));
+    // One undo step takes it all back.
+    e.undo();
+    EXPECT_EQ(e.toPlainText(), QStringLiteral("Custo fixo, custo variável, CUSTO total"));
+}

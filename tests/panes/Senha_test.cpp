@@ -1,0 +1,37 @@
+// The password prompt: case ignored, wrong attempts keep it open, the length
+// the properties dialog allows.
+#include "PromptRoteirizado.h"
+#include "model/SenhaPlano.h"
+#include "panes/PlnSen.h"
+
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTest>
+#include <gtest/gtest.h>
+
+TEST(Senha, OutraCaixaAceitaErradaAvisaECancelarDaE)
+{
+    PromptInstalado prompt;
+    const QString longa = QStringLiteral("Uma senha de trinta caractere"); // 29
+    for (const QString& armazenada : {SenhaPlano::Protege(longa + QLatin1Char('s')), longa + QLatin1Char('s')}) {
+        PlnSen d;
+        d.F_Senha = armazenada;
+        d.show();
+        QTest::keyClicks(d.tsen(), QStringLiteral("errada"));
+        d.bOk()->click();
+        EXPECT_TRUE(d.isVisible());
+        EXPECT_TRUE(d.tsen()->text().isEmpty());
+        ASSERT_FALSE(prompt->caixas.isEmpty());
+        EXPECT_EQ(prompt->caixas.last().texto, QStringLiteral("Senha incorreta."));
+        QTest::keyClicks(d.tsen(), (longa + QStringLiteral("S")).toLower() + QStringLiteral("extra"));
+        EXPECT_EQ(d.tsen()->text().size(), PlnSen::TamanhoMaximo);
+        d.bOk()->click();
+        EXPECT_EQ(d.F_Resultado, QStringLiteral("K"));
+        EXPECT_FALSE(d.isVisible());
+    }
+    PlnSen d;
+    d.F_Senha = SenhaPlano::Protege(QStringLiteral("x"));
+    d.show();
+    d.bcancela()->click();
+    EXPECT_EQ(d.F_Resultado, QStringLiteral("E"));
+}

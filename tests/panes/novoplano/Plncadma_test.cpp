@@ -1,0 +1,389 @@
+#include "ApoioNovoPlano.h"
+#include "model/NovoPlano.h"
+#include "model/SenhaPlano.h"
+#include "model/TModeloEscolha.h"
+#include "model/TPlano.h"
+#include "panes/AnoMesControl.h"
+#include "panes/Plncadma.h"
+
+#include <QApplication>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QDir>
+#include <QFile>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QTabWidget>
+#include <QTest>
+
+namespace {
+
+class PlncadmaTeste : public ComModelos {
+protected:
+    // A new-plan dialog for `modelo`, as the new-plan command prepares it.
+    std::unique_ptr<Plncadma> novo(const QString& modelo = QStringLiteral("UNIVERSAL"))
+    {
+        escolha.load(bd, modelo);
+        auto d = std::make_unique<Plncadma>(QStringLiteral("I"), nullptr);
+        d->DefinePlanoVazio(PlanoVazioBuild());
+        d->SetaModelo(escolha.Nome, escolha.DescricaoResumida, escolha.Periodo);
+        d->lqtdpro->setText(QStringLiteral("Quantidade de Produtos"));
+        d->tPlnQtdPro->setText(QString::number(escolha.QtDProdutoDefault));
+        d->DefineMaximoProdutos(escolha.QtDProdutoDefault);
+        d->show();
+        d->activateWindow();
+        EXPECT_TRUE(QTest::qWaitForWindowActive(d.get()));
+        return d;
+    }
+    // An open plan of the "UNIVERSAL" template with 3 products.
+    std::unique_ptr<TPlano> abrePlano()
+    {
+        TPropriedadesPlano p;
+        p.pasta = pasta.path();
+        p.arquivo = QStringLiteral("Aberto.plnx");
+        p.modelo = QStringLiteral("UNIVERSAL");
+        p.dataInicioPlano = QDate(2031, 3, 1);
+        p.qtdProdutos = 3;
+        p.periodo = 3;
+        p.cabecalho = QStringLiteral("Rodapé antigo");
+        bv::db::Database arquivo = CriaArquivoPlano(p, PlanoVazioBuild());
+        EXPECT_TRUE(arquivo.isOpen());
+        arquivo.close();
+        caminhoAberto = CaminhoNovoPlano(p.pasta, p.arquivo);
+        auto plano = std::make_unique<TPlano>();
+        plano->setBDPlano(bv::db::Database::open(caminhoAberto, bv::db::OpenMode::Exclusive));
+        EXPECT_TRUE(plano->load(&dao));
+        return plano;
+    }
+    std::unique_ptr<Plncadma> edita(TPlano& plano)
+    {
+        auto d = std::make_unique<Plncadma>(QStringLiteral("A"), &plano);
+        d->show();
+        d->activateWindow();
+        EXPECT_TRUE(QTest::qWaitForWindowActive(d.get()));
+        return d;
+    }
+    QVariantMap linhaPlano(const QString& caminho)
+    {
+        QVariantMap r;
+        bv::db::Database l = bv::db::Database::open(caminho, bv::db::OpenMode::ReadOnly);
+        bv::db::Query q = l.query(QStringLiteral("select * from Plano"));
+        if (q.next())
+            for (const char* c : {"PlnSig", "PlnPeriodo", "PlnFitToPage", "PlnZoomMin", "PlnMin", "modnom",
+                                  "PlnQtdPro", "Plnnom", "PlnDatIniPln", "PlnCab"})
+                r.insert(QLatin1String(c), q.value(QLatin1String(c)));
+        bv::db::Query a = l.query(QStringLiteral("select count(*) as n from Anotacao where PlnSig = ?"),
+                                  {QStringLiteral("SIGLA")});
+        if (a.next())
+            r.insert(QStringLiteral("anotacoes"), a.value(QStringLiteral("n")));
+        return r;
+    }
+    TModeloEscolha escolha;
+    QString caminhoAberto;
+};
+
+} // namespace
+
+TEST_F(PlncadmaTeste, NewPlanShowsItsDefaults)
+{
+    auto d = novo();
+    EXPECT_EQ(d->windowTitle(), QStringLiteral("Plano (Inclusão)"));
+    EXPECT_EQ(d->tPlnArq->text(), QStringLiteral("NovoProjeto.plnx"));
+    EXPECT_EQ(QDir::fromNativeSeparators(d->tPlnPath->text()), PastaPlanos());
+    EXPECT_TRUE(QDir(PastaPlanos()).exists());
+    EXPECT_EQ(d->tPlnnom->text(), QStringLiteral("Título do Documento/Estudo/Projeto"));
+    EXPECT_EQ(d->tPlnNomEmp->text(), QStringLiteral("Nome da Empresa/Produto/Inovação"));
+    EXPECT_EQ(d->tPlnRespEnd->toPlainText(),
+              QStringLiteral("Todas as informações contidas nesse documento são de caráter confidencial."));
+    ASSERT_EQ(d->cmbPlnPeriodo->count(), escolha.Periodo);
+    EXPECT_EQ(d->cmbPlnPeriodo->currentIndex(), escolha.Periodo - 1);
+    EXPECT_EQ(d->cmbPlnPeriodo->itemText(0), QStringLiteral("12 meses"));
+    EXPECT_EQ(d->cmbPlnPeriodo->itemText(1), QStringLiteral("12 meses + 1 ano"));
+    if (escolha.Periodo > 2) {
+        EXPECT_EQ(d->cmbPlnPeriodo->itemText(2), QStringLiteral("12 meses + 2 anos"));
+    }
+    EXPECT_EQ(d->tmodnom->text(), escolha.DescricaoResumida);
+    EXPECT_FALSE(d->tabplano->isTabVisible(Plncadma::AbaImpressao));
+    EXPECT_FALSE(d->lTip->isEnabled());
+    EXPECT_EQ(d->amDatIniPln->Data(), QDate(QDate::currentDate().year(), QDate::currentDate().month(), 1));
+    EXPECT_TRUE(d->cPlnAutoSave->isChecked());
+    EXPECT_EQ(d->tPlnMin->text(), QStringLiteral("10"));
+}
+
+TEST_F(PlncadmaTeste, OkWithTheDefaultsCreatesThePlanFile)
+{
+    auto d = novo();
+    d->tPlnPath->setText(pasta.path());
+    d->bOk->click();
+    ASSERT_EQ(d->F_Resultado, QStringLiteral("K")) << textos().join(QLatin1Char('|')).toStdString();
+    const QString esperado = pasta.path() + QStringLiteral("/NovoProjeto.plnx");
+    EXPECT_EQ(d->F_PlnPath, esperado);
+    const QVariantMap r = linhaPlano(esperado);
+    EXPECT_EQ(r.value(QStringLiteral("PlnSig")).toString(), QStringLiteral("SIGLA"));
+    EXPECT_EQ(r.value(QStringLiteral("PlnPeriodo")).toInt(), escolha.Periodo - 1);
+    EXPECT_EQ(r.value(QStringLiteral("PlnFitToPage")).toInt(), 1);
+    EXPECT_EQ(r.value(QStringLiteral("PlnZoomMin")).toInt(), 0);
+    EXPECT_EQ(r.value(QStringLiteral("PlnMin")).toInt(), 10);
+    EXPECT_EQ(r.value(QStringLiteral("modnom")).toString(), QStringLiteral("UNIVERSAL"));
+    EXPECT_EQ(r.value(QStringLiteral("PlnQtdPro")).toInt(), escolha.QtDProdutoDefault);
+    EXPECT_EQ(r.value(QStringLiteral("anotacoes")).toInt(), 1);
+    EXPECT_TRUE(textos().isEmpty()) << textos().join(QLatin1Char('|')).toStdString();
+}
+
+TEST_F(PlncadmaTeste, NewPlanWithAutoSaveOffStoresNoInterval)
+{
+    auto d = novo();
+    d->tPlnPath->setText(pasta.path());
+    d->cPlnAutoSave->setChecked(false);
+    d->tPlnMin->setText(QStringLiteral("15"));
+    d->bOk->click();
+    ASSERT_EQ(d->F_Resultado, QStringLiteral("K"));
+    EXPECT_EQ(linhaPlano(d->F_PlnPath).value(QStringLiteral("PlnMin")).toInt(), -1);
+}
+
+TEST_F(PlncadmaTeste, EachCheckShowsItsMessageTabAndField)
+{
+    struct Caso {
+        const char* nome;
+        std::function<void(Plncadma&)> prepara;
+        QString mensagem;
+        int aba;
+        std::function<QWidget*(Plncadma&)> foco;
+    };
+    const std::vector<Caso> casos = {
+        {"arquivo vazio", [](Plncadma& d) { d.tPlnArq->setText(QStringLiteral("  ")); },
+         QStringLiteral("Informe a nome do arquivo onde será armazenado o plano de negócios."),
+         Plncadma::AbaGeral, [](Plncadma& d) { return d.tPlnArq; }},
+        {"arquivo com pasta", [](Plncadma& d) { d.tPlnArq->setText(QStringLiteral("../fora.plnx")); },
+         QStringLiteral("O nome do arquivo não pode conter barras, \"..\" nem caracteres de controle."),
+         Plncadma::AbaGeral, [](Plncadma& d) { return d.tPlnArq; }},
+        {"arquivo com controle", [](Plncadma& d) { d.tPlnArq->setText(QStringLiteral("a\tb.plnx")); },
+         QStringLiteral("O nome do arquivo não pode conter barras, \"..\" nem caracteres de controle."),
+         Plncadma::AbaGeral, [](Plncadma& d) { return d.tPlnArq; }},
+        {"pasta vazia", [](Plncadma& d) { d.tPlnPath->clear(); },
+         QStringLiteral("Informe a pasta para gravação do plano de negócios."), Plncadma::AbaGeral,
+         [](Plncadma& d) { return d.tPlnPath; }},
+        {"titulo", [](Plncadma& d) { d.tPlnnom->clear(); }, QStringLiteral("Informe o título do plano."),
+         Plncadma::AbaInformacoes, [](Plncadma& d) { return d.tPlnnom; }},
+        {"empresa", [](Plncadma& d) { d.tPlnNomEmp->clear(); }, QStringLiteral("Informe o nome da empresa."),
+         Plncadma::AbaInformacoes, [](Plncadma& d) { return d.tPlnNomEmp; }},
+        {"produtos acima", [](Plncadma& d) { d.tPlnQtdPro->setText(QStringLiteral("999")); },
+         QStringLiteral("A quantidade de produtos/serviços deve estar entre 1 e %1, por favor verifique."),
+         Plncadma::AbaGeral, [](Plncadma& d) { return d.tPlnQtdPro; }},
+        {"minutos", [](Plncadma& d) { d.tPlnMin->setText(QStringLiteral("0")); },
+         QStringLiteral("Minutos de gravação devem ser maiores do que zero."), Plncadma::AbaGeral,
+         [](Plncadma& d) { return d.tPlnMin; }},
+    };
+    for (const Caso& k : casos) {
+        prompt->caixas.clear();
+        auto d = novo();
+        d->tPlnPath->setText(pasta.path());
+        d->tabplano->setCurrentIndex(Plncadma::AbaAcesso);
+        k.prepara(*d);
+        d->bOk->click();
+        EXPECT_TRUE(d->F_Resultado.isEmpty()) << k.nome;
+        ASSERT_EQ(prompt->caixas.size(), 1) << k.nome;
+        const QString esperada =
+            k.mensagem.contains(QLatin1String("%1")) ? k.mensagem.arg(escolha.QtDProdutoDefault) : k.mensagem;
+        EXPECT_EQ(prompt->caixas[0].texto, esperada) << k.nome;
+        EXPECT_EQ(d->tabplano->currentIndex(), k.aba) << k.nome;
+        EXPECT_EQ(QApplication::focusWidget(), k.foco(*d)) << k.nome;
+    }
+    EXPECT_TRUE(QDir(pasta.path()).entryList(QDir::Files | QDir::Hidden).isEmpty());
+}
+
+TEST_F(PlncadmaTeste, LeavingTheFileFieldGivesThePlanExtension)
+{
+    auto d = novo();
+    d->tPlnArq->setFocus();
+    d->tPlnArq->setText(QStringLiteral("  Plano.rev.doc  "));
+    d->tPlnnom->setFocus();
+    EXPECT_EQ(d->tPlnArq->text(), QStringLiteral("Plano.rev.plnx"));
+}
+
+TEST_F(PlncadmaTeste, EditShowsThePlanAndChangingOnlyThePeriodGivesK)
+{
+    auto plano = abrePlano();
+    auto d = edita(*plano);
+    EXPECT_EQ(d->windowTitle(), QStringLiteral("Plano 'Aberto.plnx' [Alteração]"));
+    EXPECT_EQ(d->tabplano->currentIndex(), Plncadma::AbaImpressao);
+    EXPECT_TRUE(d->tPlnArq->isReadOnly());
+    EXPECT_FALSE(d->barq->isEnabled());
+    EXPECT_EQ(d->tPlnQtdPro->text(), QStringLiteral("3"));
+    EXPECT_EQ(d->amDatIniPln->Data(), QDate(2031, 3, 1));
+    EXPECT_EQ(d->lTip->count(), 5);
+    EXPECT_EQ(d->cmbPlnPeriodo->currentIndex(), 3);
+    std::optional<ResultadoPropriedades> visto;
+    d->AplicaPlanilha = [&](const ResultadoPropriedades& r) {
+        visto = r;
+        return true;
+    };
+    d->cmbPlnPeriodo->setCurrentIndex(1);
+    prompt->respostas.push_back(Resposta::Sim); // shorter period: go on
+    d->bOk->click();
+    EXPECT_EQ(d->F_Resultado, QStringLiteral("K"));
+    EXPECT_EQ(plano->PeriodoPlanejamento(), 1);
+    ASSERT_TRUE(visto);
+    EXPECT_TRUE(visto->periodoMudou);
+    ASSERT_EQ(prompt->caixas.size(), 1);
+    EXPECT_TRUE(prompt->caixas[0].texto.contains(QStringLiteral("período de planejamento")));
+}
+
+TEST_F(PlncadmaTeste, ShorterPeriodRefusedKeepsThePeriod)
+{
+    auto plano = abrePlano();
+    auto d = edita(*plano);
+    d->cmbPlnPeriodo->setCurrentIndex(1);
+    prompt->respostas.push_back(Resposta::Nao);
+    d->bOk->click();
+    EXPECT_EQ(d->F_Resultado, QStringLiteral("K"));
+    EXPECT_EQ(plano->PeriodoPlanejamento(), 3);
+}
+
+TEST_F(PlncadmaTeste, LoweringTheProductCountAsksFirst)
+{
+    struct Caso {
+        Resposta resposta;
+        const char* resultado;
+        int quantidade;
+    };
+    for (const Caso& k : {Caso{Resposta::Sim, "REC", 2}, Caso{Resposta::Nao, "K", 3}}) {
+        auto plano = abrePlano();
+        auto d = edita(*plano);
+        d->tPlnQtdPro->setText(QStringLiteral("2"));
+        prompt->caixas.clear();
+        prompt->respostas.push_back(k.resposta);
+        d->bOk->click();
+        EXPECT_EQ(d->F_Resultado, QLatin1String(k.resultado))
+            << textos().join(QLatin1Char('|')).toStdString();
+        EXPECT_EQ(plano->QTDProdutos(), k.quantidade);
+        ASSERT_EQ(prompt->caixas.size(), 1);
+        EXPECT_TRUE(prompt->caixas[0].texto.startsWith(
+            QStringLiteral("Você diminuiu a Quantidade de Produtos de seu plano de negócios.")));
+    }
+}
+
+TEST_F(PlncadmaTeste, RaisingTheProductCountReloads)
+{
+    auto plano = abrePlano();
+    auto d = edita(*plano);
+    d->tPlnQtdPro->setText(QStringLiteral("5"));
+    d->bOk->click();
+    EXPECT_EQ(d->F_Resultado, QStringLiteral("REC"));
+    EXPECT_EQ(plano->QTDProdutos(), 5);
+}
+
+TEST_F(PlncadmaTeste, AFailureLeavesThePlanUnchanged)
+{
+    auto plano = abrePlano();
+    auto d = edita(*plano);
+    d->tPlnnom->setText(QStringLiteral("Outro título"));
+    d->cmbPlnPeriodo->setCurrentIndex(2);
+    prompt->respostas.push_back(Resposta::Sim);
+    d->AplicaPlanilha = [](const ResultadoPropriedades&) { return false; };
+    d->bOk->click();
+    EXPECT_TRUE(d->F_Resultado.isEmpty());
+    EXPECT_EQ(plano->Nome(), QStringLiteral("Título do Documento/Estudo/Projeto"));
+    EXPECT_EQ(plano->PeriodoPlanejamento(), 3);
+    EXPECT_TRUE(d->isVisible());
+}
+
+TEST_F(PlncadmaTeste, BadPageBreakLevelIsRefusedBeforeAnythingChanges)
+{
+    auto plano = abrePlano();
+    auto d = edita(*plano);
+    d->tPlnnom->setText(QStringLiteral("Outro título"));
+    d->tPlnNivQue->clear();
+    d->bOk->click();
+    EXPECT_TRUE(d->F_Resultado.isEmpty());
+    EXPECT_EQ(plano->Nome(), QStringLiteral("Título do Documento/Estudo/Projeto"));
+    EXPECT_EQ(d->tabplano->currentIndex(), Plncadma::AbaImpressao);
+    EXPECT_EQ(QApplication::focusWidget(), d->tPlnNivQue);
+}
+
+TEST_F(PlncadmaTeste, EditAutoSaveOffStoresMinusOneAndAnEmptiedFooterIsStoredEmpty)
+{
+    auto plano = abrePlano();
+    auto d = edita(*plano);
+    bool autoGravacao = true;
+    d->AutoGravacao = [&](bool v) { autoGravacao = v; };
+    d->cPlnAutoSave->setChecked(false);
+    d->tPlnMin->setText(QStringLiteral("15"));
+    d->tPlnCab->clear();
+    d->bOk->click();
+    EXPECT_EQ(d->F_Resultado, QStringLiteral("K"));
+    EXPECT_EQ(plano->Minutos(), -1);
+    EXPECT_TRUE(plano->Cabecalho().isEmpty());
+    EXPECT_FALSE(autoGravacao);
+}
+
+TEST_F(PlncadmaTeste, AutoSaveSwitchChangesOnlyWhenTheDialogSucceeds)
+{
+    auto plano = abrePlano();
+    auto d = edita(*plano);
+    int chamadas = 0;
+    d->AutoGravacao = [&](bool) { ++chamadas; };
+    d->tPlnnom->clear();
+    d->bOk->click();
+    EXPECT_EQ(chamadas, 0);
+}
+
+TEST_F(PlncadmaTeste, PasswordChecks)
+{
+    struct Caso {
+        const char* atual;
+        const char* nova;
+        const char* confirmacao;
+        QString mensagem;
+    };
+    const Caso casos[] = {
+        {"x", "abc", "abc", QStringLiteral("Senha não confere.")},
+        {"", "abc", "abd", QStringLiteral("Senha nova não confere com confirmação. Favor redigitá-las.")},
+        {"", "ab", "AB", QStringLiteral("Senha deve ter, no mínimo, três caracteres.")},
+    };
+    for (const Caso& k : casos) {
+        auto plano = abrePlano();
+        auto d = edita(*plano);
+        d->btrocasenha->click();
+        d->tSenhaAtual->setText(QLatin1String(k.atual));
+        d->tsennov->setText(QLatin1String(k.nova));
+        d->tsencon->setText(QLatin1String(k.confirmacao));
+        prompt->caixas.clear();
+        d->bOk->click();
+        EXPECT_TRUE(d->F_Resultado.isEmpty()) << k.nova;
+        ASSERT_EQ(prompt->caixas.size(), 1);
+        EXPECT_EQ(prompt->caixas[0].texto, k.mensagem);
+        EXPECT_EQ(d->tabplano->currentIndex(), Plncadma::AbaAcesso);
+    }
+    // A good new password is kept protected, and then opens with other case.
+    auto plano = abrePlano();
+    auto d = edita(*plano);
+    d->btrocasenha->click();
+    d->tsennov->setText(QStringLiteral("segredo"));
+    d->tsencon->setText(QStringLiteral("SEGREDO"));
+    d->bOk->click();
+    EXPECT_EQ(d->F_Resultado, QStringLiteral("K"));
+    plano->Marca(TPlano::StatusModificado);
+    ASSERT_TRUE(plano->Update());
+    bv::db::Query q = plano->BDPlano().query(QStringLiteral("select PlnSen from Plano"));
+    ASSERT_TRUE(q.next());
+    const QString guardada = q.value(QStringLiteral("PlnSen")).toString();
+    EXPECT_TRUE(SenhaPlano::Protegida(guardada));
+    EXPECT_TRUE(SenhaPlano::Confere(QStringLiteral("Segredo"), guardada));
+}
+
+TEST_F(PlncadmaTeste, AFailedCreationKeepsTheDialogOpenAndLeavesNoFile)
+{
+    auto d = novo();
+    d->tPlnPath->setText(pasta.path());
+    d->DefinePlanoVazio(pasta.path() + QStringLiteral("/naoexiste.mdb"));
+    d->bOk->click();
+    EXPECT_TRUE(d->F_Resultado.isEmpty());
+    EXPECT_TRUE(d->F_PlnPath.isEmpty());
+    EXPECT_EQ(prompt->erros.size(), 1);
+    EXPECT_TRUE(QDir(pasta.path()).entryList(QDir::Files | QDir::Hidden).isEmpty());
+}
