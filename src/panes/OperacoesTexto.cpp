@@ -11,9 +11,20 @@
 
 namespace OperacoesTexto {
 
+namespace {
+// The plan's body text: what typing starts in.
+QFont fonteCorpo()
+{
+    QFont f(QStringLiteral("Arial"));
+    f.setPointSize(11);
+    return f;
+}
+} // namespace
+
 void Carrega(QTextEdit& editor, const QByteArray& rtf)
 {
     QTextDocument* doc = editor.document();
+    doc->setDefaultFont(fonteCorpo());
     const bool undo = doc->isUndoRedoEnabled();
     doc->setUndoRedoEnabled(false);
     if (rtf.trimmed().isEmpty())
@@ -54,9 +65,10 @@ void AplicaEstiloCorpo(QTextEdit& editor)
 {
     QTextCursor c(editor.document());
     c.select(QTextCursor::Document);
+    editor.document()->setDefaultFont(fonteCorpo());
     QTextCharFormat f;
-    f.setFontFamilies({QStringLiteral("Arial")});
-    f.setFontPointSize(11);
+    f.setFontFamilies({fonteCorpo().family()});
+    f.setFontPointSize(fonteCorpo().pointSizeF());
     c.mergeCharFormat(f);
     editor.mergeCurrentCharFormat(f);
     editor.document()->setModified(false);
