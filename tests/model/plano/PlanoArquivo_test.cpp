@@ -399,3 +399,18 @@ TEST_F(PlanoTeste, TrocaDeModeloReescreveRegistroELinhaDaPlanilha)
     EXPECT_EQ(r.value(1).toString(), QStringLiteral("1\t2"));
     EXPECT_TRUE(bv::db::isNull(r.value(2)));
 }
+
+TEST_F(PlanoTeste, SoStatusQuatroCarimbaAUltimaAlteracao)
+{
+    auto plano = abre(criaPlano());
+    struct Caso {
+        long status;
+        bool carimba;
+    };
+    for (const Caso c : {Caso{4, true}, Caso{6, false}, Caso{2, false}}) {
+        plano->setUltimaAlteracao(QStringLiteral("2000-01-01T00:00:00"));
+        plano->setStatus(c.status);
+        EXPECT_EQ(plano->UltimaAlteracao() != QStringLiteral("2000-01-01T00:00:00"), c.carimba) << c.status;
+    }
+    EXPECT_TRUE(Avisos(prompt).isEmpty());
+}
