@@ -68,7 +68,7 @@ void BM_Load(benchmark::State& state)
     }
     state.counters["bytes"] = double(bytes.size());
 }
-BENCHMARK(BM_Load)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_Load)->Unit(benchmark::kMillisecond)->Iterations(20);
 
 void BM_Save(benchmark::State& state)
 {

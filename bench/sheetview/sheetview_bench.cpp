@@ -1,6 +1,6 @@
 // What a user waits for in the sheet views: painting the grid while
 // scrolling a large sheet, and counting the pages of a whole workbook.
-#include "MemoryWorkbook.h"
+#include "platform/sheet/EngineAccess.h"
 #include "platform/sheet/GridView.h"
 #include "platform/sheet/SheetPaginator.h"
 
@@ -12,35 +12,37 @@
 #include <benchmark/benchmark.h>
 
 using namespace bv::sheet;
-using bvtest::MemorySheet;
-using bvtest::MemoryWorkbook;
-
 namespace {
 
-void fillSheet(MemorySheet& s)
+// A projection-like sheet of 400 rows and 60 columns: labels, numbers,
+// formulas summing the months, money formats with borders.
+void fillSheet(Workbook& book, int sheet)
 {
-    s.rows = 400;
-    s.cols = 60;
-    CellStyle money;
-    money.numFmt = QStringLiteral("#,##0.00");
-    money.bottom = BorderLine::Thin;
+    BatchUpdate batch(book);
+    book.SetMaxRow(400);
+    book.SetMaxCol(60);
     for (int r = 1; r <= 400; ++r) {
-        s.text(r, 1, QStringLiteral("Linha de projeção %1").arg(r));
-        for (int c = 2; c <= 60; ++c) {
-            s.number(r, c, r * 1000.0 + c * 0.25);
-            if (c % 3 == 0)
-                s.styles.insert({r, c}, money);
-        }
+        book.SetTextSRC(sheet, r, 1, QStringLiteral("Linha de projeção %1").arg(r));
+        for (int c = 2; c <= 59; ++c)
+            book.SetNumberSRC(sheet, r, c, r * 1000.0 + c * 0.25);
+        book.SetFormulaSRC(sheet, r, 60, QStringLiteral("SUM(B%1:BG%1)").arg(r));
     }
-    s.setup.footer = QStringLiteral("&CPágina &P");
+    Style money;
+    money.numFmt = QStringLiteral("#,##0.00;[Red]-#,##0.00");
+    money.border.bottom = BorderStyle::Thin;
+    book.setStyle(sheet, RangePos{1, 2, 400, 60}, money);
+    PageSetup ps = book.pageSetup(sheet);
+    ps.footer = QStringLiteral("&CPágina &P");
+    book.setPageSetup(sheet, ps);
 }
 
 void BM_GridPaintWhileScrolling(benchmark::State& state)
 {
-    MemoryWorkbook book;
-    fillSheet(book.add(QStringLiteral("Projeção")));
+    Workbook book;
+    fillSheet(book, 1);
+    EngineWorkbookAccess access(book);
     GridView view;
-    view.setWorkbook(&book);
+    view.setWorkbook(&access);
     view.resize(1280, 800);
     view.show();
     QImage image(view.size(), QImage::Format_ARGB32_Premultiplied);
@@ -57,14 +59,18 @@ BENCHMARK(BM_GridPaintWhileScrolling)->Unit(benchmark::kMillisecond);
 
 void BM_PaginateWorkbook(benchmark::State& state)
 {
-    MemoryWorkbook book;
-    for (int i = 1; i <= 30; ++i)
-        fillSheet(book.add(QStringLiteral("Planilha %1").arg(i)));
+    Workbook book;
+    book.InsertSheets(2, 29);
+    for (int i = 1; i <= 30; ++i) {
+        book.SetSheet(i);
+        fillSheet(book, i);
+    }
+    EngineWorkbookAccess access(book);
     int pages = 0;
     for (auto _ : state) {
         pages = 0;
-        for (int s = 1; s <= book.sheetCount(); ++s)
-            pages += SheetPaginator(*book.sheet(s)).pageCount();
+        for (int s = 1; s <= access.sheetCount(); ++s)
+            pages += SheetPaginator(*access.sheet(s)).pageCount();
         benchmark::DoNotOptimize(pages);
     }
     state.counters["pages"] = pages;
@@ -73,10 +79,10 @@ BENCHMARK(BM_PaginateWorkbook)->Unit(benchmark::kMillisecond);
 
 void BM_PaintOnePrintPage(benchmark::State& state)
 {
-    MemoryWorkbook book;
-    MemorySheet& s = book.add(QStringLiteral("Projeção"));
-    fillSheet(s);
-    const SheetPaginator pages(s);
+    Workbook book;
+    fillSheet(book, 1);
+    EngineWorkbookAccess access(book);
+    const SheetPaginator pages(*access.sheet(1));
     QImage image(1240, 1754, QImage::Format_ARGB32_Premultiplied); // A4 at 150 dpi
     for (auto _ : state) {
         QPainter p(&image);
@@ -89,7 +95,8 @@ BENCHMARK(BM_PaintOnePrintPage)->Unit(benchmark::kMillisecond);
 
 int main(int argc, char** argv)
 {
-    qputenv("QT_QPA_PLATFORM", qgetenv("QT_QPA_PLATFORM").isEmpty() ? "offscreen" : qgetenv("QT_QPA_PLATFORM"));
+    qputenv("QT_QPA_PLATFORM",
+            qgetenv("QT_QPA_PLATFORM").isEmpty() ? "offscreen" : qgetenv("QT_QPA_PLATFORM"));
     QApplication app(argc, argv);
     benchmark::Initialize(&argc, argv);
     benchmark::RunSpecifiedBenchmarks();

@@ -29,10 +29,13 @@ TextAlign effectiveAlign(const CellData& data, const CellStyle& style)
     if (style.hAlign != TextAlign::General)
         return style.hAlign;
     switch (data.type) {
-    case CellType::Number: return TextAlign::Right;
+    case CellType::Number:
+        return TextAlign::Right;
     case CellType::Boolean:
-    case CellType::Error: return TextAlign::Center;
-    default: return TextAlign::Left;
+    case CellType::Error:
+        return TextAlign::Center;
+    default:
+        return TextAlign::Left;
     }
 }
 
@@ -42,9 +45,15 @@ QPen borderPen(BorderLine line, const QColor& color, double unit)
     pen.setCapStyle(Qt::SquareCap);
     const double u = unit > 0 ? unit : 1.0;
     switch (line) {
-    case BorderLine::Thin: pen.setWidthF(unit > 0 ? u : 0); break;
-    case BorderLine::Medium: pen.setWidthF(2 * u); break;
-    case BorderLine::Thick: pen.setWidthF(3 * u); break;
+    case BorderLine::Thin:
+        pen.setWidthF(unit > 0 ? u : 0);
+        break;
+    case BorderLine::Medium:
+        pen.setWidthF(2 * u);
+        break;
+    case BorderLine::Thick:
+        pen.setWidthF(3 * u);
+        break;
     case BorderLine::Dashed:
         pen.setWidthF(unit > 0 ? u : 0);
         pen.setStyle(Qt::DashLine);
@@ -53,13 +62,17 @@ QPen borderPen(BorderLine line, const QColor& color, double unit)
         pen.setWidthF(unit > 0 ? u : 0);
         pen.setStyle(Qt::DotLine);
         break;
-    case BorderLine::Double: pen.setWidthF(unit > 0 ? u : 0); break;
-    case BorderLine::None: break;
+    case BorderLine::Double:
+        pen.setWidthF(unit > 0 ? u : 0);
+        break;
+    case BorderLine::None:
+        break;
     }
     return pen;
 }
 
-void drawEdge(QPainter& p, QPointF a, QPointF b, BorderLine line, const QColor& color, double unit, QPointF inward)
+void drawEdge(QPainter& p, QPointF a, QPointF b, BorderLine line, const QColor& color, double unit,
+              QPointF inward)
 {
     if (line == BorderLine::None)
         return;
@@ -87,7 +100,8 @@ double textWidth(const CellData& data, const CellStyle& style, const CellPaintOp
 {
     const QFont font = fontFor(style, options.fontScale);
     const QFontMetricsF fm = device ? QFontMetricsF(font, device) : QFontMetricsF(font);
-    return fm.horizontalAdvance(data.display) + 2 * options.padding + style.indent * fm.averageCharWidth() * 3;
+    return fm.horizontalAdvance(data.display) + 2 * options.padding +
+           style.indent * fm.averageCharWidth() * 3;
 }
 
 void paintCellText(QPainter& p, const QRectF& textRect, const QRectF& clipRect, const CellData& data,
@@ -124,16 +138,30 @@ void paintCellText(QPainter& p, const QRectF& textRect, const QRectF& clipRect, 
 
     Qt::Alignment flags;
     switch (align) {
-    case TextAlign::Right: flags = Qt::AlignRight; break;
+    case TextAlign::Right:
+        flags = Qt::AlignRight;
+        break;
     case TextAlign::Center:
-    case TextAlign::CenterAcross: flags = Qt::AlignHCenter; break;
-    case TextAlign::Justify: flags = Qt::AlignJustify; break;
-    default: flags = Qt::AlignLeft; break;
+    case TextAlign::CenterAcross:
+        flags = Qt::AlignHCenter;
+        break;
+    case TextAlign::Justify:
+        flags = Qt::AlignJustify;
+        break;
+    default:
+        flags = Qt::AlignLeft;
+        break;
     }
     switch (style.vAlign) {
-    case VerticalAlign::Top: flags |= Qt::AlignTop; break;
-    case VerticalAlign::Center: flags |= Qt::AlignVCenter; break;
-    case VerticalAlign::Bottom: flags |= Qt::AlignBottom; break;
+    case VerticalAlign::Top:
+        flags |= Qt::AlignTop;
+        break;
+    case VerticalAlign::Center:
+        flags |= Qt::AlignVCenter;
+        break;
+    case VerticalAlign::Bottom:
+        flags |= Qt::AlignBottom;
+        break;
     }
     if (style.vAlign == VerticalAlign::Bottom)
         inner.setBottom(inner.bottom() - options.padding / 2);
@@ -172,7 +200,10 @@ namespace bv::sheet {
 
 namespace {
 
-bool isBlank(const CellData& d) { return d.type == CellType::Empty || d.display.isEmpty(); }
+bool isBlank(const CellData& d)
+{
+    return d.type == CellType::Empty || d.display.isEmpty();
+}
 
 } // namespace
 
@@ -189,14 +220,14 @@ void paintSheetCell(QPainter& p, const SheetAccess& sheet, int row, int col, con
     // Text: the cell's own, or what a left neighbour runs over it.
     bool textRunsOn = false;
     const int next = around.nextColumn ? around.nextColumn(col) : 0;
-    const bool nextBlank = next > 0 && isBlank(sheet.cell(row, next));
+    auto nextBlank = [&] { return next > 0 && isBlank(sheet.cell(row, next)); };
     if (!isBlank(data)) {
         QRectF textRect = rect;
         if (overflowsRight(data, style)) {
             const double need = textWidth(data, style, o, p.device());
             if (need > rect.width()) {
                 textRect.setWidth(need);
-                textRunsOn = nextBlank;
+                textRunsOn = nextBlank();
             }
         }
         paintCellText(p, textRect, rect, data, style, o);
@@ -214,7 +245,7 @@ void paintSheetCell(QPainter& p, const SheetAccess& sheet, int row, int col, con
                     const QRectF textRect(srcRect.left(), rect.top(), std::max(need, srcRect.width()),
                                           rect.height());
                     paintCellText(p, textRect, rect, src, srcStyle, o);
-                    textRunsOn = nextBlank && textRect.right() > rect.right();
+                    textRunsOn = textRect.right() > rect.right() && nextBlank();
                 }
             }
             break;

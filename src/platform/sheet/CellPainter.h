@@ -8,7 +8,6 @@
 #include <QFont>
 #include <QPainter>
 #include <QRectF>
-
 #include <functional>
 
 namespace bv::sheet {
@@ -34,7 +33,8 @@ void paintCellText(QPainter& p, const QRectF& textRect, const QRectF& clipRect, 
                    const CellStyle& style, const CellPaintOptions& options);
 
 // The four border lines of a cell, over its edges.
-void paintCellBorders(QPainter& p, const QRectF& rect, const CellStyle& style, const CellPaintOptions& options);
+void paintCellBorders(QPainter& p, const QRectF& rect, const CellStyle& style,
+                      const CellPaintOptions& options);
 
 // True when a cell's text may run into the empty cells on its right: text
 // (or a value shown as text) aligned left or general, without wrap.

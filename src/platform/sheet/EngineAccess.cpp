@@ -17,13 +17,20 @@ QColor colorOf(const QString& text, const QColor& fallback = QColor())
 BorderLine lineOf(BorderStyle b)
 {
     switch (b) {
-    case BorderStyle::Thin: return BorderLine::Thin;
-    case BorderStyle::Medium: return BorderLine::Medium;
-    case BorderStyle::Thick: return BorderLine::Thick;
-    case BorderStyle::Dashed: return BorderLine::Dashed;
-    case BorderStyle::Dotted: return BorderLine::Dotted;
-    case BorderStyle::Double: return BorderLine::Double;
-    case BorderStyle::None: break;
+    case BorderStyle::Thin:
+        return BorderLine::Thin;
+    case BorderStyle::Medium:
+        return BorderLine::Medium;
+    case BorderStyle::Thick:
+        return BorderLine::Thick;
+    case BorderStyle::Dashed:
+        return BorderLine::Dashed;
+    case BorderStyle::Dotted:
+        return BorderLine::Dotted;
+    case BorderStyle::Double:
+        return BorderLine::Double;
+    case BorderStyle::None:
+        break;
     }
     return BorderLine::None;
 }
@@ -48,7 +55,8 @@ CellData dataOf(const Value& v)
         d.type = CellType::Error;
         d.text = errorText(v.error);
         break;
-    case ValueType::Empty: break;
+    case ValueType::Empty:
+        break;
     }
     return d;
 }
@@ -56,11 +64,16 @@ CellData dataOf(const Value& v)
 Value valueOf(const CellData& d)
 {
     switch (d.type) {
-    case CellType::Number: return Value::fromNumber(d.number);
-    case CellType::Text: return d.text.isEmpty() ? Value() : Value::fromText(d.text);
-    case CellType::Boolean: return Value::fromBool(d.number != 0);
-    case CellType::Error: return Value::fromError(errorFromText(d.text));
-    case CellType::Empty: break;
+    case CellType::Number:
+        return Value::fromNumber(d.number);
+    case CellType::Text:
+        return d.text.isEmpty() ? Value() : Value::fromText(d.text);
+    case CellType::Boolean:
+        return Value::fromBool(d.number != 0);
+    case CellType::Error:
+        return Value::fromError(errorFromText(d.text));
+    case CellType::Empty:
+        break;
     }
     return {};
 }
@@ -84,11 +97,15 @@ public:
     // A sheet without a designed extent offers the room of a blank sheet.
     int maxRow() const override
     {
-        return !alive() ? 0 : data().maxRow > 0 ? book().maxRow(m_n) : std::max(book().lastRow(m_n), kBlankRows);
+        return !alive()            ? 0
+               : data().maxRow > 0 ? book().maxRow(m_n)
+                                   : std::max(book().lastRow(m_n), kBlankRows);
     }
     int maxCol() const override
     {
-        return !alive() ? 0 : data().maxCol > 0 ? book().maxCol(m_n) : std::max(book().lastCol(m_n), kBlankCols);
+        return !alive()            ? 0
+               : data().maxCol > 0 ? book().maxCol(m_n)
+                                   : std::max(book().lastCol(m_n), kBlankCols);
     }
     int lastUsedRow() const override { return alive() ? book().lastRow(m_n) : 0; }
     int lastUsedCol() const override { return alive() ? book().lastCol(m_n) : 0; }
@@ -126,7 +143,10 @@ public:
         return book().FormulaSRC(m_n, row, col);
     }
 
-    QString entry(int row, int col) const override { return alive() ? book().EntrySRC(m_n, row, col) : QString(); }
+    QString entry(int row, int col) const override
+    {
+        return alive() ? book().EntrySRC(m_n, row, col) : QString();
+    }
 
     CellStyle style(int row, int col) const override
     {
@@ -217,10 +237,12 @@ private:
 
 // ---------------------------------------------------------------------------
 
-EngineWorkbookAccess::EngineWorkbookAccess(Workbook& book, QObject* parent) : WorkbookAccess(parent), m_book(book)
+EngineWorkbookAccess::EngineWorkbookAccess(Workbook& book, QObject* parent)
+    : WorkbookAccess(parent), m_book(book)
 {
     syncSheets();
-    connect(&book, &Workbook::cellsChanged, this, [this](int sheet, int, int, int, int) { emit cellsChanged(sheet); });
+    connect(&book, &Workbook::cellsChanged, this,
+            [this](int sheet, int, int, int, int) { emit cellsChanged(sheet); });
     connect(&book, &Workbook::recalcFinished, this, [this] { emit cellsChanged(0); });
     connect(&book, &Workbook::sheetsChanged, this, [this] {
         syncSheets();
@@ -257,7 +279,10 @@ void EngineWorkbookAccess::scheduleLayoutNotice()
     });
 }
 
-int EngineWorkbookAccess::sheetCount() const { return m_book.NumSheets(); }
+int EngineWorkbookAccess::sheetCount() const
+{
+    return m_book.NumSheets();
+}
 
 SheetAccess* EngineWorkbookAccess::sheet(int number)
 {
@@ -274,7 +299,10 @@ bool EngineWorkbookAccess::isSheetHidden(int number) const
     return number >= 1 && number <= sheetCount() && m_book.sheetData(number).hidden;
 }
 
-int EngineWorkbookAccess::currentSheet() const { return m_book.Sheet(); }
+int EngineWorkbookAccess::currentSheet() const
+{
+    return m_book.Sheet();
+}
 
 void EngineWorkbookAccess::setCurrentSheet(int number)
 {

@@ -3,7 +3,9 @@
 #include "platform/sheet/CellRef.h"
 #include "platform/sheet/Functions.h"
 
+#include <charconv>
 #include <cmath>
+#include <cstring>
 
 namespace bv::sheet {
 
@@ -14,7 +16,8 @@ enum class Tk { End, Num, Str, Err, Ident, QuotedSheet, LParen, RParen, Sep, Col
 struct Lexeme {
     Tk kind = Tk::End;
     int pos = 0;
-    QString text; // identifier, string, operator, sheet name
+    QStringView text; // identifier, operator or error: a view into the formula text
+    QString owned;    // string literal or quoted sheet name, unescaped
     double num = 0;
     bool spaceBefore = false;
 };
@@ -41,29 +44,45 @@ public:
         const QChar decimal = m_local ? u',' : u'.';
         if ((c.isDigit() && c.unicode() < 128) ||
             (c == decimal && m_i + 1 < n && m_s[m_i + 1].isDigit())) {
-            QString digits;
-            while (m_i < n && m_s[m_i].unicode() < 128 && m_s[m_i].isDigit())
-                digits += m_s[m_i++];
+            char digits[64];
+            int nd = 0;
+            auto put = [&](char ch) {
+                if (nd >= 63)
+                    throw FormulaError("number too long", l.pos);
+                digits[nd++] = ch;
+            };
+            auto isDigitAt = [&](int k) { return k < n && m_s[k].unicode() >= '0' && m_s[k].unicode() <= '9'; };
+            while (isDigitAt(m_i))
+                put(char(m_s[m_i++].unicode()));
             if (m_i < n && m_s[m_i] == decimal) {
-                digits += u'.';
+                put('.');
                 ++m_i;
-                while (m_i < n && m_s[m_i].unicode() < 128 && m_s[m_i].isDigit())
-                    digits += m_s[m_i++];
+                while (isDigitAt(m_i))
+                    put(char(m_s[m_i++].unicode()));
             }
             if (m_i < n && (m_s[m_i] == u'e' || m_s[m_i] == u'E')) {
                 int j = m_i + 1;
-                QString exp = QStringLiteral("e");
+                const int mark = nd;
+                put('e');
                 if (j < n && (m_s[j] == u'+' || m_s[j] == u'-'))
-                    exp += m_s[j++];
-                if (j < n && m_s[j].isDigit()) {
-                    while (j < n && m_s[j].unicode() < 128 && m_s[j].isDigit())
-                        exp += m_s[j++];
-                    digits += exp;
+                    put(char(m_s[j++].unicode()));
+                if (isDigitAt(j)) {
+                    while (isDigitAt(j))
+                        put(char(m_s[j++].unicode()));
                     m_i = j;
+                } else {
+                    nd = mark;
                 }
             }
-            // A number glued to letters is a reference such as "1A"? Not valid either way.
-            if (!parseInvariantNumber(digits, l.num))
+            const char* b = digits;
+            if (*b == '.') {
+                // ".5": from_chars wants a leading digit
+                std::memmove(digits + 1, digits, std::size_t(nd));
+                digits[0] = '0';
+                ++nd;
+            }
+            const auto res = std::from_chars(digits, digits + nd, l.num);
+            if (res.ec != std::errc() || res.ptr != digits + nd || !std::isfinite(l.num))
                 throw FormulaError("bad number", l.pos);
             l.kind = Tk::Num;
             return l;
@@ -86,7 +105,7 @@ public:
                 s += m_s[m_i++];
             }
             l.kind = Tk::Str;
-            l.text = s;
+            l.owned = s;
             return l;
         }
         if (c == u'\'') {
@@ -110,27 +129,27 @@ public:
                 throw FormulaError("quoted name without '!'", l.pos);
             ++m_i;
             l.kind = Tk::QuotedSheet;
-            l.text = s;
+            l.owned = s;
             return l;
         }
         if (c == u'#') {
             for (const char* e : {"#DIV/0!", "#VALUE!", "#NAME?", "#NULL!", "#NUM!", "#REF!", "#N/A"}) {
                 const QString es = QString::fromLatin1(e);
-                if (m_s.mid(m_i, es.size()).compare(es, Qt::CaseInsensitive) == 0) {
+                if (QStringView(m_s).mid(m_i).left(es.size()).compare(es, Qt::CaseInsensitive) == 0) {
+                    l.text = QStringView(m_s).mid(m_i, es.size());
                     m_i += int(es.size());
                     l.kind = Tk::Err;
-                    l.text = es;
                     return l;
                 }
             }
             throw FormulaError("unknown error value", l.pos);
         }
         if (isIdentStart(c)) {
-            QString s;
+            const int start = m_i;
             while (m_i < n && isIdentChar(m_s[m_i]))
-                s += m_s[m_i++];
+                ++m_i;
             l.kind = Tk::Ident;
-            l.text = s;
+            l.text = QStringView(m_s).mid(start, m_i - start);
             return l;
         }
         ++m_i;
@@ -158,20 +177,18 @@ public:
         case '<':
             l.kind = Tk::Op;
             if (m_i < n && (m_s[m_i] == u'=' || m_s[m_i] == u'>'))
-                l.text = QString(c) + m_s[m_i++];
-            else
-                l.text = c;
+                ++m_i;
+            l.text = QStringView(m_s).mid(l.pos, m_i - l.pos);
             return l;
         case '>':
             l.kind = Tk::Op;
             if (m_i < n && m_s[m_i] == u'=')
-                l.text = QString(c) + m_s[m_i++];
-            else
-                l.text = c;
+                ++m_i;
+            l.text = QStringView(m_s).mid(l.pos, m_i - l.pos);
             return l;
         case '+': case '-': case '*': case '/': case '^': case '&': case '=': case '%':
             l.kind = Tk::Op;
-            l.text = c;
+            l.text = QStringView(m_s).mid(l.pos, 1);
             return l;
         default:
             throw FormulaError("unexpected character", l.pos);
@@ -189,7 +206,7 @@ struct RefPart {
     bool rowAbs = false, colAbs = false;
 };
 
-bool parseRefPart(const QString& text, RefPart& out)
+bool parseRefPart(QStringView text, RefPart& out)
 {
     int i = 0;
     const int n = int(text.size());
@@ -236,7 +253,10 @@ public:
     Parser(const QString& text, std::uint32_t host, const SheetNames& names, CompileOptions opt)
         : m_lex(text, opt.localSeparators), m_host(host), m_names(names)
     {
-        m_out.code.reserve(std::size_t(text.size() / 3 + 4));
+        // parse into a reused buffer; the result gets an exact-size copy
+        std::vector<Token>& scratch = thread_local_scratch();
+        scratch.clear();
+        m_out.code.swap(scratch);
         advance();
     }
 
@@ -247,7 +267,10 @@ public:
         parseComparison();
         if (m_cur.kind != Tk::End)
             throw FormulaError("unexpected text after the formula", m_cur.pos);
-        return std::move(m_out);
+        CompiledFormula result;
+        result.code.assign(m_out.code.begin(), m_out.code.end());
+        result.strings = std::move(m_out.strings);
+        return result;
     }
 
 private:
@@ -375,8 +398,9 @@ private:
             throw FormulaError("unknown sheet '" + name.toStdString() + "'", pos);
         return id;
     }
+    std::uint32_t resolveSheet(QStringView name, int pos) { return resolveSheet(name.toString(), pos); }
 
-    void emitReference(std::uint32_t sheet, bool explicitSheet, const QString& first, int pos)
+    void emitReference(std::uint32_t sheet, bool explicitSheet, QStringView first, int pos)
     {
         RefPart a;
         if (!parseRefPart(first, a))
@@ -441,7 +465,7 @@ private:
             Token t;
             t.op = Op::Str;
             t.a = int(m_out.strings.size());
-            m_out.strings.push_back(l.text);
+            m_out.strings.push_back(l.owned);
             m_out.code.push_back(t);
             return;
         }
@@ -449,7 +473,7 @@ private:
             advance();
             Token t;
             t.op = Op::Err;
-            t.a = int(errorFromText(l.text));
+            t.a = int(errorFromText(l.text.toString()));
             m_out.code.push_back(t);
             return;
         }
@@ -465,11 +489,11 @@ private:
             return;
         }
         case Tk::QuotedSheet: {
-            const std::uint32_t id = resolveSheet(l.text, l.pos);
+            const std::uint32_t id = resolveSheet(l.owned, l.pos);
             advance();
             if (m_cur.kind != Tk::Ident)
                 throw FormulaError("reference expected after the sheet name", m_cur.pos);
-            const QString ref = m_cur.text;
+            const QStringView ref = m_cur.text;
             const int pos = m_cur.pos;
             advance();
             emitReference(id, true, ref, pos);
@@ -482,7 +506,7 @@ private:
                 advance();
                 if (m_cur.kind != Tk::Ident)
                     throw FormulaError("reference expected after the sheet name", m_cur.pos);
-                const QString ref = m_cur.text;
+                const QStringView ref = m_cur.text;
                 const int pos = m_cur.pos;
                 advance();
                 emitReference(id, true, ref, pos);
@@ -502,7 +526,7 @@ private:
             }
             RefPart probe;
             if (!parseRefPart(l.text, probe))
-                throw FormulaError("unknown name '" + l.text.toStdString() + "'", l.pos);
+                throw FormulaError("unknown name '" + l.text.toString().toStdString() + "'", l.pos);
             emitReference(m_host, false, l.text, l.pos);
             return;
         }
@@ -542,19 +566,28 @@ private:
         Token t;
         t.op = Op::Func;
         t.argc = std::uint16_t(argc);
-        t.a = functionId(name.text);
+        t.a = functionId(name.text.toString());
         if (t.a < 0) {
             // kept so that the text shows again; evaluates to #NAME?
             t.r1 = int(m_out.strings.size());
-            m_out.strings.push_back(name.text);
+            m_out.strings.push_back(name.text.toString());
         } else {
             const FunctionInfo& fi = functionInfo(t.a);
             if (argc < fi.minArgs || argc > fi.maxArgs)
-                throw FormulaError("wrong number of arguments for " + name.text.toStdString(), name.pos);
+                throw FormulaError("wrong number of arguments for " + name.text.toString().toStdString(), name.pos);
         }
         m_out.code.push_back(t);
         --m_depth;
     }
+
+public:
+    ~Parser()
+    {
+        thread_local_scratch().swap(m_out.code);
+    }
+
+private:
+    static std::vector<Token>& thread_local_scratch();
 
     Lexer m_lex;
     Lexeme m_cur;
@@ -563,6 +596,12 @@ private:
     CompiledFormula m_out;
     int m_depth = 0;
 };
+
+std::vector<Token>& Parser::thread_local_scratch()
+{
+    thread_local std::vector<Token> scratch;
+    return scratch;
+}
 
 QString refText(int row, int col, bool rowAbs, bool colAbs)
 {

@@ -15,10 +15,19 @@ void GridModel::setSheet(SheetAccess* sheet)
     endResetModel();
 }
 
-void GridModel::reset() { setSheet(m_sheet); }
+void GridModel::reset()
+{
+    setSheet(m_sheet);
+}
 
-int GridModel::rowCount(const QModelIndex& parent) const { return parent.isValid() ? 0 : m_rows; }
-int GridModel::columnCount(const QModelIndex& parent) const { return parent.isValid() ? 0 : m_cols; }
+int GridModel::rowCount(const QModelIndex& parent) const
+{
+    return parent.isValid() ? 0 : m_rows;
+}
+int GridModel::columnCount(const QModelIndex& parent) const
+{
+    return parent.isValid() ? 0 : m_cols;
+}
 
 QString SheetAccess::defaultEntryText(const CellData& cell)
 {
@@ -30,10 +39,13 @@ QString SheetAccess::defaultEntryText(const CellData& cell)
         br.setNumberOptions(QLocale::OmitGroupSeparator);
         return br.toString(cell.number, 'g', QLocale::FloatingPointShortest);
     }
-    case CellType::Boolean: return cell.number != 0 ? QStringLiteral("VERDADEIRO") : QStringLiteral("FALSO");
+    case CellType::Boolean:
+        return cell.number != 0 ? QStringLiteral("VERDADEIRO") : QStringLiteral("FALSO");
     case CellType::Text:
-    case CellType::Error: return cell.text;
-    case CellType::Empty: break;
+    case CellType::Error:
+        return cell.text;
+    case CellType::Empty:
+        break;
     }
     return {};
 }
@@ -44,9 +56,12 @@ QVariant GridModel::data(const QModelIndex& index, int role) const
         return {};
     const int r = index.row() + 1, c = index.column() + 1;
     switch (role) {
-    case Qt::DisplayRole: return m_sheet->cell(r, c).display;
-    case Qt::EditRole: return m_sheet->entry(r, c);
-    default: return {};
+    case Qt::DisplayRole:
+        return m_sheet->cell(r, c).display;
+    case Qt::EditRole:
+        return m_sheet->entry(r, c);
+    default:
+        return {};
     }
 }
 

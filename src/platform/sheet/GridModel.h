@@ -28,7 +28,7 @@ public:
     // The sheet's extent changed.
     void reset();
 
-    bool isLocked(int row, int col) const; // 1-based; locked on a protected sheet
+    bool isLocked(int row, int col) const;            // 1-based; locked on a protected sheet
     QString lastError() const { return m_lastError; } // why the last edit was refused
 
     // The entry form of a value: "=" and the formula, a number in

@@ -13,7 +13,6 @@
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QMimeData>
-#include <QRegularExpression>
 #include <QScrollBar>
 #include <QStyledItemDelegate>
 #include <QTabBar>
@@ -168,11 +167,20 @@ public:
     {
         CursorAction action = MoveDown;
         switch (m) {
-        case GoUp: action = MoveUp; break;
-        case GoDown: action = MoveDown; break;
-        case GoLeft: action = MoveLeft; break;
-        case GoRight: action = MoveRight; break;
-        case NoMove: return;
+        case GoUp:
+            action = MoveUp;
+            break;
+        case GoDown:
+            action = MoveDown;
+            break;
+        case GoLeft:
+            action = MoveLeft;
+            break;
+        case GoRight:
+            action = MoveRight;
+            break;
+        case NoMove:
+            return;
         }
         const QModelIndex next = moveCursor(action, Qt::NoModifier);
         if (next.isValid())
@@ -191,7 +199,9 @@ private:
 
 class GridDelegate : public QStyledItemDelegate {
 public:
-    GridDelegate(GridView* owner, GridTable* table) : QStyledItemDelegate(table), m_owner(owner), m_table(table) {}
+    GridDelegate(GridView* owner, GridTable* table)
+        : QStyledItemDelegate(table), m_owner(owner), m_table(table)
+    {}
 
     void paint(QPainter* p, const QStyleOptionViewItem& option, const QModelIndex& index) const override
     {
@@ -251,7 +261,8 @@ public:
         }
     }
 
-    QWidget* createEditor(QWidget* parent, const QStyleOptionViewItem&, const QModelIndex& index) const override
+    QWidget* createEditor(QWidget* parent, const QStyleOptionViewItem&,
+                          const QModelIndex& index) const override
     {
         auto* edit = new QLineEdit(parent);
         edit->setFrame(false);
@@ -281,11 +292,13 @@ public:
             m_owner->afterUserChange();
         } else if (!m_owner->m_model->lastError().isEmpty()) {
             GridView::beep();
-            emit m_owner->entryRejected(index.row() + 1, index.column() + 1, text, m_owner->m_model->lastError());
+            emit m_owner->entryRejected(index.row() + 1, index.column() + 1, text,
+                                        m_owner->m_model->lastError());
         }
     }
 
-    void updateEditorGeometry(QWidget* editor, const QStyleOptionViewItem& option, const QModelIndex&) const override
+    void updateEditorGeometry(QWidget* editor, const QStyleOptionViewItem& option,
+                              const QModelIndex&) const override
     {
         editor->setGeometry(option.rect.adjusted(1, 1, -1, -1));
     }
@@ -298,7 +311,7 @@ protected:
             if (key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter) {
                 auto* editor = qobject_cast<QWidget*>(object);
                 m_table->setMoveAfterEdit((key->modifiers() & Qt::ShiftModifier) ? GridTable::GoUp
-                                                                                  : GridTable::GoDown);
+                                                                                 : GridTable::GoDown);
                 emit commitData(editor);
                 emit closeEditor(editor, QAbstractItemDelegate::NoHint);
                 return true;
@@ -359,8 +372,9 @@ GridView::GridView(QWidget* parent) : QWidget(parent)
             &QScrollBar::setValue);
     connect(m_frozen->horizontalScrollBar(), &QScrollBar::valueChanged, m_table->horizontalScrollBar(),
             &QScrollBar::setValue);
-    connect(m_table->horizontalHeader(), &QHeaderView::sectionResized, this,
-            [this](int section, int, int size) { m_frozen->horizontalHeader()->resizeSection(section, size); });
+    connect(
+        m_table->horizontalHeader(), &QHeaderView::sectionResized, this,
+        [this](int section, int, int size) { m_frozen->horizontalHeader()->resizeSection(section, size); });
 
     m_tabs = new QTabBar(this);
     m_tabs->setShape(QTabBar::RoundedSouth);
@@ -407,11 +421,20 @@ void GridView::beep()
         QApplication::beep();
 }
 
-void GridView::setBeepHandler(std::function<void()> handler) { beepHandler() = std::move(handler); }
+void GridView::setBeepHandler(std::function<void()> handler)
+{
+    beepHandler() = std::move(handler);
+}
 
-QTableView* GridView::table() const { return m_table; }
+QTableView* GridView::table() const
+{
+    return m_table;
+}
 
-SheetAccess* GridView::currentSheetAccess() const { return m_model->sheet(); }
+SheetAccess* GridView::currentSheetAccess() const
+{
+    return m_model->sheet();
+}
 
 void GridView::setWorkbook(WorkbookAccess* book)
 {
@@ -463,7 +486,8 @@ void GridView::reloadTabs()
         for (int i = 1; i <= m_book->sheetCount(); ++i) {
             if (m_book->isSheetHidden(i))
                 continue;
-            const int t = m_tabs->addTab(QString(m_book->sheet(i)->name()).replace(u'&', QStringLiteral("&&")));
+            const int t =
+                m_tabs->addTab(QString(m_book->sheet(i)->name()).replace(u'&', QStringLiteral("&&")));
             m_tabs->setTabData(t, i);
             if (i == m_sheet)
                 m_tabs->setCurrentIndex(t);
@@ -472,8 +496,14 @@ void GridView::reloadTabs()
     m_reloadingTabs = false;
 }
 
-void GridView::setSheetTabsVisible(bool visible) { m_tabs->setVisible(visible); }
-bool GridView::sheetTabsVisible() const { return !m_tabs->isHidden(); }
+void GridView::setSheetTabsVisible(bool visible)
+{
+    m_tabs->setVisible(visible);
+}
+bool GridView::sheetTabsVisible() const
+{
+    return !m_tabs->isHidden();
+}
 
 void GridView::setHeadingsVisible(bool visible)
 {
@@ -656,42 +686,14 @@ void GridView::setSelection(const QList<QRect>& areas)
     m_table->selectionModel()->select(sel, QItemSelectionModel::ClearAndSelect);
 }
 
-namespace {
-
-int columnNumber(const QString& letters)
-{
-    int n = 0;
-    for (QChar ch : letters) {
-        n = n * 26 + (ch.toUpper().unicode() - u'A' + 1);
-        if (n > 1 << 20)
-            return 0;
-    }
-    return n;
-}
-
-} // namespace
-
 bool GridView::setSelection(const QString& reference)
 {
-    static const QRegularExpression cellRe(QStringLiteral("^\\$?([A-Za-z]{1,3})\\$?(\\d{1,7})$"));
-    QList<QRect> areas;
-    for (const QString& part : reference.split(QRegularExpression(QStringLiteral("[;,]")), Qt::SkipEmptyParts)) {
-        const QStringList ends = part.trimmed().split(u':');
-        if (ends.isEmpty() || ends.size() > 2)
-            return false;
-        QList<QPoint> points;
-        for (const QString& e : ends) {
-            const auto m = cellRe.match(e.trimmed());
-            if (!m.hasMatch())
-                return false;
-            points.append(QPoint(columnNumber(m.captured(1)), m.captured(2).toInt()));
-        }
-        const QPoint a = points.first(), b = points.last();
-        areas.append(QRect(QPoint(std::min(a.x(), b.x()), std::min(a.y(), b.y())),
-                           QPoint(std::max(a.x(), b.x()), std::max(a.y(), b.y()))));
-    }
-    if (areas.isEmpty())
+    QList<RangePos> ranges;
+    if (!parseRangeList(reference, ranges) || ranges.isEmpty())
         return false;
+    QList<QRect> areas;
+    for (const RangePos& r : ranges)
+        areas.append(QRect(QPoint(r.col1, r.row1), QPoint(r.col2, r.row2)));
     setSelection(areas);
     return true;
 }
@@ -772,11 +774,20 @@ bool GridView::copy()
             shownRow.append(cell.display);
             QJsonObject o;
             switch (cell.type) {
-            case CellType::Number: o[QStringLiteral("n")] = cell.number; break;
-            case CellType::Boolean: o[QStringLiteral("b")] = cell.number != 0; break;
-            case CellType::Text: o[QStringLiteral("t")] = cell.text; break;
-            case CellType::Error: o[QStringLiteral("e")] = cell.text; break;
-            case CellType::Empty: break;
+            case CellType::Number:
+                o[QStringLiteral("n")] = cell.number;
+                break;
+            case CellType::Boolean:
+                o[QStringLiteral("b")] = cell.number != 0;
+                break;
+            case CellType::Text:
+                o[QStringLiteral("t")] = cell.text;
+                break;
+            case CellType::Error:
+                o[QStringLiteral("e")] = cell.text;
+                break;
+            case CellType::Empty:
+                break;
             }
             jsonRow.append(o);
         }
@@ -891,7 +902,10 @@ bool GridView::clearSelection()
     return true;
 }
 
-void GridView::selectAll() { m_table->selectAll(); }
+void GridView::selectAll()
+{
+    m_table->selectAll();
+}
 
 bool GridView::editActiveCell()
 {

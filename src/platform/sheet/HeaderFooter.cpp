@@ -41,23 +41,44 @@ HeaderFooterSections expandHeaderFooter(const QString& code, const HeaderFooterC
         const QChar k = code[i + 1].toUpper();
         i += 2;
         switch (k.unicode()) {
-        case u'L': section = &out.left; break;
-        case u'C': section = &out.center; break;
-        case u'R': section = &out.right; break;
-        case u'P': section->append(QString::number(context.page + readOffset(code, i))); break;
-        case u'N': section->append(QString::number(context.pageCount)); break;
-        case u'D': section->append(br.toString(context.printedAt.date(), QStringLiteral("dd/MM/yyyy"))); break;
-        case u'T': section->append(br.toString(context.printedAt.time(), QStringLiteral("HH:mm"))); break;
-        case u'A': section->append(context.sheetName); break;
-        case u'F': section->append(context.fileName); break;
-        case u'&': section->append(u'&'); break;
+        case u'L':
+            section = &out.left;
+            break;
+        case u'C':
+            section = &out.center;
+            break;
+        case u'R':
+            section = &out.right;
+            break;
+        case u'P':
+            section->append(QString::number(context.page + readOffset(code, i)));
+            break;
+        case u'N':
+            section->append(QString::number(context.pageCount));
+            break;
+        case u'D':
+            section->append(br.toString(context.printedAt.date(), QStringLiteral("dd/MM/yyyy")));
+            break;
+        case u'T':
+            section->append(br.toString(context.printedAt.time(), QStringLiteral("HH:mm")));
+            break;
+        case u'A':
+            section->append(context.sheetName);
+            break;
+        case u'F':
+            section->append(context.fileName);
+            break;
+        case u'&':
+            section->append(u'&');
+            break;
         case u'B':
         case u'I':
         case u'U':
         case u'S':
         case u'E':
         case u'X':
-        case u'Y': break;
+        case u'Y':
+            break;
         case u'"': {
             // &"font,style": skip up to the closing quote.
             const qsizetype close = code.indexOf(u'"', i);

@@ -14,7 +14,7 @@
 namespace bv::sheet {
 
 struct HeaderFooterContext {
-    int page = 1;       // page number before any &P offset
+    int page = 1; // page number before any &P offset
     int pageCount = 1;
     QString sheetName;
     QString fileName;

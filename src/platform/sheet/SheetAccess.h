@@ -7,8 +7,8 @@
 #include <QList>
 #include <QMarginsF>
 #include <QObject>
-#include <QPoint>
 #include <QPageSize>
+#include <QPoint>
 #include <QRect>
 #include <QString>
 
@@ -54,12 +54,12 @@ struct PrintSetup {
     bool landscape = false;
     QPageSize::PageSizeId paper = QPageSize::A4;
     QMarginsF margins{0.7, 0.75, 0.7, 0.75}; // inches: left, top, right, bottom
-    double headerMargin = 0.3;                // inches from the top edge
-    double footerMargin = 0.3;                // inches from the bottom edge
+    double headerMargin = 0.3;               // inches from the top edge
+    double footerMargin = 0.3;               // inches from the bottom edge
     bool centerH = false;
     bool centerV = false;
-    int scale = 100;  // per cent
-    int fitWide = 0;  // > 0: fit to that many pages across (with fitTall)
+    int scale = 100; // per cent
+    int fitWide = 0; // > 0: fit to that many pages across (with fitTall)
     int fitTall = 0;
     QString header;
     QString footer;

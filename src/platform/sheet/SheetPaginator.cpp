@@ -1,13 +1,13 @@
 #include "platform/sheet/SheetPaginator.h"
 
 #include "platform/sheet/CellPainter.h"
+#include "platform/sheet/CellRef.h"
 #include "platform/sheet/GridModel.h"
 #include "platform/sheet/SheetUnits.h"
 
 #include <QFontMetricsF>
 #include <QPaintDevice>
 #include <QRegularExpression>
-
 #include <cmath>
 
 namespace bv::sheet {
@@ -18,29 +18,17 @@ constexpr double kPointsPerInch = 72.0;
 
 int lettersToColumn(const QString& letters)
 {
-    int n = 0;
-    for (QChar ch : letters) {
-        n = n * 26 + (ch.toUpper().unicode() - u'A' + 1);
-        if (n > 1 << 20)
-            return 0;
-    }
-    return n;
+    CellPos pos;
+    return parseCellAddress(letters + QStringLiteral("1"), pos) ? pos.col : 0;
 }
 
 // "A1:N60" (with or without $) to a rectangle of columns (x) and rows (y).
 std::optional<QRect> parseArea(const QString& text)
 {
-    static const QRegularExpression re(
-        QStringLiteral("^\\$?([A-Za-z]{1,3})\\$?(\\d{1,7})(?::\\$?([A-Za-z]{1,3})\\$?(\\d{1,7}))?$"));
-    const auto m = re.match(text.trimmed());
-    if (!m.hasMatch())
+    RangePos r;
+    if (!parseRangeAddress(text.trimmed(), r) || !r.valid())
         return std::nullopt;
-    const int c1 = lettersToColumn(m.captured(1)), r1 = m.captured(2).toInt();
-    const int c2 = m.captured(3).isEmpty() ? c1 : lettersToColumn(m.captured(3));
-    const int r2 = m.captured(4).isEmpty() ? r1 : m.captured(4).toInt();
-    if (c1 < 1 || r1 < 1 || c2 < 1 || r2 < 1)
-        return std::nullopt;
-    return QRect(QPoint(std::min(c1, c2), std::min(r1, r2)), QPoint(std::max(c1, c2), std::max(r1, r2)));
+    return QRect(QPoint(r.col1, r.row1), QPoint(r.col2, r.row2));
 }
 
 // "1:2" rows or "A:B" columns.
@@ -74,7 +62,8 @@ QSizeF paperPoints(QPageSize::PageSizeId paper, bool landscape)
 
 SheetPaginator::SheetPaginator(const SheetAccess& sheet) : SheetPaginator(sheet, sheet.pageSetup()) {}
 
-SheetPaginator::SheetPaginator(const SheetAccess& sheet, const PrintSetup& setup) : m_sheet(sheet), m_setup(setup)
+SheetPaginator::SheetPaginator(const SheetAccess& sheet, const PrintSetup& setup)
+    : m_sheet(sheet), m_setup(setup)
 {
     layout();
 }
@@ -179,13 +168,16 @@ void SheetPaginator::layout()
     m_colBands = split(cols, widths, m_body.width() / m_scale, m_titleCols, titleW);
 }
 
-int SheetPaginator::pageCount() const { return int(m_rowBands.size() * m_colBands.size()); }
+int SheetPaginator::pageCount() const
+{
+    return int(m_rowBands.size() * m_colBands.size());
+}
 
 QPageLayout SheetPaginator::pageLayout() const
 {
     return QPageLayout(QPageSize(m_setup.paper),
-                       m_setup.landscape ? QPageLayout::Landscape : QPageLayout::Portrait, QMarginsF(0, 0, 0, 0),
-                       QPageLayout::Point);
+                       m_setup.landscape ? QPageLayout::Landscape : QPageLayout::Portrait,
+                       QMarginsF(0, 0, 0, 0), QPageLayout::Point);
 }
 
 QList<int> SheetPaginator::pageRows(int page) const
@@ -212,7 +204,8 @@ QList<int> SheetPaginator::pageColumns(int page) const
     return cols;
 }
 
-void SheetPaginator::paintPage(int page, QPainter& p, const QRectF& target, const HeaderFooterContext& context) const
+void SheetPaginator::paintPage(int page, QPainter& p, const QRectF& target,
+                               const HeaderFooterContext& context) const
 {
     if (page < 1 || page > pageCount() || target.isEmpty())
         return;
@@ -243,7 +236,8 @@ void SheetPaginator::paintPage(int page, QPainter& p, const QRectF& target, cons
     p.setPen(Qt::black);
     const QFontMetricsF fm = p.device() ? QFontMetricsF(hf, p.device()) : QFontMetricsF(hf);
     const double left = m_setup.margins.left() * kPointsPerInch;
-    const double width = m_paper.width() - (m_setup.margins.left() + m_setup.margins.right()) * kPointsPerInch;
+    const double width =
+        m_paper.width() - (m_setup.margins.left() + m_setup.margins.right()) * kPointsPerInch;
     auto band = [&](const QString& code, double top) {
         if (code.isEmpty())
             return;

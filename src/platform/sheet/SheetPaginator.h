@@ -9,7 +9,6 @@
 
 #include <QPageLayout>
 #include <QPainter>
-
 #include <optional>
 
 namespace bv::sheet {
@@ -22,8 +21,8 @@ public:
     int pageCount() const;
     const PrintSetup& setup() const { return m_setup; }
     QSizeF paperSize() const { return m_paper; } // points, in the sheet's orientation
-    QPageLayout pageLayout() const;                // the paper, no margins
-    double scale() const { return m_scale; }       // 1 = 100 %
+    QPageLayout pageLayout() const;              // the paper, no margins
+    double scale() const { return m_scale; }     // 1 = 100 %
 
     // Sheet rows and columns printed on a page (1-based page), titles first.
     QList<int> pageRows(int page) const;

@@ -16,7 +16,10 @@ inline int columnPixels(double chars)
     return static_cast<int>(std::lround(chars * 7.0)) + 5;
 }
 
-inline double columnPoints(double chars) { return columnPixels(chars) * 72.0 / kScreenDpi; }
+inline double columnPoints(double chars)
+{
+    return columnPixels(chars) * 72.0 / kScreenDpi;
+}
 
 inline int rowPixels(double points)
 {
@@ -25,7 +28,13 @@ inline int rowPixels(double points)
     return static_cast<int>(std::lround(points * kScreenDpi / 72.0));
 }
 
-inline double pixelsToChars(int pixels) { return pixels <= 5 ? 0.0 : (pixels - 5) / 7.0; }
-inline double pixelsToPoints(int pixels) { return pixels * 72.0 / kScreenDpi; }
+inline double pixelsToChars(int pixels)
+{
+    return pixels <= 5 ? 0.0 : (pixels - 5) / 7.0;
+}
+inline double pixelsToPoints(int pixels)
+{
+    return pixels * 72.0 / kScreenDpi;
+}
 
 } // namespace bv::sheet::units

@@ -1,5 +1,7 @@
 #include "platform/sheet/SheetZoom.h"
 
+#include "platform/sheet/SheetUnits.h"
+
 #include <algorithm>
 #include <cmath>
 
@@ -26,6 +28,18 @@ int fitZoom(double areaWidth, double areaHeight, QSizeF page, int minimumZoom)
             break;
     }
     return std::max(std::min(89, z), minimum);
+}
+
+QSizeF visibleAreaTwips(const SheetAccess& sheet, int lastCol, int lastRow)
+{
+    double w = 0, h = 0;
+    for (int c = 1; c <= lastCol; ++c)
+        if (!sheet.isColumnHidden(c))
+            w += units::columnPoints(sheet.columnWidth(c)) * 20.0;
+    for (int r = 1; r <= lastRow; ++r)
+        if (!sheet.isRowHidden(r))
+            h += sheet.rowHeight(r) * 20.0;
+    return QSizeF(w, h);
 }
 
 } // namespace bv::sheet

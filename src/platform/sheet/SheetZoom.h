@@ -1,5 +1,7 @@
 #pragma once
 // Zoom at which a print area fits the page, as the print set-up asks for it.
+#include "platform/sheet/SheetAccess.h"
+
 #include <QSizeF>
 
 namespace bv::sheet {
@@ -16,5 +18,9 @@ QSizeF pageSizeForSheet(QSizeF printerSize, bool printerLandscape, bool sheetLan
 // The minimum is honoured up to 100 (a result below it is raised to it), and
 // an area without width or height is one blank page at 100 %.
 int fitZoom(double areaWidth, double areaHeight, QSizeF page, int minimumZoom);
+
+// Width and height in twips (1/1440 inch) of columns 1 to lastCol and rows
+// 1 to lastRow of a sheet, hidden ones left out: the area fitZoom weighs.
+QSizeF visibleAreaTwips(const SheetAccess& sheet, int lastCol, int lastRow);
 
 } // namespace bv::sheet

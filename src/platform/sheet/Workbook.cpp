@@ -199,6 +199,14 @@ void Workbook::SetSheetName(int sheet, const QString& name)
 
 int Workbook::findSheet(const QString& name) const
 {
+    // formulas mostly spell names exactly: try that cheap match first
+    for (std::size_t i = 0; i < m_d.sheets.size(); ++i)
+        if (m_d.sheets[i]->name == name) {
+            for (std::size_t j = 0; j < i; ++j) // an earlier sheet may match ignoring case
+                if (m_d.sheets[j]->name.compare(name, Qt::CaseInsensitive) == 0)
+                    return int(j) + 1;
+            return int(i) + 1;
+        }
     for (std::size_t i = 0; i < m_d.sheets.size(); ++i)
         if (m_d.sheets[i]->name.compare(name, Qt::CaseInsensitive) == 0)
             return int(i) + 1;
@@ -243,6 +251,7 @@ void Workbook::DeleteSheets(int first, int count)
         const std::uint32_t id = s.id;
         markAllDependentsOfSheet(id);
         m_d.deps.erase(id);
+        formulasChanged();
         m_d.sheets.erase(m_d.sheets.begin() + (first - 1));
         rebuildIdIndex();
     }
@@ -505,7 +514,7 @@ void Workbook::putFormula(SheetData& s, int row, int col, CompiledFormula code)
     f.epoch = 0;
     s.cellForWrite(row, col).formula = slot;
     registerDeps(slot);
-    m_d.fullOrderValid = false;
+    formulasChanged();
     m_d.pendingFormulas.push_back(slot);
 }
 
@@ -516,7 +525,7 @@ void Workbook::removeFormula(SheetData& s, int row, int col)
     if (slot < 0)
         return;
     unregisterDeps(slot);
-    m_d.fullOrderValid = false;
+    formulasChanged();
     FormulaSlot& f = m_d.formulas[std::size_t(slot)];
     f.alive = false;
     f.code = CompiledFormula();
@@ -712,6 +721,25 @@ void Workbook::recalcAll()
     recalcFormulas(std::move(roots), true);
 }
 
+void Workbook::buildDependentGraph()
+{
+    const std::size_t n = m_d.formulas.size();
+    m_d.depStart.assign(n + 1, 0);
+    m_d.depList.clear();
+    for (std::size_t f = 0; f < n; ++f) {
+        m_d.depStart[f] = int(m_d.depList.size());
+        const FormulaSlot& s = m_d.formulas[f];
+        if (!s.alive)
+            continue;
+        forEachDependent(s.sheet, s.row, s.col, [&](int d) {
+            if (m_d.formulas[std::size_t(d)].alive)
+                m_d.depList.push_back(d);
+        });
+    }
+    m_d.depStart[n] = int(m_d.depList.size());
+    m_d.depGraphValid = true;
+}
+
 void Workbook::recalcFormulas(std::vector<int> roots, bool all)
 {
     if (all && m_d.fullOrderValid) {
@@ -746,30 +774,36 @@ void Workbook::recalcFormulas(std::vector<int> roots, bool all)
             continue;
         s.epoch = epoch;
         s.indeg = 0;
-        s.node = int(nodes.size());
         nodes.push_back(f);
     }
-    // the edges found here are kept, so that each cell is looked up once
-    m_edges.clear();
-    m_edgeStart.clear();
+    // A full pass (re)builds the dependent graph; between formula edits,
+    // small passes look the cells up instead of rebuilding it each time.
+    if (all && !m_d.depGraphValid)
+        buildDependentGraph();
+    const bool graph = m_d.depGraphValid;
+    auto forEachDep = [&](int f, auto&& fn) {
+        if (graph) {
+            for (int e = m_d.depStart[std::size_t(f)]; e < m_d.depStart[std::size_t(f) + 1]; ++e)
+                fn(m_d.depList[std::size_t(e)]);
+        } else {
+            const FormulaSlot& s = m_d.formulas[std::size_t(f)];
+            forEachDependent(s.sheet, s.row, s.col, [&](int d) {
+                if (m_d.formulas[std::size_t(d)].alive)
+                    fn(d);
+            });
+        }
+    };
     for (std::size_t i = 0; i < nodes.size(); ++i) {
-        m_edgeStart.push_back(int(m_edges.size()));
-        const FormulaSlot& s = m_d.formulas[std::size_t(nodes[i])];
-        forEachDependent(s.sheet, s.row, s.col, [&](int d) {
+        forEachDep(nodes[i], [&](int d) {
             FormulaSlot& t = m_d.formulas[std::size_t(d)];
-            if (!t.alive)
-                return;
             if (t.epoch != epoch) {
                 t.epoch = epoch;
                 t.indeg = 0;
-                t.node = int(nodes.size());
                 nodes.push_back(d);
             }
             ++t.indeg;
-            m_edges.push_back(d);
         });
     }
-    m_edgeStart.push_back(int(m_edges.size()));
     if (all) {
         m_d.fullOrder.clear();
         m_d.fullCycle.clear();
@@ -795,11 +829,10 @@ void Workbook::recalcFormulas(std::vector<int> roots, bool all)
         hostRow = s.row;
         hostCol = s.col;
         sheet->cellForWrite(s.row, s.col).value = evaluateFormula(s.code, *this, m_stack);
-        for (int e = m_edgeStart[std::size_t(s.node)]; e < m_edgeStart[std::size_t(s.node) + 1]; ++e) {
-            FormulaSlot& t = m_d.formulas[std::size_t(m_edges[std::size_t(e)])];
-            if (--t.indeg == 0)
-                ready.push_back(m_edges[std::size_t(e)]);
-        }
+        forEachDep(f, [&](int d) {
+            if (--m_d.formulas[std::size_t(d)].indeg == 0)
+                ready.push_back(d);
+        });
     }
     if (done < nodes.size()) {
         for (int f : nodes) {
@@ -977,7 +1010,7 @@ void Workbook::MoveRange(int row1, int col1, int row2, int col2, int dRow, int d
     checkCell(row1 + dRow, col1 + dCol);
     checkCell(row2 + dRow, col2 + dCol);
     const RangePos moved{row1, col1, row2, col2};
-    m_d.fullOrderValid = false;
+    formulasChanged();
     struct Item {
         Value v;
         int formula;

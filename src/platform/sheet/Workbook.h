@@ -294,7 +294,6 @@ private:
         bool alive = false;
         std::uint32_t epoch = 0;
         int indeg = 0;
-        int node = 0; // position in the current recalculation
     };
     struct DepEntry {
         int r1, c1, r2, c2;
@@ -328,6 +327,9 @@ private:
         // evaluation order of every formula, kept until formulas change
         std::vector<int> fullOrder, fullCycle;
         bool fullOrderValid = false;
+        // formula -> formulas that read its cell, kept while formulas stay
+        std::vector<int> depStart, depList;
+        bool depGraphValid = false;
         bool autoRecalc = true;
         bool modified = false;
     };
@@ -358,6 +360,12 @@ private:
     void markAllDependentsOfSheet(std::uint32_t id);
     int indexOf(std::uint32_t id) const;
     void rebuildIdIndex();
+    void buildDependentGraph();
+    void formulasChanged()
+    {
+        m_d.fullOrderValid = false;
+        m_d.depGraphValid = false;
+    }
     void addSingle(std::uint64_t key, int formula);
     void dropSingle(std::uint64_t key, int formula);
     void adoptStyles(const Workbook& src, std::vector<std::uint32_t>& map) const;
@@ -370,7 +378,6 @@ private:
     bool m_silent = false;
     mutable std::vector<Operand> m_stack;
     mutable std::vector<int> m_order;
-    std::vector<int> m_edges, m_edgeStart;
 };
 
 // Defers recalculation and notifications until the outermost batch ends.

@@ -634,51 +634,73 @@ void Workbook::loadFromBytes(const QByteArray& bytes)
         for (int i = 0; i < sheets.size(); ++i)
             total += sheets[i].toObject().value(QLatin1String("cells")).toObject().size();
         w.m_d.formulas.reserve(std::size_t(total));
+        w.m_d.singleHeads.reserve(total);
     }
     const auto styleCount = std::uint32_t(w.m_d.styles.size());
     for (int i = 0; i < sheets.size(); ++i) {
         SheetData& s = *w.m_d.sheets[std::size_t(i)];
         const QJsonObject cells = sheets[i].toObject().value(QLatin1String("cells")).toObject();
         for (auto it = cells.begin(); it != cells.end(); ++it) {
+            const QString key = it.key();
             CellPos pos;
-            if (!parseCellAddress(it.key(), pos) || it.key().contains(u'$'))
-                bad(QStringLiteral("endereço de célula inválido \"%1\" na planilha %2").arg(it.key(), s.name));
-            if (!it.value().isObject())
-                bad(QStringLiteral("célula %1 da planilha %2 não é um objeto").arg(it.key(), s.name));
-            const QJsonObject co = it.value().toObject();
-            const QString where = QStringLiteral("%1!%2").arg(s.name, it.key());
-            const Reader r(where);
-            r.keys(co, {"v", "e", "f", "s"});
+            if (!parseCellAddress(key, pos) || key.contains(u'$'))
+                bad(QStringLiteral("endereço de célula inválido \"%1\" na planilha %2").arg(key, s.name));
+            const QJsonValue cv = it.value();
+            if (!cv.isObject())
+                bad(QStringLiteral("célula %1 da planilha %2 não é um objeto").arg(key, s.name));
+            const QJsonObject co = cv.toObject();
+            // one pass over the cell's keys; the place is spelled out only for a message
+            auto where = [&] { return QStringLiteral("%1!%2").arg(s.name, key); };
+            QJsonValue v(QJsonValue::Undefined), e(QJsonValue::Undefined), f(QJsonValue::Undefined),
+                st(QJsonValue::Undefined);
+            for (auto k = co.constBegin(); k != co.constEnd(); ++k) {
+                const QString name = k.key();
+                if (name == u"v")
+                    v = k.value();
+                else if (name == u"f")
+                    f = k.value();
+                else if (name == u"s")
+                    st = k.value();
+                else if (name == u"e")
+                    e = k.value();
+                else
+                    bad(QStringLiteral("chave desconhecida \"%1\" em %2").arg(name, where()));
+            }
             Cell& cell = s.cellForWrite(pos.row, pos.col);
-            const int st = r.integer(co, "s", 0, 0, std::numeric_limits<int>::max());
-            if (std::uint32_t(st) >= styleCount)
-                bad(QStringLiteral("estilo %1 inexistente em %2").arg(st).arg(where));
-            cell.style = std::uint32_t(st);
-            const QJsonValue v = co.value(QLatin1String("v"));
+            if (!st.isUndefined()) {
+                const double d = st.toDouble(-1);
+                if (!st.isDouble() || d < 0 || d != std::floor(d) || d >= double(styleCount))
+                    bad(QStringLiteral("estilo inexistente em %1").arg(where()));
+                cell.style = std::uint32_t(d);
+            }
             if (v.isDouble()) {
+                if (!std::isfinite(v.toDouble()))
+                    bad(QStringLiteral("valor inválido em %1").arg(where()));
                 cell.value = Value::fromNumber(v.toDouble());
             } else if (v.isString()) {
                 cell.value = Value::fromText(v.toString());
             } else if (v.isBool()) {
                 cell.value = Value::fromBool(v.toBool());
             } else if (!v.isUndefined()) {
-                bad(QStringLiteral("valor inválido em %1").arg(where));
+                bad(QStringLiteral("valor inválido em %1").arg(where()));
             }
-            if (co.contains(QLatin1String("e"))) {
-                const ErrorCode e = errorFromText(r.string(co, "e", {}));
-                if (e == ErrorCode::None || !v.isUndefined())
-                    bad(QStringLiteral("erro inválido em %1").arg(where));
-                cell.value = Value::fromError(e);
+            if (!e.isUndefined()) {
+                const ErrorCode code = e.isString() ? errorFromText(e.toString()) : ErrorCode::None;
+                if (code == ErrorCode::None || !v.isUndefined())
+                    bad(QStringLiteral("erro inválido em %1").arg(where()));
+                cell.value = Value::fromError(code);
             }
-            if (co.contains(QLatin1String("f"))) {
-                QString text = r.string(co, "f", {});
+            if (!f.isUndefined()) {
+                if (!f.isString())
+                    bad(QStringLiteral("fórmula inválida em %1").arg(where()));
+                QString text = f.toString();
                 if (text.startsWith(u'='))
                     text = text.mid(1);
                 try {
                     w.putFormula(s, pos.row, pos.col, compileFormula(text, s.id, names));
-                } catch (const FormulaError& e) {
+                } catch (const FormulaError& err) {
                     bad(QStringLiteral("fórmula inválida em %1: %2 (%3)")
-                            .arg(where, text, QString::fromStdString(e.what())));
+                            .arg(where(), text, QString::fromStdString(err.what())));
                 }
             }
         }

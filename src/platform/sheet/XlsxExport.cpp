@@ -1,30 +1,40 @@
 #include "platform/sheet/XlsxExport.h"
 
+#include "platform/sheet/CellRef.h"
+
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QHash>
-
-#include <xlsxwriter.h>
-
 #include <memory>
+#include <xlsxwriter.h>
 
 namespace bv::sheet {
 
 namespace {
 
-lxw_color_t rgb(const QColor& c) { return lxw_color_t(c.rgb() & 0xFFFFFF); }
+lxw_color_t rgb(const QColor& c)
+{
+    return lxw_color_t(c.rgb() & 0xFFFFFF);
+}
 
 uint8_t borderCode(BorderLine line)
 {
     switch (line) {
-    case BorderLine::Thin: return LXW_BORDER_THIN;
-    case BorderLine::Medium: return LXW_BORDER_MEDIUM;
-    case BorderLine::Thick: return LXW_BORDER_THICK;
-    case BorderLine::Dashed: return LXW_BORDER_DASHED;
-    case BorderLine::Dotted: return LXW_BORDER_DOTTED;
-    case BorderLine::Double: return LXW_BORDER_DOUBLE;
-    case BorderLine::None: break;
+    case BorderLine::Thin:
+        return LXW_BORDER_THIN;
+    case BorderLine::Medium:
+        return LXW_BORDER_MEDIUM;
+    case BorderLine::Thick:
+        return LXW_BORDER_THICK;
+    case BorderLine::Dashed:
+        return LXW_BORDER_DASHED;
+    case BorderLine::Dotted:
+        return LXW_BORDER_DOTTED;
+    case BorderLine::Double:
+        return LXW_BORDER_DOUBLE;
+    case BorderLine::None:
+        break;
     }
     return LXW_BORDER_NONE;
 }
@@ -32,11 +42,16 @@ uint8_t borderCode(BorderLine line)
 uint8_t paperCode(QPageSize::PageSizeId paper)
 {
     switch (paper) {
-    case QPageSize::Letter: return 1;
-    case QPageSize::Legal: return 5;
-    case QPageSize::A3: return 8;
-    case QPageSize::A5: return 11;
-    default: return 9; // A4
+    case QPageSize::Letter:
+        return 1;
+    case QPageSize::Legal:
+        return 5;
+    case QPageSize::A3:
+        return 8;
+    case QPageSize::A5:
+        return 11;
+    default:
+        return 9; // A4
     }
 }
 
@@ -105,18 +120,36 @@ public:
             format_set_bottom_color(f, bc);
         }
         switch (s.hAlign) {
-        case TextAlign::Left: format_set_align(f, LXW_ALIGN_LEFT); break;
-        case TextAlign::Center: format_set_align(f, LXW_ALIGN_CENTER); break;
-        case TextAlign::Right: format_set_align(f, LXW_ALIGN_RIGHT); break;
-        case TextAlign::Fill: format_set_align(f, LXW_ALIGN_FILL); break;
-        case TextAlign::Justify: format_set_align(f, LXW_ALIGN_JUSTIFY); break;
-        case TextAlign::CenterAcross: format_set_align(f, LXW_ALIGN_CENTER_ACROSS); break;
-        case TextAlign::General: break;
+        case TextAlign::Left:
+            format_set_align(f, LXW_ALIGN_LEFT);
+            break;
+        case TextAlign::Center:
+            format_set_align(f, LXW_ALIGN_CENTER);
+            break;
+        case TextAlign::Right:
+            format_set_align(f, LXW_ALIGN_RIGHT);
+            break;
+        case TextAlign::Fill:
+            format_set_align(f, LXW_ALIGN_FILL);
+            break;
+        case TextAlign::Justify:
+            format_set_align(f, LXW_ALIGN_JUSTIFY);
+            break;
+        case TextAlign::CenterAcross:
+            format_set_align(f, LXW_ALIGN_CENTER_ACROSS);
+            break;
+        case TextAlign::General:
+            break;
         }
         switch (s.vAlign) {
-        case VerticalAlign::Top: format_set_align(f, LXW_ALIGN_VERTICAL_TOP); break;
-        case VerticalAlign::Center: format_set_align(f, LXW_ALIGN_VERTICAL_CENTER); break;
-        case VerticalAlign::Bottom: break;
+        case VerticalAlign::Top:
+            format_set_align(f, LXW_ALIGN_VERTICAL_TOP);
+            break;
+        case VerticalAlign::Center:
+            format_set_align(f, LXW_ALIGN_VERTICAL_CENTER);
+            break;
+        case VerticalAlign::Bottom:
+            break;
         }
         if (s.wrap)
             format_set_text_wrap(f);
@@ -133,7 +166,10 @@ private:
     QHash<QString, lxw_format*> m_formats;
 };
 
-QByteArray utf8(const QString& s, int limit = 32767) { return s.left(limit).toUtf8(); }
+QByteArray utf8(const QString& s, int limit = 32767)
+{
+    return s.left(limit).toUtf8();
+}
 
 void writeCell(lxw_worksheet* ws, lxw_row_t r, lxw_col_t c, const CellData& d, lxw_format* f, bool styled)
 {
@@ -148,13 +184,19 @@ void writeCell(lxw_worksheet* ws, lxw_row_t r, lxw_col_t c, const CellData& d, l
         case CellType::Error:
             worksheet_write_formula_str(ws, r, c, formula.constData(), f, utf8(d.text).constData());
             break;
-        case CellType::Empty: worksheet_write_formula_str(ws, r, c, formula.constData(), f, ""); break;
+        case CellType::Empty:
+            worksheet_write_formula_str(ws, r, c, formula.constData(), f, "");
+            break;
         }
         return;
     }
     switch (d.type) {
-    case CellType::Number: worksheet_write_number(ws, r, c, d.number, f); break;
-    case CellType::Boolean: worksheet_write_boolean(ws, r, c, d.number != 0, f); break;
+    case CellType::Number:
+        worksheet_write_number(ws, r, c, d.number, f);
+        break;
+    case CellType::Boolean:
+        worksheet_write_boolean(ws, r, c, d.number != 0, f);
+        break;
     case CellType::Text:
         if (d.text.isEmpty())
             worksheet_write_blank(ws, r, c, f);
@@ -201,30 +243,23 @@ void writePageSetup(lxw_worksheet* ws, const SheetAccess& sheet)
         worksheet_set_print_scale(ws, uint16_t(std::clamp(ps.scale, 10, 400)));
     if (ps.headings)
         worksheet_print_row_col_headers(ws);
-    const uint8_t grid = sheet.showGridlines() ? (ps.gridlines ? LXW_SHOW_ALL_GRIDLINES : LXW_SHOW_SCREEN_GRIDLINES)
-                                               : (ps.gridlines ? LXW_SHOW_PRINT_GRIDLINES : LXW_HIDE_ALL_GRIDLINES);
+    const uint8_t grid = sheet.showGridlines()
+                             ? (ps.gridlines ? LXW_SHOW_ALL_GRIDLINES : LXW_SHOW_SCREEN_GRIDLINES)
+                             : (ps.gridlines ? LXW_SHOW_PRINT_GRIDLINES : LXW_HIDE_ALL_GRIDLINES);
     worksheet_gridlines(ws, grid);
 }
 
-// "A1:N60" or "1:2" as zero-based numbers; false when unreadable.
+// "A1:N60" as zero-based numbers; false when unreadable.
 bool parseRange(const QString& text, int& r1, int& c1, int& r2, int& c2)
 {
-    const QStringList parts = QString(text).remove(u'$').trimmed().split(u':');
-    if (parts.size() != 2)
+    RangePos r;
+    if (!parseRangeAddress(text.trimmed(), r) || !r.valid())
         return false;
-    auto cell = [](const QString& s, int& r, int& c) {
-        int i = 0, col = 0;
-        while (i < s.size() && s[i].isLetter())
-            col = col * 26 + (s[i++].toUpper().unicode() - u'A' + 1);
-        bool ok = false;
-        const int row = s.mid(i).toInt(&ok);
-        if (!ok || col <= 0 || row <= 0 || i == 0)
-            return false;
-        r = row - 1;
-        c = col - 1;
-        return true;
-    };
-    return cell(parts[0], r1, c1) && cell(parts[1], r2, c2);
+    r1 = r.row1 - 1;
+    c1 = r.col1 - 1;
+    r2 = r.row2 - 1;
+    c2 = r.col2 - 1;
+    return true;
 }
 
 } // namespace
@@ -297,7 +332,8 @@ XlsxResult exportXlsx(const WorkbookAccess& book, const QString& path, const QLi
         for (int c = 1; c <= cols; ++c) {
             lxw_row_col_options o{};
             o.hidden = sheet.isColumnHidden(c) ? 1 : 0;
-            worksheet_set_column_opt(ws, lxw_col_t(c - 1), lxw_col_t(c - 1), sheet.columnWidth(c), nullptr, &o);
+            worksheet_set_column_opt(ws, lxw_col_t(c - 1), lxw_col_t(c - 1), sheet.columnWidth(c), nullptr,
+                                     &o);
         }
         for (int r = 1; r <= rows; ++r) {
             const double h = sheet.rowHeight(r);
@@ -317,7 +353,8 @@ XlsxResult exportXlsx(const WorkbookAccess& book, const QString& path, const QLi
                 const bool styled = styleKey(st) != plainKey;
                 if (d.type == CellType::Empty && d.formula.isEmpty() && !styled)
                     continue;
-                writeCell(ws, lxw_row_t(r - 1), lxw_col_t(c - 1), d, styled ? writer.format(st) : nullptr, styled);
+                writeCell(ws, lxw_row_t(r - 1), lxw_col_t(c - 1), d, styled ? writer.format(st) : nullptr,
+                          styled);
             }
 
         if (sheet.frozenRows() > 0 || sheet.frozenCols() > 0)
@@ -329,7 +366,8 @@ XlsxResult exportXlsx(const WorkbookAccess& book, const QString& path, const QLi
             worksheet_print_area(ws, lxw_row_t(r1), lxw_col_t(c1), lxw_row_t(r2), lxw_col_t(c2));
         const QStringList titleRows = QString(ps.printTitleRows).remove(u'$').split(u':');
         if (titleRows.size() == 2 && titleRows[0].toInt() > 0 && titleRows[1].toInt() >= titleRows[0].toInt())
-            worksheet_repeat_rows(ws, lxw_row_t(titleRows[0].toInt() - 1), lxw_row_t(titleRows[1].toInt() - 1));
+            worksheet_repeat_rows(ws, lxw_row_t(titleRows[0].toInt() - 1),
+                                  lxw_row_t(titleRows[1].toInt() - 1));
         if (sheet.isProtected())
             worksheet_protect(ws, nullptr, nullptr);
         if (s == active)
@@ -340,7 +378,8 @@ XlsxResult exportXlsx(const WorkbookAccess& book, const QString& path, const QLi
     const lxw_error err = workbook_close(wb);
     if (err != LXW_NO_ERROR) {
         QFile::remove(temp);
-        result.error = QStringLiteral("Erro ao gravar %1: %2").arg(path, QString::fromUtf8(lxw_strerror(err)));
+        result.error =
+            QStringLiteral("Erro ao gravar %1: %2").arg(path, QString::fromUtf8(lxw_strerror(err)));
         return result;
     }
     if (QFile::exists(path) && !QFile::remove(path)) {

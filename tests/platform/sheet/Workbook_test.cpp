@@ -90,6 +90,20 @@ TEST(Workbook, RecalculatesInDependencyOrderAcrossAChain)
     EXPECT_DOUBLE_EQ(wb.NumberRC(200, 1), 200);
     wb.SetNumberRC(1, 1, 1000);
     EXPECT_DOUBLE_EQ(wb.NumberRC(200, 1), 1199);
+    // after a full pass the kept graph must follow formula edits and moves
+    wb.recalcAll();
+    wb.SetFormulaRC(100, 1, "A99+1000"); // one link adds 999 more
+    EXPECT_DOUBLE_EQ(wb.NumberRC(200, 1), 2198);
+    wb.recalcAll();
+    wb.SetNumberRC(1, 1, 0);
+    EXPECT_DOUBLE_EQ(wb.NumberRC(200, 1), 1198);
+    wb.recalcAll();
+    wb.MoveRange(1, 1, 1, 1, 0, 2); // the input moves to C1, A2 follows it
+    EXPECT_EQ(wb.FormulaRC(2, 1), "C1+1");
+    wb.SetNumberRC(1, 3, 1);
+    EXPECT_DOUBLE_EQ(wb.NumberRC(200, 1), 1199);
+    wb.recalcAll();
+    EXPECT_DOUBLE_EQ(wb.NumberRC(200, 1), 1199);
 }
 
 TEST(Workbook, ManualRecalculation)

@@ -1,5 +1,6 @@
 // The views on the real workbook engine: a formatted workbook file shown in
 // the grid, edited, printed and exported.
+#include "PdfText.h"
 #include "platform/sheet/EngineAccess.h"
 #include "platform/sheet/GridView.h"
 #include "platform/sheet/SheetPaginator.h"
@@ -55,17 +56,6 @@ protected:
     GridView view;
     int beeps = 0;
 };
-
-QStringList pdfPages(const QString& file)
-{
-    QProcess p;
-    p.start(QStringLiteral("pdftotext"), {QStringLiteral("-layout"), file, QStringLiteral("-")});
-    p.waitForFinished(30000);
-    QStringList pages = QString::fromUtf8(p.readAllStandardOutput()).split(u'\f');
-    if (!pages.isEmpty() && pages.last().trimmed().isEmpty())
-        pages.removeLast();
-    return pages;
-}
 
 } // namespace
 
@@ -126,7 +116,8 @@ TEST_F(EngineFixture, LockedFormulaCellsRefuseTypingAndBadFormulasAreRejected)
 TEST_F(EngineFixture, EngineEditHandlersSeeGridEdits)
 {
     show();
-    QObject::connect(&book, &Workbook::editEnding, [](int, int, int, QString* text) { *text = text->trimmed(); });
+    QObject::connect(&book, &Workbook::editEnding,
+                     [](int, int, int, QString* text) { *text = text->trimmed(); });
     bool started = false;
     QObject::connect(&book, &Workbook::editStarting, [&](int, int, int, bool*) { started = true; });
     view.setActiveCell(5, 4);

@@ -3,6 +3,7 @@
 
 #include <QApplication>
 #include <QClipboard>
+#include <QHeaderView>
 #include <QSignalSpy>
 #include <QTableView>
 #include <QTest>
@@ -276,4 +277,25 @@ TEST_F(GridFixture, HiddenRowsColumnsAndSizesComeFromTheSheet)
     EXPECT_TRUE(view.table()->isRowHidden(2));
     EXPECT_TRUE(view.table()->isRowHidden(0)) << "frozen rows live in the upper table";
     EXPECT_EQ(view.table()->columnWidth(0), 145);
+}
+
+TEST_F(GridFixture, SheetTabsSwitchTheSheetShown)
+{
+    MemorySheet& second = book.add(QStringLiteral("Impostos & Taxas"));
+    second.text(1, 1, QStringLiteral("segunda"));
+    book.layoutChanged();
+    view.setSheetTabsVisible(true);
+    QSignalSpy changed(&view, &GridView::sheetChanged);
+    view.setCurrentSheet(2);
+    EXPECT_EQ(changed.count(), 1);
+    EXPECT_EQ(book.currentSheet(), 2);
+    EXPECT_EQ(view.currentSheetAccess(), &second);
+    EXPECT_EQ(view.model()->data(view.model()->index(0, 0)).toString(), QStringLiteral("segunda"));
+    view.setCurrentSheet(9); // no such sheet: nothing happens
+    EXPECT_EQ(view.currentSheet(), 2);
+
+    view.setHeadingsVisible(false);
+    EXPECT_TRUE(view.table()->verticalHeader()->isHidden());
+    view.setHeadingsVisible(true);
+    EXPECT_FALSE(view.table()->verticalHeader()->isHidden());
 }

@@ -6,7 +6,6 @@
 #include <QHash>
 #include <QLocale>
 #include <QSet>
-
 #include <memory>
 
 namespace bvtest {
@@ -63,11 +62,15 @@ public:
     {
         QLocale br(QLocale::Portuguese, QLocale::Brazil);
         switch (d.type) {
-        case CellType::Number: return br.toString(d.number, 'f', 2);
+        case CellType::Number:
+            return br.toString(d.number, 'f', 2);
         case CellType::Text:
-        case CellType::Error: return d.text;
-        case CellType::Boolean: return d.number != 0 ? "VERDADEIRO" : "FALSO";
-        case CellType::Empty: break;
+        case CellType::Error:
+            return d.text;
+        case CellType::Boolean:
+            return d.number != 0 ? "VERDADEIRO" : "FALSO";
+        case CellType::Empty:
+            break;
         }
         return {};
     }

@@ -1,4 +1,5 @@
 #include "MemoryWorkbook.h"
+#include "PdfText.h"
 #include "platform/sheet/SheetPaginator.h"
 #include "platform/sheet/SheetPrinter.h"
 
@@ -13,18 +14,6 @@ using bvtest::MemorySheet;
 using bvtest::MemoryWorkbook;
 
 namespace {
-
-// Pages of a PDF as text, through poppler's pdftotext.
-QStringList pdfPages(const QString& file)
-{
-    QProcess p;
-    p.start(QStringLiteral("pdftotext"), {QStringLiteral("-layout"), file, QStringLiteral("-")});
-    p.waitForFinished(30000);
-    QStringList pages = QString::fromUtf8(p.readAllStandardOutput()).split(u'\f');
-    if (!pages.isEmpty() && pages.last().trimmed().isEmpty())
-        pages.removeLast();
-    return pages;
-}
 
 class PrintFixture : public ::testing::Test {
 protected:

@@ -1,3 +1,4 @@
+#include "MemoryWorkbook.h"
 #include "platform/sheet/SheetZoom.h"
 
 #include <gtest/gtest.h>
@@ -45,4 +46,18 @@ TEST(FitZoom, PageFollowsSheetOrientation)
     EXPECT_EQ(pageSizeForSheet(portrait, false, true), QSizeF(15000, 10000));
     EXPECT_EQ(pageSizeForSheet(QSizeF(15000, 10000), true, false), QSizeF(10000, 15000));
     EXPECT_EQ(pageSizeForSheet(QSizeF(15000, 10000), true, true), QSizeF(15000, 10000));
+}
+
+TEST(FitZoom, VisibleAreaLeavesHiddenRowsAndColumnsOut)
+{
+    bvtest::MemorySheet sheet;
+    sheet.widths.insert(2, 20); // 145 pixels
+    sheet.hiddenCols.insert(3);
+    sheet.hiddenRows.insert(2);
+    sheet.heights.insert(3, 30);
+    // Columns: 75 + 145 pixels (the third hidden) at 15 twips a pixel;
+    // rows: 15 + 30 points (the second hidden) at 20 twips a point.
+    EXPECT_EQ(visibleAreaTwips(sheet, 3, 3), QSizeF(220 * 15, 45 * 20));
+    EXPECT_EQ(visibleAreaTwips(sheet, 0, 0), QSizeF(0, 0));
+    EXPECT_EQ(fitZoom(0, 0, QSizeF(10000, 15000), 10), 100) << "nothing visible: one blank page";
 }

@@ -65,7 +65,9 @@ TEST(XlsxExport, AnIndependentReaderSeesTheSameWorkbook)
         b.number(5, c, c - 1);
     b.put(5, 14, CellData{CellType::Number, 78, {}, QStringLiteral("SUM(B5:M5)"), {}, {}});
     b.put(6, 1, CellData{CellType::Number, 0.175, {}, QStringLiteral("'Impostos & Taxas'!B7"), {}, {}});
-    b.put(6, 2, CellData{CellType::Text, 0, QStringLiteral("ok"), QStringLiteral("IF(A6>0,\"ok\",\"não\")"), {}, {}});
+    b.put(
+        6, 2,
+        CellData{CellType::Text, 0, QStringLiteral("ok"), QStringLiteral("IF(A6>0,\"ok\",\"não\")"), {}, {}});
     b.put(6, 3, CellData{CellType::Error, 0, QStringLiteral("#N/A"), {}, {}, {}});
     b.number(7, 1, 1234.5678901234567);
     b.styles.insert({5, 14}, money);

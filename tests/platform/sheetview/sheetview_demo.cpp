@@ -1,7 +1,8 @@
 // A formatted sheet in the grid, printed to PDF and exported to xlsx, for a
 // person to look at (screenshots under Xvfb). Not a test.
-//   sheetview_demo [--pdf out.pdf] [--xlsx out.xlsx] [--quit-after ms]
+//   sheetview_demo [--book file.bwb] [--sheet name] [--pdf out.pdf] [--xlsx out.xlsx] [--quit-after ms]
 #include "MemoryWorkbook.h"
+#include "platform/sheet/EngineAccess.h"
 #include "platform/sheet/GridView.h"
 #include "platform/sheet/SheetPrinter.h"
 #include "platform/sheet/XlsxExport.h"
@@ -58,7 +59,8 @@ void build(MemoryWorkbook& book)
 
     s.text(1, 1, QStringLiteral("Projeção dos Resultados — Ano I (valores em R$)"));
     s.styles.insert({1, 1}, title);
-    const QStringList months = {"Jan", "Fev", "Mar", "Abr", "Mai", "Jun", "Jul", "Ago", "Set", "Out", "Nov", "Dez"};
+    const QStringList months = {"Jan", "Fev", "Mar", "Abr", "Mai", "Jun",
+                                "Jul", "Ago", "Set", "Out", "Nov", "Dez"};
     s.text(3, 1, QStringLiteral("Descrição"));
     s.styles.insert({3, 1}, head);
     for (int m = 0; m < 12; ++m) {
@@ -146,23 +148,35 @@ void build(MemoryWorkbook& book)
 int main(int argc, char** argv)
 {
     QApplication app(argc, argv);
-    MemoryWorkbook book;
-    build(book);
     const QStringList args = app.arguments();
+    MemoryWorkbook memory;
+    Workbook engine;
+    EngineWorkbookAccess engineAccess(engine);
+    WorkbookAccess* book = &memory;
+    const qsizetype at = args.indexOf(QStringLiteral("--book"));
+    if (at > 0 && at + 1 < args.size()) {
+        engine.load(args[at + 1]);
+        book = &engineAccess;
+        const qsizetype named = args.indexOf(QStringLiteral("--sheet"));
+        if (named > 0 && named + 1 < args.size() && engine.findSheet(args[named + 1]) > 0)
+            engine.SetSheet(engine.findSheet(args[named + 1]));
+    } else {
+        build(memory);
+    }
     int quitAfter = -1;
     for (int i = 1; i + 1 < args.size(); ++i) {
         if (args[i] == "--pdf") {
             QPdfWriter pdf(args[i + 1]);
             pdf.setResolution(300);
-            printSheets(book, {1}, pdf);
+            printSheets(*book, {book->currentSheet()}, pdf);
         } else if (args[i] == "--xlsx") {
-            exportXlsx(book, args[i + 1]);
+            exportXlsx(*book, args[i + 1]);
         } else if (args[i] == "--quit-after") {
             quitAfter = args[i + 1].toInt();
         }
     }
     GridView view;
-    view.setWorkbook(&book);
+    view.setWorkbook(book);
     view.setSheetTabsVisible(true);
     view.resize(1240, 720);
     view.setWindowTitle(QStringLiteral("Planilha"));
