@@ -46,8 +46,9 @@ private:
 };
 
 Dialogo::Dialogo(QWidget* principal)
-    : QDialog(principal, Qt::Tool | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint)
-    , m_principal(principal)
+    : QDialog(principal,
+              Qt::Tool | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint),
+      m_principal(principal)
 {
     setWindowTitle(QStringLiteral("Por favor, aguarde"));
     setModal(false);
@@ -103,7 +104,10 @@ Dialogo* Dialogo::Carrega(QWidget* principal)
     return g_dialogo;
 }
 
-Dialogo* Dialogo::Instancia() { return g_dialogo; }
+Dialogo* Dialogo::Instancia()
+{
+    return g_dialogo;
+}
 
 void Dialogo::Descarrega()
 {
@@ -124,15 +128,23 @@ void Dialogo::Descarrega()
 QColor Dialogo::CorAnimacao(int atraso)
 {
     switch (atraso) {
-    case 0: return QColor(0x00, 0x00, 0x00);
-    case 1: return QColor(0x40, 0x40, 0x40);
-    case 2: return QColor(0x80, 0x80, 0x80);
-    case 3: return QColor(0xC0, 0xC0, 0xC0);
-    default: return QColor(0xE0, 0xE0, 0xE0);
+    case 0:
+        return QColor(0x00, 0x00, 0x00);
+    case 1:
+        return QColor(0x40, 0x40, 0x40);
+    case 2:
+        return QColor(0x80, 0x80, 0x80);
+    case 3:
+        return QColor(0xC0, 0xC0, 0xC0);
+    default:
+        return QColor(0xE0, 0xE0, 0xE0);
     }
 }
 
-QColor Dialogo::CorLinha(int linha) const { return CorAnimacao((m_cabeca + linha) % 8); }
+QColor Dialogo::CorLinha(int linha) const
+{
+    return CorAnimacao((m_cabeca + linha) % 8);
+}
 
 void Dialogo::Tick()
 {
@@ -159,7 +171,10 @@ void Dialogo::Espera(const QString& texto, int itensSumario)
     m_pbar->setValue(m_pbar->minimum());
 }
 
-void Dialogo::AtualizaMensagem(const QString& texto) { m_aviso->setText(texto); }
+void Dialogo::AtualizaMensagem(const QString& texto)
+{
+    m_aviso->setText(texto);
+}
 
 void Dialogo::showEvent(QShowEvent* e)
 {

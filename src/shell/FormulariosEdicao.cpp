@@ -105,11 +105,26 @@ void EditorTextoSimples::SetaEstiloFonte(const QString& estilo)
     m_texto->mergeCurrentCharFormat(f);
 }
 
-void EditorTextoSimples::alinha(Qt::Alignment a) { m_texto->setAlignment(a); }
-void EditorTextoSimples::AlinharEsquerda() { alinha(Qt::AlignLeft | Qt::AlignAbsolute); }
-void EditorTextoSimples::AlinharCentro() { alinha(Qt::AlignHCenter); }
-void EditorTextoSimples::AlinharDireita() { alinha(Qt::AlignRight | Qt::AlignAbsolute); }
-void EditorTextoSimples::AlinharJustificar() { alinha(Qt::AlignJustify); }
+void EditorTextoSimples::alinha(Qt::Alignment a)
+{
+    m_texto->setAlignment(a);
+}
+void EditorTextoSimples::AlinharEsquerda()
+{
+    alinha(Qt::AlignLeft | Qt::AlignAbsolute);
+}
+void EditorTextoSimples::AlinharCentro()
+{
+    alinha(Qt::AlignHCenter);
+}
+void EditorTextoSimples::AlinharDireita()
+{
+    alinha(Qt::AlignRight | Qt::AlignAbsolute);
+}
+void EditorTextoSimples::AlinharJustificar()
+{
+    alinha(Qt::AlignJustify);
+}
 
 void EditorTextoSimples::recua(int passo)
 {
@@ -118,8 +133,14 @@ void EditorTextoSimples::recua(int passo)
     f.setIndent(std::max(0, f.indent() + passo));
     c.setBlockFormat(f);
 }
-void EditorTextoSimples::DiminuirRecuo() { recua(-1); }
-void EditorTextoSimples::AumentarRecuo() { recua(1); }
+void EditorTextoSimples::DiminuirRecuo()
+{
+    recua(-1);
+}
+void EditorTextoSimples::AumentarRecuo()
+{
+    recua(1);
+}
 
 void EditorTextoSimples::FormataFonte(const QString& nome)
 {
@@ -159,6 +180,9 @@ long EditorTextoSimples::CriaTabela(int linhas, int colunas)
     f.setCellPadding(3);
     f.setBorder(1);
     f.setWidth(QTextLength(QTextLength::PercentageLength, 100));
-    m_texto->textCursor().insertTable(linhas, colunas, f);
+    QTextCursor cursor = m_texto->textCursor();
+    QTextTable* tabela = cursor.insertTable(linhas, colunas, f);
+    // Typing goes on in the first cell.
+    m_texto->setTextCursor(tabela->cellAt(0, 0).firstCursorPosition());
     return m_proximaTabela++;
 }

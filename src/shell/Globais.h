@@ -12,3 +12,7 @@ extern bool AutoGravacaoAtiva;
 // True while a long operation (the print layout) may go on; closing the
 // wait box clears it.
 extern bool ContinuarProcesso;
+
+// The same two switches under the names the printing code uses.
+inline bool& AutoSalvamentoAtivo = AutoGravacaoAtiva;
+inline bool& ContinuaProcessamento = ContinuarProcesso;

@@ -2,53 +2,164 @@
 
 #include "foundation/ServicoMensagens.h"
 
-void IAplicacao::SemTratador() { ServicoMensagens().beep(); }
+void IAplicacao::SemTratador()
+{
+    ServicoMensagens().beep();
+}
 
 QString IAplicacao::FormataNoNavegador(int statusEdicao, const QString& titulo) const
 {
     const QString texto = titulo.toHtmlEscaped();
     switch (statusEdicao) {
     case 1:
-        return QStringLiteral("<TextBlock><Bold><Run Foreground='Green'>%1</Run></Bold></TextBlock>").arg(texto);
+        return QStringLiteral("<TextBlock><Bold><Run Foreground='Green'>%1</Run></Bold></TextBlock>")
+            .arg(texto);
     case 4:
-        return QStringLiteral("<TextBlock><Run Foreground='Red' TextDecorations='Strikethrough'>%1</Run></TextBlock>")
+        return QStringLiteral(
+                   "<TextBlock><Run Foreground='Red' TextDecorations='Strikethrough'>%1</Run></TextBlock>")
             .arg(texto);
     default:
         return QStringLiteral("<TextBlock>%1</TextBlock>").arg(texto);
     }
 }
 
-bool IAplicacao::PlanoNovo(const QString&) { SemTratador(); return false; }
-void IAplicacao::PlanoAbrir() { SemTratador(); }
-bool IAplicacao::PlanoAbrirRecentFile(const QString&) { SemTratador(); return false; }
-void IAplicacao::PlanoSalvarComo() { SemTratador(); }
-void IAplicacao::PlanoEditar() { SemTratador(); }
-void IAplicacao::ConfImp() { SemTratador(); }
-void IAplicacao::PlanoVisualizarImpressao() { SemTratador(); }
-void IAplicacao::PlanoImprimir(bool, bool) { SemTratador(); }
-void IAplicacao::PlanoImprimirTopico() { SemTratador(); }
-void IAplicacao::PlanoTrocarModelo() { SemTratador(); }
-void IAplicacao::PlanoExportar() { SemTratador(); }
-void IAplicacao::Editar_Desfazer() { SemTratador(); }
-void IAplicacao::Editar_Repetir() { SemTratador(); }
-void IAplicacao::Editar_Recortar() { SemTratador(); }
-void IAplicacao::Editar_Copiar() { SemTratador(); }
-void IAplicacao::Editar_Colar() { SemTratador(); }
-void IAplicacao::Editar_Limpar() { SemTratador(); }
-void IAplicacao::Editar_SelTudo() { SemTratador(); }
-void IAplicacao::ItemStatusEdicao(int) { SemTratador(); }
-void IAplicacao::ModoAprendizado(bool) { SemTratador(); }
-void IAplicacao::EditarTelaCheia(bool) { SemTratador(); }
-void IAplicacao::VerificarOrtografia() { SemTratador(); }
-bool IAplicacao::ConsisteTodasEntradaDeDados(const QString&) { SemTratador(); return false; }
-void IAplicacao::TopicoAlterarTitulo() { SemTratador(); }
-void IAplicacao::TextoInserirFigura() { SemTratador(); }
-bool IAplicacao::FormatarTabela() { SemTratador(); return false; }
-void IAplicacao::TabelaInserirLinha() { SemTratador(); }
-void IAplicacao::TabelaInserirColuna() { SemTratador(); }
-void IAplicacao::TabelaExcluirLinha() { SemTratador(); }
-void IAplicacao::TabelaExcluirColuna() { SemTratador(); }
-void IAplicacao::NavegadorMoverAvancar() { SemTratador(); }
-void IAplicacao::NavegadorMoverAnterior() { SemTratador(); }
-void IAplicacao::NavegadorAbrirAll() { SemTratador(); }
-void IAplicacao::NavegadorFecharAll() { SemTratador(); }
+bool IAplicacao::PlanoNovo(const QString&)
+{
+    SemTratador();
+    return false;
+}
+void IAplicacao::PlanoAbrir()
+{
+    SemTratador();
+}
+bool IAplicacao::PlanoAbrirRecentFile(const QString&)
+{
+    SemTratador();
+    return false;
+}
+void IAplicacao::PlanoSalvarComo()
+{
+    SemTratador();
+}
+void IAplicacao::PlanoEditar()
+{
+    SemTratador();
+}
+void IAplicacao::ConfImp()
+{
+    SemTratador();
+}
+void IAplicacao::PlanoVisualizarImpressao()
+{
+    SemTratador();
+}
+void IAplicacao::PlanoImprimir(bool, bool)
+{
+    SemTratador();
+}
+void IAplicacao::PlanoImprimirTopico()
+{
+    SemTratador();
+}
+void IAplicacao::PlanoTrocarModelo()
+{
+    SemTratador();
+}
+void IAplicacao::PlanoExportar()
+{
+    SemTratador();
+}
+void IAplicacao::Editar_Desfazer()
+{
+    SemTratador();
+}
+void IAplicacao::Editar_Repetir()
+{
+    SemTratador();
+}
+void IAplicacao::Editar_Recortar()
+{
+    SemTratador();
+}
+void IAplicacao::Editar_Copiar()
+{
+    SemTratador();
+}
+void IAplicacao::Editar_Colar()
+{
+    SemTratador();
+}
+void IAplicacao::Editar_Limpar()
+{
+    SemTratador();
+}
+void IAplicacao::Editar_SelTudo()
+{
+    SemTratador();
+}
+void IAplicacao::ItemStatusEdicao(int)
+{
+    SemTratador();
+}
+void IAplicacao::ModoAprendizado(bool)
+{
+    SemTratador();
+}
+void IAplicacao::EditarTelaCheia(bool)
+{
+    SemTratador();
+}
+void IAplicacao::VerificarOrtografia()
+{
+    SemTratador();
+}
+bool IAplicacao::ConsisteTodasEntradaDeDados(const QString&)
+{
+    SemTratador();
+    return false;
+}
+void IAplicacao::TopicoAlterarTitulo()
+{
+    SemTratador();
+}
+void IAplicacao::TextoInserirFigura()
+{
+    SemTratador();
+}
+bool IAplicacao::FormatarTabela()
+{
+    SemTratador();
+    return false;
+}
+void IAplicacao::TabelaInserirLinha()
+{
+    SemTratador();
+}
+void IAplicacao::TabelaInserirColuna()
+{
+    SemTratador();
+}
+void IAplicacao::TabelaExcluirLinha()
+{
+    SemTratador();
+}
+void IAplicacao::TabelaExcluirColuna()
+{
+    SemTratador();
+}
+void IAplicacao::NavegadorMoverAvancar()
+{
+    SemTratador();
+}
+void IAplicacao::NavegadorMoverAnterior()
+{
+    SemTratador();
+}
+void IAplicacao::NavegadorAbrirAll()
+{
+    SemTratador();
+}
+void IAplicacao::NavegadorFecharAll()
+{
+    SemTratador();
+}

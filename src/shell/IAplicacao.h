@@ -8,12 +8,12 @@
 
 // The summary line on display, as the window shows it.
 struct ItemSumarioVista {
-    QString Key;            // also the key of its navigator node
-    QString Classe;         // "T" text, "P" spreadsheet, "E" data entry
+    QString Key;    // also the key of its navigator node
+    QString Classe; // "T" text, "P" spreadsheet, "E" data entry
     QString Titulo;
     QString TituloCompleto;
-    int StatusEdicao = 2;   // 1 concluded, 2 in edit, 4 ignored
-    int OrdemSumario = 0;   // 1-based position in the summary
+    int StatusEdicao = 2; // 1 concluded, 2 in edit, 4 ignored
+    int OrdemSumario = 0; // 1-based position in the summary
 };
 
 class IAplicacao {
@@ -24,12 +24,12 @@ public:
     virtual bool PlanoAberto() const = 0;
     virtual QString PlanoNome() const = 0;
     virtual QString PlanoNomeArquivo() const = 0;
-    virtual int PlanoMinutos() const = 0;              // auto-save interval; < 1 means none
+    virtual int PlanoMinutos() const = 0; // auto-save interval; < 1 means none
     virtual long PlanoMinutosEdicao() const = 0;
     virtual void DefinePlanoMinutosEdicao(long minutos) = 0;
-    virtual bool PlanoModificado() const = 0;          // status bit 4
-    virtual void MarcaPlanoModificado() = 0;           // LigaStatus 4
-    virtual QString AnotacaoTexto() const = 0;         // RTF or ""
+    virtual bool PlanoModificado() const = 0;  // status bit 4
+    virtual void MarcaPlanoModificado() = 0;   // LigaStatus 4
+    virtual QString AnotacaoTexto() const = 0; // RTF or ""
     virtual void DefineAnotacaoTexto(const QString& rtf) = 0;
     virtual std::optional<ItemSumarioVista> ItemAtual() const = 0;
     virtual int SumarioQuantidade() const = 0;
@@ -64,7 +64,7 @@ public:
     virtual void Editar_Colar();
     virtual void Editar_Limpar();
     virtual void Editar_SelTudo();
-    virtual void ItemStatusEdicao(int status);          // on the current topic, not silent
+    virtual void ItemStatusEdicao(int status); // on the current topic, not silent
     virtual void ModoAprendizado(bool ativar);
     virtual void EditarTelaCheia(bool ativar);
     virtual void VerificarOrtografia();

@@ -15,7 +15,7 @@ public:
     // Status pane 0 (messages) or 1 (the open plan's file).
     virtual void DefineTextoStatus(int painel, const QString& texto) = 0;
     virtual QString TextoStatus(int painel) const = 0;
-    virtual void ReiniciaTimerStatus() = 0;   // counts six seconds anew
+    virtual void ReiniciaTimerStatus() = 0; // counts six seconds anew
     virtual void ParaTimerStatus() = 0;
     virtual void DefineTimerAutoSave(bool ligado) = 0;
     virtual bool TimerAutoSaveLigado() const = 0;

@@ -100,17 +100,27 @@ QString textoDaMarcacao(const QString& marcacao)
     return t;
 }
 
-void beep() { ServicoMensagens().beep(); }
+void beep()
+{
+    ServicoMensagens().beep();
+}
 
 } // namespace
 
-MDIBravento* JanelaPrincipal() { return g_janela; }
+MDIBravento* JanelaPrincipal()
+{
+    return g_janela;
+}
+
+QDockWidget* ControlePorId(int id)
+{
+    return g_janela ? g_janela->Painel(id) : nullptr;
+}
 
 MDIBravento::MDIBravento(IAplicacao* aplicacao, std::unique_ptr<IFabricaFormularios> fabrica, QWidget* parent)
-    : QMainWindow(parent)
-    , m_aplicacao(aplicacao)
-    , m_fabrica(fabrica ? std::move(fabrica) : std::make_unique<FabricaFormulariosPadrao>())
-    , m_barra(new TBarraComandos(this))
+    : QMainWindow(parent), m_aplicacao(aplicacao),
+      m_fabrica(fabrica ? std::move(fabrica) : std::make_unique<FabricaFormulariosPadrao>()),
+      m_barra(new TBarraComandos(this))
 {
     g_janela = this;
     setObjectName(QStringLiteral("MDIBravento"));
@@ -125,6 +135,9 @@ MDIBravento::MDIBravento(IAplicacao* aplicacao, std::unique_ptr<IFabricaFormular
     m_barra->CriaMenus(this);
     m_barra->CriaBarrasFerramentas(this);
     connect(m_barra, &TBarraComandos::executada, this, &MDIBravento::ExecutaAcao);
+    connect(m_barra, &TBarraComandos::tabelaEscolhida, this, [this](int linhas, int colunas) {
+        editor([linhas, colunas](IEditorTexto& e) { e.CriaTabela(linhas, colunas); });
+    });
     connect(m_barra, &TBarraComandos::corFonteEscolhida, this,
             [this](int indice) { editor([indice](IEditorTexto& e) { e.FormataFonteCor(indice); }); });
 
@@ -159,14 +172,14 @@ MDIBravento::MDIBravento(IAplicacao* aplicacao, std::unique_ptr<IFabricaFormular
     m_centro->addWidget(m_painelTarefas);
     m_centro->addWidget(m_vazio);
     setCentralWidget(m_centro);
-    connect(m_painelTarefas, &frmPainelTarefas::novoPlano, this, [this](const QString& chave) {
-        naAplicacao([&](IAplicacao& a) { a.PlanoNovo(chave); });
-    });
+    connect(m_painelTarefas, &frmPainelTarefas::novoPlano, this,
+            [this](const QString& chave) { naAplicacao([&](IAplicacao& a) { a.PlanoNovo(chave); }); });
     connect(m_painelTarefas, &frmPainelTarefas::abreRecente, this, [this](const QString& caminho) {
         naAplicacao([&](IAplicacao& a) { a.PlanoAbrirRecentFile(caminho); });
     });
 
     qApp->installEventFilter(this);
+    DefineMenuRecentes(this);
 
     m_controle = std::make_unique<TControleInterface>(*this, m_aplicacao);
     DefineControleInterface(m_controle.get());
@@ -177,6 +190,7 @@ MDIBravento::MDIBravento(IAplicacao* aplicacao, std::unique_ptr<IFabricaFormular
 MDIBravento::~MDIBravento()
 {
     qApp->removeEventFilter(this);
+    DefineMenuRecentes(nullptr);
     Dialogo::Descarrega();
     // The panes and forms go before the maps that their signals reach.
     DestroiPaineisEdicao();
@@ -232,7 +246,10 @@ frmAnotacao* MDIBravento::FormEdicaoAnotacoes() const
     return qobject_cast<frmAnotacao*>(forma(Formulario::Anotacao));
 }
 
-IEditorTexto* MDIBravento::EditorTexto() const { return dynamic_cast<IEditorTexto*>(FormEdicaoTextos()); }
+IEditorTexto* MDIBravento::EditorTexto() const
+{
+    return dynamic_cast<IEditorTexto*>(FormEdicaoTextos());
+}
 
 QTreeWidget* MDIBravento::tNavegador() const
 {
@@ -252,28 +269,31 @@ QTextEdit* MDIBravento::tTexto() const
 
 void MDIBravento::criaFormulariosEdicao()
 {
-    for (Formulario f : {Formulario::Navegador, Formulario::Orientacao, Formulario::Consultoria,
-                         Formulario::Exemplo, Formulario::Anotacao, Formulario::Consistencia, Formulario::EdicaoED,
-                         Formulario::EdicaoTexto, Formulario::EdicaoPlanilha, Formulario::MaisInfo})
+    for (Formulario f :
+         {Formulario::Navegador, Formulario::Orientacao, Formulario::Consultoria, Formulario::Exemplo,
+          Formulario::Anotacao, Formulario::Consistencia, Formulario::EdicaoED, Formulario::EdicaoTexto,
+          Formulario::EdicaoPlanilha, Formulario::MaisInfo})
         garanteForma(f);
     // The editors and the learning-mode form live in the central area,
     // hidden until one is brought to the front.
-    for (Formulario f : {Formulario::EdicaoED, Formulario::EdicaoTexto, Formulario::EdicaoPlanilha,
-                         Formulario::MaisInfo}) {
+    for (Formulario f :
+         {Formulario::EdicaoED, Formulario::EdicaoTexto, Formulario::EdicaoPlanilha, Formulario::MaisInfo}) {
         QWidget* w = forma(f);
         if (w && m_centro->indexOf(w) < 0)
             m_centro->addWidget(w);
     }
     if (m_centro->currentWidget() != m_painelTarefas)
         m_centro->setCurrentWidget(m_vazio);
+    // The editors are loaded: the status commands may act.
+    F_FlagManual = true;
 }
 
 void MDIBravento::DestroiFormulariosEdicao()
 {
-    for (Formulario f : {Formulario::Navegador, Formulario::Consultoria, Formulario::Orientacao,
-                         Formulario::Exemplo, Formulario::MaisInfo, Formulario::EdicaoTexto,
-                         Formulario::EdicaoPlanilha, Formulario::EdicaoED, Formulario::Anotacao,
-                         Formulario::Consistencia}) {
+    for (Formulario f :
+         {Formulario::Navegador, Formulario::Consultoria, Formulario::Orientacao, Formulario::Exemplo,
+          Formulario::MaisInfo, Formulario::EdicaoTexto, Formulario::EdicaoPlanilha, Formulario::EdicaoED,
+          Formulario::Anotacao, Formulario::Consistencia}) {
         if (QWidget* w = forma(f)) {
             m_formas.erase(f);
             if (m_centro->indexOf(w) >= 0)
@@ -287,11 +307,20 @@ void MDIBravento::ExibeEditor(char qual)
 {
     Formulario f;
     switch (qual) {
-    case 'T': f = Formulario::EdicaoTexto; break;
-    case 'P': f = Formulario::EdicaoPlanilha; break;
-    case 'D': f = Formulario::EdicaoED; break;
-    case 'A': f = Formulario::MaisInfo; break;
-    default: return;
+    case 'T':
+        f = Formulario::EdicaoTexto;
+        break;
+    case 'P':
+        f = Formulario::EdicaoPlanilha;
+        break;
+    case 'D':
+        f = Formulario::EdicaoED;
+        break;
+    case 'A':
+        f = Formulario::MaisInfo;
+        break;
+    default:
+        return;
     }
     QWidget* w = forma(f);
     if (!w)
@@ -316,12 +345,13 @@ void MDIBravento::EscondePainelTarefas()
 
 // ---------------------------------------------------------------- panes
 
-QDockWidget* MDIBravento::criaPainel(int id, Qt::DockWidgetArea area, const QString& titulo, const QString& aba)
+QDockWidget* MDIBravento::criaPainel(int id, Qt::DockWidgetArea area, const QString& titulo,
+                                     const QString& aba)
 {
     auto* d = new QDockWidget(aba, this);
     d->setObjectName(QStringLiteral("Painel%1").arg(id));
-    d->setFeatures(QDockWidget::DockWidgetClosable | QDockWidget::DockWidgetMovable
-                   | QDockWidget::DockWidgetFloatable);
+    d->setFeatures(QDockWidget::DockWidgetClosable | QDockWidget::DockWidgetMovable |
+                   QDockWidget::DockWidgetFloatable);
     d->setTitleBarWidget(new TituloPainel(d, titulo));
     if (QAction* a = m_barra->Acao(id))
         d->setWindowIcon(a->icon());
@@ -329,12 +359,25 @@ QDockWidget* MDIBravento::criaPainel(int id, Qt::DockWidgetArea area, const QStr
     Formulario f;
     bool hospeda = true;
     switch (id) {
-    case 1: f = Formulario::Navegador; break;
-    case 2: f = Formulario::Consultoria; break;
-    case 4: f = Formulario::Orientacao; break;
-    case 5: f = Formulario::Consistencia; break;
-    case 6: f = Formulario::Anotacao; break;
-    default: hospeda = false; f = Formulario::Navegador; break;
+    case 1:
+        f = Formulario::Navegador;
+        break;
+    case 2:
+        f = Formulario::Consultoria;
+        break;
+    case 4:
+        f = Formulario::Orientacao;
+        break;
+    case 5:
+        f = Formulario::Consistencia;
+        break;
+    case 6:
+        f = Formulario::Anotacao;
+        break;
+    default:
+        hospeda = false;
+        f = Formulario::Navegador;
+        break;
     }
     if (hospeda) {
         if (QWidget* w = garanteForma(f)) {
@@ -418,7 +461,10 @@ QLabel* MDIBravento::PainelStatus(int indice) const
     return indice == 0 ? m_status0 : indice == 1 ? m_status1 : nullptr;
 }
 
-void MDIBravento::DefineTitulo(const QString& titulo) { setWindowTitle(titulo); }
+void MDIBravento::DefineTitulo(const QString& titulo)
+{
+    setWindowTitle(titulo);
+}
 
 void MDIBravento::DefineTextoStatus(int painel, const QString& texto)
 {
@@ -438,7 +484,10 @@ void MDIBravento::ReiniciaTimerStatus()
     m_tmrDesliga->start();
 }
 
-void MDIBravento::ParaTimerStatus() { m_tmrDesliga->stop(); }
+void MDIBravento::ParaTimerStatus()
+{
+    m_tmrDesliga->stop();
+}
 
 void MDIBravento::DefineTimerAutoSave(bool ligado)
 {
@@ -450,11 +499,19 @@ void MDIBravento::DefineTimerAutoSave(bool ligado)
     }
 }
 
-bool MDIBravento::TimerAutoSaveLigado() const { return m_tautosave->isActive(); }
+bool MDIBravento::TimerAutoSaveLigado() const
+{
+    return m_tautosave->isActive();
+}
 
 void MDIBravento::AtualizaTimer(bool habilitar)
 {
     AutoGravacaoAtiva = habilitar;
+    DefineTimerAutoSave(m_controle->AutoSaveDevido());
+}
+
+void MDIBravento::RestauraTimerAutoSave()
+{
     DefineTimerAutoSave(m_controle->AutoSaveDevido());
 }
 
@@ -499,7 +556,30 @@ void MDIBravento::TickAutoSave()
     }
 }
 
-void MDIBravento::ProcessaEventos() { QApplication::processEvents(QEventLoop::ExcludeUserInputEvents); }
+void MDIBravento::ProcessaEventos()
+{
+    QApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
+}
+
+void MDIBravento::defineAcaoRecente(const AcaoRecente& acao)
+{
+    QAction* a = m_barra->Acao(acao.id);
+    if (!a || acao.id < 1131 || acao.id > 1134)
+        return;
+    if (!acao.visivel) {
+        a->setVisible(false);
+        return;
+    }
+    a->setToolTip(acao.caminho);
+    a->setProperty("descricao", acao.caminho);
+    // A "&" of the path is shown, not taken as an access key: only the one
+    // before the digit marks the key.
+    QString legenda = acao.legenda;
+    if (legenda.size() > 3 && legenda.startsWith(QLatin1Char('&')))
+        legenda = legenda.left(3) + legenda.mid(3).replace(QLatin1Char('&'), QLatin1String("&&"));
+    a->setText(legenda);
+    a->setVisible(true);
+}
 
 // ---------------------------------------------------------------- navigator
 
@@ -550,8 +630,7 @@ void MDIBravento::AlteraStatusTopico(int status)
 void MDIBravento::AbreArquivoRecente(int n)
 {
     QSettings s(QStringLiteral("Quelmar"), QStringLiteral("BraventoX"));
-    const QString caminho =
-        s.value(QStringLiteral("Recent Files/RecentFile%1").arg(n), QString()).toString();
+    const QString caminho = s.value(QStringLiteral("Recent Files/RecentFile%1").arg(n), QString()).toString();
     naAplicacao([&](IAplicacao& a) { a.PlanoAbrirRecentFile(caminho); });
 }
 
@@ -588,7 +667,11 @@ void MDIBravento::despacha(int id)
         return a->isChecked();
     };
     switch (id) {
-    case 1: case 2: case 4: case 5: case 6:
+    case 1:
+    case 2:
+    case 4:
+    case 5:
+    case 6:
         MostraPainel(id);
         return;
     case 7: {
@@ -596,41 +679,105 @@ void MDIBravento::despacha(int id)
         naAplicacao([ativo](IAplicacao& a) { a.ModoAprendizado(ativo); });
         return;
     }
-    case 101: { GuardaArquivo g(*m_barra); naAplicacao([](IAplicacao& a) { a.PlanoNovo(); }); return; }
-    case 102: { GuardaArquivo g(*m_barra); naAplicacao([](IAplicacao& a) { a.PlanoAbrir(); }); return; }
-    case 103: { GuardaArquivo g(*m_barra); naAplicacao([](IAplicacao& a) { a.PlanoFechar(); }); return; }
-    case 104: { GuardaArquivo g(*m_barra); naAplicacao([](IAplicacao& a) { a.PlanoSalvar(false); }); return; }
-    case 105: { GuardaArquivo g(*m_barra); naAplicacao([](IAplicacao& a) { a.PlanoSalvarComo(); }); return; }
-    case 106: { GuardaArquivo g(*m_barra); naAplicacao([](IAplicacao& a) { a.PlanoEditar(); }); return; }
-    case 108: naAplicacao([](IAplicacao& a) { a.ConfImp(); }); return;
-    case 110: naAplicacao([](IAplicacao& a) { a.PlanoVisualizarImpressao(); }); return;
-    case 111: naAplicacao([](IAplicacao& a) { a.PlanoImprimir(true, false); }); return;
-    case 112: naAplicacao([](IAplicacao& a) { a.PlanoImprimirTopico(); }); return;
-    case 114: close(); return;
-    case 201: naAplicacao([](IAplicacao& a) { a.Editar_Desfazer(); }); return;
-    case 202: naAplicacao([](IAplicacao& a) { a.Editar_Repetir(); }); return;
-    case 203: naAplicacao([](IAplicacao& a) { a.Editar_Recortar(); }); return;
-    case 204: naAplicacao([](IAplicacao& a) { a.Editar_Copiar(); }); return;
-    case 205: naAplicacao([](IAplicacao& a) { a.Editar_Colar(); }); return;
-    case 206: naAplicacao([](IAplicacao& a) { a.Editar_Limpar(); }); return;
-    case 207: naAplicacao([](IAplicacao& a) { a.Editar_SelTudo(); }); return;
-    case 210: AlteraStatusTopico(2); return;
-    case 211: AlteraStatusTopico(1); return;
-    case 212: AlteraStatusTopico(4); return;
+    case 101: {
+        GuardaArquivo g(*m_barra);
+        naAplicacao([](IAplicacao& a) { a.PlanoNovo(); });
+        return;
+    }
+    case 102: {
+        GuardaArquivo g(*m_barra);
+        naAplicacao([](IAplicacao& a) { a.PlanoAbrir(); });
+        return;
+    }
+    case 103: {
+        GuardaArquivo g(*m_barra);
+        naAplicacao([](IAplicacao& a) { a.PlanoFechar(); });
+        return;
+    }
+    case 104: {
+        GuardaArquivo g(*m_barra);
+        naAplicacao([](IAplicacao& a) { a.PlanoSalvar(false); });
+        return;
+    }
+    case 105: {
+        GuardaArquivo g(*m_barra);
+        naAplicacao([](IAplicacao& a) { a.PlanoSalvarComo(); });
+        return;
+    }
+    case 106: {
+        GuardaArquivo g(*m_barra);
+        naAplicacao([](IAplicacao& a) { a.PlanoEditar(); });
+        return;
+    }
+    case 108:
+        naAplicacao([](IAplicacao& a) { a.ConfImp(); });
+        return;
+    case 110:
+        naAplicacao([](IAplicacao& a) { a.PlanoVisualizarImpressao(); });
+        return;
+    case 111:
+        naAplicacao([](IAplicacao& a) { a.PlanoImprimir(true, false); });
+        return;
+    case 112:
+        naAplicacao([](IAplicacao& a) { a.PlanoImprimirTopico(); });
+        return;
+    case 114:
+        close();
+        return;
+    case 201:
+        naAplicacao([](IAplicacao& a) { a.Editar_Desfazer(); });
+        return;
+    case 202:
+        naAplicacao([](IAplicacao& a) { a.Editar_Repetir(); });
+        return;
+    case 203:
+        naAplicacao([](IAplicacao& a) { a.Editar_Recortar(); });
+        return;
+    case 204:
+        naAplicacao([](IAplicacao& a) { a.Editar_Copiar(); });
+        return;
+    case 205:
+        naAplicacao([](IAplicacao& a) { a.Editar_Colar(); });
+        return;
+    case 206:
+        naAplicacao([](IAplicacao& a) { a.Editar_Limpar(); });
+        return;
+    case 207:
+        naAplicacao([](IAplicacao& a) { a.Editar_SelTudo(); });
+        return;
+    case 210:
+        AlteraStatusTopico(2);
+        return;
+    case 211:
+        AlteraStatusTopico(1);
+        return;
+    case 212:
+        AlteraStatusTopico(4);
+        return;
     case 301: {
         const bool ativo = alterna(301);
         naAplicacao([ativo](IAplicacao& a) { a.EditarTelaCheia(ativo); });
         return;
     }
-    case 401: naAplicacao([](IAplicacao& a) { a.VerificarOrtografia(); }); return;
+    case 401:
+        naAplicacao([](IAplicacao& a) { a.VerificarOrtografia(); });
+        return;
     case 402:
         naAplicacao([](IAplicacao& a) { a.ConsisteTodasEntradaDeDados(QStringLiteral("Fechar")); });
         MostraPainel(5);
         return;
-    case 403: naAplicacao([](IAplicacao& a) { a.PlanoTrocarModelo(); }); return;
-    case 405: naAplicacao([](IAplicacao& a) { a.TopicoAlterarTitulo(); }); return;
-    case 406: naAplicacao([](IAplicacao& a) { a.TextoInserirFigura(); }); return;
-    case 408: naAplicacao([](IAplicacao& a) { a.PlanoExportar(); }); return;
+    case 403:
+        naAplicacao([](IAplicacao& a) { a.PlanoTrocarModelo(); });
+        return;
+    case 405:
+        naAplicacao([](IAplicacao& a) { a.TopicoAlterarTitulo(); });
+        return;
+    case 406:
+        naAplicacao([](IAplicacao& a) { a.TextoInserirFigura(); });
+        return;
+    case 408:
+        naAplicacao([](IAplicacao& a) { a.PlanoExportar(); });
+        return;
     case 501:
         if (Servicos().AbreArquivo)
             Servicos().AbreArquivo(frmPainelTarefas::CaminhoDocumento(QStringLiteral("Guia do Usuário.pdf")));
@@ -647,23 +794,57 @@ void MDIBravento::despacha(int id)
             caixa.exec();
         }
         return;
-    case 601: naAplicacao([](IAplicacao& a) { a.NavegadorAbrirAll(); }); return;
-    case 602: naAplicacao([](IAplicacao& a) { a.NavegadorFecharAll(); }); return;
-    case 4071: InsereTabela(); return;
-    case 4072: naAplicacao([](IAplicacao& a) { a.FormatarTabela(); }); return;
-    case 4073: naAplicacao([](IAplicacao& a) { a.TabelaInserirLinha(); }); return;
-    case 4074: naAplicacao([](IAplicacao& a) { a.TabelaInserirColuna(); }); return;
-    case 4075: naAplicacao([](IAplicacao& a) { a.TabelaExcluirLinha(); }); return;
-    case 4076: naAplicacao([](IAplicacao& a) { a.TabelaExcluirColuna(); }); return;
-    case 10000: editor([](IEditorTexto& e) { e.SetaEstiloFonte(QStringLiteral("Negrito")); }); return;
-    case 10001: editor([](IEditorTexto& e) { e.SetaEstiloFonte(QStringLiteral("Italico")); }); return;
-    case 10002: editor([](IEditorTexto& e) { e.SetaEstiloFonte(QStringLiteral("Sublinhado")); }); return;
-    case 10003: editor([](IEditorTexto& e) { e.AlinharEsquerda(); }); return;
-    case 10004: editor([](IEditorTexto& e) { e.AlinharCentro(); }); return;
-    case 10005: editor([](IEditorTexto& e) { e.AlinharDireita(); }); return;
-    case 10006: editor([](IEditorTexto& e) { e.AlinharJustificar(); }); return;
-    case 10007: editor([](IEditorTexto& e) { e.DiminuirRecuo(); }); return;
-    case 10008: editor([](IEditorTexto& e) { e.AumentarRecuo(); }); return;
+    case 601:
+        naAplicacao([](IAplicacao& a) { a.NavegadorAbrirAll(); });
+        return;
+    case 602:
+        naAplicacao([](IAplicacao& a) { a.NavegadorFecharAll(); });
+        return;
+    case 4071:
+        InsereTabela();
+        return;
+    case 4072:
+        naAplicacao([](IAplicacao& a) { a.FormatarTabela(); });
+        return;
+    case 4073:
+        naAplicacao([](IAplicacao& a) { a.TabelaInserirLinha(); });
+        return;
+    case 4074:
+        naAplicacao([](IAplicacao& a) { a.TabelaInserirColuna(); });
+        return;
+    case 4075:
+        naAplicacao([](IAplicacao& a) { a.TabelaExcluirLinha(); });
+        return;
+    case 4076:
+        naAplicacao([](IAplicacao& a) { a.TabelaExcluirColuna(); });
+        return;
+    case 10000:
+        editor([](IEditorTexto& e) { e.SetaEstiloFonte(QStringLiteral("Negrito")); });
+        return;
+    case 10001:
+        editor([](IEditorTexto& e) { e.SetaEstiloFonte(QStringLiteral("Italico")); });
+        return;
+    case 10002:
+        editor([](IEditorTexto& e) { e.SetaEstiloFonte(QStringLiteral("Sublinhado")); });
+        return;
+    case 10003:
+        editor([](IEditorTexto& e) { e.AlinharEsquerda(); });
+        return;
+    case 10004:
+        editor([](IEditorTexto& e) { e.AlinharCentro(); });
+        return;
+    case 10005:
+        editor([](IEditorTexto& e) { e.AlinharDireita(); });
+        return;
+    case 10006:
+        editor([](IEditorTexto& e) { e.AlinharJustificar(); });
+        return;
+    case 10007:
+        editor([](IEditorTexto& e) { e.DiminuirRecuo(); });
+        return;
+    case 10008:
+        editor([](IEditorTexto& e) { e.AumentarRecuo(); });
+        return;
     case 10014: {
         const QString nome = m_barra->ComboFontes()->currentText();
         editor([&](IEditorTexto& e) { e.FormataFonte(nome); });
@@ -674,8 +855,12 @@ void MDIBravento::despacha(int id)
         editor([&](IEditorTexto& e) { e.FormataFonteTamanho(tamanho); });
         return;
     }
-    case 10101: naAplicacao([](IAplicacao& a) { a.NavegadorMoverAvancar(); }); return;
-    case 10102: naAplicacao([](IAplicacao& a) { a.NavegadorMoverAnterior(); }); return;
+    case 10101:
+        naAplicacao([](IAplicacao& a) { a.NavegadorMoverAvancar(); });
+        return;
+    case 10102:
+        naAplicacao([](IAplicacao& a) { a.NavegadorMoverAnterior(); });
+        return;
     default:
         break;
     }

@@ -3,6 +3,7 @@
 // that shows the start page or one of the editors, the docking panes of an
 // open plan, the status-clearing and auto-save timers, the dispatch of every
 // command id and the shut-down road.
+#include "foundation/ArquivosRecentes.h"
 #include "shell/FormulariosEdicao.h"
 #include "shell/IJanelaPrincipal.h"
 
@@ -25,7 +26,7 @@ class TControleInterface;
 class frmAnotacao;
 class frmPainelTarefas;
 
-class MDIBravento : public QMainWindow, public IJanelaPrincipal {
+class MDIBravento : public QMainWindow, public IJanelaPrincipal, public IMenuRecentes {
     Q_OBJECT
 public:
     explicit MDIBravento(IAplicacao* aplicacao = nullptr,
@@ -67,6 +68,10 @@ public:
     void EscondePainelTarefas() override;
     // From the plan properties dialog: the run-wide switch and the timer.
     void AtualizaTimer(bool habilitar);
+    // After a long run that switched the auto-save timer off (the print
+    // layout): the timer runs again when the open plan asks for it and the
+    // run-wide switch is on.
+    void RestauraTimerAutoSave();
     void MostraPainel(int id);
 
     // Hooks for the dialogs that belong to other parts of the program; tests
@@ -90,6 +95,9 @@ public:
     bool FlagManual() const override { return F_FlagManual; }
     void DefineFlagManual(bool valor) override { F_FlagManual = valor; }
     void ProcessaEventos() override;
+
+    // --- IMenuRecentes: the recent-plan actions 1131..1134
+    void defineAcaoRecente(const AcaoRecente& acao) override;
 
     // True while the status commands may act (the controller holds it False
     // while it sets their check marks).
@@ -138,3 +146,5 @@ private:
 
 // The main window in use (set while it exists).
 MDIBravento* JanelaPrincipal();
+// The docking pane with that id in the main window in use, or nullptr.
+QDockWidget* ControlePorId(int id);

@@ -1,5 +1,6 @@
 #include "shell/ServicosShell.h"
 
+#include "foundation/Pastas.h"
 #include "foundation/ServicoMensagens.h"
 
 #include <QCoreApplication>
@@ -25,12 +26,7 @@ ServicosShell padrao()
         QDesktopServices::openUrl(QUrl::fromLocalFile(fi.absoluteFilePath()));
     };
     s.AbreURL = [](const QString& endereco) { QDesktopServices::openUrl(QUrl(endereco)); };
-    s.PastaPrograma = [] {
-        const QString exe = QCoreApplication::applicationDirPath();
-        if (QDir(exe).exists(QStringLiteral("Bin")))
-            return exe;
-        return QDir::cleanPath(exe + QStringLiteral("/../share/bravento"));
-    };
+    s.PastaPrograma = [] { return ::PastaPrograma(); };
     return s;
 }
 } // namespace

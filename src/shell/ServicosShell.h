@@ -10,8 +10,6 @@ struct ServicosShell {
     std::function<void(const QString& caminho)> AbreArquivo;
     std::function<void(const QString& endereco)> AbreURL;
     std::function<QString()> PastaPrograma;
-    // Shortens a path for the recent-plans captions.
-    std::function<QString(const QString& caminho)> AbreviaCaminho;
 };
 
 // The installed services (defaults: the desktop services of Qt and the

@@ -14,8 +14,14 @@ TControleInterface* g_controle = nullptr;
 const QString Produto = QStringLiteral("Bravento");
 } // namespace
 
-TControleInterface* ControleInterface() { return g_controle; }
-void DefineControleInterface(TControleInterface* controle) { g_controle = controle; }
+TControleInterface* ControleInterface()
+{
+    return g_controle;
+}
+void DefineControleInterface(TControleInterface* controle)
+{
+    g_controle = controle;
+}
 
 TControleInterface::TControleInterface(IJanelaPrincipal& janela, IAplicacao* aplicacao)
     : m_janela(janela), m_aplicacao(aplicacao)
@@ -100,8 +106,8 @@ void TControleInterface::AtualizaJanela()
 
 bool TControleInterface::AutoSaveDevido() const
 {
-    return AutoGravacaoAtiva && m_planoAberto && m_aplicacao && m_aplicacao->PlanoAberto()
-        && m_aplicacao->PlanoMinutos() >= 1;
+    return AutoGravacaoAtiva && m_planoAberto && m_aplicacao && m_aplicacao->PlanoAberto() &&
+           m_aplicacao->PlanoMinutos() >= 1;
 }
 
 bool TControleInterface::InterfaceAtualiza(const QString& objeto, const QVariant& mudanca)
@@ -127,9 +133,9 @@ bool TControleInterface::InterfaceAtualiza(const QString& objeto, const QVariant
         } else if (objeto == QLatin1String("N")) {
             if (m_aplicacao && m_aplicacao->PlanoAberto()) {
                 const auto item = m_aplicacao->ItemAtual();
-                m_janela.DefineTitulo(Produto + QStringLiteral(" - ") + m_aplicacao->PlanoNome().toUpper()
-                                      + QStringLiteral(" - [") + (item ? item->Titulo : QString())
-                                      + QStringLiteral("]"));
+                m_janela.DefineTitulo(Produto + QStringLiteral(" - ") + m_aplicacao->PlanoNome().toUpper() +
+                                      QStringLiteral(" - [") + (item ? item->Titulo : QString()) +
+                                      QStringLiteral("]"));
                 if (item && m_janela.NavegadorTemSelecao())
                     InterfaceAtualizaNavegador(*item, false);
             }
@@ -145,8 +151,8 @@ void TControleInterface::InterfaceAtualizaNavegador(const ItemSumarioVista& item
 {
     m_janela.DefineFlagManual(false);
     if (m_aplicacao)
-        m_janela.DefineTextoNoNavegador(item.Key, m_aplicacao->FormataNoNavegador(item.StatusEdicao,
-                                                                                  item.TituloCompleto));
+        m_janela.DefineTextoNoNavegador(
+            item.Key, m_aplicacao->FormataNoNavegador(item.StatusEdicao, item.TituloCompleto));
     defineMarcada(211, item.StatusEdicao == 1);
     defineMarcada(212, item.StatusEdicao == 4);
     defineMarcada(210, item.StatusEdicao == 2);
@@ -202,7 +208,10 @@ void TControleInterface::TimerEvent()
     m_janela.ParaTimerStatus();
 }
 
-void TControleInterface::HabilitaTelaPrincipal(bool habilitar) { m_janela.HabilitaJanela(habilitar); }
+void TControleInterface::HabilitaTelaPrincipal(bool habilitar)
+{
+    m_janela.HabilitaJanela(habilitar);
+}
 
 void TControleInterface::ErroClasse(const QString& processo, int tipo, long numero)
 {

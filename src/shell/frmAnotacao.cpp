@@ -31,7 +31,10 @@ void frmAnotacao::Carrega()
     m_carregando = false;
 }
 
-void frmAnotacao::Ativa() { m_texto->setFocus(Qt::OtherFocusReason); }
+void frmAnotacao::Ativa()
+{
+    m_texto->setFocus(Qt::OtherFocusReason);
+}
 
 void frmAnotacao::GravaAnotacao()
 {

@@ -100,7 +100,8 @@ protected:
         p.drawText(rect().adjusted(14, 4, -14, -16), Qt::AlignCenter, QStringLiteral("Bravento"));
         QFont v = fonteTexto(10, true);
         p.setFont(v);
-        p.drawText(rect().adjusted(14, 60, -28, -14), Qt::AlignRight | Qt::AlignVCenter, QStringLiteral("10!"));
+        p.drawText(rect().adjusted(14, 60, -28, -14), Qt::AlignRight | Qt::AlignVCenter,
+                   QStringLiteral("10!"));
     }
 };
 
@@ -129,6 +130,10 @@ frmPainelTarefas::frmPainelTarefas(QWidget* parent) : QWidget(parent)
     l->addWidget(painelExplorar());
     l->addWidget(painelElaborar());
     l->addWidget(fim, 1);
+    // The recent-plan buttons follow their actions while the page shows.
+    for (int n = 1; n <= 4; ++n)
+        if (QAction* a = AcaoComando(1130 + n))
+            connect(a, &QAction::changed, this, &frmPainelTarefas::CarregaRecentFiles);
     CarregaRecentFiles();
 }
 
@@ -143,7 +148,10 @@ QPushButton* frmPainelTarefas::botao(QWidget* pai, const QString& nome, const QS
     return b;
 }
 
-QPushButton* frmPainelTarefas::Botao(const QString& nome) const { return findChild<QPushButton*>(nome); }
+QPushButton* frmPainelTarefas::Botao(const QString& nome) const
+{
+    return findChild<QPushButton*>(nome);
+}
 
 QWidget* frmPainelTarefas::painelBv10()
 {
@@ -156,12 +164,16 @@ QWidget* frmPainelTarefas::painelBv10()
     l->addWidget(faixaTitulo(QString(), Azul, Qt::white));
     l->addWidget(new Logotipo);
     const char* textos[] = {
-        "Desde 1998, o Bravento é o software brasileiro referência em apoio a elaboração de Planos de Negócios. ",
+        "Desde 1998, o Bravento é o software brasileiro referência em apoio a elaboração de Planos de "
+        "Negócios. ",
         "E agora conta com novos recursos de aprendizado e de apoio à elaboração não apenas de planos de "
-        "negócios, mas também de estudos de viabilidade (EVTEC) e estratégias competitivas baseadas em inovação.",
-        "Os roteiros disponíveis são abrangentes, flexíveis e podem ser utilizados por projetos de diferentes "
+        "negócios, mas também de estudos de viabilidade (EVTEC) e estratégias competitivas baseadas em "
+        "inovação.",
+        "Os roteiros disponíveis são abrangentes, flexíveis e podem ser utilizados por projetos de "
+        "diferentes "
         "portes, mercados e estágios de amadurecimento. ",
-        "Avaliar a idéia de um novo produto ou serviço, planejar uma nova empresa ou novas formas de se fazer "
+        "Avaliar a idéia de um novo produto ou serviço, planejar uma nova empresa ou novas formas de se "
+        "fazer "
         "negócio?",
         "Use o Bravento e FAÇA VOCÊ MESMO!",
     };
@@ -206,7 +218,8 @@ QWidget* frmPainelTarefas::painelExplorar()
         {"bManual", " Guia do Usuário (PDF)", "Guia do Usuário.pdf"},
         {"bRoteiros", " Informações sobre os Roteiros (PDF)", "Informacao sobre Roteiros.pdf"},
         {"bNovidades", " Principais Novidades desta Versão (PDF)", "Novidades da versão 10!.pdf"},
-        {"bFAQ", " FAQ - Dúvidas e Perguntas mais Frequentes (PDF)", "FAQ - Perguntas e Dúvidas mais Frequentes.pdf"},
+        {"bFAQ", " FAQ - Dúvidas e Perguntas mais Frequentes (PDF)",
+         "FAQ - Perguntas e Dúvidas mais Frequentes.pdf"},
     };
     corpo->addWidget(cabecalho(QStringLiteral("Documentação local:")));
     const QIcon pdf = IconeTema("application-pdf", QStringLiteral("P"));
@@ -296,7 +309,8 @@ QWidget* frmPainelTarefas::painelElaborar()
     corpo->addWidget(m_lblRecentes);
     const QIcon abrir = IconeTema("document-open", QStringLiteral("A"));
     for (int i = 0; i < 4; ++i) {
-        QPushButton* b = botao(w, QStringLiteral("btnArquivoRecente%1").arg(i), QStringLiteral("Arquivo %1").arg(i + 1));
+        QPushButton* b =
+            botao(w, QStringLiteral("btnArquivoRecente%1").arg(i), QStringLiteral("Arquivo %1").arg(i + 1));
         b->setIcon(abrir);
         b->hide();
         connect(b, &QPushButton::clicked, this, [this, b] { emit abreRecente(b->toolTip()); });

@@ -1,6 +1,8 @@
 #include "shell/mdlCommandBars.h"
 
+#include "foundation/mdlMultiLanguage.h"
 #include "shell/FrmCorFonte.h"
+#include "shell/GradeTamanhoTabela.h"
 #include "shell/IconesAcoes.h"
 
 #include <QAbstractItemView>
@@ -55,7 +57,8 @@ constexpr DefinicaoAcao g_acoes[] = {
     {7, "Modo Aprendizado", "Orientações detalhadas sobre os tópicos", "help-contextual"},
     {4, "Orientação", "Esconder Orientação", "help-hint"},
     {6, "Anotações", "", "view-pim-notes"},
-    {2, "Opinião dos Especialistas", "Dicas e orientações de consultores e especialistas", "user-group-properties"},
+    {2, "Opinião dos Especialistas", "Dicas e orientações de consultores e especialistas",
+     "user-group-properties"},
     {1, "Lista de Tópicos", "", "view-list-tree"},
     {5, "Relatório de Inconsistências", "", "dialog-warning"},
     {400, "&Ferramentas", "", nullptr},
@@ -102,22 +105,29 @@ constexpr DefinicaoAcao g_acoes[] = {
 
 constexpr DefinicaoAtalho g_atalhos[] = {
     {"Ctrl+B", 104}, {"Ctrl+I", 10001}, {"Ctrl+N", 10000}, {"Ctrl+S", 10002}, {"Ctrl+U", 201},
-    {"Ctrl+R", 202}, {"Ctrl+T", 207},   {"Ctrl+P", 111},   {"F5", 4},        {"F6", 2},
-    {"F7", 6},       {"F8", 5},         {"F9", 301},       {"F10", 7},       {"F1", 501},
+    {"Ctrl+R", 202}, {"Ctrl+T", 207},   {"Ctrl+P", 111},   {"F5", 4},         {"F6", 2},
+    {"F7", 6},       {"F8", 5},         {"F9", 301},       {"F10", 7},        {"F1", 501},
 };
 
 // The toggles and the status marks show a check; their flag is set by the
 // handlers and the interface controller, never by the click itself.
-bool marcavel(int id) { return id == 7 || id == 301 || id == 210 || id == 211 || id == 212; }
+bool marcavel(int id)
+{
+    return id == 7 || id == 301 || id == 210 || id == 211 || id == 212;
+}
 
 // Letter drawn when the theme has no picture for an id.
 QString letraReserva(const DefinicaoAcao& d)
 {
     switch (d.id) {
-    case 10000: return QStringLiteral("N");
-    case 10001: return QStringLiteral("I");
-    case 10002: return QStringLiteral("S");
-    default: break;
+    case 10000:
+        return QStringLiteral("N");
+    case 10001:
+        return QStringLiteral("I");
+    case 10002:
+        return QStringLiteral("S");
+    default:
+        break;
     }
     QString t = QString::fromUtf8(d.legenda).remove(QLatin1Char('&')).trimmed();
     if (t.isEmpty())
@@ -135,8 +145,14 @@ struct Lugar {
 
 } // namespace
 
-std::span<const DefinicaoAcao> TabelaAcoes() { return g_acoes; }
-std::span<const DefinicaoAtalho> TabelaAtalhos() { return g_atalhos; }
+std::span<const DefinicaoAcao> TabelaAcoes()
+{
+    return g_acoes;
+}
+std::span<const DefinicaoAtalho> TabelaAtalhos()
+{
+    return g_atalhos;
+}
 
 TBarraComandos::TBarraComandos(QObject* parent) : QObject(parent) {}
 
@@ -149,9 +165,10 @@ TBarraComandos::~TBarraComandos()
 QAction* TBarraComandos::novaAcao(const DefinicaoAcao& d)
 {
     QString legenda = QString::fromUtf8(d.legenda);
+    if (d.id == 501)
+        legenda = FormataMensagem(legenda, QString::fromLatin1(Produto));
     if (d.id == 505)
-        legenda = legenda.replace(QLatin1String("%1%"), QLatin1String(Produto))
-                      .replace(QLatin1String("%2%"), QLatin1String(Versao));
+        legenda = FormataMensagem(legenda, QString::fromLatin1(Produto), QString::fromLatin1(Versao));
     auto* a = new QAction(legenda, this);
     a->setToolTip(QString::fromUtf8(d.dica));
     a->setProperty("descricao", QString());
@@ -162,6 +179,10 @@ QAction* TBarraComandos::novaAcao(const DefinicaoAcao& d)
         a->setIcon(IconeTema(d.icone, letraReserva(d)));
     if (marcavel(d.id))
         a->setCheckable(true);
+    // The recent-plan entries stay hidden until the recent-plans list
+    // gives them a plan: a placeholder would open nothing.
+    if (d.id > 1130 && d.id < 1135)
+        a->setVisible(false);
     const int id = d.id;
     connect(a, &QAction::triggered, this, [this, a, id](bool marcado) {
         // A click flips a checkable action by itself; give the flag back to
@@ -246,7 +267,8 @@ void TBarraComandos::CriaMenus(QMainWindow* janela)
     };
 
     QMenu* arquivo = menu(100);
-    preenche(arquivo, {{101}, {102}, {103}, {104, true}, {105}, {106, true}, {108, true}, {110}, {111}, {112}});
+    preenche(arquivo,
+             {{101}, {102}, {103}, {104, true}, {105}, {106, true}, {108, true}, {110}, {111}, {112}});
     for (int n = 1; n <= 4; ++n)
         adiciona(arquivo, 1130 + n, n == 1);
     adiciona(arquivo, 114, true);
@@ -273,8 +295,9 @@ void TBarraComandos::CriaMenus(QMainWindow* janela)
 
     m_menuContexto = new QMenu(QStringLiteral("Popup"), janela);
     m_menuContexto->menuAction()->setData(IdMenuContexto);
-    preenche(m_menuContexto,
-             {{601}, {602}, {112, true}, {405}, {7, true}, {301}, {401, true}, {402}, {210, true}, {211}, {212}});
+    preenche(
+        m_menuContexto,
+        {{601}, {602}, {112, true}, {405}, {7, true}, {301}, {401, true}, {402}, {210, true}, {211}, {212}});
 }
 
 QToolBar* TBarraComandos::novaBarra(QMainWindow* janela, int id, const QString& titulo)
@@ -288,7 +311,8 @@ QToolBar* TBarraComandos::novaBarra(QMainWindow* janela, int id, const QString& 
     const QScreen* tela = janela->screen();
     const int lado = (tela && tela->availableGeometry().width() >= 1400) ? 24 : 16;
     b->setIconSize(QSize(lado, lado));
-    b->setStyleSheet(QStringLiteral("QToolBar { spacing: 1px; padding: 1px; } QToolBar::separator { width: 7px; }"));
+    b->setStyleSheet(
+        QStringLiteral("QToolBar { spacing: 1px; padding: 1px; } QToolBar::separator { width: 7px; }"));
     b->setToolButtonStyle(Qt::ToolButtonIconOnly);
     b->toggleViewAction()->setVisible(false);
     janela->addToolBar(Qt::TopToolBarArea, b);
@@ -355,7 +379,10 @@ void TBarraComandos::CriaBarrasFerramentas(QMainWindow* janela)
     for (auto [combo, id] : {std::pair{m_comboFontes, 10014}, std::pair{m_comboTamanhos, 10015}}) {
         QAction* a = Acao(id);
         QComboBox* c = combo;
-        connect(a, &QAction::changed, c, [c, a] { c->setEnabled(a->isEnabled()); c->setVisible(a->isVisible()); });
+        connect(a, &QAction::changed, c, [c, a] {
+            c->setEnabled(a->isEnabled());
+            c->setVisible(a->isVisible());
+        });
         connect(c, &QComboBox::activated, this, [this, id] { emit executada(id); });
     }
 
@@ -393,7 +420,29 @@ void TBarraComandos::CriaBarrasFerramentas(QMainWindow* janela)
         }
     }
     adiciona(formatacao, 401, true);
-    adiciona(formatacao, 4071, false);
+
+    // Insert table: a split button whose drop-down holds the size grid.
+    {
+        QAction* a = Acao(4071);
+        auto* menuTabela = new QMenu(formatacao);
+        menuTabela->menuAction()->setData(4071);
+        auto* grade = new GradeTamanhoTabela(menuTabela);
+        auto* wa = new QWidgetAction(menuTabela);
+        wa->setDefaultWidget(grade);
+        menuTabela->addAction(wa);
+        connect(menuTabela, &QMenu::aboutToShow, grade, &GradeTamanhoTabela::Inicializa);
+        connect(grade, &GradeTamanhoTabela::tamanhoEscolhido, this,
+                [this, menuTabela](int linhas, int colunas) {
+                    menuTabela->close();
+                    emit tabelaEscolhida(linhas, colunas);
+                });
+        m_grade = grade;
+        formatacao->addAction(a);
+        if (auto* bt = qobject_cast<QToolButton*>(formatacao->widgetForAction(a))) {
+            bt->setMenu(menuTabela);
+            bt->setPopupMode(QToolButton::MenuButtonPopup);
+        }
+    }
 }
 
 QToolBar* TBarraComandos::BarraFerramentas(int id) const
@@ -460,17 +509,32 @@ void PreencheComboTamanhos(QComboBox* combo)
 {
     combo->clear();
     combo->setFixedWidth(52);
-    for (const char* t : {"6", "7", "8", "9", "10", "11", "12", "14", "16", "18", "20", "24", "28", "32", "36", "40",
-                          "44", "48", "60", "72", "84", "96"})
+    for (const char* t : {"6",  "7",  "8",  "9",  "10", "11", "12", "14", "16", "18", "20",
+                          "24", "28", "32", "36", "40", "44", "48", "60", "72", "84", "96"})
         combo->addItem(QLatin1String(t));
     combo->setCurrentIndex(0);
 }
 
-void DefineBarraComandos(TBarraComandos* barra) { g_barra = barra; }
-TBarraComandos* BarraComandos() { return g_barra; }
-QAction* AcaoComando(int id) { return g_barra ? g_barra->Acao(id) : nullptr; }
-QMenu* MenusContexto() { return g_barra ? g_barra->MenuContexto() : nullptr; }
-QToolBar* BarraFerramentas(int id) { return g_barra ? g_barra->BarraFerramentas(id) : nullptr; }
+void DefineBarraComandos(TBarraComandos* barra)
+{
+    g_barra = barra;
+}
+TBarraComandos* BarraComandos()
+{
+    return g_barra;
+}
+QAction* AcaoComando(int id)
+{
+    return g_barra ? g_barra->Acao(id) : nullptr;
+}
+QMenu* MenusContexto()
+{
+    return g_barra ? g_barra->MenuContexto() : nullptr;
+}
+QToolBar* BarraFerramentas(int id)
+{
+    return g_barra ? g_barra->BarraFerramentas(id) : nullptr;
+}
 void HabilitaBarraFerramentas(int id, bool habilitar)
 {
     if (g_barra)
@@ -480,26 +544,4 @@ void MostraBarraFerramentas(int id, bool mostrar)
 {
     if (g_barra)
         g_barra->MostraBarraFerramentas(id, mostrar);
-}
-
-void AtualizaAcoesRecentes(const QStringList& caminhos, const std::function<QString(const QString&)>& abrevia)
-{
-    for (int n = 1; n <= 4; ++n) {
-        QAction* a = AcaoComando(1130 + n);
-        if (!a)
-            continue;
-        const QString caminho = n <= caminhos.size() ? caminhos.at(n - 1) : QString();
-        if (caminho.isEmpty()) {
-            a->setVisible(false);
-            continue;
-        }
-        a->setToolTip(caminho);
-        a->setProperty("descricao", caminho);
-        // A "&" of the path is doubled so that it is shown, not taken as the
-        // access key.
-        QString mostrado = abrevia ? abrevia(caminho) : caminho;
-        mostrado.replace(QLatin1Char('&'), QLatin1String("&&"));
-        a->setText(QStringLiteral("&%1 %2").arg(n).arg(mostrado));
-        a->setVisible(true);
-    }
 }

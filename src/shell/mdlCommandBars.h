@@ -14,6 +14,7 @@
 #include <vector>
 
 class FrmCorFonte;
+class GradeTamanhoTabela;
 class QAction;
 class QComboBox;
 class QMainWindow;
@@ -25,13 +26,13 @@ class QWidget;
 
 struct DefinicaoAcao {
     int id;
-    const char* legenda;  // caption, UTF-8, "&" before the access key
-    const char* dica;     // tooltip, UTF-8
-    const char* icone;    // freedesktop icon name, or nullptr when the action has no picture
+    const char* legenda; // caption, UTF-8, "&" before the access key
+    const char* dica;    // tooltip, UTF-8
+    const char* icone;   // freedesktop icon name, or nullptr when the action has no picture
 };
 
 struct DefinicaoAtalho {
-    const char* teclas;   // "Ctrl+B", "F5"
+    const char* teclas; // "Ctrl+B", "F5"
     int id;
 };
 
@@ -57,10 +58,10 @@ public:
     void CriaMenus(QMainWindow* janela);
     void CriaBarrasFerramentas(QMainWindow* janela);
 
-    QAction* Acao(int id) const;             // nullptr for an undefined id
+    QAction* Acao(int id) const; // nullptr for an undefined id
     std::vector<int> Ids() const { return m_ordem; }
     QMenu* MenuContexto() const { return m_menuContexto; }
-    QMenu* Menu(int id) const;               // the pop-up menus 100..500 and 407
+    QMenu* Menu(int id) const;                // the pop-up menus 100..500 and 407
     QToolBar* BarraFerramentas(int id) const; // 5000, 5001, 5002; nullptr otherwise
     void HabilitaBarraFerramentas(int id, bool habilitar);
     void MostraBarraFerramentas(int id, bool mostrar);
@@ -72,11 +73,14 @@ public:
     void Executa(int id) { emit executada(id); }
 
     FrmCorFonte* Paleta() const { return m_paleta; }
+    GradeTamanhoTabela* GradeTabela() const { return m_grade; }
 
 signals:
     void executada(int id);
     // A colour was picked in the font-colour drop-down (palette index).
     void corFonteEscolhida(int indice);
+    // A table size was picked in the insert-table drop-down.
+    void tabelaEscolhida(int linhas, int colunas);
 
 private:
     QAction* novaAcao(const DefinicaoAcao& d);
@@ -92,6 +96,7 @@ private:
     QComboBox* m_comboTamanhos = nullptr;
     QToolButton* m_botaoCor = nullptr;
     FrmCorFonte* m_paleta = nullptr;
+    GradeTamanhoTabela* m_grade = nullptr;
     QWidget* m_janela = nullptr;
 };
 
@@ -109,11 +114,3 @@ QMenu* MenusContexto();
 QToolBar* BarraFerramentas(int id);
 void HabilitaBarraFerramentas(int id, bool habilitar);
 void MostraBarraFerramentas(int id, bool mostrar);
-
-// Gives the recent-plan actions 1131..1134 the entries of the list (full
-// paths, most recent first): caption "&n " and the shortened path, the full
-// path as tooltip and description; actions without an entry are hidden.
-// `abrevia` shortens a path for the menu (the recent-plans service passes its
-// own); without it the path is shown whole.
-void AtualizaAcoesRecentes(const QStringList& caminhos,
-                           const std::function<QString(const QString&)>& abrevia = {});

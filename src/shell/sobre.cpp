@@ -31,7 +31,10 @@ protected:
 };
 } // namespace
 
-QString sobre::TextoVersao() { return QStringLiteral("Versão 10!"); }
+QString sobre::TextoVersao()
+{
+    return QStringLiteral("Versão 10!");
+}
 
 sobre::sobre(QWidget* parent) : QDialog(parent)
 {
@@ -63,11 +66,12 @@ sobre::sobre(QWidget* parent) : QDialog(parent)
     topo->addLayout(direita);
     raiz->addLayout(topo);
 
-    auto* aviso = new QLabel(QStringLiteral(
-        "Copyright © 1998-%1 Quelmar. Todos os direitos reservados.\n\n"
-        "Este programa é protegido pelas leis de direitos autorais. A reprodução ou distribuição "
-        "não autorizada deste programa, ou de qualquer parte dele, é proibida.")
-                                 .arg(QDate::currentDate().year()));
+    auto* aviso = new QLabel(
+        QStringLiteral(
+            "Copyright © 1998-%1 Quelmar. Todos os direitos reservados.\n\n"
+            "Este programa é protegido pelas leis de direitos autorais. A reprodução ou distribuição "
+            "não autorizada deste programa, ou de qualquer parte dele, é proibida.")
+            .arg(QDate::currentDate().year()));
     aviso->setWordWrap(true);
     aviso->setFixedWidth(440);
     raiz->addWidget(aviso);
@@ -91,6 +95,7 @@ sobre::sobre(QWidget* parent) : QDialog(parent)
         "O Bravento é fruto do trabalho de muitas pessoas e organizações que, ao longo dos anos, "
         "contribuíram com ideias, conteúdos, testes e sugestões.\n\nA todos, o nosso agradecimento."));
     intro->setWordWrap(true);
+    intro->setFixedWidth(420);
     lc->addWidget(intro);
     auto* nomes = new QLabel(QStringLiteral("Equipe de Desenvolvimento do Bravento\n"
                                             "Consultores e especialistas colaboradores\n"

@@ -50,7 +50,8 @@ TEST(Anotacao, NotasDeUmPlanoNaoAparecemNoSeguinte)
 
 TEST(TextoRtf, IdaEVoltaDeTextoComAcentosChavesEBarras)
 {
-    const QStringList casos = {QStringLiteral("simples"), QStringLiteral("Pré-venda: R$ 1.234,50 {total} \\ 100%"),
+    const QStringList casos = {QStringLiteral("simples"),
+                               QStringLiteral("Pré-venda: R$ 1.234,50 {total} \\ 100%"),
                                QStringLiteral("linha 1\nlinha 2\n\nlinha 4"), QStringLiteral("tab\tfim €")};
     for (const QString& caso : casos) {
         QTextEdit origem;

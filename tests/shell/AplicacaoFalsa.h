@@ -5,13 +5,19 @@
 #include "shell/IAplicacao.h"
 
 #include <QStringList>
-#include <ostream>
 #include <functional>
+#include <ostream>
 #include <stdexcept>
 
 // Readable texts in the failure messages of the tests.
-inline void PrintTo(const QString& s, std::ostream* os) { *os << '"' << s.toStdString() << '"'; }
-inline void PrintTo(const QStringList& l, std::ostream* os) { *os << '[' << l.join(QStringLiteral(", ")).toStdString() << ']'; }
+inline void PrintTo(const QString& s, std::ostream* os)
+{
+    *os << '"' << s.toStdString() << '"';
+}
+inline void PrintTo(const QStringList& l, std::ostream* os)
+{
+    *os << '[' << l.join(QStringLiteral(", ")).toStdString() << ']';
+}
 
 class AplicacaoFalsa : public IAplicacao {
 public:

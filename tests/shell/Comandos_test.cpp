@@ -2,6 +2,9 @@
 // and the dispatch of ids.
 #include "AplicacaoFalsa.h"
 #include "PromptRoteirizado.h"
+#include "Recentes.h"
+#include "shell/FrmCorFonte.h"
+#include "shell/GradeTamanhoTabela.h"
 #include "shell/MDIBravento.h"
 #include "shell/TControleInterface.h"
 #include "shell/mdlCommandBars.h"
@@ -10,11 +13,13 @@
 #include <QComboBox>
 #include <QMenu>
 #include <QMenuBar>
+#include <QSettings>
 #include <QSignalSpy>
 #include <QTest>
 #include <QTextEdit>
+#include <QTextTable>
 #include <QToolBar>
-#include <QSettings>
+#include <QToolButton>
 #include <gtest/gtest.h>
 #include <set>
 
@@ -24,8 +29,12 @@ void abrePlano(MDIBravento& j, AplicacaoFalsa& app)
 {
     app.aberto = true;
     app.sumario = 3;
-    app.item = ItemSumarioVista{QStringLiteral("T.1"), QStringLiteral("T"), QStringLiteral("Sumário"),
-                                QStringLiteral("1. Sumário"), 2, 2};
+    app.item = ItemSumarioVista{QStringLiteral("T.1"),
+                                QStringLiteral("T"),
+                                QStringLiteral("Sumário"),
+                                QStringLiteral("1. Sumário"),
+                                2,
+                                2};
     j.ControleInterface().InterfaceAtualiza(QStringLiteral("M"), 2);
     j.ControleInterface().CriaInterfacePlanoAberto();
     j.ControleInterface().InterfaceAtualiza(QStringLiteral("P"));
@@ -68,8 +77,8 @@ TEST(Acoes, QuinzeAtalhosExatamenteComoListados)
     MDIBravento j;
     const std::map<QString, int> esperado = {
         {"Ctrl+B", 104}, {"Ctrl+I", 10001}, {"Ctrl+N", 10000}, {"Ctrl+S", 10002}, {"Ctrl+U", 201},
-        {"Ctrl+R", 202}, {"Ctrl+T", 207},   {"Ctrl+P", 111},   {"F5", 4},        {"F6", 2},
-        {"F7", 6},       {"F8", 5},         {"F9", 301},       {"F10", 7},       {"F1", 501}};
+        {"Ctrl+R", 202}, {"Ctrl+T", 207},   {"Ctrl+P", 111},   {"F5", 4},         {"F6", 2},
+        {"F7", 6},       {"F8", 5},         {"F9", 301},       {"F10", 7},        {"F1", 501}};
     int comAtalho = 0;
     for (int id : j.Comandos().Ids()) {
         const QKeySequence k = j.Comandos().Acao(id)->shortcut();
@@ -333,13 +342,51 @@ TEST(Barras, CombosDeFonteETamanho)
 TEST(Recentes, LegendasDicasEVisibilidade)
 {
     MDIBravento j;
-    AtualizaAcoesRecentes({QStringLiteral("/home/ana/Planos/A&B.plnx"), QStringLiteral("/tmp/x.plnx")});
-    EXPECT_EQ(AcaoComando(1131)->text(), QStringLiteral("&1 /home/ana/Planos/A&&B.plnx"));
+    DefineRecentes({QStringLiteral("/home/ana/Planos/A&B.plnx"), QStringLiteral("/tmp/x.plnx")});
+    EXPECT_EQ(AcaoComando(1131)->text(), QStringLiteral("&1 /home/...") + QStringLiteral("/A&&B.plnx"));
     EXPECT_EQ(AcaoComando(1131)->toolTip(), QStringLiteral("/home/ana/Planos/A&B.plnx"));
     EXPECT_EQ(AcaoComando(1132)->property("descricao").toString(), QStringLiteral("/tmp/x.plnx"));
     EXPECT_TRUE(AcaoComando(1132)->isVisible());
     EXPECT_FALSE(AcaoComando(1133)->isVisible());
     EXPECT_FALSE(AcaoComando(1134)->isVisible());
+    DefineRecentes({});
+    EXPECT_FALSE(AcaoComando(1131)->isVisible());
+}
+
+} // namespace
+
+namespace {
+
+TEST(Barras, PaletaEGradeDeTabelaAplicamNoEditorDeTexto)
+{
+    PromptInstalado prompt;
+    AplicacaoFalsa app;
+    MDIBravento j(&app);
+    abrePlano(j, app);
+    QTextEdit* texto = j.tTexto();
+    ASSERT_NE(texto, nullptr);
+
+    FrmCorFonte* paleta = j.Comandos().Paleta();
+    ASSERT_NE(paleta, nullptr);
+    paleta->Ativa();
+    EXPECT_EQ(paleta->Tag(), -1);
+    // Button 10 of the palette holds colour index 12, red.
+    paleta->btnCor(10)->click();
+    EXPECT_EQ(paleta->Tag(), 12);
+    EXPECT_EQ(texto->currentCharFormat().foreground().color(), QColor(0xFF, 0x00, 0x00));
+
+    GradeTamanhoTabela* grade = j.Comandos().GradeTabela();
+    ASSERT_NE(grade, nullptr);
+    grade->resize(grade->sizeHint());
+    const QPoint celula(6 + 2 * 18 + 5, 6 + 1 * 18 + 5);
+    EXPECT_EQ(grade->CelulaEm(celula), std::make_pair(2, 3));
+    QTest::mouseMove(grade, celula);
+    QTest::mouseRelease(grade, Qt::LeftButton, Qt::NoModifier, celula);
+    QTextTable* tabela = texto->textCursor().currentTable();
+    ASSERT_NE(tabela, nullptr);
+    EXPECT_EQ(tabela->rows(), 2);
+    EXPECT_EQ(tabela->columns(), 3);
+    EXPECT_EQ(prompt->beeps, 0);
 }
 
 } // namespace

@@ -18,8 +18,14 @@
 
 namespace {
 
-bool habilitada(int id) { return AcaoComando(id)->isEnabled(); }
-bool visivel(int id) { return AcaoComando(id)->isVisible(); }
+bool habilitada(int id)
+{
+    return AcaoComando(id)->isEnabled();
+}
+bool visivel(int id)
+{
+    return AcaoComando(id)->isVisible();
+}
 
 // The flags of every switched action, as the controller's table sets them.
 void confereComandos(bool p)
@@ -49,8 +55,12 @@ protected:
     {
         app.aberto = true;
         app.sumario = 3;
-        app.item = ItemSumarioVista{QStringLiteral("T.2"), QStringLiteral("T"), QStringLiteral("Mercado"),
-                                    QStringLiteral("2. Mercado"), 2, 2};
+        app.item = ItemSumarioVista{QStringLiteral("T.2"),
+                                    QStringLiteral("T"),
+                                    QStringLiteral("Mercado"),
+                                    QStringLiteral("2. Mercado"),
+                                    2,
+                                    2};
         c().InterfaceAtualiza(QStringLiteral("M"), 2);
         c().CriaInterfacePlanoAberto();
         c().InterfaceAtualiza(QStringLiteral("P"));
@@ -127,8 +137,8 @@ TEST_F(ControleTeste, TimerDeAutoGravacaoPeloIntervaloDoPlano)
         int minutos;
         bool ligado;
     };
-    for (const Caso& k : {Caso{true, 10, true}, Caso{true, 1, true}, Caso{true, 0, false}, Caso{true, -1, false},
-                          Caso{false, 10, false}}) {
+    for (const Caso& k : {Caso{true, 10, true}, Caso{true, 1, true}, Caso{true, 0, false},
+                          Caso{true, -1, false}, Caso{false, 10, false}}) {
         AutoGravacaoAtiva = k.chave;
         app.minutos = k.minutos;
         abre();
@@ -200,8 +210,9 @@ TEST_F(ControleTeste, NavegadorMarcasDeStatusEAnteriorProximo)
         int status, ordem;
         bool m210, m211, m212, anterior, proximo;
     };
-    for (const Caso& k : {Caso{1, 1, false, true, false, false, true}, Caso{2, 2, true, false, false, true, true},
-                          Caso{4, 3, false, false, true, true, false}}) {
+    for (const Caso& k :
+         {Caso{1, 1, false, true, false, false, true}, Caso{2, 2, true, false, false, true, true},
+          Caso{4, 3, false, false, true, true, false}}) {
         app.item->StatusEdicao = k.status;
         app.item->OrdemSumario = k.ordem;
         c().InterfaceAtualizaNavegador(*app.item);
@@ -240,6 +251,21 @@ TEST_F(ControleTeste, MensagemDeStatusSomeAposSeisSegundosEASegundaReiniciaACont
     QTest::qWait(250);
     EXPECT_EQ(janela->TextoStatus(0), QStringLiteral("Gravação concluída com sucesso."));
     EXPECT_TRUE(QTest::qWaitFor([&] { return janela->TextoStatus(0).isEmpty(); }, 1000));
+    EXPECT_FALSE(janela->tmrdesliga()->isActive());
+}
+
+TEST_F(ControleTeste, JanelaMinimizadaNaoApagaAMensagem)
+{
+    janela->show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(janela.get()));
+    c().ShowMsg(QStringLiteral("Concluído."));
+    janela->showMinimized();
+    janela->TickStatus();
+    EXPECT_EQ(janela->TextoStatus(0), QStringLiteral("Concluído."));
+    EXPECT_TRUE(janela->tmrdesliga()->isActive());
+    janela->showNormal();
+    janela->TickStatus();
+    EXPECT_TRUE(janela->TextoStatus(0).isEmpty());
     EXPECT_FALSE(janela->tmrdesliga()->isActive());
 }
 

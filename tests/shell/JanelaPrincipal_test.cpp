@@ -92,7 +92,8 @@ TEST_F(JanelaTeste, FalhaDaAutoGravacaoEAvisadaUmaVezEATentativaSeRepete)
     janela->TickAutoSave();
     janela->TickAutoSave();
     EXPECT_EQ(app.chamadas.count(QStringLiteral("PlanoSalvar")), 1);
-    EXPECT_EQ(janela->TextoStatus(0), QStringLiteral("Não foi possível realizar a gravação automática do plano."));
+    EXPECT_EQ(janela->TextoStatus(0),
+              QStringLiteral("Não foi possível realizar a gravação automática do plano."));
     EXPECT_EQ(prompt->caixas.size(), 1);
     EXPECT_EQ(app.minutosEdicao, 2);
     EXPECT_TRUE(janela->TimerAutoSaveLigado());
@@ -119,6 +120,24 @@ TEST_F(JanelaTeste, PlanoReabertoComIntervaloEAutoGravadoSemConfirmarPropriedade
     app.modificado = true;
     janela->TickAutoSave();
     EXPECT_EQ(app.salvos, 1);
+}
+
+TEST_F(JanelaTeste, TimerRestauradoAposUmaExecucaoLongaSegueOPlanoEAChave)
+{
+    struct Caso {
+        bool chave;
+        int minutos;
+        bool ligado;
+    };
+    for (const Caso& k : {Caso{true, 5, true}, Caso{false, 5, false}, Caso{true, 0, false}}) {
+        AutoGravacaoAtiva = k.chave;
+        abre(k.minutos);
+        janela->DefineTimerAutoSave(false);
+        janela->RestauraTimerAutoSave();
+        EXPECT_EQ(janela->TimerAutoSaveLigado(), k.ligado) << k.chave << ' ' << k.minutos;
+    }
+    EXPECT_EQ(ControlePorId(5), janela->Painel(5));
+    EXPECT_EQ(ControlePorId(3), nullptr);
 }
 
 TEST_F(JanelaTeste, FecharComPlanoModificadoPerguntaECancelarMantemAJanela)

@@ -1,6 +1,7 @@
 // The start page: new plans, recent plans, documentation and web buttons.
 #include "AplicacaoFalsa.h"
 #include "PromptRoteirizado.h"
+#include "Recentes.h"
 #include "shell/MDIBravento.h"
 #include "shell/ServicosShell.h"
 #include "shell/frmPainelTarefas.h"
@@ -34,7 +35,8 @@ TEST(PainelTarefas, BotoesDosQuatroRoteirosChamamPlanoNovo)
     AplicacaoFalsa app;
     MDIBravento j(&app);
     frmPainelTarefas* p = j.PainelTarefas();
-    for (const char* nome : {"bNovoPlano_Simplificado", "bNovoPlano_PN", "bNovoPlano_EVTEC", "bNovoPlano_Inovacao"}) {
+    for (const char* nome :
+         {"bNovoPlano_Simplificado", "bNovoPlano_PN", "bNovoPlano_EVTEC", "bNovoPlano_Inovacao"}) {
         QPushButton* b = p->Botao(QLatin1String(nome));
         ASSERT_NE(b, nullptr) << nome;
         b->click();
@@ -49,19 +51,21 @@ TEST(PainelTarefas, PlanosRecentesVemDasAcoes)
     AplicacaoFalsa app;
     MDIBravento j(&app);
     frmPainelTarefas* p = j.PainelTarefas();
-    AtualizaAcoesRecentes({});
-    p->CarregaRecentFiles();
+    // Before the list is read, no placeholder shows.
+    for (int i = 0; i < 4; ++i)
+        EXPECT_TRUE(p->btnArquivoRecente(i)->isHidden()) << i;
+    DefineRecentes({QStringLiteral("/tmp/a.plnx")});
+    EXPECT_FALSE(p->btnArquivoRecente(0)->isHidden());
+    DefineRecentes({});
     for (int i = 0; i < 4; ++i)
         EXPECT_TRUE(p->btnArquivoRecente(i)->isHidden()) << i;
     EXPECT_TRUE(p->lblRecentes()->isHidden());
 
-    AtualizaAcoesRecentes({QStringLiteral("/home/ana/Planos/Loja.plnx"), QStringLiteral("/home/ana/Oficina.plnx")},
-                          [](const QString& c) { return c.section(QLatin1Char('/'), -1); });
-    p->CarregaRecentFiles();
+    DefineRecentes({QStringLiteral("/home/ana/Planos/Loja.plnx"), QStringLiteral("/home/ana/Oficina.plnx")});
     EXPECT_FALSE(p->lblRecentes()->isHidden());
-    EXPECT_EQ(p->btnArquivoRecente(0)->text(), QStringLiteral(" Loja.plnx"));
+    EXPECT_EQ(p->btnArquivoRecente(0)->text(), QStringLiteral(" /home/.../Loja.plnx"));
     EXPECT_EQ(p->btnArquivoRecente(0)->toolTip(), QStringLiteral("/home/ana/Planos/Loja.plnx"));
-    EXPECT_EQ(p->btnArquivoRecente(1)->text(), QStringLiteral(" Oficina.plnx"));
+    EXPECT_EQ(p->btnArquivoRecente(1)->text(), QStringLiteral(" /home/ana/Oficina.plnx"));
     for (int i = 2; i < 4; ++i) {
         EXPECT_TRUE(p->btnArquivoRecente(i)->isHidden());
         EXPECT_FALSE(p->btnArquivoRecente(i)->isEnabled());
@@ -77,10 +81,11 @@ TEST(PainelTarefas, DocumentosEPaginasAbremOsEnderecosCertos)
     frmPainelTarefas* p = j.PainelTarefas();
     for (const char* nome : {"bManual", "bRoteiros", "bNovidades", "bFAQ"})
         p->Botao(QLatin1String(nome))->click();
-    EXPECT_EQ(s.arquivos, (QStringList{"/opt/bravento/Documentacao/Guia do Usuário.pdf",
-                                       "/opt/bravento/Documentacao/Informacao sobre Roteiros.pdf",
-                                       "/opt/bravento/Documentacao/Novidades da versão 10!.pdf",
-                                       "/opt/bravento/Documentacao/FAQ - Perguntas e Dúvidas mais Frequentes.pdf"}));
+    EXPECT_EQ(s.arquivos,
+              (QStringList{"/opt/bravento/Documentacao/Guia do Usuário.pdf",
+                           "/opt/bravento/Documentacao/Informacao sobre Roteiros.pdf",
+                           "/opt/bravento/Documentacao/Novidades da versão 10!.pdf",
+                           "/opt/bravento/Documentacao/FAQ - Perguntas e Dúvidas mais Frequentes.pdf"}));
     for (const char* nome : {"bVideoRecursos", "btnWebsite", "btnExemplos", "btnBibliotecaBravento",
                              "btnBibliotecaQuelmar", "btnSuporteTecnico"})
         p->Botao(QLatin1String(nome))->click();

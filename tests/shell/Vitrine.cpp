@@ -1,12 +1,17 @@
 // Shows the main window for screenshots: without a plan (start page), or
 // with "--plano" a stand-in plan open with its panes docked.
+#include "foundation/ArquivosRecentes.h"
+#include "shell/Dialogo.h"
 #include "shell/IAplicacao.h"
 #include "shell/MDIBravento.h"
 #include "shell/TControleInterface.h"
 #include "shell/mdlCommandBars.h"
+#include "shell/sobre.h"
 
 #include <QApplication>
+#include <QPushButton>
 #include <QScreen>
+#include <QTemporaryDir>
 #include <QTextBrowser>
 #include <QTextEdit>
 #include <QTimer>
@@ -30,8 +35,12 @@ public:
     void DefineAnotacaoTexto(const QString& t) override { anotacao = t; }
     std::optional<ItemSumarioVista> ItemAtual() const override
     {
-        return ItemSumarioVista{QStringLiteral("T.2"), QStringLiteral("T"), QStringLiteral("Descrição do Negócio"),
-                                QStringLiteral("1.1 Descrição do Negócio"), 2, 2};
+        return ItemSumarioVista{QStringLiteral("T.2"),
+                                QStringLiteral("T"),
+                                QStringLiteral("Descrição do Negócio"),
+                                QStringLiteral("1.1 Descrição do Negócio"),
+                                2,
+                                2};
     }
     int SumarioQuantidade() const override { return 8; }
     bool PlanoFechar() override { return true; }
@@ -43,13 +52,16 @@ int main(int argc, char** argv)
 {
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("Bravento"));
+    // The showcase keeps its settings away from the user's own.
+    QTemporaryDir configuracao;
+    qputenv("XDG_CONFIG_HOME", configuracao.path().toLocal8Bit());
     PlanoDemonstracao plano;
     MDIBravento janela(&plano);
     const QStringList args = app.arguments();
     janela.ControleInterface().InterfaceAtualiza(QStringLiteral("M"), 1);
-    AtualizaAcoesRecentes({QStringLiteral("/home/ana/Documentos/Planos/Padaria.plnx"),
-                           QStringLiteral("/home/ana/Documentos/Planos/Oficina Mecânica.plnx")},
-                          [](const QString& c) { return c.section(QLatin1Char('/'), -1); });
+    for (const QString& p : {QStringLiteral("/home/ana/Documentos/Planos/Oficina Mecânica.plnx"),
+                             QStringLiteral("/home/ana/Documentos/Planos/Padaria.plnx")})
+        AdicionaArquivoRecente(p);
     if (args.contains(QStringLiteral("--plano"))) {
         plano.aberto = true;
         plano.anotacao = QStringLiteral("{\\rtf1 Conferir os custos de energia com o contador.}");
@@ -58,16 +70,20 @@ int main(int argc, char** argv)
         c.CriaInterfacePlanoAberto();
         c.InterfaceAtualiza(QStringLiteral("P"));
         if (QTreeWidget* t = janela.tNavegador()) {
-            const char* topicos[][2] = {{"1", "1 Sumário Executivo"},    {"2", "1.1 Descrição do Negócio"},
-                                        {"3", "1.2 Dados dos Empreendedores"}, {"4", "2 Análise de Mercado"},
-                                        {"5", "2.1 Clientes"},             {"6", "2.2 Concorrentes"},
-                                        {"7", "3 Plano Financeiro"},        {"8", "3.1 Investimentos"}};
+            const char* topicos[][2] = {{"1", "1 Sumário Executivo"},
+                                        {"2", "1.1 Descrição do Negócio"},
+                                        {"3", "1.2 Dados dos Empreendedores"},
+                                        {"4", "2 Análise de Mercado"},
+                                        {"5", "2.1 Clientes"},
+                                        {"6", "2.2 Concorrentes"},
+                                        {"7", "3 Plano Financeiro"},
+                                        {"8", "3.1 Investimentos"}};
             QTreeWidgetItem* pai = nullptr;
             for (auto& tp : topicos) {
                 const QString texto = QString::fromUtf8(tp[1]);
                 auto* item = texto.section(QLatin1Char(' '), 0, 0).contains(QLatin1Char('.')) && pai
-                    ? new QTreeWidgetItem(pai, {texto})
-                    : new QTreeWidgetItem(t, {texto});
+                                 ? new QTreeWidgetItem(pai, {texto})
+                                 : new QTreeWidgetItem(t, {texto});
                 if (!texto.section(QLatin1Char(' '), 0, 0).contains(QLatin1Char('.')))
                     pai = item;
                 item->setData(0, Qt::UserRole, QStringLiteral("T.%1").arg(QLatin1String(tp[0])));
@@ -91,8 +107,25 @@ int main(int argc, char** argv)
         // Under a bare X server there is no window manager to maximise.
         janela.setGeometry(janela.screen()->availableGeometry());
         janela.show();
-    }
-    else
+    } else
         janela.show();
+    // "--sobre" and "--espera" show the About box and the wait box over it.
+    if (args.contains(QStringLiteral("--sobre"))) {
+        auto* caixa = new sobre(&janela);
+        caixa->setModal(false);
+        caixa->show();
+        if (args.contains(QStringLiteral("--creditos")))
+            caixa->bExibirCreditos()->click();
+        const int i = args.indexOf(QStringLiteral("--grava"));
+        if (i > 0 && i + 1 < args.size()) {
+            const QString arquivo = args.at(i + 1);
+            QTimer::singleShot(1000, caixa, [caixa, arquivo] { caixa->grab().save(arquivo); });
+        }
+    }
+    std::unique_ptr<EsperaAtiva> espera;
+    if (args.contains(QStringLiteral("--espera"))) {
+        espera = std::make_unique<EsperaAtiva>(&janela);
+        (*espera)->Aguarde(QStringLiteral("Aguarde"), QStringLiteral("Carregando o documento..."));
+    }
     return app.exec();
 }
