@@ -152,3 +152,22 @@ TEST_F(FecharTeste, FecharSemPlanoRespondeVerdadeiro)
     EXPECT_TRUE(main->PlanoFechar());
     EXPECT_EQ(janelas.estado, 1);
 }
+
+TEST_F(FecharTeste, SalvarComTelaDeEntradaAtualNaoDeixaOPlanoModificado)
+{
+    TSumario* s = main->Sumario();
+    int e = 0;
+    for (long k = 1; k <= s->Count() && !e; ++k)
+        if (s->Item(k)->Classe() == QStringLiteral("E"))
+            e = static_cast<int>(k);
+    ASSERT_GT(e, 0);
+    ASSERT_TRUE(main->NavegadorMoverPara(e));
+    main->EventoEdicao_Change(); // the screen was activated
+    EXPECT_TRUE(TestaStatus(*main->Plano(), TPlano::StatusModificado));
+    ASSERT_TRUE(main->PlanoSalvar());
+    EXPECT_FALSE(TestaStatus(*main->Plano(), TPlano::StatusModificado));
+    // The screen still writes back when it is left.
+    EXPECT_FALSE(main->ItemAtual()->Sincronizado());
+    EXPECT_TRUE(main->PlanoFechar());
+    EXPECT_TRUE(prompt->caixas.isEmpty());
+}
