@@ -35,6 +35,7 @@ void Carrega(QTextEdit& editor, const QByteArray& rtf)
         doc->setPlainText(QString::fromUtf8(rtf));
     doc->setUndoRedoEnabled(undo);
     doc->setModified(false);
+    editor.viewport()->update();
 }
 
 QByteArray Le(const QTextEdit& editor)

@@ -3,6 +3,7 @@
 #include "foundation/Objetos.h"
 #include "model/TItem.h"
 #include "foundation/ArquivosRecentes.h"
+#include "foundation/Pastas.h"
 #include "model/TPlano.h"
 #include "platform/db/Database.h"
 
@@ -170,4 +171,26 @@ TEST_F(FecharTeste, SalvarComTelaDeEntradaAtualNaoDeixaOPlanoModificado)
     EXPECT_FALSE(main->ItemAtual()->Sincronizado());
     EXPECT_TRUE(main->PlanoFechar());
     EXPECT_TRUE(prompt->caixas.isEmpty());
+}
+
+TEST_F(FecharTeste, TextoGravadoVoltaNumaNovaAbertura)
+{
+    const qint32 topico = editaTexto(QStringLiteral("Texto que volta"));
+    int posicao = main->ItemAtual()->OrdemSumario();
+    prompt->respostas.push_back(Resposta::Sim);
+    ASSERT_TRUE(main->PlanoFechar());
+    ASSERT_TRUE(textoGravado(caminho, topico).contains(QStringLiteral("Texto que volta")));
+
+    // Another application object, as in a new run of the program.
+    JanelasTeste outras;
+    auto outro = std::make_unique<TMain>();
+    outro->DefineJanelas(&outras);
+    outro->SetBDBravento(bv::db::Database::open(PastaBin() + QStringLiteral("/BraventoX.mdb"),
+                                                bv::db::OpenMode::ReadOnly));
+    outro->load();
+    main.reset();
+    ASSERT_TRUE(outro->PlanoAbrirRecentFile(caminho));
+    ASSERT_TRUE(outro->NavegadorMoverPara(posicao));
+    EXPECT_TRUE(outras.texto.toPlainText().contains(QStringLiteral("Texto que volta")))
+        << outro->ItemAtual()->Valor().toString().left(200).toStdString();
 }

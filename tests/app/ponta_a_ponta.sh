@@ -12,7 +12,8 @@ rm -f "$SAIDA"/*.plnx "$SAIDA"/*.Bak
 PLANO=$("$BUILD/tests/criar_plano_exemplo" "$SAIDA")
 cat > "$SAIDA/roteiro.sh" <<ROTEIRO
 #!/bin/bash
-export XDG_CONFIG_HOME="$SAIDA/config" XDG_DATA_HOME="$SAIDA/data"
+mkdir -p "$SAIDA/runtime"; chmod 700 "$SAIDA/runtime"
+export XDG_RUNTIME_DIR="$SAIDA/runtime" XDG_CONFIG_HOME="$SAIDA/config" XDG_DATA_HOME="$SAIDA/data"
 cd "$BUILD/programa"
 BRAVENTO_FECHAR_APOS_MS=25000 ./bravento "$PLANO" &
 PID=\$!
