@@ -14,6 +14,8 @@
 #include "foundation/Objetos.h"
 #include "shell/MDIBravento.h"
 
+#include <QApplication>
+#include <QImage>
 #include <QSettings>
 #include <QTemporaryDir>
 #include <QTest>
@@ -148,4 +150,15 @@ TEST_F(JanelaPlano, CaminhoCompleto)
         if (QTextCursor(b).currentTable())
             tabela = true;
     EXPECT_TRUE(tabela);
+
+    // And it is drawn on the screen.
+    janela->show();
+    QApplication::processEvents();
+    const QImage img = texto->viewport()->grab().toImage();
+    int escuros = 0;
+    for (int y = 0; y < img.height(); ++y)
+        for (int x = 0; x < img.width(); ++x)
+            if (qGray(img.pixel(x, y)) < 100)
+                ++escuros;
+    EXPECT_GT(escuros, 50);
 }
