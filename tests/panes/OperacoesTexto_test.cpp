@@ -6,6 +6,11 @@
 #include <QTextCursor>
 #include <QTextEdit>
 #include <QImage>
+#include <QTextBlock>
+#include <QTextDocument>
+#include <QUrl>
+#include "platform/richtext/ImageStore.h"
+#include "platform/richtext/RtfWriter.h"
 #include <gtest/gtest.h>
 
 TEST(OperacoesTexto, LimparApagaSemTocarNaAreaDeTransferencia)
@@ -78,4 +83,31 @@ TEST(OperacoesTexto, TextoCarregadoApareceNaTela)
             if (qGray(img.pixel(x, y)) < 100)
                 ++escuros;
     EXPECT_GT(escuros, 50);
+}
+
+TEST(OperacoesTexto, FiguraCarregadaVaiComOTexto)
+{
+    QTextDocument origem;
+    QImage figura(8, 8, QImage::Format_RGB32);
+    figura.fill(Qt::red);
+    origem.addResource(QTextDocument::ImageResource, QUrl(QStringLiteral("figura1")), figura);
+    QTextCursor c(&origem);
+    c.insertText(QStringLiteral("antes "));
+    QTextImageFormat f;
+    f.setName(QStringLiteral("figura1"));
+    c.insertImage(f);
+    const QByteArray rtf = bv::richtext::writeRtf(origem);
+    ASSERT_NE(rtf.indexOf("\\pict"), -1);
+    QTextEdit e;
+    e.setPlainText(QStringLiteral("tópico anterior"));
+    OperacoesTexto::Carrega(e, bv::richtext::writeRtf(origem));
+    bool achou = false;
+    for (QTextBlock b = e.document()->begin(); b.isValid(); b = b.next())
+        for (auto it = b.begin(); !it.atEnd(); ++it)
+            if (it.fragment().charFormat().isImageFormat()) {
+                const QString nome = it.fragment().charFormat().toImageFormat().name();
+                achou = !bv::richtext::encodedImage(*e.document(), nome).bytes.isEmpty();
+            }
+    EXPECT_TRUE(achou);
+    EXPECT_FALSE(e.toPlainText().contains(QStringLiteral("anterior")));
 }
