@@ -5,25 +5,57 @@
 #include "platform/richtext/RtfWriter.h"
 
 #include <QTextBlock>
+#include <QUrl>
+#include <QTextDocumentFragment>
 #include <QTextCursor>
 #include <QTextDocument>
 #include <QTextEdit>
 
 namespace OperacoesTexto {
 
+namespace {
+// The plan's body text: what typing starts in.
+QFont fonteCorpo()
+{
+    QFont f(QStringLiteral("Arial"));
+    f.setPointSize(11);
+    return f;
+}
+} // namespace
+
 void Carrega(QTextEdit& editor, const QByteArray& rtf)
 {
     QTextDocument* doc = editor.document();
+    doc->setDefaultFont(fonteCorpo());
     const bool undo = doc->isUndoRedoEnabled();
     doc->setUndoRedoEnabled(false);
-    if (rtf.trimmed().isEmpty())
-        doc->clear();
-    else if (bv::richtext::looksLikeRtf(rtf))
-        bv::richtext::readRtf(rtf, *doc);
-    else
-        doc->setPlainText(QString::fromUtf8(rtf));
+    // The topic is read into a document of its own and put in as one
+    // fragment, so that nothing of the previous topic's layout remains.
+    QTextDocument lido;
+    lido.setDefaultFont(fonteCorpo());
+    if (bv::richtext::looksLikeRtf(rtf))
+        bv::richtext::readRtf(rtf, lido);
+    else if (!rtf.trimmed().isEmpty())
+        lido.setPlainText(QString::fromUtf8(rtf));
+    doc->clear();
+    // Pictures live in the document's resources: they go along.
+    for (QTextBlock b = lido.begin(); b.isValid(); b = b.next()) {
+        for (auto it = b.begin(); !it.atEnd(); ++it) {
+            const QTextCharFormat f = it.fragment().charFormat();
+            if (f.isImageFormat()) {
+                const QString nome = f.toImageFormat().name();
+                doc->addResource(QTextDocument::ImageResource, QUrl(nome),
+                                 lido.resource(QTextDocument::ImageResource, QUrl(nome)));
+            }
+        }
+    }
+    if (!lido.isEmpty()) {
+        QTextCursor c(doc);
+        c.insertFragment(QTextDocumentFragment(&lido));
+    }
     doc->setUndoRedoEnabled(undo);
     doc->setModified(false);
+    editor.viewport()->update();
 }
 
 QByteArray Le(const QTextEdit& editor)
@@ -52,13 +84,10 @@ void Regua(QTextEdit& editor)
 
 void AplicaEstiloCorpo(QTextEdit& editor)
 {
-    QTextCursor c(editor.document());
-    c.select(QTextCursor::Document);
-    QTextCharFormat f;
-    f.setFontFamilies({QStringLiteral("Arial")});
-    f.setFontPointSize(11);
-    c.mergeCharFormat(f);
-    editor.mergeCurrentCharFormat(f);
+    // An empty topic: typing starts in the document's default font, the
+    // plan's body text.
+    editor.document()->setDefaultFont(fonteCorpo());
+    editor.setCurrentCharFormat(QTextCharFormat());
     editor.document()->setModified(false);
 }
 

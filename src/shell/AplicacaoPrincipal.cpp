@@ -225,7 +225,7 @@ void AplicacaoPrincipal::ShowMsg(const QString& mensagem)
 void AplicacaoPrincipal::MostraJanelaPrincipal()
 {
     if (m_janela)
-        m_janela->show();
+        m_janela->showMaximized();
 }
 
 void AplicacaoPrincipal::CriaInterfacePlanoAberto()

@@ -3,6 +3,7 @@
 #include "foundation/Objetos.h"
 #include "model/TItem.h"
 #include "foundation/ArquivosRecentes.h"
+#include "foundation/Pastas.h"
 #include "model/TPlano.h"
 #include "platform/db/Database.h"
 
@@ -151,4 +152,45 @@ TEST_F(FecharTeste, FecharSemPlanoRespondeVerdadeiro)
     ASSERT_TRUE(main->PlanoFechar());
     EXPECT_TRUE(main->PlanoFechar());
     EXPECT_EQ(janelas.estado, 1);
+}
+
+TEST_F(FecharTeste, SalvarComTelaDeEntradaAtualNaoDeixaOPlanoModificado)
+{
+    TSumario* s = main->Sumario();
+    int e = 0;
+    for (long k = 1; k <= s->Count() && !e; ++k)
+        if (s->Item(k)->Classe() == QStringLiteral("E"))
+            e = static_cast<int>(k);
+    ASSERT_GT(e, 0);
+    ASSERT_TRUE(main->NavegadorMoverPara(e));
+    main->EventoEdicao_Change(); // the screen was activated
+    EXPECT_TRUE(TestaStatus(*main->Plano(), TPlano::StatusModificado));
+    ASSERT_TRUE(main->PlanoSalvar());
+    EXPECT_FALSE(TestaStatus(*main->Plano(), TPlano::StatusModificado));
+    // The screen still writes back when it is left.
+    EXPECT_FALSE(main->ItemAtual()->Sincronizado());
+    EXPECT_TRUE(main->PlanoFechar());
+    EXPECT_TRUE(prompt->caixas.isEmpty());
+}
+
+TEST_F(FecharTeste, TextoGravadoVoltaNumaNovaAbertura)
+{
+    const qint32 topico = editaTexto(QStringLiteral("Texto que volta"));
+    int posicao = main->ItemAtual()->OrdemSumario();
+    prompt->respostas.push_back(Resposta::Sim);
+    ASSERT_TRUE(main->PlanoFechar());
+    ASSERT_TRUE(textoGravado(caminho, topico).contains(QStringLiteral("Texto que volta")));
+
+    // Another application object, as in a new run of the program.
+    JanelasTeste outras;
+    auto outro = std::make_unique<TMain>();
+    outro->DefineJanelas(&outras);
+    outro->SetBDBravento(bv::db::Database::open(PastaBin() + QStringLiteral("/BraventoX.mdb"),
+                                                bv::db::OpenMode::ReadOnly));
+    outro->load();
+    main.reset();
+    ASSERT_TRUE(outro->PlanoAbrirRecentFile(caminho));
+    ASSERT_TRUE(outro->NavegadorMoverPara(posicao));
+    EXPECT_TRUE(outras.texto.toPlainText().contains(QStringLiteral("Texto que volta")))
+        << outro->ItemAtual()->Valor().toString().left(200).toStdString();
 }

@@ -14,6 +14,9 @@
 #include "foundation/Objetos.h"
 #include "shell/MDIBravento.h"
 
+#include <QApplication>
+#include <QImage>
+#include <QScrollBar>
 #include <QSettings>
 #include <QTemporaryDir>
 #include <QTest>
@@ -148,4 +151,47 @@ TEST_F(JanelaPlano, CaminhoCompleto)
         if (QTextCursor(b).currentTable())
             tabela = true;
     EXPECT_TRUE(tabela);
+
+    // And it is drawn on the screen.
+    janela->show();
+    QApplication::processEvents();
+    const QImage img = texto->viewport()->grab().toImage();
+    int escuros = 0;
+    for (int y = 0; y < img.height(); ++y)
+        for (int x = 0; x < img.width(); ++x)
+            if (qGray(img.pixel(x, y)) < 100)
+                ++escuros;
+    EXPECT_GT(escuros, 50);
+}
+
+TEST_F(JanelaPlano, TextoDesenhadoComAJanelaVisivelDesdeOInicio)
+{
+    {
+        ASSERT_TRUE(main->AplicacaoInicializa(caminho));
+        const int t = 4;
+        ASSERT_EQ(main->Sumario()->Item(4)->Classe(), QStringLiteral("T"));
+        ASSERT_TRUE(main->NavegadorMoverPara(t));
+        QTest::keyClicks(janela->tTexto(), QStringLiteral("Texto visivel"));
+        janela->ExecutaAcao(104);
+        janela->ExecutaAcao(103);
+    }
+    janela->show();
+    QApplication::processEvents();
+    janela->ExecutaAcao(1131);
+    const int t = 4;
+    for (int k = 2; k <= t; ++k)
+        janela->ExecutaAcao(10101);
+    QApplication::processEvents();
+    QTextEdit* texto = janela->tTexto();
+    ASSERT_TRUE(texto->toPlainText().contains(QStringLiteral("Texto visivel")));
+    const QImage img = texto->viewport()->grab().toImage();
+    int escuros = 0;
+    for (int y = 0; y < img.height(); ++y)
+        for (int x = 0; x < img.width(); ++x)
+            if (qGray(img.pixel(x, y)) < 100)
+                ++escuros;
+    EXPECT_GT(escuros, 50) << texto->isEnabled() << " " << texto->document()->size().height() << " "
+                           << texto->verticalScrollBar()->value() << " " << texto->viewport()->size().height();
+    const QImage tela = janela->grab().toImage();
+    tela.save(QStringLiteral("/tmp/mainroad_pap/janela_teste.png"));
 }
