@@ -99,6 +99,14 @@ std::optional<ItemSumarioVista> AplicacaoPrincipal::ItemAtual() const
     return vista(*l);
 }
 
+AplicacaoPrincipal::AplicacaoPrincipal(TMain& main) : m_main(main)
+{
+    // The command line's "CRIAR" reaches the new-plan command through TMain.
+    m_main.CriaPlanoNovo = [this](const QString& modelo) { return PlanoNovo(modelo); };
+}
+
+AplicacaoPrincipal::~AplicacaoPrincipal() { m_main.CriaPlanoNovo = nullptr; }
+
 int AplicacaoPrincipal::SumarioQuantidade() const
 {
     TSumario* s = m_main.PlanoAberto() ? m_main.Sumario() : nullptr;
@@ -509,9 +517,17 @@ std::optional<QString> AplicacaoPrincipal::EscolheModelo()
 {
     if (RespostaModelo)
         return RespostaModelo();
-    // The template wizard comes with the new-plan road.
-    ServicoMensagens().beep();
-    return std::nullopt;
+    try {
+        bv::db::Database bd = m_main.BDBravento();
+        DialogosPlano dialogos(bd, m_janela);
+        const std::optional<TModeloEscolha> escolhido = dialogos.EscolheModelo(QString());
+        if (!escolhido)
+            return std::nullopt;
+        return escolhido->Nome;
+    } catch (const std::exception&) {
+        TrataErro(0, QStringLiteral("TMain"), QStringLiteral("EscMod"));
+        return std::nullopt;
+    }
 }
 
 // ------------------------------------------------------------ forms

@@ -18,7 +18,10 @@ class QTextEdit;
 
 class AplicacaoPrincipal : public IAplicacao, public IJanelasPlano {
 public:
-    explicit AplicacaoPrincipal(TMain& main) : m_main(main) {}
+    explicit AplicacaoPrincipal(TMain& main);
+    ~AplicacaoPrincipal() override;
+    AplicacaoPrincipal(const AplicacaoPrincipal&) = delete;
+    AplicacaoPrincipal& operator=(const AplicacaoPrincipal&) = delete;
     void DefineJanela(MDIBravento* janela) { m_janela = janela; }
     TMain& Main() const { return m_main; }
 

@@ -22,6 +22,7 @@
 #include <QTest>
 #include <QTextEdit>
 #include <QTextTable>
+#include <QTimer>
 #include <QTreeWidget>
 #include <gtest/gtest.h>
 
@@ -66,6 +67,7 @@ protected:
         janela.reset();
         main->DefineJanelas(nullptr);
         DefinePrincipal(nullptr);
+        aplicacao.reset();
         main.reset();
     }
     int primeiroTexto()
@@ -194,4 +196,23 @@ TEST_F(JanelaPlano, TextoDesenhadoComAJanelaVisivelDesdeOInicio)
                            << texto->verticalScrollBar()->value() << " " << texto->viewport()->size().height();
     const QImage tela = janela->grab().toImage();
     tela.save(QStringLiteral("/tmp/mainroad_pap/janela_teste.png"));
+}
+
+// "CRIAR" on the command line brings up the template choice in the real
+// window; cancelling it leaves the program running without a plan.
+TEST_F(JanelaPlano, LinhaComandoCriarMostraEscolhaDoRoteiro)
+{
+    QString titulo;
+    QTimer vigia;
+    QObject::connect(&vigia, &QTimer::timeout, [&] {
+        if (QWidget* w = QApplication::activeModalWidget()) {
+            titulo = w->windowTitle();
+            w->close();
+        }
+    });
+    vigia.start(20);
+    EXPECT_TRUE(main->AplicacaoInicializa(QStringLiteral("CRIAR")));
+    vigia.stop();
+    EXPECT_EQ(titulo, QStringLiteral("Escolha um Roteiro de Projeto"));
+    EXPECT_FALSE(main->PlanoAberto());
 }
