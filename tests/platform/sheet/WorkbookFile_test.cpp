@@ -107,6 +107,10 @@ TEST(WorkbookFile, RefusesDamagedOrForeignFiles)
         R"J({"format": "bravento-workbook", "version": 1, "sheets": [{"name": "A", "cells": {}}, {"name": "a", "cells": {}}]})J",
         R"J({"format": "bravento-workbook", "version": 1, "sheets": [{"name": "A", "maxRow": -3, "cells": {}}]})J",
         R"J({"format": "bravento-workbook", "version": 1, "activeSheet": 5, "sheets": [{"name": "A", "cells": {}}]})J",
+        R"J({"format": "bravento-workbook", "version": 1, "sheets": [{"name": "A", "cells": {"A1": {"v": 1}, "A1": {"f": "2"}}}]})J",
+        R"J({"format": "bravento-workbook", "version": 1, "version": 1, "sheets": [{"name": "A", "cells": {}}]})J",
+        R"J({"format": "bravento-workbook", "version": 1, "sheets": [{"name": "A", "cells": {"A1": {"v": 1e400}}}]})J",
+        R"J({"format": "bravento-workbook", "version": 1, "sheets": [{"name": "A", "cells": {"A1": {"v": 1}}}]} [])J",
     };
     for (const QByteArray& b : bad) {
         Workbook wb;
@@ -143,4 +147,29 @@ TEST(WorkbookFile, TruncatedAndRandomBytesFailCleanly)
         }
     }
     SUCCEED();
+}
+
+TEST(WorkbookFile, RefusalNamesThePlace)
+{
+    struct Case {
+        const char* text;
+        const char* place;
+    } cases[] = {
+        {R"J({"format": "bravento-workbook", "version": 1, "sheets": [{"name": "Caixa", "cells": {"B7": {"f": "SUM("}}}]})J",
+         "Caixa!B7"},
+        {R"J({"format": "bravento-workbook", "version": 1, "sheets": [{"name": "Caixa", "cells": {"C2": {"x": 1}}}]})J",
+         "Caixa!C2"},
+        {R"J({"format": "bravento-workbook", "version": 1, "sheets": [{"name": "Caixa", "cells": {"C2": {"v": 1,}}}]})J",
+         "posição 99"}, // the "}" where a key should be
+    };
+    for (const Case& c : cases) {
+        Workbook wb;
+        try {
+            wb.loadFromBytes(c.text);
+            ADD_FAILURE() << c.text;
+        } catch (const SheetError& e) {
+            EXPECT_TRUE(e.message.startsWith("Arquivo de planilha inválido")) << e.message.toStdString();
+            EXPECT_TRUE(e.message.contains(QString::fromUtf8(c.place))) << e.message.toStdString();
+        }
+    }
 }
