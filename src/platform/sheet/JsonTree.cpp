@@ -12,6 +12,9 @@ namespace bv::sheet::json {
 namespace {
 
 constexpr int kMaxDepth = 64;
+// Larger objects (the cell table, column maps) are checked for repeated
+// entries by their reader, which knows when two spellings mean one entry.
+constexpr int kMaxCheckedMembers = 64;
 
 struct Failure {
     const char* what;
@@ -269,6 +272,8 @@ private:
     void checkUniqueKeys(int obj, qsizetype firstKeyAt)
     {
         const Node& o = m_nodes[std::size_t(obj)];
+        if (o.count > kMaxCheckedMembers)
+            return;
         bool anyEscaped = false;
         std::vector<QByteArrayView> keys;
         std::vector<QByteArray> owned;

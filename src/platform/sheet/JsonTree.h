@@ -121,8 +121,9 @@ class Tree {
 public:
     // Reads the whole text. On failure answers false and tells the byte
     // offset and what was wrong (in Portuguese); repeated keys in an
-    // object, control characters in strings, numbers out of range, nesting
-    // deeper than 64 and anything after the document are refused.
+    // object of up to 64 members, control characters in strings, numbers
+    // out of range, nesting deeper than 64 and anything after the document
+    // are refused.
     bool parse(const QByteArray& text, QString& error, qsizetype& errorPos);
     Value root() const { return m_nodes.empty() ? Value() : Value(this, 0); }
 

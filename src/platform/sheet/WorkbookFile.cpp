@@ -354,7 +354,7 @@ std::map<int, double> readIntMap(const Reader& r, const json::Object& parent, co
         bool ok = false;
         const int k = it.key().toInt(&ok);
         if (!ok || k < 1 || k > maxKey || !it.value().isDouble() || !(it.value().toDouble() >= 0) ||
-            it.value().toDouble() > maxValue)
+            it.value().toDouble() > maxValue || m.count(k))
             bad(QStringLiteral("entrada \"%1\" inválida em \"%2\"").arg(it.key(), QLatin1String(key)));
         m[k] = it.value().toDouble();
     }
@@ -604,7 +604,7 @@ void Workbook::loadFromBytes(const QByteArray& bytes)
         for (auto it = texts.begin(); it != texts.end(); ++it) {
             bool ok = false;
             const int k = it.key().toInt(&ok);
-            if (!ok || k < 1 || k > kMaxCols || !it.value().isString())
+            if (!ok || k < 1 || k > kMaxCols || !it.value().isString() || s->colTexts.count(k))
                 bad(QStringLiteral("entrada \"%1\" inválida em \"colTexts\"").arg(it.key()));
             s->colTexts[k] = it.value().toString();
         }
@@ -695,6 +695,8 @@ void Workbook::loadFromBytes(const QByteArray& bytes)
                 else
                     bad(QStringLiteral("chave desconhecida \"%1\" em %2").arg(k.key(), where()));
             }
+            if (const Cell* before = s.cell(pos.row, pos.col); before && !before->blank())
+                bad(QStringLiteral("célula repetida %1").arg(where()));
             Cell& cell = s.cellForWrite(pos.row, pos.col);
             if (!st.isUndefined()) {
                 const double d = st.toDouble(-1);

@@ -173,3 +173,27 @@ TEST(WorkbookFile, RefusalNamesThePlace)
         }
     }
 }
+
+TEST(WorkbookFile, RefusesRepeatedEntriesOfLargeTables)
+{
+    QByteArray cells;
+    for (int r = 1; r <= 80; ++r)
+        cells += "\"A" + QByteArray::number(r) + "\": {\"v\": " + QByteArray::number(r) + "}, ";
+    auto doc = [](const QByteArray& sheetBody) {
+        return R"J({"format": "bravento-workbook", "version": 1, "sheets": [{"name": "A", )J" + sheetBody + "}]}";
+    };
+    const QByteArray bad[] = {
+        doc("\"cells\": {" + cells + "\"A40\": {\"f\": \"1\"}}"),
+        doc("\"cells\": {}, \"colWidths\": {\"1\": 5, \"01\": 7}"),
+        doc("\"cells\": {}, \"colTexts\": {\"2\": \"x\", \"02\": \"y\"}"),
+    };
+    for (const QByteArray& b : bad) {
+        Workbook wb;
+        wb.SetNumberRC(1, 1, 42);
+        EXPECT_THROW(wb.loadFromBytes(b), SheetError) << b.constData();
+        EXPECT_DOUBLE_EQ(wb.NumberRC(1, 1), 42);
+    }
+    Workbook wb;
+    wb.loadFromBytes(doc("\"cells\": {" + cells + "\"B1\": {\"f\": \"SUM(A1:A80)\"}}"));
+    EXPECT_DOUBLE_EQ(wb.NumberSRC(1, 1, 2), 3240);
+}
