@@ -753,6 +753,88 @@ QString decompileFormula(const CompiledFormula& f, std::uint32_t hostSheet, cons
     return pop();
 }
 
+namespace {
+
+void appendInt(QString& out, int v)
+{
+    char buf[16];
+    const auto r = std::to_chars(buf, buf + sizeof buf, v);
+    for (const char* p = buf; p < r.ptr; ++p)
+        out += QLatin1Char(*p);
+}
+
+} // namespace
+
+bool relativeFormulaKey(const QString& text, int row, int col, QString& key)
+{
+    key.clear();
+    key.reserve(text.size() + 16);
+    const int n = int(text.size());
+    auto isDigitAt = [&](int k) { return k < n && text[k].unicode() >= '0' && text[k].unicode() <= '9'; };
+    int i = 0;
+    while (i < n) {
+        const QChar c = text[i];
+        if (c == u'"' || c == u'\'') {
+            int j = i + 1;
+            while (j < n && text[j] != c)
+                ++j;
+            if (j >= n)
+                return false;
+            key.append(QStringView(text).mid(i, j + 1 - i));
+            i = j + 1;
+            continue;
+        }
+        if (isDigitAt(i) || (c == u'.' && isDigitAt(i + 1))) {
+            // a number, read as the lexer reads it
+            const int start = i;
+            while (isDigitAt(i))
+                ++i;
+            if (i < n && text[i] == u'.') {
+                ++i;
+                while (isDigitAt(i))
+                    ++i;
+            }
+            if (i < n && (text[i] == u'e' || text[i] == u'E')) {
+                int j = i + 1;
+                if (j < n && (text[j] == u'+' || text[j] == u'-'))
+                    ++j;
+                if (isDigitAt(j)) {
+                    while (isDigitAt(j))
+                        ++j;
+                    i = j;
+                }
+            }
+            key.append(QStringView(text).mid(start, i - start));
+            continue;
+        }
+        if (isIdentStart(c)) {
+            int j = i;
+            while (j < n && isIdentChar(text[j]))
+                ++j;
+            const QStringView id = QStringView(text).mid(i, j - i);
+            int k = j;
+            while (k < n && (text[k] == u' ' || text[k] == u'\n' || text[k] == u'\r' || text[k] == u'\t'))
+                ++k;
+            RefPart p;
+            if ((k < n && (text[k] == u'(' || text[k] == u'!')) || !parseRefPart(id, p)) {
+                key.append(id);
+            } else {
+                key += QChar(1);
+                key += p.colAbs ? QLatin1Char('C') : QLatin1Char('c');
+                appendInt(key, p.colAbs ? p.col : p.col - col);
+                key += p.rowAbs ? QLatin1Char('R') : QLatin1Char('r');
+                appendInt(key, p.rowAbs ? p.row : p.row - row);
+                key += QChar(2);
+            }
+            i = j;
+            continue;
+        }
+        key += c;
+        ++i;
+    }
+    return true;
+}
+
 void offsetRelativeRefs(CompiledFormula& f, int dRow, int dCol)
 {
     for (Token& t : f.code) {

@@ -666,6 +666,41 @@ void Workbook::loadFromBytes(const QByteArray& bytes)
         w.m_d.formulas.reserve(std::size_t(total));
         w.m_d.singleHeads.reserve(total);
     }
+    // Formulas filled across a sheet differ only by their references: the
+    // code compiled for one serves the others, moved by the offset between
+    // the cells, unless moving changes its shape (a reference falling off
+    // the sheet, a range whose corners swap), when it is compiled anew.
+    struct CompiledAt {
+        CompiledFormula code;
+        int row, col;
+    };
+    QHash<QString, CompiledAt> compiledByKey;
+    QString key;
+    auto sameShape = [](const CompiledFormula& a, const CompiledFormula& b) {
+        for (std::size_t i = 0; i < a.code.size(); ++i) {
+            const Token& t = a.code[i];
+            if (t.op != b.code[i].op || (t.op == Op::Area && (t.r1 > t.r2 || t.c1 > t.c2)))
+                return false;
+        }
+        return true;
+    };
+    auto compile = [&](const QString& text, std::uint32_t sheetId, int row, int col) {
+        if (text.size() > 1024 || !relativeFormulaKey(text, row, col, key))
+            return compileFormula(text, sheetId, names);
+        key += QChar(3);
+        key += QString::number(sheetId);
+        const auto it = compiledByKey.constFind(key);
+        if (it != compiledByKey.cend()) {
+            CompiledFormula code = it->code;
+            offsetRelativeRefs(code, row - it->row, col - it->col);
+            if (sameShape(code, it->code))
+                return code;
+            return compileFormula(text, sheetId, names);
+        }
+        CompiledFormula code = compileFormula(text, sheetId, names);
+        compiledByKey.insert(key, CompiledAt{code, row, col});
+        return code;
+    };
     const auto styleCount = std::uint32_t(w.m_d.styles.size());
     for (int i = 0; i < sheets.size(); ++i) {
         SheetData& s = *w.m_d.sheets[std::size_t(i)];
@@ -728,7 +763,7 @@ void Workbook::loadFromBytes(const QByteArray& bytes)
                 if (text.startsWith(u'='))
                     text = text.mid(1);
                 try {
-                    w.putFormula(s, pos.row, pos.col, compileFormula(text, s.id, names));
+                    w.putFormula(s, pos.row, pos.col, compile(text, s.id, pos.row, pos.col));
                 } catch (const FormulaError& err) {
                     bad(QStringLiteral("fórmula inválida em %1: %2 (%3)")
                             .arg(where(), text, QString::fromStdString(err.what())));

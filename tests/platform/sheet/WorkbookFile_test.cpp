@@ -197,3 +197,50 @@ TEST(WorkbookFile, RefusesRepeatedEntriesOfLargeTables)
     wb.loadFromBytes(doc("\"cells\": {" + cells + "\"B1\": {\"f\": \"SUM(A1:A80)\"}}"));
     EXPECT_DOUBLE_EQ(wb.NumberSRC(1, 1, 2), 3240);
 }
+
+// Formulas filled down and across load as if each were read on its own,
+// whatever mix of absolute and relative parts, names and texts they hold.
+TEST(WorkbookFile, FilledFormulasLoadAsWritten)
+{
+    const char* formulas[] = {
+        "B%1*2+$A$1",
+        "SUM($B$1:B%1)",
+        "SUM(B%1:$B$3)",            // corners swap as the row passes 3
+        "LOG10(B%1)+AB12!A1",       // a function and a sheet whose names look like cells
+        "IF(B%1>1E5,\"B%1\",'x''y'!B%1)",
+        "B%1 + b%1 * .5e1",
+        "SUM(B$2:B%1)/COUNT(B$1:B$12)",
+    };
+    Workbook wb;
+    wb.SetSheetName(1, "Dados");
+    wb.InsertSheets(2, 2);
+    wb.SetSheetName(2, "AB12");
+    wb.SetSheetName(3, "x'y");
+    wb.SetNumberSRC(2, 1, 1, 7);
+    for (int r = 1; r <= 12; ++r) {
+        wb.SetNumberSRC(1, r, 2, r * 1.5);
+        wb.SetNumberSRC(3, r, 2, r);
+    }
+    for (int r = 1; r <= 12; ++r)
+        for (int i = 0; i < int(std::size(formulas)); ++i)
+            wb.SetFormulaSRC(1, r, 3 + i, QString(formulas[i]).arg(r));
+    const QByteArray saved = wb.saveToBytes();
+    Workbook loaded;
+    loaded.loadFromBytes(saved);
+    for (int r = 1; r <= 12; ++r)
+        for (int c = 3; c < 3 + int(std::size(formulas)); ++c) {
+            EXPECT_EQ(loaded.FormulaSRC(1, r, c), wb.FormulaSRC(1, r, c)) << r << "," << c;
+            EXPECT_EQ(loaded.value(1, r, c), wb.value(1, r, c)) << r << "," << c;
+        }
+    EXPECT_EQ(loaded.saveToBytes(), saved);
+
+    // written by hand: the same range spelled bottom-up lower down, whose
+    // corners swap when the code of the first is moved
+    Workbook hand;
+    hand.loadFromBytes(R"J({"format": "bravento-workbook", "version": 1, "sheets": [{"name": "A", "cells": {
+        "B1": {"v": 1}, "B2": {"v": 2}, "B3": {"v": 4}, "B4": {"v": 8}, "B5": {"v": 16},
+        "C1": {"f": "SUM(B1:$B$3)"}, "C5": {"f": "SUM(B5:$B$3)"}, "D1": {"f": "B1:$B$3"}, "D5": {"f": "B5:$B$3"}}}]})J");
+    EXPECT_DOUBLE_EQ(hand.NumberSRC(1, 1, 3), 7);
+    EXPECT_DOUBLE_EQ(hand.NumberSRC(1, 5, 3), 28);
+    EXPECT_EQ(hand.FormulaSRC(1, 5, 3), "SUM(B$3:$B5)"); // each axis keeps its own marks
+}
