@@ -755,22 +755,29 @@ QString decompileFormula(const CompiledFormula& f, std::uint32_t hostSheet, cons
 
 namespace {
 
-void appendInt(QString& out, int v)
+char16_t* putInt(char16_t* out, int v)
 {
     char buf[16];
     const auto r = std::to_chars(buf, buf + sizeof buf, v);
     for (const char* p = buf; p < r.ptr; ++p)
-        out += QLatin1Char(*p);
+        *out++ = char16_t(*p);
+    return out;
 }
 
 } // namespace
 
 bool relativeFormulaKey(const QString& text, int row, int col, QString& key)
 {
-    key.clear();
-    key.reserve(text.size() + 16);
     const int n = int(text.size());
-    auto isDigitAt = [&](int k) { return k < n && text[k].unicode() >= '0' && text[k].unicode() <= '9'; };
+    // a reference of two characters grows to at most 2 + 2 * 11 + 2
+    key.resize(qsizetype(n) * 14 + 16);
+    char16_t* out = reinterpret_cast<char16_t*>(key.data());
+    const char16_t* in = reinterpret_cast<const char16_t*>(text.constData());
+    auto copy = [&](int from, int to) {
+        std::memcpy(out, in + from, std::size_t(to - from) * sizeof(char16_t));
+        out += to - from;
+    };
+    auto isDigitAt = [&](int k) { return k < n && in[k] >= u'0' && in[k] <= u'9'; };
     int i = 0;
     while (i < n) {
         const QChar c = text[i];
@@ -780,7 +787,7 @@ bool relativeFormulaKey(const QString& text, int row, int col, QString& key)
                 ++j;
             if (j >= n)
                 return false;
-            key.append(QStringView(text).mid(i, j + 1 - i));
+            copy(i, j + 1);
             i = j + 1;
             continue;
         }
@@ -789,14 +796,14 @@ bool relativeFormulaKey(const QString& text, int row, int col, QString& key)
             const int start = i;
             while (isDigitAt(i))
                 ++i;
-            if (i < n && text[i] == u'.') {
+            if (i < n && in[i] == u'.') {
                 ++i;
                 while (isDigitAt(i))
                     ++i;
             }
-            if (i < n && (text[i] == u'e' || text[i] == u'E')) {
+            if (i < n && (in[i] == u'e' || in[i] == u'E')) {
                 int j = i + 1;
-                if (j < n && (text[j] == u'+' || text[j] == u'-'))
+                if (j < n && (in[j] == u'+' || in[j] == u'-'))
                     ++j;
                 if (isDigitAt(j)) {
                     while (isDigitAt(j))
@@ -804,7 +811,7 @@ bool relativeFormulaKey(const QString& text, int row, int col, QString& key)
                     i = j;
                 }
             }
-            key.append(QStringView(text).mid(start, i - start));
+            copy(start, i);
             continue;
         }
         if (isIdentStart(c)) {
@@ -813,25 +820,25 @@ bool relativeFormulaKey(const QString& text, int row, int col, QString& key)
                 ++j;
             const QStringView id = QStringView(text).mid(i, j - i);
             int k = j;
-            while (k < n && (text[k] == u' ' || text[k] == u'\n' || text[k] == u'\r' || text[k] == u'\t'))
+            while (k < n && (in[k] == u' ' || in[k] == u'\n' || in[k] == u'\r' || in[k] == u'\t'))
                 ++k;
             RefPart p;
-            if ((k < n && (text[k] == u'(' || text[k] == u'!')) || !parseRefPart(id, p)) {
-                key.append(id);
+            if ((k < n && (in[k] == u'(' || in[k] == u'!')) || !parseRefPart(id, p)) {
+                copy(i, j);
             } else {
-                key += QChar(1);
-                key += p.colAbs ? QLatin1Char('C') : QLatin1Char('c');
-                appendInt(key, p.colAbs ? p.col : p.col - col);
-                key += p.rowAbs ? QLatin1Char('R') : QLatin1Char('r');
-                appendInt(key, p.rowAbs ? p.row : p.row - row);
-                key += QChar(2);
+                *out++ = 1;
+                *out++ = p.colAbs ? u'C' : u'c';
+                out = putInt(out, p.colAbs ? p.col : p.col - col);
+                *out++ = p.rowAbs ? u'R' : u'r';
+                out = putInt(out, p.rowAbs ? p.row : p.row - row);
+                *out++ = 2;
             }
             i = j;
             continue;
         }
-        key += c;
-        ++i;
+        *out++ = in[i++];
     }
+    key.resize(out - reinterpret_cast<char16_t*>(key.data()));
     return true;
 }
 
