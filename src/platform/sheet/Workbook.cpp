@@ -266,10 +266,11 @@ void Workbook::DeleteSheets(int first, int count)
 
 void Workbook::markAllDependentsOfSheet(std::uint32_t id)
 {
-    for (auto h = m_d.singleHeads.cbegin(); h != m_d.singleHeads.cend(); ++h)
-        if ((h.key() >> 40) == id)
-            for (int n = h.value(); n >= 0; n = m_d.singleNodes[std::size_t(n)].next)
+    m_d.singleHeads.forEach([&](std::uint64_t key, int head) {
+        if ((key >> 40) == id)
+            for (int n = head; n >= 0; n = m_d.singleNodes[std::size_t(n)].next)
                 m_d.pendingFormulas.push_back(m_d.singleNodes[std::size_t(n)].formula);
+    });
     auto it = m_d.deps.find(id);
     if (it == m_d.deps.end())
         return;
@@ -634,19 +635,17 @@ void Workbook::addSingle(std::uint64_t key, int formula)
         node = int(m_d.singleNodes.size());
         m_d.singleNodes.push_back({});
     }
-    auto h = m_d.singleHeads.find(key);
-    if (h == m_d.singleHeads.end())
-        h = m_d.singleHeads.insert(key, -1);
-    m_d.singleNodes[std::size_t(node)] = {formula, h.value()};
-    h.value() = node;
+    int& head = m_d.singleHeads.get(key, -1);
+    m_d.singleNodes[std::size_t(node)] = {formula, head};
+    head = node;
 }
 
 void Workbook::dropSingle(std::uint64_t key, int formula)
 {
-    auto h = m_d.singleHeads.find(key);
-    if (h == m_d.singleHeads.end())
+    int* head = m_d.singleHeads.find(key);
+    if (!head)
         return;
-    int* link = &h.value();
+    int* link = head;
     while (*link >= 0) {
         const int n = *link;
         DepNode& node = m_d.singleNodes[std::size_t(n)];
@@ -659,16 +658,15 @@ void Workbook::dropSingle(std::uint64_t key, int formula)
             link = &node.next;
         }
     }
-    if (h.value() < 0)
-        m_d.singleHeads.erase(h);
+    if (*head < 0)
+        m_d.singleHeads.erase(key);
 }
 
 template <typename F>
 void Workbook::forEachDependent(std::uint32_t sheet, int row, int col, F&& f) const
 {
-    auto h = m_d.singleHeads.constFind(cellKey(sheet, row, col));
-    if (h != m_d.singleHeads.cend())
-        for (int n = h.value(); n >= 0; n = m_d.singleNodes[std::size_t(n)].next)
+    if (const int* head = m_d.singleHeads.find(cellKey(sheet, row, col)))
+        for (int n = *head; n >= 0; n = m_d.singleNodes[std::size_t(n)].next)
             f(m_d.singleNodes[std::size_t(n)].formula);
     auto it = m_d.deps.find(sheet);
     if (it == m_d.deps.end())

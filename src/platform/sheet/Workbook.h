@@ -7,6 +7,7 @@
 // Member names follow the spreadsheet-control vocabulary the rest of the
 // program speaks (TextSRC, NumberRC, SetColHidden...): S is sheet, R row,
 // C column; the RC forms work on the current sheet.
+#include "platform/sheet/CellIndex.h"
 #include "platform/sheet/CellRef.h"
 #include "platform/sheet/Formula.h"
 #include "platform/sheet/Functions.h"
@@ -327,7 +328,7 @@ private:
         std::vector<int> freeFormulas;
         std::unordered_map<std::uint32_t, SheetDeps> deps;
         // single-cell references: cell key -> first node of a list of formulas
-        QHash<std::uint64_t, int> singleHeads;
+        CellIndex singleHeads;
         std::vector<DepNode> singleNodes;
         int freeNode = -1;
         std::vector<SheetData*> byId; // sheet by id; rebuilt when sheets change
