@@ -1036,29 +1036,40 @@ void Workbook::MoveRange(int row1, int col1, int row2, int col2, int dRow, int d
             }
             items.push_back(std::move(it));
         }
-    // references anywhere that lie wholly inside the moved block follow it
+    // references anywhere that lie wholly inside the moved block follow it;
+    // those to cells the block lands on, outside the block itself, lose
+    // their cells and become #REF!
+    const RangePos target{row1 + dRow, col1 + dCol, row2 + dRow, col2 + dCol};
+    auto follows = [&](const Token& t) {
+        return (t.op == Op::Ref || t.op == Op::Area) && t.sheet == s.id && moved.contains(t.r1, t.c1) &&
+               moved.contains(t.r2, t.c2);
+    };
+    auto overwritten = [&](const Token& t) {
+        return (t.op == Op::Ref || t.op == Op::Area) && t.sheet == s.id && target.contains(t.r1, t.c1) &&
+               target.contains(t.r2, t.c2) && (t.r2 < row1 || t.r1 > row2 || t.c2 < col1 || t.c1 > col2);
+    };
     for (std::size_t i = 0; i < m_d.formulas.size(); ++i) {
         FormulaSlot& f = m_d.formulas[i];
         if (!f.alive)
             continue;
-        bool changed = false;
-        for (Token& t : f.code.code)
-            if ((t.op == Op::Ref || t.op == Op::Area) && t.sheet == s.id && moved.contains(t.r1, t.c1) &&
-                moved.contains(t.r2, t.c2)) {
-                changed = true;
-            }
+        const bool changed =
+            std::any_of(f.code.code.begin(), f.code.code.end(), [&](const Token& t) { return follows(t) || overwritten(t); });
         if (!changed)
             continue;
         const bool lifted = std::any_of(items.begin(), items.end(), [&](const Item& it) { return it.formula == int(i); });
         if (!lifted)
             unregisterDeps(int(i));
         for (Token& t : f.code.code)
-            if ((t.op == Op::Ref || t.op == Op::Area) && t.sheet == s.id && moved.contains(t.r1, t.c1) &&
-                moved.contains(t.r2, t.c2)) {
+            if (follows(t)) {
                 t.r1 += dRow;
                 t.r2 += dRow;
                 t.c1 += dCol;
                 t.c2 += dCol;
+            } else if (overwritten(t)) {
+                Token e;
+                e.op = Op::Err;
+                e.a = int(ErrorCode::Ref);
+                t = e;
             }
         if (!lifted)
             registerDeps(int(i));
