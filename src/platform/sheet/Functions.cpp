@@ -1509,7 +1509,22 @@ bool evaluateNumeric(const CompiledFormula& f, const EvalContext& ctx, double& o
                 const Token& a = *area[i];
                 const int r2 = std::min(a.r2, ctx.usedRows(a.sheet));
                 const int c2 = std::min(a.c2, ctx.usedCols(a.sheet));
-                for (int row = a.r1; row <= r2; ++row)
+                for (int row = a.r1; row <= r2; ++row) {
+                    const Value* first;
+                    int stored;
+                    std::size_t stride;
+                    if (ctx.rowValues(a.sheet, row, a.c1, first, stored, stride)) {
+                        const int n = std::min(stored, c2 - a.c1 + 1);
+                        const char* p = reinterpret_cast<const char*>(first);
+                        for (int k = 0; k < n; ++k, p += stride) {
+                            const Value* v = reinterpret_cast<const Value*>(p);
+                            if (v->isNumber())
+                                s += v->number;
+                            else if (v->isError())
+                                return false;
+                        }
+                        continue;
+                    }
                     for (int col = a.c1; col <= c2; ++col) {
                         const Value* v = ctx.cell(a.sheet, row, col);
                         if (!v)
@@ -1519,6 +1534,7 @@ bool evaluateNumeric(const CompiledFormula& f, const EvalContext& ctx, double& o
                         else if (v->isError())
                             return false;
                     }
+                }
             }
             if (!std::isfinite(s))
                 return false;

@@ -136,6 +136,23 @@ const Value* Workbook::cell(std::uint32_t sheet, int row, int col) const
     return c ? &c->value : nullptr;
 }
 
+bool Workbook::rowValues(std::uint32_t sheet, int row, int col, const Value*& first, int& count,
+                         std::size_t& stride) const
+{
+    first = nullptr;
+    count = 0;
+    stride = sizeof(Cell);
+    const SheetData* s = sheetById(sheet);
+    if (!s || row < 1 || std::size_t(row) > s->rows.size() || col < 1)
+        return true;
+    const auto& r = s->rows[std::size_t(row - 1)];
+    if (std::size_t(col) > r.size())
+        return true;
+    first = &r[std::size_t(col - 1)].value;
+    count = int(r.size()) - (col - 1);
+    return true;
+}
+
 bool Workbook::sheetExists(std::uint32_t sheet) const { return sheetById(sheet) != nullptr; }
 
 int Workbook::usedRows(std::uint32_t sheet) const

@@ -351,6 +351,8 @@ private:
     bool sheetExists(std::uint32_t sheet) const override;
     int usedRows(std::uint32_t sheet) const override;
     int usedCols(std::uint32_t sheet) const override;
+    bool rowValues(std::uint32_t sheet, int row, int col, const Value*& first, int& count,
+                   std::size_t& stride) const override;
 
     SheetData& sheetRef(int sheet);
     const SheetData& sheetRef(int sheet) const;
