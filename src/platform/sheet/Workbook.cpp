@@ -825,7 +825,8 @@ void Workbook::recalcFormulas(std::vector<int> roots, bool all)
     }
     // evaluate in dependency order (Kahn); what never becomes ready lies on
     // or behind a cycle
-    std::vector<int> ready;
+    std::vector<int>& ready = m_ready;
+    ready.clear();
     for (int f : nodes)
         if (m_d.formulas[std::size_t(f)].indeg == 0)
             ready.push_back(f);

@@ -392,6 +392,7 @@ private:
     bool m_silent = false;
     mutable std::vector<Operand> m_stack;
     mutable std::vector<int> m_order;
+    std::vector<int> m_ready; // evaluation queue, kept between recalculations
 };
 
 // Defers recalculation and notifications until the outermost batch ends.
