@@ -764,6 +764,22 @@ char16_t* putInt(char16_t* out, int v)
     return out;
 }
 
+// The lexer's character classes, answered without a table look-up for ASCII.
+bool identStartAt(char16_t c)
+{
+    if (c < 128)
+        return (c >= u'a' && c <= u'z') || (c >= u'A' && c <= u'Z') || c == u'_' || c == u'$' || c == u'\\';
+    return isIdentStart(QChar(c));
+}
+
+bool identCharAt(char16_t c)
+{
+    if (c < 128)
+        return (c >= u'a' && c <= u'z') || (c >= u'A' && c <= u'Z') || (c >= u'0' && c <= u'9') || c == u'_' ||
+               c == u'.' || c == u'$' || c == u'\\';
+    return isIdentChar(QChar(c));
+}
+
 } // namespace
 
 bool relativeFormulaKey(const QString& text, int row, int col, QString& key)
@@ -780,10 +796,10 @@ bool relativeFormulaKey(const QString& text, int row, int col, QString& key)
     auto isDigitAt = [&](int k) { return k < n && in[k] >= u'0' && in[k] <= u'9'; };
     int i = 0;
     while (i < n) {
-        const QChar c = text[i];
+        const char16_t c = in[i];
         if (c == u'"' || c == u'\'') {
             int j = i + 1;
-            while (j < n && text[j] != c)
+            while (j < n && in[j] != c)
                 ++j;
             if (j >= n)
                 return false;
@@ -814,9 +830,9 @@ bool relativeFormulaKey(const QString& text, int row, int col, QString& key)
             copy(start, i);
             continue;
         }
-        if (isIdentStart(c)) {
+        if (identStartAt(c)) {
             int j = i;
-            while (j < n && isIdentChar(text[j]))
+            while (j < n && identCharAt(in[j]))
                 ++j;
             const QStringView id = QStringView(text).mid(i, j - i);
             int k = j;
