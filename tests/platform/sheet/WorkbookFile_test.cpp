@@ -30,6 +30,15 @@ const char* kSample = R"J({
   ]
 })J";
 
+// Loading the bytes fails and leaves the workbook as it was.
+void expectRefused(const QByteArray& b)
+{
+    Workbook wb;
+    wb.SetNumberRC(1, 1, 42);
+    EXPECT_THROW(wb.loadFromBytes(b), SheetError) << b.constData();
+    EXPECT_DOUBLE_EQ(wb.NumberRC(1, 1), 42);
+}
+
 } // namespace
 
 TEST(WorkbookFile, LoadsRecalculatesAndReads)
@@ -112,13 +121,8 @@ TEST(WorkbookFile, RefusesDamagedOrForeignFiles)
         R"J({"format": "bravento-workbook", "version": 1, "sheets": [{"name": "A", "cells": {"A1": {"v": 1e400}}}]})J",
         R"J({"format": "bravento-workbook", "version": 1, "sheets": [{"name": "A", "cells": {"A1": {"v": 1}}}]} [])J",
     };
-    for (const QByteArray& b : bad) {
-        Workbook wb;
-        wb.SetNumberRC(1, 1, 42);
-        EXPECT_THROW(wb.loadFromBytes(b), SheetError) << b.constData();
-        // a refused file leaves the workbook as it was
-        EXPECT_DOUBLE_EQ(wb.NumberRC(1, 1), 42);
-    }
+    for (const QByteArray& b : bad)
+        expectRefused(b);
     Workbook wb;
     EXPECT_THROW(wb.load("/nonexistent/dir/x.bwb"), SheetError);
 }
@@ -187,12 +191,8 @@ TEST(WorkbookFile, RefusesRepeatedEntriesOfLargeTables)
         doc("\"cells\": {}, \"colWidths\": {\"1\": 5, \"01\": 7}"),
         doc("\"cells\": {}, \"colTexts\": {\"2\": \"x\", \"02\": \"y\"}"),
     };
-    for (const QByteArray& b : bad) {
-        Workbook wb;
-        wb.SetNumberRC(1, 1, 42);
-        EXPECT_THROW(wb.loadFromBytes(b), SheetError) << b.constData();
-        EXPECT_DOUBLE_EQ(wb.NumberRC(1, 1), 42);
-    }
+    for (const QByteArray& b : bad)
+        expectRefused(b);
     Workbook wb;
     wb.loadFromBytes(doc("\"cells\": {" + cells + "\"B1\": {\"f\": \"SUM(A1:A80)\"}}"));
     EXPECT_DOUBLE_EQ(wb.NumberSRC(1, 1, 2), 3240);
