@@ -69,6 +69,9 @@ private:
         const char* start = m_p;
         escaped = false;
         for (;;) {
+            // plain characters in bulk: all but quote, backslash and controls
+            while (m_p < m_end && static_cast<unsigned char>(*m_p) >= 0x20 && *m_p != '"' && *m_p != '\\')
+                ++m_p;
             if (m_p == m_end)
                 fail("texto sem fim");
             const auto c = static_cast<unsigned char>(*m_p);
