@@ -6,6 +6,7 @@
 #include <charconv>
 #include <cmath>
 #include <cstring>
+#include <limits>
 
 namespace bv::sheet::json {
 
@@ -349,8 +350,14 @@ private:
 
 bool Tree::parse(const QByteArray& text, QString& error, qsizetype& errorPos)
 {
-    m_text = text;
     m_nodes.clear();
+    if (text.size() > std::numeric_limits<std::int32_t>::max()) {
+        // positions in the tree are 32-bit
+        error = QStringLiteral("documento grande demais");
+        errorPos = 0;
+        return false;
+    }
+    m_text = text;
     m_nodes.reserve(std::size_t(text.size() / 16));
     try {
         Parser(m_text, m_nodes).document();
