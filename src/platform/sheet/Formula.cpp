@@ -753,6 +753,111 @@ QString decompileFormula(const CompiledFormula& f, std::uint32_t hostSheet, cons
     return pop();
 }
 
+namespace {
+
+char16_t* putInt(char16_t* out, int v)
+{
+    char buf[16];
+    const auto r = std::to_chars(buf, buf + sizeof buf, v);
+    for (const char* p = buf; p < r.ptr; ++p)
+        *out++ = char16_t(*p);
+    return out;
+}
+
+// The lexer's character classes, answered without a table look-up for ASCII.
+bool identStartAt(char16_t c)
+{
+    if (c < 128)
+        return (c >= u'a' && c <= u'z') || (c >= u'A' && c <= u'Z') || c == u'_' || c == u'$' || c == u'\\';
+    return isIdentStart(QChar(c));
+}
+
+bool identCharAt(char16_t c)
+{
+    if (c < 128)
+        return (c >= u'a' && c <= u'z') || (c >= u'A' && c <= u'Z') || (c >= u'0' && c <= u'9') || c == u'_' ||
+               c == u'.' || c == u'$' || c == u'\\';
+    return isIdentChar(QChar(c));
+}
+
+} // namespace
+
+bool relativeFormulaKey(const QString& text, int row, int col, QString& key)
+{
+    const int n = int(text.size());
+    // a reference of two characters grows to at most 2 + 2 * 11 + 2
+    key.resize(qsizetype(n) * 14 + 16);
+    char16_t* out = reinterpret_cast<char16_t*>(key.data());
+    const char16_t* in = reinterpret_cast<const char16_t*>(text.constData());
+    auto copy = [&](int from, int to) {
+        std::memcpy(out, in + from, std::size_t(to - from) * sizeof(char16_t));
+        out += to - from;
+    };
+    auto isDigitAt = [&](int k) { return k < n && in[k] >= u'0' && in[k] <= u'9'; };
+    int i = 0;
+    while (i < n) {
+        const char16_t c = in[i];
+        if (c == u'"' || c == u'\'') {
+            int j = i + 1;
+            while (j < n && in[j] != c)
+                ++j;
+            if (j >= n)
+                return false;
+            copy(i, j + 1);
+            i = j + 1;
+            continue;
+        }
+        if (isDigitAt(i) || (c == u'.' && isDigitAt(i + 1))) {
+            // a number, read as the lexer reads it
+            const int start = i;
+            while (isDigitAt(i))
+                ++i;
+            if (i < n && in[i] == u'.') {
+                ++i;
+                while (isDigitAt(i))
+                    ++i;
+            }
+            if (i < n && (in[i] == u'e' || in[i] == u'E')) {
+                int j = i + 1;
+                if (j < n && (in[j] == u'+' || in[j] == u'-'))
+                    ++j;
+                if (isDigitAt(j)) {
+                    while (isDigitAt(j))
+                        ++j;
+                    i = j;
+                }
+            }
+            copy(start, i);
+            continue;
+        }
+        if (identStartAt(c)) {
+            int j = i;
+            while (j < n && identCharAt(in[j]))
+                ++j;
+            const QStringView id = QStringView(text).mid(i, j - i);
+            int k = j;
+            while (k < n && (in[k] == u' ' || in[k] == u'\n' || in[k] == u'\r' || in[k] == u'\t'))
+                ++k;
+            RefPart p;
+            if ((k < n && (in[k] == u'(' || in[k] == u'!')) || !parseRefPart(id, p)) {
+                copy(i, j);
+            } else {
+                *out++ = 1;
+                *out++ = p.colAbs ? u'C' : u'c';
+                out = putInt(out, p.colAbs ? p.col : p.col - col);
+                *out++ = p.rowAbs ? u'R' : u'r';
+                out = putInt(out, p.rowAbs ? p.row : p.row - row);
+                *out++ = 2;
+            }
+            i = j;
+            continue;
+        }
+        *out++ = in[i++];
+    }
+    key.resize(out - reinterpret_cast<char16_t*>(key.data()));
+    return true;
+}
+
 void offsetRelativeRefs(CompiledFormula& f, int dRow, int dCol)
 {
     for (Token& t : f.code) {

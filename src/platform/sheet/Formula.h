@@ -67,6 +67,11 @@ QString decompileFormula(const CompiledFormula& f, std::uint32_t hostSheet, cons
 // Shifts the relative parts of every reference by (dRow, dCol), as a copy
 // does; references pushed off the sheet become #REF!.
 void offsetRelativeRefs(CompiledFormula& f, int dRow, int dCol);
+// A text that two formulas share exactly when they are the same formula
+// relative to their cells ("B2*2" in C2 and "B3*2" in C3): every cell
+// reference is written as its offset from (row, col), or its absolute
+// part. False when the text cannot be keyed (an unclosed quote).
+bool relativeFormulaKey(const QString& text, int row, int col, QString& key);
 // Quotes a sheet name when a formula needs it ('Impostos & Taxas').
 QString quoteSheetName(const QString& name);
 

@@ -1422,8 +1422,144 @@ int functionId(const QString& name)
 
 const FunctionInfo& functionInfo(int id) { return kFunctions[id]; }
 
+namespace {
+
+bool isSingleCell(const Token& t) { return t.r1 == t.r2 && t.c1 == t.c2; }
+
+// The common case of a plan: arithmetic over numbers and SUM of ranges of
+// numbers. It runs on a small stack of doubles with no Value copies and
+// gives up (answers false) on anything else - texts, booleans, errors,
+// other functions, comparisons - which the general evaluator then handles
+// from the start, so both always agree.
+bool evaluateNumeric(const CompiledFormula& f, const EvalContext& ctx, double& out)
+{
+    static const int sumId = functionId(QStringLiteral("SUM"));
+    constexpr int kDepth = 32;
+    double num[kDepth];
+    const Token* area[kDepth]; // a range of several cells, only for SUM
+    int top = 0;
+    auto cellNumber = [&ctx](std::uint32_t sheet, int r, int c, double& d) {
+        const Value* v = ctx.cell(sheet, r, c);
+        if (!v || v->isEmpty()) {
+            d = 0;
+            return true;
+        }
+        if (!v->isNumber())
+            return false;
+        d = v->number;
+        return true;
+    };
+    for (const Token& t : f.code) {
+        switch (t.op) {
+        case Op::Num:
+            if (top == kDepth)
+                return false;
+            area[top] = nullptr;
+            num[top++] = t.num;
+            break;
+        case Op::Ref:
+        case Op::Area:
+            if (top == kDepth || !t.sheet || !ctx.sheetExists(t.sheet))
+                return false;
+            if (isSingleCell(t)) {
+                if (!cellNumber(t.sheet, t.r1, t.c1, num[top]))
+                    return false;
+                area[top++] = nullptr;
+            } else {
+                area[top] = &t;
+                num[top++] = 0;
+            }
+            break;
+        case Op::Paren:
+            break;
+        case Op::Neg:
+        case Op::Plus:
+        case Op::Percent:
+            if (top < 1 || area[top - 1])
+                return false;
+            if (t.op == Op::Neg)
+                num[top - 1] = -num[top - 1];
+            else if (t.op == Op::Percent)
+                num[top - 1] /= 100;
+            break;
+        case Op::Add:
+        case Op::Sub:
+        case Op::Mul:
+        case Op::Div:
+        case Op::Pow: {
+            if (top < 2 || area[top - 1] || area[top - 2])
+                return false;
+            const Value r = binaryArith(t.op, num[top - 2], num[top - 1]);
+            if (!r.isNumber())
+                return false;
+            num[top - 2] = r.number;
+            --top;
+            break;
+        }
+        case Op::Func: {
+            const int argc = t.argc;
+            if (t.a != sumId || sumId < 0 || argc < 1 || top < argc)
+                return false;
+            double s = 0;
+            for (int i = top - argc; i < top; ++i) {
+                if (!area[i]) {
+                    s += num[i];
+                    continue;
+                }
+                const Token& a = *area[i];
+                const int r2 = std::min(a.r2, ctx.usedRows(a.sheet));
+                const int c2 = std::min(a.c2, ctx.usedCols(a.sheet));
+                for (int row = a.r1; row <= r2; ++row) {
+                    const Value* first;
+                    int stored;
+                    std::size_t stride;
+                    if (ctx.rowValues(a.sheet, row, a.c1, first, stored, stride)) {
+                        const int n = std::min(stored, c2 - a.c1 + 1);
+                        const char* p = reinterpret_cast<const char*>(first);
+                        for (int k = 0; k < n; ++k, p += stride) {
+                            const Value* v = reinterpret_cast<const Value*>(p);
+                            if (v->isNumber())
+                                s += v->number;
+                            else if (v->isError())
+                                return false;
+                        }
+                        continue;
+                    }
+                    for (int col = a.c1; col <= c2; ++col) {
+                        const Value* v = ctx.cell(a.sheet, row, col);
+                        if (!v)
+                            continue;
+                        if (v->isNumber())
+                            s += v->number;
+                        else if (v->isError())
+                            return false;
+                    }
+                }
+            }
+            if (!std::isfinite(s))
+                return false;
+            top -= argc;
+            area[top] = nullptr;
+            num[top++] = s;
+            break;
+        }
+        default:
+            return false;
+        }
+    }
+    if (top != 1 || area[0])
+        return false;
+    out = num[0];
+    return true;
+}
+
+} // namespace
+
 Value evaluateFormula(const CompiledFormula& f, const EvalContext& ctx, std::vector<Operand>& st)
 {
+    double d;
+    if (evaluateNumeric(f, ctx, d))
+        return Value::fromNumber(d);
     st.clear();
     for (const Token& t : f.code) {
         switch (t.op) {

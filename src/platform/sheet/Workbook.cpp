@@ -136,6 +136,23 @@ const Value* Workbook::cell(std::uint32_t sheet, int row, int col) const
     return c ? &c->value : nullptr;
 }
 
+bool Workbook::rowValues(std::uint32_t sheet, int row, int col, const Value*& first, int& count,
+                         std::size_t& stride) const
+{
+    first = nullptr;
+    count = 0;
+    stride = sizeof(Cell);
+    const SheetData* s = sheetById(sheet);
+    if (!s || row < 1 || std::size_t(row) > s->rows.size() || col < 1)
+        return true;
+    const auto& r = s->rows[std::size_t(row - 1)];
+    if (std::size_t(col) > r.size())
+        return true;
+    first = &r[std::size_t(col - 1)].value;
+    count = int(r.size()) - (col - 1);
+    return true;
+}
+
 bool Workbook::sheetExists(std::uint32_t sheet) const { return sheetById(sheet) != nullptr; }
 
 int Workbook::usedRows(std::uint32_t sheet) const
@@ -266,10 +283,11 @@ void Workbook::DeleteSheets(int first, int count)
 
 void Workbook::markAllDependentsOfSheet(std::uint32_t id)
 {
-    for (auto h = m_d.singleHeads.cbegin(); h != m_d.singleHeads.cend(); ++h)
-        if ((h.key() >> 40) == id)
-            for (int n = h.value(); n >= 0; n = m_d.singleNodes[std::size_t(n)].next)
+    m_d.singleHeads.forEach([&](std::uint64_t key, int head) {
+        if ((key >> 40) == id)
+            for (int n = head; n >= 0; n = m_d.singleNodes[std::size_t(n)].next)
                 m_d.pendingFormulas.push_back(m_d.singleNodes[std::size_t(n)].formula);
+    });
     auto it = m_d.deps.find(id);
     if (it == m_d.deps.end())
         return;
@@ -634,19 +652,17 @@ void Workbook::addSingle(std::uint64_t key, int formula)
         node = int(m_d.singleNodes.size());
         m_d.singleNodes.push_back({});
     }
-    auto h = m_d.singleHeads.find(key);
-    if (h == m_d.singleHeads.end())
-        h = m_d.singleHeads.insert(key, -1);
-    m_d.singleNodes[std::size_t(node)] = {formula, h.value()};
-    h.value() = node;
+    int& head = m_d.singleHeads.get(key, -1);
+    m_d.singleNodes[std::size_t(node)] = {formula, head};
+    head = node;
 }
 
 void Workbook::dropSingle(std::uint64_t key, int formula)
 {
-    auto h = m_d.singleHeads.find(key);
-    if (h == m_d.singleHeads.end())
+    int* head = m_d.singleHeads.find(key);
+    if (!head)
         return;
-    int* link = &h.value();
+    int* link = head;
     while (*link >= 0) {
         const int n = *link;
         DepNode& node = m_d.singleNodes[std::size_t(n)];
@@ -659,16 +675,15 @@ void Workbook::dropSingle(std::uint64_t key, int formula)
             link = &node.next;
         }
     }
-    if (h.value() < 0)
-        m_d.singleHeads.erase(h);
+    if (*head < 0)
+        m_d.singleHeads.erase(key);
 }
 
 template <typename F>
 void Workbook::forEachDependent(std::uint32_t sheet, int row, int col, F&& f) const
 {
-    auto h = m_d.singleHeads.constFind(cellKey(sheet, row, col));
-    if (h != m_d.singleHeads.cend())
-        for (int n = h.value(); n >= 0; n = m_d.singleNodes[std::size_t(n)].next)
+    if (const int* head = m_d.singleHeads.find(cellKey(sheet, row, col)))
+        for (int n = *head; n >= 0; n = m_d.singleNodes[std::size_t(n)].next)
             f(m_d.singleNodes[std::size_t(n)].formula);
     auto it = m_d.deps.find(sheet);
     if (it == m_d.deps.end())
@@ -810,7 +825,8 @@ void Workbook::recalcFormulas(std::vector<int> roots, bool all)
     }
     // evaluate in dependency order (Kahn); what never becomes ready lies on
     // or behind a cycle
-    std::vector<int> ready;
+    std::vector<int>& ready = m_ready;
+    ready.clear();
     for (int f : nodes)
         if (m_d.formulas[std::size_t(f)].indeg == 0)
             ready.push_back(f);
@@ -1038,29 +1054,40 @@ void Workbook::MoveRange(int row1, int col1, int row2, int col2, int dRow, int d
             }
             items.push_back(std::move(it));
         }
-    // references anywhere that lie wholly inside the moved block follow it
+    // references anywhere that lie wholly inside the moved block follow it;
+    // those to cells the block lands on, outside the block itself, lose
+    // their cells and become #REF!
+    const RangePos target{row1 + dRow, col1 + dCol, row2 + dRow, col2 + dCol};
+    auto follows = [&](const Token& t) {
+        return (t.op == Op::Ref || t.op == Op::Area) && t.sheet == s.id && moved.contains(t.r1, t.c1) &&
+               moved.contains(t.r2, t.c2);
+    };
+    auto overwritten = [&](const Token& t) {
+        return (t.op == Op::Ref || t.op == Op::Area) && t.sheet == s.id && target.contains(t.r1, t.c1) &&
+               target.contains(t.r2, t.c2) && (t.r2 < row1 || t.r1 > row2 || t.c2 < col1 || t.c1 > col2);
+    };
     for (std::size_t i = 0; i < m_d.formulas.size(); ++i) {
         FormulaSlot& f = m_d.formulas[i];
         if (!f.alive)
             continue;
-        bool changed = false;
-        for (Token& t : f.code.code)
-            if ((t.op == Op::Ref || t.op == Op::Area) && t.sheet == s.id && moved.contains(t.r1, t.c1) &&
-                moved.contains(t.r2, t.c2)) {
-                changed = true;
-            }
+        const bool changed =
+            std::any_of(f.code.code.begin(), f.code.code.end(), [&](const Token& t) { return follows(t) || overwritten(t); });
         if (!changed)
             continue;
         const bool lifted = std::any_of(items.begin(), items.end(), [&](const Item& it) { return it.formula == int(i); });
         if (!lifted)
             unregisterDeps(int(i));
         for (Token& t : f.code.code)
-            if ((t.op == Op::Ref || t.op == Op::Area) && t.sheet == s.id && moved.contains(t.r1, t.c1) &&
-                moved.contains(t.r2, t.c2)) {
+            if (follows(t)) {
                 t.r1 += dRow;
                 t.r2 += dRow;
                 t.c1 += dCol;
                 t.c2 += dCol;
+            } else if (overwritten(t)) {
+                Token e;
+                e.op = Op::Err;
+                e.a = int(ErrorCode::Ref);
+                t = e;
             }
         if (!lifted)
             registerDeps(int(i));

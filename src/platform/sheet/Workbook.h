@@ -7,6 +7,7 @@
 // Member names follow the spreadsheet-control vocabulary the rest of the
 // program speaks (TextSRC, NumberRC, SetColHidden...): S is sheet, R row,
 // C column; the RC forms work on the current sheet.
+#include "platform/sheet/CellIndex.h"
 #include "platform/sheet/CellRef.h"
 #include "platform/sheet/Formula.h"
 #include "platform/sheet/Functions.h"
@@ -327,7 +328,7 @@ private:
         std::vector<int> freeFormulas;
         std::unordered_map<std::uint32_t, SheetDeps> deps;
         // single-cell references: cell key -> first node of a list of formulas
-        QHash<std::uint64_t, int> singleHeads;
+        CellIndex singleHeads;
         std::vector<DepNode> singleNodes;
         int freeNode = -1;
         std::vector<SheetData*> byId; // sheet by id; rebuilt when sheets change
@@ -350,6 +351,8 @@ private:
     bool sheetExists(std::uint32_t sheet) const override;
     int usedRows(std::uint32_t sheet) const override;
     int usedCols(std::uint32_t sheet) const override;
+    bool rowValues(std::uint32_t sheet, int row, int col, const Value*& first, int& count,
+                   std::size_t& stride) const override;
 
     SheetData& sheetRef(int sheet);
     const SheetData& sheetRef(int sheet) const;
@@ -389,6 +392,7 @@ private:
     bool m_silent = false;
     mutable std::vector<Operand> m_stack;
     mutable std::vector<int> m_order;
+    std::vector<int> m_ready; // evaluation queue, kept between recalculations
 };
 
 // Defers recalculation and notifications until the outermost batch ends.

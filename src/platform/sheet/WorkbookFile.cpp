@@ -3,10 +3,9 @@
 // row by row (A1, B1, ..., A2), numeric keys in numeric order.
 #include "platform/sheet/Workbook.h"
 
+#include "platform/sheet/JsonTree.h"
+
 #include <QFile>
-#include <QJsonArray>
-#include <QJsonDocument>
-#include <QJsonObject>
 #include <QSaveFile>
 #include <cmath>
 
@@ -234,63 +233,63 @@ class Reader {
 public:
     explicit Reader(const QString& where) : m_where(where) {}
 
-    void keys(const QJsonObject& o, std::initializer_list<const char*> allowed) const
+    void keys(const json::Object& o, std::initializer_list<const char*> allowed) const
     {
         for (auto it = o.begin(); it != o.end(); ++it) {
             bool ok = false;
             for (const char* a : allowed)
-                if (it.key() == QLatin1String(a))
+                if (it.keyIs(a))
                     ok = true;
             if (!ok)
                 bad(QStringLiteral("chave desconhecida \"%1\" em %2").arg(it.key(), m_where));
         }
     }
-    double number(const QJsonObject& o, const char* k, double def, double lo, double hi) const
+    double number(const json::Object& o, const char* k, double def, double lo, double hi) const
     {
-        const QJsonValue v = o.value(QLatin1String(k));
+        const json::Value v = o.value(QLatin1String(k));
         if (v.isUndefined())
             return def;
         if (!v.isDouble() || !std::isfinite(v.toDouble()) || v.toDouble() < lo || v.toDouble() > hi)
             bad(QStringLiteral("valor inválido para \"%1\" em %2").arg(QLatin1String(k), m_where));
         return v.toDouble();
     }
-    int integer(const QJsonObject& o, const char* k, int def, int lo, int hi) const
+    int integer(const json::Object& o, const char* k, int def, int lo, int hi) const
     {
         const double d = number(o, k, def, lo, hi);
         if (d != std::floor(d))
             bad(QStringLiteral("valor inválido para \"%1\" em %2").arg(QLatin1String(k), m_where));
         return int(d);
     }
-    bool boolean(const QJsonObject& o, const char* k, bool def) const
+    bool boolean(const json::Object& o, const char* k, bool def) const
     {
-        const QJsonValue v = o.value(QLatin1String(k));
+        const json::Value v = o.value(QLatin1String(k));
         if (v.isUndefined())
             return def;
         if (!v.isBool())
             bad(QStringLiteral("valor inválido para \"%1\" em %2").arg(QLatin1String(k), m_where));
         return v.toBool();
     }
-    QString string(const QJsonObject& o, const char* k, const QString& def) const
+    QString string(const json::Object& o, const char* k, const QString& def) const
     {
-        const QJsonValue v = o.value(QLatin1String(k));
+        const json::Value v = o.value(QLatin1String(k));
         if (v.isUndefined())
             return def;
         if (!v.isString())
             bad(QStringLiteral("valor inválido para \"%1\" em %2").arg(QLatin1String(k), m_where));
         return v.toString();
     }
-    QJsonObject object(const QJsonObject& o, const char* k) const
+    json::Object object(const json::Object& o, const char* k) const
     {
-        const QJsonValue v = o.value(QLatin1String(k));
+        const json::Value v = o.value(QLatin1String(k));
         if (v.isUndefined())
             return {};
         if (!v.isObject())
             bad(QStringLiteral("\"%1\" deveria ser um objeto em %2").arg(QLatin1String(k), m_where));
         return v.toObject();
     }
-    QJsonArray array(const QJsonObject& o, const char* k) const
+    json::Array array(const json::Object& o, const char* k) const
     {
-        const QJsonValue v = o.value(QLatin1String(k));
+        const json::Value v = o.value(QLatin1String(k));
         if (v.isUndefined())
             return {};
         if (!v.isArray())
@@ -302,18 +301,18 @@ private:
     QString m_where;
 };
 
-Style readStyle(const QJsonValue& v, int index)
+Style readStyle(const json::Value& v, int index)
 {
     if (!v.isObject())
         bad(QStringLiteral("estilo %1 não é um objeto").arg(index));
-    const QJsonObject o = v.toObject();
+    const json::Object o = v.toObject();
     const Reader r(QStringLiteral("estilo %1").arg(index));
     r.keys(o, {"numFmt", "font", "fill", "border", "hAlign", "vAlign", "wrap", "indent", "locked"});
     Style s;
     s.numFmt = r.string(o, "numFmt", s.numFmt);
     if (s.numFmt.isEmpty() || s.numFmt.size() > 255)
         bad(QStringLiteral("formato numérico inválido no estilo %1").arg(index));
-    const QJsonObject f = r.object(o, "font");
+    const json::Object f = r.object(o, "font");
     r.keys(f, {"name", "size", "bold", "italic", "underline", "color"});
     s.font.name = r.string(f, "name", s.font.name);
     s.font.size = r.number(f, "size", s.font.size, 1, 409);
@@ -322,7 +321,7 @@ Style readStyle(const QJsonValue& v, int index)
     s.font.underline = r.boolean(f, "underline", false);
     s.font.color = r.string(f, "color", s.font.color);
     s.fill = r.string(o, "fill", {});
-    const QJsonObject b = r.object(o, "border");
+    const json::Object b = r.object(o, "border");
     r.keys(b, {"left", "right", "top", "bottom", "color"});
     auto border = [&](const char* k, BorderStyle& out) {
         const QString n = r.string(b, k, QStringLiteral("none"));
@@ -346,26 +345,26 @@ Style readStyle(const QJsonValue& v, int index)
     return s;
 }
 
-std::map<int, double> readIntMap(const Reader& r, const QJsonObject& parent, const char* key, int maxKey,
+std::map<int, double> readIntMap(const Reader& r, const json::Object& parent, const char* key, int maxKey,
                                  double maxValue)
 {
     std::map<int, double> m;
-    const QJsonObject o = r.object(parent, key);
+    const json::Object o = r.object(parent, key);
     for (auto it = o.begin(); it != o.end(); ++it) {
         bool ok = false;
         const int k = it.key().toInt(&ok);
         if (!ok || k < 1 || k > maxKey || !it.value().isDouble() || !(it.value().toDouble() >= 0) ||
-            it.value().toDouble() > maxValue)
+            it.value().toDouble() > maxValue || m.count(k))
             bad(QStringLiteral("entrada \"%1\" inválida em \"%2\"").arg(it.key(), QLatin1String(key)));
         m[k] = it.value().toDouble();
     }
     return m;
 }
 
-std::set<int> readIntList(const Reader& r, const QJsonObject& parent, const char* key, int maxValue)
+std::set<int> readIntList(const Reader& r, const json::Object& parent, const char* key, int maxValue)
 {
     std::set<int> s;
-    for (const QJsonValue& v : r.array(parent, key)) {
+    for (const json::Value& v : r.array(parent, key)) {
         const double d = v.toDouble(-1);
         if (!v.isDouble() || d < 1 || d > maxValue || d != std::floor(d))
             bad(QStringLiteral("número inválido em \"%1\"").arg(QLatin1String(key)));
@@ -530,18 +529,21 @@ void Workbook::load(const QString& path)
 
 void Workbook::loadFromBytes(const QByteArray& bytes)
 {
-    QJsonParseError perr;
-    const QJsonDocument doc = QJsonDocument::fromJson(bytes, &perr);
-    if (doc.isNull())
-        bad(QStringLiteral("%1 (posição %2)").arg(perr.errorString()).arg(perr.offset));
-    if (!doc.isObject())
+    if (bytes.size() > kMaxFileSize)
+        bad(QStringLiteral("arquivo grande demais"));
+    json::Tree doc;
+    QString perr;
+    qsizetype perrAt = 0;
+    if (!doc.parse(bytes, perr, perrAt))
+        bad(QStringLiteral("%1 (posição %2)").arg(perr).arg(perrAt));
+    if (!doc.root().isObject())
         bad(QStringLiteral("o documento não é um objeto"));
-    const QJsonObject root = doc.object();
+    const json::Object root = doc.root().toObject();
     if (root.value(QLatin1String("format")).toString() != QLatin1String(kFormatName))
         bad(QStringLiteral("não é uma pasta de trabalho do programa"));
     const Reader top(QStringLiteral("documento"));
     top.keys(root, {"format", "version", "activeSheet", "styles", "sheets", "showTabs"});
-    const QJsonValue ver = root.value(QLatin1String("version"));
+    const json::Value ver = root.value(QLatin1String("version"));
     if (!ver.isDouble() || ver.toDouble() != std::floor(ver.toDouble()) || ver.toDouble() < 1)
         bad(QStringLiteral("versão ausente ou inválida"));
     if (ver.toDouble() > kFormatVersion)
@@ -552,7 +554,7 @@ void Workbook::loadFromBytes(const QByteArray& bytes)
     w.m_silent = true;
     w.m_d = Data();
     w.m_d.autoRecalc = false;
-    const QJsonArray styles = top.array(root, "styles");
+    const json::Array styles = top.array(root, "styles");
     if (!styles.isEmpty()) {
         w.m_d.styles.clear();
         w.m_d.styleIndex.clear();
@@ -563,17 +565,17 @@ void Workbook::loadFromBytes(const QByteArray& bytes)
                 w.m_d.styleIndex.insert(st, std::uint32_t(i));
         }
     }
-    const QJsonValue sheetsV = root.value(QLatin1String("sheets"));
+    const json::Value sheetsV = root.value(QLatin1String("sheets"));
     if (!sheetsV.isArray() || sheetsV.toArray().isEmpty())
         bad(QStringLiteral("nenhuma planilha"));
-    const QJsonArray sheets = sheetsV.toArray();
+    const json::Array sheets = sheetsV.toArray();
     if (sheets.size() > 4096)
         bad(QStringLiteral("planilhas demais"));
     // sheets first, so that formulas can name any of them
     for (int i = 0; i < sheets.size(); ++i) {
         if (!sheets[i].isObject())
             bad(QStringLiteral("planilha %1 não é um objeto").arg(i + 1));
-        const QJsonObject so = sheets[i].toObject();
+        const json::Object so = sheets[i].toObject();
         const Reader r(QStringLiteral("planilha %1").arg(i + 1));
         r.keys(so, {"name", "colTexts", "maxRow", "maxCol", "hidden", "protected", "showGridlines", "showHeadings", "frozenRows",
                     "frozenCols", "defaultColWidth", "defaultRowHeight", "colWidths", "rowHeights", "hiddenCols",
@@ -598,18 +600,18 @@ void Workbook::loadFromBytes(const QByteArray& bytes)
         s->defaultColWidth = r.number(so, "defaultColWidth", 10, 0, 255);
         s->defaultRowHeight = r.number(so, "defaultRowHeight", 15, 0, 409);
         s->colWidths = readIntMap(r, so, "colWidths", kMaxCols, 255);
-        const QJsonObject texts = r.object(so, "colTexts");
+        const json::Object texts = r.object(so, "colTexts");
         for (auto it = texts.begin(); it != texts.end(); ++it) {
             bool ok = false;
             const int k = it.key().toInt(&ok);
-            if (!ok || k < 1 || k > kMaxCols || !it.value().isString())
+            if (!ok || k < 1 || k > kMaxCols || !it.value().isString() || s->colTexts.count(k))
                 bad(QStringLiteral("entrada \"%1\" inválida em \"colTexts\"").arg(it.key()));
             s->colTexts[k] = it.value().toString();
         }
         s->rowHeights = readIntMap(r, so, "rowHeights", kMaxRows, 409);
         s->hiddenCols = readIntList(r, so, "hiddenCols", kMaxCols);
         s->hiddenRows = readIntList(r, so, "hiddenRows", kMaxRows);
-        const QJsonObject po = r.object(so, "pageSetup");
+        const json::Object po = r.object(so, "pageSetup");
         const Reader pr(QStringLiteral("pageSetup da planilha %1").arg(s->name));
         pr.keys(po, {"orientation", "paper", "margins", "centerH", "centerV", "scale", "fitWide", "fitTall", "header",
                      "footer", "printArea", "printTitleRows", "printTitleCols", "gridlines", "headings"});
@@ -621,7 +623,7 @@ void Workbook::loadFromBytes(const QByteArray& bytes)
         p.paper = pr.string(po, "paper", p.paper);
         if (p.paper != u"A4" && p.paper != u"Letter" && p.paper != u"Legal")
             bad(QStringLiteral("papel \"%1\" desconhecido").arg(p.paper));
-        const QJsonObject mo = pr.object(po, "margins");
+        const json::Object mo = pr.object(po, "margins");
         pr.keys(mo, {"left", "right", "top", "bottom", "header", "footer"});
         p.marginLeft = pr.number(mo, "left", p.marginLeft, 0, 20);
         p.marginRight = pr.number(mo, "right", p.marginRight, 0, 20);
@@ -647,44 +649,89 @@ void Workbook::loadFromBytes(const QByteArray& bytes)
         w.m_d.sheets.push_back(s);
     }
     w.rebuildIdIndex();
-    const SheetNames names = w.sheetNames();
+    // the sheets stay as they are while cells load: look each spelling of a
+    // sheet name up once
+    SheetNames names = w.sheetNames();
+    QHash<QString, std::uint32_t> idBySpelling;
+    names.idByName = [&w, &idBySpelling](const QString& name) {
+        auto it = idBySpelling.constFind(name);
+        if (it == idBySpelling.cend())
+            it = idBySpelling.insert(name, w.sheetIdByName(name));
+        return it.value();
+    };
     {
         qsizetype total = 0;
         for (int i = 0; i < sheets.size(); ++i)
             total += sheets[i].toObject().value(QLatin1String("cells")).toObject().size();
         w.m_d.formulas.reserve(std::size_t(total));
-        w.m_d.singleHeads.reserve(total);
+        w.m_d.singleHeads.reserve(std::size_t(total));
     }
+    // Formulas filled across a sheet differ only by their references: the
+    // code compiled for one serves the others, moved by the offset between
+    // the cells, unless moving changes its shape (a reference falling off
+    // the sheet, a range whose corners swap), when it is compiled anew.
+    struct CompiledAt {
+        CompiledFormula code;
+        int row, col;
+    };
+    QHash<QString, CompiledAt> compiledByKey;
+    QString key;
+    auto sameShape = [](const CompiledFormula& a, const CompiledFormula& b) {
+        for (std::size_t i = 0; i < a.code.size(); ++i) {
+            const Token& t = a.code[i];
+            if (t.op != b.code[i].op || (t.op == Op::Area && (t.r1 > t.r2 || t.c1 > t.c2)))
+                return false;
+        }
+        return true;
+    };
+    auto compile = [&](const QString& text, std::uint32_t sheetId, int row, int col) {
+        if (text.size() > 1024 || !relativeFormulaKey(text, row, col, key))
+            return compileFormula(text, sheetId, names);
+        key += QChar(3);
+        key += QString::number(sheetId);
+        const auto it = compiledByKey.constFind(key);
+        if (it != compiledByKey.cend()) {
+            CompiledFormula code = it->code;
+            offsetRelativeRefs(code, row - it->row, col - it->col);
+            if (sameShape(code, it->code))
+                return code;
+            return compileFormula(text, sheetId, names);
+        }
+        CompiledFormula code = compileFormula(text, sheetId, names);
+        compiledByKey.insert(key, CompiledAt{code, row, col});
+        return code;
+    };
     const auto styleCount = std::uint32_t(w.m_d.styles.size());
     for (int i = 0; i < sheets.size(); ++i) {
         SheetData& s = *w.m_d.sheets[std::size_t(i)];
-        const QJsonObject cells = sheets[i].toObject().value(QLatin1String("cells")).toObject();
+        const json::Object cells = sheets[i].toObject().value(QLatin1String("cells")).toObject();
         for (auto it = cells.begin(); it != cells.end(); ++it) {
             const QString key = it.key();
             CellPos pos;
             if (!parseCellAddress(key, pos) || key.contains(u'$'))
                 bad(QStringLiteral("endereço de célula inválido \"%1\" na planilha %2").arg(key, s.name));
-            const QJsonValue cv = it.value();
+            const json::Value cv = it.value();
             if (!cv.isObject())
                 bad(QStringLiteral("célula %1 da planilha %2 não é um objeto").arg(key, s.name));
-            const QJsonObject co = cv.toObject();
+            const json::Object co = cv.toObject();
             // one pass over the cell's keys; the place is spelled out only for a message
             auto where = [&] { return QStringLiteral("%1!%2").arg(s.name, key); };
-            QJsonValue v(QJsonValue::Undefined), e(QJsonValue::Undefined), f(QJsonValue::Undefined),
-                st(QJsonValue::Undefined);
+            json::Value v(json::Value::Undefined), e(json::Value::Undefined), f(json::Value::Undefined),
+                st(json::Value::Undefined);
             for (auto k = co.constBegin(); k != co.constEnd(); ++k) {
-                const QString name = k.key();
-                if (name == u"v")
+                if (k.keyIs("v"))
                     v = k.value();
-                else if (name == u"f")
+                else if (k.keyIs("f"))
                     f = k.value();
-                else if (name == u"s")
+                else if (k.keyIs("s"))
                     st = k.value();
-                else if (name == u"e")
+                else if (k.keyIs("e"))
                     e = k.value();
                 else
-                    bad(QStringLiteral("chave desconhecida \"%1\" em %2").arg(name, where()));
+                    bad(QStringLiteral("chave desconhecida \"%1\" em %2").arg(k.key(), where()));
             }
+            if (const Cell* before = s.cell(pos.row, pos.col); before && !before->blank())
+                bad(QStringLiteral("célula repetida %1").arg(where()));
             Cell& cell = s.cellForWrite(pos.row, pos.col);
             if (!st.isUndefined()) {
                 const double d = st.toDouble(-1);
@@ -716,7 +763,7 @@ void Workbook::loadFromBytes(const QByteArray& bytes)
                 if (text.startsWith(u'='))
                     text = text.mid(1);
                 try {
-                    w.putFormula(s, pos.row, pos.col, compileFormula(text, s.id, names));
+                    w.putFormula(s, pos.row, pos.col, compile(text, s.id, pos.row, pos.col));
                 } catch (const FormulaError& err) {
                     bad(QStringLiteral("fórmula inválida em %1: %2 (%3)")
                             .arg(where(), text, QString::fromStdString(err.what())));
@@ -724,7 +771,7 @@ void Workbook::loadFromBytes(const QByteArray& bytes)
             }
         }
     }
-    const QJsonValue active = root.value(QLatin1String("activeSheet"));
+    const json::Value active = root.value(QLatin1String("activeSheet"));
     w.m_d.current = 1;
     if (!active.isUndefined()) {
         const double a = active.toDouble(-1);
@@ -732,7 +779,7 @@ void Workbook::loadFromBytes(const QByteArray& bytes)
             bad(QStringLiteral("activeSheet inválido"));
         w.m_d.current = int(a);
     }
-    const QJsonValue tabs = root.value(QLatin1String("showTabs"));
+    const json::Value tabs = root.value(QLatin1String("showTabs"));
     if (!tabs.isUndefined() && !tabs.isBool())
         bad(QStringLiteral("showTabs inválido"));
     w.m_d.showTabs = tabs.toBool(true);

@@ -164,3 +164,57 @@ TEST(Functions, WholeSheetRangesCostWhatTheSheetHolds)
     EXPECT_DOUBLE_EQ(num(wb, "SUMIF(Planilha1!A1:A1048576,\"\",Planilha1!B1:B1048576)"), 5);
     EXPECT_EQ(eval(wb, "SUMPRODUCT(Planilha1!A1:XFD1048576)"), Value::fromError(ErrorCode::Num));
 }
+
+// Plain arithmetic and SUM take a quick route over numbers; every value
+// that is not a number must still give what the spreadsheet rules say.
+struct ArithCase {
+    const char* formula;
+    bool isNumber;
+    double number;     // when a number
+    ErrorCode error;   // when an error
+};
+
+class ArithmeticOverCells : public ::testing::TestWithParam<ArithCase> {};
+
+TEST_P(ArithmeticOverCells, AgreesWithTheRules)
+{
+    Workbook wb;
+    // A1 2, A2 3.5, A3 empty, A4 text "7", A5 text "abc", A6 TRUE, A7 #DIV/0!, A8 1e300
+    wb.SetNumberSRC(1, 1, 1, 2);
+    wb.SetNumberSRC(1, 2, 1, 3.5);
+    wb.SetTextSRC(1, 4, 1, "7");
+    wb.SetTextSRC(1, 5, 1, "abc");
+    wb.setBoolean(1, 6, 1, true);
+    wb.SetFormulaSRC(1, 7, 1, "1/0");
+    wb.SetNumberSRC(1, 8, 1, 1e300);
+    const ArithCase& c = GetParam();
+    wb.SetFormulaSRC(1, 20, 3, c.formula);
+    const Value v = wb.value(1, 20, 3);
+    if (c.isNumber) {
+        ASSERT_TRUE(v.isNumber()) << c.formula << " gave " << errorText(v.error).toStdString();
+        EXPECT_DOUBLE_EQ(v.number, c.number) << c.formula;
+    } else {
+        ASSERT_TRUE(v.isError()) << c.formula;
+        EXPECT_EQ(v.error, c.error) << c.formula;
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Functions, ArithmeticOverCells,
+    ::testing::Values(ArithCase{"A1*(1+A2)-A3", true, 9, ErrorCode::None},
+                      ArithCase{"A3", true, 0, ErrorCode::None},
+                      ArithCase{"-A1%+A2^2", true, 12.23, ErrorCode::None},
+                      ArithCase{"A1+A4", true, 9, ErrorCode::None},   // numeric text counts
+                      ArithCase{"A1+A6", true, 3, ErrorCode::None},   // TRUE is 1
+                      ArithCase{"A1+A5", false, 0, ErrorCode::Value},
+                      ArithCase{"A1+A7", false, 0, ErrorCode::Div0},
+                      ArithCase{"A1/A3", false, 0, ErrorCode::Div0},
+                      ArithCase{"A8*A8", false, 0, ErrorCode::Num},
+                      ArithCase{"A3^-1", false, 0, ErrorCode::Div0},
+                      ArithCase{"SUM(A1:A6)", true, 5.5, ErrorCode::None}, // texts and TRUE in a range are skipped
+                      ArithCase{"SUM(A1:A2,A4)", true, 5.5, ErrorCode::None},
+                      ArithCase{"SUM(A1:A8)", false, 0, ErrorCode::Div0},
+                      ArithCase{"SUM(A8,A8,A8)*1e10", false, 0, ErrorCode::Num},
+                      ArithCase{"SUM(A1,1+A2,A1:A2)*2", true, 24, ErrorCode::None},
+                      ArithCase{"A1:A2+1", false, 0, ErrorCode::Value}, // row 20 crosses no row of A1:A2
+                      ArithCase{"IF(A1=2,A2,0)", true, 3.5, ErrorCode::None}));

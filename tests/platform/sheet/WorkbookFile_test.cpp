@@ -30,6 +30,15 @@ const char* kSample = R"J({
   ]
 })J";
 
+// Loading the bytes fails and leaves the workbook as it was.
+void expectRefused(const QByteArray& b)
+{
+    Workbook wb;
+    wb.SetNumberRC(1, 1, 42);
+    EXPECT_THROW(wb.loadFromBytes(b), SheetError) << b.constData();
+    EXPECT_DOUBLE_EQ(wb.NumberRC(1, 1), 42);
+}
+
 } // namespace
 
 TEST(WorkbookFile, LoadsRecalculatesAndReads)
@@ -107,14 +116,13 @@ TEST(WorkbookFile, RefusesDamagedOrForeignFiles)
         R"J({"format": "bravento-workbook", "version": 1, "sheets": [{"name": "A", "cells": {}}, {"name": "a", "cells": {}}]})J",
         R"J({"format": "bravento-workbook", "version": 1, "sheets": [{"name": "A", "maxRow": -3, "cells": {}}]})J",
         R"J({"format": "bravento-workbook", "version": 1, "activeSheet": 5, "sheets": [{"name": "A", "cells": {}}]})J",
+        R"J({"format": "bravento-workbook", "version": 1, "sheets": [{"name": "A", "cells": {"A1": {"v": 1}, "A1": {"f": "2"}}}]})J",
+        R"J({"format": "bravento-workbook", "version": 1, "version": 1, "sheets": [{"name": "A", "cells": {}}]})J",
+        R"J({"format": "bravento-workbook", "version": 1, "sheets": [{"name": "A", "cells": {"A1": {"v": 1e400}}}]})J",
+        R"J({"format": "bravento-workbook", "version": 1, "sheets": [{"name": "A", "cells": {"A1": {"v": 1}}}]} [])J",
     };
-    for (const QByteArray& b : bad) {
-        Workbook wb;
-        wb.SetNumberRC(1, 1, 42);
-        EXPECT_THROW(wb.loadFromBytes(b), SheetError) << b.constData();
-        // a refused file leaves the workbook as it was
-        EXPECT_DOUBLE_EQ(wb.NumberRC(1, 1), 42);
-    }
+    for (const QByteArray& b : bad)
+        expectRefused(b);
     Workbook wb;
     EXPECT_THROW(wb.load("/nonexistent/dir/x.bwb"), SheetError);
 }
@@ -143,4 +151,96 @@ TEST(WorkbookFile, TruncatedAndRandomBytesFailCleanly)
         }
     }
     SUCCEED();
+}
+
+TEST(WorkbookFile, RefusalNamesThePlace)
+{
+    struct Case {
+        const char* text;
+        const char* place;
+    } cases[] = {
+        {R"J({"format": "bravento-workbook", "version": 1, "sheets": [{"name": "Caixa", "cells": {"B7": {"f": "SUM("}}}]})J",
+         "Caixa!B7"},
+        {R"J({"format": "bravento-workbook", "version": 1, "sheets": [{"name": "Caixa", "cells": {"C2": {"x": 1}}}]})J",
+         "Caixa!C2"},
+        {R"J({"format": "bravento-workbook", "version": 1, "sheets": [{"name": "Caixa", "cells": {"C2": {"v": 1,}}}]})J",
+         "posição 99"}, // the "}" where a key should be
+    };
+    for (const Case& c : cases) {
+        Workbook wb;
+        try {
+            wb.loadFromBytes(c.text);
+            ADD_FAILURE() << c.text;
+        } catch (const SheetError& e) {
+            EXPECT_TRUE(e.message.startsWith("Arquivo de planilha inválido")) << e.message.toStdString();
+            EXPECT_TRUE(e.message.contains(QString::fromUtf8(c.place))) << e.message.toStdString();
+        }
+    }
+}
+
+TEST(WorkbookFile, RefusesRepeatedEntriesOfLargeTables)
+{
+    QByteArray cells;
+    for (int r = 1; r <= 80; ++r)
+        cells += "\"A" + QByteArray::number(r) + "\": {\"v\": " + QByteArray::number(r) + "}, ";
+    auto doc = [](const QByteArray& sheetBody) {
+        return R"J({"format": "bravento-workbook", "version": 1, "sheets": [{"name": "A", )J" + sheetBody + "}]}";
+    };
+    const QByteArray bad[] = {
+        doc("\"cells\": {" + cells + "\"A40\": {\"f\": \"1\"}}"),
+        doc("\"cells\": {}, \"colWidths\": {\"1\": 5, \"01\": 7}"),
+        doc("\"cells\": {}, \"colTexts\": {\"2\": \"x\", \"02\": \"y\"}"),
+    };
+    for (const QByteArray& b : bad)
+        expectRefused(b);
+    Workbook wb;
+    wb.loadFromBytes(doc("\"cells\": {" + cells + "\"B1\": {\"f\": \"SUM(A1:A80)\"}}"));
+    EXPECT_DOUBLE_EQ(wb.NumberSRC(1, 1, 2), 3240);
+}
+
+// Formulas filled down and across load as if each were read on its own,
+// whatever mix of absolute and relative parts, names and texts they hold.
+TEST(WorkbookFile, FilledFormulasLoadAsWritten)
+{
+    const char* formulas[] = {
+        "B%1*2+$A$1",
+        "SUM($B$1:B%1)",
+        "SUM(B%1:$B$3)",            // corners swap as the row passes 3
+        "LOG10(B%1)+AB12!A1",       // a function and a sheet whose names look like cells
+        "IF(B%1>1E5,\"B%1\",'x''y'!B%1)",
+        "B%1 + b%1 * .5e1",
+        "SUM(B$2:B%1)/COUNT(B$1:B$12)",
+    };
+    Workbook wb;
+    wb.SetSheetName(1, "Dados");
+    wb.InsertSheets(2, 2);
+    wb.SetSheetName(2, "AB12");
+    wb.SetSheetName(3, "x'y");
+    wb.SetNumberSRC(2, 1, 1, 7);
+    for (int r = 1; r <= 12; ++r) {
+        wb.SetNumberSRC(1, r, 2, r * 1.5);
+        wb.SetNumberSRC(3, r, 2, r);
+    }
+    for (int r = 1; r <= 12; ++r)
+        for (int i = 0; i < int(std::size(formulas)); ++i)
+            wb.SetFormulaSRC(1, r, 3 + i, QString(formulas[i]).arg(r));
+    const QByteArray saved = wb.saveToBytes();
+    Workbook loaded;
+    loaded.loadFromBytes(saved);
+    for (int r = 1; r <= 12; ++r)
+        for (int c = 3; c < 3 + int(std::size(formulas)); ++c) {
+            EXPECT_EQ(loaded.FormulaSRC(1, r, c), wb.FormulaSRC(1, r, c)) << r << "," << c;
+            EXPECT_EQ(loaded.value(1, r, c), wb.value(1, r, c)) << r << "," << c;
+        }
+    EXPECT_EQ(loaded.saveToBytes(), saved);
+
+    // written by hand: the same range spelled bottom-up lower down, whose
+    // corners swap when the code of the first is moved
+    Workbook hand;
+    hand.loadFromBytes(R"J({"format": "bravento-workbook", "version": 1, "sheets": [{"name": "A", "cells": {
+        "B1": {"v": 1}, "B2": {"v": 2}, "B3": {"v": 4}, "B4": {"v": 8}, "B5": {"v": 16},
+        "C1": {"f": "SUM(B1:$B$3)"}, "C5": {"f": "SUM(B5:$B$3)"}, "D1": {"f": "B1:$B$3"}, "D5": {"f": "B5:$B$3"}}}]})J");
+    EXPECT_DOUBLE_EQ(hand.NumberSRC(1, 1, 3), 7);
+    EXPECT_DOUBLE_EQ(hand.NumberSRC(1, 5, 3), 28);
+    EXPECT_EQ(hand.FormulaSRC(1, 5, 3), "SUM(B$3:$B5)"); // each axis keeps its own marks
 }

@@ -283,6 +283,31 @@ TEST(Workbook, MoveRangeCarriesReferences)
     EXPECT_DOUBLE_EQ(wb.NumberRC(3, 3), 3);
 }
 
+TEST(Workbook, MoveRangeOntoReferencedCellsLeavesRefErrors)
+{
+    Workbook wb;
+    wb.SetNumberRC(1, 1, 5);  // A1, moved
+    wb.SetNumberRC(1, 2, 7);  // B1, moved
+    wb.SetNumberRC(2, 2, 11); // B2, overwritten by A1
+    wb.SetNumberRC(2, 4, 13); // D2, outside the landing cells
+    wb.SetFormulaRC(5, 1, "B2*2");
+    wb.SetFormulaRC(5, 2, "SUM(B2:C2)+D2");
+    wb.SetFormulaRC(5, 3, "B1+1");  // B1 moves to C2 and is followed
+    wb.SetFormulaRC(5, 4, "SUM(A1:B2)"); // straddles both: kept
+    wb.MoveRange(1, 1, 1, 2, 1, 1);  // A1:B1 to B2:C2
+    EXPECT_EQ(wb.FormulaRC(5, 1), "#REF!*2");
+    EXPECT_TRUE(wb.value(1, 5, 1).isError());
+    EXPECT_EQ(wb.FormulaRC(5, 2), "SUM(#REF!)+D2");
+    EXPECT_EQ(wb.FormulaRC(5, 3), "C2+1");
+    EXPECT_DOUBLE_EQ(wb.NumberRC(5, 3), 8);
+    EXPECT_EQ(wb.FormulaRC(5, 4), "SUM(A1:B2)");
+    EXPECT_DOUBLE_EQ(wb.NumberRC(5, 4), 5);
+    // moving in place changes nothing
+    wb.MoveRange(2, 2, 2, 3, 0, 0);
+    EXPECT_EQ(wb.FormulaRC(5, 3), "C2+1");
+    EXPECT_DOUBLE_EQ(wb.NumberRC(2, 3), 7);
+}
+
 TEST(Workbook, DeepCopyIsIndependentAndSilent)
 {
     Workbook src;
