@@ -2,8 +2,14 @@
 
 #include "shell/FrmCorFonte.h"
 #include "shell/frmAnotacao.h"
+#include "shell/mdlCommandBars.h"
+#include "platform/richtext/RichTextControl.h"
 
+#include <QAction>
+#include <QComboBox>
 #include <QHeaderView>
+#include <QLocale>
+#include <QSignalBlocker>
 #include <QLabel>
 #include <QTableWidget>
 #include <QTextBlock>
@@ -87,6 +93,45 @@ EditorTextoSimples::EditorTextoSimples(QWidget* parent) : QWidget(parent), m_tex
     l->setContentsMargins(0, 0, 0, 0);
     l->addWidget(m_texto);
     m_texto->setObjectName(QStringLiteral("tTexto"));
+    connect(m_texto, &QTextEdit::cursorPositionChanged, this, &EditorTextoSimples::SetaBotoes);
+    connect(m_texto, &QTextEdit::currentCharFormatChanged, this, &EditorTextoSimples::SetaBotoes);
+    connect(m_texto, &QTextEdit::selectionChanged, this, &EditorTextoSimples::SetaBotoes);
+}
+
+void EditorTextoSimples::SetaBotoes()
+{
+    TBarraComandos* barra = BarraComandos();
+    if (!barra)
+        return;
+    const bv::richtext::RichTextControl controle(m_texto);
+    if (QComboBox* fontes = barra->ComboFontes()) {
+        const QString nome = controle.fontName();
+        // A name that is not in the list leaves the combo as it was; mixed
+        // fonts select nothing.
+        const int i = nome.isEmpty() ? -1 : fontes->findText(nome);
+        if (nome.isEmpty() || i >= 0) {
+            const QSignalBlocker bloqueio(fontes);
+            fontes->setCurrentIndex(i);
+        }
+    }
+    if (QComboBox* tamanhos = barra->ComboTamanhos()) {
+        const double pontos = controle.fontSize();
+        const QSignalBlocker bloqueio(tamanhos);
+        tamanhos->setEditText(pontos > 0 ? QLocale(QLocale::Portuguese, QLocale::Brazil).toString(pontos)
+                                         : QStringLiteral(" "));
+    }
+    const auto marca = [](int id, bool ligada) {
+        if (QAction* a = AcaoComando(id))
+            a->setChecked(ligada);
+    };
+    const int alinhamento = controle.alignment();
+    marca(10003, alinhamento == 0);
+    marca(10004, alinhamento == 2);
+    marca(10005, alinhamento == 1);
+    marca(10006, alinhamento == 3);
+    marca(10000, controle.bold() == bv::richtext::On);
+    marca(10001, controle.italic() == bv::richtext::On);
+    marca(10002, controle.underline() == bv::richtext::On);
 }
 
 void EditorTextoSimples::SetaEstiloFonte(const QString& estilo)

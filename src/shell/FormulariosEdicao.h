@@ -53,6 +53,10 @@ public:
     void FormataFonteCor(int indicePaleta) override;
     long CriaTabela(int linhas, int colunas) override;
 
+    // The formatting toolbar follows the selection: font and size combos and
+    // the check marks of bold, italic, underline and the alignments.
+    void SetaBotoes();
+
 private:
     void alinha(Qt::Alignment a);
     void recua(int passo);

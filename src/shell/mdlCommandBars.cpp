@@ -109,11 +109,12 @@ constexpr DefinicaoAtalho g_atalhos[] = {
     {"F7", 6},       {"F8", 5},         {"F9", 301},       {"F10", 7},        {"F1", 501},
 };
 
-// The toggles and the status marks show a check; their flag is set by the
-// handlers and the interface controller, never by the click itself.
+// The toggles, the status marks and the character and alignment buttons of
+// the formatting bar show a check; their flag is set by the handlers, the
+// interface controller and the text pane, never by the click itself.
 bool marcavel(int id)
 {
-    return id == 7 || id == 301 || id == 210 || id == 211 || id == 212;
+    return id == 7 || id == 301 || id == 210 || id == 211 || id == 212 || (id >= 10000 && id <= 10006);
 }
 
 // Letter drawn when the theme has no picture for an id.

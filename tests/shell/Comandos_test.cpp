@@ -3,6 +3,7 @@
 #include "AplicacaoFalsa.h"
 #include "PromptRoteirizado.h"
 #include "Recentes.h"
+#include "shell/FormulariosEdicao.h"
 #include "shell/FrmCorFonte.h"
 #include "shell/GradeTamanhoTabela.h"
 #include "shell/MDIBravento.h"
@@ -337,6 +338,45 @@ TEST(Barras, CombosDeFonteETamanho)
             EXPECT_LT(QString::compare(f->itemText(i - 1), n, Qt::CaseSensitive), 0);
         }
     }
+}
+
+// The formatting toolbar follows the text: the font and size of the
+// selection, the bold mark, the alignment; a mixed size shows a blank.
+TEST(Barras, BarraDeFormatacaoSegueASelecao)
+{
+    MDIBravento j;
+    EditorTextoSimples editor;
+    QComboBox* fontes = j.Comandos().ComboFontes();
+    ASSERT_GT(fontes->count(), 1);
+    const QString familia = fontes->itemText(1);
+
+    QTextCursor c(editor.tTexto()->document());
+    QTextCharFormat f;
+    f.setFontFamilies({familia});
+    f.setFontPointSize(14);
+    f.setFontWeight(QFont::Bold);
+    c.insertText(QStringLiteral("Negrito"), f);
+    f.setFontWeight(QFont::Normal);
+    f.setFontPointSize(10);
+    c.insertText(QStringLiteral(" normal"), f);
+    QTextBlockFormat centro;
+    centro.setAlignment(Qt::AlignHCenter);
+    c.mergeBlockFormat(centro);
+
+    c.setPosition(1);
+    c.setPosition(5, QTextCursor::KeepAnchor);
+    editor.tTexto()->setTextCursor(c);
+    EXPECT_EQ(fontes->currentText(), familia);
+    EXPECT_EQ(j.Comandos().ComboTamanhos()->currentText(), QStringLiteral("14"));
+    EXPECT_TRUE(AcaoComando(10000)->isChecked());
+    EXPECT_TRUE(AcaoComando(10004)->isChecked());
+    EXPECT_FALSE(AcaoComando(10003)->isChecked());
+
+    c.setPosition(2);
+    c.setPosition(12, QTextCursor::KeepAnchor);
+    editor.tTexto()->setTextCursor(c);
+    EXPECT_EQ(j.Comandos().ComboTamanhos()->currentText(), QStringLiteral(" "));
+    EXPECT_FALSE(AcaoComando(10000)->isChecked());
 }
 
 TEST(Recentes, LegendasDicasEVisibilidade)
