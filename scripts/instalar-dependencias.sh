@@ -12,7 +12,7 @@ PACOTES=(
   libhunspell-dev hunspell-pt-br
   libxlsxwriter-dev
   googletest libgtest-dev libgmock-dev libbenchmark-dev
-  xvfb xauth x11-utils imagemagick poppler-utils
+  xvfb xauth x11-utils xdotool imagemagick poppler-utils
   fonts-dejavu fonts-liberation2
   adwaita-icon-theme breeze-icon-theme
   python3-openpyxl
