@@ -157,8 +157,8 @@ void AplicacaoPrincipal::Editar_Copiar() { m_main.Editar_Copiar(); }
 void AplicacaoPrincipal::Editar_Colar() { m_main.Editar_Colar(); }
 void AplicacaoPrincipal::Editar_Limpar() { m_main.Editar_Limpar(); }
 void AplicacaoPrincipal::Editar_SelTudo() { m_main.Editar_SelTudo(); }
-void AplicacaoPrincipal::Localizar() { m_main.Editar_Localizar(); }
-void AplicacaoPrincipal::Substituir() { m_main.Editar_Substituir(); }
+void AplicacaoPrincipal::Editar_Localizar() { m_main.Editar_Localizar(); }
+void AplicacaoPrincipal::Editar_Substituir() { m_main.Editar_Substituir(); }
 
 void AplicacaoPrincipal::ItemStatusEdicao(int status)
 {

@@ -60,8 +60,8 @@ public:
     void NavegadorAbrirAll() override;
     void NavegadorFecharAll() override;
     // Find and replace (the commands' ids belong to the window).
-    void Localizar();
-    void Substituir();
+    void Editar_Localizar() override;
+    void Editar_Substituir() override;
 
     // --- IJanelasPlano
     void InterfaceAtualiza(const QString& objeto, int estado = 0) override;

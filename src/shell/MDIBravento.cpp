@@ -745,6 +745,12 @@ void MDIBravento::despacha(int id)
     case 207:
         naAplicacao([](IAplicacao& a) { a.Editar_SelTudo(); });
         return;
+    case 208:
+        naAplicacao([](IAplicacao& a) { a.Editar_Localizar(); });
+        return;
+    case 209:
+        naAplicacao([](IAplicacao& a) { a.Editar_Substituir(); });
+        return;
     case 210:
         AlteraStatusTopico(2);
         return;

@@ -7,6 +7,7 @@
 #include "foundation/Pastas.h"
 #include "model/NovoPlano.h"
 #include "model/TPlano.h"
+#include "panes/DialogoLocalizar.h"
 #include "panes/frmEdicaoPlanilha.h"
 #include "panes/frmNavegador.h"
 #include "platform/sheet/GridView.h"
@@ -16,6 +17,7 @@
 
 #include <QApplication>
 #include <QImage>
+#include <QLineEdit>
 #include <QScrollBar>
 #include <QSettings>
 #include <QTemporaryDir>
@@ -194,8 +196,6 @@ TEST_F(JanelaPlano, TextoDesenhadoComAJanelaVisivelDesdeOInicio)
                 ++escuros;
     EXPECT_GT(escuros, 50) << texto->isEnabled() << " " << texto->document()->size().height() << " "
                            << texto->verticalScrollBar()->value() << " " << texto->viewport()->size().height();
-    const QImage tela = janela->grab().toImage();
-    tela.save(QStringLiteral("/tmp/mainroad_pap/janela_teste.png"));
 }
 
 // "CRIAR" on the command line brings up the template choice in the real
@@ -215,4 +215,45 @@ TEST_F(JanelaPlano, LinhaComandoCriarMostraEscolhaDoRoteiro)
     vigia.stop();
     EXPECT_EQ(titulo, QStringLiteral("Escolha um Roteiro de Projeto"));
     EXPECT_FALSE(main->PlanoAberto());
+}
+
+// Ctrl+L and Ctrl+H open the find and replace dialogs over the pane of the
+// current topic: the text of a text topic, the workbook of a spreadsheet
+// topic. Replacing in the text marks the plan modified.
+TEST_F(JanelaPlano, LocalizarESubstituirNoPainelDoTopico)
+{
+    ASSERT_TRUE(main->AplicacaoInicializa(caminho));
+    const int t = primeiroTexto();
+    ASSERT_TRUE(main->NavegadorMoverPara(t));
+    QTextEdit* texto = janela->tTexto();
+    QTest::keyClicks(texto, QStringLiteral("pao de queijo e pao doce"));
+    janela->ExecutaAcao(104);
+    ASSERT_FALSE(TestaStatus(*main->Plano(), TPlano::StatusModificado));
+
+    janela->ExecutaAcao(209);
+    auto dialogos = texto->findChildren<DialogoLocalizar*>();
+    ASSERT_EQ(dialogos.size(), 1);
+    DialogoLocalizar* d = dialogos.front();
+    EXPECT_TRUE(d->Substituicao());
+    d->tLocalizar()->setText(QStringLiteral("pao"));
+    d->tSubstituir()->setText(QStringLiteral("pão"));
+    emit d->SubstituirTodos(d->tLocalizar()->text(), d->tSubstituir()->text());
+    EXPECT_TRUE(texto->toPlainText().contains(QStringLiteral("pão de queijo e pão doce")));
+    EXPECT_TRUE(TestaStatus(*main->Plano(), TPlano::StatusModificado));
+    d->close();
+
+    for (long k = 1; k <= main->Sumario()->Count(); ++k) {
+        if (main->Sumario()->Item(k)->Classe() != QStringLiteral("P"))
+            continue;
+        ASSERT_TRUE(main->NavegadorMoverPara(static_cast<int>(k)));
+        auto* planilha = qobject_cast<frmEdicaoPlanilha*>(janela->FormEdicaoPlanilhas());
+        ASSERT_NE(planilha, nullptr);
+        janela->ExecutaAcao(208);
+        const auto achados = planilha->findChildren<DialogoLocalizar*>();
+        ASSERT_EQ(achados.size(), 1);
+        EXPECT_FALSE(achados.front()->Substituicao());
+        achados.front()->close();
+        return;
+    }
+    FAIL() << "the template has no spreadsheet topic";
 }
