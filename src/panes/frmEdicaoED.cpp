@@ -12,6 +12,7 @@ frmEdicaoED::frmEdicaoED(QWidget* parent)
 {
     setObjectName(QStringLiteral("frmEdicaoED"));
     m_vazio->setAlignment(Qt::AlignCenter);
+    m_vazio->setWordWrap(true);
     m_vScroll->setObjectName(QStringLiteral("VScroll"));
     m_hScroll->setObjectName(QStringLiteral("HScroll"));
     m_canto->setObjectName(QStringLiteral("pCanto"));
@@ -52,6 +53,11 @@ void frmEdicaoED::Hospeda(QWidget* tela, const QString& chave)
         tela->show();
         m_vazio->hide();
     } else {
+        // A data-entry topic whose screen its family does not provide: say
+        // so rather than show a blank pane.
+        m_vazio->setText(chave.isEmpty() ? QString()
+                                         : QStringLiteral("A tela de entrada de dados deste tópico não está "
+                                                          "disponível nesta versão do programa."));
         m_vazio->show();
     }
     Redimensiona();

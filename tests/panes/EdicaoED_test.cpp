@@ -2,6 +2,7 @@
 // minimum size is larger gets the scroll bars it needs.
 #include "panes/frmEdicaoED.h"
 
+#include <QLabel>
 #include <QScrollBar>
 #include <QStyle>
 #include <gtest/gtest.h>
@@ -73,8 +74,12 @@ TEST(HospedeiroEDRolagem, RolaEVoltaAoCantoAoRedimensionar)
     EXPECT_EQ(tela->pos(), QPoint(0, 0));
     EXPECT_EQ(host.VScroll()->value(), 0);
 
-    // An empty host shows no bar.
-    host.Hospeda(nullptr, QString());
+    // A topic without a screen says so, and shows no bar.
+    host.Hospeda(nullptr, QStringLiteral("ED"));
+    const auto rotulos = host.findChildren<QLabel*>();
+    ASSERT_EQ(rotulos.size(), 1);
+    EXPECT_TRUE(rotulos.front()->isVisible());
+    EXPECT_TRUE(rotulos.front()->text().contains(QStringLiteral("não está disponível")));
     EXPECT_FALSE(host.VScroll()->isVisible());
     EXPECT_FALSE(host.HScroll()->isVisible());
     EXPECT_FALSE(host.pCanto()->isVisible());
