@@ -105,4 +105,6 @@ public:
     // The inconsistency report's on-the-fly timer: true starts it again
     // from zero, false stops it.
     virtual void RelogioConsistencia(bool /*reinicia*/) {}
+    // The data-entry host pane, enabled or disabled with the other editors.
+    virtual void EntradaDadosHabilita(bool /*habilitar*/) {}
 };

@@ -744,14 +744,14 @@ bool TMain::NavegadorMoverPara(int P_Indice, bool P_ForcarPosicionamento)
         ErroClasse(QStringLiteral("NavMovPara"), 0, NumeroErro(e));
         resultado = false;
     }
-    if (!resultado) {
-        // Editing must never go on where it would not be stored.
-        m_edicao = false;
-    }
+    // A failed move leaves every editor disabled, so that nothing can be
+    // typed where it would not be stored; TMain.Edicao is left as the load
+    // restored it.
     if (j) {
         if (j->TextoHabilitado() != resultado)
             j->TextoHabilita(resultado);
         j->PlanilhaHabilita(resultado);
+        j->EntradaDadosHabilita(resultado);
     }
     return resultado;
 }
@@ -861,12 +861,16 @@ void TMain::NavegadorCollapse(int indice)
 
 bool TMain::ItemCarregar()
 {
+    // Filling the panes raises change events that are not edits.
+    const bool edicaoAntes = m_edicao;
     m_edicao = false;
     IJanelasPlano* j = m_janelas;
     bool ok = true;
     try {
-        if (!m_itemAtual)
+        if (!m_itemAtual) {
+            m_edicao = edicaoAntes;
             return false;
+        }
         const QString classe = m_itemAtual->Classe();
         if (classe == QStringLiteral("T")) {
             if (j) {
@@ -920,6 +924,10 @@ bool TMain::ItemCarregar()
         m_edicao = true;
         if (j)
             j->InterfaceAtualiza(QStringLiteral("N"));
+    } else {
+        // The editors are disabled by the failed move; the flag goes back
+        // to what it was, so that the next topic shown is edited normally.
+        m_edicao = edicaoAntes;
     }
     return ok;
 }

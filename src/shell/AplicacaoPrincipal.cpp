@@ -113,6 +113,12 @@ AplicacaoPrincipal::AplicacaoPrincipal(TMain& main) : m_main(main)
     });
 }
 
+void AplicacaoPrincipal::EntradaDadosHabilita(bool habilitar)
+{
+    if (frmEdicaoED* h = entradaDados())
+        h->setEnabled(habilitar);
+}
+
 void AplicacaoPrincipal::RelogioConsistencia(bool reinicia)
 {
     m_relogioConsistencia.stop();

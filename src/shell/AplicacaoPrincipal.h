@@ -109,6 +109,7 @@ public:
     bool PedeSenha(const QString& senhaArmazenada) override;
     std::optional<QString> EscolheModelo() override;
     void RelogioConsistencia(bool reinicia) override;
+    void EntradaDadosHabilita(bool habilitar) override;
 
     // Scripted answers for end-to-end runs and tests; when set they replace
     // the modal dialogs.

@@ -138,6 +138,8 @@ bool TControleInterface::InterfaceAtualiza(const QString& objeto, const QVariant
                                       QStringLiteral("]"));
                 if (item && m_janela.NavegadorTemSelecao())
                     InterfaceAtualizaNavegador(*item, false);
+                else
+                    AtualizaAnteriorProximo();
             }
         }
         return true;
@@ -145,6 +147,16 @@ bool TControleInterface::InterfaceAtualiza(const QString& objeto, const QVariant
         ErroClasse(QStringLiteral("IntAtu"), 0, 0);
         return false;
     }
+}
+
+// "Anterior" and "Próximo" follow the current topic, also when the
+// navigator has no selection yet (the first topic of a plan just opened).
+void TControleInterface::AtualizaAnteriorProximo()
+{
+    const auto atual = m_aplicacao ? m_aplicacao->ItemAtual() : std::nullopt;
+    const int total = m_aplicacao ? m_aplicacao->SumarioQuantidade() : 0;
+    defineHabilitada(10102, atual && atual->OrdemSumario != 1);
+    defineHabilitada(10101, atual && atual->OrdemSumario != total);
 }
 
 void TControleInterface::InterfaceAtualizaNavegador(const ItemSumarioVista& item, bool)
@@ -159,10 +171,7 @@ void TControleInterface::InterfaceAtualizaNavegador(const ItemSumarioVista& item
     m_janela.ProcessaEventos();
     m_janela.DefineFlagManual(true);
 
-    const auto atual = m_aplicacao ? m_aplicacao->ItemAtual() : std::nullopt;
-    const int total = m_aplicacao ? m_aplicacao->SumarioQuantidade() : 0;
-    defineHabilitada(10102, atual && atual->OrdemSumario != 1);
-    defineHabilitada(10101, atual && atual->OrdemSumario != total);
+    AtualizaAnteriorProximo();
 }
 
 void TControleInterface::CriaInterfacePlanoAberto()

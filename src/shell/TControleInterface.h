@@ -27,6 +27,7 @@ public:
     void TimerEvent();
     void HabilitaTelaPrincipal(bool habilitar);
     void InterfaceAtualizaNavegador(const ItemSumarioVista& item, bool eClick = false);
+    void AtualizaAnteriorProximo();
     void CriaInterfacePlanoAberto();
     void ControlaAmbienteEdicao() {}
 

@@ -38,6 +38,8 @@ bool JanelasTeste::CarregaNavegador(const std::vector<NoNavegador>& n)
 void JanelasTeste::TextoCarrega(const QByteArray& rtf)
 {
     ++cargasTexto;
+    if (falhaCargaTexto)
+        throw std::runtime_error("texto ilegível");
     if (bv::richtext::looksLikeRtf(rtf))
         bv::richtext::readRtf(rtf, texto);
     else

@@ -45,6 +45,7 @@ public:
 
     void PlanilhaExibe(int pasta) override { pastaExibida = pasta; }
     void PlanilhaHabilita(bool h) override { planilhaHabilitada = h; }
+    void EntradaDadosHabilita(bool h) override { entradaDadosHabilitada = h; }
     void PlanilhaRecarregada() override { ++recargasPlanilha; }
     bool MostraFormED(const QString& chave) override
     {
@@ -77,6 +78,8 @@ public:
     int estilosCorpo = 0;
     int cargasTexto = 0;
     bool textoHabilitado = true;
+    bool entradaDadosHabilitada = true;
+    bool falhaCargaTexto = false; // the next text loads throw
     int pastaExibida = 0;
     bool planilhaHabilitada = true;
     int recargasPlanilha = 0;

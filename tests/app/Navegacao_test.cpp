@@ -162,3 +162,49 @@ TEST_F(NavegacaoTeste, StatusDeEdicaoIgnorarTituloAvisa)
     }
     FAIL() << "sem tópico de título";
 }
+
+// A move that fails without loading anything (past the first topic) leaves
+// the editors disabled; coming back to the topic shown enables them, and
+// what is typed then is an edit like any other.
+TEST_F(NavegacaoTeste, EdicaoSegueDepoisDeUmMovimentoQueFalhou)
+{
+    const int t = posicaoClasse(*main, QStringLiteral("T"));
+    ASSERT_TRUE(main->NavegadorMoverPara(t));
+    EXPECT_FALSE(main->NavegadorMoverPara(0));
+    EXPECT_FALSE(janelas.textoHabilitado);
+    EXPECT_FALSE(janelas.entradaDadosHabilitada);
+    ASSERT_TRUE(main->NavegadorMoverPara(t));
+    EXPECT_TRUE(janelas.textoHabilitado);
+    EXPECT_TRUE(janelas.entradaDadosHabilitada);
+    EXPECT_TRUE(main->Edicao());
+    janelas.digita(QStringLiteral("Texto depois da falha."));
+    main->EventoEdicao_Change();
+    EXPECT_TRUE(TestaStatus(*main->Plano(), TPlano::StatusModificado));
+    ASSERT_TRUE(main->NavegadorMoverPara(t == 1 ? 2 : 1));
+    EXPECT_TRUE(main->Sumario()->Item(t)->Valor().toString().contains(QStringLiteral("Texto depois da falha.")));
+}
+
+// A topic whose load fails: every editor is disabled, and the edit flag is
+// back as it was, so the next topic is edited and stored normally.
+TEST_F(NavegacaoTeste, CargaQueFalhaDesabilitaOsEditoresERestauraAEdicao)
+{
+    const int t = posicaoClasse(*main, QStringLiteral("T"));
+    const int outro = posicaoClasse(*main, QStringLiteral("T"), t);
+    ASSERT_GT(outro, 0);
+    ASSERT_TRUE(main->NavegadorMoverPara(t));
+    janelas.falhaCargaTexto = true;
+    EXPECT_FALSE(main->NavegadorMoverPara(outro));
+    janelas.falhaCargaTexto = false;
+    EXPECT_EQ(prompt->erros.size(), 1);
+    EXPECT_FALSE(janelas.textoHabilitado);
+    EXPECT_FALSE(janelas.planilhaHabilitada);
+    EXPECT_FALSE(janelas.entradaDadosHabilitada);
+    EXPECT_TRUE(main->Edicao());
+
+    ASSERT_TRUE(main->NavegadorMoverPara(t));
+    EXPECT_TRUE(janelas.textoHabilitado);
+    janelas.digita(QStringLiteral("Ainda editável."));
+    main->EventoEdicao_Change();
+    EXPECT_FALSE(main->ItemAtual()->Sincronizado());
+    EXPECT_TRUE(TestaStatus(*main->Plano(), TPlano::StatusModificado));
+}
