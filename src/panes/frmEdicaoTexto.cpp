@@ -10,6 +10,8 @@
 #include <QAction>
 #include <QComboBox>
 #include <QEvent>
+#include <QKeyEvent>
+#include <QTextTable>
 #include <QLocale>
 #include <QMenu>
 #include <QScrollBar>
@@ -110,7 +112,41 @@ bool frmEdicaoTexto::eventFilter(QObject* objeto, QEvent* evento)
 {
     if (objeto == m_texto && evento->type() == QEvent::FocusIn)
         tTexto_GotFocus();
+    if (objeto == m_texto && evento->type() == QEvent::KeyPress && celulaVizinha(*static_cast<QKeyEvent*>(evento)))
+        return true;
     return QWidget::eventFilter(objeto, evento);
+}
+
+bool frmEdicaoTexto::celulaVizinha(const QKeyEvent& tecla)
+{
+    // In a table, Tab goes to the next cell and Shift+Tab to the previous
+    // one, row by row, as in a word processor; the editor by itself would
+    // type a tab character into the cell.
+    const bool adiante = tecla.key() == Qt::Key_Tab && tecla.modifiers() == Qt::NoModifier;
+    const bool atras = tecla.key() == Qt::Key_Backtab;
+    if (!adiante && !atras)
+        return false;
+    QTextCursor c = m_texto->textCursor();
+    QTextTable* tabela = c.currentTable();
+    if (!tabela)
+        return false;
+    const QTextTableCell atual = tabela->cellAt(c);
+    int linha = atual.row();
+    int coluna = atual.column() + (adiante ? atual.columnSpan() : -1);
+    if (coluna >= tabela->columns()) {
+        ++linha;
+        coluna = 0;
+    } else if (coluna < 0) {
+        --linha;
+        coluna = tabela->columns() - 1;
+    }
+    if (linha >= 0 && linha < tabela->rows()) {
+        const QTextTableCell destino = tabela->cellAt(linha, coluna);
+        QTextCursor ir = destino.firstCursorPosition();
+        ir.setPosition(destino.lastCursorPosition().position(), QTextCursor::KeepAnchor);
+        m_texto->setTextCursor(ir);
+    }
+    return true;
 }
 
 void frmEdicaoTexto::tTexto_GotFocus()

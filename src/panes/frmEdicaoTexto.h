@@ -12,6 +12,7 @@
 #include <memory>
 #include <optional>
 
+class QKeyEvent;
 class QTextEdit;
 
 namespace bv::richtext {
@@ -85,6 +86,7 @@ private:
     void AtualizaTabelaAtual();
     void MostraMenuContexto(const QPoint& posicao);
     void tTexto_GotFocus();
+    bool celulaVizinha(const QKeyEvent& tecla);
     void recua(int passo);
 
     IComandosEditorTexto* m_comandos;

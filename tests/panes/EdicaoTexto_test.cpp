@@ -19,6 +19,7 @@
 #include <QTextBlock>
 #include <QTextCursor>
 #include <QTextDocument>
+#include <QTest>
 #include <QTextEdit>
 #include <gtest/gtest.h>
 #include <cmath>
@@ -332,6 +333,33 @@ TEST_F(Editor, TabelaAtualSegueOCursor)
     ASSERT_GE(celula, 0);
     seleciona(celula, celula);
     EXPECT_EQ(TabelaAtual, id);
+}
+
+TEST_F(Editor, TabAndaPelasCelulasDaTabela)
+{
+    const long id = pane.CriaTabela(2, 2);
+    ASSERT_GT(id, 0);
+    auto celula = [this] {
+        RichTextControl& rt = pane.Controle();
+        return std::make_pair(rt.tableRowAtInputPos(), rt.tableColAtInputPos());
+    };
+    QTest::keyClicks(texto(), QStringLiteral("a"));
+    QTest::keyClick(texto(), Qt::Key_Tab);
+    EXPECT_EQ(celula(), std::make_pair(1, 2));
+    QTest::keyClick(texto(), Qt::Key_Tab);
+    EXPECT_EQ(celula(), std::make_pair(2, 1));
+    QTest::keyClick(texto(), Qt::Key_Backtab, Qt::ShiftModifier);
+    EXPECT_EQ(celula(), std::make_pair(1, 2));
+    QTest::keyClick(texto(), Qt::Key_Tab);
+    QTest::keyClick(texto(), Qt::Key_Tab);
+    QTest::keyClick(texto(), Qt::Key_Tab); // past the last cell: stays
+    EXPECT_EQ(celula(), std::make_pair(2, 2));
+    EXPECT_FALSE(texto()->toPlainText().contains(QLatin1Char('\t')));
+    // Outside tables Tab types a tab.
+    QTextCursor fora(texto()->document());
+    texto()->setTextCursor(fora);
+    QTest::keyClick(texto(), Qt::Key_Tab);
+    EXPECT_TRUE(texto()->toPlainText().contains(QLatin1Char('\t')));
 }
 
 TEST_F(Editor, BotaoDireitoAbreOMenuDoTopico)
