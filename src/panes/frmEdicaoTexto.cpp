@@ -171,7 +171,8 @@ void frmEdicaoTexto::SetaBotoes()
     if (!m_comandos)
         return;
     // Errors while the font combo is updated are of no consequence.
-    if (QComboBox* fontes = m_comandos->ComboFontes()) {
+    QComboBox* fontes = m_comandos->ComboFontes();
+    if (fontes) {
         const QString nome = m_controle.fontName();
         const QSignalBlocker bloqueio(fontes);
         if (nome.isEmpty()) {
@@ -185,7 +186,10 @@ void frmEdicaoTexto::SetaBotoes()
     }
     QComboBox* tamanhos = m_comandos->ComboTamanhos();
     if (!tamanhos) {
-        TrataErro(91, QString::fromLatin1(Modulo), QStringLiteral("SetaBotoes"));
+        // Without any command bars there is no toolbar to follow; a toolbar
+        // without its size combo is a fault worth reporting.
+        if (fontes)
+            TrataErro(91, QString::fromLatin1(Modulo), QStringLiteral("SetaBotoes"));
         return;
     }
     const double pontos = m_controle.fontSize();

@@ -51,7 +51,7 @@ public:
     QComboBox* ComboTamanhos() const override
     {
         ++consultasTamanho;
-        return const_cast<QComboBox*>(&tamanhos);
+        return semTamanhos ? nullptr : const_cast<QComboBox*>(&tamanhos);
     }
     QAction* Acao(int id) const override
     {
@@ -76,6 +76,7 @@ public:
     int cor = -1;
     bool flagManual = false;
     mutable int consultasTamanho = 0;
+    bool semTamanhos = false;
 };
 
 struct Editor : ::testing::Test {
@@ -228,6 +229,21 @@ TEST_F(Editor, BarraMostraMisturasEUniformes)
     c.insertText(QStringLiteral(" outra"), f);
     seleciona(16, 18);
     EXPECT_EQ(comandos.fontes.currentText(), QStringLiteral("Arial"));
+}
+
+TEST_F(Editor, SemComboDeTamanhoRelataEMantemAsMarcas)
+{
+    textoMisto();
+    seleciona(1, 3);
+    ASSERT_TRUE(comandos.acoes[10000]->isChecked());
+    comandos.semTamanhos = true;
+    prompt->erros.clear();
+    seleciona(9, 11); // not bold
+    ASSERT_FALSE(prompt->erros.isEmpty());
+    EXPECT_TRUE(prompt->erros[0].numeroAviso.contains(QStringLiteral("EdicaoTexto.SetaBotoes")))
+        << prompt->erros[0].numeroAviso.toStdString();
+    EXPECT_TRUE(comandos.acoes[10000]->isChecked()); // the marks keep their old values
+    EXPECT_EQ(comandos.fontes.currentText(), QStringLiteral("Times New Roman")); // the font combo went first
 }
 
 TEST_F(Editor, FonteETamanhoSoComValoresValidos)

@@ -4,6 +4,7 @@
 #include "PromptRoteirizado.h"
 #include "Recentes.h"
 #include "panes/frmEdicaoTexto.h"
+#include "platform/richtext/TextRuler.h"
 #include "shell/FormulariosEdicao.h"
 #include "shell/FrmCorFonte.h"
 #include "shell/GradeTamanhoTabela.h"
@@ -448,7 +449,8 @@ TEST(EditorTexto, MenuDoTopicoEComandosDeFormatacao)
     auto* pane = qobject_cast<frmEdicaoTexto*>(j.FormEdicaoTextos());
     ASSERT_NE(pane, nullptr);
     EXPECT_EQ(j.EditorTexto(), static_cast<IEditorTexto*>(pane));
-    EXPECT_NE(pane->findChild<QWidget*>(QStringLiteral("rReguaTexto")), nullptr);
+    EXPECT_EQ(j.rReguaTexto(), static_cast<QWidget*>(pane->rReguaTexto()));
+    EXPECT_NE(j.rReguaTexto(), nullptr);
     QTextEdit* texto = j.tTexto();
     ASSERT_EQ(texto, pane->tTexto());
     pane->resize(500, 300);
