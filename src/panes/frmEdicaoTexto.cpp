@@ -11,13 +11,13 @@
 #include <QComboBox>
 #include <QEvent>
 #include <QKeyEvent>
-#include <QTextTable>
 #include <QLocale>
 #include <QMenu>
 #include <QScrollBar>
 #include <QSignalBlocker>
 #include <QTextDocument>
 #include <QTextEdit>
+#include <QTextTable>
 #include <QTimer>
 #include <algorithm>
 #include <cmath>
@@ -112,7 +112,8 @@ bool frmEdicaoTexto::eventFilter(QObject* objeto, QEvent* evento)
 {
     if (objeto == m_texto && evento->type() == QEvent::FocusIn)
         tTexto_GotFocus();
-    if (objeto == m_texto && evento->type() == QEvent::KeyPress && celulaVizinha(*static_cast<QKeyEvent*>(evento)))
+    if (objeto == m_texto && evento->type() == QEvent::KeyPress &&
+        celulaVizinha(*static_cast<QKeyEvent*>(evento)))
         return true;
     return QWidget::eventFilter(objeto, evento);
 }
@@ -402,8 +403,8 @@ bool frmEdicaoTexto::CorretorOrtografico(IDialogoCorretor& dialogo)
     run.onMisspelled = [&dialogo](bv::spell::SpellCheckRun& r) { dialogo.Executar(r); };
     run.onEnd = [&dialogo](bv::spell::SpellCheckRun&) {
         if (!dialogo.Cancelado())
-            MsgBox(QStringLiteral("O conteúdo do tópico atual foi verificado."), Botoes::Ok, Icone::Informacao,
-                   QStringLiteral("Correção Ortográfica"));
+            MsgBox(QStringLiteral("O conteúdo do tópico atual foi verificado."), Botoes::Ok,
+                   Icone::Informacao, QStringLiteral("Correção Ortográfica"));
     };
     run.run();
     return true;

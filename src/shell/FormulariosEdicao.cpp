@@ -1,10 +1,10 @@
 #include "shell/FormulariosEdicao.h"
 
+#include "panes/frmEdicaoTexto.h"
 #include "shell/FrmCorFonte.h"
 #include "shell/MDIBravento.h"
 #include "shell/frmAnotacao.h"
 #include "shell/mdlCommandBars.h"
-#include "panes/frmEdicaoTexto.h"
 
 #include <QComboBox>
 #include <QHeaderView>

@@ -16,13 +16,13 @@
 #include <QFocusEvent>
 #include <QMenu>
 #include <QScrollBar>
+#include <QTest>
 #include <QTextBlock>
 #include <QTextCursor>
 #include <QTextDocument>
-#include <QTest>
 #include <QTextEdit>
-#include <gtest/gtest.h>
 #include <cmath>
+#include <gtest/gtest.h>
 #include <map>
 #include <memory>
 
@@ -35,7 +35,8 @@ class ComandosFalsos final : public IComandosEditorTexto {
 public:
     ComandosFalsos()
     {
-        fontes.addItems({QStringLiteral("Arial"), QStringLiteral("Courier New"), QStringLiteral("Times New Roman")});
+        fontes.addItems(
+            {QStringLiteral("Arial"), QStringLiteral("Courier New"), QStringLiteral("Times New Roman")});
         tamanhos.setEditable(true);
         tamanhos.addItems({QStringLiteral("8"), QStringLiteral("10"), QStringLiteral("12")});
         for (int id = 10000; id <= 10006; ++id) {
@@ -108,7 +109,11 @@ struct Editor : ::testing::Test {
         f.setFontWeight(QFont::Normal);
         c.insertText(QStringLiteral(" normal"), f);
     }
-    int recuoDoBloco(int n) { return bv::richtext::layoutToTwips(texto()->document()->findBlockByNumber(n).blockFormat().leftMargin()); }
+    int recuoDoBloco(int n)
+    {
+        return bv::richtext::layoutToTwips(
+            texto()->document()->findBlockByNumber(n).blockFormat().leftMargin());
+    }
 };
 
 TEST_F(Editor, CargaPaginaEBarrasDeRolagem)
@@ -253,8 +258,8 @@ TEST_F(Editor, FonteETamanhoSoComValoresValidos)
         const char* tamanho;
         double esperado;
     };
-    const Caso casos[] = {{"abc", 14}, {"", 14}, {" ", 14}, {"0", 14}, {"-3", 14}, {"99999", 14},
-                          {"12,5", 12.5}, {"9", 9}};
+    const Caso casos[] = {{"abc", 14}, {"", 14},      {" ", 14},      {"0", 14},
+                          {"-3", 14},  {"99999", 14}, {"12,5", 12.5}, {"9", 9}};
     for (const Caso& caso : casos) {
         seleciona(0, 7);
         pane.Controle().setFontSize(14);
@@ -327,7 +332,8 @@ TEST_F(Editor, TabelaDeTresColunasTem3020Twips)
         EXPECT_EQ(pane.Controle().tableColumns(int(id)), caso.colunas);
         for (int c = 1; c <= caso.colunas; ++c)
             for (int r = 1; r <= 2; ++r)
-                EXPECT_EQ(pane.Controle().tableCellAttribute(int(id), r, c, bv::richtext::CellWidth), caso.largura)
+                EXPECT_EQ(pane.Controle().tableCellAttribute(int(id), r, c, bv::richtext::CellWidth),
+                          caso.largura)
                     << caso.colunas << " " << r << " " << c;
         EXPECT_TRUE(texto()->toPlainText().contains(QStringLiteral("antes depois")));
         EXPECT_EQ(TabelaAtual, id);

@@ -42,7 +42,8 @@ int TextRuler::pageLeftX() const
     const QWidget* top = window();
     const int viewportX = editor_->viewport()->mapTo(top, QPoint(0, 0)).x();
     const int rulerX = mapTo(top, QPoint(0, 0)).x();
-    const double margin = editor_->document()->documentMargin() - twipsToLayout(pageSetup(*editor_->document()).marginLeft);
+    const double margin =
+        editor_->document()->documentMargin() - twipsToLayout(pageSetup(*editor_->document()).marginLeft);
     return viewportX - rulerX - editor_->horizontalScrollBar()->value() + int(std::lround(margin));
 }
 
