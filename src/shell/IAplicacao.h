@@ -3,6 +3,8 @@
 // the open plan and the operations that the commands reach. The application
 // layer implements it; until an operation is provided, its default answers
 // with the system beep, as a command without a handler does.
+#include "panes/IEditorTexto.h"
+
 #include <QString>
 #include <optional>
 
@@ -88,21 +90,4 @@ public:
 protected:
     // The answer of an operation the application does not provide yet.
     static void SemTratador();
-};
-
-// What the main window needs of the text editor pane.
-class IEditorTexto {
-public:
-    virtual ~IEditorTexto() = default;
-    virtual void SetaEstiloFonte(const QString& estilo) = 0; // "Negrito", "Italico", "Sublinhado"
-    virtual void AlinharEsquerda() = 0;
-    virtual void AlinharCentro() = 0;
-    virtual void AlinharDireita() = 0;
-    virtual void AlinharJustificar() = 0;
-    virtual void DiminuirRecuo() = 0;
-    virtual void AumentarRecuo() = 0;
-    virtual void FormataFonte(const QString& nome) = 0;
-    virtual void FormataFonteTamanho(const QString& tamanho) = 0;
-    virtual void FormataFonteCor(int indicePaleta) = 0;
-    virtual long CriaTabela(int linhas, int colunas) = 0;
 };

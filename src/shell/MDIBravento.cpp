@@ -268,6 +268,12 @@ QTextEdit* MDIBravento::tTexto() const
     return f ? f->findChild<QTextEdit*>(QStringLiteral("tTexto")) : nullptr;
 }
 
+QWidget* MDIBravento::rReguaTexto() const
+{
+    QWidget* f = FormEdicaoTextos();
+    return f ? f->findChild<QWidget*>(QStringLiteral("rReguaTexto")) : nullptr;
+}
+
 void MDIBravento::criaFormulariosEdicao()
 {
     for (Formulario f :

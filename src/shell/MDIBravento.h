@@ -52,6 +52,7 @@ public:
     bool ManterCarregado() const { return true; }
     QTreeWidget* tNavegador() const;
     QTextEdit* tTexto() const;
+    QWidget* rReguaTexto() const; // the ruler above tTexto
 
     frmPainelTarefas* PainelTarefas() const { return m_painelTarefas; }
     QDockWidget* Painel(int id) const;

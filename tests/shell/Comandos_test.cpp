@@ -3,6 +3,8 @@
 #include "AplicacaoFalsa.h"
 #include "PromptRoteirizado.h"
 #include "Recentes.h"
+#include "panes/frmEdicaoTexto.h"
+#include "platform/richtext/TextRuler.h"
 #include "shell/FormulariosEdicao.h"
 #include "shell/FrmCorFonte.h"
 #include "shell/GradeTamanhoTabela.h"
@@ -12,6 +14,7 @@
 
 #include <QAction>
 #include <QComboBox>
+#include <QContextMenuEvent>
 #include <QMenu>
 #include <QMenuBar>
 #include <QSettings>
@@ -352,7 +355,7 @@ TEST(Barras, CombosDeFonteETamanho)
 TEST(Barras, BarraDeFormatacaoSegueASelecao)
 {
     MDIBravento j;
-    EditorTextoSimples editor;
+    frmEdicaoTexto editor(&ComandosEditorTexto());
     QComboBox* fontes = j.Comandos().ComboFontes();
     ASSERT_GT(fontes->count(), 1);
     const QString familia = fontes->itemText(1);
@@ -373,6 +376,7 @@ TEST(Barras, BarraDeFormatacaoSegueASelecao)
     c.setPosition(1);
     c.setPosition(5, QTextCursor::KeepAnchor);
     editor.tTexto()->setTextCursor(c);
+    QCoreApplication::processEvents();
     EXPECT_EQ(fontes->currentText(), familia);
     EXPECT_EQ(j.Comandos().ComboTamanhos()->currentText(), QStringLiteral("14"));
     EXPECT_TRUE(AcaoComando(10000)->isChecked());
@@ -382,6 +386,7 @@ TEST(Barras, BarraDeFormatacaoSegueASelecao)
     c.setPosition(2);
     c.setPosition(12, QTextCursor::KeepAnchor);
     editor.tTexto()->setTextCursor(c);
+    QCoreApplication::processEvents();
     EXPECT_EQ(j.Comandos().ComboTamanhos()->currentText(), QStringLiteral(" "));
     EXPECT_FALSE(AcaoComando(10000)->isChecked());
 }
@@ -433,6 +438,57 @@ TEST(Barras, PaletaEGradeDeTabelaAplicamNoEditorDeTexto)
     ASSERT_NE(tabela, nullptr);
     EXPECT_EQ(tabela->rows(), 2);
     EXPECT_EQ(tabela->columns(), 3);
+    EXPECT_EQ(prompt->beeps, 0);
+}
+
+} // namespace
+
+namespace {
+
+// The real text pane behind the main window: the topic context menu on a
+// right click, the formatting commands by id, the toolbar marks following.
+TEST(EditorTexto, MenuDoTopicoEComandosDeFormatacao)
+{
+    PromptInstalado prompt;
+    AplicacaoFalsa app;
+    MDIBravento j(&app);
+    abrePlano(j, app);
+    auto* pane = qobject_cast<frmEdicaoTexto*>(j.FormEdicaoTextos());
+    ASSERT_NE(pane, nullptr);
+    EXPECT_EQ(j.EditorTexto(), static_cast<IEditorTexto*>(pane));
+    EXPECT_EQ(j.rReguaTexto(), static_cast<QWidget*>(pane->rReguaTexto()));
+    EXPECT_NE(j.rReguaTexto(), nullptr);
+    QTextEdit* texto = j.tTexto();
+    ASSERT_EQ(texto, pane->tTexto());
+    pane->resize(500, 300);
+    pane->show();
+
+    const QPoint ponto(30, 20);
+    QContextMenuEvent evento(QContextMenuEvent::Mouse, ponto, texto->viewport()->mapToGlobal(ponto));
+    QApplication::sendEvent(texto->viewport(), &evento);
+    QMenu* menu = MenusContexto();
+    ASSERT_NE(menu, nullptr);
+    EXPECT_TRUE(menu->isVisible());
+    QList<int> ids;
+    for (QAction* a : menu->actions())
+        if (!a->isSeparator())
+            ids << a->data().toInt();
+    EXPECT_EQ(ids, (QList<int>{601, 602, 112, 405, 7, 301, 401, 402, 210, 211, 212}));
+    menu->close();
+
+    texto->setPlainText(QStringLiteral("negrito"));
+    texto->selectAll();
+    j.Comandos().Executa(10000);
+    EXPECT_EQ(pane->Controle().bold(), bv::richtext::On);
+    EXPECT_TRUE(AcaoComando(10000)->isChecked());
+    j.Comandos().Executa(10004);
+    EXPECT_EQ(pane->Controle().alignment(), 2);
+    EXPECT_TRUE(AcaoComando(10004)->isChecked());
+    j.Comandos().Executa(10008);
+    EXPECT_EQ(pane->Controle().leftIndent(), 500);
+    j.Comandos().ComboTamanhos()->setEditText(QStringLiteral("18"));
+    j.Comandos().Executa(10015);
+    EXPECT_DOUBLE_EQ(pane->Controle().fontSize(), 18);
     EXPECT_EQ(prompt->beeps, 0);
 }
 
