@@ -50,19 +50,6 @@ template <typename Passo> void percorre(Workbook& wb, int planilha, Passo passo)
     }
 }
 
-template <typename Corpo> bool protegido(const char* modulo, const char* processo, Corpo corpo)
-{
-    try {
-        corpo();
-        return true;
-    } catch (const std::exception& e) {
-        Relata(e, modulo, processo);
-    } catch (...) {
-        RelataDesconhecido(modulo, processo);
-    }
-    return false;
-}
-
 // The one year column that stays when the later years go: the first-year
 // column when later years exist, the total column when they do not.
 void escondeAnosEColunaSobra(Workbook& wb, const Controle& c, int p)
@@ -167,45 +154,42 @@ QVariant ValorOuZero(const QVariant& valor)
     return valor;
 }
 
+namespace {
+QStringList seisPrimeiras()
+{
+    return {QStringLiteral("Projeção dos Resultados"),
+            QStringLiteral("Despesas"),
+            QStringLiteral("Equipe"),
+            QStringLiteral("Custos de Produção"),
+            QStringLiteral("Receitas"),
+            QStringLiteral("Impostos & Taxas")};
+}
+QStringList produtos()
+{
+    QStringList r;
+    for (int j = 1; j <= 10; ++j)
+        r << QStringLiteral("ProdServ_%1").arg(j);
+    return r;
+}
+const QString FluxoCaixa = QStringLiteral("Projeção Fluxo de Caixa");
+const QStringList Cenarios{QStringLiteral("Cenário A"), QStringLiteral("Cenário B")};
+} // namespace
+
 const QStringList& ListaAnosA()
 {
-    static const QStringList l = [] {
-        QStringList r{QStringLiteral("Projeção dos Resultados"),
-                      QStringLiteral("Despesas"),
-                      QStringLiteral("Equipe"),
-                      QStringLiteral("Custos de Produção"),
-                      QStringLiteral("Receitas"),
-                      QStringLiteral("Impostos & Taxas"),
-                      QStringLiteral("Projeção Fluxo de Caixa")};
-        for (int j = 1; j <= 10; ++j)
-            r << QStringLiteral("ProdServ_%1").arg(j);
-        r << QStringLiteral("Cenário A") << QStringLiteral("Cenário B");
-        return r;
-    }();
+    static const QStringList l = seisPrimeiras() + QStringList{FluxoCaixa} + produtos() + Cenarios;
     return l;
 }
 
 const QStringList& ListaAnosC()
 {
-    static const QStringList l = [] {
-        QStringList r{QStringLiteral("Projeção dos Resultados"),
-                      QStringLiteral("Despesas"),
-                      QStringLiteral("Equipe"),
-                      QStringLiteral("Custos de Produção"),
-                      QStringLiteral("Receitas"),
-                      QStringLiteral("Impostos & Taxas")};
-        for (int j = 1; j <= 10; ++j)
-            r << QStringLiteral("ProdServ_%1").arg(j);
-        r << QStringLiteral("Projeção Fluxo de Caixa");
-        return r;
-    }();
+    static const QStringList l = seisPrimeiras() + produtos() + QStringList{FluxoCaixa};
     return l;
 }
 
 const QStringList& ListaAnosB()
 {
-    static const QStringList l =
-        ListaAnosC() + QStringList{QStringLiteral("Cenário A"), QStringLiteral("Cenário B")};
+    static const QStringList l = ListaAnosC() + Cenarios;
     return l;
 }
 

@@ -14,19 +14,6 @@ const QString ED = QStringLiteral("EntradaDados");
 // The layouts have room for ten products: product blocks end there.
 constexpr int MaxProdutosLayout = 10;
 
-template <typename Corpo> bool protegido(const char* modulo, const char* processo, Corpo corpo)
-{
-    try {
-        corpo();
-        return true;
-    } catch (const std::exception& e) {
-        Relata(e, modulo, processo);
-    } catch (...) {
-        RelataDesconhecido(modulo, processo);
-    }
-    return false;
-}
-
 // Makes the named sheet current; throws when the workbook lacks it.
 int seleciona(Workbook& wb, const QString& nome)
 {

@@ -26,6 +26,20 @@ void Colunas(bv::sheet::Workbook& wb, int primeira, int ultima, bool esconde);
 void Relata(const std::exception& e, const char* modulo, const char* processo);
 void RelataDesconhecido(const char* modulo, const char* processo);
 
+// Runs a step, reporting whatever it throws; false after a report.
+template <typename Corpo> bool protegido(const char* modulo, const char* processo, Corpo corpo)
+{
+    try {
+        corpo();
+        return true;
+    } catch (const std::exception& e) {
+        Relata(e, modulo, processo);
+    } catch (...) {
+        RelataDesconhecido(modulo, processo);
+    }
+    return false;
+}
+
 // Automatic recalculation off while alive; its previous state afterwards.
 class SemRecalculo {
 public:

@@ -71,19 +71,6 @@ void investimentos(Workbook& wb, int p)
         limpaAnos(wb, ED, p, {{6, 55}, {59, 87}}, base, base + 3);
 }
 
-template <typename Corpo> bool protegido(const char* modulo, const char* processo, Corpo corpo)
-{
-    try {
-        corpo();
-        return true;
-    } catch (const std::exception& e) {
-        Relata(e, modulo, processo);
-    } catch (...) {
-        RelataDesconhecido(modulo, processo);
-    }
-    return false;
-}
-
 } // namespace
 
 void DefineRecalculoFinanciamentos(RecalculoFinanciamentos r)
