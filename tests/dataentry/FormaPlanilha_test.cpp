@@ -467,3 +467,75 @@ TEST(Impressao, DetalhadoContaOsItensPreenchidosAteOPrimeiroVazio)
     EXPECT_TRUE(wb->isRowHidden(eq, 60));
     EXPECT_TRUE(wb->isRowHidden(eq, 32)); // no contractor
 }
+
+TEST(Impressao, DetalhadoItensDeInsumoPorProduto)
+{
+    PromptInstalado prompt;
+    auto wb = abre("Detalhado.bwb");
+    const int ed = folha(*wb, ED);
+    for (int k = 0; k < 3; ++k) // product 1: three input items
+        wb->SetTextSRC(ed, 12 * 1 + 246 + k, 1, QStringLiteral("Farinha"));
+    for (int k = 0; k < 8; ++k) // product 2: all eight
+        wb->SetTextSRC(ed, 12 * 2 + 246 + k, 1, QStringLiteral("Açúcar"));
+    ASSERT_TRUE(EscLinDre(*wb, {2, 10}));
+    const int p1 = folha(*wb, QStringLiteral("ProdServ_1"));
+    EXPECT_FALSE(wb->isRowHidden(p1, 17));
+    EXPECT_TRUE(wb->isRowHidden(p1, 18));
+    EXPECT_TRUE(wb->isRowHidden(p1, 22));
+    EXPECT_FALSE(wb->isRowHidden(p1, 46));
+    EXPECT_TRUE(wb->isRowHidden(p1, 47));
+    const int p2 = folha(*wb, QStringLiteral("ProdServ_2"));
+    for (int r = 15; r <= 22; ++r)
+        EXPECT_FALSE(wb->isRowHidden(p2, r)) << r;
+    const int p3 = folha(*wb, QStringLiteral("ProdServ_3")); // beyond the plan's products
+    EXPECT_FALSE(wb->isRowHidden(p3, 15));
+}
+
+TEST(Impressao, SimplificadoEquipeEDespesasPorContagem)
+{
+    PromptInstalado prompt;
+    struct Caso {
+        int cargos, terceiros, despesas;
+        std::vector<int> visiveis, ocultas; // rows of "Equipe"
+        bool despesasIntactas;
+    } casos[] = {
+        {3, 0, 0, {7, 9}, {10, 26, 29, 33}, false},
+        {12, 2, 5, {7, 26, 29, 30}, {31, 33}, true},
+    };
+    for (const Caso& c : casos) {
+        auto wb = abre("Simplificado.bwb");
+        const int ed = folha(*wb, ED);
+        for (int k = 0; k < c.cargos; ++k)
+            wb->SetTextSRC(ed, 26 + k, 1, QStringLiteral("Cargo"));
+        for (int k = 0; k < c.terceiros; ++k)
+            wb->SetTextSRC(ed, 50 + k, 1, QStringLiteral("Terceiro"));
+        for (int k = 0; k < c.despesas; ++k)
+            wb->SetTextSRC(ed, 74 + k, 1, QStringLiteral("Despesa"));
+        const int desp = folha(*wb, QStringLiteral("Despesas"));
+        wb->SetSheet(desp);
+        wb->SetRowHidden(21, 21, true); // left from an earlier shaping
+        AddSimp_clsEntDadProxy simp;
+        ASSERT_TRUE(simp.EscondeLinhasImpressaoPlanilha(*wb));
+        const int eq = folha(*wb, QStringLiteral("Equipe"));
+        for (int r : c.visiveis)
+            EXPECT_FALSE(wb->isRowHidden(eq, r)) << c.cargos << " " << r;
+        for (int r : c.ocultas)
+            EXPECT_TRUE(wb->isRowHidden(eq, r)) << c.cargos << " " << r;
+        // five additional expenses: "Despesas" is left as it was
+        EXPECT_EQ(wb->isRowHidden(desp, 21), true);
+        EXPECT_EQ(wb->isRowHidden(desp, 19), !c.despesasIntactas);
+    }
+    EXPECT_TRUE(prompt->erros.isEmpty());
+}
+
+TEST(Impressao, FalhaNaContagemDeDespesasERelatadaSemEscapar)
+{
+    PromptInstalado prompt;
+    auto wb = abre("Detalhado.bwb");
+    wb->DeleteSheets(folha(*wb, QStringLiteral("Despesas")));
+    AddUni_clsEntDadProxy uni;
+    EXPECT_FALSE(uni.EscondeLinhasImpressaoPlanilha(*wb));
+    ASSERT_FALSE(prompt->erros.isEmpty());
+    EXPECT_TRUE(prompt->erros.back().numeroAviso.contains("EDUniversal.EscLinImpressao"))
+        << prompt->erros.back().numeroAviso.toStdString();
+}

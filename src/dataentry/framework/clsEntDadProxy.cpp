@@ -117,8 +117,9 @@ bool AddUni_clsEntDadProxy::EscondeLinhasImpressaoPlanilha(Workbook& P_Planilha)
     if (!PlanoAtual(plano, prod, p))
         prod = ProdutosPlano{};
     MantemPlanilha mantem(P_Planilha);
-    EscLinImpressao(P_Planilha, prod);
-    return true;
+    // The expense step traps nothing: its failure is reported here rather
+    // than left to the print command.
+    return protegido("EDUniversal", "EscLinImpressao", [&] { EscLinImpressao(P_Planilha, prod); });
 }
 
 bool AddUni_clsEntDadProxy::EscondeLinhasOcultas(Workbook& P_Planilha)
@@ -181,8 +182,7 @@ bool AddSimp_clsEntDadProxy::EscondeLinhasColunasNaoUsadas(bool, bool)
 bool AddSimp_clsEntDadProxy::EscondeLinhasImpressaoPlanilha(Workbook& P_Planilha)
 {
     MantemPlanilha mantem(P_Planilha);
-    SimpEscLinImpressao(P_Planilha);
-    return true;
+    return protegido("EDSimplificado", "EscLinImpressao", [&] { SimpEscLinImpressao(P_Planilha); });
 }
 
 bool AddSimp_clsEntDadProxy::EscondeAnosVisualizacao(Workbook& P_Planilha, int P_Periodo)
