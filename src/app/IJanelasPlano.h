@@ -102,4 +102,7 @@ public:
     virtual bool PedeSenha(const QString& senhaArmazenada) = 0;
     // The template choice: the chosen template's name, nullopt when cancelled.
     virtual std::optional<QString> EscolheModelo() = 0;
+    // The inconsistency report's on-the-fly timer: true starts it again
+    // from zero, false stops it.
+    virtual void RelogioConsistencia(bool /*reinicia*/) {}
 };

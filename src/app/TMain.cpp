@@ -1024,6 +1024,18 @@ void TMain::EventoEdicao_Change()
     m_plano->Marca(TPlano::StatusModificado);
 }
 
+void TMain::AtualizaConsistenciaED()
+{
+    if (m_janelas)
+        m_janelas->RelogioConsistencia(true);
+}
+
+void TMain::PausaConsistenciaED()
+{
+    if (m_janelas)
+        m_janelas->RelogioConsistencia(false);
+}
+
 bool TMain::ConsisteEntradaDeDados(bool, bool)
 {
     // The data-entry screens bring their own checks; without them there is

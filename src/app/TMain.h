@@ -93,6 +93,11 @@ public:
     void EventoEdicao_Change();
     void EventoEdicao_LostFocus() { ItemSincroniza(); }
     bool ConsisteEntradaDeDados(bool P_Silencioso = false, bool P_ApenasEDAtual = false);
+    // The on-the-fly check: every edit restarts the report pane's timer, and
+    // the start of a cell edit stops it, so that one silent check of the
+    // current screen follows each pause in editing.
+    void AtualizaConsistenciaED();
+    void PausaConsistenciaED();
     bool ConsisteTodasEntradaDeDados(const QString& P_Acao = QString());
 
     // --- edit commands ------------------------------------------------------------------

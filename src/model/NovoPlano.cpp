@@ -25,9 +25,11 @@ int inteiro(const QString& texto, int minimo, int maximo)
     return v;
 }
 
-int minutosDe(const TPropriedadesPlano& p, bool exigeAutoSave)
+// Automatic saving unticked means no interval (-1), for a new plan as for
+// an open one, so that the box reads back as the user left it.
+int minutosDe(const TPropriedadesPlano& p)
 {
-    if (p.minutos.trimmed().isEmpty() || (exigeAutoSave && !p.autoSave))
+    if (p.minutos.trimmed().isEmpty() || !p.autoSave)
         return -1;
     return inteiro(p.minutos, -32768, 32767);
 }
@@ -60,7 +62,7 @@ QVariantMap registroNovo(const TPropriedadesPlano& p)
     put("PlnNumPag", p.numeroPagina ? 1 : 0);
     put("PlnBackup", p.backup ? 1 : 0);
     // A new plan keeps the typed interval even with automatic saving off.
-    put("PlnMin", minutosDe(p, false));
+    put("PlnMin", minutosDe(p));
     put("PlnFitToPage", p.fitToPage ? 1 : 0);
     put("PlnZoomMin", zoomDe(p));
     put("PlnQtdPro", p.qtdProdutos);
@@ -144,7 +146,7 @@ ResultadoPropriedades AplicaPropriedades(TPlano& plano, const TPropriedadesPlano
             plano.setCabecalho(p.cabecalho);
         plano.setNumeroPagina(p.numeroPagina);
         plano.setBackup(p.backup);
-        plano.setMinutos(minutosDe(p, true));
+        plano.setMinutos(minutosDe(p));
         plano.setImprimirFitToPage(p.fitToPage);
         plano.setZoomMinimo(zoomDe(p));
         plano.setNivelQuebra(inteiro(p.nivelQuebra, 0, 255));

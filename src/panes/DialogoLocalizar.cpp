@@ -49,6 +49,20 @@ DialogoLocalizar::DialogoLocalizar(bool substituir, QWidget* parent)
     l->addLayout(botoes);
 }
 
+DialogoLocalizar* DialogoLocalizar::Aberto(QWidget* pane, bool substituir)
+{
+    for (DialogoLocalizar* d : pane->findChildren<DialogoLocalizar*>(Qt::FindDirectChildrenOnly)) {
+        if (d->Substituicao() != substituir || !d->isVisible())
+            continue;
+        d->raise();
+        d->activateWindow();
+        d->m_localizar->setFocus();
+        d->m_localizar->selectAll();
+        return d;
+    }
+    return nullptr;
+}
+
 void DialogoLocalizar::NaoEncontrado()
 {
     m_aviso->setText(QStringLiteral("O texto procurado não foi encontrado."));

@@ -10,6 +10,10 @@ class DialogoLocalizar : public QDialog {
     Q_OBJECT
 public:
     DialogoLocalizar(bool substituir, QWidget* parent = nullptr);
+    // The dialog of this kind already open over the pane, brought forward,
+    // or none: a second Ctrl+L reuses the open dialog.
+    static DialogoLocalizar* Aberto(QWidget* pane, bool substituir);
+    bool Substituicao() const { return m_substituir != nullptr; }
     QLineEdit* tLocalizar() const { return m_localizar; }
     QLineEdit* tSubstituir() const { return m_substituir; }
     void NaoEncontrado();

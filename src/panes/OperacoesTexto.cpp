@@ -133,6 +133,8 @@ int SubstituiTodos(QTextEdit& editor, const QString& texto, const QString& novo)
 
 void AbreLocalizar(QTextEdit& editor, bool substituir)
 {
+    if (DialogoLocalizar::Aberto(&editor, substituir))
+        return;
     auto* d = new DialogoLocalizar(substituir, &editor);
     QTextEdit* e = &editor;
     QObject::connect(d, &DialogoLocalizar::LocalizarProxima, e, [e, d](const QString& t) {

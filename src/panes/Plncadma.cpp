@@ -4,6 +4,7 @@
 #include "foundation/MTrataErro.h"
 #include "foundation/Pastas.h"
 #include "foundation/ServicoMensagens.h"
+#include "foundation/mdlRegional.h"
 #include "foundation/mdlMultiLanguage.h"
 #include "model/SenhaPlano.h"
 #include "model/TModelo.h"
@@ -75,6 +76,9 @@ bool NomeArquivoSeguro(const QString& nome)
 {
     if (nome.contains(QLatin1Char('/')) || nome.contains(QLatin1Char('\\')) ||
         nome.contains(QStringLiteral("..")))
+        return false;
+    // A leading dot would make a hidden file (".plnx" has no name at all).
+    if (nome.startsWith(QLatin1Char('.')))
         return false;
     for (const QChar c : nome)
         if (c.category() == QChar::Other_Control)
@@ -165,6 +169,16 @@ QString ParteInteira(const QString& texto)
     if (!v || std::fabs(*v) > 2147483647.0)
         return texto;
     return QString::number(static_cast<long long>(std::trunc(*v)));
+}
+
+QString ValorInteiro(const QString& texto)
+{
+    const auto v = numeroDigitado(texto);
+    if (!v || std::fabs(*v) > 2147483647.0)
+        return texto;
+    // Rounded as the field checks round, so that what was accepted is what
+    // is stored ("0,6" products is one product, not none).
+    return QString::number(static_cast<long long>(std::nearbyint(*v)));
 }
 
 Plncadma::Plncadma(const QString& operacao, TPlano* plano, QWidget* parent)
@@ -619,7 +633,8 @@ bool Plncadma::CarregaDadosPlano()
         lqtdpro->setText(QStringLiteral("Quantidade de Produtos"));
         tPlnRespNom->setText(p.NomeResponsavel());
         tPlnRespEnd->setPlainText(p.Enderecamento());
-        const QDate inicio = QDate::fromString(p.DataInicioPlano(), QStringLiteral("dd/MM/yyyy"));
+        // The plan gives its date as the user's date text.
+        const QDate inicio = LeDataUsuario(p.DataInicioPlano());
         if (inicio.isValid())
             amDatIniPln->setData(inicio);
         if (p.PeriodoPlanejamento() >= 0 && p.PeriodoPlanejamento() < cmbPlnPeriodo->count())
@@ -885,9 +900,11 @@ bool Plncadma::ValidaDados()
     const QString chamador = Modulo;
     if (!CriticaCampo(chamador, QStringLiteral("PlnArq"), tPlnArq->text(), m_maximoProdutos))
         return recusa(AbaGeral, tPlnArq);
-    // The file name names a file in the chosen folder, nothing else.
-    if (!NomeArquivoSeguro(tPlnArq->text().trimmed())) {
-        MsgBox(QStringLiteral("O nome do arquivo não pode conter barras, \"..\" nem caracteres de controle."),
+    // A new plan's file name names a file in the chosen folder, nothing
+    // else; an open plan keeps the name it has (the field is read-only).
+    if (F_Operacao != QLatin1String("A") && !NomeArquivoSeguro(tPlnArq->text().trimmed())) {
+        MsgBox(QStringLiteral("O nome do arquivo não pode começar com ponto nem conter barras, \"..\" ou "
+                              "caracteres de controle."),
                Botoes::Ok, Icone::Atencao, Atencao);
         return recusa(AbaGeral, tPlnArq);
     }
@@ -980,7 +997,7 @@ TPropriedadesPlano Plncadma::propriedades() const
     p.modelo = tmodnom->property("tag").toString();
     p.dataInicioPlano = amDatIniPln->Data();
     p.periodo = cmbPlnPeriodo->currentIndex();
-    p.qtdProdutos = static_cast<int>(numeroDigitado(tPlnQtdPro->text()).value_or(0));
+    p.qtdProdutos = ValorInteiro(tPlnQtdPro->text()).toInt();
     p.receitaPorFaturamento = optPlnRecFat->isChecked();
     p.numeroPagina = cPlnNumPag->isChecked();
     p.backup = cPlnBackup->isChecked();
@@ -989,10 +1006,10 @@ TPropriedadesPlano Plncadma::propriedades() const
     // one (-1 in the file), so that the box reads back as it was left.
     p.minutos = (!cPlnAutoSave->isChecked() || tPlnMin->text().trimmed().isEmpty())
                     ? QString()
-                    : ParteInteira(tPlnMin->text());
+                    : ValorInteiro(tPlnMin->text());
     p.fitToPage = oPlnFitToPage->isChecked();
     // The zoom only counts when its option is chosen.
-    p.zoomMinimo = oZoomMin->isChecked() ? ParteInteira(tZoomMin->text()) : QString();
+    p.zoomMinimo = oZoomMin->isChecked() ? ValorInteiro(tZoomMin->text()) : QString();
     p.nivelQuebra = tPlnNivQue->text().trimmed();
     if (!pTrocaSenha->isHidden())
         p.senhaNova = tsennov->text().trimmed();
@@ -1067,6 +1084,13 @@ void Plncadma::Cancela()
 {
     F_Resultado = QStringLiteral("E");
     done(QDialog::Rejected);
+}
+
+void Plncadma::reject()
+{
+    if (F_Resultado.isEmpty())
+        F_Resultado = QStringLiteral("E");
+    QDialog::reject();
 }
 
 void Plncadma::closeEvent(QCloseEvent* e)

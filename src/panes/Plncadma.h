@@ -106,6 +106,8 @@ public:
 
 protected:
     void closeEvent(QCloseEvent* e) override;
+    // Esc ends the dialog as Cancel does.
+    void reject() override;
     bool eventFilter(QObject* obj, QEvent* ev) override;
 
 private:
@@ -153,3 +155,6 @@ QColor CorPaletaEstilo(int indice);
 // The whole part of a typed number ("12,7" -> "12"); the text itself when it
 // is not a number.
 QString ParteInteira(const QString& texto);
+// A typed number as a whole number, rounded half to even; the text itself
+// when it is not a number.
+QString ValorInteiro(const QString& texto);

@@ -1,9 +1,11 @@
 #pragma once
 // The data-entry host pane: the current data-entry topic's screen is embedded
-// here. Until a family provides its screens the host stays empty.
+// here, stretched to the pane; a screen that cannot shrink that far gets
+// scroll bars. Until a family provides its screens the host stays empty.
 #include <QWidget>
 
 class QLabel;
+class QScrollBar;
 
 class frmEdicaoED : public QWidget {
     Q_OBJECT
@@ -15,8 +17,24 @@ public:
     QString Chave() const { return m_chave; }
     QWidget* Tela() const { return m_tela; }
 
+    // Fits the screen to the pane (never below the screen's own minimum
+    // size), puts it back at the top-left corner and lays the scroll bars
+    // out; the corner box covers the square where both bars meet.
+    void Redimensiona();
+    QScrollBar* VScroll() const { return m_vScroll; }
+    QScrollBar* HScroll() const { return m_hScroll; }
+    QWidget* pCanto() const { return m_canto; }
+
+protected:
+    void resizeEvent(QResizeEvent* event) override;
+    void wheelEvent(QWheelEvent* event) override;
+
 private:
+    int pixels(int twips) const;
     QWidget* m_tela = nullptr;
     QLabel* m_vazio;
+    QScrollBar* m_vScroll;
+    QScrollBar* m_hScroll;
+    QWidget* m_canto;
     QString m_chave;
 };

@@ -83,32 +83,49 @@ int frmEdicaoPlanilha::SubstituiTodos(const QString& texto, const QString& novo)
     if (!m_pasta || texto.isEmpty())
         return 0;
     const int folha = m_grade->currentSheet();
-    auto* folhaVista = m_grade->currentSheetAccess();
     int n = 0;
     const int linhas = m_pasta->lastRow(folha);
     const int colunas = m_pasta->sheetData(folha).lastCol();
-    for (int r = 1; r <= linhas; ++r) {
-        for (int c = 1; c <= colunas; ++c) {
-            if (m_pasta->hasFormula(folha, r, c))
-                continue;
-            if (!folhaVista || (folhaVista->isProtected() && folhaVista->style(r, c).locked))
-                continue;
-            const QString atual = m_pasta->EntrySRC(folha, r, c);
-            if (!atual.contains(texto, Qt::CaseInsensitive))
-                continue;
-            QString trocado = atual;
-            trocado.replace(texto, novo, Qt::CaseInsensitive);
-            if (folhaVista->setEntry(r, c, trocado))
+    for (int r = 1; r <= linhas; ++r)
+        for (int c = 1; c <= colunas; ++c)
+            if (substituiNaCelula(r, c, texto, novo))
                 ++n;
-        }
-    }
     if (n > 0)
         emit Modificada();
     return n;
 }
 
+// Formulas and locked cells of a protected sheet are never rewritten.
+bool frmEdicaoPlanilha::substituiNaCelula(int r, int c, const QString& texto, const QString& novo)
+{
+    const int folha = m_grade->currentSheet();
+    auto* folhaVista = m_grade->currentSheetAccess();
+    if (!folhaVista || m_pasta->hasFormula(folha, r, c))
+        return false;
+    if (folhaVista->isProtected() && folhaVista->style(r, c).locked)
+        return false;
+    const QString atual = m_pasta->EntrySRC(folha, r, c);
+    if (!atual.contains(texto, Qt::CaseInsensitive))
+        return false;
+    QString trocado = atual;
+    trocado.replace(texto, novo, Qt::CaseInsensitive);
+    return folhaVista->setEntry(r, c, trocado);
+}
+
+bool frmEdicaoPlanilha::SubstituiAtual(const QString& texto, const QString& novo)
+{
+    if (!m_pasta || texto.isEmpty())
+        return false;
+    if (!substituiNaCelula(m_grade->activeRow(), m_grade->activeColumn(), texto, novo))
+        return false;
+    emit Modificada();
+    return true;
+}
+
 void frmEdicaoPlanilha::Localizar()
 {
+    if (DialogoLocalizar::Aberto(this, false))
+        return;
     auto* d = new DialogoLocalizar(false, this);
     connect(d, &DialogoLocalizar::LocalizarProxima, this, [this, d](const QString& t) {
         if (!LocalizaProxima(t))
@@ -119,8 +136,15 @@ void frmEdicaoPlanilha::Localizar()
 
 void frmEdicaoPlanilha::Substituir()
 {
+    if (DialogoLocalizar::Aberto(this, true))
+        return;
     auto* d = new DialogoLocalizar(true, this);
     connect(d, &DialogoLocalizar::LocalizarProxima, this, [this, d](const QString& t) {
+        if (!LocalizaProxima(t))
+            d->NaoEncontrado();
+    });
+    connect(d, &DialogoLocalizar::SubstituirAtual, this, [this, d](const QString& t, const QString& n) {
+        SubstituiAtual(t, n);
         if (!LocalizaProxima(t))
             d->NaoEncontrado();
     });

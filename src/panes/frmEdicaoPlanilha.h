@@ -35,6 +35,9 @@ public:
     // Replaces `texto` by `novo` in the typed entries of the sheet's
     // unlocked cells; answers how many cells changed.
     int SubstituiTodos(const QString& texto, const QString& novo);
+    // Replaces the text in the active cell when it holds it and may be
+    // changed; false otherwise.
+    bool SubstituiAtual(const QString& texto, const QString& novo);
     void Localizar();
     void Substituir();
 
@@ -42,6 +45,7 @@ signals:
     void Modificada();
 
 private:
+    bool substituiNaCelula(int r, int c, const QString& texto, const QString& novo);
     bv::sheet::GridView* m_grade;
     bv::sheet::Workbook* m_pasta = nullptr;
     std::unique_ptr<bv::sheet::EngineWorkbookAccess> m_acesso;

@@ -17,9 +17,11 @@
 #include "shell/Dialogo.h"
 #include "shell/MDIBravento.h"
 #include "shell/TControleInterface.h"
+#include "shell/mdlCommandBars.h"
 
 #include <QApplication>
 #include <QFileDialog>
+#include <QMenu>
 #include <QTextEdit>
 #include <QTreeWidget>
 
@@ -103,6 +105,19 @@ AplicacaoPrincipal::AplicacaoPrincipal(TMain& main) : m_main(main)
 {
     // The command line's "CRIAR" reaches the new-plan command through TMain.
     m_main.CriaPlanoNovo = [this](const QString& modelo) { return PlanoNovo(modelo); };
+    m_relogioConsistencia.setSingleShot(true);
+    m_relogioConsistencia.setInterval(IntervaloConsistenciaMs);
+    QObject::connect(&m_relogioConsistencia, &QTimer::timeout, [this] {
+        if (m_main.PlanoAberto())
+            m_main.ConsisteEntradaDeDados(true, true);
+    });
+}
+
+void AplicacaoPrincipal::RelogioConsistencia(bool reinicia)
+{
+    m_relogioConsistencia.stop();
+    if (reinicia)
+        m_relogioConsistencia.start();
 }
 
 AplicacaoPrincipal::~AplicacaoPrincipal() { m_main.CriaPlanoNovo = nullptr; }
@@ -157,8 +172,8 @@ void AplicacaoPrincipal::Editar_Copiar() { m_main.Editar_Copiar(); }
 void AplicacaoPrincipal::Editar_Colar() { m_main.Editar_Colar(); }
 void AplicacaoPrincipal::Editar_Limpar() { m_main.Editar_Limpar(); }
 void AplicacaoPrincipal::Editar_SelTudo() { m_main.Editar_SelTudo(); }
-void AplicacaoPrincipal::Localizar() { m_main.Editar_Localizar(); }
-void AplicacaoPrincipal::Substituir() { m_main.Editar_Substituir(); }
+void AplicacaoPrincipal::Editar_Localizar() { m_main.Editar_Localizar(); }
+void AplicacaoPrincipal::Editar_Substituir() { m_main.Editar_Substituir(); }
 
 void AplicacaoPrincipal::ItemStatusEdicao(int status)
 {
@@ -547,6 +562,17 @@ QWidget* FabricaFormulariosPlano::Cria(Formulario qual, IAplicacao* aplicacao, Q
         if (m.PlanilhaCarregada())
             p->DefinePasta(m.Planilha());
         QObject::connect(p, &frmEdicaoPlanilha::Modificada, p, [&m] { m.EventoEdicao_Change(); });
+        // A locked cell refuses the edit with a beep in the grid itself; any
+        // other edit start pauses the on-the-fly check.
+        QObject::connect(p->fPlanilha(), &bv::sheet::GridView::editStarting, p,
+                         [&m](int, int, bool& cancelar) {
+                             if (!cancelar)
+                                 m.PausaConsistenciaED();
+                         });
+        QObject::connect(p->fPlanilha(), &bv::sheet::GridView::contextMenuRequested, p, [](QPoint onde) {
+            if (QMenu* menu = MenusContexto())
+                menu->popup(onde);
+        });
         return p;
     }
     case Formulario::EdicaoED:

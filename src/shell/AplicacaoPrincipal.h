@@ -8,6 +8,7 @@
 #include "shell/IAplicacao.h"
 
 #include <QPointer>
+#include <QTimer>
 
 class MDIBravento;
 class TMain;
@@ -23,6 +24,10 @@ public:
     AplicacaoPrincipal(const AplicacaoPrincipal&) = delete;
     AplicacaoPrincipal& operator=(const AplicacaoPrincipal&) = delete;
     void DefineJanela(MDIBravento* janela) { m_janela = janela; }
+    // Five seconds after the last edit of a data-entry screen, one silent
+    // check of that screen.
+    static constexpr int IntervaloConsistenciaMs = 5000;
+    const QTimer& TimerConsistencia() const { return m_relogioConsistencia; }
     TMain& Main() const { return m_main; }
 
     // --- IAplicacao
@@ -60,8 +65,8 @@ public:
     void NavegadorAbrirAll() override;
     void NavegadorFecharAll() override;
     // Find and replace (the commands' ids belong to the window).
-    void Localizar();
-    void Substituir();
+    void Editar_Localizar() override;
+    void Editar_Substituir() override;
 
     // --- IJanelasPlano
     void InterfaceAtualiza(const QString& objeto, int estado = 0) override;
@@ -103,6 +108,7 @@ public:
     std::optional<QString> DialogoArquivo(const PedidoArquivo& pedido) override;
     bool PedeSenha(const QString& senhaArmazenada) override;
     std::optional<QString> EscolheModelo() override;
+    void RelogioConsistencia(bool reinicia) override;
 
     // Scripted answers for end-to-end runs and tests; when set they replace
     // the modal dialogs.
@@ -119,6 +125,7 @@ private:
     TMain& m_main;
     MDIBravento* m_janela = nullptr;
     int m_ampulhetas = 0;
+    QTimer m_relogioConsistencia;
 };
 
 // The main window's editing forms: the plan's panes wired to TMain; the

@@ -97,6 +97,14 @@ void IAplicacao::Editar_SelTudo()
 {
     SemTratador();
 }
+void IAplicacao::Editar_Localizar()
+{
+    SemTratador();
+}
+void IAplicacao::Editar_Substituir()
+{
+    SemTratador();
+}
 void IAplicacao::ItemStatusEdicao(int)
 {
     SemTratador();

@@ -64,6 +64,8 @@ public:
     virtual void Editar_Colar();
     virtual void Editar_Limpar();
     virtual void Editar_SelTudo();
+    virtual void Editar_Localizar();
+    virtual void Editar_Substituir();
     virtual void ItemStatusEdicao(int status); // on the current topic, not silent
     virtual void ModoAprendizado(bool ativar);
     virtual void EditarTelaCheia(bool ativar);

@@ -2,6 +2,7 @@
 
 #include "foundation/MTrataErro.h"
 #include "foundation/ServicoMensagens.h"
+#include "panes/frmEdicaoED.h"
 #include "shell/Dialogo.h"
 #include "shell/Globais.h"
 #include "shell/IAplicacao.h"
@@ -329,6 +330,9 @@ void MDIBravento::ExibeEditor(char qual)
         m_centro->addWidget(w);
     w->show();
     m_centro->setCurrentWidget(w);
+    // The host fits the screen it shows each time it comes forward.
+    if (auto* host = qobject_cast<frmEdicaoED*>(w))
+        host->Redimensiona();
 }
 
 void MDIBravento::ExibePainelTarefas()
@@ -744,6 +748,12 @@ void MDIBravento::despacha(int id)
         return;
     case 207:
         naAplicacao([](IAplicacao& a) { a.Editar_SelTudo(); });
+        return;
+    case 208:
+        naAplicacao([](IAplicacao& a) { a.Editar_Localizar(); });
+        return;
+    case 209:
+        naAplicacao([](IAplicacao& a) { a.Editar_Substituir(); });
         return;
     case 210:
         AlteraStatusTopico(2);

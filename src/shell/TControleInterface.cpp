@@ -79,7 +79,7 @@ void TControleInterface::AtualizaComandos()
         defineHabilitada(id, p);
     defineHabilitada(114, true);
     defineVisivel(200, p);
-    for (int id = 201; id <= 207; ++id)
+    for (int id = 201; id <= 209; ++id)
         defineHabilitada(id, p);
     for (int id : {211, 210, 212})
         defineVisivel(id, p);
@@ -181,6 +181,10 @@ bool TControleInterface::TextoPlanilhaEntradaDeDados(bool texto, bool planilha, 
     defineHabilitada(212, !entradaDados);
     for (int id : {201, 202, 206, 207})
         defineHabilitada(id, texto);
+    // Find and replace search the text or the workbook; a data-entry screen
+    // has no searchable document of its own.
+    for (int id : {208, 209})
+        defineHabilitada(id, texto || planilha);
     defineHabilitada(211, true);
     defineHabilitada(210, true);
     defineHabilitada(405, !entradaDados);

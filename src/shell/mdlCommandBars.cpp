@@ -49,6 +49,8 @@ constexpr DefinicaoAcao g_acoes[] = {
     {205, "C&olar", "", "edit-paste"},
     {206, "Li&mpar", "", nullptr},
     {207, "&Selecionar Tudo", "", nullptr},
+    {208, "&Localizar...", "Localizar texto", "edit-find"},
+    {209, "Su&bstituir...", "Substituir texto", "edit-find-replace"},
     {210, "&Tópico em Edição", "Tópico em edição", "document-edit"},
     {211, "Tópico Co&ncluído", "Tópico concluído", "dialog-ok-apply"},
     {212, "&Ignorar Tópico", "Ignorar tópico na impressão", "dialog-cancel"},
@@ -107,6 +109,9 @@ constexpr DefinicaoAtalho g_atalhos[] = {
     {"Ctrl+B", 104}, {"Ctrl+I", 10001}, {"Ctrl+N", 10000}, {"Ctrl+S", 10002}, {"Ctrl+U", 201},
     {"Ctrl+R", 202}, {"Ctrl+T", 207},   {"Ctrl+P", 111},   {"F5", 4},         {"F6", 2},
     {"F7", 6},       {"F8", 5},         {"F9", 301},       {"F10", 7},        {"F1", 501},
+    // Find and replace, on the keys Brazilian users know from their office
+    // programs (Ctrl+U, the usual replace key, is taken by undo).
+    {"Ctrl+L", 208}, {"Ctrl+H", 209},
 };
 
 // The toggles, the status marks and the character and alignment buttons of
@@ -275,7 +280,7 @@ void TBarraComandos::CriaMenus(QMainWindow* janela)
     adiciona(arquivo, 114, true);
 
     QMenu* editar = menu(200);
-    preenche(editar, {{201}, {202}, {203, true}, {204}, {205}, {206}, {207}, {210, true}, {211}, {212}});
+    preenche(editar, {{201}, {202}, {203, true}, {204}, {205}, {206}, {207}, {208, true}, {209}, {210, true}, {211}, {212}});
 
     QMenu* exibir = menu(300);
     preenche(exibir, {{301}, {7, true}, {4, true}, {2}, {6}, {5}});

@@ -7,17 +7,25 @@
 #include "foundation/Pastas.h"
 #include "model/NovoPlano.h"
 #include "model/TPlano.h"
+#include "panes/DialogoLocalizar.h"
 #include "panes/frmEdicaoPlanilha.h"
 #include "panes/frmNavegador.h"
 #include "platform/sheet/GridView.h"
+#include "platform/sheet/SheetAccess.h"
+#include "platform/sheet/Workbook.h"
 #include "shell/AplicacaoPrincipal.h"
 #include "foundation/Objetos.h"
 #include "shell/MDIBravento.h"
+#include "shell/mdlCommandBars.h"
 
 #include <QApplication>
 #include <QImage>
+#include <QLineEdit>
+#include <QMenu>
+#include <QTableView>
 #include <QScrollBar>
 #include <QSettings>
+#include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTextEdit>
@@ -194,8 +202,6 @@ TEST_F(JanelaPlano, TextoDesenhadoComAJanelaVisivelDesdeOInicio)
                 ++escuros;
     EXPECT_GT(escuros, 50) << texto->isEnabled() << " " << texto->document()->size().height() << " "
                            << texto->verticalScrollBar()->value() << " " << texto->viewport()->size().height();
-    const QImage tela = janela->grab().toImage();
-    tela.save(QStringLiteral("/tmp/mainroad_pap/janela_teste.png"));
 }
 
 // "CRIAR" on the command line brings up the template choice in the real
@@ -215,4 +221,93 @@ TEST_F(JanelaPlano, LinhaComandoCriarMostraEscolhaDoRoteiro)
     vigia.stop();
     EXPECT_EQ(titulo, QStringLiteral("Escolha um Roteiro de Projeto"));
     EXPECT_FALSE(main->PlanoAberto());
+}
+
+// Ctrl+L and Ctrl+H open the find and replace dialogs over the pane of the
+// current topic: the text of a text topic, the workbook of a spreadsheet
+// topic. Replacing in the text marks the plan modified.
+TEST_F(JanelaPlano, LocalizarESubstituirNoPainelDoTopico)
+{
+    ASSERT_TRUE(main->AplicacaoInicializa(caminho));
+    const int t = primeiroTexto();
+    ASSERT_TRUE(main->NavegadorMoverPara(t));
+    QTextEdit* texto = janela->tTexto();
+    QTest::keyClicks(texto, QStringLiteral("pao de queijo e pao doce"));
+    janela->ExecutaAcao(104);
+    ASSERT_FALSE(TestaStatus(*main->Plano(), TPlano::StatusModificado));
+
+    janela->ExecutaAcao(209);
+    auto dialogos = texto->findChildren<DialogoLocalizar*>();
+    ASSERT_EQ(dialogos.size(), 1);
+    DialogoLocalizar* d = dialogos.front();
+    EXPECT_TRUE(d->Substituicao());
+    d->tLocalizar()->setText(QStringLiteral("pao"));
+    d->tSubstituir()->setText(QStringLiteral("pão"));
+    emit d->SubstituirTodos(d->tLocalizar()->text(), d->tSubstituir()->text());
+    EXPECT_TRUE(texto->toPlainText().contains(QStringLiteral("pão de queijo e pão doce")));
+    EXPECT_TRUE(TestaStatus(*main->Plano(), TPlano::StatusModificado));
+    d->close();
+
+    for (long k = 1; k <= main->Sumario()->Count(); ++k) {
+        if (main->Sumario()->Item(k)->Classe() != QStringLiteral("P"))
+            continue;
+        ASSERT_TRUE(main->NavegadorMoverPara(static_cast<int>(k)));
+        auto* planilha = qobject_cast<frmEdicaoPlanilha*>(janela->FormEdicaoPlanilhas());
+        ASSERT_NE(planilha, nullptr);
+        janela->ExecutaAcao(208);
+        const auto achados = planilha->findChildren<DialogoLocalizar*>();
+        ASSERT_EQ(achados.size(), 1);
+        EXPECT_FALSE(achados.front()->Substituicao());
+        achados.front()->close();
+        return;
+    }
+    FAIL() << "the template has no spreadsheet topic";
+}
+
+// The workbook pane: the right button pops the topic context menu up, the
+// left one does not; starting to type in an unlocked cell stops the
+// on-the-fly check that an edit had started.
+TEST_F(JanelaPlano, PlanilhaMenuDeContextoEPausaDaConsistencia)
+{
+    ASSERT_TRUE(main->AplicacaoInicializa(caminho));
+    janela->show();
+    long p = 0;
+    for (long k = 1; k <= main->Sumario()->Count() && !p; ++k)
+        if (main->Sumario()->Item(k)->Classe() == QStringLiteral("P"))
+            p = k;
+    ASSERT_GT(p, 0);
+    ASSERT_TRUE(main->NavegadorMoverPara(static_cast<int>(p)));
+    auto* planilha = qobject_cast<frmEdicaoPlanilha*>(janela->FormEdicaoPlanilhas());
+    ASSERT_NE(planilha, nullptr);
+    QTableView* tabela = planilha->fPlanilha()->table();
+    QApplication::processEvents();
+    const QPoint celula = tabela->visualRect(tabela->model()->index(3, 3)).center();
+
+    QMenu* menu = MenusContexto();
+    ASSERT_NE(menu, nullptr);
+    QTest::mouseClick(tabela->viewport(), Qt::LeftButton, {}, celula);
+    EXPECT_FALSE(menu->isVisible());
+    QTest::mouseClick(tabela->viewport(), Qt::RightButton, {}, celula);
+    EXPECT_TRUE(menu->isVisible());
+    QStringList ids;
+    for (QAction* a : menu->actions())
+        if (!a->isSeparator())
+            ids << a->data().toString();
+    EXPECT_EQ(ids.join(QLatin1Char(' ')), QStringLiteral("601 602 112 405 7 301 401 402 210 211 212"));
+    menu->hide();
+
+    main->AtualizaConsistenciaED();
+    EXPECT_TRUE(aplicacao->TimerConsistencia().isActive());
+    // The topic sheets are computed and locked: a cell the user may change
+    // is made for the test, in the last row of the sheet's extent.
+    bv::sheet::GridView* grade = planilha->fPlanilha();
+    const int linha = tabela->model()->rowCount();
+    main->Planilha()->setLocked(grade->currentSheet(), {linha, 1, linha, 1}, false);
+    grade->setActiveCell(linha, 1);
+    ASSERT_EQ(grade->activeRow(), linha);
+    QSignalSpy inicios(grade, &bv::sheet::GridView::editStarting);
+    tabela->setFocus();
+    QTest::keyClick(tabela, Qt::Key_5);
+    EXPECT_EQ(inicios.count(), 1);
+    EXPECT_FALSE(aplicacao->TimerConsistencia().isActive());
 }

@@ -1,5 +1,6 @@
 // The workbook pane: a topic's sheet in front at A1, and find and replace
 // over the shown sheet's cells.
+#include "panes/DialogoLocalizar.h"
 #include "panes/frmEdicaoPlanilha.h"
 #include "platform/sheet/GridView.h"
 #include "platform/sheet/Workbook.h"
@@ -54,4 +55,38 @@ TEST_F(PlanilhaPainel, SubstituiNasEntradasSemTocarFormulas)
     EXPECT_EQ(painel.SubstituiTodos(QStringLiteral("B4"), QStringLiteral("C4")), 0);
     EXPECT_EQ(pasta.FormulaSRC(2, 5, 2).toUpper().remove(QLatin1Char('=')), QStringLiteral("B4*2"));
     EXPECT_GE(avisos, 1);
+}
+
+// "Substituir" changes the active cell only when it holds the text, and
+// never a formula.
+TEST_F(PlanilhaPainel, SubstituiApenasACelulaAtiva)
+{
+    int avisos = 0;
+    QObject::connect(&painel, &frmEdicaoPlanilha::Modificada, [&] { ++avisos; });
+    painel.fPlanilha()->setActiveCell(4, 2);
+    EXPECT_FALSE(painel.SubstituiAtual(QStringLiteral("receita"), QStringLiteral("venda")));
+    ASSERT_TRUE(painel.LocalizaProxima(QStringLiteral("receita"))); // wraps round to A1
+    EXPECT_TRUE(painel.SubstituiAtual(QStringLiteral("receita"), QStringLiteral("venda")));
+    EXPECT_EQ(pasta.TextSRC(2, 1, 1), QStringLiteral("venda bruta"));
+    EXPECT_EQ(pasta.TextSRC(2, 2, 3), QStringLiteral("Custo da receita"));
+    EXPECT_EQ(avisos, 1);
+    painel.fPlanilha()->setActiveCell(5, 2);
+    EXPECT_FALSE(painel.SubstituiAtual(QStringLiteral("B4"), QStringLiteral("C4")));
+    EXPECT_EQ(avisos, 1);
+}
+
+// A second find command brings the open dialog forward instead of opening
+// another one.
+TEST_F(PlanilhaPainel, LocalizarReusaODialogoAberto)
+{
+    painel.Localizar();
+    painel.Localizar();
+    painel.Substituir();
+    int localizar = 0, substituir = 0;
+    for (auto* d : painel.findChildren<DialogoLocalizar*>())
+        ++(d->Substituicao() ? substituir : localizar);
+    EXPECT_EQ(localizar, 1);
+    EXPECT_EQ(substituir, 1);
+    for (auto* d : painel.findChildren<DialogoLocalizar*>())
+        d->close();
 }

@@ -102,6 +102,8 @@ public:
     void Editar_Desfazer() override { registra(QStringLiteral("Editar_Desfazer")); }
     void Editar_Repetir() override { registra(QStringLiteral("Editar_Repetir")); }
     void Editar_SelTudo() override { registra(QStringLiteral("Editar_SelTudo")); }
+    void Editar_Localizar() override { registra(QStringLiteral("Editar_Localizar")); }
+    void Editar_Substituir() override { registra(QStringLiteral("Editar_Substituir")); }
     void ItemStatusEdicao(int status) override
     {
         registra(QStringLiteral("ItemStatusEdicao"));

@@ -60,26 +60,31 @@ TEST(Acoes, TabelaTemCadaIdUmaVezComLegendasEDicasExatas)
             EXPECT_EQ(a->toolTip(), QString::fromUtf8(d.dica)) << d.id;
         }
     }
-    EXPECT_EQ(vistos.size(), 71u);
+    // The 71 actions of the command table, and find and replace.
+    EXPECT_EQ(vistos.size(), 73u);
     struct Caso {
         int id;
         const char* legenda;
     };
     for (const Caso& c : {Caso{505, "&Sobre o Bravento 10!..."}, Caso{501, "Guia do Usuário..."},
                           Caso{4076, "&Excluir Co&luna"}, Caso{1131, "Arquivo 1"}, Caso{1134, "Arquivo 1"},
-                          Caso{106, "Propriedades/Configurações..."}})
+                          Caso{106, "Propriedades/Configurações..."}, Caso{208, "&Localizar..."},
+                          Caso{209, "Su&bstituir..."}})
         EXPECT_EQ(b.Acao(c.id)->text(), QString::fromUtf8(c.legenda)) << c.id;
     EXPECT_EQ(b.Acao(110)->toolTip(), QStringLiteral("Vizualizar impressão"));
     EXPECT_EQ(b.Acao(999), nullptr);
 }
 
-TEST(Acoes, QuinzeAtalhosExatamenteComoListados)
+// The fifteen keys of the command table, plus find (Ctrl+L) and replace
+// (Ctrl+H), which take keys none of the fifteen uses.
+TEST(Acoes, AtalhosExatamenteComoListados)
 {
     MDIBravento j;
     const std::map<QString, int> esperado = {
         {"Ctrl+B", 104}, {"Ctrl+I", 10001}, {"Ctrl+N", 10000}, {"Ctrl+S", 10002}, {"Ctrl+U", 201},
         {"Ctrl+R", 202}, {"Ctrl+T", 207},   {"Ctrl+P", 111},   {"F5", 4},         {"F6", 2},
-        {"F7", 6},       {"F8", 5},         {"F9", 301},       {"F10", 7},        {"F1", 501}};
+        {"F7", 6},       {"F8", 5},         {"F9", 301},       {"F10", 7},        {"F1", 501},
+        {"Ctrl+L", 208}, {"Ctrl+H", 209}};
     int comAtalho = 0;
     for (int id : j.Comandos().Ids()) {
         const QKeySequence k = j.Comandos().Acao(id)->shortcut();
@@ -90,7 +95,7 @@ TEST(Acoes, QuinzeAtalhosExatamenteComoListados)
         ASSERT_NE(it, esperado.end()) << id;
         EXPECT_EQ(it->second, id);
     }
-    EXPECT_EQ(comAtalho, 15);
+    EXPECT_EQ(comAtalho, 17);
 }
 
 TEST(Acoes, CadaAtalhoExecutaSeuIdUmaVezMesmoNoEditorDeTexto)
@@ -120,6 +125,8 @@ TEST(Acoes, CadaAtalhoExecutaSeuIdUmaVezMesmoNoEditorDeTexto)
     EXPECT_FALSE(app.chamadas.contains(QStringLiteral("PlanoNovo")));
     EXPECT_TRUE(app.chamadas.contains(QStringLiteral("Editar_Desfazer")));
     EXPECT_TRUE(app.chamadas.contains(QStringLiteral("PlanoSalvar")));
+    EXPECT_TRUE(app.chamadas.contains(QStringLiteral("Editar_Localizar")));
+    EXPECT_TRUE(app.chamadas.contains(QStringLiteral("Editar_Substituir")));
     j.close();
 }
 
@@ -270,7 +277,7 @@ TEST(Menus, EntradasEGruposComoDefinidos)
     };
     TBarraComandos& b = j.Comandos();
     EXPECT_EQ(ids(b.Menu(100)), "101 102 103 | 104 105 | 106 | 108 110 111 112 | 1131 1132 1133 1134 | 114");
-    EXPECT_EQ(ids(b.Menu(200)), "201 202 | 203 204 205 206 207 | 210 211 212");
+    EXPECT_EQ(ids(b.Menu(200)), "201 202 | 203 204 205 206 207 | 208 209 | 210 211 212");
     EXPECT_EQ(ids(b.Menu(300)), "301 | 7 | 4 2 6 5");
     EXPECT_EQ(ids(b.Menu(400)), "401 402 | 403 | 405 406 407 | 408");
     EXPECT_EQ(ids(b.Menu(407)), "4071 | 4072 | 4073 4074 | 4075 4076");

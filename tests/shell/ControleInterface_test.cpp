@@ -33,7 +33,7 @@ void confereComandos(bool p)
     EXPECT_TRUE(visivel(100));
     for (int id : {101, 102, 114})
         EXPECT_TRUE(habilitada(id)) << id;
-    for (int id : {103, 104, 105, 110, 108, 111, 201, 202, 203, 204, 205, 206, 207, 301, 406, 408})
+    for (int id : {103, 104, 105, 110, 108, 111, 201, 202, 203, 204, 205, 206, 207, 208, 209, 301, 406, 408})
         EXPECT_EQ(habilitada(id), p) << id;
     for (int id : {106, 200, 211, 210, 212, 300, 4, 407, 400, 401, 404, 402, 112})
         EXPECT_EQ(visivel(id), p) << id;
@@ -163,11 +163,13 @@ TEST_F(ControleTeste, EditorDaClasseHabilitaSeusComandos)
     abre();
     struct Caso {
         const char* codigo;
-        bool formatacao, seiTexto, ignorar, titulo, consistencia;
+        bool formatacao, seiTexto, ignorar, titulo, consistencia, localizar;
     };
-    for (const Caso& k : {Caso{"T", true, true, true, true, true}, Caso{"H", false, false, true, true, true},
-                          Caso{"D", false, false, false, false, true}}) {
+    for (const Caso& k : {Caso{"T", true, true, true, true, true, true}, Caso{"H", false, false, true, true, true, true},
+                          Caso{"D", false, false, false, false, true, false}}) {
         c().InterfaceAtualiza(QString::fromLatin1(k.codigo));
+        for (int id : {208, 209})
+            EXPECT_EQ(habilitada(id), k.localizar) << k.codigo << ' ' << id;
         EXPECT_EQ(habilitada(10000), k.formatacao) << k.codigo;
         EXPECT_EQ(habilitada(10014), k.formatacao) << k.codigo;
         for (int id : {201, 202, 206, 207, 401, 407})

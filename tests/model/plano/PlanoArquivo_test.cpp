@@ -28,7 +28,7 @@ TEST_F(PlanoTeste, NovoPlanoGravaRegistroEAnotacaoVazia)
     EXPECT_EQ(q.value(1).toString(), QStringLiteral("PIC"));
     EXPECT_EQ(q.value(2).toString(), QStringLiteral("2031-03-01"));
     EXPECT_EQ(q.value(3).toString(), QStringLiteral("2031-03-01"));
-    EXPECT_EQ(q.value(4).toInt(), 15); // kept although automatic saving is off
+    EXPECT_EQ(q.value(4).toInt(), -1); // automatic saving off: no interval
     EXPECT_EQ(q.value(5).toInt(), 3);
     EXPECT_EQ(q.value(6).toInt(), 2);
     EXPECT_TRUE(SenhaPlano::Protegida(q.value(7).toString()));

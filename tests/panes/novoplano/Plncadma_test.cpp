@@ -159,10 +159,13 @@ TEST_F(PlncadmaTeste, EachCheckShowsItsMessageTabAndField)
          QStringLiteral("Informe a nome do arquivo onde será armazenado o plano de negócios."),
          Plncadma::AbaGeral, [](Plncadma& d) { return d.tPlnArq; }},
         {"arquivo com pasta", [](Plncadma& d) { d.tPlnArq->setText(QStringLiteral("../fora.plnx")); },
-         QStringLiteral("O nome do arquivo não pode conter barras, \"..\" nem caracteres de controle."),
+         QStringLiteral("O nome do arquivo não pode começar com ponto nem conter barras, \"..\" ou caracteres de controle."),
          Plncadma::AbaGeral, [](Plncadma& d) { return d.tPlnArq; }},
         {"arquivo com controle", [](Plncadma& d) { d.tPlnArq->setText(QStringLiteral("a\tb.plnx")); },
-         QStringLiteral("O nome do arquivo não pode conter barras, \"..\" nem caracteres de controle."),
+         QStringLiteral("O nome do arquivo não pode começar com ponto nem conter barras, \"..\" ou caracteres de controle."),
+         Plncadma::AbaGeral, [](Plncadma& d) { return d.tPlnArq; }},
+        {"arquivo oculto", [](Plncadma& d) { d.tPlnArq->setText(QStringLiteral(".plnx")); },
+         QStringLiteral("O nome do arquivo não pode começar com ponto nem conter barras, \"..\" ou caracteres de controle."),
          Plncadma::AbaGeral, [](Plncadma& d) { return d.tPlnArq; }},
         {"pasta vazia", [](Plncadma& d) { d.tPlnPath->clear(); },
          QStringLiteral("Informe a pasta para gravação do plano de negócios."), Plncadma::AbaGeral,
@@ -174,6 +177,16 @@ TEST_F(PlncadmaTeste, EachCheckShowsItsMessageTabAndField)
         {"produtos acima", [](Plncadma& d) { d.tPlnQtdPro->setText(QStringLiteral("999")); },
          QStringLiteral("A quantidade de produtos/serviços deve estar entre 1 e %1, por favor verifique."),
          Plncadma::AbaGeral, [](Plncadma& d) { return d.tPlnQtdPro; }},
+        {"produtos vazio", [](Plncadma& d) { d.tPlnQtdPro->setText(QStringLiteral(" ")); },
+         QStringLiteral("Informe a quantidade de produtos/serviços."), Plncadma::AbaGeral,
+         [](Plncadma& d) { return d.tPlnQtdPro; }},
+        {"produtos texto", [](Plncadma& d) { d.tPlnQtdPro->setText(QStringLiteral("dois")); },
+         QStringLiteral("Verifique a quantidade de produtos/serviços pois o valor informado deve ser um valor "
+                        "numérico."),
+         Plncadma::AbaGeral, [](Plncadma& d) { return d.tPlnQtdPro; }},
+        {"minutos texto", [](Plncadma& d) { d.tPlnMin->setText(QStringLiteral("dez")); },
+         QStringLiteral("Verifique os minutos de gravação pois o valor informado deve ser um valor numérico."),
+         Plncadma::AbaGeral, [](Plncadma& d) { return d.tPlnMin; }},
         {"minutos", [](Plncadma& d) { d.tPlnMin->setText(QStringLiteral("0")); },
          QStringLiteral("Minutos de gravação devem ser maiores do que zero."), Plncadma::AbaGeral,
          [](Plncadma& d) { return d.tPlnMin; }},
@@ -194,6 +207,22 @@ TEST_F(PlncadmaTeste, EachCheckShowsItsMessageTabAndField)
         EXPECT_EQ(QApplication::focusWidget(), k.foco(*d)) << k.nome;
     }
     EXPECT_TRUE(QDir(pasta.path()).entryList(QDir::Files | QDir::Hidden).isEmpty());
+}
+
+// A fractional count is stored as the check read it: rounded, never cut
+// down to no product at all.
+TEST_F(PlncadmaTeste, FractionalProductCountIsRoundedAsChecked)
+{
+    for (const auto& [digitado, esperado] : {std::pair{"0,6", 1}, std::pair{"1,4", 1}}) {
+        auto d = novo();
+        d->tPlnPath->setText(pasta.path());
+        d->tPlnArq->setText(QStringLiteral("Fracao%1.plnx").arg(esperado));
+        d->tPlnQtdPro->setText(QString::fromUtf8(digitado));
+        d->bOk->click();
+        ASSERT_EQ(d->F_Resultado, QStringLiteral("K")) << digitado;
+        EXPECT_EQ(linhaPlano(d->F_PlnPath).value(QStringLiteral("PlnQtdPro")).toInt(), esperado) << digitado;
+        QFile::remove(d->F_PlnPath);
+    }
 }
 
 TEST_F(PlncadmaTeste, LeavingTheFileFieldGivesThePlanExtension)
@@ -386,4 +415,104 @@ TEST_F(PlncadmaTeste, AFailedCreationKeepsTheDialogOpenAndLeavesNoFile)
     EXPECT_TRUE(d->F_PlnPath.isEmpty());
     EXPECT_EQ(prompt->erros.size(), 1);
     EXPECT_TRUE(QDir(pasta.path()).entryList(QDir::Files | QDir::Hidden).isEmpty());
+}
+
+// The checks of an open plan's properties, each with its message, tab and
+// field; the file name of an open plan is not checked again (it is not
+// editable), so a legal name with ".." in it never blocks the dialog.
+TEST_F(PlncadmaTeste, EditChecksShowTheirMessageTabAndField)
+{
+    struct Caso {
+        const char* nome;
+        std::function<void(Plncadma&)> prepara;
+        QString mensagem;
+        int aba;
+        std::function<QWidget*(Plncadma&)> foco;
+    };
+    const std::vector<Caso> casos = {
+        {"titulo", [](Plncadma& d) { d.tPlnnom->setText(QStringLiteral("  ")); },
+         QStringLiteral("Informe o título do plano."), Plncadma::AbaInformacoes,
+         [](Plncadma& d) { return d.tPlnnom; }},
+        {"zoom texto",
+         [](Plncadma& d) {
+             d.oZoomMin->setChecked(true);
+             d.tZoomMin->setText(QStringLiteral("meio"));
+         },
+         QStringLiteral("Verifique o valor do zoom mínimo, pois o valor informado deve ser um valor numérico."),
+         Plncadma::AbaImpressao, [](Plncadma& d) { return d.tZoomMin; }},
+        {"zoom fora",
+         [](Plncadma& d) {
+             d.oZoomMin->setChecked(true);
+             d.tZoomMin->setText(QStringLiteral("150"));
+         },
+         QStringLiteral("O zoom mínimo deve estar entre 10% e 100%.Por favor verifique."), Plncadma::AbaImpressao,
+         [](Plncadma& d) { return d.tZoomMin; }},
+        {"quebra", [](Plncadma& d) { d.tPlnNivQue->setText(QStringLiteral("-1")); },
+         QStringLiteral("Informe o nível de tópico para a quebra de página (um número de 0 a 255)."),
+         Plncadma::AbaImpressao, [](Plncadma& d) { return d.tPlnNivQue; }},
+    };
+    for (const Caso& k : casos) {
+        auto plano = abrePlano();
+        auto d = edita(*plano);
+        d->tabplano->setCurrentIndex(Plncadma::AbaAcesso);
+        k.prepara(*d);
+        prompt->caixas.clear();
+        d->bOk->click();
+        EXPECT_TRUE(d->F_Resultado.isEmpty()) << k.nome;
+        ASSERT_EQ(prompt->caixas.size(), 1) << k.nome;
+        EXPECT_EQ(prompt->caixas[0].texto, k.mensagem) << k.nome;
+        EXPECT_EQ(d->tabplano->currentIndex(), k.aba) << k.nome;
+        EXPECT_EQ(QApplication::focusWidget(), k.foco(*d)) << k.nome;
+        EXPECT_EQ(plano->Nome(), QStringLiteral("Título do Documento/Estudo/Projeto")) << k.nome;
+    }
+
+    auto plano = abrePlano();
+    auto d = edita(*plano);
+    d->tPlnArq->setText(QStringLiteral("meu..plano.plnx"));
+    prompt->caixas.clear();
+    d->bOk->click();
+    EXPECT_EQ(d->F_Resultado, QStringLiteral("K"));
+    EXPECT_TRUE(prompt->caixas.isEmpty());
+}
+
+// Cancel, or Esc, leaves the open plan as it was and answers "E".
+TEST_F(PlncadmaTeste, CancelLeavesThePlanUntouched)
+{
+    for (bool esc : {false, true}) {
+        auto plano = abrePlano();
+        auto d = edita(*plano);
+        d->tPlnnom->setText(QStringLiteral("Outro título"));
+        d->cmbPlnPeriodo->setCurrentIndex(0);
+        d->tPlnQtdPro->setText(QStringLiteral("1"));
+        if (esc)
+            QTest::keyClick(d.get(), Qt::Key_Escape);
+        else
+            d->Cancela();
+        EXPECT_EQ(d->F_Resultado, QStringLiteral("E")) << esc;
+        EXPECT_EQ(plano->Nome(), QStringLiteral("Título do Documento/Estudo/Projeto"));
+        EXPECT_EQ(plano->PeriodoPlanejamento(), 3);
+        EXPECT_EQ(plano->QTDProdutos(), 3);
+        EXPECT_TRUE(prompt->caixas.isEmpty());
+    }
+}
+
+// Creating over an existing file that then fails keeps the old file.
+TEST_F(PlncadmaTeste, AFailedCreationOverAnExistingFileKeepsIt)
+{
+    const QString alvo = pasta.path() + QStringLiteral("/NovoProjeto.plnx");
+    {
+        QFile f(alvo);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write("conteudo anterior");
+    }
+    auto d = novo();
+    d->tPlnPath->setText(pasta.path());
+    d->DefinePlanoVazio(pasta.path() + QStringLiteral("/naoexiste.mdb"));
+    prompt->respostas.push_back(Resposta::Sim); // replace the existing file
+    d->bOk->click();
+    EXPECT_TRUE(d->F_Resultado.isEmpty());
+    QFile f(alvo);
+    ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+    EXPECT_EQ(f.readAll(), QByteArray("conteudo anterior"));
+    EXPECT_EQ(QDir(pasta.path()).entryList(QDir::Files | QDir::Hidden), QStringList{QStringLiteral("NovoProjeto.plnx")});
 }
