@@ -6,6 +6,7 @@
 #include "dataentry/framework/clsEntDadProxy.h"
 #include "foundation/Pastas.h"
 #include "model/NovoPlano.h"
+#include "model/TDAOBravento.h"
 #include "model/TPlano.h"
 #include "platform/db/Database.h"
 #include "platform/sheet/Workbook.h"
@@ -210,4 +211,18 @@ TEST_F(FormaPlanilhaTeste, ReducaoDeProdutosConfirmadaNaoMudaAPasta)
     EXPECT_TRUE(AplicaPlanilhaPlano(*main, r));
     // the parameters are written again, the same as they were
     EXPECT_EQ(wb->saveToBytes(), antes);
+}
+
+TEST_F(FormaPlanilhaTeste, TelaAtivadaDessincronizaOTopicoEMarcaOPlano)
+{
+    ASSERT_TRUE(main->PlanoAbrirRecentFile(criaPlanoPeriodo(QStringLiteral("UNIVERSAL"), 4)));
+    main->SetEdicao(true);
+    vaiParaPlanilha();
+    main->ItemAtual()->SetSincronizado(true);
+    main->Plano()->setStatus(TPlano::StatusLimpo);
+    AddIn_IEntDadProxy* ed = main->DaoBravento()->EntradasDeDados();
+    ASSERT_NE(dynamic_cast<AddUni_clsEntDadProxy*>(ed), nullptr);
+    ed->MensagemEntradaDeDadosAtivada();
+    EXPECT_FALSE(main->ItemAtual()->Sincronizado());
+    EXPECT_TRUE(main->Plano()->Status() & TPlano::StatusModificado);
 }
