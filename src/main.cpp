@@ -1,6 +1,7 @@
 // Bravento: the executable only links the layers and runs the start routine.
 #include "app/TMain.h"
 #include "app/mdlBvento20.h"
+#include "dataentry/framework/clsEntDadProxy.h"
 #include "foundation/InicializaBanco.h"
 #include "foundation/Pastas.h"
 #include "foundation/ServicoMensagens.h"
@@ -43,6 +44,7 @@ int Main(QApplication& app)
 
         TMain principal;
         DefinePrincipal(&principal);
+        InstalaEntradaDeDados();
         AplicacaoPrincipal aplicacao(principal);
         std::unique_ptr<MDIBravento> janela;
         principal.DefineJanelas(&aplicacao);

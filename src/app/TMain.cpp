@@ -1,5 +1,6 @@
 #include "app/TMain.h"
 
+#include "app/Funcoes.h"
 #include "app/TSelecaoArquivo.h"
 #include "foundation/ArquivosRecentes.h"
 #include "foundation/MTrataErro.h"
@@ -372,6 +373,16 @@ bool TMain::PlanoRefresh(const QString& P_PlnPath)
         }
         if (!falhou) {
             AdicionaArquivoRecente(P_PlnPath);
+            // The workbook as the plan uses it: titles, always hidden rows
+            // and, once the screens exist, the planning period.
+            AddIn_IEntDadProxy* ed = m_dao->EntradasDeDados();
+            if (ed && m_planilhaCarregada) {
+                const int periodo = m_plano->PeriodoPlanejamento();
+                ed->EscondeTituloVisualizacao(*m_planilha, true);
+                ed->EscondeColunas(*m_planilha, periodo);
+                ed->EscondeLinhasOcultas(*m_planilha);
+            }
+            AtualPerPlan(*this);
             ConsisteEntradaDeDados(true, false);
         }
     } catch (const std::exception& e) {
@@ -411,6 +422,10 @@ bool TMain::CarWorkBook(const QString& valor)
         PlanilhaPlano p(*m_planilha, PastaBin() + QLatin1Char('/') + m_plano->Modelo()->Planilha());
         if (!p.CarWorkBook(valor))
             return false;
+        // Products and loans the plan does not use; the stored values of
+        // dropped products are cleared.
+        if (AddIn_IEntDadProxy* ed = m_dao ? m_dao->EntradasDeDados() : nullptr)
+            ed->EscondeLinhasColunasNaoUsadas(true, true);
         if (m_planilha->NumSheets() > 0)
             m_planilha->SetSheet(1);
         m_parametrosPasta = m_planilha->findSheet(QStringLiteral("Parâmetros"));

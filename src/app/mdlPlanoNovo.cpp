@@ -1,14 +1,18 @@
 #include "app/mdlPlanoNovo.h"
 
+#include "app/Funcoes.h"
 #include "app/TMain.h"
 #include "foundation/MTrataErro.h"
 #include "foundation/Pastas.h"
 #include "foundation/ServicoMensagens.h"
+#include "model/AddIn_IEntDadProxy.h"
 #include "model/NovoPlano.h"
 #include "model/PlanilhaPlano.h"
 #include "model/Sumario.h"
+#include "model/TDAOBravento.h"
 #include "model/TItemSumario.h"
 #include "model/TPlano.h"
+#include "platform/sheet/Workbook.h"
 
 namespace {
 void atualiza(AmbientePlanoNovo& amb, const char* codigo, int estado = 0)
@@ -115,13 +119,33 @@ AmbientePlanoNovo AmbientePlanoNovoDe(TMain& principal)
 
 bool AplicaPlanilhaPlano(TMain& principal, const ResultadoPropriedades& resultado)
 {
-    (void)resultado;
     if (!principal.PlanoAberto() || !principal.PlanilhaCarregada())
         return true;
     TPlano* plano = principal.Plano().get();
     bv::sheet::Workbook* pasta = principal.Planilha();
     if (!plano || !pasta || !plano->Modelo())
         return true;
+    TDAOBravento* dao = principal.DaoBravento();
+    AddIn_IEntDadProxy* ed = dao ? dao->EntradasDeDados() : nullptr;
+
+    // The workbook as it was, put back when a step fails: the caller then
+    // restores the plan's properties, so nothing of the edit remains.
+    bv::sheet::Workbook antes;
+    antes.copyAll(*pasta);
+    bool ok = true;
+    if (resultado.periodoMudou) {
+        ok = AtualPerPlan(principal);
+        if (ok && ed)
+            ok = ed->EscondeLinhasOcultas(*pasta);
+    }
+    // Its result is not used: the dropped products' values go when the
+    // plan is reopened.
+    if (ok && ed && resultado.recarregar && resultado.reducaoConfirmada)
+        ed->LimpaPlanilhasProdutos();
+    if (!ok) {
+        pasta->copyAll(antes);
+        return false;
+    }
     PlanilhaPlano planilha(*pasta, PastaBin() + QLatin1Char('/') + plano->Modelo()->Planilha());
     // Its result is not used: a parameter that cannot be written leaves its
     // cell as it was.

@@ -1,38 +1,75 @@
 #pragma once
 // The contract between the host and a family of data-entry screens. The
 // template access object creates the template's contract object by class
-// name and itself uses only MainObject and Free; the data-entry framework
-// adds the screens' operations and installs its own factory.
+// name; the host (opening a plan, the plan properties dialog, printing)
+// reaches the screens and the data-entry side of the plan workbook only
+// through these operations. The data-entry framework installs the real
+// families' factory; without it the minimal object below answers every
+// operation with "nothing done".
+#include "model/TInconsistencia.h"
+
 #include <QString>
 #include <functional>
 #include <memory>
 
 class TMain;
+class QWidget;
+namespace bv::sheet {
+class Workbook;
+}
 
 class AddIn_IEntDadProxy {
 public:
     virtual ~AddIn_IEntDadProxy() = default;
+
+    // A screen became the active window: the current topic is no longer in
+    // step with its store and the edit-change handler runs.
+    virtual void MensagemEntradaDeDadosAtivada();
     // The application object, shared by every contract object of both
     // families (one reference for all).
     virtual void SetMainObject(TMain* principal);
     virtual TMain* MainObject() const;
+    // The screen of a data-entry topic; none while the family has no screens.
+    virtual QWidget* GetFormularioEntradaDeDados(const QString& P_key, bool P_Novo = false);
+    virtual bool AtualizaED(bv::sheet::Workbook& P_F1Ori, bv::sheet::Workbook& P_F1Dest);
+    virtual bool PreparaPlanilhaED(bv::sheet::Workbook& P_F1Ori, bv::sheet::Workbook& P_F1Dest);
+    // Consistency of the current screen / of every screen.
+    virtual std::unique_ptr<TInconsistencia> ConsisteED(bool P_ApenasAtual = false);
+    virtual std::unique_ptr<TInconsistencia> ConsisteTodasED();
+
+    // --- shaping of the plan workbook (TMain::Planilha) and of print copies ---
+    // Each answers false when one of its steps reported a failure (the
+    // step reports it itself and the following steps still run).
+    virtual bool EscondeLinhasColunasNaoUsadas(bool P_EscondeProdutos = true,
+                                               bool P_EscondeEmprestimos = true);
+    virtual bool LimpaPlanilhasProdutos();
+    virtual bool EscondeLinhasImpressaoPlanilha(bv::sheet::Workbook& P_Planilha);
+    virtual bool EscondeLinhasOcultas(bv::sheet::Workbook& P_Planilha);
+    virtual bool EscondeAnosVisualizacao(bv::sheet::Workbook& P_Planilha, int P_Periodo);
+    virtual bool EscondeAnosPerPlanejamentoImpressao(bv::sheet::Workbook& P_Planilha, int P_Periodo);
+    virtual bool EscondeAnosImpressao(bv::sheet::Workbook& P_Planilha, int P_Periodo);
+    virtual bool EscondeMesesImpressao(bv::sheet::Workbook& P_Planilha, int P_Periodo);
+    virtual bool EscondeTituloVisualizacao(bv::sheet::Workbook& P_Planilha, bool P_Esconde);
+    // Clears the stored values of the years beyond the open plan's period.
+    virtual bool ZeraEDsPerPlanejamento();
+    virtual bool EscondeColunas(bv::sheet::Workbook& P_Planilha, int P_Periodo);
+
     // Unloads the family's screens; ignores every error and may be called
     // again.
     virtual void Free() = 0;
 };
 
-// Minimal families until the screens exist: they keep the shared main
-// object and have no screens to free.
-class AddUni_clsEntDadProxy : public AddIn_IEntDadProxy {
+// The object of either family while the data-entry framework is not
+// installed: it keeps the shared main object and does nothing else.
+class AddIn_EntDadMinimo : public AddIn_IEntDadProxy {
 public:
-    ~AddUni_clsEntDadProxy() override { Free(); }
+    explicit AddIn_EntDadMinimo(bool simplificado) : m_simplificado(simplificado) {}
+    ~AddIn_EntDadMinimo() override { Free(); }
+    bool Simplificado() const { return m_simplificado; }
     void Free() override {}
-};
 
-class AddSimp_clsEntDadProxy : public AddIn_IEntDadProxy {
-public:
-    ~AddSimp_clsEntDadProxy() override { Free(); }
-    void Free() override {}
+private:
+    bool m_simplificado;
 };
 
 // Creates the contract object of a class name (compared in upper case); no

@@ -54,9 +54,13 @@ TEST_F(BaseModelo, TopicsBeforeAnyTemplateReportTheSelection)
 TEST_F(BaseModelo, LoadingATemplateCreatesItsContractObject)
 {
     ASSERT_TRUE(dao->Carrega_Modelo("TESTE"));
-    EXPECT_NE(dynamic_cast<AddUni_clsEntDadProxy*>(dao->EntradasDeDados()), nullptr);
+    auto* uni = dynamic_cast<AddIn_EntDadMinimo*>(dao->EntradasDeDados());
+    ASSERT_NE(uni, nullptr);
+    EXPECT_FALSE(uni->Simplificado());
     ASSERT_TRUE(dao->Carrega_Modelo("SIMPLES")); // class name in any letter case
-    EXPECT_NE(dynamic_cast<AddSimp_clsEntDadProxy*>(dao->EntradasDeDados()), nullptr);
+    auto* simp = dynamic_cast<AddIn_EntDadMinimo*>(dao->EntradasDeDados());
+    ASSERT_NE(simp, nullptr);
+    EXPECT_TRUE(simp->Simplificado());
     EXPECT_EQ(dao->ModeloAtual()->Nome(), "SIMPLES");
     EXPECT_TRUE(avisos().isEmpty());
 }
@@ -109,7 +113,7 @@ TEST_F(BaseModelo, ContractObjectsShareTheMainObject)
     dao->SetMain(principal);
     ASSERT_TRUE(dao->Carrega_Modelo("TESTE"));
     EXPECT_EQ(dao->EntradasDeDados()->MainObject(), principal);
-    AddSimp_clsEntDadProxy outro;
+    AddIn_EntDadMinimo outro(true);
     EXPECT_EQ(outro.MainObject(), principal); // one reference for both families
     outro.Free();
     outro.Free(); // a second call finds nothing to do

@@ -1,7 +1,10 @@
 #include "PastaModelo.h"
 
+#include "dataentry/framework/mdlAnosPlanilha.h"
+#include "dataentry/framework/mdlZeraPeriodo.h"
 #include "platform/sheet/CellRef.h"
 
+#include <QStringList>
 #include <cmath>
 #include <stdexcept>
 
@@ -46,8 +49,8 @@ double numero(const Workbook& wb, const QString& nome, const QString& celula)
     if (v.isEmpty())
         return 0.0;
     if (!v.isNumber())
-        throw std::runtime_error(nome.toStdString() + "!" + celula.toStdString() + " não é número: " +
-                                 v.text.toStdString());
+        throw std::runtime_error(nome.toStdString() + "!" + celula.toStdString() +
+                                 " não é número: " + v.text.toStdString());
     return v.number;
 }
 
@@ -89,78 +92,43 @@ std::vector<Controle> controles(const Workbook& wb)
     return r;
 }
 
-void escondeAnos(Workbook& wb, int p)
+namespace {
+// Runs the program's per-sheet step on every sheet that the control sheet
+// names, once per sheet, and keeps the current sheet.
+template <typename Passo> void porPlanilhaControlada(Workbook& wb, Passo passo)
 {
     const int antes = wb.Sheet();
+    QStringList feitas;
     for (const Controle& c : controles(wb)) {
-        wb.SetSheet(planilha(wb, c.planilha));
-        if (c.r1 && c.r2)
-            wb.SetRowHidden(c.r1, c.r2, true);
-        if (!(c.y1 && c.y2))
+        if (feitas.contains(c.planilha))
             continue;
-        wb.SetColHidden(c.y1, c.y2 + 1, false);
-        if (p >= 4)
-            continue;
-        wb.SetColHidden(c.y1 + p, c.y2, true);
-        if (p == 0) {
-            wb.SetTextRC(c.h, c.y1 - 1, QStringLiteral("TOTAL"));
-            wb.SetColHidden(c.y2 + 1, c.y2 + 1, true);
-        } else {
-            wb.SetTextRC(c.h, c.y1 - 1, QStringLiteral("Ano I"));
-            wb.SetColHidden(c.y2 + 1, c.y2 + 1, false);
-        }
+        feitas << c.planilha;
+        if (!passo(planilha(wb, c.planilha)))
+            throw std::runtime_error("falha ao formatar " + c.planilha.toStdString());
     }
     wb.SetSheet(antes);
+}
+} // namespace
+
+void escondeAnos(Workbook& wb, int p)
+{
+    porPlanilhaControlada(wb, [&](int s) { return EscAnoVisu(wb, s, p); });
 }
 
 void imprimePorPeriodo(Workbook& wb, int p)
 {
-    const int antes = wb.Sheet();
-    for (const Controle& c : controles(wb)) {
-        wb.SetSheet(planilha(wb, c.planilha));
-        if (c.b + 1 && c.y2 && c.b + 1 <= c.y2 + 1)
-            wb.SetColHidden(c.b + 1, c.y2 + 1, false);
-        if (c.y1 && c.y2) {
-            wb.SetColHidden(c.y1, c.y2, true);
-            if (p != 0)
-                wb.SetColHidden(c.y2 + 1, c.y2 + 1, true);
-            else
-                wb.SetColHidden(c.y1 - 1, c.y1 - 1, true);
-        }
-        if (c.r1 && c.r2 && c.f == 1)
-            wb.SetRowHidden(c.r1, c.r2, false);
-        if (c.r1 && c.r2 && c.b + 1 && c.b + 4 - p && c.f == 1 && p < 4)
-            wb.MoveRange(c.r1, c.b + 1, c.r2, c.b + 4 - p, 0, p - 4);
-    }
-    wb.SetSheet(antes);
+    porPlanilhaControlada(wb, [&](int s) { return EscAnoVisuPerPlan(wb, s, p); });
 }
 
 void imprimeSemMeses(Workbook& wb)
 {
-    const int antes = wb.Sheet();
-    for (const Controle& c : controles(wb)) {
-        wb.SetSheet(planilha(wb, c.planilha));
-        if (c.m1 && c.m2)
-            wb.SetRowHidden(c.m1, c.m2, true);
-        if (c.b + 3 && c.y2 && c.b + 3 <= c.y2)
-            wb.SetColHidden(c.b + 3, c.y2, true);
-    }
-    wb.SetSheet(antes);
+    porPlanilhaControlada(wb, [&](int s) { return EscAnoVisuMeses(wb, s, 0); });
 }
 
 void zeraAnosDetalhado(Workbook& wb, int p)
 {
-    if (p > 3)
-        return;
-    const int ed = planilha(wb, ED);
-    const int emp = planilha(wb, EMP);
-    const std::pair<int, int> blocos[] = {{88, 105}, {112, 131}, {140, 144}, {150, 154},
-                                          {180, 189}, {191, 200}, {201, 201}};
-    for (auto [r1, r2] : blocos)
-        wb.clearRange(ed, r1, p + 14, r2, 17);
-    const std::pair<int, int> series[] = {{4, 8}, {10, 14}, {16, 20}, {22, 36}, {2, 2}};
-    for (auto [r1, r2] : series)
-        wb.clearRange(emp, r1, p + 15, r2, 18);
+    if (!ZeraEDsPerPlan(wb, p))
+        throw std::runtime_error("falha ao limpar os anos além do período");
 }
 
 void definePeriodo(Workbook& wb, int periodo)

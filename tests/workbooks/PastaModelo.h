@@ -5,7 +5,6 @@
 #include "platform/sheet/Workbook.h"
 
 #include <QString>
-
 #include <memory>
 #include <vector>
 
@@ -30,12 +29,12 @@ struct Controle {
 };
 std::vector<Controle> controles(const bv::sheet::Workbook& wb);
 
-// The screen shaping of the year columns for a planning period, as the
-// program applies it after a period change.
+// The program's shaping of the year columns, run on every sheet that
+// "Esconde Colunas" names: for the screen after a period change,
 void escondeAnos(bv::sheet::Workbook& wb, int periodo);
 
-// The shaping of the print copy: by planning period (always first), then
-// without the months.
+// and on the print copy by planning period (always first), then without
+// the months.
 void imprimePorPeriodo(bv::sheet::Workbook& wb, int periodo);
 void imprimeSemMeses(bv::sheet::Workbook& wb);
 
@@ -55,7 +54,7 @@ struct Padaria {
     static constexpr double aVista[3] = {1.0, 0.5, 1.0}; // rest at 30 days
     static constexpr double comissao[3] = {0.0, 0.05, 0.0};
     static constexpr double comissaoSimplificado = 0.02;
-    static constexpr double comprasAVista = 0.5;            // rest at 30 days
+    static constexpr double comprasAVista = 0.5; // rest at 30 days
     static constexpr double impostoVendas = 0.04;
     static constexpr double impostoLucro = 0.15;
     static constexpr double despesasMes = 800.0 + 3000.0;

@@ -1,0 +1,239 @@
+#include "dataentry/framework/clsEntDadProxy.h"
+
+#include "app/TMain.h"
+#include "dataentry/framework/mdlAnosPlanilha.h"
+#include "dataentry/framework/mdlEscondeLinhas.h"
+#include "dataentry/framework/mdlFormaPlanilha.h"
+#include "dataentry/framework/mdlZeraPeriodo.h"
+#include "model/TModelo.h"
+#include "model/TPlano.h"
+
+#include <algorithm>
+
+using bv::sheet::Workbook;
+using namespace formaplanilha;
+
+namespace {
+
+int periodoValido(int p)
+{
+    return std::clamp(p, 0, 4);
+}
+
+// Runs the per-sheet step on every listed sheet, each found by name: a
+// missing sheet is handed -1, its step reports it, and the next ones run.
+// The current sheet is the same afterwards.
+template <typename Passo> bool porPlanilha(Workbook& wb, const QStringList& nomes, Passo passo)
+{
+    MantemPlanilha mantem(wb);
+    bool ok = true;
+    for (const QString& nome : nomes)
+        ok = passo(Planilha(wb, nome)) && ok;
+    return ok;
+}
+
+template <typename Passo> bool todasPlanilhas(Workbook& wb, Passo passo)
+{
+    MantemPlanilha mantem(wb);
+    const int n = wb.NumSheets();
+    bool ok = true;
+    for (int s = 1; s <= n; ++s)
+        ok = passo(s) && ok;
+    return ok;
+}
+
+} // namespace
+
+// --- both families -------------------------------------------------------------------
+
+bool clsEntDadProxyComum::PlanoAtual(Workbook*& wb, ProdutosPlano& prod, int& periodo) const
+{
+    TMain* m = MainObject();
+    if (!m || !m->Carregado() || !m->PlanoAberto())
+        return false;
+    const auto plano = m->Plano();
+    wb = m->Planilha();
+    if (!plano || !wb || wb->NumSheets() == 0)
+        return false;
+    prod.q = plano->QTDProdutos();
+    prod.m = plano->Modelo() ? plano->Modelo()->NumeroMaximoProdutos() : prod.q;
+    periodo = periodoValido(plano->PeriodoPlanejamento());
+    return true;
+}
+
+void clsEntDadProxyComum::MensagemEntradaDeDadosAtivada()
+{
+    TMain* m = MainObject();
+    if (!m)
+        return;
+    if (const auto item = m->ItemAtual())
+        item->SetSincronizado(false);
+    m->EventoEdicao_Change();
+}
+
+QWidget* clsEntDadProxyComum::GetFormularioEntradaDeDados(const QString&, bool)
+{
+    return nullptr; // no screens in this family yet
+}
+
+bool clsEntDadProxyComum::AtualizaED(Workbook&, Workbook&)
+{
+    return false;
+}
+
+bool clsEntDadProxyComum::PreparaPlanilhaED(Workbook&, Workbook&)
+{
+    return false;
+}
+
+std::unique_ptr<TInconsistencia> clsEntDadProxyComum::ConsisteED(bool)
+{
+    return std::make_unique<TInconsistencia>();
+}
+
+std::unique_ptr<TInconsistencia> clsEntDadProxyComum::ConsisteTodasED()
+{
+    return std::make_unique<TInconsistencia>();
+}
+
+// --- detailed family ---------------------------------------------------------------------
+
+bool AddUni_clsEntDadProxy::EscondeLinhasColunasNaoUsadas(bool P_EscondeProdutos, bool P_EscondeEmprestimos)
+{
+    Workbook* wb = nullptr;
+    ProdutosPlano prod;
+    int p = 0;
+    if (!PlanoAtual(wb, prod, p))
+        return true;
+    MantemPlanilha mantem(*wb);
+    return EscLinCol(*wb, prod, P_EscondeProdutos, P_EscondeEmprestimos);
+}
+
+bool AddUni_clsEntDadProxy::EscondeLinhasImpressaoPlanilha(Workbook& P_Planilha)
+{
+    Workbook* plano = nullptr;
+    ProdutosPlano prod;
+    int p = 0;
+    if (!PlanoAtual(plano, prod, p))
+        prod = ProdutosPlano{};
+    MantemPlanilha mantem(P_Planilha);
+    // The expense step traps nothing: its failure is reported here rather
+    // than left to the print command.
+    return protegido("EDUniversal", "EscLinImpressao", [&] { EscLinImpressao(P_Planilha, prod); });
+}
+
+bool AddUni_clsEntDadProxy::EscondeLinhasOcultas(Workbook& P_Planilha)
+{
+    return EscLinOcultas(P_Planilha, Planilha(P_Planilha, QStringLiteral("Projeção Fluxo de Caixa")), 42, 53);
+}
+
+bool AddUni_clsEntDadProxy::EscondeAnosVisualizacao(Workbook& P_Planilha, int P_Periodo)
+{
+    const int p = periodoValido(P_Periodo);
+    return porPlanilha(P_Planilha, ListaAnosA(), [&](int s) { return EscAnoVisu(P_Planilha, s, p); });
+}
+
+bool AddUni_clsEntDadProxy::EscondeAnosPerPlanejamentoImpressao(Workbook& P_Planilha, int P_Periodo)
+{
+    const int p = periodoValido(P_Periodo);
+    return porPlanilha(P_Planilha, ListaAnosA(), [&](int s) { return EscAnoVisuPerPlan(P_Planilha, s, p); });
+}
+
+bool AddUni_clsEntDadProxy::EscondeAnosImpressao(Workbook& P_Planilha, int P_Periodo)
+{
+    const int p = periodoValido(P_Periodo);
+    return porPlanilha(P_Planilha, ListaAnosB(), [&](int s) { return EscAnoImpressao(P_Planilha, s, p); });
+}
+
+bool AddUni_clsEntDadProxy::EscondeMesesImpressao(Workbook& P_Planilha, int P_Periodo)
+{
+    const int p = periodoValido(P_Periodo);
+    return porPlanilha(P_Planilha, ListaAnosC(), [&](int s) { return EscAnoVisuMeses(P_Planilha, s, p); });
+}
+
+bool AddUni_clsEntDadProxy::EscondeTituloVisualizacao(Workbook& P_Planilha, bool P_Esconde)
+{
+    return todasPlanilhas(P_Planilha, [&](int s) { return EscTitVis(P_Planilha, s, P_Esconde); });
+}
+
+bool AddUni_clsEntDadProxy::ZeraEDsPerPlanejamento()
+{
+    Workbook* wb = nullptr;
+    ProdutosPlano prod;
+    int p = 0;
+    if (!PlanoAtual(wb, prod, p))
+        return true;
+    return ZeraEDsPerPlan(*wb, p);
+}
+
+// --- simplified family ----------------------------------------------------------------------
+
+bool AddSimp_clsEntDadProxy::EscondeLinhasColunasNaoUsadas(bool, bool)
+{
+    Workbook* wb = nullptr;
+    ProdutosPlano prod;
+    int p = 0;
+    if (!PlanoAtual(wb, prod, p))
+        return true;
+    MantemPlanilha mantem(*wb);
+    return SimpEscLinCol(*wb, prod);
+}
+
+bool AddSimp_clsEntDadProxy::EscondeLinhasImpressaoPlanilha(Workbook& P_Planilha)
+{
+    MantemPlanilha mantem(P_Planilha);
+    return protegido("EDSimplificado", "EscLinImpressao", [&] { SimpEscLinImpressao(P_Planilha); });
+}
+
+bool AddSimp_clsEntDadProxy::EscondeAnosVisualizacao(Workbook& P_Planilha, int P_Periodo)
+{
+    const int p = periodoValido(P_Periodo);
+    return porPlanilha(P_Planilha, ListaAnosSimplificado(),
+                       [&](int s) { return EscAnoVisu(P_Planilha, s, p); });
+}
+
+// The yearly sheets have no month block to trade for a yearly summary:
+// printed by period they show the period's years, as on screen.
+bool AddSimp_clsEntDadProxy::EscondeAnosPerPlanejamentoImpressao(Workbook& P_Planilha, int P_Periodo)
+{
+    return EscondeAnosVisualizacao(P_Planilha, P_Periodo);
+}
+
+bool AddSimp_clsEntDadProxy::EscondeAnosImpressao(Workbook& P_Planilha, int P_Periodo)
+{
+    const int p = periodoValido(P_Periodo);
+    return porPlanilha(P_Planilha, ListaAnosSimplificado(),
+                       [&](int s) { return EscAnoImpressao(P_Planilha, s, p); });
+}
+
+bool AddSimp_clsEntDadProxy::EscondeTituloVisualizacao(Workbook& P_Planilha, bool P_Esconde)
+{
+    return todasPlanilhas(P_Planilha, [&](int s) { return SimpEscTitVis(P_Planilha, s, P_Esconde); });
+}
+
+bool AddSimp_clsEntDadProxy::ZeraEDsPerPlanejamento()
+{
+    Workbook* wb = nullptr;
+    ProdutosPlano prod;
+    int p = 0;
+    if (!PlanoAtual(wb, prod, p))
+        return true;
+    return SimpZeraEDsPerPlan(*wb, p);
+}
+
+// --- factory --------------------------------------------------------------------------------
+
+std::unique_ptr<AddIn_IEntDadProxy> CriaEntDadProxy(const QString& classe)
+{
+    const QString c = classe.toUpper();
+    if (c == QLatin1String("ADDUNI_CLSENTDADPROXY"))
+        return std::make_unique<AddUni_clsEntDadProxy>();
+    if (c == QLatin1String("ADDSIMP_CLSENTDADPROXY"))
+        return std::make_unique<AddSimp_clsEntDadProxy>();
+    return nullptr;
+}
+
+void InstalaEntradaDeDados()
+{
+    DefineFabricaEntDad(CriaEntDadProxy);
+}

@@ -1,0 +1,445 @@
+#include "dataentry/framework/mdlEscondeLinhas.h"
+
+#include "dataentry/framework/mdlFormaPlanilha.h"
+
+#include <algorithm>
+#include <cmath>
+
+using bv::sheet::Workbook;
+using namespace formaplanilha;
+
+namespace {
+
+const QString ED = QStringLiteral("EntradaDados");
+// The layouts have room for ten products: product blocks end there.
+constexpr int MaxProdutosLayout = 10;
+
+// Makes the named sheet current; throws when the workbook lacks it.
+int seleciona(Workbook& wb, const QString& nome)
+{
+    const int s = Planilha(wb, nome);
+    wb.SetSheet(s);
+    return s;
+}
+
+int conta(const Workbook& wb, int ed, int primeira, int ultima, int coluna)
+{
+    int n = 0;
+    for (int r = primeira; r <= ultima; ++r) {
+        if (wb.TextSRC(ed, r, coluna).trimmed().isEmpty())
+            break;
+        ++n;
+    }
+    return n;
+}
+
+// Clears rows r1..r2, columns c1..c2 of a sheet; an empty run clears nothing.
+void limpa(Workbook& wb, int planilha, int r1, int c1, int r2, int c2)
+{
+    if (r1 < 1 || r2 < r1)
+        return;
+    if (c1 != -1 && (c1 < 1 || c2 < c1))
+        return;
+    wb.clearRange(planilha, r1, c1, r2, c2, bv::sheet::ClearAll);
+}
+
+// Product counts as the layouts can take them.
+int qLayout(ProdutosPlano p)
+{
+    return std::clamp(p.q, 0, MaxProdutosLayout);
+}
+int mLayout(ProdutosPlano p)
+{
+    return std::clamp(p.m, 0, MaxProdutosLayout);
+}
+
+} // namespace
+
+// --- counts (detailed) -----------------------------------------------------------
+
+std::array<int, 2> ContValInfInvIni(Workbook& wb)
+{
+    std::array<int, 2> c{0, 0};
+    protegido("EDUniversal", "ContValInfInvIni", [&] {
+        const int ed = seleciona(wb, ED);
+        c[0] = conta(wb, ed, 3, 52, 2);
+        c[1] = conta(wb, ed, 55, 84, 2);
+    });
+    return c;
+}
+
+std::array<int, 3> ContValiInfEquipe(Workbook& wb)
+{
+    std::array<int, 3> c{0, 0, 0};
+    protegido("EDUniversal", "ContValiInfEquipe", [&] {
+        const int ed = seleciona(wb, ED);
+        c[0] = conta(wb, ed, 112, 131, 1);
+        c[1] = conta(wb, ed, 140, 144, 1);
+        c[2] = conta(wb, ed, 150, 154, 1);
+    });
+    return c;
+}
+
+int ContValInfDesp(Workbook& wb)
+{
+    int n = 0;
+    MantemPlanilha mantem(wb);
+    protegido("EDUniversal", "ContValInfDesp", [&] {
+        const int ed = seleciona(wb, ED);
+        n = conta(wb, ed, 96, 105, 1);
+    });
+    return n;
+}
+
+int ContValInfDre(Workbook& wb, int produto, int ed)
+{
+    int n = 0;
+    MantemPlanilha mantem(wb);
+    protegido("EDUniversal", "ContValInfDre", [&] {
+        wb.SetSheet(ed);
+        n = conta(wb, ed, 12 * produto + 246, 12 * produto + 253, 1);
+    });
+    return n;
+}
+
+// --- row hiders (detailed) ---------------------------------------------------------
+
+bool EscLinInvIni(Workbook& wb)
+{
+    const auto c = ContValInfInvIni(wb);
+    return protegido("EDUniversal", "EscLinInvIni", [&] {
+        seleciona(wb, QStringLiteral("Investimentos"));
+        if (c[0] == 0)
+            Linhas(wb, 7, 57, true);
+        else if (c[0] < 50)
+            Linhas(wb, c[0] + 8, 57, true);
+        if (c[1] == 0)
+            Linhas(wb, 61, 91, true);
+        else if (c[1] < 30)
+            Linhas(wb, c[1] + 62, 91, true);
+    });
+}
+
+void EscLinDesp(Workbook& wb)
+{
+    const int n = ContValInfDesp(wb);
+    if (n < 10) {
+        MantemPlanilha mantem(wb);
+        seleciona(wb, QStringLiteral("Despesas"));
+        Linhas(wb, n + 15, 24, true);
+        Linhas(wb, n + 38, 47, true);
+    }
+}
+
+bool EscLinEquipe(Workbook& wb)
+{
+    MantemPlanilha mantem(wb);
+    const auto c = ContValiInfEquipe(wb);
+    return protegido("EDUniversal", "EscLinEquipe", [&] {
+        seleciona(wb, QStringLiteral("Equipe"));
+        if (c[0] == 0) {
+            Linhas(wb, 51, 70, true);
+            Linhas(wb, 7, 26, true);
+        } else if (c[0] <= 9) {
+            Linhas(wb, c[0] + 51, 70, true);
+            Linhas(wb, c[0] + 7, 26, true);
+        }
+        const int blocos[2][4] = {{32, 36, 76, 80}, {39, 43, 83, 87}};
+        for (int g = 0; g < 2; ++g) {
+            const int n = c[std::size_t(g) + 1];
+            const auto& b = blocos[g];
+            if (n == 0) {
+                Linhas(wb, b[0], b[1], true);
+                Linhas(wb, b[2], b[3], true);
+            } else if (n <= 4) {
+                Linhas(wb, n + b[0], b[1], true);
+                Linhas(wb, n + b[2], b[3], true);
+            }
+        }
+    });
+}
+
+bool EscLinDre(Workbook& wb, ProdutosPlano prod)
+{
+    MantemPlanilha mantem(wb);
+    return protegido("EDUniversal", "EscLinDre", [&] {
+        const int ed = Planilha(wb, ED);
+        // Each product by its own sheet's name: a count above the layout's
+        // ten products never reaches the sheets after them.
+        for (int j = 1; j <= qLayout(prod); ++j) {
+            const int n = ContValInfDre(wb, j, ed);
+            seleciona(wb, QStringLiteral("ProdServ_%1").arg(j));
+            Linhas(wb, 15, 22, false);
+            Linhas(wb, 44, 51, false);
+            if (n < 8) {
+                Linhas(wb, n + 15, 22, true);
+                Linhas(wb, n + 44, 51, true);
+            }
+        }
+    });
+}
+
+namespace {
+// Shows the blocks, then hides each block's rows from q onwards.
+void encurtaBlocos(Workbook& wb, const QString& nome, int q,
+                   std::initializer_list<std::pair<int, int>> mostra,
+                   std::initializer_list<std::pair<int, int>> blocos)
+{
+    seleciona(wb, nome);
+    for (auto [a, b] : mostra)
+        Linhas(wb, a, b, false);
+    for (auto [a, b] : blocos)
+        Linhas(wb, q + a, b, true);
+}
+} // namespace
+
+bool EscLinRec(Workbook& wb, ProdutosPlano prod)
+{
+    if (prod.q >= prod.m)
+        return true;
+    MantemPlanilha mantem(wb);
+    return protegido("EDUniversal", "EscLinRec", [&] {
+        encurtaBlocos(wb, QStringLiteral("Receitas"), prod.q, {{7, 16}, {18, 27}, {34, 43}, {45, 54}},
+                      {{7, 16}, {18, 27}, {34, 43}, {45, 54}});
+    });
+}
+
+bool EscLinCV(Workbook& wb, ProdutosPlano prod)
+{
+    if (prod.q >= prod.m)
+        return true;
+    MantemPlanilha mantem(wb);
+    return protegido("EDUniversal", "EscLinCV", [&] {
+        encurtaBlocos(wb, QStringLiteral("Custos de Produção"), prod.q, {{10, 30}, {41, 61}},
+                      {{10, 19}, {41, 50}, {21, 30}, {52, 61}});
+    });
+}
+
+bool EscLinImp(Workbook& wb, ProdutosPlano prod)
+{
+    if (prod.q >= prod.m)
+        return true;
+    MantemPlanilha mantem(wb);
+    return protegido("EDUniversal", "EscLinImp", [&] {
+        encurtaBlocos(wb, QStringLiteral("Impostos & Taxas"), prod.q, {{7, 16}, {27, 36}},
+                      {{7, 16}, {27, 36}});
+    });
+}
+
+bool EscLinEmpres(Workbook& plano)
+{
+    MantemPlanilha mantem(plano);
+    return protegido("EDUniversal", "EscLinEmpres", [&] {
+        const double v = plano.NumberSRC(Planilha(plano, ED), 225, 3);
+        const int n = std::isfinite(v) ? int(std::lround(std::clamp(v, -1.0, 99.0))) : 0;
+        seleciona(plano, QStringLiteral("FINANCIAMENTO"));
+        Colunas(plano, 2, 9, false);
+        if (n <= 0)
+            Colunas(plano, 2, 9, true);
+        else if (n < 5)
+            Colunas(plano, n + 4, 8, true);
+    });
+}
+
+bool LmpLinCV(Workbook& plano, ProdutosPlano prod)
+{
+    if (prod.q >= prod.m)
+        return true;
+    return protegido("EDUniversal", "LmpLinCV", [&] {
+        const int ed = Planilha(plano, ED);
+        for (int p = qLayout(prod) + 1; p <= mLayout(prod); ++p)
+            limpa(plano, ed, 12 * p + 246, 1, 12 * p + 253, 3);
+    });
+}
+
+bool LmpLinRec(Workbook& plano, ProdutosPlano prod)
+{
+    if (prod.q >= prod.m)
+        return true;
+    return protegido("EDUniversal", "LmpLinRec", [&] {
+        const int ed = Planilha(plano, ED);
+        const int q = qLayout(prod);
+        limpa(plano, ed, q + 239, -1, 248, -1);
+        limpa(plano, ed, q + 180, -1, 189, -1);
+        limpa(plano, ed, q + 191, -1, 200, -1);
+        for (int p = q + 1; p <= mLayout(prod); ++p) {
+            plano.SetNumberSRC(ed, 202 + p, 2, 1);
+            plano.SetNumberSRC(ed, 202 + p, 3, 0);
+            plano.SetNumberSRC(ed, 202 + p, 4, 0);
+        }
+    });
+}
+
+bool EscLinOcultas(Workbook& wb, int planilha, int primeira, int ultima)
+{
+    MantemPlanilha mantem(wb);
+    SemRecalculo semRecalculo(wb);
+    return protegido("EDUniversal", "EscLinOcultas", [&] {
+        if (planilha > 0 && planilha <= wb.NumSheets()) {
+            wb.SetSheet(planilha);
+            Linhas(wb, primeira, ultima, true);
+        }
+    });
+}
+
+bool EscLinCol(Workbook& plano, ProdutosPlano prod, bool P_EscondeProdutos, bool P_EscondeEmprestimos)
+{
+    bool ok = true;
+    const bool trap = protegido("EDUniversal", "EscLinCol", [&] {
+        if (P_EscondeProdutos) {
+            ok &= EscLinCV(plano, prod);
+            ok &= LmpLinCV(plano, prod);
+            ok &= EscLinRec(plano, prod);
+            ok &= LmpLinRec(plano, prod);
+            ok &= EscLinImp(plano, prod);
+        }
+        if (P_EscondeEmprestimos)
+            ok &= EscLinEmpres(plano);
+    });
+    return trap && ok;
+}
+
+void EscLinImpressao(Workbook& wb, ProdutosPlano prod)
+{
+    EscLinInvIni(wb);
+    EscLinDesp(wb);
+    EscLinEquipe(wb);
+    EscLinDre(wb, prod);
+    EscLinRec(wb, prod);
+    EscLinCV(wb, prod);
+    EscLinImp(wb, prod);
+}
+
+// --- simplified family ---------------------------------------------------------------
+
+int SimpContValInfInvIni(Workbook& wb)
+{
+    int n = 0;
+    protegido("EDSimplificado", "ContValInfInvIni", [&] {
+        const int ed = seleciona(wb, ED);
+        for (int r = 3; r <= 22 && !wb.TextSRC(ed, r, 1).trimmed().isEmpty(); ++r)
+            ++n;
+    });
+    return n;
+}
+
+std::array<int, 2> SimpContValiInfEquipe(Workbook& wb)
+{
+    std::array<int, 2> c{0, 0};
+    protegido("EDSimplificado", "ContValiInfEquipe", [&] {
+        const int ed = seleciona(wb, ED);
+        c[0] = conta(wb, ed, 26, 45, 1);
+        c[1] = conta(wb, ed, 50, 54, 1);
+    });
+    return c;
+}
+
+int SimpContValiInfDesp(Workbook& wb)
+{
+    int n = 0;
+    protegido("EDSimplificado", "ContValiInfDesp", [&] {
+        const int ed = seleciona(wb, ED);
+        n = conta(wb, ed, 74, 78, 1);
+    });
+    return n;
+}
+
+bool SimpEscLinInvIni(Workbook& wb)
+{
+    MantemPlanilha mantem(wb);
+    const int n = SimpContValInfInvIni(wb);
+    return protegido("EDSimplificado", "EscLinInvIni", [&] {
+        seleciona(wb, QStringLiteral("Investimentos"));
+        if (n == 0)
+            Linhas(wb, 6, 25, true);
+        else if (n < 20)
+            Linhas(wb, n + 6, 25, true);
+    });
+}
+
+bool SimpEscLinEquipe(Workbook& wb)
+{
+    MantemPlanilha mantem(wb);
+    const auto c = SimpContValiInfEquipe(wb);
+    return protegido("EDSimplificado", "EscLinEquipe", [&] {
+        seleciona(wb, QStringLiteral("Equipe"));
+        Linhas(wb, 7, 33, false);
+        if (c[0] == 0)
+            Linhas(wb, 7, 26, true);
+        else if (c[0] < 10)
+            Linhas(wb, c[0] + 7, 26, true);
+        if (c[1] == 0)
+            Linhas(wb, 29, 33, true);
+        else if (c[1] < 5)
+            Linhas(wb, c[1] + 29, 33, true);
+    });
+}
+
+bool SimpEscLinDesp(Workbook& wb)
+{
+    MantemPlanilha mantem(wb);
+    const int n = SimpContValiInfDesp(wb);
+    return protegido("EDSimplificado", "EscLinDesp", [&] {
+        seleciona(wb, QStringLiteral("Despesas"));
+        if (n <= 4) {
+            Linhas(wb, 19, 23, false);
+            Linhas(wb, n + 19, 23, true);
+        }
+    });
+}
+
+bool SimpEscLinVend(Workbook& plano, ProdutosPlano prod)
+{
+    if (prod.q >= prod.m)
+        return true;
+    MantemPlanilha mantem(plano);
+    return protegido("EDSimplificado", "EscLinVend", [&] {
+        encurtaBlocos(plano, QStringLiteral("Vendas"), prod.q, {{6, 15}}, {{6, 15}});
+    });
+}
+
+bool SimpEscLinProd(Workbook& plano, ProdutosPlano prod)
+{
+    if (prod.q >= prod.m)
+        return true;
+    MantemPlanilha mantem(plano);
+    return protegido("EDSimplificado", "EscLinProd", [&] {
+        encurtaBlocos(plano, QStringLiteral("Produção"), prod.q, {{7, 60}},
+                      {{7, 16}, {18, 27}, {29, 38}, {40, 49}, {51, 60}});
+    });
+}
+
+bool SimpLmpLinProd(Workbook& plano, ProdutosPlano prod)
+{
+    if (prod.q >= prod.m)
+        return true;
+    return protegido("EDSimplificado", "LmpLinProd",
+                     [&] { limpa(plano, Planilha(plano, ED), qLayout(prod) + 84, 4, 93, 7); });
+}
+
+bool SimpLmpLinVend(Workbook& plano, ProdutosPlano prod)
+{
+    if (prod.q >= prod.m)
+        return true;
+    return protegido("EDSimplificado", "LmpLinVend",
+                     [&] { limpa(plano, Planilha(plano, ED), qLayout(prod) + 101, 3, 110, 14); });
+}
+
+bool SimpEscLinCol(Workbook& plano, ProdutosPlano prod)
+{
+    bool ok = true;
+    const bool trap = protegido("EDSimplificado", "EscLinCol", [&] {
+        ok &= SimpEscLinVend(plano, prod);
+        ok &= SimpLmpLinVend(plano, prod);
+        ok &= SimpEscLinProd(plano, prod);
+        ok &= SimpLmpLinProd(plano, prod);
+    });
+    return trap && ok;
+}
+
+void SimpEscLinImpressao(Workbook& wb)
+{
+    SimpEscLinInvIni(wb);
+    SimpEscLinEquipe(wb);
+    SimpEscLinDesp(wb);
+}

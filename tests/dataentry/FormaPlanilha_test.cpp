@@ -1,0 +1,541 @@
+// The shaping routines on the real template workbooks of Bin/.
+#include "PromptRoteirizado.h"
+#include "dataentry/framework/clsEntDadProxy.h"
+#include "dataentry/framework/mdlAnosPlanilha.h"
+#include "dataentry/framework/mdlEscondeLinhas.h"
+#include "dataentry/framework/mdlZeraPeriodo.h"
+#include "platform/sheet/Workbook.h"
+
+#include <gtest/gtest.h>
+#include <memory>
+
+using bv::sheet::Workbook;
+
+namespace {
+
+std::unique_ptr<Workbook> abre(const char* arquivo)
+{
+    auto wb = std::make_unique<Workbook>();
+    wb->load(QStringLiteral(BV_PROGRAM_DIR "/Bin/") + QLatin1String(arquivo));
+    return wb;
+}
+
+int folha(const Workbook& wb, const QString& nome)
+{
+    const int s = wb.findSheet(nome);
+    EXPECT_GT(s, 0) << nome.toStdString();
+    return s;
+}
+
+const QString ED = QStringLiteral("EntradaDados");
+const QString FC = QStringLiteral("Projeção Fluxo de Caixa");
+
+// The year block of the detailed projections: "Ano I" N (14), years II-V
+// O..R (15..18), total S (19); of the simplified ones: B, C..F, G.
+struct Anos {
+    int ano1, y1, y2;
+};
+constexpr Anos AnosDetalhado{14, 15, 18};
+constexpr Anos AnosSimplificado{2, 3, 6};
+
+void esperaAnos(const Workbook& wb, const QString& nome, Anos a, int p)
+{
+    const int s = folha(wb, nome);
+    for (int k = 0; k < 4; ++k)
+        EXPECT_EQ(wb.isColHidden(s, a.y1 + k), k >= p)
+            << nome.toStdString() << " ano " << k + 2 << " p=" << p;
+    EXPECT_FALSE(wb.isColHidden(s, a.ano1)) << nome.toStdString();
+    EXPECT_EQ(wb.isColHidden(s, a.y2 + 1), p == 0) << nome.toStdString() << " total p=" << p;
+}
+
+} // namespace
+
+// --- years on screen ----------------------------------------------------------------------
+
+TEST(AnosVisualizacao, DetalhadoQuatroParaUmEVoltaEmTodasAsPlanilhasDaListaA)
+{
+    PromptInstalado prompt;
+    auto wb = abre("Detalhado.bwb");
+    AddUni_clsEntDadProxy ed;
+    ASSERT_TRUE(ed.EscondeAnosVisualizacao(*wb, 4));
+    for (const QString& nome : ListaAnosA())
+        esperaAnos(*wb, nome, AnosDetalhado, 4);
+    ASSERT_TRUE(ed.EscondeAnosVisualizacao(*wb, 1));
+    for (const QString& nome : ListaAnosA()) {
+        esperaAnos(*wb, nome, AnosDetalhado, 1);
+        EXPECT_EQ(wb->TextSRC(folha(*wb, nome), 5, 14), "Ano I") << nome.toStdString();
+    }
+    ASSERT_TRUE(ed.EscondeAnosVisualizacao(*wb, 4));
+    for (const QString& nome : ListaAnosA())
+        esperaAnos(*wb, nome, AnosDetalhado, 4);
+    EXPECT_TRUE(prompt->erros.isEmpty());
+}
+
+TEST(AnosVisualizacao, PeriodoZeroMostraTotalNoLugarDoAnoI)
+{
+    PromptInstalado prompt;
+    auto wb = abre("Detalhado.bwb");
+    AddUni_clsEntDadProxy ed;
+    ASSERT_TRUE(ed.EscondeAnosVisualizacao(*wb, 0));
+    const int s = folha(*wb, QStringLiteral("Receitas"));
+    EXPECT_EQ(wb->TextSRC(s, 5, 14), "TOTAL");
+    esperaAnos(*wb, QStringLiteral("Receitas"), AnosDetalhado, 0);
+    // the yearly summary rows stay hidden on screen
+    EXPECT_TRUE(prompt->erros.isEmpty());
+}
+
+TEST(AnosVisualizacao, SimplificadoEscondeOsAnosAlemDoPeriodo)
+{
+    PromptInstalado prompt;
+    auto wb = abre("Simplificado.bwb");
+    AddSimp_clsEntDadProxy ed;
+    ASSERT_TRUE(ed.EscondeAnosVisualizacao(*wb, 2));
+    for (const QString& nome : ListaAnosSimplificado())
+        esperaAnos(*wb, nome, AnosSimplificado, 2);
+    ASSERT_TRUE(ed.EscondeAnosVisualizacao(*wb, 4));
+    for (const QString& nome : ListaAnosSimplificado())
+        esperaAnos(*wb, nome, AnosSimplificado, 4);
+    EXPECT_TRUE(prompt->erros.isEmpty());
+}
+
+TEST(AnosVisualizacao, PlanilhaSemLinhaDeControleNaoMudaNemFicaCorrente)
+{
+    PromptInstalado prompt;
+    auto wb = abre("Detalhado.bwb");
+    const int ed = folha(*wb, ED);
+    wb->SetSheet(1);
+    EXPECT_TRUE(EscAnoVisu(*wb, ed, 0));
+    EXPECT_EQ(wb->Sheet(), 1);
+    EXPECT_FALSE(wb->isColHidden(ed, 15));
+}
+
+TEST(AnosVisualizacao, PlanilhaAusenteERelatadaEAsSeguintesContinuam)
+{
+    PromptInstalado prompt;
+    auto wb = abre("Detalhado.bwb");
+    wb->DeleteSheets(folha(*wb, QStringLiteral("Despesas")));
+    AddUni_clsEntDadProxy ed;
+    EXPECT_FALSE(ed.EscondeAnosVisualizacao(*wb, 1));
+    ASSERT_EQ(prompt->erros.size(), 1);
+    EXPECT_TRUE(prompt->erros[0].numeroAviso.contains("EntDat.EscAnoVisu"))
+        << prompt->erros[0].numeroAviso.toStdString();
+    for (const QString& nome : {QStringLiteral("Equipe"), QStringLiteral("Cenário B")})
+        esperaAnos(*wb, nome, AnosDetalhado, 1);
+}
+
+// --- titles and always hidden rows ---------------------------------------------------------
+
+TEST(Titulos, EscondeEMostraAsLinhasUmEDoisDeTodasAsPlanilhas)
+{
+    PromptInstalado prompt;
+    for (const char* arquivo : {"Detalhado.bwb", "Simplificado.bwb"}) {
+        auto wb = abre(arquivo);
+        std::unique_ptr<AddIn_IEntDadProxy> ed = CriaEntDadProxy(
+            QLatin1String(arquivo) == QLatin1String("Detalhado.bwb") ? "AddUni_clsEntDadProxy"
+                                                                     : "ADDSIMP_clsEntDadProxy");
+        ASSERT_NE(ed, nullptr);
+        wb->SetSheet(3);
+        ASSERT_TRUE(ed->EscondeTituloVisualizacao(*wb, true));
+        EXPECT_EQ(wb->Sheet(), 3);
+        for (int s = 1; s <= wb->NumSheets(); ++s) {
+            EXPECT_TRUE(wb->isRowHidden(s, 1) && wb->isRowHidden(s, 2)) << arquivo << " " << s;
+            EXPECT_FALSE(wb->isRowHidden(s, 3));
+        }
+        ASSERT_TRUE(ed->EscondeTituloVisualizacao(*wb, false));
+        for (int s = 1; s <= wb->NumSheets(); ++s)
+            EXPECT_FALSE(wb->isRowHidden(s, 1) || wb->isRowHidden(s, 2)) << arquivo << " " << s;
+    }
+    EXPECT_TRUE(prompt->erros.isEmpty());
+}
+
+TEST(LinhasOcultas, DetalhadoEscondeAsLinhas42a53DoFluxoDeCaixa)
+{
+    PromptInstalado prompt;
+    auto wb = abre("Detalhado.bwb");
+    wb->SetSheet(2);
+    AddUni_clsEntDadProxy ed;
+    ASSERT_TRUE(ed.EscondeLinhasOcultas(*wb));
+    const int fc = folha(*wb, FC);
+    EXPECT_FALSE(wb->isRowHidden(fc, 41));
+    for (int r = 42; r <= 53; ++r)
+        EXPECT_TRUE(wb->isRowHidden(fc, r)) << r;
+    EXPECT_FALSE(wb->isRowHidden(fc, 54));
+    EXPECT_EQ(wb->Sheet(), 2);
+    EXPECT_TRUE(wb->AutoRecalc());
+}
+
+TEST(LinhasOcultas, PlanilhaInexistenteNaoEscondeNadaERestauraORecalculo)
+{
+    PromptInstalado prompt;
+    auto wb = abre("Detalhado.bwb");
+    wb->SetSheet(4);
+    const QByteArray antes = wb->saveToBytes();
+    for (int s : {-1, 0, wb->NumSheets() + 1}) {
+        EXPECT_TRUE(EscLinOcultas(*wb, s, 42, 53));
+        EXPECT_EQ(wb->Sheet(), 4);
+        EXPECT_TRUE(wb->AutoRecalc());
+    }
+    EXPECT_EQ(wb->saveToBytes(), antes);
+}
+
+// --- clearing beyond the period ----------------------------------------------------------------
+
+TEST(ZeraPeriodo, DetalhadoLimpaSoOsAnosAlemDoPeriodo)
+{
+    PromptInstalado prompt;
+    auto wb = abre("Detalhado.bwb");
+    const int ed = folha(*wb, ED);
+    const int emp = folha(*wb, QStringLiteral("ED - Emprestimos"));
+    const int linhas[] = {88, 105, 112, 131, 140, 154, 180, 200, 201};
+    for (int r : linhas)
+        for (int c = 2; c <= 18; ++c)
+            wb->SetNumberSRC(ed, r, c, r * 100 + c);
+    wb->SetNumberSRC(emp, 4, 15, 7); // loan series: year II in column 15
+    wb->SetNumberSRC(emp, 4, 16, 8);
+    wb->SetNumberSRC(ed, 6, 18, 1); // investments: years II-V in 18..21
+    wb->SetNumberSRC(ed, 6, 19, 2);
+    wb->SetNumberSRC(ed, 87, 57, 3);
+    wb->SetNumberSRC(ed, 88, 18, 0.09); // tax credit of the first fixed cost
+    ASSERT_TRUE(ZeraEDsPerPlan(*wb, 1));
+    for (int r : linhas) {
+        EXPECT_EQ(wb->NumberSRC(ed, r, 13), r * 100 + 13) << r; // month 12
+        EXPECT_EQ(wb->NumberSRC(ed, r, 14), r * 100 + 14) << r; // year II is inside the period
+        for (int c = 15; c <= 17; ++c)
+            EXPECT_TRUE(wb->TextSRC(ed, r, c).isEmpty()) << r << "," << c;
+    }
+    EXPECT_EQ(wb->NumberSRC(emp, 4, 15), 7);
+    EXPECT_TRUE(wb->TextSRC(emp, 4, 16).isEmpty());
+    EXPECT_EQ(wb->NumberSRC(ed, 6, 18), 1);
+    EXPECT_TRUE(wb->TextSRC(ed, 6, 19).isEmpty());
+    EXPECT_TRUE(wb->TextSRC(ed, 87, 57).isEmpty());
+    EXPECT_DOUBLE_EQ(wb->NumberSRC(ed, 88, 18), 0.09);
+}
+
+TEST(ZeraPeriodo, ChavesEPeriodoQuatro)
+{
+    PromptInstalado prompt;
+    auto wb = abre("Detalhado.bwb");
+    const int ed = folha(*wb, ED);
+    struct Caso {
+        const char* chave;
+        int periodo;
+        int linha;
+        bool limpa;
+    } casos[] = {
+        {"ENTMOI", 0, 112, true},     {"ENTMOD", 2, 131, true}, {"ENTCUSVAR", 0, 112, false},
+        {"entrec", 0, 180, false},    {"ENTREC", 3, 201, true}, {"", 4, 112, false},
+        {"DIRETORIA", 0, 112, false},
+    };
+    for (const Caso& c : casos) {
+        for (int col = 14; col <= 17; ++col)
+            wb->SetNumberSRC(ed, c.linha, col, 5);
+        ASSERT_TRUE(ZeraEDsPerPlan(*wb, c.periodo, QLatin1String(c.chave)));
+        EXPECT_EQ(wb->TextSRC(ed, c.linha, 17).isEmpty(), c.limpa) << c.chave;
+        EXPECT_EQ(wb->NumberSRC(ed, c.linha, 14), c.periodo == 0 && c.limpa ? 0 : 5) << c.chave;
+    }
+}
+
+TEST(ZeraPeriodo, SimplificadoReceitasComPeriodoTres)
+{
+    PromptInstalado prompt;
+    auto wb = abre("Simplificado.bwb");
+    const int ed = folha(*wb, ED);
+    for (int c = 1; c <= 14; ++c)
+        wb->SetNumberSRC(ed, 101, c, c);
+    ASSERT_TRUE(SimpZeraEDsPerPlan(*wb, 3, QStringLiteral("ENTREC")));
+    for (int c = 1; c <= 14; ++c)
+        EXPECT_EQ(wb->TextSRC(ed, 101, c).isEmpty(), c == 8 || c == 14) << c;
+}
+
+TEST(ZeraPeriodo, SimplificadoSemChaveLimpaTodosOsBlocos)
+{
+    PromptInstalado prompt;
+    auto wb = abre("Simplificado.bwb");
+    const int ed = folha(*wb, ED);
+    for (int r : {26, 50, 66, 101})
+        for (int c = 1; c <= 14; ++c)
+            wb->SetNumberSRC(ed, r, c, c);
+    ASSERT_TRUE(SimpZeraEDsPerPlan(*wb, 1));
+    for (int r : {26, 50, 66}) {
+        EXPECT_EQ(wb->NumberSRC(ed, r, 4), 4) << r;
+        EXPECT_TRUE(wb->TextSRC(ed, r, 5).isEmpty() && wb->TextSRC(ed, r, 7).isEmpty()) << r;
+        EXPECT_EQ(wb->NumberSRC(ed, r, 8), 8) << r;
+    }
+    EXPECT_EQ(wb->NumberSRC(ed, 101, 5), 5);
+    EXPECT_TRUE(wb->TextSRC(ed, 101, 6).isEmpty());
+    EXPECT_EQ(wb->NumberSRC(ed, 101, 11), 11);
+    EXPECT_TRUE(wb->TextSRC(ed, 101, 12).isEmpty());
+}
+
+TEST(ZeraPeriodo, PlanilhaAusenteERelatada)
+{
+    PromptInstalado prompt;
+    auto wb = abre("Detalhado.bwb");
+    wb->DeleteSheets(folha(*wb, QStringLiteral("ED - Emprestimos")));
+    EXPECT_FALSE(ZeraEDsPerPlan(*wb, 0));
+    ASSERT_EQ(prompt->erros.size(), 1);
+    EXPECT_TRUE(prompt->erros[0].numeroAviso.contains("EDUniversal.ZeraEDsPerPlan"));
+}
+
+// --- products, staff, loans ---------------------------------------------------------------------
+
+TEST(LinhasNaoUsadas, DetalhadoTresProdutosDeDez)
+{
+    PromptInstalado prompt;
+    auto wb = abre("Detalhado.bwb");
+    const int ed = folha(*wb, ED);
+    for (int r : {183, 189, 194, 242, 12 * 4 + 246})
+        wb->SetNumberSRC(ed, r, 3, 9);
+    wb->SetNumberSRC(ed, 182, 3, 9); // product 3 survives
+    ASSERT_TRUE(EscLinCol(*wb, {3, 10}, true, false));
+    const int rec = folha(*wb, QStringLiteral("Receitas"));
+    for (auto [a, b] : {std::pair{7, 16}, {18, 27}, {34, 43}, {45, 54}})
+        for (int r = a; r <= b; ++r)
+            EXPECT_EQ(wb->isRowHidden(rec, r), r >= a + 3) << r;
+    const int cv = folha(*wb, QStringLiteral("Custos de Produção"));
+    EXPECT_FALSE(wb->isRowHidden(cv, 12));
+    EXPECT_TRUE(wb->isRowHidden(cv, 13));
+    EXPECT_FALSE(wb->isRowHidden(cv, 20)); // total row between the blocks
+    for (int r : {183, 189, 194, 242, 12 * 4 + 246})
+        EXPECT_TRUE(wb->TextSRC(ed, r, 3).isEmpty()) << r;
+    EXPECT_EQ(wb->NumberSRC(ed, 182, 3), 9);
+    for (int r = 206; r <= 212; ++r) {
+        EXPECT_EQ(wb->NumberSRC(ed, r, 2), 1) << r;
+        EXPECT_EQ(wb->NumberSRC(ed, r, 3), 0) << r;
+    }
+}
+
+TEST(LinhasNaoUsadas, ProdutosNoMaximoNaoMudamNada)
+{
+    PromptInstalado prompt;
+    auto wb = abre("Detalhado.bwb");
+    const QByteArray antes = wb->saveToBytes();
+    ASSERT_TRUE(EscLinCol(*wb, {10, 10}, true, false));
+    EXPECT_EQ(wb->saveToBytes(), antes);
+}
+
+TEST(LinhasNaoUsadas, EmprestimosPorQuantidade)
+{
+    PromptInstalado prompt;
+    auto wb = abre("Detalhado.bwb");
+    const int ed = folha(*wb, ED);
+    const int fin = folha(*wb, QStringLiteral("FINANCIAMENTO"));
+    struct Caso {
+        int n;
+        int primeiraOculta; // 0: none
+    } casos[] = {{0, 2}, {2, 6}, {5, 0}};
+    for (const Caso& c : casos) {
+        wb->SetNumberSRC(ed, 225, 3, c.n);
+        ASSERT_TRUE(EscLinCol(*wb, {10, 10}, false, true));
+        for (int col = 2; col <= 9; ++col) {
+            const bool oculta = c.n == 0 || (c.primeiraOculta && col >= c.primeiraOculta && col <= 8);
+            EXPECT_EQ(wb->isColHidden(fin, col), oculta) << c.n << " col " << col;
+        }
+    }
+}
+
+TEST(LinhasNaoUsadas, SimplificadoDoisProdutosDeDez)
+{
+    PromptInstalado prompt;
+    auto wb = abre("Simplificado.bwb");
+    const int ed = folha(*wb, ED);
+    wb->SetNumberSRC(ed, 85, 4, 3); // product 2 keeps its costs
+    wb->SetNumberSRC(ed, 86, 4, 3); // product 3 loses them
+    wb->SetTextSRC(ed, 86, 1, QStringLiteral("Pão"));
+    wb->SetNumberSRC(ed, 103, 5, 3);
+    AddSimp_clsEntDadProxy simp;
+    ASSERT_TRUE(SimpEscLinCol(*wb, {2, 10}));
+    const int ven = folha(*wb, QStringLiteral("Vendas"));
+    EXPECT_FALSE(wb->isRowHidden(ven, 7));
+    EXPECT_TRUE(wb->isRowHidden(ven, 8));
+    EXPECT_TRUE(wb->isRowHidden(ven, 15));
+    const int prd = folha(*wb, QStringLiteral("Produção"));
+    for (int r : {7, 8, 18, 19, 51, 52})
+        EXPECT_FALSE(wb->isRowHidden(prd, r)) << r;
+    for (int r : {9, 16, 20, 60})
+        EXPECT_TRUE(wb->isRowHidden(prd, r)) << r;
+    EXPECT_EQ(wb->NumberSRC(ed, 85, 4), 3);
+    EXPECT_TRUE(wb->TextSRC(ed, 86, 4).isEmpty());
+    EXPECT_EQ(wb->TextSRC(ed, 86, 1), "Pão");
+    EXPECT_TRUE(wb->TextSRC(ed, 103, 5).isEmpty());
+}
+
+TEST(LimpaPlanilhasProdutos, FalsoEPastaIntactaNasDuasFamilias)
+{
+    PromptInstalado prompt;
+    for (const char* arquivo : {"Detalhado.bwb", "Simplificado.bwb"}) {
+        auto wb = abre(arquivo);
+        const QByteArray antes = wb->saveToBytes();
+        AddUni_clsEntDadProxy uni;
+        AddSimp_clsEntDadProxy simp;
+        EXPECT_FALSE(uni.LimpaPlanilhasProdutos());
+        EXPECT_FALSE(simp.LimpaPlanilhasProdutos());
+        EXPECT_TRUE(uni.EscondeColunas(*wb, 0));
+        EXPECT_TRUE(simp.EscondeColunas(*wb, 0));
+        EXPECT_EQ(wb->saveToBytes(), antes) << arquivo;
+    }
+}
+
+// --- print copy ---------------------------------------------------------------------------------------
+
+TEST(Impressao, DetalhadoPorPeriodoEDepoisSemAnos)
+{
+    PromptInstalado prompt;
+    auto plano = abre("Detalhado.bwb");
+    const QByteArray original = plano->saveToBytes();
+    Workbook copia;
+    copia.copyAll(*plano);
+    AddUni_clsEntDadProxy ed;
+    ASSERT_TRUE(ed.EscondeAnosPerPlanejamentoImpressao(copia, 2));
+    ed.EscondeLinhasImpressaoPlanilha(copia);
+    ASSERT_TRUE(ed.EscondeAnosImpressao(copia, 2));
+    const int rec = folha(copia, QStringLiteral("Receitas"));
+    for (int c = 15; c <= 19; ++c)
+        EXPECT_TRUE(copia.isColHidden(rec, c)) << c;
+    EXPECT_FALSE(copia.isColHidden(rec, 14));
+    // the plan workbook is not the copy
+    EXPECT_EQ(plano->saveToBytes(), original);
+    EXPECT_TRUE(prompt->erros.isEmpty());
+}
+
+TEST(Impressao, SemAnosComPeriodoZeroDeixaOTotal)
+{
+    PromptInstalado prompt;
+    auto wb = abre("Detalhado.bwb");
+    AddUni_clsEntDadProxy ed;
+    ASSERT_TRUE(ed.EscondeAnosImpressao(*wb, 0));
+    const int s = folha(*wb, QStringLiteral("Despesas"));
+    EXPECT_TRUE(wb->isColHidden(s, 14));
+    EXPECT_FALSE(wb->isColHidden(s, 19));
+}
+
+TEST(Impressao, SemMesesNaoOcultaColunasQuandoOBlocoTerminaAntesDeComecar)
+{
+    PromptInstalado prompt;
+    for (const char* arquivo : {"Detalhado.bwb", "Simplificado.bwb"}) {
+        auto wb = abre(arquivo);
+        std::unique_ptr<AddIn_IEntDadProxy> ed = CriaEntDadProxy(
+            QLatin1String(arquivo) == QLatin1String("Detalhado.bwb") ? "AddUni_clsEntDadProxy"
+                                                                     : "AddSimp_clsEntDadProxy");
+        ASSERT_TRUE(ed->EscondeMesesImpressao(*wb, 1));
+        for (int s = 1; s <= wb->NumSheets(); ++s) {
+            if (wb->SheetName(s) == QLatin1String("Investimentos"))
+                continue;
+            for (int c = 14; c <= 19; ++c)
+                EXPECT_FALSE(wb->isColHidden(s, c))
+                    << arquivo << " " << wb->SheetName(s).toStdString() << " " << c;
+        }
+    }
+}
+
+TEST(Impressao, SimplificadoPorPeriodoMostraOsAnosDoPeriodo)
+{
+    PromptInstalado prompt;
+    auto wb = abre("Simplificado.bwb");
+    AddSimp_clsEntDadProxy ed;
+    ASSERT_TRUE(ed.EscondeAnosPerPlanejamentoImpressao(*wb, 1));
+    ed.EscondeLinhasImpressaoPlanilha(*wb);
+    esperaAnos(*wb, QStringLiteral("Vendas"), AnosSimplificado, 1);
+    // nothing invested: the investment rows go in print
+    const int inv = folha(*wb, QStringLiteral("Investimentos"));
+    EXPECT_TRUE(wb->isRowHidden(inv, 6));
+    EXPECT_TRUE(wb->isRowHidden(inv, 25));
+    EXPECT_TRUE(prompt->erros.isEmpty());
+}
+
+TEST(Impressao, DetalhadoContaOsItensPreenchidosAteOPrimeiroVazio)
+{
+    PromptInstalado prompt;
+    auto wb = abre("Detalhado.bwb");
+    const int ed = folha(*wb, ED);
+    for (int r : {3, 4, 5, 7})
+        wb->SetTextSRC(ed, r, 2, QStringLiteral("Forno"));
+    for (int r = 112; r <= 120; ++r) // nine staff roles
+        wb->SetTextSRC(ed, r, 1, QStringLiteral("Padeiro"));
+    AddUni_clsEntDadProxy uni;
+    uni.EscondeLinhasImpressaoPlanilha(*wb);
+    const int inv = folha(*wb, QStringLiteral("Investimentos"));
+    EXPECT_FALSE(wb->isRowHidden(inv, 7));
+    EXPECT_FALSE(wb->isRowHidden(inv, 10));
+    EXPECT_TRUE(wb->isRowHidden(inv, 11));
+    EXPECT_TRUE(wb->isRowHidden(inv, 57));
+    EXPECT_TRUE(wb->isRowHidden(inv, 61)); // no expansion
+    const int eq = folha(*wb, QStringLiteral("Equipe"));
+    EXPECT_FALSE(wb->isRowHidden(eq, 15));
+    EXPECT_TRUE(wb->isRowHidden(eq, 16));
+    EXPECT_TRUE(wb->isRowHidden(eq, 26));
+    EXPECT_TRUE(wb->isRowHidden(eq, 60));
+    EXPECT_TRUE(wb->isRowHidden(eq, 32)); // no contractor
+}
+
+TEST(Impressao, DetalhadoItensDeInsumoPorProduto)
+{
+    PromptInstalado prompt;
+    auto wb = abre("Detalhado.bwb");
+    const int ed = folha(*wb, ED);
+    for (int k = 0; k < 3; ++k) // product 1: three input items
+        wb->SetTextSRC(ed, 12 * 1 + 246 + k, 1, QStringLiteral("Farinha"));
+    for (int k = 0; k < 8; ++k) // product 2: all eight
+        wb->SetTextSRC(ed, 12 * 2 + 246 + k, 1, QStringLiteral("Açúcar"));
+    ASSERT_TRUE(EscLinDre(*wb, {2, 10}));
+    const int p1 = folha(*wb, QStringLiteral("ProdServ_1"));
+    EXPECT_FALSE(wb->isRowHidden(p1, 17));
+    EXPECT_TRUE(wb->isRowHidden(p1, 18));
+    EXPECT_TRUE(wb->isRowHidden(p1, 22));
+    EXPECT_FALSE(wb->isRowHidden(p1, 46));
+    EXPECT_TRUE(wb->isRowHidden(p1, 47));
+    const int p2 = folha(*wb, QStringLiteral("ProdServ_2"));
+    for (int r = 15; r <= 22; ++r)
+        EXPECT_FALSE(wb->isRowHidden(p2, r)) << r;
+    const int p3 = folha(*wb, QStringLiteral("ProdServ_3")); // beyond the plan's products
+    EXPECT_FALSE(wb->isRowHidden(p3, 15));
+}
+
+TEST(Impressao, SimplificadoEquipeEDespesasPorContagem)
+{
+    PromptInstalado prompt;
+    struct Caso {
+        int cargos, terceiros, despesas;
+        std::vector<int> visiveis, ocultas; // rows of "Equipe"
+        bool despesasIntactas;
+    } casos[] = {
+        {3, 0, 0, {7, 9}, {10, 26, 29, 33}, false},
+        {12, 2, 5, {7, 26, 29, 30}, {31, 33}, true},
+    };
+    for (const Caso& c : casos) {
+        auto wb = abre("Simplificado.bwb");
+        const int ed = folha(*wb, ED);
+        for (int k = 0; k < c.cargos; ++k)
+            wb->SetTextSRC(ed, 26 + k, 1, QStringLiteral("Cargo"));
+        for (int k = 0; k < c.terceiros; ++k)
+            wb->SetTextSRC(ed, 50 + k, 1, QStringLiteral("Terceiro"));
+        for (int k = 0; k < c.despesas; ++k)
+            wb->SetTextSRC(ed, 74 + k, 1, QStringLiteral("Despesa"));
+        const int desp = folha(*wb, QStringLiteral("Despesas"));
+        wb->SetSheet(desp);
+        wb->SetRowHidden(21, 21, true); // left from an earlier shaping
+        AddSimp_clsEntDadProxy simp;
+        ASSERT_TRUE(simp.EscondeLinhasImpressaoPlanilha(*wb));
+        const int eq = folha(*wb, QStringLiteral("Equipe"));
+        for (int r : c.visiveis)
+            EXPECT_FALSE(wb->isRowHidden(eq, r)) << c.cargos << " " << r;
+        for (int r : c.ocultas)
+            EXPECT_TRUE(wb->isRowHidden(eq, r)) << c.cargos << " " << r;
+        // five additional expenses: "Despesas" is left as it was
+        EXPECT_EQ(wb->isRowHidden(desp, 21), true);
+        EXPECT_EQ(wb->isRowHidden(desp, 19), !c.despesasIntactas);
+    }
+    EXPECT_TRUE(prompt->erros.isEmpty());
+}
+
+TEST(Impressao, FalhaNaContagemDeDespesasERelatadaSemEscapar)
+{
+    PromptInstalado prompt;
+    auto wb = abre("Detalhado.bwb");
+    wb->DeleteSheets(folha(*wb, QStringLiteral("Despesas")));
+    AddUni_clsEntDadProxy uni;
+    EXPECT_FALSE(uni.EscondeLinhasImpressaoPlanilha(*wb));
+    ASSERT_FALSE(prompt->erros.isEmpty());
+    EXPECT_TRUE(prompt->erros.back().numeroAviso.contains("EDUniversal.EscLinImpressao"))
+        << prompt->erros.back().numeroAviso.toStdString();
+}
