@@ -494,6 +494,21 @@ QStringList ListaFontes()
         vistos.insert(chave);
         nomes.append(f);
     }
+    // Plans name the usual office fonts (the body text is Arial). Where a
+    // metric-compatible family stands in for one of them, the name is offered
+    // as it stands in the text, so that the combo shows the text's font.
+    const std::pair<const char*, const char*> substitutos[] = {
+        {"Arial", "Liberation Sans"},
+        {"Times New Roman", "Liberation Serif"},
+        {"Courier New", "Liberation Mono"},
+    };
+    for (const auto& [nome, substituto] : substitutos) {
+        const QString n = QString::fromLatin1(nome);
+        if (!vistos.contains(n.toCaseFolded()) && vistos.contains(QString::fromLatin1(substituto).toCaseFolded())) {
+            vistos.insert(n.toCaseFolded());
+            nomes.append(n);
+        }
+    }
     return nomes;
 }
 

@@ -493,3 +493,15 @@ TEST(EditorTexto, MenuDoTopicoEComandosDeFormatacao)
 }
 
 } // namespace
+
+// Arial, the body font of the plans, is offered where Liberation Sans stands
+// in for it, so the font combo can show the text's own font.
+TEST(Acoes, FontesDoEscritorioComSubstitutoMetrico)
+{
+    const QStringList fontes = ListaFontes();
+    if (!fontes.contains(QStringLiteral("Liberation Sans")))
+        GTEST_SKIP() << "Liberation fonts are not installed";
+    EXPECT_EQ(fontes.count(QStringLiteral("Arial")), 1);
+    EXPECT_TRUE(QFontInfo(QFont(QStringLiteral("Arial"))).family() == QStringLiteral("Arial") ||
+                QFontInfo(QFont(QStringLiteral("Arial"))).family() == QStringLiteral("Liberation Sans"));
+}

@@ -52,8 +52,16 @@ QList<QTextBlock> selectedBlocks(const QTextCursor& c)
 {
     QList<QTextBlock> out;
     const QTextDocument* doc = c.document();
-    QTextBlock b = doc->findBlock(c.selectionStart());
-    const QTextBlock last = doc->findBlock(c.selectionEnd());
+    // While the editor rebuilds its document (setPlainText over a table) its
+    // cursor is detached, with no document and position -1: no block then.
+    if (!doc)
+        return out;
+    QTextBlock b = doc->findBlock(std::max(0, c.selectionStart()));
+    if (!b.isValid())
+        b = doc->begin();
+    QTextBlock last = doc->findBlock(std::max(0, c.selectionEnd()));
+    if (!last.isValid() || last.blockNumber() < b.blockNumber())
+        last = b;
     for (; b.isValid(); b = b.next()) {
         out << b;
         if (b == last)
@@ -455,6 +463,8 @@ void RichTextControl::mergeBlock(const std::function<void(QTextBlockFormat&)>& c
 int RichTextControl::alignment() const
 {
     const auto blocks = selectedBlocks(cursor());
+    if (blocks.isEmpty())
+        return 0;
     const int first = alignmentCode(blocks.first().blockFormat().alignment());
     for (const auto& b : blocks)
         if (alignmentCode(b.blockFormat().alignment()) != first)
@@ -470,6 +480,8 @@ void RichTextControl::setAlignment(int code)
 int RichTextControl::leftIndent() const
 {
     const auto blocks = selectedBlocks(cursor());
+    if (blocks.isEmpty())
+        return 0;
     const int first = layoutToTwips(blocks.first().blockFormat().leftMargin());
     for (const auto& b : blocks)
         if (layoutToTwips(b.blockFormat().leftMargin()) != first)

@@ -62,7 +62,10 @@ inline constexpr int kMaxTabStops = 14;
 // paragraph formats, tables addressed by id, pictures and the page model.
 // Positions and lengths count characters of the document; lengths are twips.
 // It works either on a document of its own or on a QTextEdit's document and
-// cursor.
+// cursor. Over a QTextEdit, the selection queries must not run from inside
+// the editor's own change signals while it replaces its whole content
+// (setPlainText, clear): its cursor is invalid then. Defer them to the event
+// loop, as the text pane does.
 class RichTextControl {
 public:
     RichTextControl();
