@@ -517,8 +517,14 @@ void TMain::PlanoSalvarComo()
             return;
         }
         QString destino = sel.Path;
-        if (QFileInfo(destino).suffix().isEmpty())
+        if (QFileInfo(destino).suffix().isEmpty()) {
             destino += QStringLiteral(".plnx");
+            // The dialog asked about the name as typed; the name with the
+            // plan's extension may be another, existing file.
+            if (destino != m_plano->Path() && ArquivoExiste(destino) &&
+                !ValidaArquivoPlano(destino, false, true, true))
+                return;
+        }
         bool ok = false;
         if (destino == m_plano->Path()) {
             ok = PlanoSalvar(false);

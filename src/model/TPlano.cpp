@@ -374,6 +374,17 @@ bool TPlano::SalvarComo(const QString& novoCaminho)
     const QString stampAntigo = m_tstamp;
     bool ok = false;
     try {
+        // A plan that another program has open is never replaced under it:
+        // that program would go on writing to a file nobody sees again.
+        if (QFileInfo::exists(caminhoFinal)) {
+            try {
+                bv::db::Database::open(caminhoFinal, bv::db::OpenMode::Exclusive).close();
+            } catch (const bv::db::Error& e) {
+                if (e.number() == bv::db::err::TableLockedExclusive)
+                    throw;
+                // Not a plan file: the user chose to replace it.
+            }
+        }
         QFile::remove(temporario);
         // The copy carries every row of the current file: topics outside the
         // summary and rows of other templates stay with the plan.

@@ -147,6 +147,33 @@ TEST_F(FecharTeste, SalvarComoQueFalhaMantemArquivoEStatus)
     EXPECT_NE(bytes(caminho), antigo);
 }
 
+// A name typed without the extension names another file once ".plnx" is
+// added: an existing one is replaced only after the question.
+TEST_F(FecharTeste, SalvarComoSemExtensaoPerguntaAntesDeSubstituir)
+{
+    editaTexto(QStringLiteral("Pendente"));
+    const QString existente = pasta.filePath(QStringLiteral("Copia.plnx"));
+    {
+        QFile f(existente);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write("plano de outra pessoa");
+    }
+    janelas.arquivos.push_back(pasta.filePath(QStringLiteral("Copia")));
+    prompt->caixas.clear();
+    prompt->respostas.push_back(Resposta::Nao);
+    main->PlanoSalvarComo();
+    ASSERT_EQ(prompt->caixas.size(), 1);
+    EXPECT_TRUE(prompt->caixas[0].texto.contains(QStringLiteral("já existe")));
+    EXPECT_EQ(main->Plano()->Path(), caminho);
+    EXPECT_EQ(bytes(existente), QByteArray("plano de outra pessoa"));
+
+    janelas.arquivos.push_back(pasta.filePath(QStringLiteral("Copia")));
+    prompt->respostas.push_back(Resposta::Sim);
+    main->PlanoSalvarComo();
+    EXPECT_EQ(main->Plano()->Path(), existente);
+    EXPECT_NE(bytes(existente), QByteArray("plano de outra pessoa"));
+}
+
 TEST_F(FecharTeste, FecharSemPlanoRespondeVerdadeiro)
 {
     ASSERT_TRUE(main->PlanoFechar());

@@ -251,3 +251,21 @@ TEST_F(PlanoTeste, SalvarComoQueFalhaNaoTocaNoDestinoEFicaNoArquivoAntigo)
     EXPECT_EQ(bd.scalar(QStringLiteral("select infval from Informacao where TopCod = 2")).toString(),
               QStringLiteral("ok"));
 }
+
+// "Salvar como" onto a plan that another program has open fails and leaves
+// that plan alone; the current plan goes on with its own file.
+TEST_F(PlanoTeste, SalvarComoSobrePlanoAbertoEmOutroProgramaFalha)
+{
+    const QString caminho = criaPlano();
+    const QString outro = criaPlano(QStringLiteral("Outro"));
+    const QByteArray antes = BytesArquivo(outro);
+    bv::db::Database outroPrograma = bv::db::Database::open(outro, bv::db::OpenMode::Exclusive);
+    auto plano = abre(caminho);
+    plano->DefineLeitorEntradaDados([] { return std::optional<QString>(); });
+
+    EXPECT_FALSE(plano->SalvarComo(outro));
+    EXPECT_EQ(prompt->erros.size(), 1);
+    EXPECT_EQ(QFileInfo(plano->Path()).fileName(), QFileInfo(caminho).fileName());
+    outroPrograma.close();
+    EXPECT_EQ(BytesArquivo(outro), antes);
+}
