@@ -179,6 +179,16 @@ void AplicacaoPrincipal::Editar_Colar() { m_main.Editar_Colar(); }
 void AplicacaoPrincipal::Editar_Limpar() { m_main.Editar_Limpar(); }
 void AplicacaoPrincipal::Editar_SelTudo() { m_main.Editar_SelTudo(); }
 void AplicacaoPrincipal::Editar_Localizar() { m_main.Editar_Localizar(); }
+
+void AplicacaoPrincipal::EditarTelaCheia(bool ativar)
+{
+    if (!m_janela || !m_main.PlanoAberto())
+        return;
+    if (ativar)
+        m_janela->DestroiPaineisEdicao();
+    else
+        m_janela->criaPaineisEdicao();
+}
 void AplicacaoPrincipal::Editar_Substituir() { m_main.Editar_Substituir(); }
 
 void AplicacaoPrincipal::ItemStatusEdicao(int status)

@@ -66,6 +66,9 @@ public:
     void NavegadorFecharAll() override;
     // Find and replace (the commands' ids belong to the window).
     void Editar_Localizar() override;
+    // Full screen: the docking panes go away so that the editor fills the
+    // window; off, they come back with their forms as they were.
+    void EditarTelaCheia(bool ativar) override;
     void Editar_Substituir() override;
 
     // --- IJanelasPlano

@@ -85,6 +85,9 @@ void TControleInterface::AtualizaComandos()
         defineVisivel(id, p);
     defineVisivel(300, p);
     defineHabilitada(301, p);
+    // A plan opens with its panes: full screen never outlives a plan.
+    if (!p)
+        defineMarcada(301, false);
     defineVisivel(4, p);
     for (int id : {407, 400, 401, 404, 402})
         defineVisivel(id, p);

@@ -19,6 +19,7 @@
 #include "shell/mdlCommandBars.h"
 
 #include <QApplication>
+#include <QDockWidget>
 #include <QImage>
 #include <QLineEdit>
 #include <QMenu>
@@ -310,4 +311,24 @@ TEST_F(JanelaPlano, PlanilhaMenuDeContextoEPausaDaConsistencia)
     QTest::keyClick(tabela, Qt::Key_5);
     EXPECT_EQ(inicios.count(), 1);
     EXPECT_FALSE(aplicacao->TimerConsistencia().isActive());
+}
+
+// "Tela Inteira" (F9) takes the docking panes away and gives them back with
+// the navigator as it was.
+TEST_F(JanelaPlano, TelaInteiraTiraEDevolveOsPaineis)
+{
+    ASSERT_TRUE(main->AplicacaoInicializa(caminho));
+    const int nos = qobject_cast<frmNavegador*>(janela->FormNavegador())->Quantidade();
+    ASSERT_NE(janela->Painel(1), nullptr);
+    janela->ExecutaAcao(301);
+    EXPECT_TRUE(AcaoComando(301)->isChecked());
+    for (int id : {1, 2, 4, 5, 6})
+        EXPECT_EQ(janela->Painel(id), nullptr) << id;
+    janela->ExecutaAcao(301);
+    EXPECT_FALSE(AcaoComando(301)->isChecked());
+    ASSERT_NE(janela->Painel(1), nullptr);
+    auto* navegador = qobject_cast<frmNavegador*>(janela->FormNavegador());
+    ASSERT_NE(navegador, nullptr);
+    EXPECT_EQ(navegador->Quantidade(), nos);
+    EXPECT_EQ(janela->Painel(1)->widget(), janela->FormNavegador());
 }
