@@ -692,7 +692,7 @@ std::vector<NoNavegador> TMain::NosDoSumario()
     for (const auto& linha : *s) {
         NoNavegador no;
         no.chave = linha->Key();
-        no.titulo = linha->Titulo();
+        no.titulo = linha->TituloCompleto();
         no.statusEdicao = linha->StatusEdicao().toInt();
         // The nearest ascendant that the summary holds.
         std::shared_ptr<TItem> pai = linha->ItemModelo() ? linha->ItemModelo()->Pai() : nullptr;

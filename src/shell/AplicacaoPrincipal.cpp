@@ -252,7 +252,7 @@ void AplicacaoPrincipal::InterfaceAtualizaNavegador()
     const ItemSumarioVista v = vista(*l);
     m_janela->ControleInterface().InterfaceAtualizaNavegador(v, true);
     if (frmNavegador* n = navegador())
-        n->AtualizaNo(v.OrdemSumario, v.StatusEdicao, v.Titulo);
+        n->AtualizaNo(v.OrdemSumario, v.StatusEdicao, v.TituloCompleto);
 }
 
 void AplicacaoPrincipal::ShowMsg(const QString& mensagem)

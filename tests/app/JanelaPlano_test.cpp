@@ -6,6 +6,7 @@
 #include "foundation/ArquivosRecentes.h"
 #include "foundation/Pastas.h"
 #include "model/NovoPlano.h"
+#include "model/TItem.h"
 #include "model/TPlano.h"
 #include "panes/DialogoLocalizar.h"
 #include "panes/frmEdicaoPlanilha.h"
@@ -331,4 +332,24 @@ TEST_F(JanelaPlano, TelaInteiraTiraEDevolveOsPaineis)
     ASSERT_NE(navegador, nullptr);
     EXPECT_EQ(navegador->Quantidade(), nos);
     EXPECT_EQ(janela->Painel(1)->widget(), janela->FormNavegador());
+}
+
+// A renamed topic shows its own title and the template's in the navigator,
+// the same after a load and after a status change.
+TEST_F(JanelaPlano, NavegadorMostraOTituloCompleto)
+{
+    ASSERT_TRUE(main->AplicacaoInicializa(caminho));
+    const int t = primeiroTexto();
+    ASSERT_GT(t, 0);
+    ASSERT_TRUE(main->NavegadorMoverPara(t + 1));
+    auto linha = main->Sumario()->Item(t);
+    const QString modelo = linha->Titulo();
+    linha->ItemPlano()->SetTitulo(QStringLiteral("Nossa missão"));
+    const QString completo = QStringLiteral("Nossa missão [%1]").arg(modelo);
+    ASSERT_EQ(linha->TituloCompleto(), completo);
+    auto* navegador = qobject_cast<frmNavegador*>(janela->FormNavegador());
+    ASSERT_TRUE(main->NavegadorMoverPara(t));
+    EXPECT_EQ(navegador->No(t)->text(0), completo);
+    janela->ExecutaAcao(211); // concluded
+    EXPECT_EQ(navegador->No(t)->text(0), completo);
 }
