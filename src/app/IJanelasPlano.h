@@ -16,6 +16,8 @@ struct NoNavegador {
     QString chavePai;   // key of the parent node; empty for a root node
     QString titulo;     // plain text, never markup
     int statusEdicao = 2;
+    QString classe;        // "T" text, "P" spreadsheet, "E" data entry
+    bool cabecalho = false; // a heading of the outline (template item type "P")
 };
 
 // The edit commands as the panes carry them out.

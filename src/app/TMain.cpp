@@ -693,6 +693,8 @@ std::vector<NoNavegador> TMain::NosDoSumario()
         NoNavegador no;
         no.chave = linha->Key();
         no.titulo = linha->TituloCompleto();
+        no.classe = linha->Classe();
+        no.cabecalho = linha->Tipo() == QStringLiteral("P");
         no.statusEdicao = linha->StatusEdicao().toInt();
         // The nearest ascendant that the summary holds.
         std::shared_ptr<TItem> pai = linha->ItemModelo() ? linha->ItemModelo()->Pai() : nullptr;

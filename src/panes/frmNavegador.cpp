@@ -1,6 +1,7 @@
 #include "panes/frmNavegador.h"
 
 #include <QHash>
+#include <QIcon>
 #include <QTreeWidget>
 #include <QVBoxLayout>
 
@@ -32,6 +33,41 @@ frmNavegador::frmNavegador(QWidget* parent) : QWidget(parent), m_arvore(new QTre
     });
 }
 
+int frmNavegador::ImagemNo(const QString& classe, bool cabecalho)
+{
+    if (classe == QLatin1String("T"))
+        return cabecalho ? 20006 : 20002;
+    if (classe == QLatin1String("P"))
+        return cabecalho ? 20005 : 20003;
+    if (classe == QLatin1String("E"))
+        return 20004;
+    return 0;
+}
+
+namespace {
+// The theme's pictures for the node images; a heading shows a folder of
+// its kind.
+QIcon iconeImagem(int imagem)
+{
+    const auto tema = [](const char* nome, const char* reserva) {
+        return QIcon::fromTheme(QLatin1String(nome), QIcon::fromTheme(QLatin1String(reserva)));
+    };
+    switch (imagem) {
+    case 20002:
+        return tema("x-office-document", "text-x-generic");
+    case 20003:
+        return tema("x-office-spreadsheet", "text-x-generic");
+    case 20004:
+        return tema("view-form", "document-edit");
+    case 20005:
+    case 20006:
+        return tema("folder-documents", "folder");
+    default:
+        return QIcon();
+    }
+}
+} // namespace
+
 bool frmNavegador::Carrega(const std::vector<NoNavegador>& nos)
 {
     m_programatico = true;
@@ -47,6 +83,9 @@ bool frmNavegador::Carrega(const std::vector<NoNavegador>& nos)
         no->setToolTip(0, n.titulo);
         no->setData(0, PapelChave, n.chave);
         no->setData(0, PapelPosicao, posicao);
+        const int imagem = ImagemNo(n.classe, n.cabecalho);
+        no->setData(0, PapelImagem, imagem);
+        no->setIcon(0, iconeImagem(imagem));
         aplicaStatus(no, n.statusEdicao);
         porChave.insert(n.chave, no);
         m_nos.push_back(no);

@@ -19,6 +19,10 @@ public:
     static constexpr int PapelStatus = Qt::UserRole + 2;
     static constexpr int PapelPosicao = Qt::UserRole + 3;
     static constexpr int PapelNegrito = Qt::UserRole + 4;
+    // The image of the node: 20002 text, 20003 spreadsheet, 20004 data
+    // entry, 20005 and 20006 the spreadsheet and text headings; 0 none.
+    static constexpr int PapelImagem = Qt::UserRole + 5;
+    static int ImagemNo(const QString& classe, bool cabecalho);
 
     explicit frmNavegador(QWidget* parent = nullptr);
     QTreeWidget* tNavegador() const { return m_arvore; }

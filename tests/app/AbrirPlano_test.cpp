@@ -45,12 +45,18 @@ TEST_F(AppTeste, NosDoNavegadorTemPaiAnterior)
 {
     ASSERT_TRUE(main->PlanoAbrirRecentFile(criaPlano()));
     QStringList vistas;
+    int cabecalhos = 0;
+    long k = 0;
     for (const NoNavegador& no : janelas.nos) {
         if (!no.chavePai.isEmpty()) {
             EXPECT_TRUE(vistas.contains(no.chavePai)) << no.titulo.toStdString();
         }
         vistas << no.chave;
+        // Each node knows its topic's class for its image.
+        EXPECT_EQ(no.classe, main->Sumario()->Item(++k)->Classe()) << no.titulo.toStdString();
+        cabecalhos += no.cabecalho ? 1 : 0;
     }
+    EXPECT_GT(cabecalhos, 0);
 }
 
 TEST_F(AppTeste, AbrirOMesmoCaminhoNadaMuda)

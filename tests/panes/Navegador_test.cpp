@@ -85,3 +85,31 @@ TEST(Navegador, CliqueERecolhimentoAvisamAPosicao)
     EXPECT_TRUE(n.No(2)->isExpanded());
     EXPECT_EQ(recolhido.size(), 1);
 }
+
+// Each node shows the image of its topic's class, a heading its own.
+TEST(NavegadorImagens, ImagemPorClasseECabecalho)
+{
+    struct Caso {
+        const char* classe;
+        bool cabecalho;
+        int imagem;
+    };
+    const Caso casos[] = {{"T", true, 20006}, {"T", false, 20002}, {"P", true, 20005},
+                          {"P", false, 20003}, {"E", true, 20004}, {"E", false, 20004},
+                          {"X", false, 0}};
+    std::vector<NoNavegador> nos;
+    int k = 0;
+    for (const Caso& c : casos) {
+        EXPECT_EQ(frmNavegador::ImagemNo(QLatin1String(c.classe), c.cabecalho), c.imagem) << c.classe;
+        NoNavegador n;
+        n.chave = QStringLiteral("%1T.").arg(++k);
+        n.titulo = QStringLiteral("Tópico %1").arg(k);
+        n.classe = QLatin1String(c.classe);
+        n.cabecalho = c.cabecalho;
+        nos.push_back(n);
+    }
+    frmNavegador navegador;
+    ASSERT_TRUE(navegador.Carrega(nos));
+    for (int i = 1; i <= k; ++i)
+        EXPECT_EQ(navegador.No(i)->data(0, frmNavegador::PapelImagem).toInt(), casos[i - 1].imagem) << i;
+}
