@@ -9,6 +9,9 @@ namespace {
 
 const QString Prefixo = QStringLiteral("$pbkdf2-sha256$");
 constexpr int Iteracoes = 60000;
+// A stored count above this is not one we wrote: refused, so that a crafted
+// file cannot hold the password prompt for minutes.
+constexpr int IteracoesMaximas = 10 * Iteracoes;
 constexpr int TamanhoSal = 16;
 constexpr int TamanhoChave = 32;
 
@@ -50,7 +53,7 @@ bool separa(const QString& armazenada, Partes& p)
         return false;
     bool ok = false;
     p.iteracoes = campos[0].toInt(&ok);
-    if (!ok || p.iteracoes < 1)
+    if (!ok || p.iteracoes < 1 || p.iteracoes > IteracoesMaximas)
         return false;
     p.sal = QByteArray::fromBase64(campos[1].toLatin1());
     p.chave = QByteArray::fromBase64(campos[2].toLatin1());
@@ -95,7 +98,7 @@ bool Confere(const QString& digitada, const QString& armazenada)
         return true;
     Partes p;
     if (!separa(armazenada, p))
-        return digitada.toUpper() == armazenada.toUpper();
+        return iguais(normaliza(digitada), normaliza(armazenada)); // an older plan's clear text
     return iguais(pbkdf2(normaliza(digitada), p.sal, p.iteracoes), p.chave);
 }
 

@@ -17,8 +17,8 @@ ServicosShell padrao()
     s.AbreArquivo = [](const QString& caminho) {
         const QFileInfo fi(caminho);
         if (!fi.exists()) {
-            MsgBox(QStringLiteral("O arquivo %1 não foi encontrado. Ele foi apagado ou a instalação do "
-                                  "software não foi concluída corretamente.")
+            MsgBox(QStringLiteral("O arquivo %1 não foi encontrado.\n\nEste arquivo foi apagado ou a "
+                                  "instalação do software não foi concluída com sucesso.")
                        .arg(QDir::toNativeSeparators(caminho)),
                    Botoes::Ok, Icone::Critico, QStringLiteral("Atenção"));
             return;

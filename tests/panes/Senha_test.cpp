@@ -35,3 +35,18 @@ TEST(Senha, OutraCaixaAceitaErradaAvisaECancelarDaE)
     d.bcancela()->click();
     EXPECT_EQ(d.F_Resultado, QStringLiteral("E"));
 }
+
+// A stored hash with an absurd iteration count is not ours: it is not taken
+// as protected and the right password against it does not start an endless
+// derivation.
+TEST(Senha, ContagemDeIteracoesAbsurdaERecusada)
+{
+    const QString boa = SenhaPlano::Protege(QStringLiteral("segredo"));
+    ASSERT_TRUE(SenhaPlano::Confere(QStringLiteral("SEGREDO"), boa));
+    QStringList partes = boa.split(QLatin1Char('$'));
+    ASSERT_EQ(partes.size(), 5); // "", "pbkdf2-sha256", count, salt, key
+    partes[2] = QStringLiteral("2000000000");
+    const QString forjada = partes.join(QLatin1Char('$'));
+    EXPECT_FALSE(SenhaPlano::Protegida(forjada));
+    EXPECT_FALSE(SenhaPlano::Confere(QStringLiteral("segredo"), forjada));
+}

@@ -126,3 +126,15 @@ TEST(Sobre, ExibirCreditosAumentaACaixaEANovaCaixaVoltaPequena)
 }
 
 } // namespace
+
+// A missing document is explained to the user and nothing is started.
+TEST(ServicosShellPadrao, DocumentoAusenteAvisa)
+{
+    PromptInstalado prompt;
+    Servicos().AbreArquivo(QStringLiteral("/nao/existe/Guia do Usuário.pdf"));
+    ASSERT_EQ(prompt->caixas.size(), 1);
+    EXPECT_EQ(prompt->caixas[0].titulo, QStringLiteral("Atenção"));
+    EXPECT_EQ(prompt->caixas[0].texto,
+              QStringLiteral("O arquivo /nao/existe/Guia do Usuário.pdf não foi encontrado.\n\nEste arquivo foi "
+                             "apagado ou a instalação do software não foi concluída com sucesso."));
+}
