@@ -132,6 +132,38 @@ TEST_F(ComandosTeste, EditWithMoreProductsSavesAndReopens)
     EXPECT_EQ(plano->Nome(), QStringLiteral("Novo título"));
 }
 
+// Fewer products: Yes saves, closes and reopens the plan with the new
+// count (read back from the file); No keeps the count and reopens nothing.
+TEST_F(ComandosTeste, EditWithFewerProductsAsksThenReopens)
+{
+    DialogosPlano dialogos(bd, nullptr);
+    dialogos.ExecutaPropriedades = [this](Plncadma& d) {
+        d.tPlnPath->setText(pasta.path());
+        d.tPlnQtdPro->setText(QStringLiteral("4"));
+        d.bOk->click();
+    };
+    ASSERT_TRUE(PlanoNovo(amb, dialogos, QStringLiteral("UNIVERSAL")));
+    ASSERT_EQ(abertos.size(), 1);
+    dialogos.ExecutaPropriedades = [](Plncadma& d) {
+        d.tPlnQtdPro->setText(QStringLiteral("2"));
+        d.bOk->click();
+    };
+
+    prompt->respostas.push_back(Resposta::Nao);
+    ASSERT_TRUE(PlanoEditar(amb, dialogos));
+    EXPECT_EQ(abertos.size(), 1);
+    EXPECT_EQ(plano->QTDProdutos(), 4);
+
+    prompt->caixas.clear();
+    prompt->respostas.push_back(Resposta::Sim);
+    ASSERT_TRUE(PlanoEditar(amb, dialogos));
+    ASSERT_EQ(prompt->caixas.size(), 1);
+    EXPECT_TRUE(prompt->caixas[0].texto.startsWith(QStringLiteral("Você diminuiu a ")));
+    EXPECT_EQ(abertos.size(), 2);
+    ASSERT_TRUE(plano);
+    EXPECT_EQ(plano->QTDProdutos(), 2);
+}
+
 TEST_F(ComandosTeste, AFailedSaveBeforeReopeningKeepsThePlanOpen)
 {
     DialogosPlano dialogos(bd, nullptr);
