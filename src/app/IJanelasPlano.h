@@ -4,6 +4,8 @@
 // workbook editors, the data-entry host, the guidance and example panes and
 // the dialogs it opens. The shell implements it over the real windows; the
 // tests implement it headless. Nothing here includes a widget header.
+#include "model/TInconsistencia.h"
+
 #include <QByteArray>
 #include <QString>
 #include <optional>
@@ -109,4 +111,8 @@ public:
     virtual void RelogioConsistencia(bool /*reinicia*/) {}
     // The data-entry host pane, enabled or disabled with the other editors.
     virtual void EntradaDadosHabilita(bool /*habilitar*/) {}
+    // The inconsistency report: shows the list of the last check and answers
+    // how many inconsistencies it holds; MostraAvisos brings it forward.
+    virtual int AtualizaAvisos(const TInconsistencia& lista) { return ContaInconsistencias(lista); }
+    virtual void MostraAvisos() {}
 };

@@ -1052,11 +1052,39 @@ void TMain::PausaConsistenciaED()
         m_janelas->RelogioConsistencia(false);
 }
 
-bool TMain::ConsisteEntradaDeDados(bool, bool)
+bool TMain::ConsisteEntradaDeDados(bool P_Silencioso, bool P_ApenasEDAtual)
 {
-    // The data-entry screens bring their own checks; without them there is
-    // nothing inconsistent to report.
-    return true;
+    IJanelasPlano* j = m_janelas;
+    bool resposta = false;
+    {
+        Ampulheta ampulheta(j);
+        try {
+            // The screens run their checks silently and every finding goes
+            // into the list; the report pane shows it and counts them.
+            AddIn_IEntDadProxy* contrato = m_dao ? m_dao->EntradasDeDados() : nullptr;
+            std::unique_ptr<TInconsistencia> lista;
+            if (contrato)
+                lista = P_ApenasEDAtual ? contrato->ConsisteED(true) : contrato->ConsisteTodasED();
+            if (!lista)
+                lista = std::make_unique<TInconsistencia>();
+            const int n = j ? j->AtualizaAvisos(*lista) : ContaInconsistencias(*lista);
+            if (n < 1) {
+                resposta = true;
+            } else if (P_Silencioso) {
+                if (P_ApenasEDAtual && j)
+                    j->MostraAvisos();
+            } else {
+                resposta = MsgBox(QStringLiteral("O documento possui pelo menos %1 inconsistências. As Projeções "
+                                                 "Financeiras podem apresentar erros ou informações distorcidadas."
+                                                 "\n\nDeseja continuar assim mesmo?")
+                                      .arg(n),
+                                  Botoes::SimNao, Icone::Pergunta, TituloAtencao) == Resposta::Sim;
+            }
+        } catch (const std::exception& e) {
+            ErroClasse(QStringLiteral("ConsED"), 0, NumeroErro(e));
+        }
+    }
+    return resposta;
 }
 
 bool TMain::ConsisteTodasEntradaDeDados(const QString& P_Acao)

@@ -20,3 +20,12 @@ std::shared_ptr<TItemInconsistencia> TInconsistencia::Item(long P_Item) const
                            QStringLiteral("Posição fora da lista de inconsistências"));
     return m_itens[static_cast<size_t>(P_Item - 1)];
 }
+
+int ContaInconsistencias(const TInconsistencia& lista)
+{
+    int n = 0;
+    for (long k = 1; k <= lista.Count(); ++k)
+        if (lista.Item(k)->ImageIndex == 3)
+            ++n;
+    return n;
+}

@@ -25,3 +25,6 @@ public:
 private:
     std::vector<std::shared_ptr<TItemInconsistencia>> m_itens; // position 1 first
 };
+
+// The findings of a list (its entries of image 3), not its topic headings.
+int ContaInconsistencias(const TInconsistencia& lista);

@@ -113,6 +113,37 @@ AplicacaoPrincipal::AplicacaoPrincipal(TMain& main) : m_main(main)
     });
 }
 
+int AplicacaoPrincipal::AtualizaAvisos(const TInconsistencia& lista)
+{
+    // The report as a tree: each topic heading with its findings below it.
+    auto* arvore = m_janela && m_janela->FormAvisos()
+                       ? m_janela->FormAvisos()->findChild<QTreeWidget*>(QStringLiteral("tAvisos"))
+                       : nullptr;
+    if (arvore) {
+        arvore->clear();
+        QTreeWidgetItem* topico = nullptr;
+        for (long k = 1; k <= lista.Count(); ++k) {
+            const auto& e = lista.Item(k);
+            if (e->ImageIndex == 1) {
+                topico = new QTreeWidgetItem(arvore, {e->Descricao});
+                continue;
+            }
+            if (topico)
+                new QTreeWidgetItem(topico, {e->Descricao});
+            else
+                new QTreeWidgetItem(arvore, {e->Descricao});
+        }
+        arvore->expandAll();
+    }
+    return ContaInconsistencias(lista);
+}
+
+void AplicacaoPrincipal::MostraAvisos()
+{
+    if (m_janela)
+        m_janela->MostraPainel(5);
+}
+
 void AplicacaoPrincipal::EntradaDadosHabilita(bool habilitar)
 {
     if (frmEdicaoED* h = entradaDados())

@@ -113,6 +113,8 @@ public:
     std::optional<QString> EscolheModelo() override;
     void RelogioConsistencia(bool reinicia) override;
     void EntradaDadosHabilita(bool habilitar) override;
+    int AtualizaAvisos(const TInconsistencia& lista) override;
+    void MostraAvisos() override;
 
     // Scripted answers for end-to-end runs and tests; when set they replace
     // the modal dialogs.

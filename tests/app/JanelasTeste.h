@@ -46,6 +46,12 @@ public:
     void PlanilhaExibe(int pasta) override { pastaExibida = pasta; }
     void PlanilhaHabilita(bool h) override { planilhaHabilitada = h; }
     void EntradaDadosHabilita(bool h) override { entradaDadosHabilitada = h; }
+    int AtualizaAvisos(const TInconsistencia& lista) override
+    {
+        ++relatorios;
+        return ContaInconsistencias(lista);
+    }
+    void MostraAvisos() override { ++avisosMostrados; }
     void PlanilhaRecarregada() override { ++recargasPlanilha; }
     bool MostraFormED(const QString& chave) override
     {
@@ -80,6 +86,8 @@ public:
     bool textoHabilitado = true;
     bool entradaDadosHabilitada = true;
     bool falhaCargaTexto = false; // the next text loads throw
+    int relatorios = 0;           // lists handed to the report pane
+    int avisosMostrados = 0;      // times the report pane was brought forward
     int pastaExibida = 0;
     bool planilhaHabilitada = true;
     int recargasPlanilha = 0;
