@@ -1,7 +1,7 @@
 // The main road through the real window and panes: open a plan from the
 // command line, walk every topic with "next", type formatted text and a
 // table, save, close, reopen from the recent list and find the text again.
-#include "PromptRoteirizado.h"
+#include "ApoioJanela.h"
 #include "app/TMain.h"
 #include "foundation/ArquivosRecentes.h"
 #include "foundation/Pastas.h"
@@ -38,48 +38,9 @@
 
 namespace {
 
-class JanelaPlano : public ::testing::Test {
+class JanelaPlano : public JanelaReal {
 protected:
-    void SetUp() override
-    {
-        DefinePastaPrograma(QStringLiteral(BV_PROGRAM_DIR));
-        DefineBaseTemporaria(temporarios.path());
-        QSettings::setPath(QSettings::NativeFormat, QSettings::UserScope, configuracao.path());
-        TPropriedadesPlano p;
-        p.pasta = pasta.path();
-        p.arquivo = QStringLiteral("Padaria.plnx");
-        p.modelo = QStringLiteral("UNIVERSAL");
-        p.nome = QStringLiteral("Padaria Pão Quente");
-        p.dataInicioPlano = QDate(2031, 3, 1);
-        p.qtdProdutos = 2;
-        bv::db::Database bd = CriaArquivoPlano(p, PastaBin() + QStringLiteral("/PlanoX.mdb"));
-        ASSERT_TRUE(bd.isOpen());
-        bd.close();
-        caminho = CaminhoNovoPlano(p.pasta, p.arquivo);
-
-        main = std::make_unique<TMain>();
-        aplicacao = std::make_unique<AplicacaoPrincipal>(*main);
-        janela = std::make_unique<MDIBravento>(aplicacao.get(),
-                                               std::make_unique<FabricaFormulariosPlano>(*aplicacao));
-        aplicacao->DefineJanela(janela.get());
-        main->DefineJanelas(aplicacao.get());
-        main->SetBDBravento(
-            bv::db::Database::open(PastaBin() + QStringLiteral("/BraventoX.mdb"), bv::db::OpenMode::ReadOnly));
-        DefinePrincipal(main.get());
-    }
-    void TearDown() override
-    {
-        if (main->PlanoAberto()) {
-            prompt->respostas.push_back(Resposta::Nao);
-            main->PlanoFechar();
-        }
-        aplicacao->DefineJanela(nullptr);
-        janela.reset();
-        main->DefineJanelas(nullptr);
-        DefinePrincipal(nullptr);
-        aplicacao.reset();
-        main.reset();
-    }
+    JanelaPlano() : JanelaReal(QStringLiteral("Padaria.plnx")) {}
     int primeiroTexto()
     {
         TSumario* s = main->Sumario();
@@ -88,13 +49,6 @@ protected:
                 return static_cast<int>(k);
         return 0;
     }
-
-    QTemporaryDir pasta, temporarios, configuracao;
-    PromptInstalado prompt;
-    QString caminho;
-    std::unique_ptr<TMain> main;
-    std::unique_ptr<AplicacaoPrincipal> aplicacao;
-    std::unique_ptr<MDIBravento> janela;
 };
 
 } // namespace

@@ -1,7 +1,7 @@
 // The plan properties dialog in the real window: a shorter planning period
 // confirmed by the user hides the later year columns of the plan workbook,
 // writes the period into "Parâmetros" and brings the spreadsheet pane back.
-#include "PromptRoteirizado.h"
+#include "ApoioJanela.h"
 #include "app/TMain.h"
 #include "dataentry/framework/clsEntDadProxy.h"
 #include "foundation/Pastas.h"
@@ -22,57 +22,14 @@
 
 namespace {
 
-class PropriedadesJanela : public ::testing::Test {
+class PropriedadesJanela : public JanelaReal {
 protected:
+    PropriedadesJanela() : JanelaReal(QStringLiteral("Oficina.plnx")) {}
     void SetUp() override
     {
         InstalaEntradaDeDados();
-        DefinePastaPrograma(QStringLiteral(BV_PROGRAM_DIR));
-        DefineBaseTemporaria(temporarios.path());
-        QSettings::setPath(QSettings::NativeFormat, QSettings::UserScope, configuracao.path());
-        TPropriedadesPlano p;
-        p.pasta = pasta.path();
-        p.arquivo = QStringLiteral("Oficina.plnx");
-        p.modelo = QStringLiteral("UNIVERSAL");
-        p.dataInicioPlano = QDate(2031, 3, 1);
-        p.qtdProdutos = 2;
-        p.periodo = 4;
-        bv::db::Database bd = CriaArquivoPlano(p, PastaBin() + QStringLiteral("/PlanoX.mdb"));
-        ASSERT_TRUE(bd.isOpen());
-        bd.close();
-        caminho = CaminhoNovoPlano(p.pasta, p.arquivo);
-
-        main = std::make_unique<TMain>();
-        aplicacao = std::make_unique<AplicacaoPrincipal>(*main);
-        janela = std::make_unique<MDIBravento>(aplicacao.get(),
-                                               std::make_unique<FabricaFormulariosPlano>(*aplicacao));
-        aplicacao->DefineJanela(janela.get());
-        main->DefineJanelas(aplicacao.get());
-        main->SetBDBravento(bv::db::Database::open(PastaBin() + QStringLiteral("/BraventoX.mdb"),
-                                                   bv::db::OpenMode::ReadOnly));
-        DefinePrincipal(main.get());
+        JanelaReal::SetUp();
     }
-    void TearDown() override
-    {
-        if (main->PlanoAberto()) {
-            prompt->respostas.push_back(Resposta::Nao);
-            main->PlanoFechar();
-        }
-        aplicacao->DefineJanela(nullptr);
-        janela.reset();
-        main->DefineJanelas(nullptr);
-        DefinePrincipal(nullptr);
-        aplicacao.reset();
-        main.reset();
-        DefineFabricaEntDad({});
-    }
-
-    QTemporaryDir pasta, temporarios, configuracao;
-    PromptInstalado prompt;
-    QString caminho;
-    std::unique_ptr<TMain> main;
-    std::unique_ptr<AplicacaoPrincipal> aplicacao;
-    std::unique_ptr<MDIBravento> janela;
 };
 
 } // namespace
