@@ -1,8 +1,10 @@
 #!/bin/bash
 # End-to-end run of the real program under Xvfb (needs xvfb-run, xdotool and
-# imagemagick): makes a plan, opens it from the command line, walks to a text
-# topic, types formatted text, saves with Ctrl+B, closes, opens it again and
-# checks that the text is in the file; screenshots go to the output folder.
+# imagemagick): makes a plan, opens it from the command line, types formatted
+# text and a table in the first topic, walks every topic with "Próximo",
+# saves with Ctrl+B, closes, reopens it from the start page's recent list and
+# checks that the text and the table are in the file; screenshots go to the
+# output folder.
 #   tests/app/ponta_a_ponta.sh <build folder> <output folder>
 set -euo pipefail
 BUILD=$(realpath "${1:?build folder}")
@@ -15,25 +17,32 @@ cat > "$SAIDA/roteiro.sh" <<ROTEIRO
 mkdir -p "$SAIDA/runtime"; chmod 700 "$SAIDA/runtime"
 export XDG_RUNTIME_DIR="$SAIDA/runtime" XDG_CONFIG_HOME="$SAIDA/config" XDG_DATA_HOME="$SAIDA/data"
 cd "$BUILD/programa"
-BRAVENTO_FECHAR_APOS_MS=25000 ./bravento "$PLANO" &
+BRAVENTO_FECHAR_APOS_MS=80000 ./bravento "$PLANO" &
 PID=\$!
 sleep 6
 import -window root "$SAIDA/navegador.png"
-xdotool mousemove 113 118 click 1; sleep 2          # "Missão, Visão e Valores"
+# The first topic, "Sumário Executivo", is a text topic: formatted text and
+# a 2 x 3 table from the toolbar's table picker.
 xdotool mousemove 600 200 click 1; sleep 1
 xdotool type --delay 30 "Nossa padaria produz paes artesanais "
 xdotool key ctrl+n; xdotool type --delay 30 "todos os dias"; xdotool key ctrl+n
-sleep 1; xdotool key ctrl+b; sleep 2
+xdotool key Return
+xdotool mousemove 1018 31 click 1; sleep 1          # the toolbar's overflow
+xdotool mousemove 623 53 click 1; sleep 1           # the table button's picker
+xdotool mousemove 645 99 click 1; sleep 1           # 2 rows, 3 columns
+xdotool type --delay 30 "Pao frances"
+sleep 1
 import -window root "$SAIDA/texto.png"
-xdotool mousemove 136 664 click 1; sleep 3          # "Projeção dos Resultados"
-import -window root "$SAIDA/planilha.png"
-wait \$PID                                          # the window closes itself
-BRAVENTO_FECHAR_APOS_MS=12000 ./bravento "$PLANO" &
-PID=\$!
-sleep 6
-xdotool mousemove 113 118 click 1; sleep 2
+# Every topic, one "Próximo" at a time (the button turns off on the last).
+for i in \$(seq 1 75); do xdotool mousemove 340 31 click 1; sleep 0.25; done
+import -window root "$SAIDA/ultimo.png"
+xdotool key ctrl+b; sleep 2
+xdotool mousemove 32 8 click 1; sleep 1; xdotool key f; sleep 3   # Arquivo > Fechar
+import -window root "$SAIDA/inicio.png"
+xdotool mousemove 850 317 click 1; sleep 4          # the first recent plan
 import -window root "$SAIDA/reaberto.png"
-wait \$PID
+kill \$PID
+wait \$PID || true
 ROTEIRO
 chmod +x "$SAIDA/roteiro.sh"
 xvfb-run -a -s "-screen 0 1280x800x24" "$SAIDA/roteiro.sh"
@@ -42,5 +51,6 @@ import sqlite3, sys
 bd = sqlite3.connect(sys.argv[1])
 textos = [r[0] or "" for r in bd.execute("select infval from Informacao")]
 assert any("todos os dias" in t for t in textos), "texto digitado ausente"
-print("ok: o texto digitado está no arquivo do plano")
+assert any("todos os dias" in t and "\\cellx" in t and "Pao frances" in t for t in textos), "tabela ausente"
+print("ok: o texto e a tabela digitados estão no arquivo do plano")
 VERIFICA
