@@ -17,13 +17,17 @@ frmNavegador::frmNavegador(QWidget* parent) : QWidget(parent), m_arvore(new QTre
     l->addWidget(m_arvore);
 
     // One move at a time: the pane is disabled while it hands a click on.
-    connect(m_arvore, &QTreeWidget::itemClicked, this, [this](QTreeWidgetItem* no, int) {
+    // The arrow keys only move the highlight; Enter opens the topic as a
+    // click does, so browsing the tree does not load every topic passed.
+    const auto escolhe = [this](QTreeWidgetItem* no) {
         if (m_programatico || !no)
             return;
         setEnabled(false);
         emit NoEscolhido(no->data(0, PapelPosicao).toInt());
         setEnabled(true);
-    });
+    };
+    connect(m_arvore, &QTreeWidget::itemClicked, this, [escolhe](QTreeWidgetItem* no, int) { escolhe(no); });
+    connect(m_arvore, &QTreeWidget::itemActivated, this, [escolhe](QTreeWidgetItem* no, int) { escolhe(no); });
     connect(m_arvore, &QTreeWidget::itemCollapsed, this, [this](QTreeWidgetItem* no) {
         if (m_programatico || !no)
             return;

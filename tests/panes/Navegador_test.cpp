@@ -3,6 +3,7 @@
 #include "panes/frmNavegador.h"
 
 #include <QSignalSpy>
+#include <QTest>
 #include <QTreeWidget>
 #include <gtest/gtest.h>
 
@@ -112,4 +113,24 @@ TEST(NavegadorImagens, ImagemPorClasseECabecalho)
     ASSERT_TRUE(navegador.Carrega(nos));
     for (int i = 1; i <= k; ++i)
         EXPECT_EQ(navegador.No(i)->data(0, frmNavegador::PapelImagem).toInt(), casos[i - 1].imagem) << i;
+}
+
+// The arrow keys move the highlight only; Enter opens the highlighted topic.
+TEST(Navegador, SetasSoDestacamEnterAbre)
+{
+    frmNavegador n;
+    n.Carrega(nos());
+    n.Expande();
+    n.show();
+    QSignalSpy escolhido(&n, &frmNavegador::NoEscolhido);
+    QTreeWidget* arvore = n.tNavegador();
+    arvore->setFocus();
+    arvore->setCurrentItem(n.No(1));
+    QTest::keyClick(arvore, Qt::Key_Down);
+    QTest::keyClick(arvore, Qt::Key_Down);
+    EXPECT_EQ(escolhido.size(), 0);
+    EXPECT_EQ(arvore->currentItem(), n.No(3));
+    QTest::keyClick(arvore, Qt::Key_Return);
+    ASSERT_EQ(escolhido.size(), 1);
+    EXPECT_EQ(escolhido[0][0].toInt(), 3);
 }
