@@ -196,8 +196,13 @@ void frmEdicaoTexto::SetaBotoes()
     const double pontos = m_controle.fontSize();
     {
         const QSignalBlocker bloqueio(tamanhos);
-        tamanhos->setEditText(pontos > 0 ? QLocale(QLocale::Portuguese, QLocale::Brazil).toString(pontos)
-                                         : QStringLiteral(" "));
+        const QString texto =
+            pontos > 0 ? QLocale(QLocale::Portuguese, QLocale::Brazil).toString(pontos) : QStringLiteral(" ");
+        // The list entry follows the text: an editable combo whose text
+        // differs from its current entry picks that entry when it loses the
+        // focus, which would apply the size to the text unasked.
+        tamanhos->setCurrentIndex(tamanhos->findText(texto));
+        tamanhos->setEditText(texto);
     }
     const auto marca = [this](int id, bool ligada) {
         if (QAction* a = m_comandos->Acao(id))
@@ -298,7 +303,8 @@ void frmEdicaoTexto::FormataFonte()
 
 void frmEdicaoTexto::FormataFonte(const QString& nome)
 {
-    if (nome.trimmed().isEmpty())
+    // The font the selection already has is no change (and no edit).
+    if (nome.trimmed().isEmpty() || nome.trimmed() == m_controle.fontName())
         return;
     m_controle.setFontName(nome.trimmed());
 }
@@ -311,7 +317,7 @@ void frmEdicaoTexto::FormataFonteTamanho()
 
 void frmEdicaoTexto::FormataFonteTamanho(const QString& tamanho)
 {
-    if (const auto pontos = tamanhoDigitado(tamanho))
+    if (const auto pontos = tamanhoDigitado(tamanho); pontos && *pontos != m_controle.fontSize())
         m_controle.setFontSize(*pontos);
 }
 

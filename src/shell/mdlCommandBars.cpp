@@ -385,6 +385,9 @@ void TBarraComandos::CriaBarrasFerramentas(QMainWindow* janela)
     for (auto [combo, id] : {std::pair{m_comboFontes, 10014}, std::pair{m_comboTamanhos, 10015}}) {
         QAction* a = Acao(id);
         QComboBox* c = combo;
+        // Reached by the mouse, not by Tab: the window's first focus goes to
+        // the document, not to a toolbar box.
+        c->setFocusPolicy(Qt::ClickFocus);
         connect(a, &QAction::changed, c, [c, a] {
             c->setEnabled(a->isEnabled());
             c->setVisible(a->isVisible());

@@ -14,7 +14,7 @@ void JanelaReal::SetUp()
     TPropriedadesPlano p;
     p.pasta = pasta.path();
     p.arquivo = m_arquivo;
-    p.modelo = QStringLiteral("UNIVERSAL");
+    p.modelo = m_modelo;
     p.nome = QStringLiteral("Padaria Pão Quente");
     p.dataInicioPlano = QDate(2031, 3, 1);
     p.qtdProdutos = 2;

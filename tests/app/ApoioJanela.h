@@ -15,8 +15,11 @@
 
 class JanelaReal : public ::testing::Test {
 protected:
-    // `arquivo` names the plan file made in SetUp.
-    explicit JanelaReal(QString arquivo) : m_arquivo(std::move(arquivo)) {}
+    // `arquivo` names the plan file made in SetUp, of template `modelo`.
+    explicit JanelaReal(QString arquivo, QString modelo = QStringLiteral("UNIVERSAL"))
+        : m_arquivo(std::move(arquivo)), m_modelo(std::move(modelo))
+    {
+    }
     void SetUp() override;
     void TearDown() override;
 
@@ -29,4 +32,5 @@ protected:
 
 private:
     QString m_arquivo;
+    QString m_modelo;
 };

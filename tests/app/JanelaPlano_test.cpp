@@ -3,6 +3,7 @@
 // table, save, close, reopen from the recent list and find the text again.
 #include "ApoioJanela.h"
 #include "app/TMain.h"
+#include "dataentry/framework/clsEntDadProxy.h"
 #include "foundation/ArquivosRecentes.h"
 #include "foundation/Pastas.h"
 #include "model/NovoPlano.h"
@@ -20,6 +21,7 @@
 #include "shell/mdlCommandBars.h"
 
 #include <QApplication>
+#include <QComboBox>
 #include <QDockWidget>
 #include <QImage>
 #include <QLineEdit>
@@ -307,3 +309,48 @@ TEST_F(JanelaPlano, NavegadorMostraOTituloCompleto)
     janela->ExecutaAcao(211); // concluded
     EXPECT_EQ(navegador->No(t)->text(0), completo);
 }
+
+// Looking at topics is no edit: walking every topic of a plan just opened
+// leaves it unmodified, and closing it asks nothing.
+class OlharOsTopicos : public JanelaReal, public ::testing::WithParamInterface<const char*> {
+protected:
+    OlharOsTopicos() : JanelaReal(QStringLiteral("Olhar.plnx"), QLatin1String(GetParam())) {}
+    void SetUp() override
+    {
+        InstalaEntradaDeDados(); // the program's own families, as at start
+        JanelaReal::SetUp();
+    }
+};
+
+TEST_P(OlharOsTopicos, NaoModificaOPlano)
+{
+    ASSERT_TRUE(main->AplicacaoInicializa(caminho));
+    janela->show();
+    janela->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(janela.get()));
+    // As the user does: a look at the size box, the caret in the text, then
+    // a click on each node. Leaving the size box applies nothing.
+    QComboBox* tamanhos = BarraComandos()->ComboTamanhos();
+    tamanhos->setFocus();
+    QApplication::processEvents();
+    janela->tTexto()->setFocus();
+    QApplication::processEvents();
+    ASSERT_FALSE(TestaStatus(*main->Plano(), TPlano::StatusModificado));
+    const auto caixasAntes = prompt->caixas.size();
+    const long n = main->Sumario()->Count();
+    auto* navegador = qobject_cast<frmNavegador*>(janela->FormNavegador());
+    QTreeWidget* arvore = navegador->tNavegador();
+    for (long k = 2; k <= n; ++k) {
+        QTreeWidgetItem* no = navegador->No(static_cast<int>(k));
+        arvore->scrollToItem(no);
+        QTest::mouseClick(arvore->viewport(), Qt::LeftButton, {}, arvore->visualItemRect(no).center());
+        QTest::qWait(5);
+        ASSERT_EQ(main->ItemAtual()->OrdemSumario(), k);
+        ASSERT_FALSE(TestaStatus(*main->Plano(), TPlano::StatusModificado))
+            << k << " " << main->ItemAtual()->Classe().toStdString() << " " << main->ItemAtual()->Titulo().toStdString();
+    }
+    EXPECT_TRUE(main->PlanoFechar());
+    EXPECT_EQ(prompt->caixas.size(), caixasAntes);
+}
+
+INSTANTIATE_TEST_SUITE_P(Modelos, OlharOsTopicos, ::testing::Values("UNIVERSAL", "SIMPLIFICADO"));
