@@ -83,6 +83,9 @@ public:
     virtual void TextoRolaInicio() = 0;
     virtual bool TextoHabilitado() const = 0;
     virtual void TextoHabilita(bool habilitar) = 0;
+    // Spell-checks the editor's whole text with the spelling dialog; false
+    // when the check could not run.
+    virtual bool TextoVerificaOrtografia() { return false; }
 
     // --- workbook pane ------------------------------------------------------
     virtual void PlanilhaExibe(int pasta) = 0;

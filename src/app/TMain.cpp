@@ -1040,6 +1040,23 @@ void TMain::EventoEdicao_Change()
     m_plano->Marca(TPlano::StatusModificado);
 }
 
+void TMain::VerificarOrtografia()
+{
+    try {
+        if (!m_planoAberto || !m_itemAtual || !m_janelas) {
+            ServicoMensagens().beep();
+            return;
+        }
+        // The text pane holds the current topic only for a text topic; a
+        // disabled editor holds a text that would not be stored.
+        if (m_itemAtual->Classe() != QStringLiteral("T") || !m_janelas->TextoHabilitado())
+            return;
+        m_janelas->TextoVerificaOrtografia();
+    } catch (const std::exception& e) {
+        ErroClasse(QStringLiteral("VerOrtog"), 0, NumeroErro(e));
+    }
+}
+
 void TMain::AtualizaConsistenciaED()
 {
     if (m_janelas)

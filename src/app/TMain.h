@@ -111,6 +111,11 @@ public:
     void Editar_Localizar() { edita(ComandoEdicao::Localizar); }
     void Editar_Substituir() { edita(ComandoEdicao::Substituir); }
 
+    // --- topic commands ------------------------------------------------------------
+    // Spell-checks the text of the current topic; only a text topic whose
+    // editor accepts input is checked.
+    void VerificarOrtografia();
+
     // The key of the workbook topic's line (the template's spreadsheet topic).
     QString ChaveTopicoPlanilha();
 

@@ -10,6 +10,8 @@
 #include "panes/OperacoesTexto.h"
 #include "panes/DialogosPlano.h"
 #include "panes/PlnSen.h"
+#include "panes/frmCorretor.h"
+#include "panes/frmEdicaoTexto.h"
 #include "panes/frmEdicaoED.h"
 #include "panes/frmEdicaoPlanilha.h"
 #include "panes/frmNavegador.h"
@@ -221,6 +223,7 @@ void AplicacaoPrincipal::EditarTelaCheia(bool ativar)
         m_janela->criaPaineisEdicao();
 }
 void AplicacaoPrincipal::Editar_Substituir() { m_main.Editar_Substituir(); }
+void AplicacaoPrincipal::VerificarOrtografia() { m_main.VerificarOrtografia(); }
 
 void AplicacaoPrincipal::ItemStatusEdicao(int status)
 {
@@ -446,6 +449,17 @@ bool AplicacaoPrincipal::TextoHabilitado() const
 {
     QTextEdit* t = texto();
     return t && t->isEnabled();
+}
+
+bool AplicacaoPrincipal::TextoVerificaOrtografia()
+{
+    auto* pane = m_janela ? qobject_cast<frmEdicaoTexto*>(m_janela->FormEdicaoTextos()) : nullptr;
+    if (!pane)
+        return false;
+    // One dialog per run, loaded hidden and gone when the run ends.
+    frmCorretor dialogo(m_janela);
+    dialogo.RTFObject = pane->tTexto();
+    return pane->CorretorOrtografico(dialogo);
 }
 
 void AplicacaoPrincipal::TextoHabilita(bool habilitar)

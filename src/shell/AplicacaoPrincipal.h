@@ -70,6 +70,8 @@ public:
     // window; off, they come back with their forms as they were.
     void EditarTelaCheia(bool ativar) override;
     void Editar_Substituir() override;
+    // The spell check of the current text topic.
+    void VerificarOrtografia() override;
 
     // --- IJanelasPlano
     void InterfaceAtualiza(const QString& objeto, int estado = 0) override;
@@ -101,6 +103,7 @@ public:
     void TextoRolaInicio() override;
     bool TextoHabilitado() const override;
     void TextoHabilita(bool habilitar) override;
+    bool TextoVerificaOrtografia() override;
     void PlanilhaExibe(int pasta) override;
     void PlanilhaHabilita(bool habilitar) override;
     void PlanilhaRecarregada() override;

@@ -42,6 +42,11 @@ public:
     void TextoRolaInicio() override {}
     bool TextoHabilitado() const override { return textoHabilitado; }
     void TextoHabilita(bool h) override { textoHabilitado = h; }
+    bool TextoVerificaOrtografia() override
+    {
+        ++verificacoesOrtografia;
+        return true;
+    }
 
     void PlanilhaExibe(int pasta) override { pastaExibida = pasta; }
     void PlanilhaHabilita(bool h) override { planilhaHabilitada = h; }
@@ -71,6 +76,7 @@ public:
 
     // Recorded state.
     int estado = -1;
+    int verificacoesOrtografia = 0;
     QStringList atualizacoes; // every InterfaceAtualiza, "M1", "P", "T"...
     QStringList status;
     bool paineis = false;
