@@ -259,7 +259,7 @@ def produto(pasta, est, p):
     pr = Projecao(pasta, est, nome, f"Produto/Serviço {p}")
     sh = pr.sh
     lp = 238 + p                       # product row of "EntradaDados"
-    sh.formula(4, 1, f'"Produto/Serviço: "&{ed(lp, 1)}&" ("&{ed(lp, 2)}&")"',
+    sh.formula(4, 1, f'"Produto/Serviço: "&{ed(lp, 1)}&IF({ed(lp, 2)}="",""," ("&{ed(lp, 2)}&")")',
                est.subtitulo)
     # the column headings of row 5 serve the period block below
     pr.secao(7, "Insumos e custos por unidade vendida")

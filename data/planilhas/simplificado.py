@@ -114,7 +114,10 @@ def vendas(pasta, est):
                   est.destaque_rot)
     pr.secao(18, "Quantidades vendidas")
     for p in range(1, NPROD + 1):      # rows 19..28
-        pr.linha(18 + p, (f'{ed(83 + p, 1)}&" ("&{ed(83 + p, 2)}&")"',),
+        # the unit in brackets only when there is one: no "()" for an
+        # unnamed product
+        nome, unidade = ed(83 + p, 1), ed(83 + p, 2)
+        pr.linha(18 + p, (f'IF({unidade}="",{nome}&"",{nome}&" ("&{unidade}&")")',),
                  ed_anual(100 + p, 10), estilo=est.inteiro)
     pr.fim(28)
     return pr

@@ -634,3 +634,19 @@ TEST(Simplificado, EmprestimoSacComCarencia)
 }
 
 } // namespace
+
+// A product's caption shows its unit in brackets only when it has one: an
+// unnamed product shows nothing, never "()".
+TEST(Simplificado, LegendaDoProdutoSemParentesesVazios)
+{
+    auto wb = abre(QStringLiteral("Simplificado.bwb"));
+    wb->recalcAll();
+    const int vendas = planilha(*wb, QStringLiteral("Vendas"));
+    EXPECT_EQ(wb->displayText(vendas, 19, 1), QString());
+    poeTexto(*wb, QStringLiteral("EntradaDados"), 84, 1, QStringLiteral("Pão francês"));
+    wb->Recalc();
+    EXPECT_EQ(wb->displayText(vendas, 19, 1), QStringLiteral("Pão francês"));
+    poeTexto(*wb, QStringLiteral("EntradaDados"), 84, 2, QStringLiteral("kg"));
+    wb->Recalc();
+    EXPECT_EQ(wb->displayText(vendas, 19, 1), QStringLiteral("Pão francês (kg)"));
+}
