@@ -17,6 +17,9 @@ class TPlano;
 namespace bv::sheet {
 class Workbook;
 }
+namespace bv::richtext {
+class RichTextControl;
+}
 
 class TMain {
 public:
@@ -111,6 +114,19 @@ public:
     void Editar_Localizar() { edita(ComandoEdicao::Localizar); }
     void Editar_Substituir() { edita(ComandoEdicao::Substituir); }
 
+    // --- table commands of the text pane --------------------------------------------
+    // The shell installs the text pane's control and the format dialog (which
+    // answers whether it sent anything to the table). The structure commands
+    // act on the table at the input position of a text topic; each answers
+    // false, without a message, when there is no such table.
+    std::function<bv::richtext::RichTextControl*()> TextoControle;
+    std::function<bool()> MostraFormatarTabela;
+    bool FormatarTabela();
+    bool TabelaInserirLinha();
+    bool TabelaInserirColuna();
+    bool TabelaExcluirLinha();
+    bool TabelaExcluirColuna();
+
     // The key of the workbook topic's line (the template's spreadsheet topic).
     QString ChaveTopicoPlanilha();
 
@@ -123,6 +139,7 @@ private:
     bool CarWorkBook(const QString& valor);
     void edita(ComandoEdicao comando);
     void marcaPlanilha();
+    bv::richtext::RichTextControl* controleTabela();
 
     IJanelasPlano* m_janelas = nullptr;
     bv::db::Database m_bdBravento;

@@ -12,9 +12,12 @@
 #include "panes/PlnSen.h"
 #include "panes/frmEdicaoED.h"
 #include "panes/frmEdicaoPlanilha.h"
+#include "panes/frmEdicaoTexto.h"
+#include "panes/frmFormatTable.h"
 #include "panes/frmNavegador.h"
 #include "platform/sheet/GridView.h"
 #include "shell/Dialogo.h"
+#include "shell/FrmCorFonte.h"
 #include "shell/MDIBravento.h"
 #include "shell/TControleInterface.h"
 #include "shell/mdlCommandBars.h"
@@ -105,6 +108,16 @@ AplicacaoPrincipal::AplicacaoPrincipal(TMain& main) : m_main(main)
 {
     // The command line's "CRIAR" reaches the new-plan command through TMain.
     m_main.CriaPlanoNovo = [this](const QString& modelo) { return PlanoNovo(modelo); };
+    // The table commands reach the text pane's control and its format dialog.
+    m_main.TextoControle = [this]() -> bv::richtext::RichTextControl* {
+        auto* f = m_janela ? qobject_cast<frmEdicaoTexto*>(m_janela->FormEdicaoTextos()) : nullptr;
+        return f ? &f->Controle() : nullptr;
+    };
+    m_main.MostraFormatarTabela = [this] {
+        bv::richtext::RichTextControl* controle = m_main.TextoControle();
+        frmFormatTable dialogo(controle, CorPaleta, m_janela);
+        return dialogo.exec() == QDialog::Accepted && dialogo.Aplicou();
+    };
     m_relogioConsistencia.setSingleShot(true);
     m_relogioConsistencia.setInterval(IntervaloConsistenciaMs);
     QObject::connect(&m_relogioConsistencia, &QTimer::timeout, [this] {
@@ -241,6 +254,31 @@ void AplicacaoPrincipal::NavegadorMoverAvancar() { m_main.NavegadorMoverAvancar(
 void AplicacaoPrincipal::NavegadorMoverAnterior() { m_main.NavegadorMoverAnterior(); }
 void AplicacaoPrincipal::NavegadorAbrirAll() { m_main.NavegadorAbrirAll(); }
 void AplicacaoPrincipal::NavegadorFecharAll() { m_main.NavegadorFecharAll(); }
+
+bool AplicacaoPrincipal::FormatarTabela()
+{
+    return m_main.FormatarTabela();
+}
+
+void AplicacaoPrincipal::TabelaInserirLinha()
+{
+    m_main.TabelaInserirLinha();
+}
+
+void AplicacaoPrincipal::TabelaInserirColuna()
+{
+    m_main.TabelaInserirColuna();
+}
+
+void AplicacaoPrincipal::TabelaExcluirLinha()
+{
+    m_main.TabelaExcluirLinha();
+}
+
+void AplicacaoPrincipal::TabelaExcluirColuna()
+{
+    m_main.TabelaExcluirColuna();
+}
 
 // ------------------------------------------------------------ IJanelasPlano
 

@@ -70,6 +70,12 @@ public:
     // window; off, they come back with their forms as they were.
     void EditarTelaCheia(bool ativar) override;
     void Editar_Substituir() override;
+    // The table commands of the text pane.
+    bool FormatarTabela() override;
+    void TabelaInserirLinha() override;
+    void TabelaInserirColuna() override;
+    void TabelaExcluirLinha() override;
+    void TabelaExcluirColuna() override;
 
     // --- IJanelasPlano
     void InterfaceAtualiza(const QString& objeto, int estado = 0) override;
