@@ -259,3 +259,24 @@ TEST_F(TabelaJanela, ColunaInseridaRepartePorIgualComArredondamentoPar)
         janela->tTexto()->moveCursor(QTextCursor::End);
     }
 }
+
+TEST_F(TabelaJanela, ForaDeUmTopicoDeTextoOsComandosNadaFazem)
+{
+    abreTopicoTexto();
+    long planilha = 0;
+    for (long k = 1; k <= main->Sumario()->Count() && !planilha; ++k)
+        if (main->Sumario()->Item(k)->Classe() == QStringLiteral("P"))
+            planilha = k;
+    ASSERT_GT(planilha, 0);
+    ASSERT_TRUE(main->NavegadorMoverPara(int(planilha)));
+    // Whatever the hidden text pane holds, it is not the current topic's.
+    const long id = pane()->CriaTabela(2, 2);
+    ASSERT_GT(id, 0);
+    caretNaCelula(int(id), 1, 1);
+    EXPECT_FALSE(main->TabelaInserirLinha());
+    EXPECT_FALSE(main->TabelaInserirColuna());
+    EXPECT_FALSE(main->TabelaExcluirLinha());
+    EXPECT_FALSE(main->TabelaExcluirColuna());
+    EXPECT_EQ(controle().tableRows(int(id)), 2);
+    EXPECT_EQ(controle().tableColumns(int(id)), 2);
+}
