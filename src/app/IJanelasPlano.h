@@ -13,6 +13,10 @@
 
 // One node of the navigator tree, in summary order (the node of position k
 // is the k-th of the list).
+namespace bv::richtext {
+class RichTextControl;
+}
+
 struct NoNavegador {
     QString chave;      // the summary line's key
     QString chavePai;   // key of the parent node; empty for a root node
@@ -86,6 +90,11 @@ public:
     // Spell-checks the editor's whole text with the spelling dialog; false
     // when the check could not run.
     virtual bool TextoVerificaOrtografia() { return false; }
+    // The text pane's control (tables are addressed through it), and the
+    // table format dialog on the table at the input position: true when it
+    // sent anything to the table.
+    virtual bv::richtext::RichTextControl* TextoControle() { return nullptr; }
+    virtual bool MostraFormatarTabela() { return false; }
 
     // --- workbook pane ------------------------------------------------------
     virtual void PlanilhaExibe(int pasta) = 0;

@@ -20,10 +20,12 @@
 #include "model/TTopico.h"
 #include "model/mdlVersaoPlano.h"
 #include "platform/db/Error.h"
+#include "platform/richtext/RichTextControl.h"
 #include "platform/sheet/Workbook.h"
 
 #include <QFile>
 #include <QFileInfo>
+#include <cmath>
 #include <set>
 
 namespace {
@@ -1122,4 +1124,101 @@ void TMain::edita(ComandoEdicao comando)
     if (classe.isEmpty())
         return;
     m_janelas->Edita(classe.at(0).toLatin1(), comando);
+}
+
+// ------------------------------------------------------------ table commands
+
+namespace {
+
+// The caret's cell and its place in it: a row or column inserted after the
+// cell must not carry the caret away from the cell it was in.
+struct CaretNaCelula {
+    int tabela, linha, coluna, deslocamento;
+    explicit CaretNaCelula(const bv::richtext::RichTextControl& c)
+        : tabela(c.tableAtInputPos()), linha(c.tableRowAtInputPos()), coluna(c.tableColAtInputPos()),
+          deslocamento(std::max(0, c.selStart() - c.tableCellStart(tabela, linha, coluna)))
+    {
+    }
+    void restaura(bv::richtext::RichTextControl& c) const
+    {
+        const int inicio = c.tableCellStart(tabela, linha, coluna);
+        if (inicio >= 0)
+            c.setSelStart(inicio + deslocamento);
+    }
+};
+
+} // namespace
+
+bv::richtext::RichTextControl* TMain::controleTabela()
+{
+    // Only the text of a text topic holds the tables the commands act on.
+    if (!m_janelas || !m_planoAberto || !m_itemAtual || m_itemAtual->Classe() != QStringLiteral("T"))
+        return nullptr;
+    bv::richtext::RichTextControl* c = m_janelas->TextoControle();
+    return c && c->tableAtInputPos() != 0 ? c : nullptr;
+}
+
+bool TMain::FormatarTabela()
+{
+    if (!m_janelas)
+        return false;
+    try {
+        if (m_janelas->MostraFormatarTabela())
+            EventoEdicao_Change();
+        return true;
+    } catch (...) {
+        return false;
+    }
+}
+
+bool TMain::TabelaInserirLinha()
+{
+    bv::richtext::RichTextControl* c = controleTabela();
+    if (!c)
+        return false;
+    const CaretNaCelula caret(*c);
+    if (!c->insertRowAtInputPos(true))
+        return false;
+    caret.restaura(*c);
+    EventoEdicao_Change();
+    return true;
+}
+
+bool TMain::TabelaInserirColuna()
+{
+    bv::richtext::RichTextControl* c = controleTabela();
+    if (!c)
+        return false;
+    const int t = c->tableAtInputPos();
+    const CaretNaCelula caret(*c);
+    if (!c->insertColumnAtInputPos(true))
+        return false;
+    caret.restaura(*c);
+    // Every column of the table gets the same width again: the page width
+    // less the right margin and 1500 twips, shared equally.
+    const int n = c->tableColumns(t);
+    const auto w = static_cast<qint16>(c->pageWidth() - c->pageMarginR() - 1500);
+    for (int col = 1; col <= n; ++col)
+        c->setTableCellAttribute(t, 0, col, bv::richtext::CellWidth,
+                                 static_cast<qint16>(std::nearbyint(double(w) / double(n))));
+    EventoEdicao_Change();
+    return true;
+}
+
+bool TMain::TabelaExcluirLinha()
+{
+    bv::richtext::RichTextControl* c = controleTabela();
+    if (!c || !c->removeRowAtInputPos())
+        return false;
+    EventoEdicao_Change();
+    return true;
+}
+
+bool TMain::TabelaExcluirColuna()
+{
+    bv::richtext::RichTextControl* c = controleTabela();
+    if (!c || !c->removeColumnAtInputPos())
+        return false;
+    EventoEdicao_Change();
+    return true;
 }

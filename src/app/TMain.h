@@ -17,6 +17,9 @@ class TPlano;
 namespace bv::sheet {
 class Workbook;
 }
+namespace bv::richtext {
+class RichTextControl;
+}
 
 class TMain {
 public:
@@ -116,6 +119,16 @@ public:
     // editor accepts input is checked.
     void VerificarOrtografia();
 
+    // --- table commands of the text pane --------------------------------------------
+    // They act on the table at the input position of a text topic, through
+    // the windows' text control and format dialog; each answers false,
+    // without a message, when there is no such table.
+    bool FormatarTabela();
+    bool TabelaInserirLinha();
+    bool TabelaInserirColuna();
+    bool TabelaExcluirLinha();
+    bool TabelaExcluirColuna();
+
     // The key of the workbook topic's line (the template's spreadsheet topic).
     QString ChaveTopicoPlanilha();
 
@@ -128,6 +141,7 @@ private:
     bool CarWorkBook(const QString& valor);
     void edita(ComandoEdicao comando);
     void marcaPlanilha();
+    bv::richtext::RichTextControl* controleTabela();
 
     IJanelasPlano* m_janelas = nullptr;
     bv::db::Database m_bdBravento;

@@ -14,9 +14,12 @@
 #include "panes/frmEdicaoTexto.h"
 #include "panes/frmEdicaoED.h"
 #include "panes/frmEdicaoPlanilha.h"
+#include "panes/frmEdicaoTexto.h"
+#include "panes/frmFormatTable.h"
 #include "panes/frmNavegador.h"
 #include "platform/sheet/GridView.h"
 #include "shell/Dialogo.h"
+#include "shell/FrmCorFonte.h"
 #include "shell/MDIBravento.h"
 #include "shell/TControleInterface.h"
 #include "shell/mdlCommandBars.h"
@@ -113,6 +116,18 @@ AplicacaoPrincipal::AplicacaoPrincipal(TMain& main) : m_main(main)
         if (m_main.PlanoAberto())
             m_main.ConsisteEntradaDeDados(true, true);
     });
+}
+
+bv::richtext::RichTextControl* AplicacaoPrincipal::TextoControle()
+{
+    auto* f = m_janela ? qobject_cast<frmEdicaoTexto*>(m_janela->FormEdicaoTextos()) : nullptr;
+    return f ? &f->Controle() : nullptr;
+}
+
+bool AplicacaoPrincipal::MostraFormatarTabela()
+{
+    frmFormatTable dialogo(TextoControle(), CorPaleta, m_janela);
+    return dialogo.exec() == QDialog::Accepted && dialogo.Aplicou();
 }
 
 int AplicacaoPrincipal::AtualizaAvisos(const TInconsistencia& lista)
@@ -244,6 +259,31 @@ void AplicacaoPrincipal::NavegadorMoverAvancar() { m_main.NavegadorMoverAvancar(
 void AplicacaoPrincipal::NavegadorMoverAnterior() { m_main.NavegadorMoverAnterior(); }
 void AplicacaoPrincipal::NavegadorAbrirAll() { m_main.NavegadorAbrirAll(); }
 void AplicacaoPrincipal::NavegadorFecharAll() { m_main.NavegadorFecharAll(); }
+
+bool AplicacaoPrincipal::FormatarTabela()
+{
+    return m_main.FormatarTabela();
+}
+
+void AplicacaoPrincipal::TabelaInserirLinha()
+{
+    m_main.TabelaInserirLinha();
+}
+
+void AplicacaoPrincipal::TabelaInserirColuna()
+{
+    m_main.TabelaInserirColuna();
+}
+
+void AplicacaoPrincipal::TabelaExcluirLinha()
+{
+    m_main.TabelaExcluirLinha();
+}
+
+void AplicacaoPrincipal::TabelaExcluirColuna()
+{
+    m_main.TabelaExcluirColuna();
+}
 
 // ------------------------------------------------------------ IJanelasPlano
 

@@ -72,6 +72,12 @@ public:
     void Editar_Substituir() override;
     // The spell check of the current text topic.
     void VerificarOrtografia() override;
+    // The table commands of the text pane.
+    bool FormatarTabela() override;
+    void TabelaInserirLinha() override;
+    void TabelaInserirColuna() override;
+    void TabelaExcluirLinha() override;
+    void TabelaExcluirColuna() override;
 
     // --- IJanelasPlano
     void InterfaceAtualiza(const QString& objeto, int estado = 0) override;
@@ -117,6 +123,8 @@ public:
     void RelogioConsistencia(bool reinicia) override;
     void EntradaDadosHabilita(bool habilitar) override;
     int AtualizaAvisos(const TInconsistencia& lista) override;
+    bv::richtext::RichTextControl* TextoControle() override;
+    bool MostraFormatarTabela() override;
     void MostraAvisos() override;
 
     // Scripted answers for end-to-end runs and tests; when set they replace

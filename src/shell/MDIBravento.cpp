@@ -3,6 +3,7 @@
 #include "foundation/MTrataErro.h"
 #include "foundation/ServicoMensagens.h"
 #include "panes/frmEdicaoED.h"
+#include "panes/frmInserirTabela.h"
 #include "shell/Dialogo.h"
 #include "shell/Globais.h"
 #include "shell/IAplicacao.h"
@@ -646,11 +647,13 @@ void MDIBravento::AbreArquivoRecente(int n)
 
 void MDIBravento::InsereTabela()
 {
-    if (!PerguntaTamanhoTabela || !EditorTexto()) {
+    if (!EditorTexto()) {
         beep();
         return;
     }
-    if (const auto tamanho = PerguntaTamanhoTabela())
+    // The "Inserir tabela" dialog unless another answer was installed.
+    const auto tamanho = PerguntaTamanhoTabela ? PerguntaTamanhoTabela() : frmInserirTabela::Pergunta(this);
+    if (tamanho)
         EditorTexto()->CriaTabela(tamanho->first, tamanho->second);
 }
 
