@@ -7,15 +7,11 @@
 # of the dialog and of each new plan go to the output folder.
 #   tests/app/novo_plano.sh <build folder> <output folder>
 set -euo pipefail
-BUILD=$(realpath "${1:?build folder}")
-SAIDA=$(realpath -m "${2:?output folder}")
+source "$(dirname "$0")/comum_xvfb.sh" "$@"
 rm -rf "$SAIDA"
 mkdir -p "$SAIDA/casa"
-cat > "$SAIDA/roteiro.sh" <<ROTEIRO
-#!/bin/bash
-mkdir -p "$SAIDA/runtime"; chmod 700 "$SAIDA/runtime"
-export HOME="$SAIDA/casa" XDG_RUNTIME_DIR="$SAIDA/runtime" XDG_CONFIG_HOME="$SAIDA/config" XDG_DATA_HOME="$SAIDA/data"
-cd "$BUILD/programa"
+{ inicio_roteiro; cat <<ROTEIRO
+export HOME="$SAIDA/casa"
 BRAVENTO_FECHAR_APOS_MS=40000 ./bravento &
 PID=\$!
 sleep 5
@@ -40,8 +36,8 @@ xdotool mousemove 696 646 click 1; sleep 4           # OK
 import -window root "$SAIDA/08-plano-simplificado.png"
 wait \$PID
 ROTEIRO
-chmod +x "$SAIDA/roteiro.sh"
-xvfb-run -a -s "-screen 0 1280x800x24" "$SAIDA/roteiro.sh"
+} > "$SAIDA/roteiro.sh"
+roda_roteiro
 python3 - "$SAIDA/casa" <<'VERIFICA'
 import glob, os, sqlite3, sys
 planos = {}

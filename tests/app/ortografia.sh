@@ -7,16 +7,11 @@
 # output folder.
 #   tests/app/ortografia.sh <build folder> <output folder>
 set -euo pipefail
-BUILD=$(realpath "${1:?build folder}")
-SAIDA=$(realpath -m "${2:?output folder}")
+source "$(dirname "$0")/comum_xvfb.sh" "$@"
 mkdir -p "$SAIDA"
 rm -f "$SAIDA"/*.plnx "$SAIDA"/*.Bak
 PLANO=$("$BUILD/tests/criar_plano_exemplo" "$SAIDA")
-cat > "$SAIDA/roteiro.sh" <<ROTEIRO
-#!/bin/bash
-mkdir -p "$SAIDA/runtime"; chmod 700 "$SAIDA/runtime"
-export XDG_RUNTIME_DIR="$SAIDA/runtime" XDG_CONFIG_HOME="$SAIDA/config" XDG_DATA_HOME="$SAIDA/data"
-cd "$BUILD/programa"
+{ inicio_roteiro; cat <<ROTEIRO
 BRAVENTO_FECHAR_APOS_MS=60000 ./bravento "$PLANO" &
 PID=\$!
 sleep 7
@@ -35,8 +30,8 @@ xdotool key ctrl+b; sleep 3
 kill \$PID
 wait \$PID || true
 ROTEIRO
-chmod +x "$SAIDA/roteiro.sh"
-xvfb-run -a -s "-screen 0 1280x800x24" "$SAIDA/roteiro.sh"
+} > "$SAIDA/roteiro.sh"
+roda_roteiro
 python3 - "$PLANO" <<'VERIFICA'
 import sqlite3, sys
 bd = sqlite3.connect(sys.argv[1])

@@ -1,0 +1,23 @@
+# Shared by the end-to-end scripts that drive the real program under Xvfb:
+# reads the build and output folders from the command line and offers the
+# start of a driving script (private runtime, settings and data folders, the
+# program folder as the current one) and its run on a 1280 x 800 screen.
+#   source "$(dirname "$0")/comum_xvfb.sh" "$@"
+BUILD=$(realpath "${1:?build folder}")
+SAIDA=$(realpath -m "${2:?output folder}")
+
+# Prints the first lines of a driving script.
+inicio_roteiro() {
+    cat <<INICIO
+#!/bin/bash
+mkdir -p "$SAIDA/runtime"; chmod 700 "$SAIDA/runtime"
+export XDG_RUNTIME_DIR="$SAIDA/runtime" XDG_CONFIG_HOME="$SAIDA/config" XDG_DATA_HOME="$SAIDA/data"
+cd "$BUILD/programa"
+INICIO
+}
+
+# Runs the driving script $SAIDA/roteiro.sh under a private X server.
+roda_roteiro() {
+    chmod +x "$SAIDA/roteiro.sh"
+    xvfb-run -a -s "-screen 0 1280x800x24" "$SAIDA/roteiro.sh"
+}
