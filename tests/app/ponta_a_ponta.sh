@@ -29,7 +29,12 @@ xdotool type --delay 30 "Pao frances"
 sleep 1
 import -window root "$SAIDA/texto.png"
 # Every topic, one "Próximo" at a time (the button turns off on the last).
-for i in \$(seq 1 75); do xdotool mousemove 340 31 click 1; sleep 0.25; done
+# Topic 32 is a data-entry topic, 43 the first spreadsheet topic.
+for i in \$(seq 1 75); do
+    xdotool mousemove 340 31 click 1; sleep 0.25
+    [ \$i = 31 ] && { sleep 1; import -window root "$SAIDA/entrada.png"; }
+    [ \$i = 42 ] && { sleep 1; import -window root "$SAIDA/planilha.png"; }
+done
 import -window root "$SAIDA/ultimo.png"
 xdotool key ctrl+b; sleep 2
 xdotool mousemove 32 8 click 1; sleep 1; xdotool key f; sleep 3   # Arquivo > Fechar
