@@ -14,7 +14,6 @@
 #include "panes/frmEdicaoTexto.h"
 #include "panes/frmEdicaoED.h"
 #include "panes/frmEdicaoPlanilha.h"
-#include "panes/frmEdicaoTexto.h"
 #include "panes/frmFormatTable.h"
 #include "panes/frmNavegador.h"
 #include "platform/sheet/GridView.h"
@@ -120,7 +119,7 @@ AplicacaoPrincipal::AplicacaoPrincipal(TMain& main) : m_main(main)
 
 bv::richtext::RichTextControl* AplicacaoPrincipal::TextoControle()
 {
-    auto* f = m_janela ? qobject_cast<frmEdicaoTexto*>(m_janela->FormEdicaoTextos()) : nullptr;
+    frmEdicaoTexto* f = painelTexto();
     return f ? &f->Controle() : nullptr;
 }
 
@@ -295,6 +294,11 @@ frmNavegador* AplicacaoPrincipal::navegador() const
 QTextEdit* AplicacaoPrincipal::texto() const
 {
     return m_janela ? m_janela->tTexto() : nullptr;
+}
+
+frmEdicaoTexto* AplicacaoPrincipal::painelTexto() const
+{
+    return m_janela ? qobject_cast<frmEdicaoTexto*>(m_janela->FormEdicaoTextos()) : nullptr;
 }
 
 frmEdicaoPlanilha* AplicacaoPrincipal::planilha() const
@@ -493,7 +497,7 @@ bool AplicacaoPrincipal::TextoHabilitado() const
 
 bool AplicacaoPrincipal::TextoVerificaOrtografia()
 {
-    auto* pane = m_janela ? qobject_cast<frmEdicaoTexto*>(m_janela->FormEdicaoTextos()) : nullptr;
+    frmEdicaoTexto* pane = painelTexto();
     if (!pane)
         return false;
     // One dialog per run, loaded hidden and gone when the run ends.

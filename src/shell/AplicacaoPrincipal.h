@@ -15,6 +15,7 @@ class TMain;
 class frmNavegador;
 class frmEdicaoPlanilha;
 class frmEdicaoED;
+class frmEdicaoTexto;
 class QTextEdit;
 
 class AplicacaoPrincipal : public IAplicacao, public IJanelasPlano {
@@ -135,6 +136,7 @@ public:
 private:
     frmNavegador* navegador() const;
     QTextEdit* texto() const;
+    frmEdicaoTexto* painelTexto() const;
     frmEdicaoPlanilha* planilha() const;
     frmEdicaoED* entradaDados() const;
     QTextEdit* leitor(QWidget* forma) const;
