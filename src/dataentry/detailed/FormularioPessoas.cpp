@@ -59,7 +59,7 @@ void FormularioPessoas::montaNomes(QVBoxLayout* pagina)
             g.Bloqueia(1, 1, n, 3, false);
             g.Bloqueia(1, 4, n, 4, true);
         } else {
-            g.DefineLarguraColuna(1, 1, 44);
+            g.DefineLarguraColuna(1, 1, 50);
             g.DefineLarguraColuna(2, 2, 18);
             g.DefineFormato(1, 2, n + 1, 2, FormatoMoeda);
             g.Bloqueia(1, 1, n, 2, false);
