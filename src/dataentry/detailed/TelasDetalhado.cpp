@@ -2,7 +2,9 @@
 #include "dataentry/detailed/AddUni_frmEntCusfix.h"
 #include "dataentry/detailed/AddUni_frmEntDiv.h"
 #include "dataentry/detailed/AddUni_frmEntMOI.h"
+#include "dataentry/detailed/AddUni_frmEntCusVar.h"
 #include "dataentry/detailed/AddUni_frmEntTer.h"
+#include "dataentry/detailed/AddUni_frmEntrec.h"
 #include "dataentry/framework/AddSimp_frmCenarios.h"
 #include "dataentry/framework/FormularioEDIndisponivel.h"
 #include "dataentry/framework/RegistroFormulariosED.h"
@@ -14,9 +16,9 @@ const std::vector<TelaED>& TelasDetalhado()
         TelaEquipe(),
         TelaTerceiros(),
         TelaDividendos(),
-        TelaIndisponivel({QStringLiteral("ENTCUSVAR")}, QStringLiteral("AddUni_frmEntCusVar"), true),
+        TelaCustosVariaveis(),
         TelaCustosFixos(),
-        TelaIndisponivel({QStringLiteral("ENTREC")}, QStringLiteral("AddUni_frmEntrec"), true),
+        TelaReceitas(),
         TelaIndisponivel({QStringLiteral("ENTIMP")}, QStringLiteral("AddUni_frmEntImp"), true),
         TelaIndisponivel({QStringLiteral("ESTCAP"), QStringLiteral("ENTRATEIO"), QStringLiteral("FONTESUSOS")},
                          QStringLiteral("AddUni_frmEstCap"), false),

@@ -1,0 +1,494 @@
+#include "dataentry/detailed/AddUni_frmEntCusVar.h"
+
+#include "app/TMain.h"
+#include "dataentry/detailed/AddUni_frmMarkup.h"
+#include "dataentry/detailed/CampoNumeroED.h"
+#include "dataentry/framework/mdlFormaPlanilha.h"
+#include "dataentry/framework/mdlValidacaoED.h"
+#include "foundation/mdlRegional.h"
+#include "model/TPlano.h"
+
+#include <QButtonGroup>
+#include <QCheckBox>
+#include <QFormLayout>
+#include <QGridLayout>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QTabWidget>
+#include <QVBoxLayout>
+#include <cmath>
+
+using bv::sheet::Value;
+using bv::sheet::Workbook;
+using formaplanilha::protegido;
+
+namespace {
+
+const char* const Romanos[] = {"I", "II", "III", "IV", "V"};
+
+} // namespace
+
+AddUni_frmEntCusVar::AddUni_frmEntCusVar(QWidget* parent)
+    : FormularioDetalhado(QStringLiteral("AddUni_frmEntCusVar"), "EntCusVar", 6525, 10620, parent)
+{
+    setWindowTitle(QStringLiteral("Custos Variáveis"));
+    TabEd()->setObjectName(QStringLiteral("TabCusVar"));
+    for (int p = 1; p <= Produtos; ++p)
+        montaProduto(p);
+    m_avancado = montaAvancado();
+    ConcluiMontagem();
+    montaAbas();
+}
+
+void AddUni_frmEntCusVar::montaProduto(int p)
+{
+    Produto& prod = produto(p);
+    QVBoxLayout* pagina = AdicionaPagina(QStringLiteral("Produto %1").arg(p));
+    prod.pagina = TabEd()->widget(TabEd()->count() - 1);
+    pagina->addWidget(
+        Texto(QStringLiteral("Características do produto/serviço, preço de comercialização e custos envolvidos"), true));
+
+    // --- kind and identification
+    auto* cima = new QHBoxLayout;
+    auto* grupoTipo = new QGroupBox(QStringLiteral("Tipo de Produto ou Serviço"));
+    auto* lt = new QVBoxLayout(grupoTipo);
+    prod.Opt_ser = new QRadioButton(QStringLiteral("Serviço"));
+    prod.Opt_com = new QRadioButton(QStringLiteral("Produto de terceiros (compra e revenda)"));
+    prod.Opt_fab = new QRadioButton(QStringLiteral("Fabricação própria (produto industrializado)"));
+    prod.Opt_ser->setObjectName(QStringLiteral("Opt_ser"));
+    prod.Opt_com->setObjectName(QStringLiteral("Opt_com"));
+    prod.Opt_fab->setObjectName(QStringLiteral("Opt_fab"));
+    auto* grupo = new QButtonGroup(grupoTipo);
+    for (QRadioButton* o : {prod.Opt_ser, prod.Opt_com, prod.Opt_fab}) {
+        grupo->addButton(o);
+        lt->addWidget(o);
+    }
+    lt->addStretch(1);
+    cima->addWidget(grupoTipo);
+
+    auto* grupoId = new QGroupBox(QStringLiteral("Identificação do Produto ou serviço"));
+    auto* fi = new QFormLayout(grupoId);
+    prod.TxtNomeProd = new QLineEdit;
+    prod.TxtNomeProd->setObjectName(QStringLiteral("TxtNomeProd"));
+    prod.TxtUnidade = new QLineEdit;
+    prod.TxtUnidade->setObjectName(QStringLiteral("TxtUnidade"));
+    prod.TxtUnidade->setMaximumWidth(140);
+    prod.TxtMarkup = campoed::Cria(QStringLiteral("TxtMarkup"), 90);
+    prod.cmdMarkup = new QPushButton(QStringLiteral("..."));
+    prod.cmdMarkup->setObjectName(QStringLiteral("cmdMarkup"));
+    prod.cmdMarkup->setToolTip(QStringLiteral("Cálculo do % de Markup"));
+    prod.cmdMarkup->setFixedWidth(32);
+    auto* linhaMarkup = new QHBoxLayout;
+    linhaMarkup->addWidget(prod.TxtMarkup);
+    linhaMarkup->addWidget(prod.cmdMarkup);
+    linhaMarkup->addStretch(1);
+    fi->addRow(QStringLiteral("Nome/Descrição:"), prod.TxtNomeProd);
+    fi->addRow(QStringLiteral("Unidade de venda:"), prod.TxtUnidade);
+    fi->addRow(QStringLiteral("Margem de Lucro Bruta (%):"), linhaMarkup);
+    cima->addWidget(grupoId, 1);
+    pagina->addLayout(cima);
+
+    // --- prices and inputs
+    auto* baixo = new QHBoxLayout;
+    auto* esquerda = new QVBoxLayout;
+    esquerda->addWidget(Texto(QStringLiteral("Modelo de Receitas do Produto/Serviço"), true));
+    auto* grupoPreco = new QGroupBox(QStringLiteral("Preço (de cada unidade de venda):"));
+    auto* gp = new QGridLayout(grupoPreco);
+    prod.chkPreco = new QCheckBox(QStringLiteral("Preço de venda varia ao longo do tempo"));
+    prod.chkPreco->setObjectName(QStringLiteral("chkPreco"));
+    gp->addWidget(prod.chkPreco, 0, 0, 1, 2);
+    for (int i = 0; i < 5; ++i) {
+        prod.lblpreco[i] = new QLabel(i == 0 ? QStringLiteral("Preço de venda:")
+                                             : QStringLiteral("Preço de venda - Ano %1:").arg(QLatin1String(Romanos[i])));
+        prod.TxtValVenda[i] = campoed::Cria(QStringLiteral("TxtValVenda_%1").arg(i), 110);
+        gp->addWidget(prod.lblpreco[i], i + 1, 0);
+        gp->addWidget(prod.TxtValVenda[i], i + 1, 1);
+    }
+    gp->setRowStretch(6, 1);
+    esquerda->addWidget(grupoPreco, 1);
+    baixo->addLayout(esquerda);
+
+    auto* grupoCustos = new QGroupBox(QStringLiteral("Custos de produção/entrega do produto ou serviço"));
+    auto* lc = new QVBoxLayout(grupoCustos);
+    prod.F1Cusvar = new GradeED;
+    prod.F1Cusvar->setObjectName(QStringLiteral("F1Cusvar"));
+    {
+        GradeED& g = *prod.F1Cusvar;
+        Workbook& wb = g.Pasta();
+        bv::sheet::BatchUpdate lote(wb);
+        wb.SetSheetName(1, QStringLiteral("Produto %1").arg(p));
+        wb.setDefaultRowHeight(1, 13.5);
+        g.DefineExtensao(Insumos + 1, 3);
+        g.DefineTituloColuna(1, QStringLiteral("Matéria-prima e outros custos"));
+        g.DefineTituloColuna(2, QStringLiteral("Custo por unidade de venda"));
+        g.DefineTituloColuna(3, QStringLiteral("Lote (qtde)"));
+        g.DefineLarguraColuna(1, 1, 32);
+        g.DefineLarguraColuna(2, 2, 22);
+        g.DefineLarguraColuna(3, 3, 10);
+        g.DefineFormato(1, 2, Insumos + 1, 2, FormatoMoeda);
+        wb.SetTextSRC(1, 1, 1, QStringLiteral("Fretes"));
+        wb.SetTextSRC(1, 2, 1, QStringLiteral("Embalagens"));
+        for (int r = 1; r <= Insumos; ++r) {
+            wb.SetNumberSRC(1, r, 2, 0);
+            wb.SetNumberSRC(1, r, 3, 0);
+        }
+        wb.SetTextSRC(1, Insumos + 1, 1, QStringLiteral("TOTAL"));
+        wb.SetFormulaSRC(1, Insumos + 1, 2, QStringLiteral("SUM(B1:B%1)").arg(Insumos));
+        wb.modifyStyle(1, bv::sheet::RangePos{Insumos + 1, 1, Insumos + 1, 2},
+                       [](bv::sheet::Style& s) { s.font.bold = true; });
+        g.Bloqueia(1, 1, Insumos + 1, 3, false);
+        g.Bloqueia(1, 1, 2, 1, true); // "Fretes" and "Embalagens" are fixed
+        g.Bloqueia(Insumos + 1, 1, Insumos + 1, 3, true);
+        // The batch quantity is neither read nor stored: not shown.
+        wb.SetColHidden(3, 3, true);
+    }
+    prod.F1Cusvar->DefineRolagem(GradeED::Rolagem::Nenhuma);
+    prod.F1Cusvar->AjustaAoConteudo(true);
+    lc->addWidget(prod.F1Cusvar);
+    lc->addStretch(1);
+    baixo->addWidget(grupoCustos, 1);
+    pagina->addLayout(baixo);
+    pagina->addStretch(1);
+
+    // --- handlers: every user change restarts the check and reports the activation
+    connect(prod.F1Cusvar, &GradeED::alteradaPeloUsuario, this, [this] { AlteracaoDoUsuario(); });
+    for (QLineEdit* e : {prod.TxtNomeProd, prod.TxtUnidade, prod.TxtMarkup})
+        connect(e, &QLineEdit::textEdited, this, [this] { AlteracaoDoUsuario(); });
+    connect(prod.TxtMarkup, &QLineEdit::editingFinished, this, [e = prod.TxtMarkup] {
+        bool ok = false;
+        const double v = campoed::Numero(e, &ok);
+        if (ok && FormataNumero(v, 1, true) != e->text())
+            e->setText(FormataNumero(v, 1, true));
+    });
+    for (QLineEdit* e : prod.TxtValVenda) {
+        connect(e, &QLineEdit::textEdited, this, [this] { AlteracaoDoUsuario(); });
+        connect(e, &QLineEdit::editingFinished, this, [e] { campoed::ArrumaAoSair(e, 2, false); });
+    }
+    const auto tipo = [this, p](const char* k) {
+        defineTipo(produto(p), QLatin1String(k));
+        AlteracaoDoUsuario();
+    };
+    connect(prod.Opt_ser, &QRadioButton::clicked, this, [tipo] { tipo("S"); });
+    connect(prod.Opt_com, &QRadioButton::clicked, this, [tipo] { tipo("C"); });
+    connect(prod.Opt_fab, &QRadioButton::clicked, this, [tipo] { tipo("P"); });
+    connect(prod.chkPreco, &QCheckBox::clicked, this, [this, p] {
+        mostraPrecos(produto(p));
+        AlteracaoDoUsuario();
+    });
+    connect(prod.cmdMarkup, &QPushButton::clicked, this, [this, p] { abreMarkup(produto(p)); });
+    defineTipo(prod, QString());
+    mostraPrecos(prod);
+}
+
+QWidget* AddUni_frmEntCusVar::montaAvancado()
+{
+    QVBoxLayout* pagina = AdicionaPagina(QStringLiteral("Avançado"));
+    QWidget* w = TabEd()->widget(TabEd()->count() - 1);
+
+    auto* taxas = new QHBoxLayout;
+    const auto grupoTaxas = [this](const QString& titulo, const QString& explicacao, const QString& nome,
+                                   std::array<QLineEdit*, Produtos>& campos, std::array<QWidget*, Produtos>& linhas) {
+        auto* grupo = new QGroupBox(titulo);
+        auto* l = new QVBoxLayout(grupo);
+        l->addWidget(Texto(explicacao));
+        auto* grade = new QGridLayout;
+        grade->setVerticalSpacing(2);
+        for (int p = 1; p <= Produtos; ++p) {
+            auto* linha = new QWidget;
+            auto* hl = new QHBoxLayout(linha);
+            hl->setContentsMargins(0, 0, 0, 0);
+            auto* rotulo = new QLabel(QStringLiteral("Produto %1:").arg(p));
+            rotulo->setObjectName(QStringLiteral("lblNomeProduto"));
+            rotulo->setMinimumWidth(80);
+            QLineEdit* campo = campoed::Cria(QStringLiteral("%1_%2").arg(nome).arg(p - 1), 80);
+            campo->setText(QStringLiteral("0,0"));
+            auto* pct = new QLabel(QStringLiteral("%"));
+            pct->setObjectName(QStringLiteral("lblpercentual"));
+            hl->addWidget(rotulo);
+            hl->addWidget(campo);
+            hl->addWidget(pct);
+            hl->addStretch(1);
+            grade->addWidget(linha, (p - 1) % 5, (p - 1) / 5);
+            campos[std::size_t(p - 1)] = campo;
+            linhas[std::size_t(p - 1)] = linha;
+            connect(campo, &QLineEdit::textEdited, this, [this] { AlteracaoDoUsuario(); });
+            connect(campo, &QLineEdit::editingFinished, this, [campo] { campoed::ArrumaAoSair(campo, 1, true); });
+        }
+        l->addLayout(grade);
+        l->addStretch(1);
+        return grupo;
+    };
+    taxas->addWidget(grupoTaxas(QStringLiteral("Comissões e taxas sobre venda de produtos/serviços"),
+                                QStringLiteral("Indique a alíquota de comissões e taxas que eventualmente são pagas na "
+                                               "venda de produtos ou serviços."),
+                                QStringLiteral("txtComissao"), m_comissao, m_linhasComissao));
+    taxas->addWidget(grupoTaxas(QStringLiteral("Créditos de impostos sobre compras"),
+                                QStringLiteral("Indique a alíquota de crédito tributário que eventualmente incide sobre "
+                                               "a aquisição de matérias-primas, insumos ou produtos para revenda."),
+                                QStringLiteral("TxtCredImp"), m_credito, m_linhasCredito));
+    pagina->addLayout(taxas);
+
+    auto* grupoCompras = new QGroupBox(QStringLiteral("Compras a prazo"));
+    auto* lc = new QHBoxLayout(grupoCompras);
+    m_perVen = new GradeED;
+    m_perVen->setObjectName(QStringLiteral("F1PerVen"));
+    {
+        GradeED& g = *m_perVen;
+        Workbook& wb = g.Pasta();
+        bv::sheet::BatchUpdate lote(wb);
+        wb.SetSheetName(1, QStringLiteral("Compras - Produto 1"));
+        wb.setDefaultRowHeight(1, 13.5);
+        g.DefineExtensao(1, 5);
+        const QStringList titulos{QStringLiteral("À Vista"), QStringLiteral("% 30 dias"), QStringLiteral("% 60 dias"),
+                                  QStringLiteral("% 90 dias"), QStringLiteral("Total (%)")};
+        for (int c = 1; c <= 5; ++c)
+            g.DefineTituloColuna(c, titulos[c - 1]);
+        g.DefineLarguraColuna(1, 5, 11);
+        g.DefineFormato(1, 1, 1, 5, QStringLiteral("0.00"));
+        wb.SetNumberSRC(1, 1, 1, 100);
+        for (int c = 2; c <= 4; ++c)
+            wb.SetNumberSRC(1, 1, c, 0);
+        wb.SetFormulaSRC(1, 1, 5, QStringLiteral("SUM(A1:D1)"));
+        g.Bloqueia(1, 1, 1, 4, false);
+        g.Bloqueia(1, 5, 1, 5, true);
+    }
+    m_perVen->DefineRolagem(GradeED::Rolagem::Nenhuma);
+    m_perVen->AjustaAoConteudo(true);
+    connect(m_perVen, &GradeED::alteradaPeloUsuario, this, [this] { AlteracaoDoUsuario(); });
+    lc->addWidget(m_perVen, 0, Qt::AlignTop);
+    auto* dica = Texto(QStringLiteral("Considere como pagamento \"À Vista\" as compras pagas em até 29 dias."));
+    lc->addWidget(dica, 1, Qt::AlignTop);
+    pagina->addWidget(grupoCompras);
+    pagina->addStretch(1);
+    return w;
+}
+
+void AddUni_frmEntCusVar::defineTipo(Produto& prod, const QString& tipo)
+{
+    prod.tipo = tipo;
+    const bool terceiros = tipo == QLatin1String("C");
+    prod.TxtMarkup->setEnabled(terceiros);
+    prod.cmdMarkup->setEnabled(terceiros);
+    // An option set from the store shows like a click; a blank kind shows none.
+    QButtonGroup* grupo = prod.Opt_ser->group();
+    grupo->setExclusive(false);
+    prod.Opt_ser->setChecked(tipo == QLatin1String("S"));
+    prod.Opt_com->setChecked(terceiros);
+    prod.Opt_fab->setChecked(tipo == QLatin1String("P"));
+    grupo->setExclusive(true);
+}
+
+void AddUni_frmEntCusVar::mostraPrecos(Produto& prod)
+{
+    const bool varia = prod.chkPreco->isChecked();
+    for (int i = 1; i < 5; ++i) {
+        prod.TxtValVenda[i]->setVisible(varia);
+        prod.lblpreco[i]->setVisible(varia);
+    }
+}
+
+void AddUni_frmEntCusVar::abreMarkup(Produto& prod)
+{
+    AddUni_frmMarkup dialogo(this);
+    bool ok = false;
+    const double preco = campoed::Numero(prod.TxtValVenda[0], &ok);
+    if (ok) {
+        dialogo.setPrecoVenda(preco);
+        bool okMarkup = false;
+        const double markup = campoed::Numero(prod.TxtMarkup, &okMarkup);
+        if (okMarkup && markup > 0)
+            dialogo.setPrecoCompra(preco * 100.0 / (markup + 100.0));
+    }
+    dialogo.exec();
+    if (!dialogo.ResultadoOK)
+        return;
+    prod.TxtMarkup->setText(FormataNumero(dialogo.Markup(), 1, true));
+    prod.TxtValVenda[0]->setText(FormataNumero(dialogo.PrecoVenda(), 2, false));
+    AlteracaoDoUsuario();
+}
+
+void AddUni_frmEntCusVar::montaAbas()
+{
+    m_quantidade = std::clamp(QuantidadeProdutos(), 1, int(Produtos));
+    QTabWidget* abas = TabEd();
+    QWidget* atual = abas->currentWidget();
+    const QSignalBlocker bloqueio(abas);
+    while (abas->count() > 0)
+        abas->removeTab(0);
+    for (int p = 1; p <= m_quantidade; ++p)
+        abas->addTab(produto(p).pagina, QStringLiteral("Produto %1").arg(p));
+    abas->addTab(m_avancado, QStringLiteral("Avançado"));
+    const int i = abas->indexOf(atual);
+    abas->setCurrentIndex(i >= 0 ? i : 0);
+    // The rates of the products beyond the count are not shown.
+    for (int p = 1; p <= Produtos; ++p) {
+        m_linhasComissao[std::size_t(p - 1)]->setVisible(p <= m_quantidade);
+        m_linhasCredito[std::size_t(p - 1)]->setVisible(p <= m_quantidade);
+    }
+}
+
+void AddUni_frmEntCusVar::RefreshEntDad()
+{
+    protegido(Modulo(), "RefreshEntDad", [&] { montaAbas(); });
+}
+
+void AddUni_frmEntCusVar::Le(const ArmazemED& armazem)
+{
+    // Every product's record, those beyond the count included: their names,
+    // units and kinds are written back as they were.
+    for (int p = 1; p <= Produtos; ++p) {
+        Produto& prod = produto(p);
+        const int r = LinhaProdutos - 1 + p;
+        prod.TxtNomeProd->setText(armazem.Texto(r, 1));
+        prod.TxtUnidade->setText(armazem.Texto(r, 2));
+        defineTipo(prod, armazem.Texto(r, 3).trimmed().toUpper());
+        campoed::Mostra(m_comissao[std::size_t(p - 1)], PercentualDaFracao(armazem.Numero(r, 4)), 1, true);
+        campoed::Mostra(prod.TxtMarkup, PercentualDaFracao(armazem.Numero(r, 5)), 1, true);
+        campoed::Mostra(m_credito[std::size_t(p - 1)], PercentualDaFracao(armazem.Numero(r, 6)), 1, true);
+        prod.chkPreco->setChecked(std::llround(armazem.Numero(r, 8)) != 0);
+        mostraPrecos(prod);
+        for (int y = 1; y <= 5; ++y)
+            campoed::Mostra(prod.TxtValVenda[std::size_t(y - 1)], armazem.Numero(r, 8 + y), 2, false);
+
+        GradeED& g = *prod.F1Cusvar;
+        bv::sheet::BatchUpdate lote(g.Pasta());
+        for (int i = 1; i <= Insumos; ++i) {
+            const int linha = LinhaInsumo(p, i);
+            if (i > 2)
+                LeTexto(armazem, linha, 1, g, i, 1);
+            LeNumero(armazem, linha, 2, g, i, 2);
+        }
+    }
+    {
+        bv::sheet::BatchUpdate lote(m_perVen->Pasta());
+        for (int c = 1; c <= 4; ++c)
+            LePercentual(armazem, LinhaCompras, c, *m_perVen, 1, c);
+    }
+    montaAbas();
+    TabEd()->setCurrentIndex(0);
+}
+
+void AddUni_frmEntCusVar::Escreve(ArmazemED& armazem)
+{
+    const bool porFaturamento = Principal() && Principal()->PlanoAberto() && Principal()->Plano()->ReceitaPorFaturamento();
+    const auto taxa = [](const QLineEdit* campo) {
+        bool ok = false;
+        const double v = campoed::Valor(campo, &ok);
+        return ok ? v / 100.0 : 0.0;
+    };
+    for (int p = 1; p <= Produtos; ++p) {
+        Produto& prod = produto(p);
+        const int r = LinhaProdutos - 1 + p;
+        const bool noPlano = p <= m_quantidade;
+        armazem.DefineTexto(r, 1, prod.TxtNomeProd->text());
+        armazem.DefineTexto(r, 2, prod.TxtUnidade->text());
+        armazem.DefineTexto(r, 3, prod.tipo);
+        for (int c : {4, 5, 6})
+            PreparaCelulaED(armazem.Pasta(), r, c);
+        DefineNumeroArmazem(armazem, r, 4, noPlano ? taxa(m_comissao[std::size_t(p - 1)]) : 0.0);
+        // The markup counts for products bought for resale only; the field
+        // and the store agree whatever the kind was before.
+        DefineNumeroArmazem(armazem, r, 5, noPlano && prod.tipo == QLatin1String("C") ? taxa(prod.TxtMarkup) : 0.0);
+        DefineNumeroArmazem(armazem, r, 6, noPlano ? taxa(m_credito[std::size_t(p - 1)]) : 0.0);
+        armazem.DefineTexto(r, 7, porFaturamento ? QStringLiteral("F") : QStringLiteral("Q"));
+        const bool varia = prod.chkPreco->isChecked();
+        armazem.DefineTexto(r, 8, varia ? QStringLiteral("1") : QStringLiteral("0"));
+        for (int y = 1; y <= 5; ++y) {
+            const QLineEdit* campo = prod.TxtValVenda[std::size_t(varia ? y - 1 : 0)];
+            bool ok = false;
+            const double preco = campoed::Valor(campo, &ok);
+            DefineNumeroArmazem(armazem, r, 8 + y, noPlano && ok ? preco : 0.0);
+        }
+        const GradeED& g = *prod.F1Cusvar;
+        for (int i = 1; i <= Insumos; ++i) {
+            const int linha = LinhaInsumo(p, i);
+            if (i > 2)
+                EscreveTexto(armazem, linha, 1, g, i, 1);
+            if (noPlano)
+                EscreveNumero(armazem, linha, 2, g, i, 2);
+            else
+                DefineNumeroArmazem(armazem, linha, 2, 0);
+        }
+    }
+    for (int c = 1; c <= 4; ++c)
+        EscrevePercentual(armazem, LinhaCompras, c, *m_perVen, 1, c);
+}
+
+bool AddUni_frmEntCusVar::verificaTaxa(QLineEdit* campo, int p, const QString& nome)
+{
+    const int avancado = TabEd()->indexOf(m_avancado);
+    const QString prefixo = QStringLiteral("Avançado - Produto %1: %2: ").arg(p).arg(nome);
+    bool ok = false;
+    const double v = campoed::Numero(campo, &ok);
+    if (!ok)
+        return RelataCampo(campo, avancado, prefixo + QStringLiteral("valor inválido."));
+    if (float(v) < 0 || float(v) > 100)
+        return RelataCampo(campo, avancado, prefixo + QStringLiteral("taxa deve ser entre Zero e 100."));
+    return true;
+}
+
+bool AddUni_frmEntCusVar::Verifica()
+{
+    bool ok = true;
+    for (int p = m_quantidade; p >= 1; --p) {
+        Produto& prod = produto(p);
+        GradeED& g = *prod.F1Cusvar;
+        g.Pasta().SetSheetName(1, QStringLiteral("Produto %1 - Insumos").arg(p));
+        ok = VerNumeros(g, 2, 1, Insumos) && ok;
+        ok = VerPreenchimento(g, QStringLiteral("1;2;3"), 1, Insumos) && ok;
+        ok = VerNumeros(g, 3, 1, Insumos) && ok;
+        ok = VerSequencia(g, 1, Insumos) && ok;
+
+        const int pagina = p - 1;
+        const QString produtoN = QStringLiteral("Produto %1: ").arg(p);
+        bool numero = false;
+        if (prod.tipo == QLatin1String("C")) {
+            campoed::Numero(prod.TxtMarkup, &numero);
+            if (!numero)
+                ok = RelataCampo(prod.TxtMarkup, pagina, produtoN + MsgMarkupNaoNumerico);
+        }
+        if (prod.TxtNomeProd->text().trimmed().isEmpty())
+            ok = RelataCampo(prod.TxtNomeProd, pagina, produtoN + MsgNomeVazio);
+        if (prod.TxtUnidade->text().trimmed().isEmpty())
+            ok = RelataCampo(prod.TxtUnidade, pagina, produtoN + MsgUnidadeVazia);
+        const int anos = prod.chkPreco->isChecked() ? 5 : 1;
+        for (int y = 1; y <= anos; ++y) {
+            QLineEdit* campo = prod.TxtValVenda[std::size_t(y - 1)];
+            const QString prefixo = y == 1 ? QString() : QStringLiteral(" (ANO %1) - ").arg(y);
+            const double preco = campoed::Numero(campo, &numero);
+            if (!numero)
+                ok = RelataCampo(campo, pagina, produtoN + prefixo + MsgPrecoNaoNumerico);
+            else if (float(preco) <= 0)
+                ok = RelataCampo(campo, pagina, produtoN + prefixo + MsgPrecoNaoPositivo);
+        }
+    }
+
+    // Purchase terms: complete, numeric and adding up to 100 (to two decimals).
+    ok = VerPreenchimento(*m_perVen, QStringLiteral("1;2;3;4"), 1, 1) && ok;
+    for (int c = 1; c <= 4; ++c)
+        ok = VerNumeros(*m_perVen, c, 1, 1) && ok;
+    const Workbook& compras = m_perVen->Pasta();
+    if (!CelulaEmBranco(compras, 1, 1, 1) &&
+        std::llround(NumeroDaCelula(compras, 1, 1, 5) * 100.0) != 10000)
+        ok = RelataCampo(m_perVen, TabEd()->indexOf(m_avancado), MsgPrazosCompras);
+
+    for (int p = 1; p <= m_quantidade; ++p) {
+        ok = verificaTaxa(m_comissao[std::size_t(p - 1)], p, QStringLiteral("Comissão sobre vendas")) && ok;
+        ok = verificaTaxa(m_credito[std::size_t(p - 1)], p, QStringLiteral("Crédito tributário")) && ok;
+    }
+    return ok;
+}
+
+TelaED TelaCustosVariaveis()
+{
+    TelaED t;
+    t.chaves = {QStringLiteral("ENTCUSVAR")};
+    t.nomeFormulario = QStringLiteral("AddUni_frmEntCusVar");
+    t.refresh = true;
+    t.cria = [] { return std::make_unique<AddUni_frmEntCusVar>(); };
+    return t;
+}

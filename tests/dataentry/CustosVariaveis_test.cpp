@@ -1,0 +1,254 @@
+// The detailed products screen ("Custos Variáveis") and its markup
+// calculator on a real UNIVERSAL plan: one tab per product, the product
+// record and inputs written cell by cell, kinds and markup, prices that
+// vary, products beyond the count and every check message.
+#include "ApoioDetalhado.h"
+#include "dataentry/detailed/AddUni_frmEntCusVar.h"
+#include "dataentry/detailed/AddUni_frmMarkup.h"
+#include "dataentry/detailed/AddUni_frmEntrec.h"
+
+#include <QCheckBox>
+#include <QLabel>
+#include <QPushButton>
+
+using bv::sheet::Value;
+
+namespace {
+
+class CustosVariaveis : public TelaDetalhadaTeste {
+protected:
+    AddUni_frmEntCusVar* abreProdutos(int produtos = 3)
+    {
+        abre(QStringLiteral("UNIVERSAL"), produtos, 4);
+        return mostraTela<AddUni_frmEntCusVar>(QStringLiteral("ENTCUSVAR"));
+    }
+    static void marca(AddUni_frmEntCusVar& t, QAbstractButton& b)
+    {
+        mostraPagina(t, &b);
+        b.click();
+    }
+    // A product that passes every check.
+    static void preenche(AddUni_frmEntCusVar& t, int p, const QString& nome, const QString& preco)
+    {
+        auto& prod = t.produto(p);
+        // Typed keys are ASCII only: the name is set as a paste would.
+        mostraPagina(t, prod.TxtNomeProd);
+        prod.TxtNomeProd->setText(nome);
+        emit prod.TxtNomeProd->textEdited(nome);
+        digita(t, *prod.TxtUnidade, QStringLiteral("un"));
+        digita(t, *prod.TxtValVenda[0], preco);
+    }
+    QStringList verifica(AddUni_frmEntCusVar& t, bool* ok)
+    {
+        TInconsistencia lista;
+        *ok = t.ConsistenciaCompleta(true, &lista);
+        return mensagens(lista);
+    }
+};
+
+} // namespace
+
+TEST_F(CustosVariaveis, UmaAbaPorProdutoMaisAvancado)
+{
+    auto* t = abreProdutos(3);
+    ASSERT_NE(t, nullptr);
+    QStringList abas;
+    for (int i = 0; i < t->TabEd()->count(); ++i)
+        abas << t->TabEd()->tabText(i);
+    EXPECT_EQ(abas, (QStringList{QStringLiteral("Produto 1"), QStringLiteral("Produto 2"), QStringLiteral("Produto 3"),
+                                 QStringLiteral("Avançado")}));
+    mostraPagina(*t, t->txtComissao(1));
+    EXPECT_TRUE(t->txtComissao(3)->isVisible());
+    EXPECT_FALSE(t->txtComissao(4)->isVisible());
+    EXPECT_FALSE(t->TxtCredImp(10)->isVisible());
+
+    main->Plano()->setQTDProdutos(5);
+    t->RefreshEntDad();
+    EXPECT_EQ(t->TabEd()->count(), 6);
+    EXPECT_EQ(t->TabEd()->tabText(4), QStringLiteral("Produto 5"));
+}
+
+TEST_F(CustosVariaveis, ProdutoEInsumosGravadosCelulaACelula)
+{
+    auto* t = abreProdutos(3);
+    ASSERT_NE(t, nullptr);
+    auto& prod = t->produto(1);
+    preenche(*t, 1, QStringLiteral("Pão francês"), QStringLiteral("12,5"));
+    marca(*t, *prod.Opt_fab);
+    GradeED& insumos = *prod.F1Cusvar;
+    digita(*t, insumos, 1, 2, QStringLiteral("0,3"));
+    digita(*t, insumos, 3, 1, QStringLiteral("Farinha"));
+    digita(*t, insumos, 3, 2, QStringLiteral("2,5"));
+    EXPECT_EQ(numero(insumos, 11, 2), 2.8) << "TOTAL";
+    digita(*t, *t->txtComissao(1), QStringLiteral("5"));
+    digita(*t, *t->TxtCredImp(1), QStringLiteral("3"));
+    digita(*t, *t->F1PerVen(), 1, 1, QStringLiteral("50"));
+    digita(*t, *t->F1PerVen(), 1, 2, QStringLiteral("50"));
+    ASSERT_TRUE(t->EscreveDadosPlanilha());
+
+    EXPECT_EQ(textoED(239, 1), QStringLiteral("Pão francês"));
+    EXPECT_EQ(textoED(239, 2), QStringLiteral("un"));
+    EXPECT_EQ(textoED(239, 3), QStringLiteral("P"));
+    EXPECT_DOUBLE_EQ(numeroED(239, 4), 0.05);
+    EXPECT_EQ(numeroED(239, 5), 0);
+    EXPECT_DOUBLE_EQ(numeroED(239, 6), 0.03);
+    EXPECT_EQ(textoED(239, 7), QStringLiteral("Q"));
+    EXPECT_EQ(textoED(239, 8), QStringLiteral("0"));
+    for (int c = 9; c <= 13; ++c)
+        EXPECT_EQ(numeroED(239, c), 12.5) << c;
+    EXPECT_EQ(numeroED(256, 2), 0.3);
+    EXPECT_EQ(textoED(258, 1), QStringLiteral("Farinha"));
+    EXPECT_EQ(numeroED(258, 2), 2.5);
+    EXPECT_EQ(textoED(256, 1), QStringLiteral("Fretes")) << "fixed inputs keep their names";
+    EXPECT_EQ(numeroED(252, 1), 0.5);
+    EXPECT_EQ(numeroED(252, 2), 0.5);
+
+    // The revenues screen shows the new name.
+    auto* receitas = dynamic_cast<AddUni_frmEntrec*>(mostra(QStringLiteral("ENTREC")));
+    ASSERT_NE(receitas, nullptr);
+    EXPECT_EQ(receitas->F1Cargos()->Texto(1, 1, 1), QStringLiteral("Pão francês"));
+
+    // Read back.
+    ASSERT_TRUE(t->LeDadosPlanilha());
+    EXPECT_EQ(prod.TxtValVenda[0]->text(), QStringLiteral("12,50"));
+    EXPECT_EQ(t->txtComissao(1)->text(), QStringLiteral("5,0"));
+    EXPECT_TRUE(prod.Opt_fab->isChecked());
+    EXPECT_FALSE(prod.TxtMarkup->isEnabled());
+    EXPECT_EQ(insumos.Texto(3, 1, 1), QStringLiteral("Farinha"));
+}
+
+TEST_F(CustosVariaveis, MarkupAcompanhaOTipoDoProduto)
+{
+    auto* t = abreProdutos(1);
+    ASSERT_NE(t, nullptr);
+    auto& prod = t->produto(1);
+    marca(*t, *prod.Opt_com);
+    EXPECT_TRUE(prod.TxtMarkup->isEnabled());
+    digita(*t, *prod.TxtMarkup, QStringLiteral("15"));
+    EXPECT_EQ(prod.TxtMarkup->text(), QStringLiteral("15,0"));
+    ASSERT_TRUE(t->EscreveDadosPlanilha());
+    EXPECT_DOUBLE_EQ(numeroED(239, 5), 0.15);
+
+    marca(*t, *prod.Opt_fab);
+    ASSERT_TRUE(t->EscreveDadosPlanilha());
+    EXPECT_EQ(numeroED(239, 5), 0) << "markup counts for resale only";
+    marca(*t, *prod.Opt_com);
+    ASSERT_TRUE(t->EscreveDadosPlanilha());
+    EXPECT_DOUBLE_EQ(numeroED(239, 5), 0.15) << "the field and the store stay in step";
+    EXPECT_EQ(textoED(239, 3), QStringLiteral("C"));
+}
+
+TEST_F(CustosVariaveis, PrecoQueNaoVariaRepeteOAnoI)
+{
+    auto* t = abreProdutos(1);
+    ASSERT_NE(t, nullptr);
+    auto& prod = t->produto(1);
+    preenche(*t, 1, QStringLiteral("Bolo"), QStringLiteral("10"));
+    marca(*t, *prod.chkPreco);
+    EXPECT_TRUE(prod.TxtValVenda[4]->isVisible());
+    const QStringList precos{QStringLiteral("20"), QStringLiteral("x"), QStringLiteral("40"), QStringLiteral("50")};
+    for (int i = 1; i < 5; ++i)
+        digita(*t, *prod.TxtValVenda[i], precos[i - 1]);
+    bool ok = true;
+    EXPECT_EQ(verifica(*t, &ok),
+              QStringList{QStringLiteral("Produto 1:  (ANO 3) - Verifique se o Valor de Venda é numérico.")});
+    ASSERT_TRUE(t->EscreveDadosPlanilha());
+    EXPECT_EQ(textoED(239, 8), QStringLiteral("1"));
+    EXPECT_EQ(numeroED(239, 10), 20);
+    EXPECT_EQ(numeroED(239, 11), 0) << "a price that is not a number is stored as 0";
+
+    marca(*t, *prod.chkPreco);
+    EXPECT_FALSE(prod.TxtValVenda[4]->isVisible());
+    EXPECT_TRUE(verifica(*t, &ok).isEmpty()) << "only year I is checked";
+    EXPECT_TRUE(ok);
+    ASSERT_TRUE(t->EscreveDadosPlanilha());
+    EXPECT_EQ(textoED(239, 8), QStringLiteral("0"));
+    for (int c = 9; c <= 13; ++c)
+        EXPECT_EQ(numeroED(239, c), 10) << c;
+}
+
+TEST_F(CustosVariaveis, ProdutosAlemDaQuantidadeGravamZeros)
+{
+    abre(QStringLiteral("UNIVERSAL"), 3, 4);
+    defineED(242, 1, Value::fromText(QStringLiteral("Antigo")));
+    defineED(242, 9, Value::fromNumber(30));
+    defineED(242, 4, Value::fromNumber(0.1));
+    defineED(AddUni_frmEntCusVar::LinhaInsumo(4, 5), 2, Value::fromNumber(7));
+    auto* t = mostraTela<AddUni_frmEntCusVar>(QStringLiteral("ENTCUSVAR"));
+    ASSERT_NE(t, nullptr);
+    ASSERT_TRUE(t->EscreveDadosPlanilha());
+    EXPECT_EQ(textoED(242, 1), QStringLiteral("Antigo")) << "names of products beyond the count are kept";
+    EXPECT_EQ(numeroED(242, 9), 0);
+    EXPECT_EQ(numeroED(242, 4), 0);
+    for (int p = 4; p <= 10; ++p)
+        for (int i = 1; i <= 10; ++i)
+            EXPECT_EQ(numeroED(AddUni_frmEntCusVar::LinhaInsumo(p, i), 2), 0) << p << " " << i;
+}
+
+TEST_F(CustosVariaveis, VerificacaoComTodasAsMensagens)
+{
+    auto* t = abreProdutos(2);
+    ASSERT_NE(t, nullptr);
+    preenche(*t, 1, QStringLiteral("Pão"), QStringLiteral("0"));
+    digita(*t, *t->produto(2).TxtValVenda[0], QStringLiteral("8"));
+    digita(*t, *t->produto(2).F1Cusvar, 4, 1, QStringLiteral("Ovos"));
+    digita(*t, *t->txtComissao(1), QStringLiteral("100"));
+    digita(*t, *t->txtComissao(2), QStringLiteral("100,5"));
+    digita(*t, *t->TxtCredImp(1), QStringLiteral("abc"));
+    digita(*t, *t->F1PerVen(), 1, 1, QStringLiteral("33,3"));
+    digita(*t, *t->F1PerVen(), 1, 2, QStringLiteral("33,3"));
+    digita(*t, *t->F1PerVen(), 1, 3, QStringLiteral("33,3"));
+    bool ok = true;
+    EXPECT_EQ(verifica(*t, &ok),
+              (QStringList{
+                  QStringLiteral("Avançado - Produto 2: Comissão sobre vendas: taxa deve ser entre Zero e 100."),
+                  QStringLiteral("Avançado - Produto 1: Crédito tributário: valor inválido."),
+                  QStringLiteral("Avançado: A soma dos percentuais à vista/30/60/90 dias deve totalizar 100%."),
+                  QStringLiteral("Produto 1: Preço deve ser um número maior que zero."),
+                  QStringLiteral("Produto 2: Verifique se o campo Unidade está preenchido."),
+                  QStringLiteral("Produto 2: Verifique se o campo Nome/Descrição está preenchido."),
+                  QStringLiteral("Produto 2 - Insumos: Não podem existir linhas em branco entre as informações.\nPor "
+                                 "favor, entre com as informações em seqüência."),
+              }));
+    EXPECT_FALSE(ok);
+
+    // 33,33 + 33,33 + 33,34 adds up to 100.
+    digita(*t, *t->F1PerVen(), 1, 1, QStringLiteral("33,33"));
+    digita(*t, *t->F1PerVen(), 1, 2, QStringLiteral("33,33"));
+    digita(*t, *t->F1PerVen(), 1, 3, QStringLiteral("33,34"));
+    EXPECT_FALSE(verifica(*t, &ok).contains(AddUni_frmEntCusVar::MsgPrazosCompras));
+}
+
+TEST_F(CustosVariaveis, CalculadoraDeMarkup)
+{
+    abre();
+    AddUni_frmMarkup d;
+    const struct {
+        const char *compra, *venda, *markup;
+    } casos[] = {{"80", "100", "25,0"}, {"3", "10", "233,3"}, {"100", "80", "-20,0"}, {"0", "10", "Erro!"},
+                 {"", "10", "Erro!"},   {"abc", "10", "Erro!"}};
+    for (const auto& c : casos) {
+        d.txtCompra()->setText(QString::fromUtf8(c.compra));
+        d.txtVenda()->setText(QString::fromUtf8(c.venda));
+        EXPECT_EQ(d.lblMarkup()->text(), QString::fromUtf8(c.markup)) << c.compra << " " << c.venda;
+    }
+
+    // OK refuses what is not a positive markup, and says why.
+    d.txtCompra()->setText(QStringLiteral("100"));
+    d.txtVenda()->setText(QStringLiteral("80"));
+    d.cmdOk()->click();
+    d.txtCompra()->setText(QStringLiteral("0"));
+    d.cmdOk()->click();
+    EXPECT_FALSE(d.ResultadoOK);
+    ASSERT_EQ(caixas().size(), 2);
+    EXPECT_EQ(caixas()[0].texto, AddUni_frmMarkup::MsgMarkupNaoPositivo);
+    EXPECT_EQ(caixas()[0].titulo, QStringLiteral("Atenção"));
+    EXPECT_EQ(caixas()[1].texto, AddUni_frmMarkup::MsgDadosInvalidos);
+
+    d.setPrecoCompra(80);
+    d.setPrecoVenda(2500);
+    d.cmdOk()->click();
+    EXPECT_TRUE(d.ResultadoOK);
+    EXPECT_DOUBLE_EQ(d.Markup(), 3025);
+    EXPECT_EQ(d.PrecoVenda(), 2500);
+}
