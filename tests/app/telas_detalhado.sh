@@ -28,9 +28,15 @@ linha() {
 }
 topico() { clica 110 \$1; sleep 1.5; }         # a topic of the navigator
 
+# The window fills the screen (there is no window manager to maximise it).
+enche_tela() {
+    local w; w=\$(xdotool search --sync --onlyvisible --name "Bravento" | head -1)
+    xdotool windowmove \$w 0 0 windowsize \$w ${TELA%x*} ${TELA#*x}; sleep 2
+}
+
 BRAVENTO_FECHAR_APOS_MS=120000 ./bravento "$PLANO" &
 PID=\$!
-sleep 7
+sleep 7; enche_tela
 
 # --- Equipe Própria
 topico 654
@@ -80,7 +86,7 @@ kill \$PID; wait \$PID || true
 # --- the plan opened again
 BRAVENTO_FECHAR_APOS_MS=60000 ./bravento "$PLANO" &
 PID=\$!
-sleep 7
+sleep 7; enche_tela
 topico 654; foto 21-equipe
 clica 371 63; foto 22-equipe-valores
 clica 542 63; foto 23-equipe-encargos

@@ -54,6 +54,25 @@
 //
 // Failures are reported with the screen's module tag and the procedure tags
 // "LeDadPla", "EscDadPla" and "Consistencia"; the member then answers false.
+//
+// How a screen uses this base (AddUni_frmEntCusfix is the plainest example;
+// FormularioPessoas adds the names-grid pattern of the people screens):
+//  - constructor: pass the form name, module tag and minimum size (twips);
+//    for each tab, `AdicionaPagina(caption)` and fill its layout with
+//    `Texto`, grids and fields; a values grid gets `MontaGradeMensal`
+//    (month layout), `RegistraGrade(grade, page)` (names grids with
+//    `nomes = true`), `AdicionaOpcoesModo` on its page when it has a value
+//    mode, then `DefineModoValores(grade, rows, ×12?, mode row)` and
+//    `RegistraAnos`; finish with `ConcluiMontagem()`;
+//  - override `Le` / `Escreve` with the block's cells, through `LeTexto`,
+//    `LeNumero`, `LePercentual`, `LeSerie` and their `Escreve…` twins (by
+//    value, never through displayed text), and `LimpaAnos` at the end of
+//    `Escreve` when the block's later years follow the planning period;
+//  - override `Verifica` with the checks in order (`VerPreenchimento`,
+//    `VerSequencia`, `VerNumeros`, `VerPercentuais`, `RelataCampo`);
+//  - `CopiaPasso` and `ValoresAlterados` when names or totals flow between
+//    grids or into labels;
+//  - list the screen in TelasDetalhado.cpp (a `TelaED` with its keys).
 #include "dataentry/framework/FormularioED.h"
 #include "dataentry/framework/GradeED.h"
 
