@@ -143,6 +143,8 @@ private:
         else
             bf.setAlignment(b.textList() || nivel ? Qt::AlignLeft : Qt::AlignJustify);
         c.setBlockFormat(bf);
+        if (b.textList())
+            c.setBlockCharFormat(cf); // the list marker takes the block's character format
         // Characters keep their bold, italic and link marks; only the font
         // family, size and (outside links) colour are set.
         std::vector<QTextFragment> fragmentos;
@@ -157,13 +159,23 @@ private:
                 imagem(s, f.toImageFormat());
                 continue;
             }
+            if (nivel > 0) {
+                // The Markdown reader marks headings with a size adjustment
+                // that would override the point size; the heading gets its
+                // whole format here.
+                QTextCharFormat titulo = f;
+                titulo.clearProperty(QTextFormat::FontSizeAdjustment);
+                titulo.setFontFamilies({Fonte});
+                titulo.setFontPointSize(cf.fontPointSize());
+                titulo.setFontWeight(QFont::Bold);
+                titulo.setForeground(cf.foreground());
+                s.setCharFormat(titulo);
+                continue;
+            }
             QTextCharFormat novo;
             novo.setFontFamilies({Fonte});
             novo.setFontPointSize(cf.fontPointSize());
-            if (nivel > 0) {
-                novo.setFontWeight(QFont::Bold);
-                novo.setForeground(cf.foreground());
-            } else if (f.isAnchor()) {
+            if (f.isAnchor()) {
                 novo.setForeground(Azul);
             }
             if (f.fontFixedPitch() || f.fontFamilies().toStringList().contains(QStringLiteral("monospace")))
