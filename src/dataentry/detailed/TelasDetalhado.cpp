@@ -1,9 +1,12 @@
 // The screens of the detailed (monthly) family, by topic key.
 #include "dataentry/detailed/AddUni_frmEntCusfix.h"
 #include "dataentry/detailed/AddUni_frmEntDiv.h"
+#include "dataentry/detailed/AddUni_frmEntImp.h"
 #include "dataentry/detailed/AddUni_frmEntMOI.h"
 #include "dataentry/detailed/AddUni_frmEntCusVar.h"
 #include "dataentry/detailed/AddUni_frmEntTer.h"
+#include "dataentry/detailed/AddUni_frmEntinvIni.h"
+#include "dataentry/detailed/AddUni_frmEstCap.h"
 #include "dataentry/detailed/AddUni_frmEntrec.h"
 #include "dataentry/framework/AddSimp_frmCenarios.h"
 #include "dataentry/framework/FormularioEDIndisponivel.h"
@@ -12,16 +15,15 @@
 const std::vector<TelaED>& TelasDetalhado()
 {
     static const std::vector<TelaED> telas{
-        TelaIndisponivel({QStringLiteral("ENTINVINI")}, QStringLiteral("AddUni_frmEntinvIni"), false),
+        TelaInvestimentos(),
         TelaEquipe(),
         TelaTerceiros(),
         TelaDividendos(),
         TelaCustosVariaveis(),
         TelaCustosFixos(),
         TelaReceitas(),
-        TelaIndisponivel({QStringLiteral("ENTIMP")}, QStringLiteral("AddUni_frmEntImp"), true),
-        TelaIndisponivel({QStringLiteral("ESTCAP"), QStringLiteral("ENTRATEIO"), QStringLiteral("FONTESUSOS")},
-                         QStringLiteral("AddUni_frmEstCap"), false),
+        TelaImpostos(),
+        TelaEstruturaCapital(),
         TelaCenarios({QStringLiteral("BALANCO"), QStringLiteral("CENARIOS")}, true),
     };
     return telas;

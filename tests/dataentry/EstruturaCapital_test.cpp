@@ -1,0 +1,191 @@
+// The detailed capital-structure screen ("Estrutura de Capital") on a real
+// UNIVERSAL plan: working capital, minimum return rate, funding sources and
+// loans written cell by cell, the defaults of the loans not in use, the
+// entry-date window and every check message.
+#include "ApoioDetalhado.h"
+#include "dataentry/detailed/AddUni_frmEstCap.h"
+#include "platform/sheet/DateSerial.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QDateEdit>
+
+using bv::sheet::Value;
+
+namespace {
+
+class EstruturaCapital : public TelaDetalhadaTeste {
+protected:
+    AddUni_frmEstCap* abreCapital(int periodo = 4)
+    {
+        abre(QStringLiteral("UNIVERSAL"), 2, periodo);
+        main->Plano()->setDataInicioPlano(QStringLiteral("01/03/2024"));
+        return mostraTela<AddUni_frmEstCap>(QStringLiteral("ESTCAP"));
+    }
+    static void escolhe(QComboBox& lista, int i)
+    {
+        lista.setCurrentIndex(i);
+        emit lista.activated(i);
+    }
+    // A loan that passes every check.
+    static void preenche(AddUni_frmEstCap& t, int n, const QString& valor)
+    {
+        auto& e = t.emprestimo(n);
+        digita(t, *e.txtDescricao, QStringLiteral("Forno %1").arg(n));
+        digita(t, *e.txtValorFin, valor);
+        digita(t, *e.txtPerAmortizacao, QStringLiteral("12"));
+        digita(t, *e.txtPerCarencia, QStringLiteral("0"));
+        digita(t, *e.txtTaxa[0], QStringLiteral("1"));
+        escolhe(*e.cmbJurosAmortiz, 1);
+    }
+    QStringList verifica(AddUni_frmEstCap& t, bool* ok)
+    {
+        TInconsistencia lista;
+        *ok = t.ConsistenciaCompleta(false, &lista); // silent whatever is asked
+        return mensagens(lista);
+    }
+    double serial(int a, int m, int d) { return bv::sheet::dateToSerial(QDate(a, m, d)); }
+};
+
+} // namespace
+
+TEST(EstruturaCapitalJanela, DataDeEntradaDentroDoPlanejamento)
+{
+    const QDate inicio(2024, 3, 1);
+    const QString alem = QStringLiteral("A data de entrada do empréstimo está além do período de abrangência do "
+                                        "planejamento.");
+    const QString antes = QStringLiteral("A data de entrada do empréstimo não pode ser anterior a 30 meses antes da "
+                                         "data de início das operações.");
+    const struct {
+        QDate data;
+        QString mensagem;
+    } casos[] = {{QDate(2027, 3, 1), QString()}, {QDate(2027, 3, 2), alem},   {QDate(2021, 9, 1), QString()},
+                 {QDate(2021, 8, 31), antes},     {QDate(2024, 3, 1), QString()}};
+    for (const auto& c : casos)
+        EXPECT_EQ(AddUni_frmEstCap::JanelaData(c.data, inicio, 2), c.mensagem) << c.data.toString().toStdString();
+}
+
+TEST_F(EstruturaCapital, DoisEmprestimosEPadroesDosDemais)
+{
+    auto* t = abreCapital();
+    ASSERT_NE(t, nullptr);
+    escolhe(*t->cmbNumEmprestimos(), 3);
+    escolhe(*t->cmbNumEmprestimos(), 2);
+    QStringList abas;
+    for (int i = 0; i < t->TabEd()->count(); ++i)
+        abas << t->TabEd()->tabText(i);
+    EXPECT_EQ(abas, (QStringList{QStringLiteral("Estrutura Financeira"), QStringLiteral("Empréstimo 1"),
+                                 QStringLiteral("Empréstimo 2")}));
+
+    digita(*t, *t->TProCapGiro(), QStringLiteral("20000"));
+    EXPECT_EQ(t->TProCapGiro()->text(), QStringLiteral("20.000,00"));
+    digita(*t, *t->tTaxMinRet(), QStringLiteral("12"));
+    digita(*t, *t->txtFonteCapital(0), QStringLiteral("50000"));
+    preenche(*t, 1, QStringLiteral("100000"));
+    preenche(*t, 2, QStringLiteral("5000"));
+    auto& e2 = t->emprestimo(2);
+    digita(*t, *e2.txtTaxa[1], QStringLiteral("1,5"));
+    EXPECT_EQ(e2.txtTaxa[1]->text(), QStringLiteral("1,5000"));
+    e2.Calendario->setDate(QDate(2024, 5, 10));
+    mostraPagina(*t, e2.chkPagJurCar[0]);
+    e2.chkPagJurCar[0]->click(); // the defaults pay the interest during the grace
+    EXPECT_FALSE(e2.chkPagJurCar[0]->isChecked());
+    EXPECT_EQ(e2.lblTotPeriodo->text(), QStringLiteral("12"));
+    ASSERT_TRUE(t->EscreveDadosPlanilha());
+
+    EXPECT_EQ(numeroED(218, 3), 20000);
+    EXPECT_DOUBLE_EQ(numeroED(219, 3), 0.12);
+    EXPECT_EQ(numeroED(220, 3), 50000);
+    EXPECT_EQ(numeroED(225, 3), 2);
+    EXPECT_EQ(textoED(228, 1), QStringLiteral("Forno 1"));
+    EXPECT_EQ(numeroED(228, 2), 100000);
+    EXPECT_EQ(numeroED(228, 4), 12);
+    EXPECT_EQ(numeroED(228, 5), 0);
+    EXPECT_EQ(numeroED(228, 6), 1);
+    EXPECT_DOUBLE_EQ(numeroED(228, 7), 0.01);
+    EXPECT_EQ(numeroED(228, 11), 1);
+    EXPECT_EQ(numeroED(229, 3), serial(2024, 5, 10));
+    EXPECT_DOUBLE_EQ(numeroED(229, 9), 0.015);
+    EXPECT_EQ(numeroED(229, 8), 0);
+    EXPECT_EQ(numeroED(228, 8), 1);
+    for (int n = 3; n <= 5; ++n) {
+        const int r = 227 + n;
+        EXPECT_EQ(textoED(r, 1), QStringLiteral("Empréstimo %1").arg(n));
+        const double padrao[] = {0, serial(2024, 3, 1), 24, 6, 1, 0, 1, 0, 1};
+        for (int c = 2; c <= 10; ++c)
+            EXPECT_EQ(numeroED(r, c), padrao[c - 2]) << r << " " << c;
+    }
+
+    // Read back: rates in per cent, the loan count and its tabs.
+    ASSERT_TRUE(t->LeDadosPlanilha());
+    EXPECT_EQ(t->tTaxMinRet()->text(), QStringLiteral("12,00"));
+    EXPECT_EQ(t->emprestimo(1).txtTaxa[0]->text(), QStringLiteral("1,0000"));
+    EXPECT_EQ(t->emprestimo(2).Calendario->date(), QDate(2024, 5, 10));
+    EXPECT_EQ(t->EmprestimosEmUso(), 2);
+    EXPECT_EQ(t->TabEd()->count(), 3);
+}
+
+TEST_F(EstruturaCapital, DataQueNaoEDataLeComoInicioDoPlano)
+{
+    abre(QStringLiteral("UNIVERSAL"), 2, 4);
+    main->Plano()->setDataInicioPlano(QStringLiteral("01/03/2024"));
+    defineED(228, 3, Value::fromText(QStringLiteral("amanhã")));
+    auto* t = mostraTela<AddUni_frmEstCap>(QStringLiteral("ESTCAP"));
+    ASSERT_NE(t, nullptr);
+    EXPECT_EQ(t->emprestimo(1).Calendario->date(), QDate(2024, 3, 1));
+}
+
+TEST_F(EstruturaCapital, ReabrirSemEditarNaoMarcaOPlano)
+{
+    auto* t = abreCapital();
+    ASSERT_NE(t, nullptr);
+    escolhe(*t->cmbNumEmprestimos(), 1);
+    preenche(*t, 1, QStringLiteral("1000"));
+    ASSERT_TRUE(t->EscreveDadosPlanilha());
+    planoLimpo();
+    ASSERT_TRUE(t->LeDadosPlanilha());
+    ASSERT_TRUE(t->EscreveDadosPlanilha());
+    EXPECT_FALSE(modificado());
+}
+
+TEST_F(EstruturaCapital, VerificacaoComAsMensagensDaTela)
+{
+    auto* t = abreCapital(2);
+    ASSERT_NE(t, nullptr);
+    bool ok = false;
+    // A new plan: every field 0, no loan.
+    EXPECT_TRUE(verifica(*t, &ok).isEmpty());
+    EXPECT_TRUE(ok);
+
+    t->TProCapGiro()->clear();
+    t->txtFonteCapital(2)->clear();
+    t->tTaxMinRet()->setText(QStringLiteral("-1"));
+    escolhe(*t->cmbNumEmprestimos(), 1);
+    auto& e = t->emprestimo(1);
+    e.txtDescricao->clear();
+    e.txtPerCarencia->setText(QStringLiteral("0"));
+    e.txtPerAmortizacao->setText(QStringLiteral("0"));
+    e.txtValorFin->setText(QStringLiteral("mil"));
+    e.txtTaxa[1]->setText(QStringLiteral("-0,5"));
+    e.Calendario->setDate(QDate(2027, 3, 2));
+    EXPECT_EQ(verifica(*t, &ok),
+              (QStringList{
+                  QStringLiteral("A data de entrada do empréstimo está além do período de abrangência do planejamento."),
+                  QStringLiteral("O valor da taxa de juros/correção deve ser igual ou maior que ZERO."),
+                  QStringLiteral("Valor inválido para empréstimo."),
+                  QStringLiteral("Período de amortização deve ser maior que ZERO."),
+                  QStringLiteral("Informe a descrição do empréstimo."),
+                  QStringLiteral("O valor da taxa para retorno do investimento deve ser maior ou igual a ZERO. Por "
+                                 "favor, confira."),
+                  QStringLiteral("Doações:valor inválido."),
+                  QStringLiteral("Doações:valor não foi informado"),
+                  QStringLiteral("O valor do Capital de Giro deve ser numérico."),
+                  QStringLiteral("Informe um valor para a Projeção do Capital de Giro."),
+              }));
+    EXPECT_FALSE(ok);
+    EXPECT_TRUE(caixas().isEmpty()) << "the checks never show a box";
+
+    // With no loan in use, no loan is checked.
+    escolhe(*t->cmbNumEmprestimos(), 0);
+    EXPECT_FALSE(verifica(*t, &ok).contains(QStringLiteral("Informe a descrição do empréstimo.")));
+}

@@ -1,0 +1,96 @@
+// The detailed investments screen ("Investimentos") on a real UNIVERSAL
+// plan: dated items written cell by cell with the rate columns crossed,
+// the implementation start for items without a date, totals and checks.
+#include "ApoioDetalhado.h"
+#include "dataentry/detailed/AddUni_frmEntinvIni.h"
+#include "platform/sheet/DateSerial.h"
+
+#include <QLabel>
+
+using bv::sheet::Value;
+
+namespace {
+
+class Investimentos : public TelaDetalhadaTeste {
+protected:
+    AddUni_frmEntinvIni* abreInvestimentos()
+    {
+        abre(QStringLiteral("UNIVERSAL"), 2, 4);
+        main->Plano()->setDataInicioImplantacao(QStringLiteral("01/02/2024"));
+        defineED(3, 2, Value::fromText(QStringLiteral("Forno")));
+        defineED(3, 3, Value::fromNumber(1));
+        defineED(3, 4, Value::fromNumber(15000));
+        defineED(3, 5, Value::fromNumber(0.05));
+        defineED(3, 6, Value::fromNumber(0.1));
+        return mostraTela<AddUni_frmEntinvIni>(QStringLiteral("ENTINVINI"));
+    }
+    static double serial(int a, int m, int d) { return bv::sheet::dateToSerial(QDate(a, m, d)); }
+};
+
+} // namespace
+
+TEST_F(Investimentos, ItemSemDataCompraNaImplantacaoEColunasCruzadas)
+{
+    auto* t = abreInvestimentos();
+    ASSERT_NE(t, nullptr);
+    GradeED& g = *t->F1InvIni(1);
+    EXPECT_EQ(numero(g, 1, 1), serial(2024, 2, 1));
+    EXPECT_EQ(numero(g, 1, AddUni_frmEntinvIni::ColCredito), 5);
+    EXPECT_EQ(numero(g, 1, AddUni_frmEntinvIni::ColDepreciacao), 10);
+    EXPECT_EQ(t->lTotInvIni(0)->text(), QStringLiteral("15.000,00"));
+
+    digita(*t, g, 2, 1, QStringLiteral("15/03/2024"));
+    digita(*t, g, 2, 2, QStringLiteral("Balcao"));
+    digita(*t, g, 2, 3, QStringLiteral("2"));
+    digita(*t, g, 2, 4, QStringLiteral("1000"));
+    digita(*t, g, 2, 5, QStringLiteral("20"));
+    EXPECT_EQ(t->lTotInvIni(0)->text(), QStringLiteral("17.000,00"));
+    digita(*t, *t->F1InvIni(2), 1, 1, QStringLiteral("10/01/2026"));
+    digita(*t, *t->F1InvIni(2), 1, 2, QStringLiteral("Segundo forno"));
+    ASSERT_TRUE(t->EscreveDadosPlanilha());
+
+    EXPECT_EQ(numeroED(3, 1), serial(2024, 2, 1)) << "the implementation start is stored";
+    EXPECT_EQ(numeroED(4, 1), serial(2024, 3, 15));
+    EXPECT_EQ(textoED(4, 2), QStringLiteral("Balcao"));
+    EXPECT_EQ(numeroED(4, 3), 2);
+    EXPECT_EQ(numeroED(4, 4), 1000);
+    EXPECT_DOUBLE_EQ(numeroED(4, 6), 0.2) << "depreciation in column 6";
+    EXPECT_EQ(numeroED(4, 5), 0);
+    EXPECT_DOUBLE_EQ(numeroED(3, 5), 0.05) << "tax credit in column 5";
+    EXPECT_EQ(numeroED(55, 1), serial(2026, 1, 10));
+    EXPECT_EQ(textoED(55, 2), QStringLiteral("Segundo forno"));
+
+    // A date deleted clears the stored one; the rest is still written.
+    apaga(*t, g, 2, 1);
+    ASSERT_TRUE(t->EscreveDadosPlanilha());
+    EXPECT_TRUE(valorED(4, 1).isEmpty());
+    EXPECT_EQ(textoED(4, 2), QStringLiteral("Balcao"));
+}
+
+TEST_F(Investimentos, VerificacaoDasDuasListas)
+{
+    auto* t = abreInvestimentos();
+    ASSERT_NE(t, nullptr);
+    TInconsistencia lista;
+    EXPECT_TRUE(t->ConsistenciaCompleta(true, &lista));
+    GradeED& g = *t->F1InvIni(1);
+    digita(*t, g, 2, 2, QStringLiteral("Mesa"));                 // no date
+    digita(*t, g, 3, 1, QStringLiteral("amanha"));               // not a date
+    digita(*t, g, 3, 2, QStringLiteral("Cadeiras"));
+    digita(*t, g, 3, 6, QStringLiteral("100,01"));
+    digita(*t, *t->F1InvIni(2), 3, 1, QStringLiteral("01/01/2026")); // after a blank row
+    digita(*t, *t->F1InvIni(2), 3, 2, QStringLiteral("Toldo"));
+    TInconsistencia l2;
+    EXPECT_FALSE(t->ConsistenciaCompleta(true, &l2));
+    EXPECT_EQ(mensagens(l2),
+              (QStringList{
+                  QStringLiteral("Ampliações: Não podem existir linhas em branco entre as informações.\nPor favor, "
+                                 "entre com as informações em seqüência."),
+                  QStringLiteral("Investimentos: Data inválida na linha 3."),
+                  QStringLiteral("Investimentos: O valor da coluna [Crédito Imposto (%)] na 3ª linha deve estar entre "
+                                 "Zero e 100. Verifique."),
+                  QStringLiteral("Investimentos: Não podem existir linhas em branco entre as informações.\nPor "
+                                 "favor, entre com as informações em seqüência."),
+                  QStringLiteral("Investimentos: Entre com todas as informações para a 2ª linha."),
+              }));
+}
