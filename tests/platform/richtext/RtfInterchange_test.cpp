@@ -450,8 +450,9 @@ TEST(RtfInterchange, FontTableNamesRealFontsWithTheirFamilies)
 }
 
 // Merging a table's cells must not make reading slower than linear: every
-// edit of the document ends with a scan of its frames, so the table is built
-// in one edit however many cells it merges.
+// edit of the document ends with a scan of its frames (and, in an editor, a
+// notice to its layout), so the table is built in one edit however many cells
+// it merges.
 TEST(RtfInterchange, MergedCellsAreBuiltInOneEdit)
 {
     for (const int rows : {10, 80}) {
@@ -466,6 +467,7 @@ TEST(RtfInterchange, MergedCellsAreBuiltInOneEdit)
         }
         rtf += "}";
         QTextDocument doc;
+        doc.documentLayout(); // as an editor's document, which reports each edit
         int edits = 0;
         QObject::connect(&doc, &QTextDocument::contentsChange, [&edits](int, int, int) { ++edits; });
         readRtf(rtf, doc);
