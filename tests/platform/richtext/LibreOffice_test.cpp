@@ -10,6 +10,10 @@
 #include <QFile>
 #include <QProcess>
 #include <QStandardPaths>
+#include <QCryptographicHash>
+#include <QDateTime>
+#include <QFileInfo>
+#include <QLockFile>
 #include <QTemporaryDir>
 #include <QTextDocumentFragment>
 #include <QTextList>
@@ -251,31 +255,19 @@ void LibreOfficeInterop::buildOriginal(QTextDocument& doc)
     c.insertBlock(); // an empty last paragraph
 }
 
+// CTest runs each test in a process of its own: the conversion is made once
+// for the same input and LibreOffice, under a lock, and the others read it.
 void LibreOfficeInterop::SetUpTestSuite()
 {
     soffice_ = QStandardPaths::findExecutable(QStringLiteral("soffice"));
     if (soffice_.isEmpty())
         return;
-    dir_ = new QTemporaryDir;
     original_ = new QTextDocument;
     buildOriginal(*original_);
-    const QString ours = dir_->filePath(QStringLiteral("nosso.rtf"));
-    QFile out(ours);
-    if (!out.open(QIODevice::WriteOnly)) {
-        failure_ = QStringLiteral("cannot write ") + ours;
-        return;
-    }
-    out.write(writeRtf(*original_));
-    out.close();
+    const QByteArray rtf = writeRtf(*original_);
 
     // A paragraph with a picture anchored to it, as LibreOffice keeps it.
-    const QString floating = dir_->filePath(QStringLiteral("flutuante.fodt"));
-    QFile fodt(floating);
-    if (!fodt.open(QIODevice::WriteOnly)) {
-        failure_ = QStringLiteral("cannot write ") + floating;
-        return;
-    }
-    fodt.write(
+    const QByteArray fodt =
         "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n"
         "<office:document xmlns:office=\"urn:oasis:names:tc:opendocument:xmlns:office:1.0\""
         " xmlns:text=\"urn:oasis:names:tc:opendocument:xmlns:text:1.0\""
@@ -290,23 +282,53 @@ void LibreOfficeInterop::SetUpTestSuite()
         samplePng(40, 20).toBase64() +
         "</office:binary-data></draw:image></draw:frame>Texto ao lado da figura.</text:p>"
         "<text:p>Depois da figura.</text:p>"
-        "</office:text></office:body></office:document>\n");
-    fodt.close();
+        "</office:text></office:body></office:document>\n";
 
-    const QString outDir = dir_->filePath(QStringLiteral("lo"));
-    QDir().mkpath(outDir);
-    QProcess lo;
-    lo.start(soffice_, {QStringLiteral("-env:UserInstallation=file://") + dir_->filePath(QStringLiteral("perfil")),
-                        QStringLiteral("--headless"), QStringLiteral("--convert-to"), QStringLiteral("rtf"),
-                        QStringLiteral("--outdir"), outDir, ours, floating});
-    if (!lo.waitForFinished(240000)) {
-        lo.kill();
-        failure_ = QStringLiteral("LibreOffice did not finish in 4 minutes");
+    const QFileInfo program(QFileInfo(soffice_).canonicalFilePath());
+    const QByteArray key = QCryptographicHash::hash(rtf + fodt + program.filePath().toUtf8() +
+                                                        program.lastModified().toString(Qt::ISODate).toUtf8(),
+                                                    QCryptographicHash::Sha1)
+                               .toHex()
+                               .left(16);
+    const QString cache = QDir::temp().filePath(QStringLiteral("bravento-libreoffice-") + QString::fromLatin1(key));
+    QLockFile lock(cache + QStringLiteral(".lock"));
+    lock.setStaleLockTime(0); // held for as long as LibreOffice takes
+    if (!lock.lock()) {
+        failure_ = QStringLiteral("cannot lock ") + cache;
         return;
     }
+    const QString outDir = cache + QStringLiteral("/lo");
     QFile a(outDir + QStringLiteral("/nosso.rtf")), b(outDir + QStringLiteral("/flutuante.rtf"));
+    if (!a.exists() || !b.exists()) {
+        dir_ = new QTemporaryDir;
+        const QString ours = dir_->filePath(QStringLiteral("nosso.rtf"));
+        const QString floating = dir_->filePath(QStringLiteral("flutuante.fodt"));
+        QFile out(ours), in(floating);
+        if (!out.open(QIODevice::WriteOnly) || out.write(rtf) != rtf.size() || !in.open(QIODevice::WriteOnly) ||
+            in.write(fodt) != fodt.size()) {
+            failure_ = QStringLiteral("cannot write into ") + dir_->path();
+            return;
+        }
+        out.close();
+        in.close();
+        QDir().mkpath(outDir);
+        QProcess lo;
+        lo.start(soffice_,
+                 {QStringLiteral("-env:UserInstallation=file://") + dir_->filePath(QStringLiteral("perfil")),
+                  QStringLiteral("--headless"), QStringLiteral("--convert-to"), QStringLiteral("rtf"),
+                  QStringLiteral("--outdir"), outDir, ours, floating});
+        if (!lo.waitForFinished(240000)) {
+            lo.kill();
+            failure_ = QStringLiteral("LibreOffice did not finish in 4 minutes");
+            return;
+        }
+        if (!a.exists() || !b.exists()) {
+            failure_ = QStringLiteral("LibreOffice wrote no RTF: ") + QString::fromLocal8Bit(lo.readAllStandardError());
+            return;
+        }
+    }
     if (!a.open(QIODevice::ReadOnly) || !b.open(QIODevice::ReadOnly)) {
-        failure_ = QStringLiteral("LibreOffice wrote no RTF: ") + QString::fromLocal8Bit(lo.readAllStandardError());
+        failure_ = QStringLiteral("cannot read ") + outDir;
         return;
     }
     ours_ = a.readAll();
