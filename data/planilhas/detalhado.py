@@ -558,20 +558,23 @@ def investimentos(pasta, est):
             [f"IF({PERIODO}>={k},{col_letra(c)}{r},0)"
              for k, c in enumerate(anos, 1)]), est.moeda)
         # straight-line depreciation from the month of purchase of the cost
-        # net of the tax credit recovered on it, base = value*(1-credit);
-        # monthly quota base*rate/12, never more than the base in total:
-        # accumulated up to month m = MIN(base, quota*MAX(0, m-H+1))
-        base = f"$E{r}*(1-$G{r})"
+        # net of the tax credit recovered on it, base = value*(1-credit), at
+        # base*rate/12 a month and never more than the base in total: the
+        # share of the base written off up to month m is
+        # MIN(1, rate/12*MAX(0, m-H+1)), and a period's depreciation is the
+        # base times the growth of that share over the period
+        def parte(m):
+            return f"MIN(1,$F{r}/12*MAX(0,{m}-$H{r}+1))"
 
-        def acum(m):
-            return f"MIN({base},{base}*$F{r}/12*MAX(0,{m}-$H{r}+1))"
+        def periodo(m0, m1):
+            return f"$E{r}*(1-$G{r})*({parte(m1)}-{parte(m0)})"
         meses, a1, anos, tot = inv_colunas(DP0)
         for k, c in enumerate(meses, 1):
-            sh.formula(r, c, f"{acum(k)}-{acum(k - 1)}", est.moeda)
+            sh.formula(r, c, periodo(k - 1, k), est.moeda)
         sh.formula(r, a1, f"SUM({col_letra(meses[0])}{r}:"
                           f"{col_letra(meses[-1])}{r})", est.moeda)
         for y, c in enumerate(anos, 2):
-            sh.formula(r, c, f"{acum(12 * y)}-{acum(12 * (y - 1))}", est.moeda)
+            sh.formula(r, c, periodo(12 * (y - 1), 12 * y), est.moeda)
         sh.formula(r, tot, "+".join(
             [f"{col_letra(a1)}{r}"] +
             [f"IF({PERIODO}>={k},{col_letra(c)}{r},0)"
