@@ -641,6 +641,9 @@ void TMain::teardown()
 
 void TMain::LimpaPlano()
 {
+    // The print layout belongs to the plan.
+    m_impressao.reset();
+    m_exportacao = OpcoesExportacao();
     m_planoAberto = false;
     m_loadSum = false;
     m_planilhaCarregada = false;

@@ -605,8 +605,10 @@ void TPlano::Marca(long bits)
     if (!guarda("LetSta"))
         return;
     m_status |= bits;
-    if (bits & StatusModificado)
+    if (bits & StatusModificado) {
         m_ultimaAlteracao = Agora();
+        ++m_alteracoes;
+    }
 }
 
 QString TPlano::UltimaAlteracao() const
@@ -615,8 +617,10 @@ QString TPlano::UltimaAlteracao() const
 }
 void TPlano::setUltimaAlteracao(const QString& v)
 {
-    if (guarda("LetUltAlt"))
-        m_ultimaAlteracao = v;
+    if (!guarda("LetUltAlt"))
+        return;
+    m_ultimaAlteracao = v;
+    ++m_alteracoes;
 }
 
 QString TPlano::UltimaAtualizacao() const

@@ -107,6 +107,10 @@ public:
     void setStatus(long v);
     QString UltimaAlteracao() const;
     void setUltimaAlteracao(const QString& v);
+    // Counts every change stamp (a mark with bit 4, a new last-change
+    // stamp): what the print layout compares, where two changes within one
+    // second share a stamp.
+    quint64 Alteracoes() const { return m_alteracoes; }
     // Adds bits (all of them, also when some are already set) and, when bit
     // 4 is among them, stamps the last change.
     void Marca(long bits);
@@ -212,6 +216,7 @@ private:
 
     long m_status = 0;
     QString m_ultimaAlteracao;
+    quint64 m_alteracoes = 0;
     QString m_tstamp; // stored PlnTStamp, yyyy-MM-ddTHH:mm:ss
     long m_minutosEdicao = 0;
 
