@@ -971,6 +971,8 @@ def entrada_dados(pasta, est):
     v(139, 1, "Terceiros (linhas 140 a 144)", est.ent_rot)
     v(146, 1, "V", est.ent_texto)                      # contractors' mode
     v(149, 1, "Sócios (linhas 150 a 154)", est.ent_rot)
+    for r in range(150, 155):                          # partners' quantity
+        v(r, 18, 1, est.ent_num)
     v(156, 1, "V", est.ent_texto)                      # partners' mode
     v(161, 1, "Impostos (linhas 162 a 173)", est.ent_rot)
     v(175, 1, "V", est.ent_texto)                      # taxes' mode
