@@ -127,7 +127,11 @@ TEST_F(HostED, VerificacaoDeTodasListaOsTopicosDeCimaParaBaixo)
     abre();
     auto lista = ConEntDadTodas(*main->DaoBravento()->EntradasDeDados());
     ASSERT_NE(lista, nullptr);
-    EXPECT_EQ(lista->Count(), 2 * topicosED());
+    // One heading per topic (a new plan's products still lack names and prices).
+    long titulos = 0;
+    for (long k = 1; k <= lista->Count(); ++k)
+        titulos += lista->Item(k)->ImageIndex == 1;
+    EXPECT_EQ(titulos, topicosED());
     long primeiro = 0;
     for (long k = 1; k <= main->Sumario()->Count() && !primeiro; ++k)
         if (main->Sumario()->Item(k)->Classe() == QStringLiteral("E"))

@@ -185,7 +185,9 @@ QString CriaArquivo(const QString& pasta, const QString& modelo)
     p.modelo = modelo;
     p.nome = QStringLiteral("Padaria Pão Quente");
     p.nomeEmpresa = QStringLiteral("Pão Quente Panificação Ltda.");
-    p.dataInicioPlano = QDate(2031, 3, 1);
+    // The start of the worked example's data (its loans enter then): a loan
+    // dated years before the start would fail the capital screen's check.
+    p.dataInicioPlano = QDate(2027, 1, 1);
     p.qtdProdutos = 3;
     p.periodo = 4;
     bv::db::Database bd = CriaArquivoPlano(p, PastaBin() + QStringLiteral("/PlanoX.mdb"));
