@@ -42,6 +42,7 @@ import -window root "$SAIDA/08b-aprendizado-segue.png"
 xdotool mousemove 700 400 click 1; sleep 1
 xdotool key F10; sleep 2
 import -window root "$SAIDA/09-edicao.png"
+xdotool mousemove 100 78 click 1; sleep 2            # back to the executive summary
 xdotool key F6; sleep 2
 xdotool mousemove 445 732 click 1; sleep 1          # the "Opinião dos Especialistas" tab
 import -window root "$SAIDA/10-opinioes.png"
@@ -51,7 +52,8 @@ xdotool key alt+f; sleep 1; xdotool key r; sleep 2  # Trocar Roteiro...
 import -window root "$SAIDA/11-troca.png"
 xdotool mousemove 712 345 click 1; sleep 2               # "..."
 import -window root "$SAIDA/12-wizard.png"
-xdotool key Up; sleep 0.5; xdotool key Return; sleep 2   # APE, then OK
+xdotool mousemove 242 78 click 1; sleep 1               # APE
+xdotool mousemove 633 540 click 1; sleep 2              # OK in the template choice
 import -window root "$SAIDA/13-troca-escolhida.png"
 xdotool mousemove 623 422 click 1; sleep 8               # OK in Troca de Roteiro
 import -window root "$SAIDA/14-simplificado.png"
