@@ -12,6 +12,7 @@
 #include "panes/DialogosPlano.h"
 #include "panes/ModTrc.h"
 #include "panes/PlnSen.h"
+#include "panes/frmConsistencia.h"
 #include "panes/frmConsultoria.h"
 #include "panes/frmEdiTitTop.h"
 #include "panes/frmExibeTexto.h"
@@ -137,27 +138,14 @@ bool AplicacaoPrincipal::MostraFormatarTabela()
 
 int AplicacaoPrincipal::AtualizaAvisos(const TInconsistencia& lista)
 {
-    // The report as a tree: each topic heading with its findings below it.
-    auto* arvore = m_janela && m_janela->FormAvisos()
-                       ? m_janela->FormAvisos()->findChild<QTreeWidget*>(QStringLiteral("tAvisos"))
-                       : nullptr;
-    if (arvore) {
-        arvore->clear();
-        QTreeWidgetItem* topico = nullptr;
-        for (long k = 1; k <= lista.Count(); ++k) {
-            const auto& e = lista.Item(k);
-            if (e->ImageIndex == 1) {
-                topico = new QTreeWidgetItem(arvore, {e->Descricao});
-                continue;
-            }
-            if (topico)
-                new QTreeWidgetItem(topico, {e->Descricao});
-            else
-                new QTreeWidgetItem(arvore, {e->Descricao});
-        }
-        arvore->expandAll();
-    }
-    return ContaInconsistencias(lista);
+    // The report pane merges the list into what it shows and counts every
+    // finding left in it, the other topics' included.
+    auto* relatorio = m_janela ? qobject_cast<frmConsistencia*>(m_janela->FormAvisos()) : nullptr;
+    if (!relatorio)
+        return ContaInconsistencias(lista);
+    const int n = relatorio->AtualizaAvisos(lista);
+    m_janela->DefineTituloPainel(5, relatorio->Titulo());
+    return n;
 }
 
 void AplicacaoPrincipal::MostraAvisos()
@@ -579,11 +567,12 @@ void AplicacaoPrincipal::PlanilhaRecarregada()
         p->DefinePasta(m_main.Planilha());
 }
 
-bool AplicacaoPrincipal::MostraFormED(const QString& chaveEntradaDados)
+bool AplicacaoPrincipal::MostraFormED(QWidget* tela, const QString& chaveEntradaDados)
 {
-    // No family provides screens yet: the host stays empty.
-    if (frmEdicaoED* h = entradaDados())
-        h->Hospeda(nullptr, chaveEntradaDados);
+    frmEdicaoED* h = entradaDados();
+    if (!h)
+        return false;
+    h->Hospeda(tela, chaveEntradaDados);
     return true;
 }
 
@@ -747,6 +736,11 @@ QWidget* FabricaFormulariosPlano::Cria(Formulario qual, IAplicacao* aplicacao, Q
         auto* f = new frmConsultoria(pai);
         f->CarregaAcervo(PastaBin() + QStringLiteral("/Acervo.dpp"));
         return f;
+    }
+    case Formulario::Consistencia: {
+        auto* c = new frmConsistencia(pai);
+        c->MoveParaTopico = [&m](long codigo) { m.NavegadorMoverParaTopico(codigo); };
+        return c;
     }
     case Formulario::EdicaoTexto: {
         QWidget* w = m_padrao.Cria(qual, aplicacao, pai);

@@ -1,5 +1,6 @@
 #include "shell/FormulariosEdicao.h"
 
+#include "panes/frmConsistencia.h"
 #include "panes/frmConsultoria.h"
 #include "panes/frmEdicaoTexto.h"
 #include "panes/frmExibeTexto.h"
@@ -49,12 +50,8 @@ QWidget* FabricaFormulariosPadrao::Cria(Formulario qual, IAplicacao* aplicacao, 
         return new frmMaisInfo(pai);
     case Formulario::Anotacao:
         return new frmAnotacao(aplicacao, pai);
-    case Formulario::Consistencia: {
-        auto* arvore = new QTreeWidget;
-        arvore->setObjectName(QStringLiteral("tAvisos"));
-        arvore->setHeaderHidden(true);
-        return envolve(arvore, QStringLiteral("frmConsistencia"), pai);
-    }
+    case Formulario::Consistencia:
+        return new frmConsistencia(pai);
     case Formulario::EdicaoED: {
         auto* rotulo = new QLabel;
         rotulo->setAlignment(Qt::AlignCenter);

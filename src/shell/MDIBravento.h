@@ -77,6 +77,8 @@ public:
     // Action 7 and the learning pane's return button: flips the mark of
     // "Modo Aprendizado" and switches the mode to match it.
     void AlternaModoAprendizado();
+    // The title shown in a docking pane's title bar.
+    void DefineTituloPainel(int id, const QString& titulo);
 
     // Hooks for the dialogs that belong to other parts of the program; tests
     // install them so that no modal dialog blocks.
