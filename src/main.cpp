@@ -6,6 +6,7 @@
 #include "foundation/Pastas.h"
 #include "foundation/ServicoMensagens.h"
 #include "foundation/mdlMultiLanguage.h"
+#include "print/DialogosImpressaoQt.h"
 #include "shell/AplicacaoPrincipal.h"
 #include "shell/MDIBravento.h"
 #include "shell/ServicoMensagensQt.h"
@@ -45,6 +46,7 @@ int Main(QApplication& app)
         TMain principal;
         DefinePrincipal(&principal);
         InstalaEntradaDeDados();
+        Impressao::InstalaImpressao([] { return std::make_unique<Impressao::DialogosImpressaoQt>(); });
         AplicacaoPrincipal aplicacao(principal);
         std::unique_ptr<MDIBravento> janela;
         principal.DefineJanelas(&aplicacao);

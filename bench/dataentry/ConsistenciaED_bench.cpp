@@ -9,6 +9,8 @@
 #include "model/NovoPlano.h"
 #include "model/TDAOBravento.h"
 #include "platform/db/Database.h"
+#include "shell/AplicacaoPrincipal.h"
+#include "shell/MDIBravento.h"
 
 #include <QApplication>
 #include <QSettings>
@@ -40,19 +42,31 @@ void VerificaTodasAsTelas(benchmark::State& state, const char* modelo)
 {
     QTemporaryDir pasta;
     TMain main;
+    AplicacaoPrincipal aplicacao(main);
+    MDIBravento janela(&aplicacao, std::make_unique<FabricaFormulariosPlano>(aplicacao));
+    aplicacao.DefineJanela(&janela);
+    main.DefineJanelas(&aplicacao);
     main.SetBDBravento(bv::db::Database::open(PastaBin() + QStringLiteral("/BraventoX.mdb"), bv::db::OpenMode::ReadOnly));
     main.load();
     DefinePrincipal(&main);
-    if (!main.PlanoAbrirRecentFile(planoCheio(pasta, QLatin1String(modelo)))) {
+    if (!main.PlanoAbrir(planoCheio(pasta, QLatin1String(modelo))) || !main.PlanoAberto()) {
         state.SkipWithError("the plan did not open");
         return;
     }
     AddIn_IEntDadProxy* contrato = main.DaoBravento()->EntradasDeDados();
+    long entradas = 0;
     for (auto _ : state) {
         auto lista = ConEntDadTodas(*contrato);
-        benchmark::DoNotOptimize(lista);
+        if (!lista) {
+            state.SkipWithError("the check did not run");
+            break;
+        }
+        entradas = lista->Count();
     }
+    state.counters["entradas"] = double(entradas);
     main.PlanoFechar();
+    aplicacao.DefineJanela(nullptr);
+    main.DefineJanelas(nullptr);
     DefinePrincipal(nullptr);
 }
 BENCHMARK_CAPTURE(VerificaTodasAsTelas, universal, "UNIVERSAL")->Unit(benchmark::kMillisecond);

@@ -15,6 +15,9 @@ import sqlite3
 import sys
 import tempfile
 
+sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
+import marcacao  # noqa: E402
+
 CLASSES = {
     "ADDUNI_CLSENTDADPROXY": "detalhada",
     "ADDSIMP_CLSENTDADPROXY": "simplificada",
@@ -80,44 +83,15 @@ def nulo_se_vazio(texto):
     return None if texto == "" else texto
 
 
-def rtf(texto):
-    """Converte um texto simples (parágrafos, '# ' título, '- ' item) em RTF de 7 bits."""
-
-    def escapa(s):
-        out = []
-        for ch in s:
-            c = ord(ch)
-            if ch in "\\{}":
-                out.append("\\" + ch)
-            elif c < 128:
-                out.append(ch)
-            else:
-                n = c if c < 32768 else c - 65536
-                out.append(f"\\u{n}?")
-        return "".join(out)
-
-    partes = ["{\\rtf1\\ansi\\ansicpg1252\\deff0\\uc1{\\fonttbl{\\f0\\fswiss\\fcharset0 Arial;}}",
-              "\\viewkind4\\pard\\f0\\fs20 "]
-    paragrafos = [p.strip() for p in re.split(r"\n\s*\n", texto.strip()) if p.strip()]
-    for p in paragrafos:
-        for linha in p.split("\n"):
-            linha = linha.strip()
-            if linha.startswith("# "):
-                partes.append("\\pard\\sa120\\b\\fs24 " + escapa(linha[2:]) + "\\b0\\fs20\\par\n")
-            elif linha.startswith("- "):
-                partes.append("\\pard\\fi-284\\li284\\sa60 \\u8226?\\tab " + escapa(linha[2:]) + "\\par\n")
-            else:
-                partes.append("\\pard\\sa120 " + escapa(linha) + "\\par\n")
-    partes.append("}")
-    return "".join(partes)
-
-
 def ler_texto(pasta, relativo, origem):
     caminho = os.path.join(pasta, relativo)
     if not os.path.exists(caminho):
         raise ErroFonte(f"{origem}: texto '{relativo}' não encontrado")
     with open(caminho, encoding="utf-8") as f:
-        return rtf(f.read())
+        try:
+            return marcacao.rtf_de_texto(f.read(), relativo)
+        except marcacao.ErroMarcacao as e:
+            raise ErroFonte(str(e))
 
 
 def ler_pastas(pasta):
@@ -161,16 +135,6 @@ def gerar(fontes, saida):
         if tipo != "E" and chave:
             raise ErroFonte(f"{t.origem}: só tópicos de entrada de dados (E) têm TopEntDadKey (tópico {cod})")
         topico[cod] = (t, tipo, chave.upper())
-
-    # --- textos de orientação e exemplo
-    orientacoes = {}
-    exemplos = {}
-    for destino, sub in ((orientacoes, "orientacao"), (exemplos, "exemplo")):
-        d = os.path.join(fontes, "textos", sub)
-        for nome in sorted(os.listdir(d)) if os.path.isdir(d) else []:
-            m = re.fullmatch(r"(\d+)\.txt", nome)
-            if m:
-                destino[int(m.group(1))] = ler_texto(fontes, os.path.join("textos", sub, nome), nome)
 
     # --- modelos
     modelo = {}
@@ -221,7 +185,8 @@ def gerar(fontes, saida):
     sumarios = {}
     for nome, m in modelo.items():
         arquivo = f"sumario-{m['nome'].lower()}.csv"
-        sumarios[nome] = verificar_sumario(ler_csv(fontes, arquivo), m, topico, orientacoes, exemplos)
+        sumarios[nome] = verificar_sumario(ler_csv(fontes, arquivo), m, topico)
+    textos = TextosDeAjuda(fontes, modelo, sumarios, topico)
 
     # --- parâmetros
     parametro = {}
@@ -313,16 +278,16 @@ def gerar(fontes, saida):
                 db.execute("INSERT INTO TopicoModelo VALUES (?,?,?,?,?,?,?,?,?,?,?,?,?)",
                            (modelo[nome]["nome"], r["TopCod"], nulo_se_vazio(r["TmdTip"]), r["TmdOrd"], r["TMdPai"],
                             r["TMdNiv"], r["TMdMinPro"], nulo_se_vazio(r["toptit"]), r["TopContextID"], r["TopPlaInd"],
-                            r["orinum"], r["Exenum"], r["TopStaDef"]))
+                            textos.orientacao_de(nome, r), textos.exemplo_de(nome, r), r["TopStaDef"]))
         for cod, (p, constante) in parametro.items():
             db.execute("INSERT INTO Parametro VALUES (?,?,?)", (p["ParCod"].strip(), p["ParDsc"], 1 if constante else 0))
         for tp in topico_parametro:
             db.execute("INSERT INTO TopicoParametro VALUES (?,?,?,?)",
                        (inteiro(tp, "TopCod"), tp["ParCod"].strip(), inteiro(tp, "TpaSai", opcional=True),
                         tp["TpaCel"].strip()))
-        for n, texto in orientacoes.items():
+        for n, texto in textos.orientacoes.items():
             db.execute("INSERT INTO Orientacao VALUES (?,?)", (n, texto))
-        for n, texto in exemplos.items():
+        for n, texto in textos.exemplos.items():
             db.execute("INSERT INTO Exemplo VALUES (?,?)", (n, texto))
         for (tipo, numero), r in msg.items():
             db.execute("INSERT INTO Msgerro VALUES (?,?,?,?)", (tipo, numero, r["MsgDes"], nulo_se_vazio(r["MsgAjuda"])))
@@ -337,7 +302,7 @@ def gerar(fontes, saida):
             os.unlink(temporario)
 
 
-def verificar_sumario(linhas, m, topico, orientacoes, exemplos):
+def verificar_sumario(linhas, m, topico):
     nome = m["nome"]
     familia = m["familia"]
     saida = []
@@ -404,20 +369,19 @@ def verificar_sumario(linhas, m, topico, orientacoes, exemplos):
             if nivel != 1:
                 raise ErroFonte(f"{r.origem}: o tópico {TOPICO_ANEXOS} (anexos) deve ser de nível 1")
             ordem_anexos = ordem
-        orinum = inteiro(r, "orinum", opcional=True)
-        exenum = inteiro(r, "Exenum", opcional=True)
-        if orinum is not None and orinum not in orientacoes:
-            raise ErroFonte(f"{r.origem}: orientação {orinum} do tópico {cod} não existe em textos/orientacao")
-        if exenum is not None and exenum not in exemplos:
-            raise ErroFonte(f"{r.origem}: exemplo {exenum} do tópico {cod} não existe em textos/exemplo")
+        contexto = r["TopContextID"].strip()
+        # The learning-mode file is named after the context: a plain name, never a path.
+        if not re.fullmatch(r"[A-Za-z0-9_]+", contexto):
+            raise ErroFonte(f"{r.origem}: TopContextID '{contexto}' do tópico {cod} deve ser um nome simples "
+                            f"(letras, dígitos e '_')")
         sta = inteiro(r, "TopStaDef", opcional=True)
         if sta not in (None, 1, 2, 4):
             raise ErroFonte(f"{r.origem}: TopStaDef {sta} deve ser vazio, 1, 2 ou 4")
         if r["TmdTip"].strip().upper() not in ("", "P"):
             raise ErroFonte(f"{r.origem}: TmdTip deve ser vazio ou P")
         reg = dict(TopCod=cod, TmdTip=r["TmdTip"].strip(), TmdOrd=ordem, TMdPai=pai, TMdNiv=nivel, TMdMinPro=minpro,
-                   toptit=r["toptit"], TopContextID=r["TopContextID"], TopPlaInd=indice, orinum=orinum,
-                   Exenum=exenum, TopStaDef=sta, classe=classe, origem=r.origem)
+                   toptit=r["toptit"], TopContextID=contexto, TopPlaInd=indice, TopStaDef=sta,
+                   classe=classe, origem=r.origem)
         por_codigo[cod] = reg
         saida.append(reg)
     origem = f"sumario-{nome.lower()}.csv"
@@ -453,6 +417,127 @@ def verificar_sumario(linhas, m, topico, orientacoes, exemplos):
     if ordem_anexos < ordem_planilha:
         raise ErroFonte(f"{origem}: o tópico {TOPICO_ANEXOS} (anexos) vem antes do tópico da pasta de trabalho")
     return saida
+
+
+class TextosDeAjuda:
+    """Os textos de orientação e de exemplo e a escolha do texto de cada item.
+
+    textos/orientacao/*.md: seções "## <código> <título>" valem para todo
+    modelo cujo sumário tenha o tópico; "## <código>[MODELO,...] <título>"
+    vale só para esses modelos e tem precedência. textos/exemplo/<modelo>.md:
+    os exemplos de um modelo, que formam um plano só. Um código pode ser um
+    intervalo ("310-319"); "{n}" no título e no texto vira a posição do
+    tópico no intervalo (1, 2, ...), ou k, k + 1, ... com "315-319@k".
+    """
+
+    def __init__(self, fontes, modelo, sumarios, topico):
+        self.orientacoes = {}
+        self.exemplos = {}
+        self._numeros = {}
+        self._itens = {}
+        comuns, especificas = {}, {}
+        pasta = os.path.join(fontes, "textos", "orientacao")
+        for nome in sorted(os.listdir(pasta)) if os.path.isdir(pasta) else []:
+            if nome.endswith(".md"):
+                for sec in self._secoes(fontes, os.path.join("textos", "orientacao", nome)):
+                    m = re.fullmatch(r"([\d@-]+)(?:\[([A-Z,]+)\])?", sec.chave)
+                    codigos = marcacao.numerado(m.group(1)) if m else None
+                    if not codigos:
+                        raise ErroFonte(f"{sec.origem}: chave '{sec.chave}' deve ser um código de tópico, um "
+                                        f"intervalo (310-319) ou um código com modelos (51[EVTEC,PIC])")
+                    alvos = m.group(2).split(",") if m.group(2) else [None]
+                    for mod in alvos:
+                        if mod is not None and mod not in modelo:
+                            raise ErroFonte(f"{sec.origem}: modelo '{mod}' não existe em modelos.csv")
+                        for cod, i in codigos:
+                            destino = comuns if mod is None else especificas
+                            chave = cod if mod is None else (cod, mod)
+                            if chave in destino:
+                                raise ErroFonte(f"{sec.origem}: orientação do tópico {cod} repetida "
+                                                f"(já em {destino[chave][0].origem})")
+                            destino[chave] = (sec, i)
+        usadas = set()
+        for nome, linhas in sumarios.items():
+            arquivo = os.path.join("textos", "exemplo", f"{modelo[nome]['nome'].lower()}.md")
+            exemplos = {}
+            if os.path.exists(os.path.join(fontes, arquivo)):
+                for sec in self._secoes(fontes, arquivo):
+                    codigos = marcacao.numerado(sec.chave)
+                    if not codigos:
+                        raise ErroFonte(f"{sec.origem}: chave '{sec.chave}' deve ser um código de tópico ou um "
+                                        f"intervalo (310-319, ou 315-319@6 para começar a contar de 6)")
+                    for cod, i in codigos:
+                        if cod in exemplos:
+                            raise ErroFonte(f"{sec.origem}: exemplo do tópico {cod} repetido")
+                        exemplos[cod] = (sec, i)
+            no_sumario = {r["TopCod"]: r for r in linhas}
+            for cod, (sec, _) in exemplos.items():
+                if cod not in no_sumario:
+                    raise ErroFonte(f"{sec.origem}: o tópico {cod} não está no sumário do modelo {modelo[nome]['nome']}")
+            for r in linhas:
+                cod = r["TopCod"]
+                ori = especificas.get((cod, nome)) or comuns.get(cod)
+                exe = exemplos.get(cod)
+                for qual, achado in (("orientação", ori), ("exemplo", exe)):
+                    if achado is None:
+                        raise ErroFonte(f"{r['origem']}: o tópico {cod} ({r['toptit']}) do modelo "
+                                        f"{modelo[nome]['nome']} não tem {qual}")
+                    sec, i = achado
+                    self._confere_titulo(sec, i, r, qual, topico)
+                ori_n = self._numero(self.orientacoes, ori)
+                exe_n = self._numero(self.exemplos, exe)
+                usadas.add(id(ori[0]))
+                self._itens[(nome, cod)] = (ori_n, exe_n)
+        for sec, _ in list(comuns.values()) + list(especificas.values()):
+            if id(sec) not in usadas:
+                raise ErroFonte(f"{sec.origem}: a orientação '{sec.chave}' não é usada por nenhum sumário")
+
+    @staticmethod
+    def _secoes(fontes, relativo):
+        try:
+            secoes = marcacao.ler_secoes(os.path.join(fontes, relativo), relativo)
+            for sec in secoes:
+                sec.blocos = marcacao.blocos(sec.corpo, relativo)
+            return secoes
+        except marcacao.ErroMarcacao as e:
+            raise ErroFonte(str(e))
+
+    @staticmethod
+    def _confere_titulo(sec, i, r, qual, topico):
+        # The section's title guards against a text filed under the wrong code.
+        titulo = sec.titulo.replace("{n}", str(i))
+        aceitos = {r["toptit"].strip(), (topico[r["TopCod"]][0]["TopNom"] or "").strip()}
+        if titulo not in aceitos:
+            raise ErroFonte(f"{sec.origem}: o título '{titulo}' (texto de {qual}) não é o do tópico {r['TopCod']} "
+                            f"({' ou '.join(sorted(aceitos))})")
+
+    def _numero(self, destino, achado):
+        if achado is None:
+            return None
+        sec, i = achado
+        chave = (id(sec), i)
+        if chave not in self._numeros.setdefault(id(destino), {}):
+            blocos = [self._substitui(b, i) for b in sec.blocos]
+            n = len(destino) + 1
+            destino[n] = marcacao.para_rtf(blocos)
+            self._numeros[id(destino)][chave] = n
+        return self._numeros[id(destino)][chave]
+
+    @staticmethod
+    def _substitui(bloco, i):
+        def s(t):
+            return t.replace("{n}", str(i))
+        if bloco[0] in ("titulo", "par"):
+            return (bloco[0], s(bloco[1]))
+        if bloco[0] in ("lista", "numerada"):
+            return (bloco[0], [s(t) for t in bloco[1]])
+        return ("tabela", [s(t) for t in bloco[1]], bloco[2], [[s(t) for t in l] for l in bloco[3]])
+
+    def orientacao_de(self, nome, r):
+        return self._itens[(nome, r["TopCod"])][0]
+
+    def exemplo_de(self, nome, r):
+        return self._itens[(nome, r["TopCod"])][1]
 
 
 def main():

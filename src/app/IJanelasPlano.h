@@ -66,6 +66,18 @@ public:
     virtual void Aguarde(const QString& titulo, const QString& texto) = 0;
     virtual void FechaAguarde() = 0;
     virtual void Ampulheta(bool ligada) = 0;
+    // The wait box of a long operation that the user may cancel (the print
+    // layout, the export): a progress bar of `passos` steps, advanced one
+    // step at a time. Closing the box only asks the operation to stop:
+    // CancelamentoPedido answers true from then until the next Espera.
+    virtual void Espera(const QString& texto, int /*passos*/) { Aguarde(QStringLiteral("Aguarde"), texto); }
+    virtual void AtualizaMensagem(const QString& texto) { Aguarde(QStringLiteral("Aguarde"), texto); }
+    virtual void AvancaProgresso() {}
+    virtual bool CancelamentoPedido() const { return false; }
+    // The auto-save timer stays off while a long operation holds the plan
+    // (a save in the middle of it would take the wait box down); false
+    // lets it run again as the plan asks.
+    virtual void PausaAutoSave(bool /*pausa*/) {}
 
     // --- navigator ----------------------------------------------------------
     virtual bool CarregaNavegador(const std::vector<NoNavegador>& nos) = 0;

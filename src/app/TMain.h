@@ -4,6 +4,7 @@
 // and current topic, and carries the plan, navigation and edit commands. It
 // reaches the windows only through IJanelasPlano, so it runs in tests
 // without a window.
+#include "app/IImpressaoPlano.h"
 #include "app/IJanelasPlano.h"
 #include "model/TItemSumario.h"
 #include "platform/db/Database.h"
@@ -132,6 +133,25 @@ public:
     // The key of the workbook topic's line (the template's spreadsheet topic).
     QString ChaveTopicoPlanilha();
 
+    // --- print, preview and export ------------------------------------------------
+    // The current topic alone; a data-entry topic has no printed form of
+    // its own and is refused.
+    bool PlanoImprimirTopico();
+    // The whole plan or a range of it. P_Dialogo asks for the options;
+    // P_JaMontou comes from the preview, whose layout is printed as it is
+    // (no consistency check, no period and size options).
+    bool PlanoImprimir(bool P_Dialogo, bool P_JaMontou = false);
+    bool PlanoVisualizarImpressao();
+    // The texts as RTF and the projections as a spreadsheet. Cancelling the
+    // dialog is not a failure.
+    bool PlanoExportar();
+    // The printer's page set-up: paper for every page, orientation for the
+    // text pages; the next print is laid out again.
+    void ConfImp();
+    // The open plan's print subsystem, made on first use; none without a
+    // plan or without an installed factory.
+    IImpressaoPlano* Impressao();
+
 private:
     bool guarda(const char* tag);
     void ErroClasse(const QString& processo, int tipo, long numero);
@@ -152,6 +172,8 @@ private:
     std::unique_ptr<TSumario> m_sumario;
     std::shared_ptr<TItemSumario> m_itemAtual;
     std::unique_ptr<bv::sheet::Workbook> m_planilha;
+    std::unique_ptr<IImpressaoPlano> m_impressao;
+    OpcoesExportacao m_exportacao; // the export dialog's last answer
     int m_parametrosPasta = -1;
     bool m_edicao = false;
     bool m_carregado = false;

@@ -7,6 +7,7 @@
 #include <QFile>
 #include <QSaveFile>
 #include <limits>
+#include <new>
 
 using bv::sheet::SheetError;
 using bv::sheet::Workbook;
@@ -16,6 +17,7 @@ namespace {
 const QString Modulo = QStringLiteral("mdlPlanFunc");
 
 // Classic runtime numbers the message table knows.
+constexpr long ErroMemoriaInsuficiente = 7;
 constexpr long ErroTiposIncompativeis = 13;
 constexpr long ErroArquivoNaoEncontrado = 53;
 constexpr long ErroAcessoArquivo = 75;
@@ -177,6 +179,8 @@ bool DPPFromTAG(Workbook& controle, const QString& texto, const QString& planilh
             controle.setTabbedText(controle.Sheet(), 1, 1, texto);
     } catch (const SheetError& e) {
         erro = e.code;
+    } catch (const std::bad_alloc&) {
+        erro = ErroMemoriaInsuficiente; // a stored text that asks for more memory than there is
     }
     reselecionaPlanilha(controle, anterior);
     if (erro) {
@@ -197,6 +201,9 @@ bool LoadWBook(const QString& caminho, Workbook& controle)
         return true;
     } catch (const SheetError& e) {
         TrataErro(e.code, Modulo, QStringLiteral("LoadWBook"), 0);
+        return false;
+    } catch (const std::bad_alloc&) {
+        TrataErro(ErroMemoriaInsuficiente, Modulo, QStringLiteral("LoadWBook"), 0);
         return false;
     }
 }

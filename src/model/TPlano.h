@@ -64,9 +64,10 @@ public:
     bv::db::Table* Informacao();
 
     // --- loading and saving --------------------------------------------
-    // Loads the record, the template (through the access object) and the
-    // annotation. A template that cannot be loaded fails the load with a
-    // message naming it.
+    // Checks the file's integrity, then loads the record, the template
+    // (through the access object) and the annotation. A damaged file, a
+    // template that cannot be loaded, or values that no plan can hold fail
+    // the load with a message that says why; nothing is written.
     bool load(TDAOBravento* P_DAOBravento);
     // The record and the annotation alone, without the template.
     bool CarregaArquivo();
@@ -107,6 +108,10 @@ public:
     void setStatus(long v);
     QString UltimaAlteracao() const;
     void setUltimaAlteracao(const QString& v);
+    // Counts every change stamp (a mark with bit 4, a new last-change
+    // stamp): what the print layout compares, where two changes within one
+    // second share a stamp.
+    quint64 Alteracoes() const { return m_alteracoes; }
     // Adds bits (all of them, also when some are already set) and, when bit
     // 4 is among them, stamps the last change.
     void Marca(long bits);
@@ -195,6 +200,8 @@ private:
     bool Posiciona(bv::db::Table& t);
     bool CarregaItens();
     bool carregaModelo();
+    bool confereIntegridade();
+    bool confereConteudo();
     QVariantMap MontaRegistro(bool chave);
     int contaPorStatus(int status) const;
     void abreTabelas();
@@ -212,6 +219,7 @@ private:
 
     long m_status = 0;
     QString m_ultimaAlteracao;
+    quint64 m_alteracoes = 0;
     QString m_tstamp; // stored PlnTStamp, yyyy-MM-ddTHH:mm:ss
     long m_minutosEdicao = 0;
 

@@ -3,6 +3,7 @@
 #include <QHeaderView>
 #include <QIcon>
 #include <QLabel>
+#include <QScrollBar>
 #include <QStyle>
 #include <QTreeWidget>
 #include <QVBoxLayout>
@@ -34,14 +35,19 @@ frmConsistencia::frmConsistencia(QWidget* parent) : QWidget(parent), m_arvore(ne
 
 int frmConsistencia::AtualizaAvisos(const TInconsistencia& lista)
 {
+    const int antes = m_relatorio.NumInconsistencias();
     const int n = m_relatorio.AtualizaAvisos(lista);
-    redesenha();
+    redesenha(n > antes);
     emit tituloAlterado(m_relatorio.Titulo());
     return n;
 }
 
-void frmConsistencia::redesenha()
+void frmConsistencia::redesenha(bool mostraAchados)
 {
+    // The tree is drawn anew on each pass; the reader's place stays put
+    // unless new findings arrived, which are then brought into view.
+    QScrollBar* barra = m_arvore->verticalScrollBar();
+    const int posicao = barra->value();
     m_arvore->clear();
     const QIcon aviso = style()->standardIcon(QStyle::SP_MessageBoxWarning);
     const auto& topicos = m_relatorio.Topicos();
@@ -78,8 +84,12 @@ void frmConsistencia::redesenha()
         }
         no->setExpanded(true);
     }
-    if (primeiroComAchado)
+    if (mostraAchados && primeiroComAchado) {
+        m_arvore->scrollToItem(primeiroComAchado->child(primeiroComAchado->childCount() - 1));
         m_arvore->scrollToItem(primeiroComAchado);
+    } else {
+        barra->setValue(posicao);
+    }
 }
 
 void frmConsistencia::duploClique(QTreeWidgetItem* item)

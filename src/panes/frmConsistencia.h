@@ -30,7 +30,7 @@ signals:
     void tituloAlterado(const QString& titulo);
 
 private:
-    void redesenha();
+    void redesenha(bool mostraAchados);
     void duploClique(QTreeWidgetItem* item);
 
     RelatorioInconsistencias m_relatorio;

@@ -227,6 +227,12 @@ void AplicacaoPrincipal::EditarTelaCheia(bool ativar)
 void AplicacaoPrincipal::Editar_Substituir() { m_main.Editar_Substituir(); }
 void AplicacaoPrincipal::VerificarOrtografia() { m_main.VerificarOrtografia(); }
 
+void AplicacaoPrincipal::PlanoImprimir(bool dialogo, bool jaMontou) { m_main.PlanoImprimir(dialogo, jaMontou); }
+void AplicacaoPrincipal::PlanoImprimirTopico() { m_main.PlanoImprimirTopico(); }
+void AplicacaoPrincipal::PlanoVisualizarImpressao() { m_main.PlanoVisualizarImpressao(); }
+void AplicacaoPrincipal::PlanoExportar() { m_main.PlanoExportar(); }
+void AplicacaoPrincipal::ConfImp() { m_main.ConfImp(); }
+
 void AplicacaoPrincipal::ItemStatusEdicao(int status)
 {
     auto l = m_main.PlanoAberto() ? m_main.ItemAtual() : nullptr;
@@ -378,6 +384,41 @@ void AplicacaoPrincipal::FechaAguarde()
 {
     if (Dialogo::Instancia())
         Dialogo::Descarrega();
+}
+
+void AplicacaoPrincipal::Espera(const QString& texto, int passos)
+{
+    // The box's bar runs to its count of summary lines plus 3.
+    if (m_janela && m_janela->isVisible())
+        Dialogo::Carrega(m_janela)->Espera(texto, passos - 3);
+}
+
+void AplicacaoPrincipal::AtualizaMensagem(const QString& texto)
+{
+    if (Dialogo* d = Dialogo::Instancia())
+        d->AtualizaMensagem(texto);
+}
+
+void AplicacaoPrincipal::AvancaProgresso()
+{
+    if (Dialogo* d = Dialogo::Instancia())
+        d->AvancaProgresso();
+}
+
+bool AplicacaoPrincipal::CancelamentoPedido() const
+{
+    Dialogo* d = Dialogo::Instancia();
+    return d && d->CancelamentoPedido();
+}
+
+void AplicacaoPrincipal::PausaAutoSave(bool pausa)
+{
+    if (!m_janela)
+        return;
+    if (pausa)
+        m_janela->DefineTimerAutoSave(false);
+    else
+        m_janela->RestauraTimerAutoSave();
 }
 
 void AplicacaoPrincipal::Ampulheta(bool ligada)

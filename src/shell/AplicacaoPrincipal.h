@@ -73,6 +73,12 @@ public:
     void Editar_Substituir() override;
     // The spell check of the current text topic.
     void VerificarOrtografia() override;
+    // Print, preview and export of the plan, and the printer's page set-up.
+    void PlanoImprimir(bool dialogo, bool jaMontou) override;
+    void PlanoImprimirTopico() override;
+    void PlanoVisualizarImpressao() override;
+    void PlanoExportar() override;
+    void ConfImp() override;
     // The table commands of the text pane.
     bool FormatarTabela() override;
     void TabelaInserirLinha() override;
@@ -94,6 +100,11 @@ public:
     void Aguarde(const QString& titulo, const QString& texto) override;
     void FechaAguarde() override;
     void Ampulheta(bool ligada) override;
+    void Espera(const QString& texto, int passos) override;
+    void AtualizaMensagem(const QString& texto) override;
+    void AvancaProgresso() override;
+    bool CancelamentoPedido() const override;
+    void PausaAutoSave(bool pausa) override;
     bool CarregaNavegador(const std::vector<NoNavegador>& nos) override;
     int NosNavegador() const override;
     void DefineNegrito(int indice, bool negrito) override;

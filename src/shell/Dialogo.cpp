@@ -7,6 +7,7 @@
 
 #include <QApplication>
 #include <QCloseEvent>
+#include <QHBoxLayout>
 #include <QLabel>
 #include <QPainter>
 #include <QPointer>
@@ -81,7 +82,13 @@ Dialogo::Dialogo(QWidget* principal)
     l->addWidget(banda);
     l->addSpacing(8);
     l->addWidget(m_animacao, 0, Qt::AlignHCenter);
+    auto* barra = new QHBoxLayout;
+    barra->setContentsMargins(16, 0, 16, 0);
+    barra->addWidget(m_pbar, 1);
+    barra->addWidget(m_cancela);
+    l->addLayout(barra);
     l->addStretch();
+    connect(m_cancela, &QPushButton::clicked, this, &Dialogo::reject);
 
     m_timer = new QTimer(this);
     m_timer->setInterval(150);
@@ -165,10 +172,22 @@ void Dialogo::Aguarde(const QString& titulo, const QString& mensagem)
 
 void Dialogo::Espera(const QString& texto, int itensSumario)
 {
+    // A new operation that may be cancelled: the bar and the button show.
+    m_cancelamentoPedido = false;
+    ContinuarProcesso = true;
     Aguarde(QStringLiteral("Por favor, aguarde"), texto);
+    m_animacao->hide();
     m_pbar->setMinimum(0);
     m_pbar->setMaximum(itensSumario + 3);
     m_pbar->setValue(m_pbar->minimum());
+    m_pbar->show();
+    m_cancela->show();
+}
+
+void Dialogo::AvancaProgresso()
+{
+    if (m_pbar->value() < m_pbar->maximum())
+        m_pbar->setValue(m_pbar->value() + 1);
 }
 
 void Dialogo::AtualizaMensagem(const QString& texto)

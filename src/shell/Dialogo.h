@@ -29,6 +29,8 @@ public:
     // Titled "Por favor, aguarde"; progress from 0 to itensSumario + 3.
     void Espera(const QString& texto, int itensSumario);
     void AtualizaMensagem(const QString& texto);
+    // One step of the progress bar.
+    void AvancaProgresso();
 
     // Saves the open plan silently with the auto-save timer off; afterwards
     // the timer runs again when `religarTimer` is true, whether the save

@@ -5,14 +5,6 @@
 #include <QPixmap>
 #include <QToolButton>
 
-QColor CorPaleta(int indice)
-{
-    static const QRgb cores[16] = {0x000000, 0x000080, 0x008000, 0x008080, 0x800000, 0x800080,
-                                   0x808000, 0xC0C0C0, 0x808080, 0x0000FF, 0x00FF00, 0x00FFFF,
-                                   0xFF0000, 0xFF00FF, 0xFFFF00, 0xFFFFFF};
-    return (indice >= 0 && indice < 16) ? QColor(cores[indice]) : QColor();
-}
-
 FrmCorFonte::FrmCorFonte(QWidget* parent) : QWidget(parent)
 {
     // Button order, row by row; each holds its palette index.

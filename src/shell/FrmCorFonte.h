@@ -2,13 +2,12 @@
 // The colour palette that drops down from the font-colour button: sixteen
 // swatches of the standard palette. Its Tag is the picked palette index, or
 // -1 from each activation until a colour is clicked.
+#include "foundation/CorPaleta.h"
+
 #include <QColor>
 #include <QWidget>
 
 class QToolButton;
-
-// The standard 16-colour palette by index (0 black ... 15 white).
-QColor CorPaleta(int indice);
 
 class FrmCorFonte : public QWidget {
     Q_OBJECT

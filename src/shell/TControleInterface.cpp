@@ -200,6 +200,8 @@ bool TControleInterface::TextoPlanilhaEntradaDeDados(bool texto, bool planilha, 
     defineHabilitada(211, true);
     defineHabilitada(210, true);
     defineHabilitada(405, !entradaDados);
+    // A data-entry screen prints through the projections, never alone.
+    defineHabilitada(112, !entradaDados);
     defineHabilitada(402, texto || planilha || entradaDados);
     defineHabilitada(401, texto);
     defineHabilitada(407, texto);

@@ -2,7 +2,9 @@
 // messages, their order, the silent list and the loud box with its active
 // cell, and the constant-mode formulas.
 #include "PromptRoteirizado.h"
+#include "dataentry/framework/GradeED.h"
 #include "dataentry/framework/mdlValidacaoED.h"
+#include "platform/sheet/GridView.h"
 #include "foundation/mdlRegional.h"
 #include "model/TInconsistencia.h"
 #include "platform/sheet/Workbook.h"
@@ -199,4 +201,49 @@ TEST_F(Validacao, ValorOuZeroTrocaBrancoPorZero)
     EXPECT_EQ(ValorOuZero(Value::fromText(QStringLiteral("   "))), Value::fromNumber(0));
     EXPECT_EQ(ValorOuZero(Value::fromNumber(-3.5)), Value::fromNumber(-3.5));
     EXPECT_EQ(ValorOuZero(Value::fromText(QStringLiteral("007"))), Value::fromText(QStringLiteral("007")));
+}
+
+// The clipboard keys of a screen grid: Ctrl alone with C, V or X; Delete
+// with anything but Ctrl; a handled key is swallowed; locked cells refuse.
+TEST_F(Validacao, TeclasDaGradeDeEntrada)
+{
+    GradeED g;
+    g.DefineExtensao(3, 3);
+    g.Bloqueia(1, 1, 3, 2, false); // columns A and B take entries, C is computed
+    g.DefineNumero(1, 1, 5);
+    g.DefineNumero(1, 3, 7);
+    bv::sheet::GridView& v = g.Grade();
+
+    struct Caso {
+        int tecla;
+        Qt::KeyboardModifiers mods;
+        bool engolida;
+    };
+    const Caso casos[] = {{Qt::Key_C, Qt::ControlModifier, true},
+                          {Qt::Key_C, Qt::ControlModifier | Qt::ShiftModifier, false},
+                          {Qt::Key_Delete, Qt::ShiftModifier, true},
+                          {Qt::Key_Delete, Qt::ControlModifier, false},
+                          {Qt::Key_A, Qt::NoModifier, false}};
+    for (const Caso& c : casos) {
+        v.setActiveCell(2, 2);
+        int tecla = c.tecla;
+        Qt::KeyboardModifiers mods = c.mods;
+        TeclaPlanilhaED(v, tecla, mods);
+        EXPECT_EQ(tecla == 0, c.engolida) << c.tecla << " " << int(c.mods);
+    }
+    // Delete clears an editable cell and refuses (with a beep) a locked one.
+    v.setActiveCell(1, 1);
+    int tecla = Qt::Key_Delete;
+    Qt::KeyboardModifiers mods = Qt::NoModifier;
+    TeclaPlanilhaED(v, tecla, mods);
+    EXPECT_TRUE(g.Pasta().value(1, 1, 1).isEmpty());
+    int beeps = 0;
+    bv::sheet::GridView::setBeepHandler([&] { ++beeps; });
+    v.setActiveCell(1, 3);
+    tecla = Qt::Key_Delete;
+    TeclaPlanilhaED(v, tecla, mods);
+    bv::sheet::GridView::setBeepHandler({});
+    EXPECT_DOUBLE_EQ(g.Numero(1, 3), 7);
+    EXPECT_EQ(beeps, 1);
+    EXPECT_EQ(tecla, 0);
 }

@@ -5,7 +5,11 @@
 #include <QFile>
 #include <QRandomGenerator>
 #include <QTemporaryDir>
+#include <cstdio>
+#include <cstdlib>
 #include <gtest/gtest.h>
+#include <sys/resource.h>
+#include <unistd.h>
 
 using bv::sheet::Value;
 using bv::sheet::Workbook;
@@ -241,6 +245,71 @@ TEST(mdlPlanFunc, LoadingAWorkbookFile)
     EXPECT_EQ(wb.NumSheets(), 3); // the workbook stays as it was
     ASSERT_EQ(prompt->erros.size(), 2);
     EXPECT_TRUE(prompt->erros[1].numeroAviso.contains("mdlPlanFunc.LoadWBook"));
+}
+
+// Stored data-entry values that make each cell join the one above to itself:
+// loading them must not end the program.
+TEST(mdlPlanFunc, DoublingTextsInStoredValuesLoad)
+{
+    PromptInstalado prompt;
+    Workbook wb;
+    montaPasta(wb);
+    QString texto = "xy";
+    for (int l = 2; l <= 40; ++l)
+        texto += QString("\r\n=A%1&A%1").arg(l - 1);
+    ASSERT_TRUE(DPPFromTAG(wb, texto, "EntradaDados"));
+    EXPECT_EQ(wb.value(2, 14, 1).text.size(), 16384);
+    EXPECT_EQ(wb.value(2, 40, 1), Value::fromError(bv::sheet::ErrorCode::Value));
+    EXPECT_TRUE(prompt->erros.isEmpty());
+}
+
+#if defined(__SANITIZE_ADDRESS__) || defined(__SANITIZE_THREAD__)
+#define BV_SEM_LIMITE_MEMORIA 1
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer) || __has_feature(thread_sanitizer) || __has_feature(memory_sanitizer)
+#define BV_SEM_LIMITE_MEMORIA 1
+#endif
+#endif
+
+// In a child process: loads a workbook file with room for only a few
+// megabytes more than the process holds, and exits with 0 when the load
+// failed and was reported.
+[[noreturn]] void carregaComPoucaMemoria(const QString& caminho)
+{
+    PromptInstalado prompt;
+    Workbook wb;
+    long paginas = 0;
+    if (FILE* f = std::fopen("/proc/self/statm", "r")) {
+        if (std::fscanf(f, "%ld", &paginas) != 1)
+            paginas = 0;
+        std::fclose(f);
+    }
+    const rlim_t limite = rlim_t(paginas) * rlim_t(sysconf(_SC_PAGESIZE)) + (4u << 20);
+    const rlimit r{limite, limite};
+    if (paginas == 0 || setrlimit(RLIMIT_AS, &r) != 0)
+        std::_Exit(2);
+    const bool carregou = LoadWBook(caminho, wb);
+    const bool relatado =
+        prompt->erros.size() == 1 && prompt->erros[0].numeroAviso.endsWith("mdlPlanFunc.LoadWBook.0.7");
+    std::_Exit(!carregou && relatado ? 0 : 1);
+}
+
+// A workbook file that needs more memory than the process may take is
+// reported as a failed load, not thrown through the caller.
+TEST(mdlPlanFuncDeathTest, LoadingBeyondTheMemoryAtHandIsReported)
+{
+#ifdef BV_SEM_LIMITE_MEMORIA
+    GTEST_SKIP() << "address-space limits do not mix with sanitizers";
+#else
+    QTemporaryDir dir;
+    Workbook grande;
+    for (int l = 1; l <= 2000; ++l)
+        for (int c = 1; c <= 40; ++c)
+            grande.SetNumberRC(l, c, l * 0.5 + c);
+    const QString caminho = dir.filePath("grande.bwb");
+    grande.save(caminho);
+    EXPECT_EXIT(carregaComPoucaMemoria(caminho), ::testing::ExitedWithCode(0), "");
+#endif
 }
 
 TEST(mdlPlanFunc, TopicNameCell)

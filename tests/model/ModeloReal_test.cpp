@@ -168,7 +168,7 @@ TEST(GeradorModelo, BrokenSourcesFailNamingTheRow)
         QString arquivo, de, para, mensagem;
     };
     const Caso casos[] = {
-        {"lacuna na ordem", "sumario-universal.csv", "\n14;;5;10;2;0;Objetivos e Metas;T0014;0;;;\n", "\n",
+        {"lacuna na ordem", "sumario-universal.csv", "\n14;;5;10;2;0;Objetivos e Metas;T0014;0;\n", "\n",
          "sumario-universal.csv:7: TmdOrd 6 do tópico 20 fora de sequência"},
         {"pai ausente", "sumario-pic.csv", "\n11;;2;10;2;", "\n11;;2;999;2;", "sumario-pic.csv:4: o pai 999"},
         {"chave desconhecida", "topicos.csv", ";E;DIRETORIA", ";E;DIRETORX",
@@ -179,6 +179,17 @@ TEST(GeradorModelo, BrokenSourcesFailNamingTheRow)
          "sumario-evtec.csv:4: nível 3"},
         {"célula compartilhada", "topicoparametro.csv", "ConDatImp;0;B5", "ConDatImp;0;B4",
          "a célula B4 já é usada"},
+        // Help texts: every topic of every outline has guidance and an example,
+        // each filed under the right code, in markup the panes can show.
+        {"tópico sem exemplo", "textos/exemplo/pic.md", "## 167 Impactos Sociais e Ambientais",
+         "## 999 Impactos Sociais e Ambientais", "o tópico 999 não está no sumário do modelo PIC"},
+        {"exemplo ausente", "textos/exemplo/evtec.md", "## 147 Parecer Conclusivo", "<!-- 147 -->",
+         "o tópico 147 (Parecer Conclusivo) do modelo EVTEC não tem exemplo"},
+        {"orientação no código errado", "textos/orientacao/04-mercado.md", "## 43 Concorrentes",
+         "## 43 Fornecedores", "o título 'Fornecedores' (texto de orientação) não é o do tópico 43"},
+        {"link que o painel não mostra", "textos/orientacao/01-apresentacao.md",
+         "Escreva-o por último, quando", "Veja [o guia](https://exemplo.invalid). Escreva-o por último, quando",
+         "links de Markdown não são mostrados no painel"},
     };
     for (const Caso& c : casos) {
         SCOPED_TRACE(c.nome);

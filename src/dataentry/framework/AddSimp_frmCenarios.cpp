@@ -60,8 +60,8 @@ AddSimp_frmCenarios::AddSimp_frmCenarios(QWidget* parent) : FormularioED(QString
     auto* grupoItens = new QGroupBox(this);
     grupoItens->setObjectName(QStringLiteral("GroupBox2"));
     auto* grade = new QGridLayout(grupoItens);
-    grade->setHorizontalSpacing(8);
-    grade->setColumnStretch(0, 1);
+    grade->setHorizontalSpacing(10);
+    grade->setColumnStretch(4, 1);
     for (int i = 0; i < Itens; ++i) {
         Linha& l = m_linhas[std::size_t(i)];
         l.recurso = new QLabel(QStringLiteral("Item de Análise de Sensibilidade"), grupoItens);

@@ -9,6 +9,8 @@
 #include <QTextBlock>
 #include <QTextDocument>
 #include <QTextFrame>
+#include <QTextLayout>
+#include <algorithm>
 
 namespace bv::richtext {
 
@@ -57,6 +59,23 @@ PageLayout::~PageLayout() = default;
 int PageLayout::pageCount() const
 {
     return std::max(1, doc_->pageCount());
+}
+
+int PageLayout::pageOf(int position) const
+{
+    const int last = std::max(0, doc_->characterCount() - 1);
+    const QTextBlock block = doc_->findBlock(std::clamp(position, 0, last));
+    if (!block.isValid())
+        return pageCount();
+    QAbstractTextDocumentLayout* layout = doc_->documentLayout();
+    double y = layout->blockBoundingRect(block).top();
+    if (const QTextLayout* lines = block.layout(); lines && lines->lineCount() > 0) {
+        const QTextLine line = lines->lineForTextPosition(position - block.position());
+        if (line.isValid())
+            y += line.y();
+    }
+    const int page = static_cast<int>(y / pageHeight_) + 1;
+    return std::clamp(page, 1, pageCount());
 }
 
 void PageLayout::paintPage(int page, QPainter& painter) const

@@ -21,6 +21,9 @@ public:
     PageLayout& operator=(const PageLayout&) = delete;
 
     int pageCount() const;
+    // The page (from 1) that shows the line at a character position of the
+    // document; positions past the end answer the last page.
+    int pageOf(int position) const;
     // Paints page n (from 1) with the painter, which must be active on the
     // device given at construction or on one of the same resolution.
     void paintPage(int page, QPainter& painter) const;

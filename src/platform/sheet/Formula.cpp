@@ -281,6 +281,8 @@ private:
     {
         Token t;
         t.op = op;
+        if (m_arrayArgs && op >= Op::Add && op <= Op::Percent)
+            t.flags = ArrayOperands;
         m_out.code.push_back(t);
     }
 
@@ -539,6 +541,10 @@ private:
     {
         enter();
         advance(); // '('
+        // only SUMPRODUCT's own operands work on whole arrays; functions
+        // nested in them take single values as everywhere else
+        const bool outerArrays = m_arrayArgs;
+        m_arrayArgs = name.text.compare(QLatin1String("SUMPRODUCT"), Qt::CaseInsensitive) == 0;
         int argc = 0;
         if (m_cur.kind == Tk::RParen) {
             advance();
@@ -563,6 +569,7 @@ private:
                 throw FormulaError("missing ')'", m_cur.pos);
             }
         }
+        m_arrayArgs = outerArrays;
         Token t;
         t.op = Op::Func;
         t.argc = std::uint16_t(argc);
@@ -595,6 +602,7 @@ private:
     const SheetNames& m_names;
     CompiledFormula m_out;
     int m_depth = 0;
+    bool m_arrayArgs = false;
 };
 
 std::vector<Token>& Parser::thread_local_scratch()

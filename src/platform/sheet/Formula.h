@@ -19,7 +19,10 @@ enum class Op : std::uint8_t {
 };
 
 enum RefFlag : std::uint8_t {
-    Row1Abs = 1, Col1Abs = 2, Row2Abs = 4, Col2Abs = 8, ExplicitSheet = 16
+    Row1Abs = 1, Col1Abs = 2, Row2Abs = 4, Col2Abs = 8, ExplicitSheet = 16,
+    // on an operator inside an argument of SUMPRODUCT: ranges combine
+    // element by element into an array instead of meeting the formula's row
+    ArrayOperands = 32
 };
 
 struct Token {

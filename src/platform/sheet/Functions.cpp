@@ -1,6 +1,7 @@
 #include "platform/sheet/Functions.h"
 
 #include "platform/sheet/DateSerial.h"
+#include "platform/sheet/DecimalRound.h"
 #include "platform/sheet/EntryParser.h"
 #include "platform/sheet/NumberFormat.h"
 
@@ -44,7 +45,7 @@ QString valueToText(const Value& v)
     case ValueType::Empty:
         return {};
     case ValueType::Number:
-        return formatGeneral(v.number);
+        return numberToText(v.number);
     case ValueType::Text:
         return v.text;
     case ValueType::Boolean:
@@ -72,6 +73,8 @@ Value deref(const EvalContext& ctx, const Operand& o)
         return Value::empty();
     if (o.kind == Operand::Val)
         return o.v;
+    if (o.kind == Operand::Array) // where one value is expected: the first
+        return o.array->cells.empty() ? Value::fromError(ErrorCode::Value) : o.array->cells.front();
     const RangeRef& r = o.ref;
     if (!ctx.sheetExists(r.sheet))
         return Value::fromError(ErrorCode::Ref);
@@ -331,56 +334,57 @@ Operand fnCountBlank(const EvalContext& ctx, Operand* a, int)
     return Operand::number(double(c));
 }
 
-// Cells of an operand as a rectangle of values (a direct value is 1x1).
-struct Grid {
-    int rows = 1, cols = 1;
-    std::vector<Value> cells;
-    ErrorCode err = ErrorCode::None;
-};
+constexpr double kMaxArrayCells = 1e6;
 
-Grid toGrid(const EvalContext& ctx, const Operand& o)
+// Cells of an operand as a rectangle of values (a direct value is 1x1).
+// Errors that prevent it (a deleted sheet, too many cells) go to `err`.
+std::shared_ptr<const ValueArray> toArray(const EvalContext& ctx, const Operand& o, ErrorCode& err)
 {
-    Grid g;
+    if (o.kind == Operand::Array)
+        return o.array;
+    auto g = std::make_shared<ValueArray>();
     if (o.kind != Operand::Ref) {
-        g.cells.push_back(o.kind == Operand::Missing ? Value::empty() : o.v);
+        g->cells.push_back(o.kind == Operand::Missing ? Value::empty() : o.v);
         return g;
     }
     const RangeRef& r = o.ref;
     if (!ctx.sheetExists(r.sheet)) {
-        g.err = ErrorCode::Ref;
-        return g;
+        err = ErrorCode::Ref;
+        return nullptr;
     }
-    g.rows = r.r2 - r.r1 + 1;
-    g.cols = r.c2 - r.c1 + 1;
-    if (double(g.rows) * g.cols > 1e6) {
-        g.err = ErrorCode::Num;
-        return g;
+    g->rows = r.r2 - r.r1 + 1;
+    g->cols = r.c2 - r.c1 + 1;
+    if (double(g->rows) * g->cols > kMaxArrayCells) {
+        err = ErrorCode::Num;
+        return nullptr;
     }
-    g.cells.reserve(std::size_t(g.rows) * std::size_t(g.cols));
+    g->cells.reserve(std::size_t(g->rows) * std::size_t(g->cols));
     for (int row = r.r1; row <= r.r2; ++row)
         for (int col = r.c1; col <= r.c2; ++col)
-            g.cells.push_back(cellOrEmpty(ctx, r.sheet, row, col));
+            g->cells.push_back(cellOrEmpty(ctx, r.sheet, row, col));
     return g;
 }
 
 Operand fnSumProduct(const EvalContext& ctx, Operand* a, int n)
 {
-    std::vector<Grid> grids;
+    std::vector<std::shared_ptr<const ValueArray>> grids;
     for (int i = 0; i < n; ++i) {
-        grids.push_back(toGrid(ctx, a[i]));
-        if (grids.back().err != ErrorCode::None)
-            return Operand::error(grids.back().err);
-        if (grids.back().rows != grids[0].rows || grids.back().cols != grids[0].cols)
+        ErrorCode err = ErrorCode::None;
+        grids.push_back(toArray(ctx, a[i], err));
+        if (!grids.back())
+            return Operand::error(err);
+        if (grids.back()->rows != grids[0]->rows || grids.back()->cols != grids[0]->cols)
             return Operand::error(ErrorCode::Value);
     }
     double s = 0;
-    const std::size_t cells = grids[0].cells.size();
+    const std::size_t cells = grids[0]->cells.size();
     for (std::size_t k = 0; k < cells; ++k) {
         double p = 1;
-        for (const Grid& g : grids) {
-            const Value& v = g.cells[k];
+        for (const auto& g : grids) {
+            const Value& v = g->cells[k];
             if (v.isError())
                 return Operand::error(v.error);
+            // texts and booleans of an array count as zero
             p *= v.isNumber() ? v.number : 0.0;
         }
         s += p;
@@ -497,19 +501,6 @@ Operand fnLn(const EvalContext& ctx, Operand* a, int n)
     return result(std::log(x));
 }
 
-// x rounded to 15 significant digits: the decimal value a user sees, so
-// that 2.675 rounds to 2.68 as in the spreadsheet programs.
-double decimalCorrected(double x)
-{
-    if (x == 0 || !std::isfinite(x))
-        return x;
-    char buf[40];
-    std::snprintf(buf, sizeof buf, "%.15g", x);
-    return std::strtod(buf, nullptr);
-}
-
-enum class RoundMode { Nearest, Up, Down };
-
 Operand roundImpl(const EvalContext& ctx, Operand* a, int n, RoundMode mode)
 {
     Args g{ctx, a, n};
@@ -517,25 +508,7 @@ Operand roundImpl(const EvalContext& ctx, Operand* a, int n, RoundMode mode)
     long long digits;
     if (!g.number(0, x) || !g.integer(1, digits))
         return g.fail();
-    if (digits > 15)
-        return result(x);
-    if (digits < -15)
-        return Operand::number(0);
-    const double p = std::pow(10.0, double(std::llabs(digits)));
-    double y = digits >= 0 ? x * p : x / p;
-    y = decimalCorrected(y);
-    switch (mode) {
-    case RoundMode::Nearest:
-        y = std::round(y);
-        break;
-    case RoundMode::Up:
-        y = y < 0 ? -std::ceil(-y) : std::ceil(y);
-        break;
-    case RoundMode::Down:
-        y = std::trunc(y);
-        break;
-    }
-    return result(digits >= 0 ? y / p : y * p);
+    return result(roundDecimal(x, digits, mode));
 }
 Operand fnRound(const EvalContext& c, Operand* a, int n) { return roundImpl(c, a, n, RoundMode::Nearest); }
 Operand fnRoundUp(const EvalContext& c, Operand* a, int n) { return roundImpl(c, a, n, RoundMode::Up); }
@@ -1281,6 +1254,8 @@ Operand fnConcatenate(const EvalContext& ctx, Operand* a, int n)
         QString s;
         if (!g.text(i, s))
             return g.fail();
+        if (out.size() + s.size() > kMaxTextLength)
+            return Operand::error(ErrorCode::Value);
         out += s;
     }
     return Operand::value(Value::fromText(out));
@@ -1411,6 +1386,95 @@ Value binaryArith(Op op, double x, double y)
     if (!std::isfinite(r))
         return Value::fromError(ErrorCode::Num);
     return Value::fromNumber(r);
+}
+
+// An operator on two single values, with the spreadsheet rules for each
+// kind of value.
+Value binaryOp(Op op, const Value& x, const Value& y)
+{
+    if (x.isError())
+        return x;
+    if (y.isError())
+        return y;
+    if (op == Op::Concat) {
+        QString joined = valueToText(x);
+        const QString right = valueToText(y);
+        if (joined.size() + right.size() > kMaxTextLength)
+            return Value::fromError(ErrorCode::Value);
+        joined += right;
+        return Value::fromText(joined);
+    }
+    if (op >= Op::Eq && op <= Op::Ge) {
+        const int c = compareValues(x, y);
+        bool b = false;
+        switch (op) {
+        case Op::Eq: b = c == 0; break;
+        case Op::Ne: b = c != 0; break;
+        case Op::Lt: b = c < 0; break;
+        case Op::Le: b = c <= 0; break;
+        case Op::Gt: b = c > 0; break;
+        default: b = c >= 0; break;
+        }
+        return Value::fromBool(b);
+    }
+    double dx, dy;
+    ErrorCode e = ErrorCode::None;
+    if (!valueToNumber(x, dx, e) || !valueToNumber(y, dy, e))
+        return Value::fromError(e);
+    return binaryArith(op, dx, dy);
+}
+
+Value unaryOp(Op op, const Value& v)
+{
+    double d;
+    ErrorCode e = ErrorCode::None;
+    if (!valueToNumber(v, d, e))
+        return Value::fromError(e);
+    return Value::fromNumber(op == Op::Neg ? -d : op == Op::Percent ? d / 100 : d);
+}
+
+bool isMultiCell(const Operand& o)
+{
+    return o.kind == Operand::Array || (o.kind == Operand::Ref && !o.ref.single());
+}
+
+// An operator applied element by element. A single value or a single row
+// or column stretches over the other operand, as in the spreadsheet
+// programs; positions outside a smaller array give #N/A.
+Operand elementwise(const EvalContext& ctx, Op op, const Operand& a, const Operand* b)
+{
+    ErrorCode err = ErrorCode::None;
+    const auto x = toArray(ctx, a, err);
+    const auto y = b ? toArray(ctx, *b, err) : nullptr;
+    if (!x || (b && !y))
+        return Operand::error(err);
+    auto out = std::make_shared<ValueArray>();
+    out->rows = y ? std::max(x->rows, y->rows) : x->rows;
+    out->cols = y ? std::max(x->cols, y->cols) : x->cols;
+    if (double(out->rows) * out->cols > kMaxArrayCells)
+        return Operand::error(ErrorCode::Num);
+    out->cells.reserve(std::size_t(out->rows) * std::size_t(out->cols));
+    auto at = [](const ValueArray& g, int r, int c) -> const Value* {
+        const int rr = g.rows == 1 ? 0 : r, cc = g.cols == 1 ? 0 : c;
+        if (rr >= g.rows || cc >= g.cols)
+            return nullptr;
+        return &g.cells[std::size_t(rr) * std::size_t(g.cols) + std::size_t(cc)];
+    };
+    const Value na = Value::fromError(ErrorCode::NA);
+    for (int r = 0; r < out->rows; ++r)
+        for (int c = 0; c < out->cols; ++c) {
+            const Value* vx = at(*x, r, c);
+            if (!y) {
+                out->cells.push_back(vx ? unaryOp(op, *vx) : na);
+                continue;
+            }
+            const Value* vy = at(*y, r, c);
+            out->cells.push_back(vx && vy ? binaryOp(op, *vx, *vy) : na);
+        }
+    Operand o;
+    o.kind = Operand::Array;
+    o.array = std::move(out);
+    return o;
 }
 
 } // namespace
@@ -1615,55 +1679,25 @@ Value evaluateFormula(const CompiledFormula& f, const EvalContext& ctx, std::vec
         case Op::Percent: {
             if (st.empty())
                 return Value::fromError(ErrorCode::Value);
-            Value v = deref(ctx, st.back());
-            double d;
-            ErrorCode e = ErrorCode::None;
-            if (!valueToNumber(v, d, e)) {
-                st.back() = Operand::error(e);
+            if ((t.flags & ArrayOperands) && isMultiCell(st.back())) {
+                st.back() = elementwise(ctx, t.op, st.back(), nullptr);
                 break;
             }
-            st.back() = Operand::number(t.op == Op::Neg ? -d : t.op == Op::Percent ? d / 100 : d);
+            st.back() = Operand::value(unaryOp(t.op, deref(ctx, st.back())));
             break;
         }
         default: {
             if (st.size() < 2)
                 return Value::fromError(ErrorCode::Value);
-            Value y = deref(ctx, st.back());
+            Operand& left = st[st.size() - 2];
+            if ((t.flags & ArrayOperands) && (isMultiCell(left) || isMultiCell(st.back()))) {
+                left = elementwise(ctx, t.op, left, &st.back());
+                st.pop_back();
+                break;
+            }
+            const Value y = deref(ctx, st.back());
             st.pop_back();
-            Value x = deref(ctx, st.back());
-            if (x.isError()) {
-                st.back() = Operand::value(x);
-                break;
-            }
-            if (y.isError()) {
-                st.back() = Operand::value(y);
-                break;
-            }
-            if (t.op == Op::Concat) {
-                st.back() = Operand::value(Value::fromText(valueToText(x) + valueToText(y)));
-                break;
-            }
-            if (t.op >= Op::Eq && t.op <= Op::Ge) {
-                const int c = compareValues(x, y);
-                bool b = false;
-                switch (t.op) {
-                case Op::Eq: b = c == 0; break;
-                case Op::Ne: b = c != 0; break;
-                case Op::Lt: b = c < 0; break;
-                case Op::Le: b = c <= 0; break;
-                case Op::Gt: b = c > 0; break;
-                default: b = c >= 0; break;
-                }
-                st.back() = Operand::value(Value::fromBool(b));
-                break;
-            }
-            double dx, dy;
-            ErrorCode e = ErrorCode::None;
-            if (!valueToNumber(x, dx, e) || !valueToNumber(y, dy, e)) {
-                st.back() = Operand::error(e);
-                break;
-            }
-            st.back() = Operand::value(binaryArith(t.op, dx, dy));
+            st.back() = Operand::value(binaryOp(t.op, deref(ctx, st.back()), y));
             break;
         }
         }

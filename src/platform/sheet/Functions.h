@@ -4,6 +4,7 @@
 #include "platform/sheet/Value.h"
 
 #include <cstdint>
+#include <memory>
 #include <vector>
 
 namespace bv::sheet {
@@ -14,11 +15,19 @@ struct RangeRef {
     bool single() const { return r1 == r2 && c1 == c2; }
 };
 
+// A rectangle of values computed element by element (the operands of
+// SUMPRODUCT), row by row.
+struct ValueArray {
+    int rows = 1, cols = 1;
+    std::vector<Value> cells;
+};
+
 struct Operand {
-    enum Kind : std::uint8_t { Val, Ref, Missing };
+    enum Kind : std::uint8_t { Val, Ref, Missing, Array };
     Kind kind = Val;
     Value v;
     RangeRef ref;
+    std::shared_ptr<const ValueArray> array;
 
     static Operand value(Value x)
     {

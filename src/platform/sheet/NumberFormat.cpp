@@ -3,6 +3,8 @@
 #include "platform/sheet/DateSerial.h"
 
 #include <QHash>
+#include <algorithm>
+#include <charconv>
 #include <cmath>
 #include <cstdio>
 #include <memory>
@@ -763,6 +765,56 @@ QString formatGeneral(double d, int significant)
         s = QStringLiteral("0");
     s.replace(u'.', u',');
     return s;
+}
+
+QString numberToText(double d)
+{
+    if (d == 0 || !std::isfinite(d))
+        return QStringLiteral("0");
+    // the 15 significant digits, exactly rounded: "d.dddddddddddddde+XX"
+    char buf[40];
+    const auto res = std::to_chars(buf, buf + sizeof buf, std::fabs(d), std::chars_format::scientific, 14);
+    const char* e = std::find(buf, res.ptr, 'e');
+    int exp = 0;
+    std::from_chars(e + 1 + (e[1] == '+'), res.ptr, exp);
+    char digits[16];
+    int n = 0;
+    for (const char* p = buf; p < e; ++p)
+        if (*p != '.')
+            digits[n++] = *p;
+    while (n > 1 && digits[n - 1] == '0')
+        --n;
+    QString out;
+    out.reserve(24);
+    if (d < 0)
+        out += u'-';
+    if (exp >= 15 || exp < -9) {
+        out += QLatin1Char(digits[0]);
+        if (n > 1) {
+            out += u',';
+            out += QLatin1String(digits + 1, n - 1);
+        }
+        out += exp < 0 ? QLatin1String("E-") : QLatin1String("E+");
+        const int ae = std::abs(exp);
+        if (ae < 10)
+            out += u'0';
+        out += QString::number(ae);
+        return out;
+    }
+    if (exp < 0) {
+        out += QLatin1String("0,");
+        out += QString(-exp - 1, u'0');
+        out += QLatin1String(digits, n);
+        return out;
+    }
+    // exp + 1 integer digits, zeros beyond the significant ones
+    for (int i = 0; i <= exp; ++i)
+        out += QChar(i < n ? digits[i] : '0');
+    if (n > exp + 1) {
+        out += u',';
+        out += QLatin1String(digits + exp + 1, n - exp - 1);
+    }
+    return out;
 }
 
 bool isDateFormat(const QString& code)

@@ -18,6 +18,12 @@ struct FormattedValue {
 // scientific notation for very large or very small magnitudes.
 QString formatGeneral(double d, int significant = 10);
 
+// A number turned into text inside a formula ("x"&A1, CONCATENATE, LEN):
+// up to 15 significant digits with a decimal comma, plain unless the
+// magnitude is 1E+15 or more or below 1E-9 ("123456789012",
+// "0,333333333333333", "1,23456789012346E+15").
+QString numberToText(double d);
+
 // Renders a value with a format code. `widthChars` > 0 lets "*x" fill the
 // cell width; otherwise fills are left out.
 FormattedValue formatValue(const Value& v, const QString& code, int widthChars = -1);

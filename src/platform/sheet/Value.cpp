@@ -53,6 +53,16 @@ bool Value::operator==(const Value& o) const
     return false;
 }
 
+Value capped(const Value& v)
+{
+    if (!v.isText() || v.text.size() <= kMaxTextLength)
+        return v;
+    qsizetype n = kMaxTextLength;
+    if (v.text.at(n - 1).isHighSurrogate())
+        --n;
+    return Value::fromText(v.text.left(n));
+}
+
 QString invariantNumber(double d)
 {
     if (d == 0)

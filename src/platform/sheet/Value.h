@@ -9,6 +9,11 @@ enum class ErrorCode : std::uint8_t { None = 0, Null, Div0, Value, Ref, Name, Nu
 
 enum class ValueType : std::uint8_t { Empty, Number, Text, Boolean, Error };
 
+// The longest text a cell holds, as in the common spreadsheet programs.
+// Longer texts written into a cell are cut there; a formula whose text
+// result would be longer gives #VALUE!.
+inline constexpr int kMaxTextLength = 32767;
+
 // "#DIV/0!" and so on; "" for ErrorCode::None.
 QString errorText(ErrorCode e);
 // The error named by the text (case-insensitive), or ErrorCode::None.
@@ -60,6 +65,9 @@ struct Value {
     bool operator==(const Value& o) const;
     bool operator!=(const Value& o) const { return !(*this == o); }
 };
+
+// A text value cut at kMaxTextLength (never in the middle of a surrogate pair).
+Value capped(const Value& v);
 
 // Shortest text that reads back to exactly the same double ("0.1", "1e-07").
 QString invariantNumber(double d);

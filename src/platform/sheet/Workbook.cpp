@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <cmath>
 #include <deque>
+#include <new>
 
 namespace bv::sheet {
 
@@ -496,10 +497,11 @@ void Workbook::setValue(int sheet, int row, int col, const Value& v)
     afterChange();
 }
 
-void Workbook::putValue(SheetData& s, int row, int col, const Value& v)
+void Workbook::putValue(SheetData& s, int row, int col, const Value& v0)
 {
-    if (s.cell(row, col) == nullptr && v.isEmpty())
+    if (s.cell(row, col) == nullptr && v0.isEmpty())
         return;
+    const Value& v = v0.isText() && v0.text.size() > kMaxTextLength ? capped(v0) : v0;
     Cell& c = s.cellForWrite(row, col);
     if (c.formula >= 0)
         removeFormula(s, row, col);
@@ -564,6 +566,17 @@ void Workbook::touch(int sheetIndex, int r1, int c1, int r2, int c2)
         setModified(true);
     if (!m_silent && m_batch == 0)
         emit cellsChanged(sheetIndex, r1, c1, r2, c2);
+}
+
+void Workbook::finishBatch() noexcept
+{
+    try {
+        afterChange();
+    } catch (...) {
+        // The batch's changes are in place; only their recalculation failed
+        // (memory ran out). The next recalculation redoes every formula.
+        m_d.pendingAll = true;
+    }
 }
 
 void Workbook::afterChange()
@@ -755,6 +768,25 @@ void Workbook::buildDependentGraph()
     m_d.depGraphValid = true;
 }
 
+Value Workbook::evaluate(const FormulaSlot& s)
+{
+    hostRow = s.row;
+    hostCol = s.col;
+    try {
+        Value v = evaluateFormula(s.code, *this, m_stack);
+        if (v.isText() && v.text.size() > kMaxTextLength)
+            return Value::fromError(ErrorCode::Value);
+        return v;
+    } catch (const std::bad_alloc&) {
+        // a formula whose result cannot be held fails alone, as #VALUE!
+        m_stack.clear();
+        return Value::fromError(ErrorCode::Value);
+    } catch (const std::length_error&) {
+        m_stack.clear();
+        return Value::fromError(ErrorCode::Value);
+    }
+}
+
 void Workbook::recalcFormulas(std::vector<int> roots, bool all)
 {
     if (all && m_d.fullOrderValid) {
@@ -764,9 +796,7 @@ void Workbook::recalcFormulas(std::vector<int> roots, bool all)
             SheetData* sheet = sheetById(s.sheet);
             if (!sheet)
                 continue;
-            hostRow = s.row;
-            hostCol = s.col;
-            sheet->cellForWrite(s.row, s.col).value = evaluateFormula(s.code, *this, m_stack);
+            sheet->cellForWrite(s.row, s.col).value = evaluate(s);
         }
         for (int f : m_d.fullCycle) {
             FormulaSlot& s = m_d.formulas[std::size_t(f)];
@@ -842,9 +872,7 @@ void Workbook::recalcFormulas(std::vector<int> roots, bool all)
         SheetData* sheet = sheetById(s.sheet);
         if (!sheet)
             continue;
-        hostRow = s.row;
-        hostCol = s.col;
-        sheet->cellForWrite(s.row, s.col).value = evaluateFormula(s.code, *this, m_stack);
+        sheet->cellForWrite(s.row, s.col).value = evaluate(s);
         forEachDep(f, [&](int d) {
             if (--m_d.formulas[std::size_t(d)].indeg == 0)
                 ready.push_back(d);

@@ -370,6 +370,8 @@ private:
     void cellChanged(SheetData& s, int row, int col);
     void touch(int sheetIndex, int r1, int c1, int r2, int c2);
     void afterChange();
+    void finishBatch() noexcept;
+    Value evaluate(const FormulaSlot& s);
     void recalcFormulas(std::vector<int> roots, bool all);
     void markAllDependentsOfSheet(std::uint32_t id);
     int indexOf(std::uint32_t id) const;
@@ -402,7 +404,7 @@ public:
     ~BatchUpdate()
     {
         if (--m_wb.m_batch == 0)
-            m_wb.afterChange();
+            m_wb.finishBatch();
     }
     BatchUpdate(const BatchUpdate&) = delete;
     BatchUpdate& operator=(const BatchUpdate&) = delete;

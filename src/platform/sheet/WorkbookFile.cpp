@@ -744,7 +744,7 @@ void Workbook::loadFromBytes(const QByteArray& bytes)
                     bad(QStringLiteral("valor inválido em %1").arg(where()));
                 cell.value = Value::fromNumber(v.toDouble());
             } else if (v.isString()) {
-                cell.value = Value::fromText(v.toString());
+                cell.value = capped(Value::fromText(v.toString()));
             } else if (v.isBool()) {
                 cell.value = Value::fromBool(v.toBool());
             } else if (!v.isUndefined()) {

@@ -218,3 +218,167 @@ INSTANTIATE_TEST_SUITE_P(
                       ArithCase{"SUM(A1,1+A2,A1:A2)*2", true, 24, ErrorCode::None},
                       ArithCase{"A1:A2+1", false, 0, ErrorCode::Value}, // row 20 crosses no row of A1:A2
                       ArithCase{"IF(A1=2,A2,0)", true, 3.5, ErrorCode::None}));
+
+// Rounding works on the decimal a user sees, so halves written in decimal
+// round away from zero although the nearest double lies just below them.
+// Every expected value is what the common spreadsheet programs give, and
+// the result must be exactly the double nearest that decimal.
+struct RoundCase {
+    const char* formula;
+    double expected;
+};
+
+class Rounding : public ::testing::TestWithParam<RoundCase> {};
+
+TEST_P(Rounding, GivesTheSpreadsheetDecimalExactly)
+{
+    Workbook wb;
+    const Value v = eval(wb, GetParam().formula);
+    ASSERT_TRUE(v.isNumber()) << GetParam().formula;
+    EXPECT_EQ(v.number, GetParam().expected) << GetParam().formula;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Functions, Rounding,
+    ::testing::Values(RoundCase{"ROUND(2.675,2)", 2.68}, RoundCase{"ROUND(-2.675,2)", -2.68},
+                      RoundCase{"ROUND(1.005,2)", 1.01}, RoundCase{"ROUND(0.285,2)", 0.29},
+                      RoundCase{"ROUND(4.35,1)", 4.4}, RoundCase{"ROUND(5.015,2)", 5.02},
+                      RoundCase{"ROUND(8.345,2)", 8.35}, RoundCase{"ROUND(3.14159,3)", 3.142},
+                      RoundCase{"ROUND(2.5,0)", 3}, RoundCase{"ROUND(-2.5,0)", -3}, RoundCase{"ROUND(0.5,0)", 1},
+                      RoundCase{"ROUND(0.4999,0)", 0}, RoundCase{"ROUND(0.1+0.2,1)", 0.3},
+                      RoundCase{"ROUND(1234.5678,-2)", 1200}, RoundCase{"ROUND(1250,-2)", 1300},
+                      RoundCase{"ROUND(-1250,-2)", -1300}, RoundCase{"ROUND(21.5,-1)", 20},
+                      RoundCase{"ROUND(626.3,-3)", 1000}, RoundCase{"ROUND(1.98,-1)", 0},
+                      RoundCase{"ROUND(-50.55,-2)", -100}, RoundCase{"ROUND(123456789012.345,2)", 123456789012.35},
+                      RoundCase{"ROUND(98765432109.8765,3)", 98765432109.877}, RoundCase{"ROUND(1E+20,2)", 1e20},
+                      RoundCase{"ROUND(1.23456789E+20,-18)", 1.23e20}, RoundCase{"ROUND(0.000123456,5)", 0.00012},
+                      RoundCase{"ROUND(1.5E-10,10)", 2e-10}, RoundCase{"ROUND(12.3,20)", 12.3},
+                      RoundCase{"ROUNDUP(3.2,0)", 4}, RoundCase{"ROUNDUP(76.9,0)", 77}, RoundCase{"ROUNDUP(1.1,1)", 1.1},
+                      RoundCase{"ROUNDUP(3.14159,3)", 3.142}, RoundCase{"ROUNDUP(-3.14159,1)", -3.2},
+                      RoundCase{"ROUNDUP(31415.92654,-2)", 31500}, RoundCase{"ROUNDUP(0.001,0)", 1},
+                      RoundCase{"ROUNDDOWN(3.14159,3)", 3.141}, RoundCase{"ROUNDDOWN(-3.14159,1)", -3.1},
+                      RoundCase{"ROUNDDOWN(31415.92654,-2)", 31400}, RoundCase{"ROUNDDOWN(0.29,2)", 0.29},
+                      RoundCase{"ROUNDDOWN(4.35,1)", 4.3}, RoundCase{"TRUNC(-8.9)", -8},
+                      RoundCase{"TRUNC(0.29,2)", 0.29}));
+
+TEST(Functions, EveryDecimalHalfRoundsAwayFromZero)
+{
+    // n / 10^(d+1) with a last digit 5, for many n and places: the text of the
+    // number is the decimal, the expected result is computed on the integer
+    Workbook wb;
+    std::uint64_t seed = 12345;
+    auto next = [&seed] {
+        seed = seed * 6364136223846793005ull + 1442695040888963407ull;
+        return seed >> 33;
+    };
+    for (int k = 0; k < 300; ++k) {
+        const int places = int(next() % 6);                          // 0..5
+        const long long n = (long long)(next() % 100000000) * 10 + 5; // ends in 5
+        const bool negative = next() % 2;
+        const QString digits = QString::number(n);
+        const QString text = (negative ? "-" : "") + (digits.size() > places + 1
+                                                          ? digits.left(digits.size() - places - 1) + "." +
+                                                                digits.right(places + 1)
+                                                          : "0." + digits.rightJustified(places + 1, '0'));
+        const long long up = n / 10 + 1; // away from zero
+        const QString upDigits = QString::number(up);
+        const QString expectedText =
+            (negative ? "-" : "") + (places == 0                   ? upDigits
+                                     : upDigits.size() > places ? upDigits.left(upDigits.size() - places) + "." +
+                                                                      upDigits.right(places)
+                                                                : "0." + upDigits.rightJustified(places, '0'));
+        const double expected = expectedText.toDouble();
+        const Value v = eval(wb, QString("ROUND(%1,%2)").arg(text).arg(places));
+        ASSERT_TRUE(v.isNumber()) << text.toStdString();
+        EXPECT_EQ(v.number, expected) << "ROUND(" << text.toStdString() << "," << places << ")";
+    }
+}
+
+// A number joined to text keeps 15 significant digits, with a decimal comma.
+struct JoinCase {
+    const char* formula;
+    const char* text;
+};
+
+class NumberJoinedToText : public ::testing::TestWithParam<JoinCase> {};
+
+TEST_P(NumberJoinedToText, KeepsFifteenDigits)
+{
+    Workbook wb;
+    const Value v = eval(wb, GetParam().formula);
+    ASSERT_TRUE(v.isText()) << GetParam().formula;
+    EXPECT_EQ(v.text.toStdString(), GetParam().text) << GetParam().formula;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Functions, NumberJoinedToText,
+    ::testing::Values(JoinCase{"\"x\"&123456789012", "x123456789012"}, JoinCase{"\"x\"&(1/3)", "x0,333333333333333"},
+                      JoinCase{"\"x\"&(2/3)", "x0,666666666666667"}, JoinCase{"\"x\"&1.5", "x1,5"},
+                      JoinCase{"\"x\"&-0.1", "x-0,1"}, JoinCase{"\"x\"&(0.1+0.2)", "x0,3"},
+                      JoinCase{"\"x\"&100", "x100"}, JoinCase{"\"x\"&123456789012345", "x123456789012345"},
+                      JoinCase{"\"x\"&1E+15", "x1E+15"}, JoinCase{"\"x\"&1234567890123456", "x1,23456789012346E+15"},
+                      JoinCase{"\"x\"&0.000001", "x0,000001"}, JoinCase{"\"x\"&1E-10", "x1E-10"},
+                      JoinCase{"\"x\"&-2.5E-12", "x-2,5E-12"}, JoinCase{"CONCATENATE(1/7)", "0,142857142857143"},
+                      JoinCase{"1234.5&\"\"", "1234,5"}));
+
+// Inside SUMPRODUCT, operators between ranges work element by element.
+struct ArrayCase {
+    const char* formula;
+    Value expected;
+};
+
+class SumProductOfArrays : public ::testing::TestWithParam<ArrayCase> {};
+
+TEST_P(SumProductOfArrays, Evaluates)
+{
+    Workbook wb;
+    // B1:B4 = 1..4, C1:C4 = "a","b","a","c", E1:E4 = 10..40
+    const char* letters[] = {"a", "b", "a", "c"};
+    for (int r = 1; r <= 4; ++r) {
+        wb.SetNumberRC(r, 2, r);
+        wb.SetTextRC(r, 3, letters[r - 1]);
+        wb.SetNumberRC(r, 5, 10.0 * r);
+    }
+    const Value v = eval(wb, GetParam().formula);
+    EXPECT_EQ(v, GetParam().expected) << GetParam().formula << " gave " << v.number << " "
+                                      << errorText(v.error).toStdString();
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Functions, SumProductOfArrays,
+    ::testing::Values(ArrayCase{"SUMPRODUCT((B1:B4<=3)*E1:E4)", N(60)},
+                      ArrayCase{"SUMPRODUCT((B1:B4>1)*(E1:E4<40))", N(2)},
+                      ArrayCase{"SUMPRODUCT(B1:B4*E1:E4)", N(300)}, ArrayCase{"SUMPRODUCT(B1:B4*2)", N(20)},
+                      ArrayCase{"SUMPRODUCT(B1:B4-E1:E4)", N(-90)}, ArrayCase{"SUMPRODUCT(--(B1:B4>2))", N(2)},
+                      ArrayCase{"SUMPRODUCT((C1:C4=\"A\")*E1:E4)", N(40)},
+                      ArrayCase{"SUMPRODUCT((B1:B4>2)+0,E1:E4)", N(70)},
+                      ArrayCase{"SUMPRODUCT(B1:B4>2)", N(0)}, // booleans in an array count as zero
+                      ArrayCase{"SUMPRODUCT((B1:B4<=3)*E1:E3)", E(ErrorCode::NA)},
+                      ArrayCase{"SUMPRODUCT(B1:B4/(B1:B4-2))", E(ErrorCode::Div0)},
+                      ArrayCase{"SUMPRODUCT(-B1:B4)", N(-10)}));
+
+TEST(Functions, RangesOutsideSumProductStillMeetTheFormulasRow)
+{
+    Workbook wb;
+    for (int r = 1; r <= 4; ++r)
+        wb.SetNumberRC(r, 2, r);
+    wb.SetFormulaRC(3, 4, "B1:B4*10");
+    EXPECT_EQ(wb.value(1, 3, 4), Value::fromNumber(30));
+    wb.SetFormulaRC(3, 5, "SUM(B1:B4*10)");
+    EXPECT_EQ(wb.value(1, 3, 5), Value::fromNumber(30));
+    wb.SetFormulaRC(3, 6, "SUMPRODUCT((B1:B4>1)*B1:B4)");
+    EXPECT_EQ(wb.FormulaRC(3, 6).toStdString(), "SUMPRODUCT((B1:B4>1)*B1:B4)");
+}
+
+TEST(Functions, JoinedTextsStopAtTheCellLimit)
+{
+    Workbook wb;
+    wb.SetTextRC(1, 1, QString(20000, 'a'));
+    wb.SetFormulaRC(1, 2, "A1&A1");
+    EXPECT_EQ(wb.value(1, 1, 2), Value::fromError(ErrorCode::Value));
+    wb.SetFormulaRC(1, 3, "CONCATENATE(A1,\"b\",A1)");
+    EXPECT_EQ(wb.value(1, 1, 3), Value::fromError(ErrorCode::Value));
+    wb.SetFormulaRC(1, 4, "A1&LEFT(A1,12767)");
+    ASSERT_TRUE(wb.value(1, 1, 4).isText());
+    EXPECT_EQ(wb.value(1, 1, 4).text.size(), kMaxTextLength);
+}

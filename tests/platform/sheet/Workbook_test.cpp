@@ -411,3 +411,32 @@ TEST(Workbook, SeparatorsInsideATextDoNotShiftTheBlock)
     EXPECT_DOUBLE_EQ(other.NumberRC(1, 2), 7);
     EXPECT_DOUBLE_EQ(other.NumberRC(2, 1), 8);
 }
+
+TEST(Workbook, TextsLongerThanACellHoldsAreCut)
+{
+    Workbook wb;
+    wb.SetTextRC(1, 1, QString(40000, 'a'));
+    EXPECT_EQ(wb.value(1, 1, 1).text.size(), kMaxTextLength);
+    // never half of a surrogate pair at the cut
+    const QString emoji = QString::fromUtf8("\xF0\x9F\x98\x80");
+    wb.SetTextRC(1, 2, QString(kMaxTextLength - 1, 'b') + emoji);
+    EXPECT_EQ(wb.value(1, 1, 2).text, QString(kMaxTextLength - 1, 'b'));
+    wb.setTabbedText(1, 2, 1, QString(33000, 'c') + "\tfim");
+    EXPECT_EQ(wb.value(1, 2, 1).text.size(), kMaxTextLength);
+    EXPECT_EQ(wb.value(1, 2, 2).text, "fim");
+}
+
+TEST(Workbook, TextDoublingThroughManyCellsStopsAtTheLimit)
+{
+    // Each cell joins the one above to itself: without a limit the fortieth
+    // would need 2^40 characters. Stored data like this must load.
+    Workbook wb;
+    QString tabbed = "xy";
+    for (int r = 2; r <= 40; ++r)
+        tabbed += QString("\r\n=A%1&A%1").arg(r - 1);
+    wb.setTabbedText(1, 1, 1, tabbed);
+    for (int r = 2; r <= 14; ++r)
+        ASSERT_EQ(wb.value(1, r, 1).text.size(), 2 << (r - 1)) << r;
+    for (int r = 15; r <= 40; ++r)
+        EXPECT_EQ(wb.value(1, r, 1), Value::fromError(ErrorCode::Value)) << r;
+}

@@ -1,0 +1,87 @@
+#pragma once
+// The print subsystem of the open plan as the application object uses it:
+// the layout, the print commands, the preview and the export, with the
+// dialogs behind an interface of their own so that everything runs in
+// tests with scripted answers.
+#include "app/IImpressaoPlano.h"
+#include "print/TVisualizacao.h"
+
+#include <QPageLayout>
+#include <functional>
+#include <memory>
+#include <optional>
+
+class TMain;
+class TPlano;
+
+namespace Impressao {
+
+class ISaidaImpressao;
+
+// The windows of printing: the real ones (DialogosImpressaoQt) or a
+// script.
+class IDialogosImpressao {
+public:
+    virtual ~IDialogosImpressao() = default;
+    // The print options dialog on the open plan; its OK writes the size and
+    // page-number choices into the plan, and its printer set-up changes
+    // `pagina`. Nullopt when cancelled.
+    virtual std::optional<OpcoesImpressao> Opcoes(TPlano& plano, const PedidoOpcoesImpressao& pedido,
+                                                  QPageLayout& pagina) = 0;
+    // The system print dialog: where the print goes; `pagina` receives the
+    // chosen printer's paper. Null when cancelled.
+    virtual std::unique_ptr<ISaidaImpressao> EscolheSaida(QPageLayout& pagina, const QString& documento) = 0;
+    virtual std::optional<OpcoesExportacao> Exportacao(const OpcoesExportacao& inicial) = 0;
+    virtual std::optional<QPageLayout> ConfiguraPagina(const QPageLayout& atual) = 0;
+    // The modal preview of a layout; `imprimir` runs its print button.
+    virtual void Visualiza(std::shared_ptr<LayoutImpressao> layout,
+                           const std::function<void()>& imprimir) = 0;
+};
+
+// The period option a template and planning period start with: the yearly
+// totals for the simplified template, else the twelve months alone without
+// later years and the months with the later years otherwise.
+OpcoesImpressao::Periodo PeriodoPadrao(const QString& nomeModelo, int periodoPlanejamento);
+
+class ImpressaoPlano final : public IImpressaoPlano {
+public:
+    ImpressaoPlano(TMain& principal, std::unique_ptr<IDialogosImpressao> dialogos);
+    ~ImpressaoPlano() override;
+
+    std::optional<OpcoesImpressao> PedeOpcoes(const PedidoOpcoesImpressao& pedido) override;
+    bool EscolheImpressora() override;
+    std::optional<OpcoesExportacao> PedeExportacao(const OpcoesExportacao& anterior) override;
+    std::optional<QPageLayout> ConfiguraPagina(const QPageLayout& atual) override;
+    QPageLayout PaginaAtual() const override { return m_pagina; }
+    void DefinePaginaAtual(const QPageLayout& pagina) override { m_pagina = pagina; }
+
+    bool MontarImpressao(int nivelQuebra, const QString& funcao, const OpcoesImpressao* opcoes) override;
+    int UltimaPaginaCorpo() const override { return static_cast<int>(m_visualizacao.UltimaPagina()); }
+    bool PlanoImpressao() override;
+    bool PlanoImprimirPartes(const OpcoesImpressao& opcoes) override;
+    bool PlanoVisualizar(const std::function<void()>& imprimir) override;
+    bool PlanoExportarTextos(const QString& caminho) override;
+    bool PlanoExportarPlanilha(const QString& caminho) override;
+    bool ImprimeTopico(TItemSumario& topico) override;
+
+    TVisualizacao& Visualizacao() { return m_visualizacao; }
+
+private:
+    // The sink chosen last, taken by the print that follows.
+    std::unique_ptr<ISaidaImpressao> saida();
+    bool imprimeTopicoTexto(TItemSumario& topico);
+    bool imprimeTopicoPlanilha(TItemSumario& topico);
+
+    TMain& m_main;
+    std::unique_ptr<IDialogosImpressao> m_dialogos;
+    TVisualizacao m_visualizacao;
+    QPageLayout m_pagina;
+    std::optional<OpcoesImpressao::Periodo> m_periodo;
+    std::unique_ptr<ISaidaImpressao> m_saida;
+};
+
+// Installs the print subsystem with the given dialogs' maker into the
+// application layer's factory (the program installs the real windows).
+void InstalaImpressao(std::function<std::unique_ptr<IDialogosImpressao>()> dialogos);
+
+} // namespace Impressao

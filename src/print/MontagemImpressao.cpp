@@ -1,0 +1,461 @@
+// The layout assembly: the open plan's summary becomes sections of
+// numbered topics with their pages, on a scratch copy of the plan workbook
+// shaped for print through the data-entry contract; the contents and the
+// cover go in front. The layout is kept while nothing it depends on
+// changes, and a failed or cancelled assembly leaves the previous one.
+#include "print/MontagemImpressao.h"
+
+#include "app/TMain.h"
+#include "foundation/ServicoMensagens.h"
+#include "foundation/mdlMultiLanguage.h"
+#include "model/AddIn_IEntDadProxy.h"
+#include "model/ErroModelo.h"
+#include "model/TDAOBravento.h"
+#include "model/TItem.h"
+#include "model/TModelo.h"
+#include "model/TPlano.h"
+#include "platform/richtext/PageLayout.h"
+#include "platform/richtext/RtfReader.h"
+#include "platform/richtext/Units.h"
+#include "platform/sheet/EngineAccess.h"
+#include "platform/sheet/SheetPaginator.h"
+#include "platform/sheet/Workbook.h"
+#include "print/CapaIndice.h"
+#include "print/CopiaPlano.h"
+#include "print/EstilosImpressao.h"
+#include "print/TVisualizacao.h"
+
+#include <QTextBlock>
+#include <QTextCursor>
+#include <QTextDocument>
+
+namespace Impressao {
+
+// --- numbering and sections -------------------------------------------------------------
+
+QString NumeracaoTopicos::Proximo(int nivel)
+{
+    if (m_semNumeros) {
+        m_anterior = nivel;
+        return QString();
+    }
+    if (!m_primeiro) {
+        if (nivel <= 1) {
+            const QString inteiro = m_prefixo.section(QLatin1Char('.'), 0, 0);
+            m_prefixo = QString::number(inteiro.toInt() + 1);
+            m_contador = 0;
+            m_pilha.clear();
+        } else if (nivel == m_anterior) {
+            ++m_contador;
+        } else if (nivel > m_anterior) {
+            m_pilha << m_prefixo << QString::number(m_contador);
+            m_prefixo +=
+                m_contador > 0 ? QString::number(m_contador) + QLatin1Char('.') : QStringLiteral(".");
+            m_contador = 1;
+        } else {
+            for (int i = 0; i < m_anterior - nivel - 1 && m_pilha.size() >= 2; ++i)
+                m_pilha.resize(m_pilha.size() - 2);
+            if (m_pilha.size() >= 2) {
+                m_contador = m_pilha.takeLast().toInt() + 1;
+                m_prefixo = m_pilha.takeLast();
+            } else {
+                ++m_contador;
+            }
+        }
+    }
+    m_primeiro = false;
+    m_anterior = nivel;
+    return m_contador > 0 ? m_prefixo + QString::number(m_contador) : m_prefixo;
+}
+
+bool AbreSecao(const QString& classe, int nivel, int nivelQuebra, const TSecaoImpressao* ultima)
+{
+    return !ultima || classe == QLatin1String("P") || nivel <= nivelQuebra || ultima->Planilha();
+}
+
+// --- text topics ----------------------------------------------------------------------------
+
+PosicaoTopico RenderizaTopicoTexto(QTextCursor& c, const TPlano& plano, int nivel, const QString& cabecalho,
+                                   const QString& valor)
+{
+    using bv::richtext::twipsToLayout;
+    PosicaoTopico pos;
+    QTextDocument* doc = c.document();
+    c.movePosition(QTextCursor::End);
+    const bool primeiro = doc->characterCount() <= 1;
+
+    const EstiloTexto titulo = Estilo(plano, nivel);
+    QTextBlockFormat bt = FormatoParagrafo(titulo);
+    // Air above a heading, more for the higher levels.
+    if (!primeiro)
+        bt.setTopMargin(twipsToLayout(nivel <= 1 ? 240 : nivel == 2 ? 160 : 100));
+    const QTextCharFormat ct = FormatoCaractere(titulo);
+    if (primeiro) {
+        c.setBlockFormat(bt);
+        c.setBlockCharFormat(ct);
+    } else {
+        c.insertBlock(bt, ct);
+    }
+    pos.inicio = c.position();
+    c.insertText(cabecalho, ct);
+
+    const EstiloTexto corpo = Estilo(plano, EstiloCorpo);
+    const QTextBlockFormat bc = FormatoParagrafo(corpo);
+    const QTextCharFormat cc = FormatoCaractere(corpo);
+    QTextCharFormat dez = cc;
+    dez.setFontPointSize(10);
+    c.insertBlock(bc, dez);
+
+    if (!valor.trimmed().isEmpty()) {
+        c.insertBlock(bc, cc);
+        pos.inicioTexto = c.position();
+        c.setCharFormat(cc);
+        const QByteArray bytes = valor.toUtf8();
+        if (bv::richtext::looksLikeRtf(bytes))
+            bv::richtext::insertRtf(c, bytes);
+        else
+            c.insertText(valor, cc);
+    }
+
+    // The closing space: one empty 10-point paragraph of a 200-twip line.
+    QTextBlockFormat fecho;
+    fecho.setLineHeight(twipsToLayout(200), QTextBlockFormat::FixedHeight);
+    QTextCharFormat arial;
+    arial.setFontFamilies({QStringLiteral("Arial")});
+    arial.setFontPointSize(10);
+    c.movePosition(QTextCursor::End);
+    c.insertBlock(fecho, arial);
+    pos.fim = c.position();
+    if (pos.inicioTexto == 0)
+        pos.inicioTexto = pos.fim;
+    return pos;
+}
+
+} // namespace Impressao
+
+// --- the assembly -------------------------------------------------------------------------------
+
+namespace {
+
+using namespace Impressao;
+
+const QString FuncaoExportacao = QStringLiteral("Exportação...");
+constexpr qint32 CodigoAnexos = 115;
+
+// The wait box, the disabled auto-save and the hourglass of one assembly,
+// restored on every path out.
+class EsperaMontagem {
+public:
+    EsperaMontagem(IJanelasPlano* j, const QString& funcao, int passos) : m_j(j)
+    {
+        if (!m_j)
+            return;
+        m_j->PausaAutoSave(true);
+        m_j->Espera(funcao, passos);
+        m_j->ProcessaEventos();
+    }
+    ~EsperaMontagem()
+    {
+        if (!m_j)
+            return;
+        m_j->FechaAguarde();
+        m_j->PausaAutoSave(false);
+    }
+    EsperaMontagem(const EsperaMontagem&) = delete;
+    EsperaMontagem& operator=(const EsperaMontagem&) = delete;
+
+    void Mensagem(const QString& texto)
+    {
+        if (m_j) {
+            m_j->AtualizaMensagem(texto);
+            m_j->ProcessaEventos();
+        }
+    }
+    // One step done; false when the user asked to stop.
+    bool Passo()
+    {
+        if (!m_j)
+            return true;
+        m_j->AvancaProgresso();
+        m_j->ProcessaEventos();
+        return !m_j->CancelamentoPedido();
+    }
+
+private:
+    IJanelasPlano* m_j;
+};
+
+// A failure of one topic, told to the user by its title.
+struct FalhaTopico {
+    QString titulo;
+    QString motivo;
+};
+
+// Lays out a text section's pages: a heading never stays alone at the foot
+// of a page, apart from its text.
+void paginaCorpoTexto(TSecaoImpressao& s, const GeometriaPagina& g,
+                      const std::vector<PosicaoTopico>& posicoes)
+{
+    for (int tentativa = 0; tentativa < 4; ++tentativa) {
+        PaginaSecaoTexto(s, g);
+        bool mudou = false;
+        for (size_t i = 1; i < posicoes.size(); ++i) {
+            const PosicaoTopico& p = posicoes[i];
+            if (s.Paginas->pageOf(p.inicio) == s.Paginas->pageOf(p.inicioTexto))
+                continue;
+            QTextCursor c(s.Documento.get());
+            c.setPosition(p.inicio);
+            QTextBlockFormat f = c.blockFormat();
+            if (f.pageBreakPolicy() & QTextFormat::PageBreak_AlwaysBefore)
+                continue;
+            f.setPageBreakPolicy(QTextFormat::PageBreak_AlwaysBefore);
+            c.setBlockFormat(f);
+            mudou = true;
+        }
+        if (!mudou)
+            return;
+    }
+    PaginaSecaoTexto(s, g);
+}
+
+} // namespace
+
+TVisualizacao::TVisualizacao(TMain& principal) : m_main(principal)
+{
+    // Any change of the plan workbook (a screen's values, the period) is a
+    // change of the layout's spreadsheet pages.
+    if (bv::sheet::Workbook* wb = m_main.Planilha()) {
+        auto conta = [this] { ++m_alteracoesPlanilha; };
+        m_conexoes[0] = QObject::connect(wb, &bv::sheet::Workbook::cellsChanged, conta);
+        m_conexoes[1] = QObject::connect(wb, &bv::sheet::Workbook::structureChanged, conta);
+        m_conexoes[2] = QObject::connect(wb, &bv::sheet::Workbook::sheetsChanged, conta);
+    }
+}
+
+TVisualizacao::~TVisualizacao()
+{
+    for (auto& c : m_conexoes)
+        QObject::disconnect(c);
+}
+
+ChaveLayout TVisualizacao::chave(int nivelQuebra, bool exportacao, OpcoesImpressao::Periodo periodo,
+                                 const QPageLayout& pagina) const
+{
+    ChaveLayout k;
+    k.exportacao = exportacao;
+    k.nivelQuebra = nivelQuebra;
+    k.periodo = exportacao ? OpcoesImpressao::Periodo::MesesAnos : periodo;
+    k.geometria = GeometriaPagina::Para(pagina);
+    k.alteracoesPlanilha = m_alteracoesPlanilha;
+    std::shared_ptr<TPlano> plano = m_main.Plano();
+    if (plano) {
+        k.tamanho = OpcoesTamanho{plano->ImprimirFitToPage(), plano->ZoomMinimo()};
+        k.numeroPagina = plano->NumeroPagina();
+        k.periodoPlanejamento = plano->PeriodoPlanejamento();
+        k.alteracoesPlano = plano->Alteracoes();
+        k.plano << plano->Nome() << plano->NomeEmpresa() << plano->NomeResponsavel() << plano->Enderecamento()
+                << plano->Cabecalho() << (plano->Modelo() ? plano->Modelo()->Nome() : QString());
+        for (int n = 0; n < TPlano::NiveisEstilo; ++n)
+            k.plano << plano->Fonte(n)
+                    << QStringLiteral("%1/%2/%3/%4")
+                           .arg(plano->TamanhoFonte(n))
+                           .arg(plano->Efeito(n))
+                           .arg(plano->CorFonte(n))
+                           .arg(plano->Alinhamento(n));
+    }
+    // The summary as it is now: a text typed, a topic ignored or renamed.
+    size_t h = 0;
+    if (TSumario* s = m_main.Sumario())
+        for (const auto& linha : *s) {
+            h = qHash(linha->Key(), h);
+            h = qHash(linha->Titulo(), h);
+            h = qHash(linha->StatusEdicao(), h);
+            h = qHash(linha->Valor().toString(), h);
+        }
+    k.sumario = h;
+    return k;
+}
+
+bool TVisualizacao::MontarImpressao(int nivelQuebra, const QString& funcao, OpcoesImpressao::Periodo periodo,
+                                    const QPageLayout& pagina)
+{
+    const bool exportacao = funcao == FuncaoExportacao;
+    m_main.ItemSincroniza();
+    std::shared_ptr<TPlano> plano = m_main.Plano();
+    TSumario* sumario = m_main.Sumario();
+    if (!plano || !sumario)
+        return false;
+    const ChaveLayout k = chave(nivelQuebra, exportacao, periodo, pagina);
+    if (m_layout && m_chave && *m_chave == k)
+        return true;
+
+    IJanelasPlano* j = m_main.Janelas();
+    EsperaMontagem espera(j, funcao, static_cast<int>(sumario->Count()) + 3);
+    auto novo = std::make_shared<LayoutImpressao>();
+    novo->Exportacao = exportacao;
+    novo->Geometria = k.geometria;
+    novo->Rodape = plano->Cabecalho();
+    novo->NumeroPagina = plano->NumeroPagina();
+    const GeometriaPagina& g = novo->Geometria;
+    const int periodoPlano = plano->PeriodoPlanejamento();
+
+    QString tituloAtual;
+    try {
+        // The scratch copy of the plan workbook, shaped as the plan prints.
+        if (!exportacao)
+            novo->Copia = CopiaPlanilhaPlano(m_main);
+        if (novo->Copia) {
+            novo->Acesso = std::make_unique<bv::sheet::EngineWorkbookAccess>(*novo->Copia);
+            AddIn_IEntDadProxy* contrato = ContratoEntradaDados(m_main);
+            if (contrato) {
+                contrato->EscondeAnosPerPlanejamentoImpressao(*novo->Copia, periodoPlano);
+                contrato->EscondeLinhasImpressaoPlanilha(*novo->Copia);
+            }
+            plano->setSuprimirMeses(false);
+            plano->setSuprimirAnos(false);
+            if (periodo == OpcoesImpressao::Periodo::Meses) {
+                plano->setSuprimirAnos(true);
+                if (contrato)
+                    contrato->EscondeAnosImpressao(*novo->Copia, periodoPlano);
+            } else if (periodo == OpcoesImpressao::Periodo::Anos) {
+                plano->setSuprimirMeses(true);
+                if (contrato)
+                    contrato->EscondeMesesImpressao(*novo->Copia, periodoPlano);
+            }
+        }
+
+        espera.Mensagem(QStringLiteral("Processando textos e planilhas.... Por favor Aguarde..."));
+        NumeracaoTopicos numeracao;
+        int nivelPulo = 99;
+        long pagina = 0; // the last body page laid out
+        TSecaoImpressao* secao = nullptr;
+        std::unique_ptr<QTextCursor> cursor;
+        std::vector<PosicaoTopico> posicoes;
+        // Closes the section being filled: its pages and its topics' pages.
+        auto fechaSecao = [&] {
+            if (!secao || secao->Planilha() || exportacao)
+                return;
+            paginaCorpoTexto(*secao, g, posicoes);
+            const long base = secao->PaginaInicial - 1;
+            for (size_t i = 0; i < secao->Topicos.size(); ++i) {
+                TTopicoImpressao& t = *secao->Topicos[i];
+                t.PrimeiraPagina = base + secao->Paginas->pageOf(posicoes[i].inicio);
+                t.UltimaPagina = base + secao->Paginas->pageOf(posicoes[i].fim);
+            }
+            secao->NumeroPaginas = secao->Paginas->pageCount();
+            pagina = secao->UltimaPagina();
+        };
+
+        for (const auto& item : *sumario) {
+            tituloAtual = item->Titulo();
+            espera.Mensagem(FormataMensagem(QStringLiteral("Processando Tópico: %1%"), tituloAtual));
+            if (item->ItemModelo() && item->ItemModelo()->codigo() == CodigoAnexos)
+                numeracao.SemNumeros();
+            const QString classe = item->Classe();
+            // A data-entry screen prints through the projections it feeds.
+            if (classe == QLatin1String("E"))
+                continue;
+            const int nivel = item->Nivel();
+            if (nivel > nivelPulo) {
+                if (!espera.Passo())
+                    return false;
+                continue;
+            }
+            if (item->StatusEdicao().toInt() == 4) {
+                // An ignored topic is left out with its subtopics.
+                nivelPulo = nivel;
+                if (!espera.Passo())
+                    return false;
+                continue;
+            }
+            nivelPulo = 99;
+            if (classe != QLatin1String("T") && classe != QLatin1String("P")) {
+                if (!espera.Passo())
+                    return false;
+                continue;
+            }
+
+            if (AbreSecao(classe, nivel, nivelQuebra, secao)) {
+                fechaSecao();
+                auto nova = std::make_unique<TSecaoImpressao>();
+                nova->Tipo = classe;
+                nova->NumeroSecao = QString::number(novo->Secoes.size() + 1);
+                nova->PaginaInicial = pagina + 1;
+                secao = nova.get();
+                novo->Secoes.push_back(std::move(nova));
+                posicoes.clear();
+                cursor.reset();
+                if (classe == QLatin1String("T")) {
+                    secao->Documento = NovoDocumentoSecao(*plano, g);
+                    cursor = std::make_unique<QTextCursor>(secao->Documento.get());
+                }
+            }
+
+            auto topico = std::make_unique<TTopicoImpressao>();
+            topico->Topico = item;
+            topico->Titulo = tituloAtual;
+            topico->Nivel = nivel;
+            topico->NumeroTopico = numeracao.Proximo(nivel);
+            if (classe == QLatin1String("T")) {
+                const PosicaoTopico p = RenderizaTopicoTexto(*cursor, *plano, nivel, topico->Cabecalho(),
+                                                             item->Valor().toString());
+                topico->Inicio = p.inicio;
+                topico->Fim = p.fim;
+                posicoes.push_back(p);
+            } else if (!exportacao && novo->Copia) {
+                const int pasta = item->Pasta();
+                if (pasta < 1 || pasta > novo->Copia->NumSheets())
+                    throw std::runtime_error(
+                        "A planilha deste tópico não existe na pasta de trabalho do plano.");
+                // The sheet shows the topic's title as the plan names it.
+                novo->Copia->SetTextSRC(pasta, 3, 1, tituloAtual);
+                ConfiguraPlanilhaImpressao(*novo->Copia, pasta, k.tamanho);
+                secao->Pasta = pasta;
+                secao->PaginasPlanilha =
+                    std::make_unique<bv::sheet::SheetPaginator>(*novo->Acesso->sheet(pasta));
+                topico->PrimeiraPagina = secao->PaginaInicial;
+                topico->UltimaPagina = secao->PaginaInicial + secao->PaginasPlanilha->pageCount() - 1;
+                secao->NumeroPaginas = secao->PaginasPlanilha->pageCount();
+                pagina = secao->UltimaPagina();
+            }
+            secao->Topicos.push_back(std::move(topico));
+            if (!espera.Passo())
+                return false;
+        }
+        tituloAtual.clear();
+        fechaSecao();
+
+        if (!exportacao) {
+            espera.Mensagem(QStringLiteral("Atualizando Numeração de Páginas..."));
+            if (!espera.Passo())
+                return false;
+            if (!novo->Secoes.empty()) {
+                espera.Mensagem(QStringLiteral("Gerando Índice do Plano..."));
+                auto indice = GeraIndice(*plano, novo->Secoes, g);
+                if (!espera.Passo())
+                    return false;
+                espera.Mensagem(QStringLiteral("Gerando Capa do Plano..."));
+                auto capa = GeraCapa(*plano, g, QDate::currentDate());
+                novo->Secoes.insert(novo->Secoes.begin(), std::move(indice));
+                novo->Secoes.insert(novo->Secoes.begin(), std::move(capa));
+                if (!espera.Passo())
+                    return false;
+            }
+        }
+    } catch (const std::exception& e) {
+        const QString motivo = QString::fromUtf8(e.what());
+        const QString texto =
+            tituloAtual.isEmpty()
+                ? FormataMensagem(QStringLiteral("Não foi possível montar a impressão do plano.%nl%%1%"),
+                                  motivo)
+                : FormataMensagem(
+                      QStringLiteral("Não foi possível montar a impressão do tópico \"%1%\".%nl%%2%"),
+                      tituloAtual, motivo);
+        MsgBox(texto, Botoes::Ok, Icone::Atencao, QStringLiteral("Atenção"));
+        return false;
+    }
+    m_layout = std::move(novo);
+    m_chave = k;
+    ++m_montagens;
+    return true;
+}

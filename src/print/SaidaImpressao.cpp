@@ -1,0 +1,226 @@
+#include "print/SaidaImpressao.h"
+
+#include "print/GeometriaPagina.h"
+
+#include <QPdfWriter>
+#include <QPrinter>
+#include <QSaveFile>
+
+namespace Impressao {
+
+namespace {
+
+// Pages are painted from the paper's corner: no margins on the device.
+QPageLayout semMargens(const QPageLayout& papel)
+{
+    QPageLayout l = papel;
+    l.setMinimumMargins(QMarginsF(0, 0, 0, 0));
+    l.setMargins(QMarginsF(0, 0, 0, 0));
+    return l;
+}
+
+} // namespace
+
+// --- TrabalhoImpressao ------------------------------------------------------------
+
+TrabalhoImpressao::TrabalhoImpressao(ISaidaImpressao& saida, const QString& nome) : m_saida(saida)
+{
+    m_iniciado = m_saida.IniciaTrabalho(nome);
+}
+
+TrabalhoImpressao::~TrabalhoImpressao()
+{
+    if (m_iniciado && !m_terminado)
+        m_saida.TerminaTrabalho();
+}
+
+QPainter* TrabalhoImpressao::NovaPagina(const QPageLayout& papel)
+{
+    if (!m_iniciado || m_terminado)
+        return nullptr;
+    QPainter* p = m_saida.NovaPagina(papel);
+    if (!p)
+        m_falhou = true;
+    return p;
+}
+
+bool TrabalhoImpressao::Termina()
+{
+    if (!m_iniciado)
+        return false;
+    if (m_terminado)
+        return !m_falhou;
+    m_terminado = true;
+    const bool ok = m_saida.TerminaTrabalho();
+    return ok && !m_falhou;
+}
+
+// --- SaidaDocumento ---------------------------------------------------------------------
+
+bool SaidaDocumento::IniciaTrabalho(const QString&)
+{
+    if (m_falhou)
+        return false;
+    ++m_trabalhos;
+    return Dispositivo() != nullptr;
+}
+
+QPainter* SaidaDocumento::NovaPagina(const QPageLayout& papel)
+{
+    QPagedPaintDevice* d = Dispositivo();
+    if (!d || m_falhou)
+        return nullptr;
+    d->setPageLayout(semMargens(papel));
+    if (!m_pintor.isActive()) {
+        if (!m_pintor.begin(d)) {
+            m_falhou = true;
+            return nullptr;
+        }
+    } else if (!d->newPage()) {
+        m_falhou = true;
+        return nullptr;
+    }
+    ++m_paginas;
+    EscalaParaLayout(m_pintor);
+    return &m_pintor;
+}
+
+bool SaidaDocumento::TerminaTrabalho()
+{
+    return !m_falhou;
+}
+
+bool SaidaDocumento::Conclui()
+{
+    if (m_pintor.isActive() && !m_pintor.end())
+        m_falhou = true;
+    if (m_paginas == 0)
+        return false;
+    return Fecha() && !m_falhou;
+}
+
+// --- SaidaPdf ----------------------------------------------------------------------
+
+SaidaPdf::SaidaPdf(const QString& arquivo, const QString& titulo)
+    : m_arquivo(std::make_unique<QSaveFile>(arquivo)), m_titulo(titulo)
+{}
+
+SaidaPdf::~SaidaPdf() = default;
+
+QPagedPaintDevice* SaidaPdf::Dispositivo()
+{
+    if (!m_pdf) {
+        if (!m_arquivo->open(QIODevice::WriteOnly))
+            return nullptr;
+        m_pdf = std::make_unique<QPdfWriter>(m_arquivo.get());
+        m_pdf->setResolution(ResolucaoLayout);
+        m_pdf->setCreator(QStringLiteral("Bravento"));
+        m_pdf->setTitle(m_titulo);
+    }
+    return m_pdf.get();
+}
+
+bool SaidaPdf::Fecha()
+{
+    m_pdf.reset();
+    return m_arquivo->commit();
+}
+
+// --- SaidaImpressora -------------------------------------------------------------------------
+
+SaidaImpressora::SaidaImpressora(std::shared_ptr<QPrinter> impressora) : m_impressora(std::move(impressora))
+{
+    m_impressora->setFullPage(true);
+}
+
+SaidaImpressora::~SaidaImpressora()
+{
+    if (m_pintor.isActive())
+        m_pintor.end();
+}
+
+bool SaidaImpressora::umDocumento() const
+{
+    return m_impressora->outputFormat() == QPrinter::PdfFormat;
+}
+
+bool SaidaImpressora::IniciaTrabalho(const QString& nome)
+{
+    m_nome = nome;
+    return !m_falhou;
+}
+
+QPainter* SaidaImpressora::NovaPagina(const QPageLayout& papel)
+{
+    if (m_falhou)
+        return nullptr;
+    m_impressora->setPageLayout(semMargens(papel));
+    if (!m_pintor.isActive()) {
+        if (!umDocumento() && !m_nome.isEmpty())
+            m_impressora->setDocName(m_nome);
+        if (!m_pintor.begin(m_impressora.get())) {
+            m_falhou = true;
+            return nullptr;
+        }
+    } else if (!m_impressora->newPage()) {
+        m_falhou = true;
+        return nullptr;
+    }
+    EscalaParaLayout(m_pintor);
+    return &m_pintor;
+}
+
+bool SaidaImpressora::TerminaTrabalho()
+{
+    // A file holds the whole print; a printer gets each job as it ends.
+    if (!umDocumento() && m_pintor.isActive() && !m_pintor.end())
+        m_falhou = true;
+    return !m_falhou;
+}
+
+bool SaidaImpressora::Conclui()
+{
+    if (m_pintor.isActive() && !m_pintor.end())
+        m_falhou = true;
+    return !m_falhou;
+}
+
+// --- SaidaGravacao ------------------------------------------------------------------------------
+
+bool SaidaGravacao::IniciaTrabalho(const QString& nome)
+{
+    if (recusaTrabalhos)
+        return false;
+    trabalhos.append(Trabalho{nome, {}, false});
+    return true;
+}
+
+void SaidaGravacao::fechaPagina()
+{
+    if (m_pintor.isActive())
+        m_pintor.end();
+}
+
+QPainter* SaidaGravacao::NovaPagina(const QPageLayout& papel)
+{
+    if (trabalhos.isEmpty() || trabalhos.last().terminado)
+        return nullptr;
+    fechaPagina();
+    Trabalho& t = trabalhos.last();
+    t.paginas.append(Pagina{papel, QPicture()});
+    if (!m_pintor.begin(&t.paginas.last().imagem))
+        return nullptr;
+    EscalaParaLayout(m_pintor);
+    return &m_pintor;
+}
+
+bool SaidaGravacao::TerminaTrabalho()
+{
+    fechaPagina();
+    if (trabalhos.isEmpty())
+        return false;
+    trabalhos.last().terminado = true;
+    return true;
+}
+
+} // namespace Impressao

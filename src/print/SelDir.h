@@ -1,0 +1,32 @@
+#pragma once
+// "Exportação do Plano": which files to write (the texts as RTF, the
+// spreadsheets as .xlsx), their name without extension and their folder.
+#include "app/IImpressaoPlano.h"
+
+#include <QDialog>
+
+class QCheckBox;
+class QLineEdit;
+class QPushButton;
+
+class SelDir : public QDialog {
+    Q_OBJECT
+public:
+    explicit SelDir(const OpcoesExportacao& inicial, QWidget* parent = nullptr);
+
+    // 4 confirmed, 8 cancelled.
+    int F_Resultado = 8;
+    OpcoesExportacao Opcoes() const;
+
+    QCheckBox* SSCRTF;
+    QCheckBox* SSCXLS;
+    QLineEdit* tNomArq;
+    QLineEdit* tDiretorio;
+    QPushButton* bArq;
+    QPushButton* bOk;
+    QPushButton* bcancela;
+
+public slots:
+    void accept() override;
+    void reject() override;
+};

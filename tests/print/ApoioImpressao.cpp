@@ -1,0 +1,162 @@
+#include "ApoioImpressao.h"
+
+#include "PlanoPadaria.h"
+#include "dataentry/framework/clsEntDadProxy.h"
+#include "model/Sumario.h"
+#include "model/TItem.h"
+#include "model/TModelo.h"
+#include "model/TPlano.h"
+
+#include <QProcess>
+#include <QRegularExpression>
+
+namespace {
+
+// Hands the recording to the print and keeps it for the test.
+class SaidaEspelho final : public Impressao::ISaidaImpressao {
+public:
+    explicit SaidaEspelho(std::shared_ptr<Impressao::SaidaGravacao> g) : m_g(std::move(g)) {}
+    bool IniciaTrabalho(const QString& nome) override { return m_g->IniciaTrabalho(nome); }
+    QPainter* NovaPagina(const QPageLayout& papel) override { return m_g->NovaPagina(papel); }
+    bool TerminaTrabalho() override { return m_g->TerminaTrabalho(); }
+    bool Conclui() override { return m_g->Conclui(); }
+
+private:
+    std::shared_ptr<Impressao::SaidaGravacao> m_g;
+};
+
+} // namespace
+
+std::optional<OpcoesImpressao> DialogosRoteiro::Opcoes(TPlano& plano, const PedidoOpcoesImpressao& pedido,
+                                                       QPageLayout&)
+{
+    m_r.pedidosOpcoes.push_back(pedido);
+    if (!m_r.opcoes.empty()) {
+        std::optional<OpcoesImpressao> o = m_r.opcoes.front();
+        m_r.opcoes.pop_front();
+        return o;
+    }
+    OpcoesImpressao o;
+    o.periodo = Impressao::PeriodoPadrao(plano.Modelo() ? plano.Modelo()->Nome() : QString(),
+                                         plano.PeriodoPlanejamento());
+    return o;
+}
+
+std::unique_ptr<Impressao::ISaidaImpressao> DialogosRoteiro::EscolheSaida(QPageLayout& pagina, const QString&)
+{
+    ++m_r.impressorasPedidas;
+    if (!m_r.aceitaImpressora)
+        return nullptr;
+    if (m_r.papel)
+        pagina = *m_r.papel;
+    if (!m_r.pdf.isEmpty())
+        return std::make_unique<Impressao::SaidaPdf>(m_r.pdf);
+    return std::make_unique<SaidaEspelho>(m_r.gravacao);
+}
+
+std::optional<OpcoesExportacao> DialogosRoteiro::Exportacao(const OpcoesExportacao& inicial)
+{
+    m_r.pedidosExportacao.push_back(inicial);
+    if (m_r.exportacoes.empty())
+        return std::nullopt;
+    const bool aceita = m_r.exportacoes.front().has_value();
+    const OpcoesExportacao e = m_r.exportacoes.front().value_or(OpcoesExportacao());
+    m_r.exportacoes.pop_front();
+    if (!aceita)
+        return std::nullopt;
+    return e;
+}
+
+std::optional<QPageLayout> DialogosRoteiro::ConfiguraPagina(const QPageLayout&)
+{
+    return m_r.papel;
+}
+
+void DialogosRoteiro::Visualiza(std::shared_ptr<LayoutImpressao> layout,
+                                const std::function<void()>& imprimir)
+{
+    ++m_r.visualizacoes;
+    m_r.visualizado = std::move(layout);
+    m_r.imprimirDaVisualizacao = imprimir;
+}
+
+void ImpressaoTeste::SetUp()
+{
+    AppTeste::SetUp();
+    InstalaEntradaDeDados();
+    Impressao::InstalaImpressao([this] { return std::make_unique<DialogosRoteiro>(roteiro); });
+}
+
+void ImpressaoTeste::TearDown()
+{
+    AppTeste::TearDown();
+    DefineFabricaImpressao({});
+    DefineFabricaEntDad({});
+}
+
+void ImpressaoTeste::abrePadaria(bool cheio, const QString& modelo)
+{
+    const QString caminho = padaria::CriaArquivo(pasta.path(), modelo);
+    ASSERT_FALSE(caminho.isEmpty());
+    ASSERT_TRUE(main->PlanoAbrirRecentFile(caminho));
+    ASSERT_TRUE(main->PlanilhaCarregada());
+    if (cheio)
+        padaria::Preenche(*main, QStringLiteral(BV_TEST_SOURCE_DIR "/padaria_textos.md"));
+}
+
+Impressao::ImpressaoPlano& ImpressaoTeste::impressao()
+{
+    auto* i = dynamic_cast<Impressao::ImpressaoPlano*>(main->Impressao());
+    if (!i)
+        throw std::runtime_error("sem impressão");
+    return *i;
+}
+
+bool ImpressaoTeste::monta(OpcoesImpressao::Periodo periodo)
+{
+    OpcoesImpressao o;
+    o.periodo = periodo;
+    return impressao().MontarImpressao(main->Plano()->NivelQuebra(), QStringLiteral("Repaginando ..."), &o);
+}
+
+std::shared_ptr<TItemSumario> ImpressaoTeste::linha(int codigo)
+{
+    for (const auto& l : *main->Sumario())
+        if (l->ItemModelo() && l->ItemModelo()->codigo() == codigo)
+            return l;
+    return nullptr;
+}
+
+std::vector<const TTopicoImpressao*> ImpressaoTeste::topicosCorpo()
+{
+    std::vector<const TTopicoImpressao*> r;
+    if (!layout())
+        return r;
+    for (const auto& s : layout()->Secoes)
+        if (s->Corpo())
+            for (const auto& t : s->Topicos)
+                r.push_back(t.get());
+    return r;
+}
+
+QString TextoPaginaPdf(const QString& pdf, int pagina)
+{
+    QProcess p;
+    p.start(QStringLiteral("pdftotext"),
+            {QStringLiteral("-layout"), QStringLiteral("-f"), QString::number(pagina), QStringLiteral("-l"),
+             QString::number(pagina), pdf, QStringLiteral("-")});
+    if (!p.waitForFinished(30000))
+        return QString();
+    return QString::fromUtf8(p.readAllStandardOutput());
+}
+
+int PaginasPdf(const QString& pdf)
+{
+    QProcess p;
+    p.start(QStringLiteral("pdfinfo"), {pdf});
+    if (!p.waitForFinished(30000))
+        return -1;
+    const QRegularExpressionMatch m = QRegularExpression(QStringLiteral("Pages:\\s+(\\d+)"))
+                                          .match(QString::fromUtf8(p.readAllStandardOutput()));
+    return m.hasMatch() ? m.captured(1).toInt() : -1;
+}

@@ -1,0 +1,266 @@
+// The layout of a real plan: sections, numbers, pages, the contents, the
+// kept layout and what makes it be built again.
+#include "ApoioImpressao.h"
+#include "model/Sumario.h"
+#include "model/TItem.h"
+#include "model/TPlano.h"
+#include "platform/sheet/Workbook.h"
+#include "print/EstilosImpressao.h"
+
+#include <QTextDocument>
+
+using Periodo = OpcoesImpressao::Periodo;
+
+namespace {
+
+QString titulos(const std::vector<const TTopicoImpressao*>& topicos, int quantos)
+{
+    QStringList r;
+    for (int i = 0; i < quantos && i < int(topicos.size()); ++i)
+        r << topicos[size_t(i)]->Cabecalho();
+    return r.join(QLatin1Char('|'));
+}
+
+// Cancels the wait box after a number of steps.
+class JanelasCancela : public JanelasTeste {
+public:
+    void Espera(const QString&, int) override { passos = 0; }
+    void AvancaProgresso() override { ++passos; }
+    bool CancelamentoPedido() const override { return cancelaApos > 0 && passos >= cancelaApos; }
+    int passos = 0;
+    int cancelaApos = 0;
+};
+
+} // namespace
+
+TEST_F(ImpressaoTeste, NumeraOsTopicosEDeixaDeForaEntradasDeDados)
+{
+    abrePadaria(false);
+    ASSERT_TRUE(monta());
+    const auto t = topicosCorpo();
+    EXPECT_EQ(titulos(t, 7), QStringLiteral("1 - Sumário Executivo|1.1 - Apresentação do Empreendimento|"
+                                            "1.2 - Dados dos Empreendedores|1.3 - Missão, Visão e Valores|"
+                                            "1.4 - Objetivos e Metas|2 - A Empresa|2.1 - Dados da Empresa"));
+    QStringList financeiro;
+    for (const TTopicoImpressao* x : t) {
+        EXPECT_NE(x->Topico->Classe(), QStringLiteral("E")) << x->Titulo.toStdString();
+        if (x->NumeroTopico.startsWith(QLatin1String("7.")))
+            financeiro << x->NumeroTopico;
+    }
+    // Premissas, Projeções Financeiras and its sheets (three products),
+    // the scenarios, Análise de Viabilidade.
+    EXPECT_EQ(financeiro.mid(0, 4), (QStringList{"7.1", "7.2", "7.2.1", "7.2.2"}));
+    EXPECT_EQ(financeiro.last(), QStringLiteral("7.3"));
+    // Annexes and what follows them print without numbers.
+    const auto anexos =
+        std::find_if(t.begin(), t.end(), [](auto* x) { return x->Titulo == QLatin1String("Anexos"); });
+    ASSERT_NE(anexos, t.end());
+    for (auto it = anexos; it != t.end(); ++it)
+        EXPECT_TRUE((*it)->NumeroTopico.isEmpty()) << (*it)->Titulo.toStdString();
+    EXPECT_EQ((*anexos)->Cabecalho(), QStringLiteral("Anexos"));
+}
+
+TEST_F(ImpressaoTeste, TopicoIgnoradoSaiComSeusSubtopicos)
+{
+    abrePadaria(false);
+    linha(20)->SetStatusEdicao(QStringLiteral("4")); // A Empresa
+    ASSERT_TRUE(monta());
+    const auto t = topicosCorpo();
+    for (const TTopicoImpressao* x : t)
+        for (int codigo : {20, 21, 22, 23, 24})
+            EXPECT_NE(x->Topico->ItemModelo()->codigo(), codigo);
+    EXPECT_EQ(titulos(t, 7).section(QLatin1Char('|'), 5, 6),
+              QStringLiteral("2 - Produtos e Serviços|2.1 - Descrição dos Produtos e Serviços"));
+}
+
+TEST_F(ImpressaoTeste, NivelDeQuebraDecideAsSecoesDeTexto)
+{
+    abrePadaria(false);
+    auto secoesTexto = [&] {
+        int n = 0;
+        for (const auto& s : layout()->Secoes)
+            n += s->Tipo == QLatin1String("T");
+        return n;
+    };
+    int contagem[3];
+    for (int quebra : {0, 1, 2}) {
+        main->Plano()->setNivelQuebra(quebra);
+        ASSERT_TRUE(monta());
+        contagem[quebra] = secoesTexto();
+        for (const auto& s : layout()->Secoes) {
+            if (!s->Planilha())
+                continue;
+            // A sheet is a section of its own.
+            ASSERT_EQ(s->Topicos.size(), 1u);
+            EXPECT_EQ(s->Topicos.front()->Topico->Classe(), QStringLiteral("P"));
+        }
+    }
+    // Level 0: the first topic, and the text after the sheets (7.3
+    // Análise de Viabilidade and the following level-1 topics).
+    EXPECT_EQ(contagem[0], 2);
+    // The ten level-1 text topics, and Análise de Viabilidade after the
+    // sheets of Projeções Financeiras.
+    EXPECT_EQ(contagem[1], 11);
+    EXPECT_GT(contagem[2], contagem[1]);
+}
+
+TEST_F(ImpressaoTeste, PaginasDoCorpoSeguemDeSecaoEmSecao)
+{
+    abrePadaria(true);
+    ASSERT_TRUE(monta());
+    const auto& s = layout()->Secoes;
+    ASSERT_GE(s.size(), 4u);
+    EXPECT_EQ(s[0]->Tipo, QStringLiteral("C"));
+    EXPECT_EQ(s[1]->Tipo, QStringLiteral("I"));
+    EXPECT_EQ(s[0]->NumeroPaginas, 1);
+    long proxima = 1;
+    for (size_t i = 2; i < s.size(); ++i) {
+        EXPECT_EQ(s[i]->PaginaInicial, proxima) << i;
+        EXPECT_GE(s[i]->NumeroPaginas, 1) << i;
+        for (const auto& t : s[i]->Topicos) {
+            EXPECT_GE(t->PrimeiraPagina, s[i]->PaginaInicial);
+            EXPECT_LE(t->UltimaPagina, s[i]->UltimaPagina());
+            EXPECT_LE(t->PrimeiraPagina, t->UltimaPagina);
+        }
+        proxima = s[i]->UltimaPagina() + 1;
+    }
+    EXPECT_EQ(layout()->UltimaPaginaCorpo(), proxima - 1);
+}
+
+TEST_F(ImpressaoTeste, IndiceListaOCorpoComAsPrimeirasPaginas)
+{
+    abrePadaria(true);
+    ASSERT_TRUE(monta());
+    const TSecaoImpressao& indice = *layout()->Secoes[1];
+    const QStringList linhas = indice.Documento->toPlainText().split(QLatin1Char('\n'));
+    EXPECT_EQ(linhas.front(), QStringLiteral("Índice Analítico"));
+    const auto t = topicosCorpo();
+    ASSERT_EQ(linhas.size(), int(t.size()) + 1);
+    for (size_t i = 0; i < t.size(); ++i) {
+        QString esperado = QStringLiteral("\t");
+        if (!t[i]->NumeroTopico.isEmpty())
+            esperado += t[i]->NumeroTopico + QStringLiteral(" - ");
+        esperado += t[i]->Nivel == 1 ? t[i]->Titulo.toUpper() : t[i]->Titulo;
+        esperado += QStringLiteral("\t") + QString::number(t[i]->PrimeiraPagina);
+        EXPECT_EQ(linhas[int(i) + 1], esperado);
+    }
+
+    // Without page numbers the entries end after the title.
+    main->Plano()->setNumeroPagina(false);
+    ASSERT_TRUE(monta());
+    const QStringList sem = layout()->Secoes[1]->Documento->toPlainText().split(QLatin1Char('\n'));
+    EXPECT_EQ(sem[1], QStringLiteral("\t1 - SUMÁRIO EXECUTIVO"));
+}
+
+TEST_F(ImpressaoTeste, SemTopicosImprimiveisNaoHaCapaNemIndice)
+{
+    abrePadaria(false);
+    for (const auto& l : *main->Sumario())
+        if (l->Nivel() == 1)
+            l->SetStatusEdicao(QStringLiteral("4"));
+    ASSERT_TRUE(monta());
+    EXPECT_TRUE(layout()->Secoes.empty());
+}
+
+TEST_F(ImpressaoTeste, LayoutMantidoAteAlgoMudar)
+{
+    abrePadaria(true);
+    ASSERT_TRUE(monta(Periodo::MesesAnos));
+    const auto primeiro = layout();
+    ASSERT_TRUE(monta(Periodo::MesesAnos));
+    EXPECT_EQ(visualizacao().Montagens(), 1);
+    EXPECT_EQ(layout(), primeiro);
+
+    // Only the period choice changes: built again.
+    ASSERT_TRUE(monta(Periodo::Anos));
+    EXPECT_EQ(visualizacao().Montagens(), 2);
+    // A text typed within the same second.
+    linha(90)->SetValor(QStringLiteral("Conclusão revista."));
+    ASSERT_TRUE(monta(Periodo::Anos));
+    EXPECT_EQ(visualizacao().Montagens(), 3);
+    // A value of a screen in the workbook.
+    bv::sheet::Workbook* wb = main->Planilha();
+    wb->SetNumberSRC(wb->findSheet(QStringLiteral("EntradaDados")), 191, 2, 1200);
+    ASSERT_TRUE(monta(Periodo::Anos));
+    EXPECT_EQ(visualizacao().Montagens(), 4);
+    // The break level, the size option, the paper.
+    main->Plano()->setNivelQuebra(2);
+    ASSERT_TRUE(monta(Periodo::Anos));
+    main->Plano()->setImprimirFitToPage(false);
+    ASSERT_TRUE(monta(Periodo::Anos));
+    EXPECT_EQ(visualizacao().Montagens(), 6);
+    impressao().DefinePaginaAtual(
+        QPageLayout(QPageSize(QPageSize::Letter), QPageLayout::Portrait, QMarginsF()));
+    ASSERT_TRUE(monta(Periodo::Anos));
+    EXPECT_EQ(visualizacao().Montagens(), 7);
+    ASSERT_TRUE(monta(Periodo::Anos));
+    EXPECT_EQ(visualizacao().Montagens(), 7);
+}
+
+TEST_F(ImpressaoTeste, ExportacaoNaoServeAImpressao)
+{
+    abrePadaria(true);
+    ASSERT_TRUE(impressao().MontarImpressao(1, QStringLiteral("Exportação..."), nullptr));
+    EXPECT_EQ(layout()->Secoes.front()->Tipo, QStringLiteral("T"));
+    ASSERT_TRUE(monta());
+    EXPECT_EQ(visualizacao().Montagens(), 2);
+    EXPECT_EQ(layout()->Secoes.front()->Tipo, QStringLiteral("C"));
+}
+
+TEST_F(ImpressaoTeste, CancelarDeixaOLayoutAnterior)
+{
+    JanelasCancela janelasCancela;
+    main->DefineJanelas(&janelasCancela);
+    abrePadaria(true);
+    ASSERT_TRUE(monta(Periodo::MesesAnos));
+    const auto anterior = layout();
+    janelasCancela.cancelaApos = 5;
+    EXPECT_FALSE(monta(Periodo::Anos));
+    EXPECT_EQ(layout(), anterior);
+    EXPECT_EQ(visualizacao().Montagens(), 1);
+    // Not cancelled, the same options build a new layout.
+    janelasCancela.cancelaApos = 0;
+    EXPECT_TRUE(monta(Periodo::Anos));
+    EXPECT_NE(layout(), anterior);
+    main->DefineJanelas(&janelas);
+}
+
+TEST_F(ImpressaoTeste, ErroNumTopicoFalhaAMontagemComMensagem)
+{
+    abrePadaria(true);
+    ASSERT_TRUE(monta());
+    const auto anterior = layout();
+    // The workbook loses the sheets of the last topics.
+    bv::sheet::Workbook* wb = main->Planilha();
+    wb->DeleteSheets(20, wb->NumSheets() - 19);
+    prompt->caixas.clear();
+    EXPECT_FALSE(monta(Periodo::Anos));
+    EXPECT_EQ(layout(), anterior);
+    ASSERT_FALSE(caixas().isEmpty());
+    EXPECT_TRUE(caixas().front().texto.contains(QStringLiteral("Cenário A")))
+        << caixas().front().texto.toStdString();
+}
+
+TEST_F(ImpressaoTeste, EstilosAlemDoNivelQuatroSaoOQuarto)
+{
+    abrePadaria(false);
+    TPlano& p = *main->Plano();
+    p.setFonte(4, QStringLiteral("DejaVu Serif"));
+    p.setTamanhoFonte(4, 13);
+    p.setEfeito(4, 6); // italic + underline
+    p.setCorFonte(4, 4);
+    p.setAlinhamento(4, 2);
+    for (int nivel : {5, 6, 9}) {
+        const Impressao::EstiloTexto e = Impressao::Estilo(p, nivel);
+        EXPECT_EQ(e.fonte, QStringLiteral("DejaVu Serif")) << nivel;
+        EXPECT_EQ(e.tamanho, 13) << nivel;
+        EXPECT_FALSE(e.negrito);
+        EXPECT_TRUE(e.italico);
+        EXPECT_TRUE(e.sublinhado);
+        EXPECT_EQ(e.cor, QColor(0x80, 0, 0));
+        EXPECT_EQ(e.alinhamento, 2);
+    }
+    p.setEfeito(1, 5);
+    const Impressao::EstiloTexto um = Impressao::Estilo(p, 1);
+    EXPECT_TRUE(um.negrito && um.sublinhado && !um.italico);
+}

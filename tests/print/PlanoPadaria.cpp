@@ -1,0 +1,234 @@
+#include "PlanoPadaria.h"
+
+#include "../workbooks/PastaModelo.h"
+#include "app/TMain.h"
+#include "foundation/Pastas.h"
+#include "model/AddIn_IEntDadProxy.h"
+#include "model/NovoPlano.h"
+#include "model/Sumario.h"
+#include "model/TDAOBravento.h"
+#include "model/TItem.h"
+#include "model/TPlano.h"
+#include "platform/richtext/RtfWriter.h"
+#include "platform/sheet/Workbook.h"
+
+#include <QFile>
+#include <QTextCursor>
+#include <QTextDocument>
+#include <QTextList>
+#include <QTextTable>
+
+namespace padaria {
+
+namespace {
+
+// One topic written as the text pane would keep it: Arial 11, justified
+// paragraphs, bold subheadings, bullet lists and bordered tables.
+class Redator {
+public:
+    Redator()
+    {
+        QFont f(QStringLiteral("Arial"));
+        f.setPointSize(11);
+        m_doc.setDefaultFont(f);
+        m_c = QTextCursor(&m_doc);
+    }
+
+    void linha(const QString& texto)
+    {
+        if (texto.startsWith(QLatin1String("| "))) {
+            tabela(texto);
+            return;
+        }
+        m_tabela = nullptr;
+        if (texto.startsWith(QLatin1String("- "))) {
+            novoBloco(QTextBlockFormat());
+            if (!m_lista) {
+                QTextListFormat lf;
+                lf.setStyle(QTextListFormat::ListDisc);
+                lf.setIndent(1);
+                m_lista = m_c.createList(lf);
+            } else {
+                m_lista->add(m_c.block());
+            }
+            m_c.insertText(texto.mid(2), normal());
+            return;
+        }
+        m_lista = nullptr;
+        if (texto.startsWith(QLatin1String("### "))) {
+            QTextBlockFormat b;
+            b.setTopMargin(6);
+            novoBloco(b);
+            QTextCharFormat n = normal();
+            n.setFontWeight(QFont::Bold);
+            m_c.insertText(texto.mid(4), n);
+            return;
+        }
+        QTextBlockFormat b;
+        b.setAlignment(Qt::AlignJustify);
+        b.setBottomMargin(6);
+        novoBloco(b);
+        m_c.insertText(texto, normal());
+    }
+
+    void paragrafoVazio()
+    {
+        m_lista = nullptr;
+        m_tabela = nullptr;
+    }
+
+    QByteArray rtf() const { return bv::richtext::writeRtf(m_doc); }
+
+private:
+    static QTextCharFormat normal()
+    {
+        QTextCharFormat f;
+        f.setFontFamilies({QStringLiteral("Arial")});
+        f.setFontPointSize(11);
+        return f;
+    }
+
+    void novoBloco(const QTextBlockFormat& b)
+    {
+        m_c.movePosition(QTextCursor::End);
+        if (m_primeiro) {
+            m_c.setBlockFormat(b);
+            m_primeiro = false;
+        } else {
+            m_c.insertBlock(b, normal());
+        }
+    }
+
+    void tabela(const QString& texto)
+    {
+        QStringList celulas = texto.split(QLatin1Char('|'));
+        celulas = celulas.mid(1, celulas.size() - 2);
+        for (QString& c : celulas)
+            c = c.trimmed();
+        bool cabecalho = false;
+        if (!m_tabela) {
+            novoBloco(QTextBlockFormat());
+            QTextTableFormat tf;
+            tf.setBorder(0.5);
+            tf.setBorderBrush(QColor(0x80, 0x80, 0x80));
+            tf.setBorderStyle(QTextFrameFormat::BorderStyle_Solid);
+            tf.setCellPadding(4);
+            tf.setCellSpacing(0);
+            tf.setWidth(QTextLength(QTextLength::PercentageLength, 100));
+            m_tabela = m_c.insertTable(1, int(celulas.size()), tf);
+            cabecalho = true;
+        } else {
+            m_tabela->appendRows(1);
+        }
+        const int r = m_tabela->rows() - 1;
+        for (int k = 0; k < celulas.size() && k < m_tabela->columns(); ++k) {
+            QTextTableCell cel = m_tabela->cellAt(r, k);
+            QTextCursor cc = cel.firstCursorPosition();
+            QTextCharFormat f = normal();
+            f.setFontPointSize(10);
+            if (cabecalho) {
+                f.setFontWeight(QFont::Bold);
+                QTextTableCellFormat cf = cel.format().toTableCellFormat();
+                cf.setBackground(QColor(0xE8, 0xE8, 0xE8));
+                cel.setFormat(cf);
+            }
+            cc.insertText(celulas[k], f);
+        }
+        m_c.movePosition(QTextCursor::End);
+    }
+
+    QTextDocument m_doc;
+    QTextCursor m_c;
+    QTextList* m_lista = nullptr;
+    QTextTable* m_tabela = nullptr;
+    bool m_primeiro = true;
+};
+
+} // namespace
+
+QMap<int, QByteArray> Textos(const QString& arquivo, int vezes)
+{
+    QMap<int, QByteArray> textos;
+    QFile f(arquivo);
+    if (!f.open(QIODevice::ReadOnly | QIODevice::Text))
+        return textos;
+    const QStringList linhas = QString::fromUtf8(f.readAll()).split(QLatin1Char('\n'));
+    QMap<int, QStringList> porTopico;
+    int codigo = 0;
+    for (const QString& l : linhas) {
+        if (l.startsWith(QLatin1String("## ")))
+            codigo = l.mid(3).trimmed().toInt();
+        else if (codigo && !l.startsWith(QLatin1String("# ")))
+            porTopico[codigo] << l.trimmed();
+    }
+    for (auto it = porTopico.begin(); it != porTopico.end(); ++it) {
+        Redator r;
+        for (int v = 0; v < vezes; ++v) {
+            for (const QString& l : it.value()) {
+                if (l.isEmpty())
+                    r.paragrafoVazio();
+                else
+                    r.linha(l);
+            }
+            r.paragrafoVazio();
+        }
+        textos.insert(it.key(), r.rtf());
+    }
+    return textos;
+}
+
+QString CriaArquivo(const QString& pasta, const QString& modelo)
+{
+    TPropriedadesPlano p;
+    p.pasta = pasta;
+    p.arquivo = QStringLiteral("Padaria Pao Quente.plnx");
+    p.modelo = modelo;
+    p.nome = QStringLiteral("Padaria Pão Quente");
+    p.nomeEmpresa = QStringLiteral("Pão Quente Panificação Ltda.");
+    p.dataInicioPlano = QDate(2031, 3, 1);
+    p.qtdProdutos = 3;
+    p.periodo = 4;
+    bv::db::Database bd = CriaArquivoPlano(p, PastaBin() + QStringLiteral("/PlanoX.mdb"));
+    if (!bd.isOpen())
+        return QString();
+    bd.close();
+    return CaminhoNovoPlano(p.pasta, p.arquivo);
+}
+
+void Preenche(TMain& principal, const QString& arquivoTextos, int vezes)
+{
+    std::shared_ptr<TPlano> plano = principal.Plano();
+    plano->setNome(QStringLiteral("Padaria Pão Quente"));
+    plano->setNomeEmpresa(QStringLiteral("Pão Quente Panificação Ltda."));
+    plano->setNomeResponsavel(QStringLiteral("Ana Beatriz Souza"));
+    plano->setEnderecamento(
+        QStringLiteral("Rua das Palmeiras, 450 — Jardim América\nRibeirão Preto (SP) — CEP 14020-000\n"
+                       "(16) 3610-4455 · contato@paoquente.com.br"));
+    plano->setCabecalho(QStringLiteral("Padaria Pão Quente — Plano de Negócio"));
+
+    const QMap<int, QByteArray> textos = Textos(arquivoTextos, vezes);
+    for (const auto& linha : *principal.Sumario()) {
+        if (linha->Classe() != QLatin1String("T") || !linha->ItemModelo())
+            continue;
+        const auto it = textos.find(linha->ItemModelo()->codigo());
+        if (it != textos.end())
+            linha->SetValor(QString::fromLatin1(it.value()));
+    }
+
+    bv::sheet::Workbook& wb = *principal.Planilha();
+    pastamodelo::preencheDetalhado(wb);
+    // The products as the texts name them.
+    const int ed = wb.findSheet(QStringLiteral("EntradaDados"));
+    const QString nomes[3] = {QStringLiteral("Pães de fermentação natural"), QStringLiteral("Bolos caseiros"),
+                              QStringLiteral("Salgados e doces")};
+    for (int p = 0; p < 3; ++p)
+        wb.SetTextSRC(ed, 239 + p, 1, nomes[p]);
+    wb.recalcAll();
+    // What the screens do once their values are in: the loans and products
+    // the plan uses show, the others hide.
+    if (AddIn_IEntDadProxy* contrato = principal.DaoBravento()->EntradasDeDados())
+        contrato->EscondeLinhasColunasNaoUsadas(true, true);
+    plano->Marca(TPlano::StatusModificado);
+}
+
+} // namespace padaria

@@ -1,0 +1,23 @@
+#pragma once
+// A whole plan to print: the bakery "Padaria Pão Quente" of the template
+// workbook tests, with realistic Portuguese text in every text topic (read
+// from padaria_textos.md), its properties and its figures in "EntradaDados".
+#include <QByteArray>
+#include <QMap>
+#include <QString>
+
+class TMain;
+
+namespace padaria {
+
+// The texts of the topics by topic code, as the text pane stores them (RTF);
+// each text is written `vezes` times over (long plans for benchmarks).
+QMap<int, QByteArray> Textos(const QString& arquivo, int vezes = 1);
+
+// A new plan file of the bakery in `pasta`: three products, five years.
+QString CriaArquivo(const QString& pasta, const QString& modelo = QStringLiteral("UNIVERSAL"));
+
+// Fills the open plan: properties, texts, figures.
+void Preenche(TMain& principal, const QString& arquivoTextos, int vezes = 1);
+
+} // namespace padaria
