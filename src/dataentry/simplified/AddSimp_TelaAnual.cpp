@@ -61,6 +61,9 @@ AddSimp_TelaAnual::AddSimp_TelaAnual(const QString& nomeFormulario, const Bloco&
     grades->setSpacing(12);
     grades->addLayout(m_colunaItens, 2);
     grades->addLayout(m_colunaValores, 3);
+    // both grids start at the same height, whatever lies under each
+    grades->setAlignment(m_colunaItens, Qt::AlignTop);
+    grades->setAlignment(m_colunaValores, Qt::AlignTop);
     m_rodape = new QVBoxLayout;
 
     auto* lp = new QVBoxLayout(pagina);
