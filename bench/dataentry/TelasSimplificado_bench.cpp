@@ -14,6 +14,8 @@
 #include "model/TDAOBravento.h"
 #include "model/TPlano.h"
 #include "platform/db/Database.h"
+#include "shell/AplicacaoPrincipal.h"
+#include "shell/MDIBravento.h"
 
 #include <QApplication>
 #include <QSettings>
@@ -44,11 +46,18 @@ public:
         p.qtdProdutos = 10;
         auto bd = CriaArquivoPlano(p, PastaBin() + QStringLiteral("/PlanoX.mdb"));
         bd.close();
+        // the plan's workbook lives in the main window's spreadsheet pane
+        m_aplicacao = std::make_unique<AplicacaoPrincipal>(m_main);
+        m_janela = std::make_unique<MDIBravento>(m_aplicacao.get(),
+                                                 std::make_unique<FabricaFormulariosPlano>(*m_aplicacao));
+        m_aplicacao->DefineJanela(m_janela.get());
+        m_main.DefineJanelas(m_aplicacao.get());
         m_main.SetBDBravento(
             bv::db::Database::open(PastaBin() + QStringLiteral("/BraventoX.mdb"), bv::db::OpenMode::ReadOnly));
         m_main.load();
         DefinePrincipal(&m_main);
-        m_aberto = m_main.PlanoAbrirRecentFile(CaminhoNovoPlano(p.pasta, p.arquivo));
+        m_aberto = m_main.PlanoAbrir(CaminhoNovoPlano(p.pasta, p.arquivo)) && m_main.PlanoAberto() &&
+                   m_main.PlanilhaCarregada();
         if (m_aberto)
             preenche();
     }
@@ -56,6 +65,8 @@ public:
     {
         if (m_aberto)
             m_main.PlanoFechar();
+        m_aplicacao->DefineJanela(nullptr);
+        m_main.DefineJanelas(nullptr);
         DefinePrincipal(nullptr);
     }
     bool aberto() const { return m_aberto; }
@@ -115,6 +126,8 @@ private:
 
     QTemporaryDir m_pasta;
     TMain m_main;
+    std::unique_ptr<AplicacaoPrincipal> m_aplicacao;
+    std::unique_ptr<MDIBravento> m_janela;
     bool m_aberto = false;
 };
 
