@@ -4,6 +4,9 @@
 #include "dataentry/framework/mdlValidacaoED.h"
 #include "foundation/mdlPlanFunc.h"
 #include "platform/sheet/GridView.h"
+#include "platform/sheet/SheetUnits.h"
+
+#include <QHeaderView>
 
 #include <QTableView>
 #include <algorithm>
@@ -36,6 +39,7 @@ ParAnualSimp::ParAnualSimp(const Desenho& desenho, QWidget* paiGrades)
         g->Grade().setCurrentSheet(1);
     }
     AjustaAlturas();
+    ajustaLargurasMinimas();
 
     connect(m_itens, &GradeED::alteradaPeloUsuario, this, [this] {
         CopiaPrimeiroAno();
@@ -193,4 +197,21 @@ void ParAnualSimp::AjustaAlturas()
 {
     m_itens->AjustaAltura();
     m_valores->AjustaAltura();
+}
+
+void ParAnualSimp::ajustaLargurasMinimas()
+{
+    // The name column takes what the others leave; below these widths the
+    // screen scrolls rather than cut the names (and their heading) short.
+    auto minima = [](GradeED* g, double caracteresNome) {
+        const bv::sheet::Workbook& wb = g->Pasta();
+        const QTableView* t = g->Grade().table();
+        int largura = 2 * t->frameWidth() + t->verticalHeader()->sizeHint().width() +
+                      bv::sheet::units::columnPixels(caracteresNome);
+        for (int c = 2; c <= wb.MaxCol(); ++c)
+            largura += bv::sheet::units::columnPixels(wb.colWidth(1, c));
+        g->setMinimumWidth(largura);
+    };
+    minima(m_itens, 16);
+    minima(m_valores, 10);
 }

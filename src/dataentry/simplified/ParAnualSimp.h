@@ -88,6 +88,7 @@ signals:
 private:
     void desenhaItens();
     void desenhaValores();
+    void ajustaLargurasMinimas();
     template <typename Passo> void emCadaPlanilha(GradeED& g, Passo passo);
 
     Desenho m_desenho;
