@@ -58,6 +58,11 @@ public:
     // grid's height to it after its design and after hiding rows.
     int AlturaIdeal() const;
     void AjustaAltura();
+    // Fixes the grid's height to show every row of the current sheet (with
+    // room for the horizontal scroll bar) and, with `largura`, its width to
+    // show every column: for grids that never scroll that way. Call it once
+    // the design is complete.
+    void AjustaAoConteudo(bool largura);
     // Grids of one sheet hide the sheet tabs (the default).
     void MostraAbas(bool mostrar);
 
