@@ -213,5 +213,5 @@ void ParAnualSimp::ajustaLargurasMinimas()
         g->setMinimumWidth(largura);
     };
     minima(m_itens, 16);
-    minima(m_valores, 10);
+    minima(m_valores, 14);
 }
