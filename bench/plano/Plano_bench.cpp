@@ -1,6 +1,7 @@
-// What the user waits for with a full plan: opening and loading it, building
-// its summary (which loads the plan workbook and puts the data-entry store
-// back), and saving it after one change.
+// What the user waits for with a full plan: opening and loading it (with its
+// integrity check, also timed alone), building its summary (which loads the
+// plan workbook and puts the data-entry store back), and saving it after one
+// change.
 //
 // The plan: the universal template plus 20 more text topics (60 in all),
 // every topic saved, each text topic a few pages of rich text, and a full
@@ -18,6 +19,7 @@
 #include <QCoreApplication>
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QTemporaryDir>
 #include <benchmark/benchmark.h>
 
@@ -145,6 +147,17 @@ void BM_AbrirECarregarPlano(benchmark::State& state)
     }
 }
 BENCHMARK(BM_AbrirECarregarPlano)->Unit(benchmark::kMillisecond);
+
+// The integrity check that opening a plan runs (part of the load above).
+void BM_VerificarIntegridade(benchmark::State& state)
+{
+    Ambiente& amb = ambiente();
+    bv::db::Database bd = bv::db::Database::open(amb.plano, bv::db::OpenMode::Exclusive);
+    for (auto _ : state)
+        benchmark::DoNotOptimize(bd.quickCheck());
+    state.counters["KiB"] = static_cast<double>(QFileInfo(amb.plano).size()) / 1024.0;
+}
+BENCHMARK(BM_VerificarIntegridade)->Unit(benchmark::kMillisecond);
 
 void BM_MontarSumario(benchmark::State& state)
 {

@@ -18,6 +18,7 @@
 #include "model/TModelo.h"
 #include "model/TPlano.h"
 #include "model/TTopico.h"
+#include "model/ValoresPlano.h"
 #include "model/mdlVersaoPlano.h"
 #include "platform/db/Error.h"
 #include "platform/richtext/RichTextControl.h"
@@ -93,6 +94,7 @@ TMain::TMain() = default;
 
 TMain::~TMain()
 {
+    DefineFonteValoresPlano({});
     try {
         LimpaPlano();
     } catch (...) {
@@ -192,6 +194,9 @@ void TMain::load()
         m_bdModelo = bv::db::Database();
         m_planilha = std::make_unique<bv::sheet::Workbook>();
         m_sumario = std::make_unique<TSumario>();
+        // The constant parameters (company name, start dates) read the
+        // open plan.
+        DefineFonteValoresPlano([this] { return ValoresDoPlano(m_plano.get()); });
         m_carregado = true;
     } catch (const std::exception& e) {
         ErroClasse(QStringLiteral("Load"), 0, NumeroErro(e));
@@ -258,7 +263,8 @@ bool TMain::AplicacaoFinaliza()
 
 bool TMain::PlanoAbrirRecentFile(const QString& P_path)
 {
-    if (ArquivoExiste(P_path)) {
+    // An empty file is there, not missing: the format check says what it is.
+    if (ArquivoExiste(P_path) || QFileInfo(P_path).isFile()) {
         PlanoAbrir(P_path);
         return true;
     }
@@ -286,7 +292,8 @@ bool TMain::PlanoAbrir(const QString& P_RecentFile)
             sel.Titulo = QStringLiteral("Abrir");
             sel.Path = PastaPlanos() + QStringLiteral("/*.plnx");
             sel.Seleciona(1);
-            if (sel.Resultado != TSelecaoArquivo::Existente)
+            const bool vazio = sel.Resultado == TSelecaoArquivo::Novo && QFileInfo(sel.Path).isFile();
+            if (sel.Resultado != TSelecaoArquivo::Existente && !vazio)
                 return false;
             caminho = sel.Path;
         }
@@ -447,16 +454,10 @@ bool TMain::CargItSum()
 
     // The workbook as the summary building sees it: loading it also takes
     // the sheet index of the parameters.
-    class Adaptador : public IPlanilhaPlano {
+    class Adaptador : public PlanilhaPlano {
     public:
-        explicit Adaptador(TMain& m) : m_m(m) {}
+        explicit Adaptador(TMain& m) : PlanilhaPlano(*m.m_planilha, QString()), m_m(m) {}
         bool CarWorkBook(const QString& valor) override { return m_m.CarWorkBook(valor); }
-        void EntrySRC(int planilha, int linha, int coluna, const QString& texto) override
-        {
-            if (planilha < 1 || planilha > m_m.m_planilha->NumSheets())
-                throw ErroNumerado(erro::IndiceForaDoIntervalo, QStringLiteral("Planilha inexistente"));
-            m_m.m_planilha->SetEntrySRC(planilha, linha, coluna, texto);
-        }
 
     private:
         TMain& m_m;

@@ -13,6 +13,12 @@ FonteValoresPlano& fonte()
 
 void DefineFonteValoresPlano(FonteValoresPlano f) { fonte() = std::move(f); }
 
+bool CampoData(const QString& chave)
+{
+    const QString k = chave.toLower();
+    return k == QLatin1String("condatinipr.") || k == QLatin1String("condatimppr.");
+}
+
 QVariantList ColecaoCampo(const QString& chave)
 {
     QVariantList lista;

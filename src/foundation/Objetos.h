@@ -52,6 +52,10 @@ struct ValoresPlano {
 using FonteValoresPlano = std::function<std::optional<ValoresPlano>()>;
 void DefineFonteValoresPlano(FonteValoresPlano fonte);
 
+// True for the keys of the constant parameters that stand for dates
+// ("ConDatIniPr.", "ConDatImpPr.", any letter case).
+bool CampoData(const QString& chave);
+
 // The one value that a constant parameter key ("ConDatIniPr.",
 // "ConNomEmpPr.", "ConDatImpPr.", any letter case) stands for, as a new
 // list; an empty list for any other key or when no plan is open.

@@ -10,11 +10,24 @@ bool PlanilhaPlano::CarWorkBook(const QString& valor)
     return DPPFromTAG(m_pasta, valor, PlanilhaEntradaDados);
 }
 
+namespace {
+void confereFolha(const bv::sheet::Workbook& pasta, int planilha)
+{
+    if (planilha < 1 || planilha > pasta.NumSheets())
+        throw ErroNumerado(erro::IndiceForaDoIntervalo, QStringLiteral("Planilha inexistente"));
+}
+} // namespace
+
 void PlanilhaPlano::EntrySRC(int planilha, int linha, int coluna, const QString& texto)
 {
-    if (planilha < 1 || planilha > m_pasta.NumSheets())
-        throw ErroNumerado(erro::IndiceForaDoIntervalo, QStringLiteral("Planilha inexistente"));
+    confereFolha(m_pasta, planilha);
     m_pasta.SetEntrySRC(planilha, linha, coluna, texto);
+}
+
+void PlanilhaPlano::TextSRC(int planilha, int linha, int coluna, const QString& texto)
+{
+    confereFolha(m_pasta, planilha);
+    m_pasta.SetTextSRC(planilha, linha, coluna, texto);
 }
 
 std::optional<QString> PlanilhaPlano::EntradaDados()

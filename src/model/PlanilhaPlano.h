@@ -20,6 +20,7 @@ public:
 
     bool CarWorkBook(const QString& valor) override;
     void EntrySRC(int planilha, int linha, int coluna, const QString& texto) override;
+    void TextSRC(int planilha, int linha, int coluna, const QString& texto) override;
     // The store as tabbed text; nullopt when it cannot be read (no
     // "EntradaDados" sheet), so that a save never replaces it by nothing.
     std::optional<QString> EntradaDados();

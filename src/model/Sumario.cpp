@@ -1,6 +1,7 @@
 #include "model/Sumario.h"
 
 #include "foundation/MTrataErro.h"
+#include "foundation/Objetos.h"
 #include "foundation/mdlPlanFunc.h"
 #include "foundation/mdlRegional.h"
 #include "model/ErroModelo.h"
@@ -124,10 +125,18 @@ bool CarPar(TPlano& plano, TDAOBravento* dao, const TSumario& sumario, IPlanilha
                 if (!celulas || !valores)
                     continue;
                 const qsizetype n = std::min(celulas->size(), valores->size());
+                // A text typed by the user (the company name) is never
+                // taken for a formula or a number.
+                const bool comoTexto = !CampoData(parametro->Key());
                 for (qsizetype i = 0; i < n; ++i) {
                     const QString ref = QString(celulas->at(i)).remove(QLatin1Char('$'));
-                    planilha.EntrySRC(pastaParametros, static_cast<int>(PegLin(ref)),
-                                      static_cast<int>(NumeroColuna(ref)), textoEntrada(valores->at(i)));
+                    const int linha = static_cast<int>(PegLin(ref));
+                    const int coluna = static_cast<int>(NumeroColuna(ref));
+                    const QVariant& v = valores->at(i);
+                    if (comoTexto && v.typeId() == QMetaType::QString)
+                        planilha.TextSRC(pastaParametros, linha, coluna, v.toString());
+                    else
+                        planilha.EntrySRC(pastaParametros, linha, coluna, textoEntrada(v));
                 }
             }
         }

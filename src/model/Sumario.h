@@ -19,6 +19,8 @@ public:
     // Writes a typed entry into a cell (sheet, row and column from 1);
     // throws on failure (a sheet that does not exist, for instance).
     virtual void EntrySRC(int planilha, int linha, int coluna, const QString& texto) = 0;
+    // Writes a text cell as it is: never read as a formula, number or date.
+    virtual void TextSRC(int planilha, int linha, int coluna, const QString& texto) = 0;
 };
 
 // Builds `sumario` anew from the plan's template outline: every item whose
@@ -36,7 +38,9 @@ qint16 NumeroMaximoProdutos(TPlano* plano, qint16 padrao);
 
 // Writes the valid input parameters of the plan's spreadsheet topic into the
 // parameters sheet (sheet number `pastaParametros`) and the planning period
-// into its cell B6. A parameter with more cells than values fills the cells
+// into its cell B6. Dates and numbers are entered as typed, so that they are
+// dates and numbers of the sheet; texts such as the company name are written
+// as texts. A parameter with more cells than values fills the cells
 // it has values for; the period is always written.
 bool CarPar(TPlano& plano, TDAOBravento* dao, const TSumario& sumario, IPlanilhaPlano& planilha,
             int pastaParametros);

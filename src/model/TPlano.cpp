@@ -437,10 +437,77 @@ bool TPlano::load(TDAOBravento* P_DAOBravento)
 {
     m_dao = P_DAOBravento;
     m_modelo.reset();
-    if (!CarregaArquivo())
+    if (!confereIntegridade() || !CarregaArquivo())
         return false;
-    if (!carregaModelo()) {
+    if (!carregaModelo() || !confereConteudo()) {
         m_carregado = false;
+        return false;
+    }
+    return true;
+}
+
+namespace {
+void avisaDano(const QString& motivo)
+{
+    MsgBox(motivo + QStringLiteral(" O arquivo está danificado e o plano não pode ser aberto."), Botoes::Ok,
+           Icone::Critico, QStringLiteral("Bravento"));
+}
+} // namespace
+
+// A damaged file is refused before anything of it is read or written over.
+// The check walks every page: a few milliseconds for a plan's size.
+bool TPlano::confereIntegridade()
+{
+    QStringList problemas;
+    try {
+        problemas = m_bd.quickCheck();
+    } catch (const bv::db::Error& e) {
+        if (e.number() != bv::db::err::NotADatabase) {
+            ErroClasse("Load", 0, e.number());
+            return false;
+        }
+        problemas << e.description();
+    }
+    if (problemas.isEmpty())
+        return true;
+    avisaDano(QStringLiteral("A verificação de integridade do banco de dados deste plano encontrou erros. Use "
+                             "a cópia de segurança (.Bak) do plano, se houver."));
+    return false;
+}
+
+// Values that no plan of this program holds: the file was damaged or
+// altered, and opening it would silently drop topics, texts or projections.
+bool TPlano::confereConteudo()
+{
+    if (m_periodo < 0 || m_periodo > 4) {
+        avisaDano(QStringLiteral("O período de planejamento gravado neste plano (%1) não está entre 0 e 4 anos.")
+                      .arg(m_periodo));
+        return false;
+    }
+    const int maximo = m_modelo->NumeroMaximoProdutos();
+    if (m_qtdProdutos < 1 || m_qtdProdutos > maximo) {
+        avisaDano(QStringLiteral("A quantidade de produtos/serviços gravada neste plano (%1) não está entre 1 "
+                                 "e %2, o máximo do modelo.")
+                      .arg(m_qtdProdutos)
+                      .arg(maximo));
+        return false;
+    }
+    try {
+        // Rows of another key are kept and ignored; stored topics or notes
+        // none of which carries the plan's key would all be lost.
+        for (const char* tabela : {"Informacao", "Anotacao"}) {
+            bv::db::Query q = m_bd.query(
+                QStringLiteral("select count(*), count(case when PlnSig = ? then 1 end) from ") +
+                    QLatin1String(tabela),
+                {m_sigla});
+            if (q.next() && q.value(0).toLongLong() > 0 && q.value(1).toLongLong() == 0) {
+                avisaDano(QStringLiteral("Os dados gravados dos tópicos ou das anotações deste plano não trazem "
+                                         "a identificação do plano."));
+                return false;
+            }
+        }
+    } catch (const std::exception& e) {
+        ErroClasse("Load", 0, NumeroErro(e));
         return false;
     }
     return true;

@@ -64,9 +64,10 @@ public:
     bv::db::Table* Informacao();
 
     // --- loading and saving --------------------------------------------
-    // Loads the record, the template (through the access object) and the
-    // annotation. A template that cannot be loaded fails the load with a
-    // message naming it.
+    // Checks the file's integrity, then loads the record, the template
+    // (through the access object) and the annotation. A damaged file, a
+    // template that cannot be loaded, or values that no plan can hold fail
+    // the load with a message that says why; nothing is written.
     bool load(TDAOBravento* P_DAOBravento);
     // The record and the annotation alone, without the template.
     bool CarregaArquivo();
@@ -199,6 +200,8 @@ private:
     bool Posiciona(bv::db::Table& t);
     bool CarregaItens();
     bool carregaModelo();
+    bool confereIntegridade();
+    bool confereConteudo();
     QVariantMap MontaRegistro(bool chave);
     int contaPorStatus(int status) const;
     void abreTabelas();

@@ -28,9 +28,16 @@ QString textoRecusa(ResultadoVersao r)
         return QStringLiteral("O arquivo informado não foi encontrado.");
     case ResultadoVersao::EmUso:
         return QStringLiteral("O arquivo informado está em uso por outro programa.");
+    case ResultadoVersao::Vazio:
+        return QStringLiteral("O arquivo informado está vazio (0 bytes) e não contém um plano. Se era um plano "
+                              "do Bravento, ele foi danificado: use a cópia de segurança (.Bak) do plano, se "
+                              "houver.");
     case ResultadoVersao::NaoEBanco:
         return QStringLiteral(
             "O arquivo informado não é um projeto do Bravento: o conteúdo não é de um banco de dados.");
+    case ResultadoVersao::NaoRecuperavel:
+        return QStringLiteral("O plano teve uma gravação interrompida e só pode ser recuperado onde for possível "
+                              "gravar: verifique se o arquivo e a pasta em que ele está permitem gravação.");
     case ResultadoVersao::SemVersao:
         return QStringLiteral(
             "O arquivo informado não é um projeto do Bravento: não traz a indicação de versão.");
@@ -62,6 +69,59 @@ int ComparaMarcaFormato(const QString& a, const QString& b)
     return 0;
 }
 
+namespace {
+
+ResultadoVersao porErro(const bv::db::Error& e)
+{
+    switch (e.number()) {
+    case bv::db::err::FileNotFound:
+        return ResultadoVersao::NaoEncontrado;
+    case bv::db::err::TableLockedExclusive:
+    case bv::db::err::Locked:
+        return ResultadoVersao::EmUso;
+    default:
+        return ResultadoVersao::NaoEBanco;
+    }
+}
+
+ResultadoVersao leMarca(const QString& caminho)
+{
+    bv::db::Database bd = bv::db::Database::open(caminho, bv::db::OpenMode::ReadOnly);
+    if (!bd.hasTable(QStringLiteral("Versao")))
+        return ResultadoVersao::SemVersao;
+    bv::db::Query q = bd.query(QStringLiteral("select versao from Versao"));
+    if (!q.next() || bv::db::isNull(q.value(0)))
+        return ResultadoVersao::SemVersao;
+    const QString marca = bv::db::asText(q.value(0));
+    q.close();
+    bd.close();
+    const int c = ComparaMarcaFormato(marca, QLatin1String(MarcaFormatoPlano));
+    if (c == 0)
+        return ResultadoVersao::Valido;
+    return c > 0 ? ResultadoVersao::VersaoPosterior : ResultadoVersao::VersaoAnterior;
+}
+
+// The journal of an interrupted save is rolled back by an exclusive,
+// writable open, the one the opening makes; this check only reads.
+ResultadoVersao desfazGravacaoInterrompida(const QString& caminho)
+{
+    try {
+        bv::db::Database::open(caminho, bv::db::OpenMode::Exclusive).close();
+    } catch (const bv::db::Error& e) {
+        switch (e.number()) {
+        case bv::db::err::ReadOnly:
+        case bv::db::err::NoPermission:
+        case bv::db::err::DiskError:
+            return ResultadoVersao::NaoRecuperavel;
+        default:
+            return porErro(e);
+        }
+    }
+    return ResultadoVersao::Valido;
+}
+
+} // namespace
+
 ResultadoVersao ClassificaArquivoPlano(const QString& caminho)
 {
     const QFileInfo fi(caminho);
@@ -69,31 +129,20 @@ ResultadoVersao ClassificaArquivoPlano(const QString& caminho)
         return ResultadoVersao::NaoEncontrado;
     // An empty file would open as a new, empty database: it holds no plan.
     if (fi.size() == 0)
-        return ResultadoVersao::NaoEBanco;
+        return ResultadoVersao::Vazio;
     try {
-        bv::db::Database bd = bv::db::Database::open(caminho, bv::db::OpenMode::ReadOnly);
-        if (!bd.hasTable(QStringLiteral("Versao")))
-            return ResultadoVersao::SemVersao;
-        bv::db::Query q = bd.query(QStringLiteral("select versao from Versao"));
-        if (!q.next() || bv::db::isNull(q.value(0)))
-            return ResultadoVersao::SemVersao;
-        const QString marca = bv::db::asText(q.value(0));
-        q.close();
-        bd.close();
-        const int c = ComparaMarcaFormato(marca, QLatin1String(MarcaFormatoPlano));
-        if (c == 0)
-            return ResultadoVersao::Valido;
-        return c > 0 ? ResultadoVersao::VersaoPosterior : ResultadoVersao::VersaoAnterior;
+        return leMarca(caminho);
     } catch (const bv::db::Error& e) {
-        switch (e.number()) {
-        case bv::db::err::FileNotFound:
-            return ResultadoVersao::NaoEncontrado;
-        case bv::db::err::TableLockedExclusive:
-        case bv::db::err::Locked:
-            return ResultadoVersao::EmUso;
-        default:
-            return ResultadoVersao::NaoEBanco;
-        }
+        if (!bv::db::Database::interruptedWrite(e))
+            return porErro(e);
+    }
+    const ResultadoVersao desfeita = desfazGravacaoInterrompida(caminho);
+    if (desfeita != ResultadoVersao::Valido)
+        return desfeita;
+    try {
+        return leMarca(caminho);
+    } catch (const bv::db::Error& e) {
+        return porErro(e);
     }
 }
 

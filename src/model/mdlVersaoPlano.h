@@ -10,7 +10,9 @@ enum class ResultadoVersao {
     Valido,
     NaoEncontrado,   // the file does not exist
     EmUso,           // another program holds it
-    NaoEBanco,       // not a database (text file, empty file, damaged)
+    Vazio,           // a file of 0 bytes
+    NaoEBanco,       // not a database (text file, damaged)
+    NaoRecuperavel,  // a save was interrupted and its rollback cannot be written here
     SemVersao,       // a database without the marker table or without its row
     VersaoAnterior,  // marker of an older format, or not a marker at all
     VersaoPosterior, // marker of a newer format
@@ -23,8 +25,10 @@ inline constexpr const char* MarcaFormatoPlano = "10!";
 // after "10!"): -1, 0 or 1. A text that is not a marker sorts before any.
 int ComparaMarcaFormato(const QString& a, const QString& b);
 
-// Opens the file read-only, reads the marker and closes it again. Never
-// throws; the answer says why a file was refused.
+// Opens the file read-only, reads the marker and closes it again. A save
+// that was interrupted (the program killed, the power gone) is rolled back
+// first, as the real opening would do. Never throws; the answer says why a
+// file was refused.
 ResultadoVersao ClassificaArquivoPlano(const QString& caminho);
 
 // True when the file is a plan of the current format. With P_Mensagem, a

@@ -5,6 +5,8 @@
 #include "foundation/Pastas.h"
 #include "model/TPlano.h"
 #include "platform/db/Database.h"
+#include "platform/sheet/DateSerial.h"
+#include "platform/sheet/Workbook.h"
 
 #include <QDir>
 #include <QFile>
@@ -166,4 +168,75 @@ TEST_F(AppTeste, DialogoCanceladoNadaMuda)
     EXPECT_EQ(janelas.pedidosArquivo.size(), 1u);
     EXPECT_FALSE(main->PlanoAberto());
     EXPECT_TRUE(prompt->caixas.isEmpty());
+}
+
+// The plan's own values reach the parameters sheet, where the projections
+// read them; the company name is written as the text it is, never taken for
+// a formula or a number.
+TEST_F(AppTeste, ParametrosRecebemOsValoresDoPlanoComONomeComoTexto)
+{
+    const QString nomes[] = {QStringLiteral("=1+1"), QStringLiteral("007"), QStringLiteral("Padaria Pão Quente")};
+    int n = 0;
+    for (const QString& nome : nomes) {
+        SCOPED_TRACE(nome.toStdString());
+        const QString caminho = criaPlano(QStringLiteral("Empresa%1").arg(++n));
+        {
+            auto bd = bv::db::Database::open(caminho, bv::db::OpenMode::Exclusive);
+            bd.execute(QStringLiteral("update Plano set PlnNomEmp = ?"), {nome});
+        }
+        ASSERT_TRUE(main->PlanoAbrirRecentFile(caminho));
+        ASSERT_TRUE(main->PlanoAberto());
+        bv::sheet::Workbook* pasta = main->Planilha();
+        const int parametros = main->ParametrosPasta();
+        ASSERT_GT(parametros, 0);
+        EXPECT_EQ(pasta->TextSRC(parametros, 3, 2), nome);
+        EXPECT_FALSE(pasta->hasFormula(parametros, 3, 2));
+        EXPECT_EQ(pasta->NumberSRC(parametros, 4, 2), bv::sheet::dateToSerial(QDate(2031, 3, 1)));
+        EXPECT_EQ(pasta->NumberSRC(parametros, 6, 2), 4.0);
+        ASSERT_TRUE(main->PlanoFechar());
+    }
+    EXPECT_TRUE(prompt->erros.isEmpty());
+}
+
+// A plan file of 0 bytes is there: the user is told it is empty, not that
+// it cannot be found.
+TEST_F(AppTeste, PlanoDeZeroBytesEDitoVazio)
+{
+    const QString vazio = pasta.filePath(QStringLiteral("Vazio.plnx"));
+    {
+        QFile f(vazio);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    }
+    EXPECT_TRUE(main->PlanoAbrirRecentFile(vazio));
+    EXPECT_FALSE(main->PlanoAberto());
+    ASSERT_EQ(caixas().size(), 1);
+    EXPECT_TRUE(caixas()[0].texto.contains(QStringLiteral("vazio (0 bytes)"))) << caixas()[0].texto.toStdString();
+
+    // Chosen in the file dialog, the same.
+    prompt->caixas.clear();
+    janelas.arquivos.push_back(vazio);
+    EXPECT_FALSE(main->PlanoAbrir());
+    ASSERT_EQ(caixas().size(), 1);
+    EXPECT_TRUE(caixas()[0].texto.contains(QStringLiteral("vazio (0 bytes)")));
+}
+
+// A damaged plan is explained and left as it was: nothing is written over it.
+TEST_F(AppTeste, PlanoComValoresImpossiveisERecusadoSemSerTocado)
+{
+    const QString caminho = criaPlano(QStringLiteral("Danificado"));
+    {
+        auto bd = bv::db::Database::open(caminho, bv::db::OpenMode::Exclusive);
+        bd.execute(QStringLiteral("update Plano set PlnQtdPro = -1"));
+    }
+    QFile f(caminho);
+    ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+    const QByteArray antes = f.readAll();
+    f.close();
+    EXPECT_FALSE(main->PlanoAbrir(caminho));
+    EXPECT_FALSE(main->PlanoAberto());
+    ASSERT_FALSE(caixas().isEmpty());
+    EXPECT_TRUE(caixas()[0].texto.contains(QStringLiteral("quantidade de produtos/serviços")));
+    EXPECT_TRUE(caixas()[0].texto.contains(QStringLiteral("danificado")));
+    ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+    EXPECT_EQ(f.readAll(), antes);
 }

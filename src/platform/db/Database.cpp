@@ -60,6 +60,9 @@ using detail::Connection;
 
 namespace {
 
+// How long an exclusive open waits for other connections' locks to go.
+constexpr int ExclusiveWaitMs = 500;
+
 void bindAll(const Connection& c, sqlite3_stmt* st, const QVariantList& params)
 {
     const int n = sqlite3_bind_parameter_count(st);
@@ -199,7 +202,11 @@ Database Database::open(const QString& path, OpenMode mode)
     try {
         if (mode == OpenMode::Exclusive) {
             // Hold the file's lock until the connection closes: a second
-            // connection or program fails to open it.
+            // connection or program fails to open it. Another program's
+            // short read (its check of the file before opening it) is waited
+            // for, so that of two programs opening the file at one moment
+            // one gets it.
+            sqlite3_busy_timeout(c->db, ExclusiveWaitMs);
             c->check(sqlite3_exec(c->db, "PRAGMA locking_mode=EXCLUSIVE", nullptr, nullptr, nullptr), path);
             const int b = sqlite3_exec(c->db, "BEGIN EXCLUSIVE; COMMIT;", nullptr, nullptr, nullptr);
             if ((b & 0xff) == SQLITE_BUSY || (b & 0xff) == SQLITE_LOCKED)
@@ -222,6 +229,11 @@ Database Database::open(const QString& path, OpenMode mode)
         throw;
     }
     return Database(std::move(c));
+}
+
+bool Database::interruptedWrite(const Error& e)
+{
+    return e.sqliteCode() == SQLITE_READONLY_ROLLBACK;
 }
 
 Database Database::create(const QString& path, OpenMode mode)
@@ -368,6 +380,18 @@ QStringList Database::tableNames()
     while (q.next())
         out << asText(q.value(0));
     return out;
+}
+
+QStringList Database::quickCheck()
+{
+    QStringList problems;
+    Query q = query(QStringLiteral("PRAGMA quick_check"));
+    while (q.next()) {
+        const QString line = asText(q.value(0));
+        if (line != QLatin1String("ok"))
+            problems << line;
+    }
+    return problems;
 }
 
 Table Database::openTable(const QString& name)

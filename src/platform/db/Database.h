@@ -46,6 +46,10 @@ public:
     // file that is not a database with err::NotADatabase, a file held
     // exclusively by another connection with err::TableLockedExclusive.
     static Database open(const QString& path, OpenMode mode);
+    // True when a read-only open failed because a write to the file was
+    // interrupted (its rollback journal is still beside it): only a writable
+    // open can roll that write back, and an exclusive one does so at once.
+    static bool interruptedWrite(const Error& e);
     // Creates a new, empty database file (fails when it exists) and opens it
     // with the given mode.
     static Database create(const QString& path, OpenMode mode = OpenMode::Exclusive);
@@ -67,6 +71,10 @@ public:
     Table openTable(const QString& name);
 
     bool hasTable(const QString& name); // name compared without letter case
+    // SQLite's quick structural check of the whole file (pages, b-trees,
+    // free list, NOT NULL columns): the problems found, none when sound. A
+    // file too damaged to be walked fails with err::NotADatabase.
+    QStringList quickCheck();
     QStringList tableNames();
     std::int64_t lastInsertRowId() const;
     int changes() const;

@@ -3,12 +3,12 @@
 #include "ApoioPlano.h"
 #include "foundation/Objetos.h"
 #include "foundation/Pastas.h"
-#include "foundation/mdlRegional.h"
 #include "model/PlanilhaPlano.h"
 #include "model/Sumario.h"
 #include "model/TDAOBravento.h"
 #include "model/TItem.h"
 #include "model/TModelo.h"
+#include "model/ValoresPlano.h"
 
 #include <QDir>
 #include <QFile>
@@ -50,6 +50,11 @@ public:
             throw bv::db::Error(bv::db::err::Reserved, QStringLiteral("planilha inexistente"));
         celulas[{linha, coluna}] = texto;
     }
+    // Text cells are recorded with the spreadsheet's text prefix "'".
+    void TextSRC(int planilha, int linha, int coluna, const QString& texto) override
+    {
+        EntrySRC(planilha, linha, coluna, QLatin1Char('\'') + texto);
+    }
     std::vector<QString> cargas;
     bool respostaCarga = true;
     std::map<std::pair<int, int>, QString> celulas;
@@ -70,15 +75,7 @@ protected:
         bdModelo = bv::db::Database::open(copia, bv::db::OpenMode::ReadOnly);
         dao = std::make_unique<TDAOBravento>();
         dao->load(bdModelo);
-        DefineFonteValoresPlano([this]() -> std::optional<ValoresPlano> {
-            if (!plano || !plano->carregado())
-                return std::nullopt;
-            ValoresPlano v;
-            v.DataInicioPlano = LeDataUsuario(plano->DataInicioPlano());
-            v.NomeEmpresa = plano->NomeEmpresa();
-            v.DataInicioImplantacao = plano->DataInicioImplantacao();
-            return v;
-        });
+        DefineFonteValoresPlano([this] { return ValoresDoPlano(plano.get()); });
     }
     void TearDown() override
     {
@@ -130,7 +127,7 @@ TEST_F(SumarioTeste_, InclusaoPeloMinimoDeProdutos)
         QStringList esperado;
     };
     const Caso casos[] = {
-        {0, {"9001T.@1", "9003T.@2", "9006T.@3"}},
+        {1, {"9001T.@1", "9003T.@2", "9006T.@3"}},
         {2, {"9001T.@1", "9003T.@2", "9004T.@3", "9006T.@4"}},
         {3, {"9001T.@1", "9003T.@2", "9004T.@3", "9005T.@4", "9006T.@5"}},
     };
@@ -271,7 +268,7 @@ TEST_F(SumarioTeste_, ParametrosEscrevemOQueCabeEOPeriodo)
     ASSERT_TRUE(CarPar(*plano, dao.get(), sumario, planilha, 7));
     using Celula = std::pair<int, int>;
     const std::map<Celula, QString> esperado = {
-        {{3, 2}, QStringLiteral("Padaria Pão Quente")},
+        {{3, 2}, QStringLiteral("'Padaria Pão Quente")},
         {{4, 2}, QStringLiteral("01/03/2031")},
         {{5, 2}, QStringLiteral("01/03/2031")},
         {{6, 2}, QStringLiteral("2")},

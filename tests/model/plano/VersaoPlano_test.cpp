@@ -59,7 +59,7 @@ TEST_F(PlanoTeste, VerificaVersaoRecusaOQueNaoEPlanoDizendoPorque)
         {"semversao.plnx", ResultadoVersao::SemVersao, "versão"},
         {"semlinha.plnx", ResultadoVersao::SemVersao, "versão"},
         {"texto.plnx", ResultadoVersao::NaoEBanco, "banco de dados"},
-        {"vazio.plnx", ResultadoVersao::NaoEBanco, "banco de dados"},
+        {"vazio.plnx", ResultadoVersao::Vazio, "vazio (0 bytes)"},
         {"naoexiste.plnx", ResultadoVersao::NaoEncontrado, "não foi encontrado"},
     };
     for (const Caso& c : casos) {

@@ -4,7 +4,10 @@
 #include <QProcess>
 #include <QStandardPaths>
 #include <QTemporaryDir>
+#include <chrono>
+#include <future>
 #include <gtest/gtest.h>
+#include <thread>
 
 using namespace bv::db;
 
@@ -171,6 +174,47 @@ TEST_F(DatabaseTest, ExclusiveOpenKeepsOthersOutUntilClosed)
         EXPECT_EQ(numeroDoErro([&] { Database::open(path, m); }), err::TableLockedExclusive);
     dono.close();
     EXPECT_NO_THROW(Database::open(path, OpenMode::Exclusive));
+}
+
+// Two programs opening one file at one moment: the exclusive open waits for
+// the other's short read (its check of the file) instead of failing, so one
+// of them gets the file.
+TEST_F(DatabaseTest, ExclusiveOpenWaitsForAShortReadToEnd)
+{
+    Database leitor = Database::open(path, OpenMode::ReadOnly);
+    Query q = leitor.query("SELECT ModNom FROM Modelo");
+    ASSERT_TRUE(q.next()); // the unfinished read holds its lock
+    auto abertura = std::async(std::launch::async, [&] {
+        return numeroDoErro([&] { Database::open(path, OpenMode::Exclusive).close(); });
+    });
+    std::this_thread::sleep_for(std::chrono::milliseconds(100));
+    q.close();
+    leitor.close();
+    EXPECT_EQ(abertura.get(), 0);
+}
+
+TEST_F(DatabaseTest, QuickCheckFindsADamagedTree)
+{
+    {
+        Database db = Database::open(path, OpenMode::Exclusive);
+        EXPECT_TRUE(db.quickCheck().isEmpty());
+    }
+    // The key index of TopicoModelo, zeroed.
+    qint64 pagina = 0, tamanho = 0;
+    {
+        Database db = Database::open(path, OpenMode::ReadOnly);
+        pagina = asLong(db.scalar("SELECT rootpage FROM sqlite_master WHERE tbl_name = 'TopicoModelo' AND type = "
+                                  "'index'"));
+        tamanho = asLong(db.scalar("PRAGMA page_size"));
+    }
+    ASSERT_GT(pagina, 1);
+    QFile f(path);
+    ASSERT_TRUE(f.open(QIODevice::ReadWrite));
+    f.seek((pagina - 1) * tamanho);
+    f.write(QByteArray(tamanho, '\0'));
+    f.close();
+    Database db = Database::open(path, OpenMode::Exclusive);
+    EXPECT_FALSE(db.quickCheck().isEmpty());
 }
 
 TEST_F(DatabaseTest, ReadOnlyDatabaseRefusesWrites)

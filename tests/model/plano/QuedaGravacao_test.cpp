@@ -1,0 +1,259 @@
+// A program killed while it saves a plan: the plan opens again, through the
+// format check and the exclusive open, in the state of its last complete
+// save or of the save that was under way, never a mix of both.
+#include "ApoioPlano.h"
+#include "model/mdlVersaoPlano.h"
+
+#include <QFile>
+#include <chrono>
+#include <csignal>
+#include <random>
+#include <sys/wait.h>
+#include <thread>
+#include <unistd.h>
+
+using Natureza = EstadoItemPlano::Natureza;
+
+namespace {
+
+constexpr int TopicosTexto = 4;
+constexpr int TamanhoTexto = 16 * 1024;
+
+// The text every topic holds after save number g.
+QString textoGeracao(int g)
+{
+    return QStringLiteral("g%1 ").arg(g) + QString(TamanhoTexto, QLatin1Char('x'));
+}
+
+int geracao(const QString& nome)
+{
+    return nome.startsWith(QLatin1Char('g')) ? nome.mid(1).toInt() : -1;
+}
+
+// A journal whose header is not zeroed: SQLite will roll it back.
+bool diarioPendente(const QString& caminho)
+{
+    QFile f(caminho + QStringLiteral("-journal"));
+    if (!f.open(QIODevice::ReadOnly))
+        return false;
+    const QByteArray cabecalho = f.read(8);
+    return cabecalho.size() == 8 && cabecalho != QByteArray(8, '\0');
+}
+
+// The saving program, in a child process: it opens the plan and saves new
+// generations of its name and topic texts until it dies, writing "p" to
+// `fd` once the plan is open and each generation number once committed.
+// `aoGravarPlanilha`, when given, runs inside the save, after the texts.
+[[noreturn]] void gravaAteMorrer(const QString& caminho, int fd, int paginasCache,
+                                 std::function<void()> aoGravarPlanilha = {})
+{
+    TPlano plano;
+    plano.setBDPlano(bv::db::Database::open(caminho, bv::db::OpenMode::Exclusive));
+    if (!plano.CarregaArquivo())
+        _exit(3);
+    if (paginasCache > 0)
+        plano.BDPlano().execute(QStringLiteral("pragma cache_size = %1").arg(paginasCache));
+    // A killed process loses nothing that it handed to the system: the disk
+    // flushes, which only matter when the machine itself stops, are skipped
+    // to keep the kills many and the test short. The journal is written
+    // before the file all the same.
+    plano.BDPlano().execute(QStringLiteral("pragma synchronous = off"));
+    SumarioTeste sumario;
+    plano.DefineSumario(&sumario);
+    std::vector<EstadoItemPlano*> textos;
+    for (int codigo = 1; codigo <= TopicosTexto; ++codigo) {
+        EstadoItemPlano& e = sumario.adiciona();
+        if (!e.carrega(plano, codigo, Natureza::Texto))
+            _exit(4);
+        textos.push_back(&e);
+    }
+    if (aoGravarPlanilha) {
+        plano.DefineLeitorEntradaDados([aoGravarPlanilha]() -> std::optional<QString> {
+            aoGravarPlanilha();
+            return QString();
+        });
+        EstadoItemPlano& planilha = sumario.adiciona();
+        planilha.criaNovo(plano, TopicosTexto + 1, Natureza::Planilha, 2);
+        planilha.setStatusEdicao(1);
+    }
+    if (write(fd, "p", 1) != 1)
+        _exit(5);
+    for (int g = geracao(plano.Nome()) + 1;; ++g) {
+        for (EstadoItemPlano* e : textos) {
+            e->setValor(textoGeracao(g));
+            e->setStatus(e->Status() | TPlano::StatusModificado);
+        }
+        plano.setNome(QStringLiteral("g%1").arg(g));
+        plano.Marca(TPlano::StatusModificado);
+        if (!plano.Update())
+            _exit(6);
+        const QByteArray linha = QByteArray::number(g) + '\n';
+        if (write(fd, linha.constData(), static_cast<size_t>(linha.size())) != linha.size())
+            _exit(7);
+    }
+}
+
+class QuedaGravacao : public PlanoTeste {
+protected:
+    void SetUp() override
+    {
+        PlanoTeste::SetUp();
+        caminho = criaPlano();
+        auto plano = abre(caminho);
+        SumarioTeste sumario;
+        plano->DefineSumario(&sumario);
+        for (int codigo = 1; codigo <= TopicosTexto; ++codigo) {
+            EstadoItemPlano& e = sumario.adiciona();
+            e.criaNovo(*plano, codigo, Natureza::Texto, 2);
+            e.setValor(textoGeracao(0));
+            e.setStatusEdicao(1);
+        }
+        plano->setNome(QStringLiteral("g0"));
+        ASSERT_TRUE(plano->Update());
+    }
+
+    // Starts the saving program; answers its pid and the pipe's read end
+    // once the plan is open in it.
+    std::pair<pid_t, int> iniciaGravador(int paginasCache, std::function<void()> aoGravarPlanilha = {})
+    {
+        int canal[2];
+        if (pipe(canal) != 0)
+            return {-1, -1};
+        const pid_t filho = fork();
+        if (filho == 0) {
+            close(canal[0]);
+            gravaAteMorrer(caminho, canal[1], paginasCache, std::move(aoGravarPlanilha));
+        }
+        close(canal[1]);
+        char pronto = 0;
+        if (filho < 0 || read(canal[0], &pronto, 1) != 1 || pronto != 'p') {
+            close(canal[0]);
+            return {-1, -1};
+        }
+        return {filho, canal[0]};
+    }
+
+    // The last generation the dead saving program reported as committed.
+    static int ultimaConfirmada(int fd, int anterior)
+    {
+        QByteArray tudo;
+        char buf[4096];
+        ssize_t n;
+        while ((n = read(fd, buf, sizeof buf)) > 0)
+            tudo.append(buf, n);
+        close(fd);
+        const QList<QByteArray> linhas = tudo.split('\n');
+        for (qsizetype i = linhas.size() - 1; i >= 0; --i)
+            if (!linhas[i].isEmpty())
+                return linhas[i].toInt();
+        return anterior;
+    }
+
+    // Opens the plan as the program does and answers the one generation it
+    // holds throughout, or -1 (with the test failed) when it is not openable
+    // or mixes two saves.
+    int geracaoNoArquivo()
+    {
+        prompt->caixas.clear();
+        EXPECT_EQ(ClassificaArquivoPlano(caminho), ResultadoVersao::Valido);
+        if (!VerificaVersaoPlano(caminho, true)) {
+            ADD_FAILURE() << (prompt->caixas.isEmpty() ? std::string()
+                                                        : prompt->caixas[0].texto.toStdString());
+            return -1;
+        }
+        auto plano = abre(caminho);
+        if (!plano->carregado())
+            return -1;
+        bv::db::Database bd = plano->BDPlano();
+        EXPECT_EQ(bd.scalar(QStringLiteral("pragma quick_check")).toString(), QStringLiteral("ok"));
+        const int g = geracao(plano->Nome());
+        bv::db::Query q = bd.query(QStringLiteral("select TopCod, infval from Informacao order by TopCod"));
+        int linhas = 0;
+        while (q.next()) {
+            ++linhas;
+            if (bv::db::asText(q.value(1)) != textoGeracao(g)) {
+                ADD_FAILURE() << "topic " << q.value(0).toInt() << " is not in generation " << g;
+                return -1;
+            }
+        }
+        EXPECT_EQ(linhas, TopicosTexto);
+        return g;
+    }
+
+    QString caminho;
+};
+
+} // namespace
+
+// Killed after its first pages reached the file: the journal is left beside
+// the plan, and the check lets SQLite roll it back instead of refusing the
+// plan as "not a database".
+TEST_F(QuedaGravacao, DiarioPendenteEDesfeitoEOPlanoAbreNoEstadoAnterior)
+{
+    // A small page cache makes the save write into the file before its end,
+    // as a large plan does.
+    const auto [filho, fd] = iniciaGravador(4, [] { raise(SIGKILL); });
+    ASSERT_GT(filho, 0);
+    int estado = 0;
+    ASSERT_EQ(waitpid(filho, &estado, 0), filho);
+    ASSERT_TRUE(WIFSIGNALED(estado));
+    EXPECT_EQ(ultimaConfirmada(fd, 0), 0);
+    ASSERT_TRUE(diarioPendente(caminho));
+
+    EXPECT_EQ(geracaoNoArquivo(), 0);
+    EXPECT_TRUE(prompt->caixas.isEmpty());
+    EXPECT_FALSE(diarioPendente(caminho));
+}
+
+// The journal of an interrupted save needs a writable file to be rolled
+// back: a read-only one is refused with a message that says so.
+TEST_F(QuedaGravacao, DiarioPendenteEmArquivoSomenteLeituraExplicaORecusa)
+{
+    if (geteuid() == 0)
+        GTEST_SKIP() << "file permissions do not bind the superuser";
+    const auto [filho, fd] = iniciaGravador(4, [] { raise(SIGKILL); });
+    ASSERT_GT(filho, 0);
+    ASSERT_EQ(waitpid(filho, nullptr, 0), filho);
+    close(fd);
+    ASSERT_TRUE(diarioPendente(caminho));
+    const QByteArray antes = BytesArquivo(caminho);
+    ASSERT_TRUE(QFile::setPermissions(caminho, QFileDevice::ReadOwner));
+
+    EXPECT_EQ(ClassificaArquivoPlano(caminho), ResultadoVersao::NaoRecuperavel);
+    prompt->caixas.clear();
+    EXPECT_FALSE(VerificaVersaoPlano(caminho, true));
+    ASSERT_EQ(prompt->caixas.size(), 1);
+    EXPECT_TRUE(prompt->caixas[0].texto.contains(QStringLiteral("gravação interrompida")));
+    EXPECT_EQ(BytesArquivo(caminho), antes);
+    EXPECT_TRUE(diarioPendente(caminho));
+    QFile::setPermissions(caminho, QFileDevice::ReadOwner | QFileDevice::WriteOwner);
+}
+
+// A saving program killed at random moments, many times over: after every
+// kill the plan opens in the last generation it committed or in the one it
+// was writing.
+TEST_F(QuedaGravacao, MortesAleatoriasDuranteGravacoesDeixamUmEstadoInteiro)
+{
+    constexpr int Mortes = 50;
+    std::mt19937 sorteio(20260126);
+    std::uniform_int_distribution<int> espera(0, 25000); // microseconds
+    int confirmada = 0;
+    int pendentes = 0;
+    for (int i = 0; i < Mortes; ++i) {
+        SCOPED_TRACE(i);
+        const auto [filho, fd] = iniciaGravador(0);
+        ASSERT_GT(filho, 0);
+        std::this_thread::sleep_for(std::chrono::microseconds(espera(sorteio)));
+        kill(filho, SIGKILL);
+        ASSERT_EQ(waitpid(filho, nullptr, 0), filho);
+        confirmada = ultimaConfirmada(fd, confirmada);
+        pendentes += diarioPendente(caminho) ? 1 : 0;
+        const int g = geracaoNoArquivo();
+        ASSERT_TRUE(g == confirmada || g == confirmada + 1) << "found " << g << ", committed " << confirmada;
+        confirmada = g;
+    }
+    RecordProperty("generations", confirmada);
+    RecordProperty("hot_journals", pendentes);
+    std::printf("%d kills, %d generations saved, %d kills left a journal to roll back\n", Mortes, confirmada,
+                pendentes);
+}
