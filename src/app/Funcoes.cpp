@@ -4,7 +4,9 @@
 #include "foundation/MTrataErro.h"
 #include "model/AddIn_IEntDadProxy.h"
 #include "model/ErroModelo.h"
+#include "model/IFormularioED.h"
 #include "model/TDAOBravento.h"
+#include "model/TItemSumario.h"
 #include "model/TPlano.h"
 #include "platform/sheet/Workbook.h"
 
@@ -32,4 +34,63 @@ bool AtualPerPlan(TMain& principal)
         TrataErro(0, QStringLiteral("Funcoes"), QStringLiteral("AtualPerPlan"));
     }
     return false;
+}
+
+namespace {
+AddIn_IEntDadProxy* contratoDe(TMain& principal)
+{
+    TDAOBravento* dao = principal.DaoBravento();
+    return dao ? dao->EntradasDeDados() : nullptr;
+}
+} // namespace
+
+bool InicializaFormED(TMain& principal)
+{
+    try {
+        if (!principal.PlanoAberto())
+            return true;
+        AddIn_IEntDadProxy* ed = contratoDe(principal);
+        TSumario* sumario = principal.Sumario();
+        if (!ed || !sumario)
+            return true;
+        IJanelasPlano* j = principal.Janelas();
+        // A key the family does not know gives no screen; the family's
+        // factory has said so where it speaks, and the host then shows its
+        // notice for that topic.
+        for (const auto& linha : *sumario) {
+            if (linha && linha->Classe() == QStringLiteral("E"))
+                ed->GetFormularioEntradaDeDados(linha->EntradaDadosKey(), false);
+            if (j)
+                j->ProcessaEventos();
+        }
+        return true;
+    } catch (const std::exception& e) {
+        TrataErro(NumeroErro(e), QStringLiteral("Funcoes"), QStringLiteral("InicializaFormED"), 0,
+                  QString::fromUtf8(e.what()));
+    } catch (...) {
+        TrataErro(0, QStringLiteral("Funcoes"), QStringLiteral("InicializaFormED"));
+    }
+    return false;
+}
+
+IFormularioED* MostraFormED(TMain& principal, TItemSumario& linha)
+{
+    AddIn_IEntDadProxy* ed = contratoDe(principal);
+    IFormularioED* tela = ed ? ed->GetFormularioEntradaDeDados(linha.EntradaDadosKey(), false) : nullptr;
+    if (tela && !linha.LoadForm()) {
+        tela->LeDadosPlanilha();
+        linha.SetLoadForm(true);
+    }
+    return tela;
+}
+
+bool GravaFormED(TMain& principal, TItemSumario& linha)
+{
+    AddIn_IEntDadProxy* ed = contratoDe(principal);
+    IFormularioED* tela = ed ? ed->GetFormularioEntradaDeDados(linha.EntradaDadosKey(), false) : nullptr;
+    // A screen never read holds no values of the plan: writing it would
+    // overwrite the store with its empty controls.
+    if (!tela || !linha.LoadForm())
+        return false;
+    return tela->EscreveDadosPlanilha();
 }

@@ -16,6 +16,7 @@
 namespace bv::richtext {
 class RichTextControl;
 }
+class QWidget;
 
 struct NoNavegador {
     QString chave;      // the summary line's key
@@ -115,7 +116,9 @@ public:
     virtual void PlanilhaRecarregada() = 0;
 
     // --- data-entry host ----------------------------------------------------
-    virtual bool MostraFormED(const QString& chaveEntradaDados) = 0;
+    // Embeds the topic's screen in the data-entry host (null: the topic's
+    // family has no screen for it, and the host says so).
+    virtual bool MostraFormED(QWidget* tela, const QString& chaveEntradaDados) = 0;
 
     // --- panes that follow the topic ----------------------------------------
     virtual void OrientacaoDefine(const QByteArray& rtf) = 0;

@@ -391,7 +391,10 @@ bool TMain::PlanoRefresh(const QString& P_PlnPath)
                 ed->EscondeColunas(*m_planilha, periodo);
                 ed->EscondeLinhasOcultas(*m_planilha);
             }
-            AtualPerPlan(*this);
+            // Every screen exists before the user reaches it; the period
+            // then shapes the workbook and clears what lies beyond it.
+            if (InicializaFormED(*this))
+                AtualPerPlan(*this);
             ConsisteEntradaDeDados(true, false);
         }
     } catch (const std::exception& e) {
@@ -926,8 +929,9 @@ bool TMain::ItemCarregar()
                     j->PlanilhaExibe(pasta);
             }
         } else if (classe == QStringLiteral("E")) {
+            IFormularioED* tela = MostraFormED(*this, *m_itemAtual);
             if (j)
-                j->MostraFormED(m_itemAtual->EntradaDadosKey());
+                j->MostraFormED(tela ? tela->Janela() : nullptr, m_itemAtual->EntradaDadosKey());
         }
         if (j)
             j->ProcessaEventos();
@@ -972,6 +976,10 @@ bool TMain::ItemAtualiza()
             m_itemAtual->SetValor(QString());
         else
             m_itemAtual->SetValor(QString::fromUtf8(m_janelas->TextoLe()));
+    } else if (classe == QStringLiteral("E")) {
+        // The screen writes its values into the store; the line stays
+        // unsynchronised, so that every departure and save writes again.
+        GravaFormED(*this, *m_itemAtual);
     }
     if (classe != QStringLiteral("E"))
         m_itemAtual->SetSincronizado(true);
@@ -1088,8 +1096,16 @@ bool TMain::ConsisteEntradaDeDados(bool P_Silencioso, bool P_ApenasEDAtual)
             std::unique_ptr<TInconsistencia> lista;
             if (contrato)
                 lista = P_ApenasEDAtual ? contrato->ConsisteED(true) : contrato->ConsisteTodasED();
-            if (!lista)
-                lista = std::make_unique<TInconsistencia>();
+            // A check that could not run, or a check of all screens that
+            // found none to check, proves nothing: it is never "consistent".
+            const bool verificou = lista && (P_ApenasEDAtual || lista->Count() > 0);
+            if (!verificou) {
+                if (!P_Silencioso)
+                    resposta = MsgBox(QStringLiteral("Não foi possível verificar a consistência dos dados de "
+                                                     "entrada.\n\nDeseja continuar assim mesmo?"),
+                                      Botoes::SimNao, Icone::Pergunta, TituloAtencao) == Resposta::Sim;
+                return resposta;
+            }
             const int n = j ? j->AtualizaAvisos(*lista) : ContaInconsistencias(*lista);
             if (n < 1) {
                 resposta = true;

@@ -28,10 +28,14 @@ TMain* AddIn_IEntDadProxy::MainObject() const
 {
     return g_principal;
 }
+TMain* MainObjectED()
+{
+    return g_principal;
+}
 
 // The defaults: nothing to show, nothing checked, the workbook untouched.
 void AddIn_IEntDadProxy::MensagemEntradaDeDadosAtivada() {}
-QWidget* AddIn_IEntDadProxy::GetFormularioEntradaDeDados(const QString&, bool)
+IFormularioED* AddIn_IEntDadProxy::GetFormularioEntradaDeDados(const QString&, bool)
 {
     return nullptr;
 }

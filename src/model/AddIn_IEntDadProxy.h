@@ -6,6 +6,7 @@
 // through these operations. The data-entry framework installs the real
 // families' factory; without it the minimal object below answers every
 // operation with "nothing done".
+#include "model/IFormularioED.h"
 #include "model/TInconsistencia.h"
 
 #include <QString>
@@ -29,8 +30,11 @@ public:
     // families (one reference for all).
     virtual void SetMainObject(TMain* principal);
     virtual TMain* MainObject() const;
-    // The screen of a data-entry topic; none while the family has no screens.
-    virtual QWidget* GetFormularioEntradaDeDados(const QString& P_key, bool P_Novo = false);
+    // The screen of a data-entry topic key (compared in upper case): the
+    // loaded one, unless P_Novo asks for a new instance; none for a key the
+    // family does not know. The family keeps the screen; the caller never
+    // deletes it.
+    virtual IFormularioED* GetFormularioEntradaDeDados(const QString& P_key, bool P_Novo = false);
     virtual bool AtualizaED(bv::sheet::Workbook& P_F1Ori, bv::sheet::Workbook& P_F1Dest);
     virtual bool PreparaPlanilhaED(bv::sheet::Workbook& P_F1Ori, bv::sheet::Workbook& P_F1Dest);
     // Consistency of the current screen / of every screen.
@@ -71,6 +75,10 @@ public:
 private:
     bool m_simplificado;
 };
+
+// The shared main object as the framework and the screens read it: the one
+// reference every contract object sets.
+TMain* MainObjectED();
 
 // Creates the contract object of a class name (compared in upper case); no
 // object for a name that names neither family.

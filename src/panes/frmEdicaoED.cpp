@@ -35,6 +35,14 @@ frmEdicaoED::frmEdicaoED(QWidget* parent)
     });
 }
 
+frmEdicaoED::~frmEdicaoED()
+{
+    if (m_tela) {
+        m_tela->hide();
+        m_tela->setParent(nullptr);
+    }
+}
+
 int frmEdicaoED::pixels(int twips) const
 {
     return std::max(1, twips * logicalDpiY() / 1440);

@@ -1,7 +1,9 @@
 #pragma once
 // The data-entry host pane: the current data-entry topic's screen is embedded
 // here, stretched to the pane; a screen that cannot shrink that far gets
-// scroll bars. Until a family provides its screens the host stays empty.
+// scroll bars. A topic whose family offers no screen shows a notice. The
+// screens belong to their family, which may release them at any time.
+#include <QPointer>
 #include <QWidget>
 
 class QLabel;
@@ -11,6 +13,8 @@ class frmEdicaoED : public QWidget {
     Q_OBJECT
 public:
     explicit frmEdicaoED(QWidget* parent = nullptr);
+    // The hosted screen is handed back to its family, never destroyed here.
+    ~frmEdicaoED() override;
     bool ManterCarregado() const { return true; }
     // Embeds a screen (owned by its family); nullptr empties the host.
     void Hospeda(QWidget* tela, const QString& chave);
@@ -31,7 +35,7 @@ protected:
 
 private:
     int pixels(int twips) const;
-    QWidget* m_tela = nullptr;
+    QPointer<QWidget> m_tela;
     QLabel* m_vazio;
     QScrollBar* m_vScroll;
     QScrollBar* m_hScroll;

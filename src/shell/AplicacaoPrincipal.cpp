@@ -10,6 +10,7 @@
 #include "panes/OperacoesTexto.h"
 #include "panes/DialogosPlano.h"
 #include "panes/PlnSen.h"
+#include "panes/frmConsistencia.h"
 #include "panes/frmCorretor.h"
 #include "panes/frmEdicaoTexto.h"
 #include "panes/frmEdicaoED.h"
@@ -131,27 +132,14 @@ bool AplicacaoPrincipal::MostraFormatarTabela()
 
 int AplicacaoPrincipal::AtualizaAvisos(const TInconsistencia& lista)
 {
-    // The report as a tree: each topic heading with its findings below it.
-    auto* arvore = m_janela && m_janela->FormAvisos()
-                       ? m_janela->FormAvisos()->findChild<QTreeWidget*>(QStringLiteral("tAvisos"))
-                       : nullptr;
-    if (arvore) {
-        arvore->clear();
-        QTreeWidgetItem* topico = nullptr;
-        for (long k = 1; k <= lista.Count(); ++k) {
-            const auto& e = lista.Item(k);
-            if (e->ImageIndex == 1) {
-                topico = new QTreeWidgetItem(arvore, {e->Descricao});
-                continue;
-            }
-            if (topico)
-                new QTreeWidgetItem(topico, {e->Descricao});
-            else
-                new QTreeWidgetItem(arvore, {e->Descricao});
-        }
-        arvore->expandAll();
-    }
-    return ContaInconsistencias(lista);
+    // The report pane merges the list into what it shows and counts every
+    // finding left in it, the other topics' included.
+    auto* relatorio = m_janela ? qobject_cast<frmConsistencia*>(m_janela->FormAvisos()) : nullptr;
+    if (!relatorio)
+        return ContaInconsistencias(lista);
+    const int n = relatorio->AtualizaAvisos(lista);
+    m_janela->DefineTituloPainel(5, relatorio->Titulo());
+    return n;
 }
 
 void AplicacaoPrincipal::MostraAvisos()
@@ -571,11 +559,12 @@ void AplicacaoPrincipal::PlanilhaRecarregada()
         p->DefinePasta(m_main.Planilha());
 }
 
-bool AplicacaoPrincipal::MostraFormED(const QString& chaveEntradaDados)
+bool AplicacaoPrincipal::MostraFormED(QWidget* tela, const QString& chaveEntradaDados)
 {
-    // No family provides screens yet: the host stays empty.
-    if (frmEdicaoED* h = entradaDados())
-        h->Hospeda(nullptr, chaveEntradaDados);
+    frmEdicaoED* h = entradaDados();
+    if (!h)
+        return false;
+    h->Hospeda(tela, chaveEntradaDados);
     return true;
 }
 
@@ -723,6 +712,11 @@ QWidget* FabricaFormulariosPlano::Cria(Formulario qual, IAplicacao* aplicacao, Q
     }
     case Formulario::EdicaoED:
         return new frmEdicaoED(pai);
+    case Formulario::Consistencia: {
+        auto* c = new frmConsistencia(pai);
+        c->MoveParaTopico = [&m](long codigo) { m.NavegadorMoverParaTopico(codigo); };
+        return c;
+    }
     case Formulario::EdicaoTexto: {
         QWidget* w = m_padrao.Cria(qual, aplicacao, pai);
         if (auto* t = w ? w->findChild<QTextEdit*>(QStringLiteral("tTexto")) : nullptr)

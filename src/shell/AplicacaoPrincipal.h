@@ -125,7 +125,7 @@ public:
     void PlanilhaExibe(int pasta) override;
     void PlanilhaHabilita(bool habilitar) override;
     void PlanilhaRecarregada() override;
-    bool MostraFormED(const QString& chaveEntradaDados) override;
+    bool MostraFormED(QWidget* tela, const QString& chaveEntradaDados) override;
     void OrientacaoDefine(const QByteArray& rtf) override;
     void ExemploDefine(const QByteArray& rtf) override;
     void Edita(char classe, ComandoEdicao comando) override;

@@ -1,5 +1,6 @@
 #include "shell/FormulariosEdicao.h"
 
+#include "panes/frmConsistencia.h"
 #include "panes/frmEdicaoTexto.h"
 #include "shell/FrmCorFonte.h"
 #include "shell/MDIBravento.h"
@@ -55,12 +56,8 @@ QWidget* FabricaFormulariosPadrao::Cria(Formulario qual, IAplicacao* aplicacao, 
         return envolve(leitor(QStringLiteral("tMaisInfo")), QStringLiteral("frmMaisInfo"), pai);
     case Formulario::Anotacao:
         return new frmAnotacao(aplicacao, pai);
-    case Formulario::Consistencia: {
-        auto* arvore = new QTreeWidget;
-        arvore->setObjectName(QStringLiteral("tAvisos"));
-        arvore->setHeaderHidden(true);
-        return envolve(arvore, QStringLiteral("frmConsistencia"), pai);
-    }
+    case Formulario::Consistencia:
+        return new frmConsistencia(pai);
     case Formulario::EdicaoED: {
         auto* rotulo = new QLabel;
         rotulo->setAlignment(Qt::AlignCenter);

@@ -70,6 +70,7 @@ public:
         auto* l = new QHBoxLayout(this);
         l->setContentsMargins(8, 3, 3, 3);
         auto* rotulo = new QLabel(titulo, this);
+        rotulo->setObjectName(QStringLiteral("lblTituloPainel"));
         rotulo->setTextFormat(Qt::PlainText);
         QFont f = rotulo->font();
         f.setBold(true);
@@ -455,6 +456,15 @@ QDockWidget* MDIBravento::Painel(int id) const
 {
     auto it = m_paineis.find(id);
     return it == m_paineis.end() ? nullptr : it->second;
+}
+
+void MDIBravento::DefineTituloPainel(int id, const QString& titulo)
+{
+    QDockWidget* d = Painel(id);
+    if (!d || !d->titleBarWidget())
+        return;
+    if (auto* rotulo = d->titleBarWidget()->findChild<QLabel*>(QStringLiteral("lblTituloPainel")))
+        rotulo->setText(titulo);
 }
 
 void MDIBravento::MostraPainel(int id)

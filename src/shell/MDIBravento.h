@@ -74,6 +74,8 @@ public:
     // run-wide switch is on.
     void RestauraTimerAutoSave();
     void MostraPainel(int id);
+    // The title shown in a docking pane's title bar.
+    void DefineTituloPainel(int id, const QString& titulo);
 
     // Hooks for the dialogs that belong to other parts of the program; tests
     // install them so that no modal dialog blocks.

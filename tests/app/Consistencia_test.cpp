@@ -8,7 +8,8 @@
 
 namespace {
 
-// A family whose screens find `achados` inconsistencies in one topic.
+// A family whose screens find `achados` inconsistencies in one topic; -1
+// stands for a check that could not run.
 class ContratoComAchados final : public AddIn_IEntDadProxy {
 public:
     explicit ContratoComAchados(int achados) : m_achados(achados) {}
@@ -19,11 +20,14 @@ public:
 private:
     std::unique_ptr<TInconsistencia> lista() const
     {
+        if (m_achados < 0)
+            return nullptr;
         auto l = std::make_unique<TInconsistencia>();
         for (int k = 0; k < m_achados; ++k)
             l->AddInconsistencia(QStringLiteral("Receitas: informe o preço do produto %1.").arg(k + 1));
-        if (m_achados > 0)
-            l->AddInconsistencia(QStringLiteral("Receitas"), QStringLiteral("12T."), 12, 1);
+        if (m_achados == 0)
+            l->AddInconsistencia(QStringLiteral("Todos os dados estão consistentes."), QString(), 0, 2);
+        l->AddInconsistencia(QStringLiteral("Receitas"), QStringLiteral("12"), 12, 1);
         return l;
     }
     int m_achados;
@@ -87,4 +91,22 @@ TEST_F(ConsistenciaTeste, EmVozAltaPerguntaComONumero)
     prompt->caixas.clear();
     EXPECT_FALSE(main->ConsisteTodasEntradaDeDados(QStringLiteral("Fechar")));
     EXPECT_TRUE(prompt->caixas.isEmpty());
+}
+
+// A check that could not run is never "consistent": silently it answers
+// false and leaves the pane alone; aloud the user decides.
+TEST_F(ConsistenciaTeste, VerificacaoQueNaoRodaNaoEConsistente)
+{
+    abre(-1);
+    EXPECT_FALSE(main->ConsisteEntradaDeDados(true, false));
+    EXPECT_FALSE(main->ConsisteEntradaDeDados(true, true));
+    EXPECT_EQ(janelas.relatorios, 0);
+    for (const auto& [resposta, esperado] : {std::pair{Resposta::Nao, false}, std::pair{Resposta::Sim, true}}) {
+        prompt->caixas.clear();
+        prompt->respostas.push_back(resposta);
+        EXPECT_EQ(main->ConsisteTodasEntradaDeDados(QStringLiteral("EXPORTAR")), esperado);
+        ASSERT_EQ(prompt->caixas.size(), 1);
+        EXPECT_EQ(prompt->caixas[0].texto, QStringLiteral("Não foi possível verificar a consistência dos dados de "
+                                                          "entrada.\n\nDeseja continuar assim mesmo?"));
+    }
 }

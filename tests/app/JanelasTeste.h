@@ -58,9 +58,10 @@ public:
     }
     void MostraAvisos() override { ++avisosMostrados; }
     void PlanilhaRecarregada() override { ++recargasPlanilha; }
-    bool MostraFormED(const QString& chave) override
+    bool MostraFormED(QWidget* tela, const QString& chave) override
     {
         telaED = chave;
+        janelaED = tela;
         return true;
     }
     void OrientacaoDefine(const QByteArray& rtf) override { orientacao = rtf; }
@@ -98,6 +99,7 @@ public:
     bool planilhaHabilitada = true;
     int recargasPlanilha = 0;
     QString telaED;
+    QWidget* janelaED = nullptr;
     QByteArray orientacao, exemplo;
     std::vector<std::pair<char, ComandoEdicao>> edicoes;
     int atualizacoesNavegador = 0;

@@ -1,5 +1,5 @@
 // The contract objects of both families: the factory, the shared main
-// object, and the operations that have no screens behind them yet.
+// object, and what they answer without an open plan.
 #include "dataentry/framework/clsEntDadProxy.h"
 #include "model/TDAOBravento.h"
 #include "platform/sheet/Workbook.h"
@@ -30,19 +30,18 @@ TEST(ContratoEntDad, AsDuasFamiliasLeemOMesmoObjetoPrincipal)
     EXPECT_EQ(uni.MainObject(), nullptr);
 }
 
-TEST(ContratoEntDad, SemTelasNaoHaFormularioNemInconsistencia)
+TEST(ContratoEntDad, SemPlanoAbertoNadaEVerificado)
 {
     for (const char* classe : {"AddUni_clsEntDadProxy", "AddSimp_clsEntDadProxy"}) {
         auto ed = CriaEntDadProxy(classe);
         ASSERT_NE(ed, nullptr);
-        EXPECT_EQ(ed->GetFormularioEntradaDeDados("ENTMOI"), nullptr);
-        EXPECT_EQ(ed->GetFormularioEntradaDeDados("ENTMOI", true), nullptr);
+        ed->SetMainObject(nullptr);
+        // A key the family does not know gives no screen.
+        EXPECT_EQ(ed->GetFormularioEntradaDeDados("NENHUMA"), nullptr);
+        // The current screen: none, so nothing found; all screens: not
+        // checked, which is never taken for consistent.
         EXPECT_EQ(ed->ConsisteED(true)->Count(), 0);
-        EXPECT_EQ(ed->ConsisteED(false)->Count(), 0);
-        EXPECT_EQ(ed->ConsisteTodasED()->Count(), 0);
-        bv::sheet::Workbook a, b;
-        EXPECT_FALSE(ed->AtualizaED(a, b));
-        EXPECT_FALSE(ed->PreparaPlanilhaED(a, b));
+        EXPECT_EQ(ed->ConsisteTodasED(), nullptr);
         ed->Free();
         ed->Free();
     }

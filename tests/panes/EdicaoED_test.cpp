@@ -85,3 +85,26 @@ TEST(HospedeiroEDRolagem, RolaEVoltaAoCantoAoRedimensionar)
     EXPECT_FALSE(host.pCanto()->isVisible());
     delete tela;
 }
+
+// The screens belong to their family: the host never destroys one, and one
+// the family released while hosted leaves the host empty, not dangling.
+TEST(HospedeiroEDPosse, TelaSobreviveAoHospedeiroEOHospedeiroATela)
+{
+    QWidget tela;
+    {
+        frmEdicaoED host;
+        host.resize(300, 200);
+        host.Hospeda(&tela, QStringLiteral("ENTMOI"));
+        EXPECT_EQ(tela.parentWidget(), &host);
+    }
+    EXPECT_EQ(tela.parentWidget(), nullptr);
+
+    frmEdicaoED host;
+    host.resize(300, 200);
+    auto* efemera = new QWidget;
+    host.Hospeda(efemera, QStringLiteral("ENTMOI"));
+    delete efemera;
+    EXPECT_EQ(host.Tela(), nullptr);
+    host.resize(320, 240);
+    host.Redimensiona();
+}

@@ -1,7 +1,9 @@
 #include "dataentry/framework/clsEntDadProxy.h"
 
 #include "app/TMain.h"
+#include "dataentry/framework/FormularioED.h"
 #include "dataentry/framework/mdlAnosPlanilha.h"
+#include "dataentry/framework/mdlConsistenciaED.h"
 #include "dataentry/framework/mdlEscondeLinhas.h"
 #include "dataentry/framework/mdlFormaPlanilha.h"
 #include "dataentry/framework/mdlZeraPeriodo.h"
@@ -46,6 +48,18 @@ template <typename Passo> bool todasPlanilhas(Workbook& wb, Passo passo)
 
 // --- both families -------------------------------------------------------------------
 
+clsEntDadProxyComum::clsEntDadProxyComum(const std::vector<TelaED>& telas, bool avisaChaveDesconhecida)
+    : m_registro(telas, avisaChaveDesconhecida)
+{
+}
+
+int clsEntDadProxyComum::PrimeiraPastaED() const
+{
+    TMain* m = MainObject();
+    const auto plano = m && m->PlanoAberto() ? m->Plano() : nullptr;
+    return plano && plano->Modelo() ? plano->Modelo()->EntradaDadosPasta() : 0;
+}
+
 bool clsEntDadProxyComum::PlanoAtual(Workbook*& wb, ProdutosPlano& prod, int& periodo) const
 {
     TMain* m = MainObject();
@@ -71,29 +85,32 @@ void clsEntDadProxyComum::MensagemEntradaDeDadosAtivada()
     m->EventoEdicao_Change();
 }
 
-QWidget* clsEntDadProxyComum::GetFormularioEntradaDeDados(const QString&, bool)
+IFormularioED* clsEntDadProxyComum::GetFormularioEntradaDeDados(const QString& P_key, bool P_Novo)
 {
-    return nullptr; // no screens in this family yet
+    FormularioED* f = m_registro.Cria(P_key, P_Novo);
+    if (f)
+        f->SetProxy(this);
+    return f;
 }
 
-bool clsEntDadProxyComum::AtualizaED(Workbook&, Workbook&)
+bool clsEntDadProxyComum::AtualizaED(Workbook& P_F1Ori, Workbook& P_F1Dest)
 {
-    return false;
+    return AtualizaPlanilhasED(P_F1Ori, P_F1Dest, PrimeiraPastaED());
 }
 
-bool clsEntDadProxyComum::PreparaPlanilhaED(Workbook&, Workbook&)
+bool clsEntDadProxyComum::PreparaPlanilhaED(Workbook& P_F1Ori, Workbook& P_F1Dest)
 {
-    return false;
+    return PrePlanAux(P_F1Ori, P_F1Dest, PrimeiraPastaED());
 }
 
 std::unique_ptr<TInconsistencia> clsEntDadProxyComum::ConsisteED(bool)
 {
-    return std::make_unique<TInconsistencia>();
+    return ConEntDad();
 }
 
 std::unique_ptr<TInconsistencia> clsEntDadProxyComum::ConsisteTodasED()
 {
-    return std::make_unique<TInconsistencia>();
+    return ConEntDadTodas(*this);
 }
 
 // --- detailed family ---------------------------------------------------------------------

@@ -1,16 +1,19 @@
 #pragma once
 // The two families of the data-entry contract: the detailed, monthly family
 // (AddUni_) and the simplified, yearly one (AddSimp_). Both reach the open
-// plan and its workbook through the shared main object. The screens do not
-// exist yet: no form is handed out and the checks find nothing.
+// plan and its workbook through the shared main object. Each object keeps
+// the registry of the screens its family handed out and releases them all in
+// Free.
+#include "dataentry/framework/RegistroFormulariosED.h"
 #include "model/AddIn_IEntDadProxy.h"
 
 struct ProdutosPlano;
 
 class clsEntDadProxyComum : public AddIn_IEntDadProxy {
 public:
+    clsEntDadProxyComum(const std::vector<TelaED>& telas, bool avisaChaveDesconhecida);
     void MensagemEntradaDeDadosAtivada() override;
-    QWidget* GetFormularioEntradaDeDados(const QString& P_key, bool P_Novo = false) override;
+    IFormularioED* GetFormularioEntradaDeDados(const QString& P_key, bool P_Novo = false) override;
     bool AtualizaED(bv::sheet::Workbook& P_F1Ori, bv::sheet::Workbook& P_F1Dest) override;
     bool PreparaPlanilhaED(bv::sheet::Workbook& P_F1Ori, bv::sheet::Workbook& P_F1Dest) override;
     std::unique_ptr<TInconsistencia> ConsisteED(bool P_ApenasAtual = false) override;
@@ -19,16 +22,24 @@ public:
     // cleared when the plan is reopened; nothing is done here.
     bool LimpaPlanilhasProdutos() override { return false; }
     bool EscondeColunas(bv::sheet::Workbook&, int) override { return true; }
-    void Free() override {}
+    // Releases every screen this object handed out; may run again.
+    void Free() override { m_registro.Libera(); }
+    RegistroFormulariosED& Registro() { return m_registro; }
 
 protected:
     // The open plan's workbook and counts; false when there is no plan or
     // its workbook holds no sheets (a plan without spreadsheet topics).
     bool PlanoAtual(bv::sheet::Workbook*& wb, ProdutosPlano& prod, int& periodo) const;
+    // The template's first data-entry sheet, or 0 without a plan.
+    int PrimeiraPastaED() const;
+
+private:
+    RegistroFormulariosED m_registro;
 };
 
 class AddUni_clsEntDadProxy : public clsEntDadProxyComum {
 public:
+    AddUni_clsEntDadProxy() : clsEntDadProxyComum(TelasDetalhado(), true) {}
     ~AddUni_clsEntDadProxy() override { Free(); }
     bool EscondeLinhasColunasNaoUsadas(bool P_EscondeProdutos = true,
                                        bool P_EscondeEmprestimos = true) override;
@@ -48,6 +59,7 @@ public:
 // hidden rows, so those operations change nothing.
 class AddSimp_clsEntDadProxy : public clsEntDadProxyComum {
 public:
+    AddSimp_clsEntDadProxy() : clsEntDadProxyComum(TelasSimplificado(), false) {}
     ~AddSimp_clsEntDadProxy() override { Free(); }
     bool EscondeLinhasColunasNaoUsadas(bool P_EscondeProdutos = true,
                                        bool P_EscondeEmprestimos = true) override;

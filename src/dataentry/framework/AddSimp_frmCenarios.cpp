@@ -1,0 +1,283 @@
+#include "dataentry/framework/AddSimp_frmCenarios.h"
+
+#include "dataentry/framework/mdlFormaPlanilha.h"
+#include "foundation/mdlRegional.h"
+#include "model/TInconsistencia.h"
+
+#include <QComboBox>
+#include <QEvent>
+#include <QGridLayout>
+#include <QGroupBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QTabBar>
+#include <QTimer>
+#include <QVBoxLayout>
+#include <cmath>
+#include <limits>
+
+using formaplanilha::protegido;
+
+namespace {
+
+const char* const Modulo = "EntCenarios";
+
+// Focus events of the percentage fields: select all on entry, tidy on exit.
+class FiltroCampo : public QObject {
+public:
+    FiltroCampo(QObject* pai, std::function<void()> aoSair) : QObject(pai), m_aoSair(std::move(aoSair)) {}
+    bool eventFilter(QObject* alvo, QEvent* e) override
+    {
+        if (e->type() == QEvent::FocusIn)
+            if (auto* campo = qobject_cast<QLineEdit*>(alvo))
+                QTimer::singleShot(0, campo, &QLineEdit::selectAll);
+        if (e->type() == QEvent::FocusOut)
+            m_aoSair();
+        return false;
+    }
+
+private:
+    std::function<void()> m_aoSair;
+};
+
+} // namespace
+
+AddSimp_frmCenarios::AddSimp_frmCenarios(QWidget* parent) : FormularioED(QStringLiteral("AddSimp_frmCenarios"), parent)
+{
+    DefineTamanhoMinimo(6630, 8385);
+
+    auto* grupoTexto = new QGroupBox(this);
+    grupoTexto->setObjectName(QStringLiteral("GroupBox1"));
+    auto* convite = new QLabel(QStringLiteral("Monte e avalie até dois cenários alternativos para o seu plano, "
+                                              "informando abaixo quanto cada item deve variar."),
+                               grupoTexto);
+    convite->setObjectName(QStringLiteral("Label4"));
+    convite->setWordWrap(true);
+    QFont negrito = convite->font();
+    negrito.setBold(true);
+    convite->setFont(negrito);
+    auto* explica = new QLabel(QStringLiteral("Cenários permitem realizar análises de sensibilidade e responder "
+                                              "perguntas do tipo: o que aconteceria com as projeções financeiras se "
+                                              "as receitas fossem 20% maiores que as informadas? E se os custos fixos "
+                                              "fossem 10% menores?"),
+                               grupoTexto);
+    explica->setObjectName(QStringLiteral("Label3"));
+    explica->setWordWrap(true);
+    auto* lt = new QVBoxLayout(grupoTexto);
+    lt->addWidget(convite);
+    lt->addWidget(explica);
+
+    m_abas = new QTabBar(this);
+    m_abas->setObjectName(QStringLiteral("tabED"));
+    m_abas->addTab(QStringLiteral("Cenário A"));
+    m_abas->addTab(QStringLiteral("Cenário B"));
+    m_abas->setExpanding(false);
+    m_abas->setDrawBase(true);
+    connect(m_abas, &QTabBar::currentChanged, this, [this](int aba) {
+        m_cenario = aba + 1;
+        AtuText(m_cenario);
+    });
+
+    auto* grupoItens = new QGroupBox(this);
+    grupoItens->setObjectName(QStringLiteral("GroupBox2"));
+    auto* grade = new QGridLayout(grupoItens);
+    grade->setHorizontalSpacing(10);
+    grade->setColumnStretch(4, 1);
+    for (int i = 0; i < Itens; ++i) {
+        Linha& l = m_linhas[std::size_t(i)];
+        l.recurso = new QLabel(QStringLiteral("Item de Análise de Sensibilidade"), grupoItens);
+        l.recurso->setObjectName(QStringLiteral("lblRecurso_%1").arg(i));
+        l.indice = new QLineEdit(grupoItens);
+        l.indice->setObjectName(QStringLiteral("txtIndice_%1").arg(i));
+        l.indice->setAlignment(Qt::AlignRight);
+        l.indice->setMaximumWidth(90);
+        l.recurso->setBuddy(l.indice);
+        auto* pct = new QLabel(QStringLiteral("%"), grupoItens);
+        l.direcao = new QComboBox(grupoItens);
+        l.direcao->setObjectName(QStringLiteral("cmbMaiorMenor_%1").arg(i));
+        l.direcao->addItems({QStringLiteral("Maior"), QStringLiteral("Menor")});
+        l.direcao->setCurrentIndex(0);
+        l.direcao->setVisible(false);
+        // Keeps the row's height when the list is hidden.
+        QSizePolicy sp = l.direcao->sizePolicy();
+        sp.setRetainSizeWhenHidden(true);
+        l.direcao->setSizePolicy(sp);
+        grade->addWidget(l.recurso, i, 0);
+        grade->addWidget(l.indice, i, 1);
+        grade->addWidget(pct, i, 2);
+        grade->addWidget(l.direcao, i, 3);
+
+        connect(l.indice, &QLineEdit::textChanged, this, [this, i](const QString& t) { campoAlterado(i, t); });
+        connect(l.indice, &QLineEdit::textEdited, this, [this] { AlteracaoDoUsuario(); });
+        l.indice->installEventFilter(new FiltroCampo(l.indice, [this, i] { campoDeixado(i); }));
+        connect(l.direcao, &QComboBox::currentIndexChanged, this, [this, i](int pos) {
+            if (!m_preenchendo && pos >= 0)
+                m_tabela[std::size_t(m_cenario - 1)][std::size_t(i)].direcao = pos;
+        });
+        connect(l.direcao, &QComboBox::activated, this, [this] { AlteracaoDoUsuario(); });
+    }
+
+    auto* raiz = new QVBoxLayout(this);
+    raiz->addWidget(grupoTexto);
+    raiz->addSpacing(6);
+    raiz->addWidget(m_abas);
+    raiz->addWidget(grupoItens);
+    raiz->addStretch(1);
+}
+
+void AddSimp_frmCenarios::campoAlterado(int i, const QString& texto)
+{
+    Linha& l = m_linhas[std::size_t(i)];
+    const bool visivel = !texto.trimmed().isEmpty();
+    l.direcao->setVisible(visivel);
+    QFont f = l.recurso->font();
+    f.setBold(visivel);
+    l.recurso->setFont(f);
+    if (!m_preenchendo)
+        m_tabela[std::size_t(m_cenario - 1)][std::size_t(i)].percentual = texto;
+}
+
+void AddSimp_frmCenarios::campoDeixado(int i)
+{
+    Linha& l = m_linhas[std::size_t(i)];
+    QString texto = l.indice->text().trimmed();
+    bool numero = false;
+    double v = LeNumeroUsuario(texto, &numero);
+    if (numero) {
+        if (v < 0) {
+            // A negative change is a reduction: the direction says so.
+            v = -v;
+            l.direcao->setCurrentIndex(1);
+        }
+        const double inteiro = std::nearbyint(v);
+        texto = inteiro == 0 ? QString() : FormataNumero(inteiro, 0, true);
+    }
+    if (texto != l.indice->text())
+        l.indice->setText(texto);
+}
+
+void AddSimp_frmCenarios::AtuText(int cenario)
+{
+    protegido(Modulo, "AtuText", [&] {
+        const auto& tabela = m_tabela[std::size_t(cenario - 1)];
+        for (int i = 0; i < Itens; ++i) {
+            const Entrada& e = tabela[std::size_t(i)];
+            Linha& l = m_linhas[std::size_t(i)];
+            // The field's own change handling shows the list and stores
+            // the same text back, exactly as typing would.
+            l.indice->setText(e.percentual);
+            m_preenchendo = true;
+            l.direcao->setCurrentIndex(e.direcao);
+            m_preenchendo = false;
+        }
+    });
+}
+
+void AddSimp_frmCenarios::MostraCenario(int cenario)
+{
+    m_cenario = cenario;
+    AtuText(cenario);
+}
+
+double AddSimp_frmCenarios::Multiplicador(const QString& percentual, int direcao)
+{
+    bool numero = false;
+    const double p = LeNumeroUsuario(percentual, &numero);
+    if (!numero)
+        return 1.0;
+    return direcao == 0 ? 1.0 + p / 100.0 : 1.0 - p / 100.0;
+}
+
+bool AddSimp_frmCenarios::LeDadosPlanilha()
+{
+    const bool ok = protegido(Modulo, "LeDadPla", [&] {
+        ArmazemED armazem;
+        const int b = linhaBase();
+        for (int i = 1; i <= Itens; ++i)
+            m_linhas[std::size_t(i - 1)].recurso->setText(armazem.Texto(b + i, 1) + QStringLiteral(":"));
+        for (int s = 1; s <= 2; ++s)
+            for (int i = 1; i <= Itens; ++i) {
+                Entrada& e = m_tabela[std::size_t(s - 1)][std::size_t(i - 1)];
+                const bv::sheet::Value v = armazem.Valor(b + i, s + 1);
+                if (v.isEmpty() || (v.isText() && v.text.trimmed().isEmpty())) {
+                    // No multiplier stored: no change.
+                    e = Entrada{};
+                    continue;
+                }
+                const double q = std::nearbyint(armazem.Numero(b + i, s + 1) * 100.0);
+                const double limitado = std::clamp(q, double(std::numeric_limits<qint16>::min()),
+                                                   double(std::numeric_limits<qint16>::max()));
+                const int n = int(limitado);
+                const int pct = n > 100 ? n - 100 : 100 - n;
+                e.percentual = pct == 0 ? QString() : FormataNumero(pct, 0, true);
+                e.direcao = n >= 100 ? 0 : 1;
+            }
+    });
+    m_cenario = 1;
+    AtuText(1);
+    ConcluiLeituraEscrita();
+    return ok;
+}
+
+bool AddSimp_frmCenarios::EscreveDadosPlanilha()
+{
+    const bool ok = protegido(Modulo, "EscDadPla", [&] {
+        ArmazemED armazem;
+        const int b = linhaBase();
+        for (int s = 1; s <= 2; ++s)
+            for (int i = 1; i <= Itens; ++i) {
+                const Entrada& e = m_tabela[std::size_t(s - 1)][std::size_t(i - 1)];
+                armazem.DefineNumero(b + i, s + 1, Multiplicador(e.percentual, e.direcao));
+            }
+        armazem.Conclui();
+    });
+    m_cenario = 1;
+    AtuText(1);
+    ConcluiLeituraEscrita();
+    return ok;
+}
+
+bool AddSimp_frmCenarios::ConsistenciaCompleta(bool, TInconsistencia* P_Inconsistencia)
+{
+    bool consistente = true;
+    const bool ok = protegido(Modulo, "Consistencia", [&] {
+        for (int s = 1; s <= 2; ++s) {
+            const QString aba = m_abas->tabText(s - 1);
+            for (int i = 0; i < Itens; ++i) {
+                const Entrada& e = m_tabela[std::size_t(s - 1)][std::size_t(i)];
+                const QString texto = e.percentual.trimmed();
+                if (texto.isEmpty())
+                    continue;
+                const QString item = m_linhas[std::size_t(i)].recurso->text();
+                bool numero = false;
+                const double p = LeNumeroUsuario(texto, &numero);
+                QString mensagem;
+                if (!numero)
+                    mensagem = aba + QStringLiteral(": valor inválido para '") + item + QStringLiteral("'.");
+                else if (e.direcao == 1 && p > 100)
+                    mensagem = aba + QStringLiteral(": '") + item +
+                               QStringLiteral("'. Impossível reduzir mais do que 100%.");
+                if (mensagem.isEmpty())
+                    continue;
+                consistente = false;
+                if (P_Inconsistencia)
+                    P_Inconsistencia->AddInconsistencia(mensagem);
+            }
+        }
+    });
+    return ok && consistente;
+}
+
+TelaED TelaCenarios(const QStringList& chaves, bool edUniversal)
+{
+    TelaED t;
+    t.chaves = chaves;
+    t.nomeFormulario = QStringLiteral("AddSimp_frmCenarios");
+    t.refresh = false;
+    t.cria = [] { return std::make_unique<AddSimp_frmCenarios>(); };
+    t.ajusta = [edUniversal](FormularioED& f) {
+        if (auto* c = dynamic_cast<AddSimp_frmCenarios*>(&f))
+            c->EDUniversal = edUniversal;
+    };
+    return t;
+}

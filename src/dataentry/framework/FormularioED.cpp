@@ -1,0 +1,162 @@
+#include "dataentry/framework/FormularioED.h"
+
+#include "app/TMain.h"
+#include "foundation/mdlPlanFunc.h"
+#include "foundation/mdlRegional.h"
+#include "model/AddIn_IEntDadProxy.h"
+#include "model/TPlano.h"
+
+#include <QGuiApplication>
+#include <QScreen>
+#include <algorithm>
+
+using bv::sheet::SheetError;
+using bv::sheet::Value;
+using bv::sheet::ValueType;
+
+// --- store ----------------------------------------------------------------------------
+
+ArmazemED::ArmazemED()
+{
+    TMain* m = MainObjectED();
+    m_wb = m && m->PlanilhaCarregada() ? m->Planilha() : nullptr;
+    if (!m_wb)
+        throw SheetError(SheetError::BadSheet, QStringLiteral("A pasta de trabalho do plano não está carregada."));
+    m_pasta = int(NumeroPlanilhaPorNome(*m_wb, QStringLiteral("EntradaDados")));
+    if (m_pasta < 1)
+        throw SheetError(SheetError::BadSheet,
+                         QStringLiteral("A pasta de trabalho do plano não tem a planilha \"EntradaDados\"."));
+}
+
+ArmazemED::~ArmazemED() = default;
+
+Value ArmazemED::Valor(int linha, int coluna) const
+{
+    return m_wb->value(m_pasta, linha, coluna);
+}
+
+double ArmazemED::Numero(int linha, int coluna) const
+{
+    const Value v = Valor(linha, coluna);
+    if (v.isNumber())
+        return v.number;
+    if (v.isBool())
+        return v.boolean ? 1 : 0;
+    if (v.isText()) {
+        bool ok = false;
+        const double d = LeNumeroUsuario(v.text, &ok);
+        return ok ? d : 0.0;
+    }
+    return 0.0;
+}
+
+QString ArmazemED::Texto(int linha, int coluna) const
+{
+    const Value v = Valor(linha, coluna);
+    switch (v.type) {
+    case ValueType::Empty: return QString();
+    case ValueType::Text: return v.text;
+    default: return m_wb->TextSRC(m_pasta, linha, coluna);
+    }
+}
+
+void ArmazemED::DefineValor(int linha, int coluna, const Value& valor)
+{
+    if (!m_lote)
+        m_lote.emplace(*m_wb);
+    if (!m_wb->hasFormula(m_pasta, linha, coluna) && m_wb->value(m_pasta, linha, coluna) == valor)
+        return;
+    m_wb->setValue(m_pasta, linha, coluna, valor);
+    m_alterou = true;
+}
+
+void ArmazemED::DefineTexto(int linha, int coluna, const QString& valor)
+{
+    DefineValor(linha, coluna, valor.isEmpty() ? Value::empty() : Value::fromText(valor));
+}
+
+void ArmazemED::DefineFormula(int linha, int coluna, const QString& formula)
+{
+    if (!m_lote)
+        m_lote.emplace(*m_wb);
+    if (m_wb->FormulaSRC(m_pasta, linha, coluna) == formula)
+        return;
+    m_wb->SetFormulaSRC(m_pasta, linha, coluna, formula);
+    m_alterou = true;
+}
+
+void ArmazemED::Limpa(int linha1, int coluna1, int linha2, int coluna2)
+{
+    if (!m_lote)
+        m_lote.emplace(*m_wb);
+    for (int r = linha1; r <= linha2 && !m_alterou; ++r)
+        for (int c = coluna1; c <= coluna2 && !m_alterou; ++c)
+            if (!m_wb->value(m_pasta, r, c).isEmpty() || m_wb->hasFormula(m_pasta, r, c))
+                m_alterou = true;
+    m_wb->clearRange(m_pasta, linha1, coluna1, linha2, coluna2, bv::sheet::ClearValues);
+}
+
+void ArmazemED::Conclui()
+{
+    m_lote.reset();
+    if (m_alterou)
+        if (TMain* m = MainObjectED())
+            m->EventoEdicao_Change();
+}
+
+// --- screen ----------------------------------------------------------------------------
+
+FormularioED::FormularioED(const QString& nomeFormulario, QWidget* parent) : QWidget(parent), m_nome(nomeFormulario)
+{
+    setObjectName(nomeFormulario);
+    setAttribute(Qt::WA_DeleteOnClose, false);
+}
+
+FormularioED::~FormularioED() = default;
+
+int FormularioED::Pixels(int twips)
+{
+    const QScreen* tela = QGuiApplication::primaryScreen();
+    const double dpi = tela ? tela->logicalDotsPerInchY() : 96.0;
+    return std::max(1, int(twips * dpi / 1440.0 + 0.5));
+}
+
+void FormularioED::DefineTamanhoMinimo(int alturaTwips, int larguraTwips)
+{
+    setMinimumSize(Pixels(larguraTwips), Pixels(alturaTwips));
+}
+
+TMain* FormularioED::Principal()
+{
+    return MainObjectED();
+}
+
+int FormularioED::PeriodoPlanejamento()
+{
+    TMain* m = Principal();
+    const auto plano = m && m->PlanoAberto() ? m->Plano() : nullptr;
+    return plano ? std::clamp<int>(plano->PeriodoPlanejamento(), 0, 4) : 4;
+}
+
+int FormularioED::QuantidadeProdutos()
+{
+    TMain* m = Principal();
+    const auto plano = m && m->PlanoAberto() ? m->Plano() : nullptr;
+    return plano ? std::clamp<int>(plano->QTDProdutos(), 0, 10) : 0;
+}
+
+void FormularioED::NotificaAlteracaoED()
+{
+    if (TMain* m = Principal())
+        m->AtualizaConsistenciaED();
+}
+
+void FormularioED::AlteracaoDoUsuario()
+{
+    if (!m_ativada) {
+        m_ativada = true;
+        if (m_proxy)
+            m_proxy->MensagemEntradaDeDadosAtivada();
+    }
+    NotificaAlteracaoED();
+}

@@ -1,0 +1,103 @@
+#pragma once
+// The common base of the data-entry screens of both families, and the store
+// they read and write.
+//
+// A screen is a widget that the data-entry host embeds. It keeps the
+// contract object that handed it out (`Proxy`), knows its minimum size (the
+// host shows scroll bars below it), and tells the application about the
+// user's changes: every change restarts the on-the-fly consistency check,
+// and the first one after a read or a write reports the screen as activated,
+// which marks the plan modified. Merely looking at a screen marks nothing.
+#include "model/IFormularioED.h"
+#include "platform/sheet/Workbook.h"
+
+#include <QWidget>
+#include <optional>
+
+class TMain;
+
+// The sheet "EntradaDados" of the plan workbook, addressed by value. Reads
+// never change anything. Writes are gathered into one recalculation and
+// compared with what the cell held, so that `Conclui` marks the plan
+// modified only when a stored value really changed. The workbook's current
+// sheet is never changed.
+class ArmazemED {
+public:
+    // Throws bv::sheet::SheetError when no plan workbook is loaded or it
+    // has no sheet "EntradaDados".
+    ArmazemED();
+    ~ArmazemED();
+    ArmazemED(const ArmazemED&) = delete;
+    ArmazemED& operator=(const ArmazemED&) = delete;
+
+    bv::sheet::Workbook& Planilha() { return *m_wb; }
+    int Pasta() const { return m_pasta; }
+
+    // --- reading
+    bv::sheet::Value Valor(int linha, int coluna) const;
+    // The number stored in a cell; a blank cell (or a text that is not a
+    // number) reads as 0.
+    double Numero(int linha, int coluna) const;
+    // The cell as text: a text as stored, a number in the user's format
+    // without grouping, a blank as "".
+    QString Texto(int linha, int coluna) const;
+
+    // --- writing
+    void DefineValor(int linha, int coluna, const bv::sheet::Value& valor);
+    void DefineNumero(int linha, int coluna, double valor) { DefineValor(linha, coluna, bv::sheet::Value::fromNumber(valor)); }
+    // A text is stored as a text, whatever it looks like ("007", "=1+1").
+    void DefineTexto(int linha, int coluna, const QString& valor);
+    // A formula, written without the leading "=".
+    void DefineFormula(int linha, int coluna, const QString& formula);
+    void Limpa(int linha1, int coluna1, int linha2, int coluna2);
+    bool Alterou() const { return m_alterou; }
+
+    // Ends the batch (one recalculation) and, when anything changed, has the
+    // application mark the workbook topic and the plan modified.
+    void Conclui();
+
+private:
+    bv::sheet::Workbook* m_wb = nullptr;
+    int m_pasta = -1;
+    std::optional<bv::sheet::BatchUpdate> m_lote;
+    bool m_alterou = false;
+};
+
+class FormularioED : public QWidget, public IFormularioED {
+    Q_OBJECT
+public:
+    explicit FormularioED(const QString& nomeFormulario, QWidget* parent = nullptr);
+    ~FormularioED() override;
+
+    QString NomeFormulario() const override { return m_nome; }
+    QWidget* Janela() override { return this; }
+    void SetProxy(AddIn_IEntDadProxy* P_Proxy) override { m_proxy = P_Proxy; }
+    AddIn_IEntDadProxy* Proxy() const override { return m_proxy; }
+
+    // The smallest size the screen accepts, in twips (height first).
+    void DefineTamanhoMinimo(int alturaTwips, int larguraTwips);
+    static int Pixels(int twips);
+
+    // The shared main object, the open plan's planning period (0 to 4).
+    static TMain* Principal();
+    static int PeriodoPlanejamento();
+    static int QuantidadeProdutos();
+
+    // A value of the screen changed by the user (typed, pasted, an option
+    // clicked): the on-the-fly check restarts and, the first time since the
+    // screen was read or written, the screen reports its activation.
+    void AlteracaoDoUsuario();
+    // A value changed without the user (a total recomputed): only the check
+    // restarts.
+    static void NotificaAlteracaoED();
+
+protected:
+    // Screens call it at the end of a read and of a write: the next user
+    // change reports the activation again.
+    void ConcluiLeituraEscrita() { m_ativada = false; }
+
+private:
+    QString m_nome;
+    AddIn_IEntDadProxy* m_proxy = nullptr;
+    bool m_ativada = false;
+};

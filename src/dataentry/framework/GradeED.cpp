@@ -1,0 +1,131 @@
+#include "dataentry/framework/GradeED.h"
+
+#include "app/TMain.h"
+#include "dataentry/framework/mdlValidacaoED.h"
+#include "foundation/mdlPlanFunc.h"
+#include "model/AddIn_IEntDadProxy.h"
+#include "platform/sheet/EngineAccess.h"
+#include "platform/sheet/GridView.h"
+
+#include <QTableView>
+#include <QVBoxLayout>
+
+using bv::sheet::RangePos;
+
+GradeED::GradeED(QWidget* parent)
+    : QWidget(parent), m_pasta(std::make_unique<bv::sheet::Workbook>()),
+      m_acesso(std::make_unique<bv::sheet::EngineWorkbookAccess>(*m_pasta)), m_grade(new bv::sheet::GridView(this))
+{
+    auto* l = new QVBoxLayout(this);
+    l->setContentsMargins(0, 0, 0, 0);
+    l->addWidget(m_grade);
+    m_pasta->SetSheetName(1, QStringLiteral("Planilha1"));
+    m_pasta->setSheetProtected(1, true);
+    m_pasta->setShowGridlines(1, true);
+    m_grade->setWorkbook(m_acesso.get());
+    m_grade->setSheetTabsVisible(false);
+    setFocusProxy(m_grade);
+
+    // Every edit start pauses the on-the-fly check; a locked cell is refused
+    // by the grid itself, with a beep, before this signal.
+    connect(m_grade, &bv::sheet::GridView::editStarting, this, [](int, int, bool&) {
+        if (TMain* m = MainObjectED())
+            m->PausaConsistenciaED();
+    });
+    connect(m_grade, &bv::sheet::GridView::editEnding, this, [](int, int, QString& texto) {
+        QVariant v(texto);
+        LimpaTabulacoes(v);
+        texto = v.toString();
+    });
+    connect(m_grade, &bv::sheet::GridView::keyDown, this,
+            [this](int& tecla, Qt::KeyboardModifiers& modificadores) {
+                TeclaPlanilhaED(*m_grade, tecla, modificadores);
+            });
+    connect(m_grade, &bv::sheet::GridView::topLeftChanged, this, &GradeED::voltaAoCanto);
+    connect(m_grade, &bv::sheet::GridView::recalcFinished, this, &GradeED::recalculada);
+    connect(m_grade, &bv::sheet::GridView::modified, this, &GradeED::alteradaPeloUsuario);
+    connect(m_grade, &bv::sheet::GridView::focusIn, this, &GradeED::focoRecebido);
+    connect(m_grade, &bv::sheet::GridView::focusOut, this, &GradeED::focoPerdido);
+}
+
+GradeED::~GradeED()
+{
+    // The view goes before the workbook it shows.
+    delete m_grade;
+    m_grade = nullptr;
+}
+
+void GradeED::voltaAoCanto(int linha, int coluna)
+{
+    if (m_rolagem == Rolagem::Livre)
+        return;
+    if (linha != 1)
+        m_grade->setTopRow(1);
+    if (m_rolagem == Rolagem::Nenhuma && coluna != 1)
+        m_grade->setLeftColumn(1);
+}
+
+void GradeED::DefineExtensao(int linhas, int colunas, int planilha)
+{
+    while (m_pasta->NumSheets() < planilha) {
+        m_pasta->InsertSheets(m_pasta->NumSheets() + 1);
+        m_pasta->setSheetProtected(m_pasta->NumSheets(), true);
+    }
+    const int antes = m_pasta->Sheet();
+    m_pasta->SetSheet(planilha);
+    m_pasta->SetMaxRow(linhas);
+    m_pasta->SetMaxCol(colunas);
+    m_pasta->SetSheet(antes);
+}
+
+void GradeED::DefineTituloColuna(int coluna, const QString& titulo, int planilha)
+{
+    const int antes = m_pasta->Sheet();
+    m_pasta->SetSheet(planilha);
+    m_pasta->SetColText(coluna, titulo);
+    m_pasta->SetSheet(antes);
+}
+
+void GradeED::DefineLarguraColuna(int primeira, int ultima, double caracteres, int planilha)
+{
+    m_pasta->setColWidth(planilha, primeira, ultima, caracteres);
+}
+
+void GradeED::DefineFormato(int linha1, int coluna1, int linha2, int coluna2, const QString& formato,
+                            int planilha)
+{
+    m_pasta->setNumberFormat(planilha, RangePos{linha1, coluna1, linha2, coluna2}, formato);
+}
+
+void GradeED::Bloqueia(int linha1, int coluna1, int linha2, int coluna2, bool bloqueado, int planilha)
+{
+    m_pasta->modifyStyle(planilha, RangePos{linha1, coluna1, linha2, coluna2}, [bloqueado](bv::sheet::Style& s) {
+        s.locked = bloqueado;
+        s.fill = bloqueado ? QString::fromLatin1(CorBloqueada) : QString();
+    });
+}
+
+void GradeED::MostraAbas(bool mostrar)
+{
+    m_grade->setSheetTabsVisible(mostrar);
+}
+
+double GradeED::Numero(int linha, int coluna, int p) const
+{
+    return m_pasta->NumberSRC(planilha(p), linha, coluna);
+}
+
+QString GradeED::Texto(int linha, int coluna, int p) const
+{
+    return m_pasta->TextSRC(planilha(p), linha, coluna);
+}
+
+void GradeED::DefineNumero(int linha, int coluna, double valor, int p)
+{
+    m_pasta->SetNumberSRC(planilha(p), linha, coluna, valor);
+}
+
+void GradeED::DefineTexto(int linha, int coluna, const QString& valor, int p)
+{
+    m_pasta->setValue(planilha(p), linha, coluna, bv::sheet::Value::fromText(valor));
+}

@@ -1,0 +1,76 @@
+#pragma once
+// The grid of a data-entry screen: a workbook of its own (sheet 1 holds the
+// screen's rows; some screens use more sheets) shown in the grid widget,
+// with the behaviour every screen grid shares:
+//  - a locked cell refuses the edit with a beep, and every edit start
+//    pauses the on-the-fly consistency check;
+//  - the typed text loses tabs and line breaks before the grid takes it;
+//  - Ctrl+C, Ctrl+V, Ctrl+X and Delete act on the selection (TeclaPlanilhaED);
+//  - grids that must not scroll go back to their top-left corner.
+// The screen builds the grid's design (column headings, formats, computed
+// cells, extent) in code and listens to `recalculada` (values settled after
+// any change, the program's included) and `alteradaPeloUsuario` (a typed,
+// pasted, cut or cleared change).
+#include "platform/sheet/Workbook.h"
+
+#include <QWidget>
+#include <memory>
+
+namespace bv::sheet {
+class EngineWorkbookAccess;
+class GridView;
+} // namespace bv::sheet
+
+class GradeED : public QWidget {
+    Q_OBJECT
+public:
+    // How far a grid may scroll away from its top-left corner.
+    enum class Rolagem { Livre, SoHorizontal, Nenhuma };
+
+    explicit GradeED(QWidget* parent = nullptr);
+    ~GradeED() override;
+
+    bv::sheet::Workbook& Pasta() { return *m_pasta; }
+    const bv::sheet::Workbook& Pasta() const { return *m_pasta; }
+    bv::sheet::GridView& Grade() { return *m_grade; }
+
+    // --- design, on sheet 1 unless a sheet is given ---------------------------
+    // The rows and columns the grid shows (its MaxRow and MaxCol).
+    void DefineExtensao(int linhas, int colunas, int planilha = 1);
+    // Heading text of a column (shown in place of the letters).
+    void DefineTituloColuna(int coluna, const QString& titulo, int planilha = 1);
+    void DefineLarguraColuna(int primeira, int ultima, double caracteres, int planilha = 1);
+    void DefineFormato(int linha1, int coluna1, int linha2, int coluna2, const QString& formato,
+                       int planilha = 1);
+    // Locks (grey) or unlocks (white) a block; locked cells refuse edits.
+    void Bloqueia(int linha1, int coluna1, int linha2, int coluna2, bool bloqueado, int planilha = 1);
+    void DefineRolagem(Rolagem r) { m_rolagem = r; }
+    // Grids of one sheet hide the sheet tabs (the default).
+    void MostraAbas(bool mostrar);
+
+    // --- values (the current sheet unless a sheet is given) ------------------
+    double Numero(int linha, int coluna, int planilha = 0) const;
+    QString Texto(int linha, int coluna, int planilha = 0) const;
+    void DefineNumero(int linha, int coluna, double valor, int planilha = 0);
+    void DefineTexto(int linha, int coluna, const QString& valor, int planilha = 0);
+
+    // The grey of the blocks that follow the constant mode.
+    static constexpr const char* CorBloqueada = "#E3E3E3";
+
+signals:
+    // The grid's values settled after a change (typed or set by the program).
+    void recalculada();
+    // The user typed, pasted, cut or cleared cells.
+    void alteradaPeloUsuario();
+    void focoRecebido();
+    void focoPerdido();
+
+private:
+    int planilha(int p) const { return p > 0 ? p : m_pasta->Sheet(); }
+    void voltaAoCanto(int linha, int coluna);
+
+    std::unique_ptr<bv::sheet::Workbook> m_pasta;
+    std::unique_ptr<bv::sheet::EngineWorkbookAccess> m_acesso;
+    bv::sheet::GridView* m_grade;
+    Rolagem m_rolagem = Rolagem::Livre;
+};

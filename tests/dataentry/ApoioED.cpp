@@ -1,0 +1,81 @@
+#include "ApoioED.h"
+
+#include "dataentry/framework/clsEntDadProxy.h"
+#include "foundation/Pastas.h"
+#include "foundation/mdlPlanFunc.h"
+#include "foundation/mdlRegional.h"
+#include "model/TDAOBravento.h"
+#include "model/TPlano.h"
+
+#include <QLocale>
+
+void EDTeste::SetUp()
+{
+    DefineLocalUsuario(QLocale(QLocale::Portuguese, QLocale::Brazil));
+    InstalaEntradaDeDados();
+    AppTeste::SetUp();
+}
+
+void EDTeste::TearDown()
+{
+    if (main && main->PlanoAberto())
+        main->PlanoFechar();
+    AppTeste::TearDown();
+    DefineFabricaEntDad({});
+}
+
+void EDTeste::abre(const QString& modelo, int produtos, int periodo)
+{
+    TPropriedadesPlano p;
+    p.pasta = pasta.path();
+    p.arquivo = modelo + QStringLiteral(".plnx");
+    p.modelo = modelo;
+    p.dataInicioPlano = QDate(2031, 3, 1);
+    p.qtdProdutos = produtos;
+    p.periodo = periodo;
+    bv::db::Database bd = CriaArquivoPlano(p, PastaBin() + QStringLiteral("/PlanoX.mdb"));
+    ASSERT_TRUE(bd.isOpen());
+    bd.close();
+    ASSERT_TRUE(main->PlanoAbrirRecentFile(CaminhoNovoPlano(p.pasta, p.arquivo)));
+    ASSERT_TRUE(main->PlanoAberto());
+    ASSERT_TRUE(main->PlanilhaCarregada());
+}
+
+int EDTeste::pastaED() const
+{
+    return int(NumeroPlanilhaPorNome(*main->Planilha(), QStringLiteral("EntradaDados")));
+}
+
+bv::sheet::Value EDTeste::valorED(int linha, int coluna)
+{
+    return planilha().value(pastaED(), linha, coluna);
+}
+
+void EDTeste::defineED(int linha, int coluna, const bv::sheet::Value& v)
+{
+    planilha().setValue(pastaED(), linha, coluna, v);
+}
+
+long EDTeste::posicaoDaChave(const QString& chave) const
+{
+    TSumario* s = main->Sumario();
+    for (long k = 1; k <= s->Count(); ++k)
+        if (s->Item(k)->Classe() == QStringLiteral("E") &&
+            s->Item(k)->EntradaDadosKey().compare(chave, Qt::CaseInsensitive) == 0)
+            return k;
+    return 0;
+}
+
+IFormularioED* EDTeste::mostra(const QString& chave)
+{
+    const long p = posicaoDaChave(chave);
+    EXPECT_GT(p, 0) << chave.toStdString();
+    if (p <= 0 || !main->NavegadorMoverPara(int(p)))
+        return nullptr;
+    return tela(chave);
+}
+
+IFormularioED* EDTeste::tela(const QString& chave)
+{
+    return main->DaoBravento()->EntradasDeDados()->GetFormularioEntradaDeDados(chave, false);
+}

@@ -1,0 +1,34 @@
+#pragma once
+// Set-up of the data-entry tests: the application object with a plan of a
+// chosen template open (the real template database and workbook), the real
+// data-entry families installed, headless windows and a scripted prompt.
+// Screen tests reach the store ("EntradaDados") and their topic through it.
+#include "../app/ApoioApp.h"
+#include "model/TItemSumario.h"
+#include "platform/sheet/Workbook.h"
+
+class IFormularioED;
+
+class EDTeste : public AppTeste {
+protected:
+    void SetUp() override;
+    void TearDown() override;
+
+    // Creates and opens a plan of the template (2 products, period 4 unless
+    // given), with the Brazilian number format.
+    void abre(const QString& modelo = QStringLiteral("UNIVERSAL"), int produtos = 2, int periodo = 4);
+
+    bv::sheet::Workbook& planilha() { return *main->Planilha(); }
+    int pastaED() const;
+    // A cell of "EntradaDados" as stored.
+    bv::sheet::Value valorED(int linha, int coluna);
+    double numeroED(int linha, int coluna) { return valorED(linha, coluna).number; }
+    void defineED(int linha, int coluna, const bv::sheet::Value& v);
+
+    // The summary position of the first data-entry topic with the key (0 if none).
+    long posicaoDaChave(const QString& chave) const;
+    // Moves to the topic of a key: its screen is read and embedded.
+    IFormularioED* mostra(const QString& chave);
+    // The screen of a key as the contract hands it out.
+    IFormularioED* tela(const QString& chave);
+};
