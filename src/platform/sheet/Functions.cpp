@@ -8,7 +8,7 @@
 #include <QHash>
 #include <algorithm>
 #include <cmath>
-#include <cstdio>
+#include <type_traits>
 
 namespace bv::sheet {
 
@@ -95,6 +95,16 @@ RangeRef used(const EvalContext& ctx, RangeRef r)
     r.r2 = std::min(r.r2, ctx.usedRows(r.sheet));
     r.c2 = std::min(r.c2, ctx.usedCols(r.sheet));
     return r;
+}
+
+// Visits the stored cells of a range: f(row, col, value) answers false to
+// stop. Cells never written are empty and not visited, so a range naming
+// millions of cells costs what the sheet holds.
+template <typename F> bool storedCells(const EvalContext& ctx, const RangeRef& r, F&& f)
+{
+    return ctx.forEachStored(r, &f, [](void* state, int row, int col, const Value& v) {
+        return bool((*static_cast<std::remove_reference_t<F>*>(state))(row, col, v));
+    });
 }
 
 long long areaOf(const RangeRef& r)
@@ -214,20 +224,18 @@ bool forEachNumber(const EvalContext& ctx, Operand* a, int n, ErrorCode& err, F&
             err = ErrorCode::Ref;
             return false;
         }
-        const RangeRef r = used(ctx, o.ref);
-        for (int row = r.r1; row <= r.r2; ++row)
-            for (int col = r.c1; col <= r.c2; ++col) {
-                const Value* v = ctx.cell(r.sheet, row, col);
-                if (!v)
-                    continue;
-                if (v->isNumber())
-                    f(v->number, *v);
-                else if (v->isError()) {
-                    err = v->error;
-                    return false;
-                } else if (countAllInRefs)
-                    f(0.0, *v);
-            }
+        const bool whole = storedCells(ctx, o.ref, [&](int, int, const Value& v) {
+            if (v.isNumber())
+                f(v.number, v);
+            else if (v.isError()) {
+                err = v.error;
+                return false;
+            } else if (countAllInRefs && !v.isEmpty())
+                f(0.0, v);
+            return true;
+        });
+        if (!whole)
+            return false;
     }
     return true;
 }
@@ -286,13 +294,10 @@ Operand fnCount(const EvalContext& ctx, Operand* a, int n)
                 ++c;
             continue;
         }
-        const RangeRef r = used(ctx, o.ref);
-        for (int row = r.r1; row <= r.r2; ++row)
-            for (int col = r.c1; col <= r.c2; ++col) {
-                const Value* v = ctx.cell(r.sheet, row, col);
-                if (v && v->isNumber())
-                    ++c;
-            }
+        storedCells(ctx, o.ref, [&c](int, int, const Value& v) {
+            c += v.isNumber();
+            return true;
+        });
     }
     return Operand::number(double(c));
 }
@@ -308,13 +313,10 @@ Operand fnCountA(const EvalContext& ctx, Operand* a, int n)
             ++c;
             continue;
         }
-        const RangeRef r = used(ctx, o.ref);
-        for (int row = r.r1; row <= r.r2; ++row)
-            for (int col = r.c1; col <= r.c2; ++col) {
-                const Value* v = ctx.cell(r.sheet, row, col);
-                if (v && !v->isEmpty())
-                    ++c;
-            }
+        storedCells(ctx, o.ref, [&c](int, int, const Value& v) {
+            c += !v.isEmpty();
+            return true;
+        });
     }
     return Operand::number(double(c));
 }
@@ -323,15 +325,12 @@ Operand fnCountBlank(const EvalContext& ctx, Operand* a, int)
 {
     if (a[0].kind != Operand::Ref)
         return Operand::error(ErrorCode::Value);
-    const RangeRef r = used(ctx, a[0].ref);
-    long long c = areaOf(a[0].ref) - areaOf(r); // beyond the stored cells all is blank
-    for (int row = r.r1; row <= r.r2; ++row)
-        for (int col = r.c1; col <= r.c2; ++col) {
-            const Value* v = ctx.cell(r.sheet, row, col);
-            if (!v || v->isEmpty() || (v->isText() && v->text.isEmpty()))
-                ++c;
-        }
-    return Operand::number(double(c));
+    long long filled = 0; // every cell not stored is blank
+    storedCells(ctx, a[0].ref, [&filled](int, int, const Value& v) {
+        filled += !(v.isEmpty() || (v.isText() && v.text.isEmpty()));
+        return true;
+    });
+    return Operand::number(double(areaOf(a[0].ref) - filled));
 }
 
 constexpr double kMaxArrayCells = 1e6;
@@ -430,20 +429,21 @@ Operand andOr(const EvalContext& ctx, Operand* a, int n, bool isAnd)
             any = true;
             continue;
         }
-        const RangeRef r = used(ctx, o.ref);
-        for (int row = r.r1; row <= r.r2; ++row)
-            for (int col = r.c1; col <= r.c2; ++col) {
-                const Value* v = ctx.cell(r.sheet, row, col);
-                if (!v)
-                    continue;
-                if (v->isError())
-                    return Operand::error(v->error);
-                if (v->isNumber() || v->isBool()) {
-                    const bool b = v->isBool() ? v->boolean : v->number != 0;
-                    acc = isAnd ? (acc && b) : (acc || b);
-                    any = true;
-                }
+        ErrorCode err = ErrorCode::None;
+        storedCells(ctx, o.ref, [&](int, int, const Value& v) {
+            if (v.isError()) {
+                err = v.error;
+                return false;
             }
+            if (v.isNumber() || v.isBool()) {
+                const bool b = v.isBool() ? v.boolean : v.number != 0;
+                acc = isAnd ? (acc && b) : (acc || b);
+                any = true;
+            }
+            return true;
+        });
+        if (err != ErrorCode::None)
+            return Operand::error(err);
     }
     if (!any)
         return Operand::error(ErrorCode::Value);
@@ -1126,11 +1126,30 @@ Operand fnSumIf(const EvalContext& ctx, Operand* a, int n)
         s.r1 = a[2].ref.r1;
         s.c1 = a[2].ref.c1;
     }
+    double sum = 0;
+    if (!crit.matches(Value())) {
+        // only stored cells can match: walk those
+        ErrorCode err = ErrorCode::None;
+        storedCells(ctx, r, [&](int row, int col, const Value& c) {
+            if (!crit.matches(c))
+                return true;
+            const Value& v = cellOrEmpty(ctx, s.sheet, s.r1 + (row - r.r1), s.c1 + (col - r.c1));
+            if (v.isError()) {
+                err = v.error;
+                return false;
+            }
+            if (v.isNumber())
+                sum += v.number;
+            return true;
+        });
+        if (err != ErrorCode::None)
+            return Operand::error(err);
+        return result(sum);
+    }
     // rows and columns beyond both stored areas hold nothing to add
     RangeRef u = used(ctx, r);
     u.r2 = std::min(r.r2, std::max(u.r2, ctx.usedRows(s.sheet) - (s.r1 - r.r1)));
     u.c2 = std::min(r.c2, std::max(u.c2, ctx.usedCols(s.sheet) - (s.c1 - r.c1)));
-    double sum = 0;
     for (int row = r.r1; row <= u.r2; ++row)
         for (int col = r.c1; col <= u.c2; ++col)
             if (crit.matches(cellOrEmpty(ctx, r.sheet, row, col))) {
@@ -1148,12 +1167,16 @@ Operand fnCountIf(const EvalContext& ctx, Operand* a, int)
     if (a[0].kind != Operand::Ref)
         return Operand::error(ErrorCode::Value);
     const Criterion crit = makeCriterion(deref(ctx, a[1]));
-    const RangeRef r = used(ctx, a[0].ref);
-    long long c = crit.matches(Value()) ? areaOf(a[0].ref) - areaOf(r) : 0;
-    for (int row = r.r1; row <= r.r2; ++row)
-        for (int col = r.c1; col <= r.c2; ++col)
-            if (crit.matches(cellOrEmpty(ctx, r.sheet, row, col)))
-                ++c;
+    long long c = 0, filled = 0;
+    storedCells(ctx, a[0].ref, [&](int, int, const Value& v) {
+        if (!v.isEmpty()) {
+            ++filled;
+            c += crit.matches(v);
+        }
+        return true;
+    });
+    if (crit.matches(Value())) // the empty cells, stored or not
+        c += areaOf(a[0].ref) - filled;
     return Operand::number(double(c));
 }
 
@@ -1571,34 +1594,14 @@ bool evaluateNumeric(const CompiledFormula& f, const EvalContext& ctx, double& o
                     continue;
                 }
                 const Token& a = *area[i];
-                const int r2 = std::min(a.r2, ctx.usedRows(a.sheet));
-                const int c2 = std::min(a.c2, ctx.usedCols(a.sheet));
-                for (int row = a.r1; row <= r2; ++row) {
-                    const Value* first;
-                    int stored;
-                    std::size_t stride;
-                    if (ctx.rowValues(a.sheet, row, a.c1, first, stored, stride)) {
-                        const int n = std::min(stored, c2 - a.c1 + 1);
-                        const char* p = reinterpret_cast<const char*>(first);
-                        for (int k = 0; k < n; ++k, p += stride) {
-                            const Value* v = reinterpret_cast<const Value*>(p);
-                            if (v->isNumber())
-                                s += v->number;
-                            else if (v->isError())
-                                return false;
-                        }
-                        continue;
-                    }
-                    for (int col = a.c1; col <= c2; ++col) {
-                        const Value* v = ctx.cell(a.sheet, row, col);
-                        if (!v)
-                            continue;
-                        if (v->isNumber())
-                            s += v->number;
-                        else if (v->isError())
-                            return false;
-                    }
-                }
+                const bool numbers = storedCells(ctx, RangeRef{a.sheet, a.r1, a.c1, a.r2, a.c2},
+                                                 [&s](int, int, const Value& v) {
+                                                     if (v.isNumber())
+                                                         s += v.number;
+                                                     return !v.isError();
+                                                 });
+                if (!numbers)
+                    return false;
             }
             if (!std::isfinite(s))
                 return false;

@@ -49,17 +49,11 @@ public:
     // Bounds of the stored cells: every cell beyond them is empty.
     virtual int usedRows(std::uint32_t sheet) const = 0;
     virtual int usedCols(std::uint32_t sheet) const = 0;
-    // The stored cells of one row from `col` on, for reading a range
-    // without a call per cell: the first value, how many are stored and
-    // the distance in bytes from one to the next (cells beyond are empty).
-    // False when the context cannot tell; the caller then asks by cell.
-    virtual bool rowValues(std::uint32_t, int, int, const Value*& first, int& count, std::size_t& stride) const
-    {
-        first = nullptr;
-        count = 0;
-        stride = 0;
-        return false;
-    }
+    // Visits the stored cells of a range row by row (cells never written
+    // are empty and left out): visit(state, row, col, value) answers false
+    // to stop, and so does forEachStored then.
+    using StoredCellVisitor = bool (*)(void* state, int row, int col, const Value& v);
+    virtual bool forEachStored(const RangeRef& range, void* state, StoredCellVisitor visit) const = 0;
     // the cell whose formula is being evaluated (implicit intersection)
     int hostRow = 0;
     int hostCol = 0;

@@ -34,37 +34,53 @@ QString sheetMsg(int sheet) { return QStringLiteral("Planilha inexistente: %1").
 
 // ---------------------------------------------------------------- SheetData
 
-Cell& SheetData::cellForWrite(int row, int col)
+Cell& SheetData::cellForWrite(int row, int col, bool* added)
 {
-    if (std::size_t(row) > rows.size())
-        rows.resize(std::size_t(row));
-    auto& r = rows[std::size_t(row - 1)];
-    if (std::size_t(col) > r.size()) {
-        r.resize(std::size_t(col));
+    bool newRow = false, newCell = false;
+    Cell& c = rows.get(row, &newRow).get(col, &newCell);
+    if (newCell)
         widest = std::max(widest, col);
-    }
-    return r[std::size_t(col - 1)];
+    if (added)
+        *added = newRow || newCell;
+    return c;
 }
 
 int SheetData::lastRow() const
 {
-    for (std::size_t r = rows.size(); r > 0; --r)
-        for (const Cell& c : rows[r - 1])
+    int last = 0;
+    rows.forEachReverse([&](int r, const CellRow& cells) {
+        cells.forEach([&](int, const Cell& c) {
             if (!c.value.isEmpty() || c.formula >= 0)
-                return int(r);
-    return 0;
+                last = r;
+            return last == 0;
+        });
+        return last == 0;
+    });
+    return last;
 }
 
 int SheetData::lastCol() const
 {
     int last = 0;
-    for (const auto& r : rows)
-        for (std::size_t c = r.size(); c > std::size_t(last); --c)
-            if (!r[c - 1].value.isEmpty() || r[c - 1].formula >= 0) {
-                last = int(c);
-                break;
+    rows.forEach([&](int, const CellRow& cells) {
+        cells.forEachReverse([&](int c, const Cell& cell) {
+            if (c <= last)
+                return false;
+            if (!cell.value.isEmpty() || cell.formula >= 0) {
+                last = c;
+                return false;
             }
+            return true;
+        });
+    });
     return last;
+}
+
+std::size_t SheetData::storedCells() const
+{
+    std::size_t n = 0;
+    rows.forEach([&n](int, const CellRow& cells) { n += cells.slotCount(); });
+    return n;
 }
 
 // ---------------------------------------------------------------- Workbook
@@ -137,21 +153,13 @@ const Value* Workbook::cell(std::uint32_t sheet, int row, int col) const
     return c ? &c->value : nullptr;
 }
 
-bool Workbook::rowValues(std::uint32_t sheet, int row, int col, const Value*& first, int& count,
-                         std::size_t& stride) const
+bool Workbook::forEachStored(const RangeRef& range, void* state, StoredCellVisitor visit) const
 {
-    first = nullptr;
-    count = 0;
-    stride = sizeof(Cell);
-    const SheetData* s = sheetById(sheet);
-    if (!s || row < 1 || std::size_t(row) > s->rows.size() || col < 1)
+    const SheetData* s = sheetById(range.sheet);
+    if (!s)
         return true;
-    const auto& r = s->rows[std::size_t(row - 1)];
-    if (std::size_t(col) > r.size())
-        return true;
-    first = &r[std::size_t(col - 1)].value;
-    count = int(r.size()) - (col - 1);
-    return true;
+    return s->forEachStored(range.r1, range.c1, range.r2, range.c2,
+                            [&](int r, int c, const Cell& cell) { return visit(state, r, c, cell.value); });
 }
 
 bool Workbook::sheetExists(std::uint32_t sheet) const { return sheetById(sheet) != nullptr; }
@@ -159,7 +167,7 @@ bool Workbook::sheetExists(std::uint32_t sheet) const { return sheetById(sheet) 
 int Workbook::usedRows(std::uint32_t sheet) const
 {
     const SheetData* s = sheetById(sheet);
-    return s ? int(s->rows.size()) : 0;
+    return s ? s->storedRows() : 0;
 }
 
 int Workbook::usedCols(std::uint32_t sheet) const
@@ -262,10 +270,14 @@ void Workbook::DeleteSheets(int first, int count)
     for (int k = 0; k < count; ++k) {
         SheetData& s = *m_d.sheets[std::size_t(first - 1)];
         // the sheet's own formulas go away with it
-        for (std::size_t r = 0; r < s.rows.size(); ++r)
-            for (std::size_t c = 0; c < s.rows[r].size(); ++c)
-                if (s.rows[r][c].formula >= 0)
-                    removeFormula(s, int(r) + 1, int(c) + 1);
+        std::vector<CellPos> withFormulas;
+        s.forEachStored(1, 1, kMaxRows, kMaxCols, [&](int r, int c, const Cell& cell) {
+            if (cell.formula >= 0)
+                withFormulas.push_back({r, c});
+            return true;
+        });
+        for (const CellPos& p : withFormulas)
+            removeFormula(s, p.row, p.col);
         const std::uint32_t id = s.id;
         markAllDependentsOfSheet(id);
         m_d.deps.erase(id);
@@ -951,16 +963,15 @@ void Workbook::clearRange(int sheet, int row1, int col1, int row2, int col2, int
     if (col2 < col1)
         std::swap(col1, col2);
     BatchUpdate batch(*this);
-    const int lastR = std::min<int>(row2, int(s.rows.size()));
-    for (int r = row1; r <= lastR; ++r) {
-        const int lastC = std::min<int>(col2, int(s.rows[std::size_t(r - 1)].size()));
-        for (int c = col1; c <= lastC; ++c) {
+    // clearing stores nothing new, so the walk over the stored cells holds
+    s.rows.forEachIn(row1, row2, [&](int r, CellRow& cells) {
+        cells.forEachIn(col1, col2, [&](int c, Cell& cell) {
             if (clearType & ClearValues)
                 putValue(s, r, c, Value());
             if (clearType & ClearFormats)
-                s.rows[std::size_t(r - 1)][std::size_t(c - 1)].style = 0;
-        }
-    }
+                cell.style = 0;
+        });
+    });
     touch(sheet, row1, col1, row2, col2);
     if ((clearType & ClearFormats) && !m_silent)
         emit structureChanged(sheet);

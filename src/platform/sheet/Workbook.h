@@ -11,6 +11,7 @@
 #include "platform/sheet/CellRef.h"
 #include "platform/sheet/Formula.h"
 #include "platform/sheet/Functions.h"
+#include "platform/sheet/SparseVector.h"
 #include "platform/sheet/Style.h"
 #include "platform/sheet/Value.h"
 
@@ -76,14 +77,19 @@ struct Cell {
     bool blank() const { return value.isEmpty() && formula < 0 && style == 0; }
 };
 
+// The stored cells of one row, by column.
+using CellRow = SparseVector<Cell>;
+
 // One sheet's data. Read access is public for the grid widget and the
 // paginator; change it through the Workbook so that recalculation and
 // notifications follow.
 struct SheetData {
     std::uint32_t id = 0;
     QString name;
-    std::vector<std::vector<Cell>> rows; // rows[r-1][c-1]; rows grow on demand
-    int widest = 0;                      // longest row ever stored (an upper bound)
+    // Rows by number, cells by column; both hold only what was written, so
+    // memory follows the stored cells, not the positions they name.
+    SparseVector<CellRow> rows;
+    int widest = 0;                      // highest column ever stored (an upper bound)
     int maxRow = 0, maxCol = 0;          // designed extent; 0 = the used extent
     bool hidden = false;
     bool protectedSheet = false;
@@ -103,16 +109,26 @@ struct SheetData {
 
     const Cell* cell(int row, int col) const
     {
-        if (row < 1 || std::size_t(row) > rows.size())
-            return nullptr;
-        const auto& r = rows[std::size_t(row - 1)];
-        if (col < 1 || std::size_t(col) > r.size())
-            return nullptr;
-        return &r[std::size_t(col - 1)];
+        const CellRow* r = rows.find(row);
+        return r ? r->find(col) : nullptr;
     }
-    Cell& cellForWrite(int row, int col);
+    // The cell, stored from now on when it was not; `added` tells whether
+    // storage grew (references to other cells may then be stale).
+    Cell& cellForWrite(int row, int col, bool* added = nullptr);
     int lastRow() const;
     int lastCol() const;
+    // The highest row stored (every row beyond is empty).
+    int storedRows() const { return rows.lastIndex(); }
+    // How many cell slots the sheet holds: what its cells cost in memory.
+    std::size_t storedCells() const;
+    // Visits the stored cells of a rectangle row by row: f(row, col, cell),
+    // answering false to stop. f must not store new cells.
+    template <typename F> bool forEachStored(int row1, int col1, int row2, int col2, F&& f) const
+    {
+        return rows.forEachIn(row1, row2, [&](int r, const CellRow& cells) {
+            return cells.forEachIn(col1, col2, [&](int c, const Cell& cell) { return f(r, c, cell); });
+        });
+    }
 };
 
 class Workbook : public QObject, private EvalContext {
@@ -351,8 +367,7 @@ private:
     bool sheetExists(std::uint32_t sheet) const override;
     int usedRows(std::uint32_t sheet) const override;
     int usedCols(std::uint32_t sheet) const override;
-    bool rowValues(std::uint32_t sheet, int row, int col, const Value*& first, int& count,
-                   std::size_t& stride) const override;
+    bool forEachStored(const RangeRef& range, void* state, StoredCellVisitor visit) const override;
 
     SheetData& sheetRef(int sheet);
     const SheetData& sheetRef(int sheet) const;

@@ -392,25 +392,24 @@ QByteArray Workbook::saveToBytes() const
         out += si ? ",\n    {\n" : "\n    {\n";
         out += "      \"cells\": {";
         bool first = true;
-        for (std::size_t r = 0; r < s.rows.size(); ++r)
-            for (std::size_t c = 0; c < s.rows[r].size(); ++c) {
-                const Cell& cell = s.rows[r][c];
-                if (cell.blank())
-                    continue;
-                out += first ? "\n        " : ",\n        ";
-                first = false;
-                jsonString(out, cellAddress(int(r) + 1, int(c) + 1));
-                out += ": ";
-                Obj o(out);
-                if (cell.formula < 0 && cell.value.isError())
-                    o.str("e", errorText(cell.value.error));
-                if (cell.formula >= 0)
-                    o.str("f", decompileFormula(m_d.formulas[std::size_t(cell.formula)].code, s.id, names));
-                if (cell.style)
-                    o.num("s", cell.style);
-                writeValue(o, cell.value);
-                o.end();
-            }
+        s.forEachStored(1, 1, kMaxRows, kMaxCols, [&](int r, int c, const Cell& cell) {
+            if (cell.blank())
+                return true;
+            out += first ? "\n        " : ",\n        ";
+            first = false;
+            jsonString(out, cellAddress(r, c));
+            out += ": ";
+            Obj o(out);
+            if (cell.formula < 0 && cell.value.isError())
+                o.str("e", errorText(cell.value.error));
+            if (cell.formula >= 0)
+                o.str("f", decompileFormula(m_d.formulas[std::size_t(cell.formula)].code, s.id, names));
+            if (cell.style)
+                o.num("s", cell.style);
+            writeValue(o, cell.value);
+            o.end();
+            return true;
+        });
         out += first ? "}" : "\n      }";
         auto field = [&out](const char* k) {
             out += ",\n      \"";

@@ -4,6 +4,9 @@
 #include <QRandomGenerator>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
+#if defined(__GLIBC__)
+#include <malloc.h>
+#endif
 
 using namespace bv::sheet;
 
@@ -243,4 +246,114 @@ TEST(WorkbookFile, FilledFormulasLoadAsWritten)
     EXPECT_DOUBLE_EQ(hand.NumberSRC(1, 1, 3), 7);
     EXPECT_DOUBLE_EQ(hand.NumberSRC(1, 5, 3), 28);
     EXPECT_EQ(hand.FormulaSRC(1, 5, 3), "SUM(B$3:$B5)"); // each axis keeps its own marks
+}
+
+namespace {
+
+// Bytes the allocator hands out now (0 where it cannot tell).
+std::size_t allocatedBytes()
+{
+#if defined(__GLIBC__)
+    return mallinfo2().uordblks;
+#else
+    return 0;
+#endif
+}
+
+// A workbook file whose sheets hold the given cells ("XFD1", ...), each 1.
+QByteArray fileWithCells(const std::vector<QStringList>& sheets)
+{
+    QByteArray b = R"({"format": "bravento-workbook", "version": 1, "sheets": [)";
+    for (std::size_t i = 0; i < sheets.size(); ++i) {
+        b += i ? ", " : "";
+        b += "{\"name\": \"S" + QByteArray::number(qulonglong(i + 1)) + "\", \"cells\": {";
+        for (qsizetype k = 0; k < sheets[i].size(); ++k)
+            b += (k ? ", \"" : "\"") + sheets[i][k].toLatin1() + "\": {\"v\": 1}";
+        b += "}}";
+    }
+    return b + "]}";
+}
+
+struct SparseCase {
+    const char* what;
+    std::vector<QStringList> sheets;
+    std::size_t cells; // cells the file names
+};
+
+} // namespace
+
+// Memory follows the cells that exist, not the positions they name: a cell
+// in the last column of many rows, cells at both ends of a row, cells in
+// the last row of many sheets.
+class SparseStorage : public ::testing::TestWithParam<SparseCase> {};
+
+TEST_P(SparseStorage, MemoryFollowsTheStoredCells)
+{
+    const SparseCase& c = GetParam();
+    const QByteArray bytes = fileWithCells(c.sheets);
+    const std::size_t before = allocatedBytes();
+    {
+        Workbook wb;
+        wb.loadFromBytes(bytes);
+        std::size_t held = 0;
+        for (int s = 1; s <= wb.NumSheets(); ++s)
+            held += wb.sheetData(s).storedCells();
+        EXPECT_LE(held, 2 * c.cells + 64) << c.what;
+        EXPECT_EQ(wb.sheetData(1).lastCol(), kMaxCols);
+        // a few hundred bytes per cell at most, where each row reaching
+        // column XFD would otherwise take 16.384 cells
+        const std::size_t after = allocatedBytes();
+        EXPECT_LT(after > before ? after - before : 0, c.cells * 1024 + (1 << 20)) << c.what;
+    }
+}
+
+SparseCase lastColumnOnManyRows()
+{
+    QStringList cells;
+    for (int r = 1; r <= 2000; ++r)
+        cells << QString("XFD%1").arg(r);
+    return {"XFD on 2.000 rows", {cells}, 2000};
+}
+
+SparseCase bothEndsOfEachRow()
+{
+    QStringList cells;
+    for (int r = 1; r <= 2000; ++r)
+        cells << QString("A%1").arg(r) << QString("XFD%1").arg(r);
+    return {"A and XFD on 2.000 rows", {cells}, 4000};
+}
+
+SparseCase lastRowOfManySheets()
+{
+    std::vector<QStringList> sheets;
+    for (int s = 0; s < 20; ++s)
+        sheets.push_back({"A1", "XFD1048576"});
+    return {"A1 and the last cell of 20 sheets", sheets, 40};
+}
+
+INSTANTIATE_TEST_SUITE_P(WorkbookFile, SparseStorage,
+                         ::testing::Values(lastColumnOnManyRows(), bothEndsOfEachRow(), lastRowOfManySheets()));
+
+TEST(WorkbookFile, SparseCellsSaveAndComputeLikeDenseOnes)
+{
+    // cells far apart read, sum and save back exactly
+    Workbook wb;
+    wb.SetNumberRC(1, 1, 1);
+    wb.SetNumberRC(1, kMaxCols, 2);
+    wb.SetNumberRC(kMaxRows, 1, 4);
+    wb.SetNumberRC(5000, 300, 8);
+    wb.SetNumberRC(5000, 2, 16);
+    wb.InsertSheets(2, 1);
+    wb.SetFormulaSRC(2, 1, 1, "SUM(Planilha1!A1:XFD1048576)");
+    EXPECT_DOUBLE_EQ(wb.NumberSRC(2, 1, 1), 31);
+    wb.SetFormulaSRC(2, 1, 2, "COUNTBLANK(Planilha1!A1:B5000)");
+    EXPECT_DOUBLE_EQ(wb.NumberSRC(2, 1, 2), 2 * 5000 - 2);
+    EXPECT_EQ(wb.LastRow(), kMaxRows);
+    EXPECT_EQ(wb.LastCol(), kMaxCols);
+    Workbook back;
+    back.loadFromBytes(wb.saveToBytes());
+    EXPECT_DOUBLE_EQ(back.NumberRC(kMaxRows, 1), 4);
+    EXPECT_DOUBLE_EQ(back.NumberRC(1, kMaxCols), 2);
+    EXPECT_DOUBLE_EQ(back.NumberSRC(2, 1, 1), 31);
+    EXPECT_LT(back.sheetData(1).storedCells(), 100u);
 }
