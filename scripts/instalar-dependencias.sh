@@ -1,5 +1,6 @@
 #!/usr/bin/env bash
 # Instala os pacotes Debian de que a compilação, o programa e os testes precisam.
+# Com --fuzz, também o clang e o libFuzzer de que scripts/fuzz.sh precisa.
 # Idempotente: quando tudo já está instalado, termina em poucos segundos.
 set -euo pipefail
 
@@ -18,20 +19,27 @@ PACOTES=(
   python3-openpyxl
 )
 
-faltando=()
-for p in "${PACOTES[@]}"; do
-  if ! dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed"; then
-    faltando+=("$p")
-  fi
-done
+instala() {
+  local faltando=()
+  for p in "$@"; do
+    if ! dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed"; then
+      faltando+=("$p")
+    fi
+  done
+  [ ${#faltando[@]} -eq 0 ] && return 0
+  local sudo=""
+  if [ "$(id -u)" -ne 0 ]; then sudo="sudo"; fi
+  echo "Instalando: ${faltando[*]}"
+  export DEBIAN_FRONTEND=noninteractive
+  $sudo apt-get update -qq
+  $sudo apt-get install -y -qq --no-install-recommends "${faltando[@]}"
+}
 
-if [ ${#faltando[@]} -eq 0 ]; then
-  exit 0
+instala "${PACOTES[@]}"
+if [ "${1:-}" = "--fuzz" ]; then
+  instala clang
+  # O libFuzzer vem com os runtimes da versão do clang instalada
+  # (libclang-rt-14-dev no Debian 12).
+  versao="$(clang --version | sed -n 's/.*clang version \([0-9]*\).*/\1/p' | head -1)"
+  instala "libclang-rt-${versao}-dev"
 fi
-
-SUDO=""
-if [ "$(id -u)" -ne 0 ]; then SUDO="sudo"; fi
-echo "Instalando: ${faltando[*]}"
-export DEBIAN_FRONTEND=noninteractive
-$SUDO apt-get update -qq
-$SUDO apt-get install -y -qq --no-install-recommends "${faltando[@]}"

@@ -90,7 +90,7 @@ def textos_de_aprendizagem(fontes, linhas_por_modelo):
                     if ctx in textos:
                         raise ErroAjuda(f"{sec.origem}: texto do contexto {ctx} repetido")
                     titulo = sec.titulo.replace("{n}", str(i))
-                    corpo = [("titulo", titulo)] + [substitui(b, i) for b in bs]
+                    corpo = [("titulo1", titulo)] + [substitui(b, i) for b in bs]
                     textos[ctx] = marcacao.para_rtf(corpo)
         except marcacao.ErroMarcacao as e:
             raise ErroAjuda(str(e))

@@ -174,7 +174,7 @@ def blocos(linhas, origem="texto"):
 
 
 def textos_do_bloco(b):
-    if b[0] in ("titulo", "par"):
+    if b[0] in ("titulo1", "titulo", "par"):
         return [b[1]]
     if b[0] in ("lista", "numerada"):
         return list(b[1])
@@ -245,6 +245,8 @@ def texto_simples(bs):
 # --------------------------------------------------------------------- RTF
 
 def escapa_rtf(s):
+    # "R$" never ends a line apart from its value.
+    s = re.sub(r"R\$ (?=[\d−-])", "R$\u00a0", s)
     out = []
     for ch in s:
         c = ord(ch)
@@ -278,15 +280,38 @@ CABECALHO_RTF = ("{\\rtf1\\ansi\\ansicpg1252\\deff0\\uc1{\\fonttbl{\\f0\\fswiss\
                  "\\viewkind4\\pard\\f0\\fs20 ")
 
 
+def larguras_tabela(cab, corpo):
+    """Largura de cada coluna, em twips.
+
+    A tabela ocupa mais largura quanto mais colunas tiver; cada coluna
+    recebe uma parte proporcional ao seu texto, nunca menos do que a sua
+    palavra mais longa (valores como "R$ 1.668.924" não se partem).
+    """
+    n = len(cab)
+    total = LARGURA_TABELA if n <= 3 else min(9600, LARGURA_TABELA + 1200 * (n - 3))
+    por_caractere = 125  # twips por caractere de Arial 10 em negrito, com folga
+    minimos, pesos = [], []
+    for c in range(n):
+        textos = [texto_visivel(l[c]) for l in [cab] + corpo]
+        palavra = max(len(p) for t in textos for p in (t.replace("R$ ", "R$\u00a0").split() or [""]))
+        minimos.append(max(palavra, 3) * por_caractere + 160)
+        pesos.append(min(max(len(t) for t in textos), 45))
+    larguras = [max(m, total * p // sum(pesos)) for m, p in zip(minimos, pesos)]
+    folga = sum(l - m for l, m in zip(larguras, minimos))
+    if sum(larguras) > total and folga:
+        # Shrink only what lies above each column's minimum.
+        k = max(0.0, (total - sum(minimos)) / folga)
+        larguras = [m + int((l - m) * k) for l, m in zip(larguras, minimos)]
+    return larguras
+
+
+def texto_visivel(texto):
+    return "".join(p for _, p in trechos(texto))
+
+
 def tabela_rtf(cab, alinhamentos, corpo):
     n = len(cab)
-    # Largura de cada coluna proporcional ao texto mais longo que ela guarda.
-    pesos = []
-    for c in range(n):
-        maior = max(len(l[c]) for l in [cab] + corpo)
-        pesos.append(min(max(maior, 6), 60))
-    total = sum(pesos)
-    larguras = [max(700, LARGURA_TABELA * p // total) for p in pesos]
+    larguras = larguras_tabela(cab, corpo)
     partes = []
     for r, linha in enumerate([cab] + corpo):
         partes.append("\\trowd\\trgaph0\\trleft0")
@@ -315,7 +340,9 @@ def para_rtf(bs):
     partes = [CABECALHO_RTF]
     for b in bs:
         tipo = b[0]
-        if tipo == "titulo":
+        if tipo == "titulo1":
+            partes.append("\\pard\\sa160\\keepn{\\b\\fs28\\cf2 " + inline_rtf(b[1]) + "}\\par\n")
+        elif tipo == "titulo":
             partes.append("\\pard\\sb120\\sa80\\keepn{\\b\\fs22\\cf2 " + inline_rtf(b[1]) + "}\\par\n")
         elif tipo == "par":
             partes.append("\\pard\\sa120 " + inline_rtf(b[1]) + "\\par\n")

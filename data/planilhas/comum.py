@@ -36,6 +36,13 @@ class Estilo:
         self.tot = e.get(numFmt=MOEDA, bold=True, borda={"top": "thin"},
                          fill=CINZA)
         self.tot_pct = e.get(numFmt=PERCENT, bold=True, fill=CINZA)
+        # indicators that may read "n/d": right-aligned like the numbers
+        self.ind = e.get(numFmt=MOEDA, hAlign="right")
+        self.ind_pct = e.get(numFmt=PERCENT, hAlign="right")
+        self.ind_tot = e.get(numFmt=MOEDA, bold=True, borda={"top": "thin"},
+                             fill=CINZA, hAlign="right")
+        self.ind_tot_pct = e.get(numFmt=PERCENT, bold=True, fill=CINZA,
+                                 hAlign="right")
         self.destaque_rot = e.get(bold=True, borda={"top": "thin",
                                                     "bottom": "double"})
         self.destaque = e.get(numFmt=MOEDA, bold=True,
@@ -163,3 +170,23 @@ class ProjecaoBase:
         self.linha(r, rotulo,
                    lambda c: f"SUM({col_letra(c)}{r1}:{col_letra(c)}{r2})",
                    "todas", estilo or self.est.tot, rot or self.est.tot_rot)
+
+
+# Share of a year's profit that losses of earlier years may offset (the
+# 30 % limit of the real-profit regime).
+LIMITE_COMPENSACAO = 0.3
+ND = '"n/d"'
+
+
+def imposto_lucro(lair, aliquota, ini, comp, fim, anterior):
+    """Formulas of one yearly column of the profit tax with loss
+    carry-forward.  lair, aliquota: this column's profit before tax and
+    rate; ini, comp, fim: this column's cells of the loss open at the start
+    of the year, the loss offset and the loss open at the end; anterior: the
+    cell of the loss open at the end of the year before (None for year I).
+    Returns the formulas of (tax, ini, comp, fim)."""
+    abre = anterior or "0"
+    return (f"(MAX(0,{lair})-{comp})*{aliquota}",
+            abre,
+            f"MIN({ini},{LIMITE_COMPENSACAO}*MAX(0,{lair}))",
+            f"{ini}-{comp}+MAX(0,-{lair})")

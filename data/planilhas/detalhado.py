@@ -436,16 +436,61 @@ def impostos(pasta, est):
     pr.ref_linha(20, "Lucro antes dos impostos", DRE, 26)
     pr.linha(21, "Alíquota média sobre o lucro",
              lambda c: ed(162, 1 + ano_de(c)), "taxa", est.pct)
-    # assessed period by period on the profit of the period; no tax on a loss
-    pr.linha(22, "Impostos sobre o lucro",
-             lambda c: "MAX(0,{0}20)*{0}21".format(col_letra(c)),
-             rot=est.tot_rot, estilo=est.tot)
+    imposto_lucro(pr, 22, 20, lambda c: f"{col_letra(c)}21", 23, 24, 25)
     pr.secao(26, "Alíquotas sobre vendas")
     for p in range(1, NPROD + 1):
         pr.linha(26 + p, (f'{ed(238 + p, 1)}&""',),
                  lambda c, p=p: ed(163 + p, 1 + ano_de(c)), "taxa", est.pct)
     pr.fim(36)
     return pr
+
+
+def imposto_lucro(pr, r_imp, r_lair, aliquota, r_ini, r_comp, r_fim,
+                  fator=None):
+    """Profit tax in row r_imp on the profit before tax of row r_lair, with
+    the loss carry-forward in rows r_ini (losses of earlier years still open
+    at the start of the year), r_comp (the part offset against the year's
+    profit, at most 30 % of it) and r_fim (losses open at the end).  The
+    year is the period of assessment: year I's months accrue the tax on the
+    result accumulated since month 1, so a month after a loss gives back
+    tax accrued before it and the months add up to the year's tax.
+    aliquota(c) is the rate of period column c; fator, a multiplier of the
+    tax (the scenarios' item)."""
+    sh, est, L = pr.sh, pr.est, col_letra
+    vezes = f"*{fator}" if fator else ""
+
+    def acumulado(c):
+        return f"MAX(0,SUM($B{r_lair}:{L(c)}{r_lair}))*{aliquota(c)}"
+
+    def ano(c):
+        """Formulas of year column c (N or O..R)."""
+        anterior = None if c == N else f"{L(N if c == 15 else c - 1)}{r_fim}"
+        return comum.imposto_lucro(f"{L(c)}{r_lair}", aliquota(c),
+                                   f"{L(c)}{r_ini}", f"{L(c)}{r_comp}",
+                                   f"{L(c)}{r_fim}", anterior)
+
+    def imposto(c):
+        if c > 13:
+            return f"{ano(c)[0]}{vezes}"
+        if c == 2:
+            return f"{acumulado(2)}{vezes}"
+        return f"({acumulado(c)}-{acumulado(c - 1)}){vezes}"
+    estilo = est.moeda if fator else est.tot
+    pr.linha(r_imp, "(-) Impostos sobre o lucro" if fator else
+             "Impostos sobre o lucro", imposto,
+             rot=None if fator else est.tot_rot, estilo=estilo)
+    # year I as a whole, like the later years (the months add up to it)
+    sh.formula(r_imp, N, f"{ano(N)[0]}{vezes}", estilo)
+    rotulos = {r_ini: "Prejuízos fiscais de anos anteriores a compensar",
+               r_comp: "(-) Compensação de prejuízos (até 30% do lucro)",
+               r_fim: "Prejuízos fiscais a compensar no fim do ano"}
+    # the losses are a matter of whole years: the month columns stay empty
+    for k, r in enumerate((r_ini, r_comp, r_fim), 1):
+        pr.rotulo(r, rotulos[r])
+        for c in [N] + ANOS:
+            sh.formula(r, c, ano(c)[k], est.moeda)
+    sh.formula(r_comp, S, total_periodo(r_comp), est.moeda)
+    sh.formula(r_fim, S, ultimo_periodo(r_fim), est.moeda)
 
 
 # Investments: item columns, then two period blocks side by side.
@@ -512,18 +557,24 @@ def investimentos(pasta, est):
             [f"{col_letra(a1)}{r}"] +
             [f"IF({PERIODO}>={k},{col_letra(c)}{r},0)"
              for k, c in enumerate(anos, 1)]), est.moeda)
-        # straight-line depreciation from the month of purchase, monthly
-        # quota value*rate/12, never more than the value in total:
-        # accumulated up to month m = MIN(value, quota*MAX(0, m-H+1))
-        def acum(m):
-            return f"MIN($E{r},$E{r}*$F{r}/12*MAX(0,{m}-$H{r}+1))"
+        # straight-line depreciation from the month of purchase of the cost
+        # net of the tax credit recovered on it, base = value*(1-credit), at
+        # base*rate/12 a month and never more than the base in total: the
+        # share of the base written off up to month m is
+        # MIN(1, rate/12*MAX(0, m-H+1)), and a period's depreciation is the
+        # base times the growth of that share over the period
+        def parte(m):
+            return f"MIN(1,$F{r}/12*MAX(0,{m}-$H{r}+1))"
+
+        def periodo(m0, m1):
+            return f"$E{r}*(1-$G{r})*({parte(m1)}-{parte(m0)})"
         meses, a1, anos, tot = inv_colunas(DP0)
         for k, c in enumerate(meses, 1):
-            sh.formula(r, c, f"{acum(k)}-{acum(k - 1)}", est.moeda)
+            sh.formula(r, c, periodo(k - 1, k), est.moeda)
         sh.formula(r, a1, f"SUM({col_letra(meses[0])}{r}:"
                           f"{col_letra(meses[-1])}{r})", est.moeda)
         for y, c in enumerate(anos, 2):
-            sh.formula(r, c, f"{acum(12 * y)}-{acum(12 * (y - 1))}", est.moeda)
+            sh.formula(r, c, periodo(12 * (y - 1), 12 * y), est.moeda)
         sh.formula(r, tot, "+".join(
             [f"{col_letra(a1)}{r}"] +
             [f"IF({PERIODO}>={k},{col_letra(c)}{r},0)"
@@ -619,7 +670,8 @@ def financiamento(pasta, est):
     blocos = [(17, "Liberação dos recursos", 15, "soma"),
               (25, "Juros pagos", 9, "soma"),
               (33, "Amortização", 3, "soma"),
-              (41, "Saldo devedor ao final", 21, "saldo")]
+              (41, "Saldo devedor ao final", 21, "saldo"),
+              (49, "Juros e correção incorridos", 27, "soma")]
     for r0, titulo, base, modo in blocos:
         sh.valor(r0, 1, titulo, est.secao)
         for c in range(4, 10):
@@ -640,7 +692,7 @@ def financiamento(pasta, est):
                     f = ref(EMP, er, 13 + j)
                 sh.formula(r, k + 3, f, est.moeda)
             sh.formula(r, 9, f"SUM(D{r}:H{r})", est.tot)
-    sh.pagina("portrait", "A1:I47", "1:5", 1, 0)
+    sh.pagina("portrait", "A1:I55", "1:5", 1, 0)
     return sh
 
 
@@ -691,7 +743,8 @@ def resultados(pasta, est):
     pr.soma_linhas(21, "Lucro operacional", [("+", 13), ("-", 20)],
                    est.destaque, est.destaque_rot)
     pr.ref_linha(23, "Receitas não operacionais", REC, 29)
-    pr.ref_linha(24, "(-) Despesas financeiras (juros)", FC, 42)
+    pr.ref_linha(24, "(-) Despesas financeiras (juros e correção monetária)",
+                 FC, 49)
     pr.soma_linhas(25, "Resultado financeiro e não operacional",
                    [("+", 23), ("-", 24)])
     pr.soma_linhas(26, "Lucro antes dos impostos", [("+", 21), ("+", 25)],
@@ -704,12 +757,15 @@ def resultados(pasta, est):
              est.pct)
     pr.secao(31, "Indicadores")
     # break-even: the revenue whose contribution margin pays the fixed costs
+    # without a positive margin there is no break-even point, and without
+    # an investment no return on it: "n/d" (not available)
     pr.linha(32, "Ponto de equilíbrio (receita bruta)",
-             lambda c: "IF({0}14>0,{0}20/{0}14,0)".format(L(c)), "todas")
+             lambda c: "IF({0}14>0,{0}20/{0}14,{1})".format(L(c), comum.ND),
+             "todas", est.ind)
     pr.linha(33, "Rentabilidade (lucro líquido / investimento total)",
-             lambda c: "IF('{1}'!$B$34>0,{0}28/'{1}'!$B$34,0)".format(L(c),
-                                                                  FC),
-             "todas", est.pct)
+             lambda c: "IF('{1}'!$B$34>0,{0}28/'{1}'!$B$34,{2})".format(
+                 L(c), FC, comum.ND),
+             "todas", est.ind_pct)
     pr.fim(33)
     return pr
 
@@ -776,18 +832,20 @@ def fluxo_caixa(pasta, est):
             est.pct),
            (36, "Valor presente líquido (VPL) à taxa mínima",
             "NPV(B35,C47:G47)+B47", est.tot),
+           # no rate when no flow turns positive or the rate does not
+           # converge
            (37, "Taxa interna de retorno (TIR a.a.)",
-            "IF(AND(B47<0,MAX(C47:G47)>0),IRR(B47:G47,0.1),0)",
-            est.tot_pct),
+            f"IF(AND(B47<0,MAX(C47:G47)>0),IFERROR(IRR(B47:G47,0.1),{comum.ND}),"
+            f"{comum.ND})", est.ind_tot_pct),
            (38, "Payback (anos)",
             "IF(B34<=0,0,IF(C48>=B34,B34/C47,IF(D48>=B34,1+(B34-C48)/D47,"
             "IF(E48>=B34,2+(B34-D48)/E47,IF(F48>=B34,3+(B34-E48)/F47,"
             "IF(G48>=B34,4+(B34-F48)/G47,\"Acima do período\"))))))",
             est.tot),
            (39, "Ponto de equilíbrio - Ano I (receita bruta)",
-            f"'{DRE}'!N32", est.tot),
+            f"'{DRE}'!N32", est.ind_tot),
            (40, "Rentabilidade - Ano I",
-            f"IF(B34>0,'{DRE}'!N28/B34,0)", est.tot_pct)]
+            f"IF(B34>0,'{DRE}'!N28/B34,{comum.ND})", est.ind_tot_pct)]
     for r, t, f, s in rot:
         sh.valor(r, 1, t, est.rotulo)
         sh.formula(r, 2, f, s)
@@ -799,6 +857,10 @@ def fluxo_caixa(pasta, est):
     pr.linha(44, "Liberações (todos os empréstimos)", emprestimos_serie(16))
     pr.linha(45, "Saldo devedor (todos os empréstimos)",
              emprestimos_saldo(22), "saldo")
+    # the financial expense of the results: interest and correction of the
+    # period whether paid or added to the balance
+    pr.linha(49, "Juros e correção incorridos (todos os empréstimos)",
+             emprestimos_serie(28))
     sh.valor(46, 1, "Fluxo anual do projeto (ano 0 a ano V)", est.rotulo)
     sh.valor(47, 1, "Fluxo: lucro líquido + depreciação - ampliações",
              est.rotulo)
@@ -861,8 +923,10 @@ def cenario(pasta, est, idx):
              lambda c: f"{d(24, c)}*{m(8)}", "todas")
     pr.soma_linhas(19, "Lucro antes dos impostos",
                    [("+", 16), ("+", 17), ("-", 18)])
-    pr.linha(20, "(-) Impostos sobre o lucro",
-             lambda c: f"MAX(0,{L(c)}19)*{ref(IMP, 21, c)}*{m(9)}")
+    # the tax rule of the projection on the scenario's profit (rows 42-44
+    # hidden: the loss carry-forward)
+    imposto_lucro(pr, 20, 19, lambda c: ref(IMP, 21, c), 42, 43, 44, m(9))
+    sh.linhas_ocultas = [42, 43, 44]
     pr.soma_linhas(21, "Lucro líquido", [("+", 19), ("-", 20)],
                    est.destaque, est.destaque_rot)
     pr.linha(22, "Margem líquida (% da receita bruta)",
@@ -872,7 +936,7 @@ def cenario(pasta, est, idx):
     sh.valor(25, 1, "Investimento total", est.rotulo)
     sh.formula(25, 2, f"'{FC}'!B34*{m(10)}", est.tot)
     sh.valor(26, 1, "Rentabilidade - Ano I", est.rotulo)
-    sh.formula(26, 2, "IF(B25>0,N21/B25,0)", est.tot_pct)
+    sh.formula(26, 2, f"IF(B25>0,N21/B25,{comum.ND})", est.ind_tot_pct)
     sh.valor(27, 1, "Lucro líquido - Ano I na projeção original", est.rotulo)
     sh.formula(27, 2, f"'{DRE}'!N28", est.tot)
     sh.valor(28, 1, "Diferença do lucro líquido - Ano I", est.rotulo)
@@ -907,6 +971,8 @@ def entrada_dados(pasta, est):
     v(139, 1, "Terceiros (linhas 140 a 144)", est.ent_rot)
     v(146, 1, "V", est.ent_texto)                      # contractors' mode
     v(149, 1, "Sócios (linhas 150 a 154)", est.ent_rot)
+    for r in range(150, 155):                          # partners' quantity
+        v(r, 18, 1, est.ent_num)
     v(156, 1, "V", est.ent_texto)                      # partners' mode
     v(161, 1, "Impostos (linhas 162 a 173)", est.ent_rot)
     v(175, 1, "V", est.ent_texto)                      # taxes' mode
@@ -946,14 +1012,17 @@ def entrada_dados(pasta, est):
 
 def ed_emprestimos(pasta, est):
     """Series written by the loan schedule, never by a formula here: rows
-    4-8 amortisation, 10-14 interest, 16-20 releases, 22-26 balance of loans
-    1 to 5; column 2 before the plan's start, 3-14 months, 15-18 years."""
+    4-8 amortisation, 10-14 interest paid, 16-20 releases, 22-26 balance,
+    28-32 interest and correction incurred (paid or added to the balance)
+    of loans 1 to 5; column 2 before the plan's start, 3-14 months, 15-18
+    years."""
     sh = pasta.planilha(EMP)
     sh.protegida = False
     sh.largura(1, 26)
     sh.valor(1, 1, "Empréstimos - cronograma", est.titulo)
     for r0, t in ((3, "Amortização"), (9, "Juros pagos"),
-                  (15, "Liberação dos recursos"), (21, "Saldo devedor")):
+                  (15, "Liberação dos recursos"), (21, "Saldo devedor"),
+                  (27, "Juros e correção incorridos")):
         sh.valor(r0, 1, t, est.ent_rot)
         sh.valor(r0, 2, "Antes", est.cab)
         for k in range(1, 13):

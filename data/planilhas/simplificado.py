@@ -331,6 +331,11 @@ def fluxo_caixa(pasta, est):
         return (f"ROUND(SUM({col_letra(25)}{r1}:{col_letra(24 + c - 1)}{r2}),"
                 f"6)")
     pr.linha(30, "Saldo devedor do empréstimo", saldo, "saldo")
+    # hidden: the financial expense of the results, the interest of the
+    # year whether paid or added to the balance (grace without payment)
+    pr.linha(50, "Juros incorridos (pagos e incorporados ao saldo)",
+             lambda c: f"{L(c)}20+SUMIF($C${r1}:$C${r2},{c - 1},"
+                       f"$I${r1}:$I${r2})")
 
     pr.secao(33, "Indicadores de retorno do investimento")
     rot = [(34, "Investimento total", f"{ref(INV, 26, 2)}", est.tot),
@@ -338,17 +343,20 @@ def fluxo_caixa(pasta, est):
             est.pct),
            (36, "Valor presente líquido (VPL) à taxa mínima",
             "NPV(B35,C47:G47)+B47", est.tot),
+           # no rate when no flow turns positive or the rate does not
+           # converge
            (37, "Taxa interna de retorno (TIR a.a.)",
-            "IF(AND(B47<0,MAX(C47:G47)>0),IRR(B47:G47,0.1),0)", est.tot_pct),
+            f"IF(AND(B47<0,MAX(C47:G47)>0),IFERROR(IRR(B47:G47,0.1),{comum.ND}),"
+            f"{comum.ND})", est.ind_tot_pct),
            (38, "Payback (anos)",
             "IF(B34<=0,0,IF(C48>=B34,B34/C47,IF(D48>=B34,1+(B34-C48)/D47,"
             "IF(E48>=B34,2+(B34-D48)/E47,IF(F48>=B34,3+(B34-E48)/F47,"
             "IF(G48>=B34,4+(B34-F48)/G47,\"Acima do período\"))))))",
             est.tot),
            (39, "Ponto de equilíbrio - Ano I (receita)", f"'{DRE}'!B27",
-            est.tot),
+            est.ind_tot),
            (40, "Rentabilidade - Ano I",
-            f"IF(B34>0,'{DRE}'!B24/B34,0)", est.tot_pct)]
+            f"IF(B34>0,'{DRE}'!B24/B34,{comum.ND})", est.ind_tot_pct)]
     for r, t, f, s in rot:
         sh.valor(r, 1, t, est.rotulo)
         sh.formula(r, 2, f, s)
@@ -389,26 +397,55 @@ def resultados(pasta, est):
     pr.soma_linhas(16, "(-) Custos fixos", [("+", 12), ("+", 13), ("+", 15)])
     pr.soma_linhas(17, "Lucro operacional", [("+", 10), ("-", 16)],
                    est.destaque, est.destaque_rot)
-    pr.ref_linha(19, "(-) Despesas financeiras (juros)", FC, 20)
+    pr.ref_linha(19, "(-) Despesas financeiras (juros)", FC, 50)
     pr.soma_linhas(21, "Lucro antes dos impostos", [("+", 17), ("-", 19)],
                    est.destaque, est.destaque_rot)
     pr.linha(22, "Alíquota de impostos sobre o lucro",
              lambda c: ed(116, 2, True), "taxa", est.pct)
-    pr.linha(23, "(-) Impostos sobre o lucro",
-             lambda c: "MAX(0,{0}21)*{0}22".format(L(c)))
+    imposto_lucro(pr, 23, 21, lambda c: f"{L(c)}22", 31, 32, 33)
     pr.soma_linhas(24, "Lucro líquido", [("+", 21), ("-", 23)],
                    est.destaque, est.destaque_rot)
     pr.linha(25, "Margem líquida (% da receita bruta)",
              lambda c: "IF({0}6>0,{0}24/{0}6,0)".format(L(c)), "todas",
              est.pct)
     pr.secao(26, "Indicadores")
+    # without a positive margin there is no break-even point, and without
+    # an investment no return on it: "n/d" (not available)
     pr.linha(27, "Ponto de equilíbrio (receita bruta)",
-             lambda c: "IF({0}11>0,{0}16/{0}11,0)".format(L(c)), "todas")
+             lambda c: "IF({0}11>0,{0}16/{0}11,{1})".format(L(c), comum.ND),
+             "todas", est.ind)
     pr.linha(28, "Rentabilidade (lucro líquido / investimento total)",
-             lambda c: f"IF('{FC}'!$B$34>0,{L(c)}24/'{FC}'!$B$34,0)",
-             "todas", est.pct)
-    pr.fim(28)
+             lambda c: f"IF('{FC}'!$B$34>0,{L(c)}24/'{FC}'!$B$34,{comum.ND})",
+             "todas", est.ind_pct)
+    pr.secao(30, "Compensação de prejuízos fiscais")
+    pr.fim(33)
     return pr
+
+
+def imposto_lucro(pr, r_imp, r_lair, aliquota, r_ini, r_comp, r_fim,
+                  fator=None):
+    """Profit tax in row r_imp on the profit before tax of row r_lair, year
+    by year, with the loss carry-forward in rows r_ini (losses of earlier
+    years still open at the start of the year), r_comp (the part offset
+    against the year's profit, at most 30 % of it) and r_fim (losses open
+    at the end).  aliquota(c) is the rate of year column c; fator, a
+    multiplier of the tax (the scenarios' item)."""
+    sh, est, L = pr.sh, pr.est, col_letra
+    vezes = f"*{fator}" if fator else ""
+
+    def ano(c):
+        anterior = None if c == ANOS[0] else f"{L(c - 1)}{r_fim}"
+        return comum.imposto_lucro(f"{L(c)}{r_lair}", aliquota(c),
+                                   f"{L(c)}{r_ini}", f"{L(c)}{r_comp}",
+                                   f"{L(c)}{r_fim}", anterior)
+    pr.linha(r_imp, "(-) Impostos sobre o lucro",
+             lambda c: f"{ano(c)[0]}{vezes}")
+    rotulos = {r_ini: "Prejuízos fiscais de anos anteriores a compensar",
+               r_comp: "(-) Compensação de prejuízos (até 30% do lucro)",
+               r_fim: "Prejuízos fiscais a compensar no fim do ano"}
+    for k, (r, modo) in enumerate(((r_ini, "taxa"), (r_comp, "soma"),
+                                   (r_fim, "saldo")), 1):
+        pr.linha(r, rotulos[r], lambda c, k=k: ano(c)[k], modo)
 
 
 def cenario(pasta, est, idx):
@@ -445,8 +482,10 @@ def cenario(pasta, est, idx):
     pr.linha(17, "(-) Despesas financeiras",
              lambda c: f"{d(19, c)}*{m(7)}", "todas")
     pr.soma_linhas(18, "Lucro antes dos impostos", [("+", 16), ("-", 17)])
-    pr.linha(19, "(-) Impostos sobre o lucro",
-             lambda c: f"MAX(0,{L(c)}18)*{d(22, c)}*{m(8)}")
+    # the tax rule of the projection on the scenario's profit (rows 40-42
+    # hidden: the loss carry-forward)
+    imposto_lucro(pr, 19, 18, lambda c: d(22, c), 40, 41, 42, m(8))
+    sh.linhas_ocultas = [40, 41, 42]
     pr.soma_linhas(20, "Lucro líquido", [("+", 18), ("-", 19)],
                    est.destaque, est.destaque_rot)
     pr.linha(21, "Margem líquida (% da receita bruta)",
@@ -456,7 +495,7 @@ def cenario(pasta, est, idx):
     sh.valor(24, 1, "Investimento total", est.rotulo)
     sh.formula(24, 2, f"'{FC}'!B34*{m(9)}", est.tot)
     sh.valor(25, 1, "Rentabilidade - Ano I", est.rotulo)
-    sh.formula(25, 2, "IF(B24>0,B20/B24,0)", est.tot_pct)
+    sh.formula(25, 2, f"IF(B24>0,B20/B24,{comum.ND})", est.ind_tot_pct)
     sh.valor(26, 1, "Diferença do lucro líquido - Ano I", est.rotulo)
     sh.formula(26, 2, f"B20-'{DRE}'!B24", est.tot)
     pr.secao(28, "Variações do cenário")

@@ -16,7 +16,8 @@ import sys
 from pasta import col_numero
 
 FUNCOES = {"SUM", "IF", "MIN", "MAX", "AND", "OR", "NOT", "ABS", "ROUND",
-           "NPV", "IRR", "YEAR", "MONTH", "SUMPRODUCT", "ISNUMBER", "INT"}
+           "NPV", "IRR", "YEAR", "MONTH", "SUMPRODUCT", "ISNUMBER", "INT",
+           "IFERROR", "SUMIF"}
 
 PLANILHAS_DADOS = ("EntradaDados", "ED - Emprestimos")
 
@@ -411,6 +412,31 @@ class Avaliador:
                     return n
                 r = n
             raise Erro("#NUM!")
+        if nome == "IFERROR":
+            try:
+                v = self.escalar(self.ev(args[0]))
+            except Erro:
+                return self.ev(args[1])
+            if isinstance(v, float) and (math.isnan(v) or math.isinf(v)):
+                return self.ev(args[1])
+            return v
+        if nome == "SUMIF":
+            # numeric criterion only: the sum of the cells of the third
+            # range whose cell in the first equals it
+            crit = self.num(self.escalar(self.ev(args[1])))
+            faixa, somas = self.ev(args[0]), self.ev(args[2])
+            tot = 0.0
+            for i, linha in enumerate(faixa):
+                for j, x in enumerate(linha):
+                    if isinstance(x, (int, float)) and \
+                            not isinstance(x, bool) and float(x) == crit:
+                        y = somas[i][j]
+                        if isinstance(y, Erro):
+                            raise y
+                        if isinstance(y, (int, float)) and \
+                                not isinstance(y, bool):
+                            tot += float(y)
+            return tot
         if nome == "ISNUMBER":
             try:
                 v = self.escalar(self.ev(args[0]))

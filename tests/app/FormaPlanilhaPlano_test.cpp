@@ -4,11 +4,13 @@
 #include "app/Funcoes.h"
 #include "app/mdlPlanoNovo.h"
 #include "dataentry/framework/clsEntDadProxy.h"
+#include "dataentry/framework/mdlEmprestimos.h"
 #include "foundation/Pastas.h"
 #include "model/NovoPlano.h"
 #include "model/TDAOBravento.h"
 #include "model/TPlano.h"
 #include "platform/db/Database.h"
+#include "platform/sheet/DateSerial.h"
 #include "platform/sheet/Workbook.h"
 
 namespace {
@@ -141,6 +143,36 @@ TEST_F(FormaPlanilhaTeste, AtualPerPlanLimpaOsValoresAlemDoPeriodo)
     EXPECT_TRUE(AtualPerPlan(*main));
     EXPECT_EQ(wb->NumberSRC(ed, 112, 14), 2500);
     EXPECT_TRUE(wb->TextSRC(ed, 112, 16).isEmpty());
+}
+
+// The loan schedules follow the open plan: the period routine (run when a
+// plan opens and when its period changes) and the capital-structure
+// screen's recomputation place a loan by the plan's own start date and
+// planning period.
+TEST_F(FormaPlanilhaTeste, CronogramaDosEmprestimosSegueOPlanoAberto)
+{
+    ASSERT_TRUE(main->PlanoAbrirRecentFile(criaPlanoPeriodo(QStringLiteral("UNIVERSAL"), 1)));
+    bv::sheet::Workbook* wb = main->Planilha();
+    const int ed = folha(QStringLiteral("EntradaDados"));
+    const int emp = folha(QStringLiteral("ED - Emprestimos"));
+    // 12 000 dated on the plan's start, PRICE over 24 months at 0 %
+    const double emprestimo[] = {12000, bv::sheet::dateToSerial(QDate(2031, 3, 1)), 24, 0, 1, 0, 1, 0, 1};
+    for (int c = 2; c <= 10; ++c)
+        wb->SetNumberSRC(ed, 228, c, emprestimo[c - 2]);
+    wb->SetNumberSRC(ed, 225, 3, 1);
+    EXPECT_TRUE(AtualPerPlan(*main));
+    EXPECT_EQ(wb->NumberSRC(emp, 16, 3), 12000); // released in month 1
+    EXPECT_EQ(wb->NumberSRC(emp, 4, 4), 500);    // first instalment in month 2
+    EXPECT_EQ(wb->NumberSRC(emp, 4, 15), 6000);  // year II: twelve instalments
+    EXPECT_EQ(wb->NumberSRC(emp, 4, 16), 0);     // year III: beyond the period
+    // the screen's call takes the open plan's start, whatever the workbook's
+    // parameters sheet says
+    wb->SetNumberSRC(folha(QStringLiteral("Parâmetros")), 4, 2, bv::sheet::dateToSerial(QDate(2020, 1, 1)));
+    wb->SetNumberSRC(ed, 228, 2, 24000);
+    AtualizaDados_FinanciamentosInvestimentos();
+    EXPECT_EQ(wb->NumberSRC(emp, 16, 3), 24000);
+    EXPECT_EQ(wb->NumberSRC(emp, 4, 4), 1000);
+    EXPECT_TRUE(prompt->erros.isEmpty());
 }
 
 TEST_F(FormaPlanilhaTeste, PropriedadesComNovoPeriodoFormataAPastaEAtualizaParametros)

@@ -303,14 +303,22 @@ TEST(Conteudo, CatalogueListsEveryTopicAndOpensOnlyPagesAndShippedDocuments)
     }
 }
 
-TEST(Conteudo, TheFourStartPageDocumentsAreBuilt)
+TEST(Conteudo, EveryListedDocumentIsBuiltAsAPdf)
 {
-    for (const char* nome : {"Guia do Usuário.pdf", "Informacao sobre Roteiros.pdf", "Novidades da versão 10!.pdf",
-                             "FAQ - Perguntas e Dúvidas mais Frequentes.pdf"}) {
-        const QByteArray pdf = leArquivo(Programa + "/Documentacao/" + QString::fromUtf8(nome));
-        EXPECT_TRUE(pdf.startsWith("%PDF")) << nome;
-        EXPECT_GT(pdf.size(), 20000) << nome;
+    // documentos.csv: Fonte;Pdf;Tipo;Titulo, after comment lines and a header.
+    const QStringList linhas = QString::fromUtf8(leArquivo(Fontes + "/ajuda/documentacao/documentos.csv"))
+                                   .split(QLatin1Char('\n'), Qt::SkipEmptyParts);
+    int documentos = 0;
+    for (const QString& l : linhas) {
+        const QStringList c = l.trimmed().split(QLatin1Char(';'));
+        if (l.startsWith(QLatin1Char('#')) || c.size() != 4 || c[1] == QLatin1String("Pdf"))
+            continue;
+        ++documentos;
+        const QByteArray pdf = leArquivo(Programa + "/Documentacao/" + c[1]);
+        EXPECT_TRUE(pdf.startsWith("%PDF")) << c[1].toStdString();
+        EXPECT_GT(pdf.size(), 20000) << c[1].toStdString();
     }
+    EXPECT_GE(documentos, 4);
 }
 
 namespace {

@@ -185,13 +185,10 @@ TEST(ZeraPeriodo, DetalhadoLimpaSoOsAnosAlemDoPeriodo)
     PromptInstalado prompt;
     auto wb = abre("Detalhado.bwb");
     const int ed = folha(*wb, ED);
-    const int emp = folha(*wb, QStringLiteral("ED - Emprestimos"));
     const int linhas[] = {88, 105, 112, 131, 140, 154, 180, 200, 201};
     for (int r : linhas)
         for (int c = 2; c <= 18; ++c)
             wb->SetNumberSRC(ed, r, c, r * 100 + c);
-    wb->SetNumberSRC(emp, 4, 15, 7); // loan series: year II in column 15
-    wb->SetNumberSRC(emp, 4, 16, 8);
     wb->SetNumberSRC(ed, 6, 18, 1); // investments: years II-V in 18..21
     wb->SetNumberSRC(ed, 6, 19, 2);
     wb->SetNumberSRC(ed, 87, 57, 3);
@@ -203,8 +200,6 @@ TEST(ZeraPeriodo, DetalhadoLimpaSoOsAnosAlemDoPeriodo)
         for (int c = 15; c <= 17; ++c)
             EXPECT_TRUE(wb->TextSRC(ed, r, c).isEmpty()) << r << "," << c;
     }
-    EXPECT_EQ(wb->NumberSRC(emp, 4, 15), 7);
-    EXPECT_TRUE(wb->TextSRC(emp, 4, 16).isEmpty());
     EXPECT_EQ(wb->NumberSRC(ed, 6, 18), 1);
     EXPECT_TRUE(wb->TextSRC(ed, 6, 19).isEmpty());
     EXPECT_TRUE(wb->TextSRC(ed, 87, 57).isEmpty());

@@ -9,6 +9,7 @@
 #include "shell/sobre.h"
 
 #include <QAction>
+#include <QFileInfo>
 #include <QGroupBox>
 #include <QLabel>
 #include <QPushButton>
@@ -100,6 +101,21 @@ TEST(PainelTarefas, DocumentosEPaginasAbremOsEnderecosCertos)
     j.ExecutaAcao(504);
     EXPECT_EQ(s.arquivos.last(), QStringLiteral("/opt/bravento/Documentacao/Guia do Usuário.pdf"));
     EXPECT_EQ(s.enderecos.last(), produto + QStringLiteral("/?page_id=287"));
+}
+
+TEST(PainelTarefas, OsDocumentosQueOsBotoesAbremExistemNaPastaDoPrograma)
+{
+    // The build makes these PDFs from data/ajuda/documentacao; a name that
+    // drifts on either side leaves a button that opens nothing.
+    ServicosGravados s;
+    Servicos().PastaPrograma = [] { return QStringLiteral(BV_PROGRAM_DIR); };
+    MDIBravento j;
+    for (const char* nome : {"bManual", "bRoteiros", "bNovidades", "bFAQ"})
+        j.PainelTarefas()->Botao(QLatin1String(nome))->click();
+    j.ExecutaAcao(501);
+    ASSERT_EQ(s.arquivos.size(), 5);
+    for (const QString& arquivo : s.arquivos)
+        EXPECT_TRUE(QFileInfo::exists(arquivo)) << arquivo.toStdString();
 }
 
 TEST(Sobre, ExibirCreditosAumentaACaixaEANovaCaixaVoltaPequena)

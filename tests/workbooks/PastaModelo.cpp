@@ -1,10 +1,12 @@
 #include "PastaModelo.h"
 
 #include "dataentry/framework/mdlAnosPlanilha.h"
+#include "dataentry/framework/mdlEmprestimos.h"
 #include "dataentry/framework/mdlZeraPeriodo.h"
 #include "platform/sheet/CellRef.h"
 
 #include <QStringList>
+#include <array>
 #include <cmath>
 #include <stdexcept>
 
@@ -15,7 +17,6 @@ namespace pastamodelo {
 
 namespace {
 const QString ED = QStringLiteral("EntradaDados");
-const QString EMP = QStringLiteral("ED - Emprestimos");
 constexpr double inicioPlano = 46388; // 01/01/2027
 } // namespace
 
@@ -136,26 +137,35 @@ void definePeriodo(Workbook& wb, int periodo)
     wb.SetEntrySRC(planilha(wb, QStringLiteral("Parâmetros")), 6, 2, QString::number(periodo));
 }
 
-Cronograma cronogramaPrice(double valor, double taxa, int meses)
+Cronograma cronogramaPrice(double valor, double taxa, int meses, int carencia, bool pagaNaCarencia)
 {
     Cronograma c;
-    c.juros.assign(61, 0.0);
-    c.amortizacao.assign(61, 0.0);
-    c.liberacao.assign(61, 0.0);
-    c.saldo.assign(61, 0.0);
-    const double prestacao = valor * taxa / (1.0 - std::pow(1.0 + taxa, -meses));
+    for (auto* v : {&c.juros, &c.encargos, &c.amortizacao, &c.liberacao, &c.saldo})
+        v->assign(61, 0.0);
     double saldo = valor;
     c.liberacao[1] = valor;
     c.saldo[1] = valor;
+    int mes = 1;
+    auto registra = [&](double juros, double encargos, double amortizacao) {
+        if (++mes > 60)
+            return;
+        c.juros[mes] = juros;
+        c.encargos[mes] = encargos;
+        c.amortizacao[mes] = amortizacao;
+        c.saldo[mes] = saldo;
+    };
+    for (int k = 1; k <= carencia; ++k) {
+        const double j = saldo * taxa;
+        const double pago = pagaNaCarencia ? j : 0.0;
+        saldo += j - pago;
+        registra(pago, j, 0.0);
+    }
+    const double prestacao = saldo * taxa / (1.0 - std::pow(1.0 + taxa, -meses));
     for (int n = 1; n <= meses; ++n) {
         const double j = saldo * taxa;
         saldo -= prestacao - j;
-        c.juros[n + 1] = j;
-        c.amortizacao[n + 1] = prestacao - j;
-        c.saldo[n + 1] = saldo;
+        registra(j, j, prestacao - j);
     }
-    for (int m = meses + 2; m <= 60; ++m)
-        c.saldo[m] = 0.0;
     return c;
 }
 
@@ -168,6 +178,16 @@ void serie(Workbook& wb, int linha, double mes, double ano1Fator[5])
         poe(wb, ED, linha, c, mes);
     for (int y = 2; y <= 5; ++y)
         poe(wb, ED, linha, 12 + y, mes * 12 * ano1Fator[y - 1]);
+}
+
+// Loan n as the capital-structure screen stores it, columns 2 to 10:
+// amount, date, amortisation months, grace months, system (1 PRICE),
+// interest rate, interest paid during the grace period (1/0), correction
+// rate, correction paid during the grace period.
+void poeEmprestimo(Workbook& wb, int n, const std::array<double, 9>& campos)
+{
+    for (int c = 2; c <= 10; ++c)
+        poe(wb, ED, 227 + n, c, campos[std::size_t(c - 2)]);
 }
 
 } // namespace
@@ -243,28 +263,36 @@ void preencheDetalhado(Workbook& wb)
     poe(wb, ED, 218, 3, P::capitalGiro);
     poe(wb, ED, 219, 3, P::taxaMinima);
     poe(wb, ED, 220, 3, P::capitalProprio);
+    poeEmprestimo(wb, 1, {P::emprestimo, inicioPlano, double(P::prazo), 0, 1, P::juros, 1, 0, 1});
     poe(wb, ED, 225, 3, 1);
-    poe(wb, ED, 228, 2, P::emprestimo);
-    poe(wb, ED, 228, 4, P::prazo);
-    poe(wb, ED, 228, 5, 0);
-    poe(wb, ED, 228, 7, P::juros);
-    // the loan schedule's series (columns 3-14 months, 15-18 years)
-    const Cronograma c = cronogramaPrice(P::emprestimo, P::juros, P::prazo);
-    auto coluna = [](int m) { return m <= 12 ? m + 2 : (m - 1) / 12 + 14; };
-    std::vector<double> am(19, 0.0), ju(19, 0.0), li(19, 0.0), sa(19, 0.0);
-    for (int m = 1; m <= 60; ++m) {
-        const int k = coluna(m);
-        am[k] += c.amortizacao[m];
-        ju[k] += c.juros[m];
-        li[k] += c.liberacao[m];
-        sa[k] = c.saldo[m];
-    }
-    for (int k = 2; k <= 18; ++k) {
-        poe(wb, EMP, 4, k, am[k]);
-        poe(wb, EMP, 10, k, ju[k]);
-        poe(wb, EMP, 16, k, li[k]);
-        poe(wb, EMP, 22, k, sa[k]);
-    }
+    AtualizaDados_FinanciamentosInvestimentos(wb, QDate(2027, 1, 1), 4);
+}
+
+void preencheCasosDetalhado(Workbook& wb)
+{
+    using C = Casos;
+    poe(wb, ED, 3, 5, C::creditoForno);
+    poeTexto(wb, ED, 96, 1, QStringLiteral("Consultoria"));
+    for (int c = 2; c <= 17; ++c)
+        poe(wb, ED, 96, c, c >= 8 && c <= 13 ? C::consultoriaMes : 0.0);
+    poeTexto(wb, ED, 229, 1, QStringLiteral("Capital de giro"));
+    poeEmprestimo(
+        wb, 2,
+        {C::emprestimo, inicioPlano, double(C::prazo), double(C::carencia), 1, C::juros, 0, C::correcao, 0});
+    poe(wb, ED, 225, 3, 2);
+    AtualizaDados_FinanciamentosInvestimentos(wb, QDate(2027, 1, 1), 4);
+}
+
+void preencheCasosSimplificado(Workbook& wb)
+{
+    using C = Casos;
+    poe(wb, ED, 132, 2, C::carenciaSimplificado);
+    poeTexto(wb, ED, 135, 2, QStringLiteral("N"));
+    poeTexto(wb, ED, 74, 1, QStringLiteral("Consultoria"));
+    poe(wb, ED, 74, 2, C::consultoriaAno / 12);
+    poe(wb, ED, 74, 3, C::consultoriaAno);
+    for (int c = 4; c <= 7; ++c)
+        poe(wb, ED, 74, c, 0.0);
 }
 
 void preencheSimplificado(Workbook& wb)

@@ -73,14 +73,44 @@ struct Padaria {
     static constexpr int prazo = 24;
 };
 
-// PRICE schedule by month of the plan (1 = first month): the money comes in
-// in month 1, instalments are paid from month 2 on.
-struct Cronograma {
-    std::vector<double> juros, amortizacao, liberacao, saldo; // index: plan month 1..60
+// What the worked examples add to the bakery to exercise the accounting
+// rules: a second loan whose charges are added to the balance during its
+// grace period, with monetary correction (detailed family only: the
+// simplified store has no correction), a consultancy that turns year I into
+// a loss followed by profitable years, and a tax credit recovered on the
+// oven (detailed family only: the simplified investments carry no credit).
+struct Casos {
+    // detailed: loan 2, PRICE, nothing paid during the grace period
+    static constexpr double emprestimo = 20000.0;
+    static constexpr double juros = 0.02;
+    static constexpr double correcao = 0.005;
+    static constexpr int carencia = 3;
+    static constexpr int prazo = 12;
+    // detailed: months 7 to 12 of year I
+    static constexpr double consultoriaMes = 15000.0;
+    static constexpr double creditoForno = 0.10;
+    // simplified: the bakery's loan gets a grace period of six months in
+    // which its interest is added to the balance; the consultancy costs
+    // this much in year I
+    static constexpr int carenciaSimplificado = 6;
+    static constexpr double consultoriaAno = 150000.0;
 };
-Cronograma cronogramaPrice(double valor, double taxa, int meses);
+
+// PRICE schedule by month of the plan (1 = first month): the money comes in
+// in month 1; `carencia` months of grace follow, in which the charges are
+// paid or, when `pagaNaCarencia` is false, added to the balance; then
+// `meses` constant instalments. `taxa` is the monthly rate of interest and
+// correction together.
+struct Cronograma {
+    // index: plan month 1..60; juros = paid, encargos = incurred
+    std::vector<double> juros, encargos, amortizacao, liberacao, saldo;
+};
+Cronograma cronogramaPrice(double valor, double taxa, int meses, int carencia = 0,
+                           bool pagaNaCarencia = true);
 
 void preencheDetalhado(bv::sheet::Workbook& wb);
 void preencheSimplificado(bv::sheet::Workbook& wb);
+void preencheCasosDetalhado(bv::sheet::Workbook& wb);
+void preencheCasosSimplificado(bv::sheet::Workbook& wb);
 
 } // namespace pastamodelo

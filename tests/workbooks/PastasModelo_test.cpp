@@ -4,9 +4,9 @@
 // the later years without changing the visible ones.
 #include "PastaModelo.h"
 
-#include <gtest/gtest.h>
-
+#include <array>
 #include <cmath>
+#include <gtest/gtest.h>
 #include <numeric>
 
 using namespace pastamodelo;
@@ -119,13 +119,29 @@ TEST_P(PastaVazia, TopicosEControles)
         EXPECT_TRUE(wb->sheetProtected(s)) << wb->SheetName(s).toStdString();
         const QString nome = wb->SheetName(s);
         if (nome != QStringLiteral("FINANCIAMENTO")) {
-            EXPECT_TRUE(std::any_of(ctrl.begin(), ctrl.end(), [&](const Controle& c) { return c.planilha == nome; }))
-                << nome.toStdString();
+            EXPECT_TRUE(std::any_of(ctrl.begin(), ctrl.end(), [&](const Controle& c) {
+                return c.planilha == nome;
+            })) << nome.toStdString();
         }
     }
     for (const Controle& c : ctrl)
         EXPECT_GT(wb->findSheet(c.planilha), 0) << c.planilha.toStdString();
     EXPECT_EQ(planilha(*wb, QStringLiteral("Parâmetros")), wb->NumSheets() - 1);
+}
+
+// With nothing entered there is no margin, no investment and no flow: the
+// indicators that divide by them say so instead of showing 0.
+TEST_P(PastaVazia, IndicadoresSemBaseNaoDisponiveis)
+{
+    const bool detalhado = QString::fromUtf8(GetParam().arquivo).startsWith(QStringLiteral("Detalhado"));
+    auto wb = abre(QString::fromUtf8(GetParam().arquivo));
+    const QString nd = QStringLiteral("n/d");
+    for (const char* a : {"B37", "B39", "B40"})
+        EXPECT_EQ(valor(*wb, FC, QString::fromUtf8(a)), Value::fromText(nd)) << a;
+    const QStringList celulas =
+        detalhado ? QStringList{"B32", "N32", "S32", "N33"} : QStringList{"B27", "G27", "B28"};
+    for (const QString& a : celulas)
+        EXPECT_EQ(valor(*wb, DRE, a), Value::fromText(nd)) << a.toStdString();
 }
 
 INSTANTIATE_TEST_SUITE_P(Familias, PastaVazia,
@@ -142,7 +158,9 @@ TEST(PadroesEntradaDados, Detalhado)
     EXPECT_TRUE(wb->TextSRC(ed, 96, 1).isEmpty());
     for (int p = 1; p <= 10; ++p) {
         EXPECT_EQ(wb->NumberSRC(ed, 202 + p, 2), 1.0) << p;
-        EXPECT_EQ(wb->NumberSRC(ed, 202 + p, 3) + wb->NumberSRC(ed, 202 + p, 4) + wb->NumberSRC(ed, 202 + p, 5), 0.0);
+        EXPECT_EQ(wb->NumberSRC(ed, 202 + p, 3) + wb->NumberSRC(ed, 202 + p, 4) +
+                      wb->NumberSRC(ed, 202 + p, 5),
+                  0.0);
         EXPECT_EQ(wb->TextSRC(ed, 12 * p + 244, 1), QStringLiteral("Fretes"));
         EXPECT_EQ(wb->TextSRC(ed, 12 * p + 245, 1), QStringLiteral("Embalagens"));
     }
@@ -177,29 +195,59 @@ TEST(PadroesEntradaDados, Simplificado)
 
 // ------------------------------------------------------------ detailed
 
+// The profit tax of five years on the results before tax: each year is
+// assessed as a whole; a loss is carried forward and offsets at most 30 % of
+// a later year's profit.
+struct Imposto {
+    double imposto[6] = {}, compensacao[6] = {}, prejuizoFim[6] = {};
+};
+Imposto impostoAnual(const double lair[6], double aliquota)
+{
+    Imposto t;
+    double aberto = 0;
+    for (int a = 1; a <= 5; ++a) {
+        const double lucro = std::max(0.0, lair[a]);
+        t.compensacao[a] = std::min(aberto, 0.3 * lucro);
+        t.imposto[a] = (lucro - t.compensacao[a]) * aliquota;
+        aberto += std::max(0.0, -lair[a]) - t.compensacao[a];
+        t.prejuizoFim[a] = aberto;
+    }
+    return t;
+}
+
 struct EsperadoDetalhado {
-    double receita[6] = {}, margem[6] = {}, lucroOp[6] = {}, lucroLiq[6] = {}, caixa[6] = {}, saldoEmp[6] = {};
+    double receita[6] = {}, margem[6] = {}, depreciacao[6] = {}, lucroOp[6] = {}, despFin[6] = {},
+           lair[6] = {}, imposto[6] = {}, lucroLiq[6] = {}, caixa[6] = {}, saldoEmp[6] = {};
+    Imposto ir;
+    double despFinMes[13] = {}, impostoMes[13] = {};
     double vpl = 0, tir = 0;
 };
 
 // The bakery computed by hand: year I month by month, years II to V as
 // wholes; sales at 30 days and purchases at 30 days leave open balances at
 // the end of each year (for later years a twelfth of the year's amount).
-EsperadoDetalhado calculaDetalhado()
+// With `casos`, the worked example's additions (struct Casos).
+EsperadoDetalhado calculaDetalhado(bool casos = false)
 {
     using P = Padaria;
+    using C = Casos;
     EsperadoDetalhado e;
-    const Cronograma emp = cronogramaPrice(P::emprestimo, P::juros, P::prazo);
+    std::vector<Cronograma> emp{cronogramaPrice(P::emprestimo, P::juros, P::prazo)};
+    if (casos)
+        emp.push_back(cronogramaPrice(C::emprestimo, (1 + C::juros) * (1 + C::correcao) - 1, C::prazo,
+                                      C::carencia, false));
     const double pessoal = P::salariosMes * (1 + P::encargos) + P::transporteMes + P::terceirosMes;
-    const double depMes = P::investimento * P::depreciacao / 12;
-    double caixa = 0;
+    const double credito = casos ? 30000.0 * C::creditoForno : 0.0;
+    // straight line on the cost net of the credit recovered
+    const double depMes = (P::investimento - credito) * P::depreciacao / 12;
+    double caixaSemImposto[6] = {};
     double aReceber = 0, aPagar = 0; // open at the end of the previous year
+    double acumulado = 0;            // year I's result before tax so far
     for (int ano = 1; ano <= 5; ++ano) {
-        const int meses = ano == 1 ? 12 : 1;  // periods in the year
+        const int meses = ano == 1 ? 12 : 1; // periods in the year
         const double escala = ano == 1 ? 1 : 12 * P::crescimento[ano - 1];
-        double receitaAno = 0, margemAno = 0, opAno = 0, liqAno = 0;
-        double recebido = 0, pago = 0, saidas = 0, entradas = 0;
-        double receitaPrazo = 0, custoAno = 0, lair = 0;
+        const double k = ano == 1 ? 1 : 12; // months in a period
+        double recebido = 0, pago = 0, saidas = 0, entradas = 0, receitaPrazo = 0, custoPrazo = 0;
         for (int m = 1; m <= meses; ++m) {
             double receita = 0, custo = 0, comissao = 0, prazo = 0;
             for (int p = 0; p < P::produtos; ++p) {
@@ -211,53 +259,60 @@ EsperadoDetalhado calculaDetalhado()
             }
             const double impVendas = receita * P::impostoVendas;
             const double margem = receita - impVendas - custo - comissao;
-            const double fixo = (P::despesasMes + pessoal + depMes) * (ano == 1 ? 1 : 12);
-            const double op = margem - fixo;
-            double juros = 0, amort = 0, lib = 0;
-            for (int pm = ano == 1 ? m : 12 * (ano - 1) + 1; pm <= (ano == 1 ? m : 12 * ano); ++pm) {
-                juros += emp.juros[pm];
-                amort += emp.amortizacao[pm];
-                lib += emp.liberacao[pm];
-            }
-            const double l = op - juros;
-            const double ir = std::max(0.0, l) * P::impostoLucro;
-            receitaAno += receita;
-            margemAno += margem;
-            opAno += op;
-            liqAno += l - ir;
-            lair += l;
+            const double consultoria = casos && ano == 1 && m >= 7 ? C::consultoriaMes : 0.0;
+            const double despesas = P::despesasMes * k + consultoria;
+            const double op = margem - (despesas + (pessoal + depMes) * k);
+            double juros = 0, encargos = 0, amort = 0, lib = 0;
+            const int de = ano == 1 ? m : 12 * (ano - 1) + 1, ate = ano == 1 ? m : 12 * ano;
+            for (const Cronograma& c : emp)
+                for (int pm = de; pm <= ate; ++pm) {
+                    juros += c.juros[pm];
+                    encargos += c.encargos[pm];
+                    amort += c.amortizacao[pm];
+                    lib += c.liberacao[pm];
+                }
+            e.receita[ano] += receita;
+            e.margem[ano] += margem;
+            e.depreciacao[ano] += depMes * k;
+            e.lucroOp[ano] += op;
+            e.despFin[ano] += encargos;
+            e.lair[ano] += op - encargos;
             if (ano == 1) {
+                // the months accrue the tax on the result so far
+                const double antes = std::max(0.0, acumulado) * P::impostoLucro;
+                acumulado += op - encargos;
+                e.impostoMes[m] = std::max(0.0, acumulado) * P::impostoLucro - antes;
+                e.despFinMes[m] = encargos;
                 recebido += receita - prazo + (m > 1 ? prazo : 0);
                 pago += custo * P::comprasAVista + (m > 1 ? custo * (1 - P::comprasAVista) : 0);
-                if (m == 12) {
-                    receitaPrazo = prazo;
-                    custoAno = custo * (1 - P::comprasAVista);
-                }
+                receitaPrazo = prazo;
+                custoPrazo = custo * (1 - P::comprasAVista);
             } else {
                 recebido += receita + aReceber - prazo / 12;
                 pago += custo + aPagar - custo / 12 * (1 - P::comprasAVista);
                 receitaPrazo = prazo / 12;
-                custoAno = custo / 12 * (1 - P::comprasAVista);
+                custoPrazo = custo / 12 * (1 - P::comprasAVista);
             }
-            entradas += lib + (ano == 1 && m == 1 ? P::capitalProprio : 0);
-            saidas += impVendas + comissao + P::despesasMes * (ano == 1 ? 1 : 12) +
-                      (pessoal + P::sociosMes) * (ano == 1 ? 1 : 12) + ir + juros + amort +
+            entradas += lib + (ano == 1 && m == 1 ? P::capitalProprio + credito : 0);
+            saidas += impVendas + comissao + despesas + (pessoal + P::sociosMes) * k + juros + amort +
                       (ano == 1 && m == 1 ? P::investimento : 0);
         }
-        (void)lair;
         aReceber = receitaPrazo;
-        aPagar = custoAno;
-        caixa += recebido + entradas - pago - saidas;
-        e.receita[ano] = receitaAno;
-        e.margem[ano] = margemAno;
-        e.lucroOp[ano] = opAno;
-        e.lucroLiq[ano] = liqAno;
-        e.caixa[ano] = caixa;
-        e.saldoEmp[ano] = emp.saldo[12 * ano];
+        aPagar = custoPrazo;
+        caixaSemImposto[ano] = recebido + entradas - pago - saidas;
+        for (const Cronograma& c : emp)
+            e.saldoEmp[ano] += c.saldo[12 * ano];
     }
+    e.ir = impostoAnual(e.lair, P::impostoLucro);
+    double caixa = 0;
     std::vector<double> fluxos{-(P::investimento + P::capitalGiro)};
-    for (int ano = 1; ano <= 5; ++ano)
-        fluxos.push_back(e.lucroLiq[ano] + P::investimento * P::depreciacao);
+    for (int ano = 1; ano <= 5; ++ano) {
+        e.imposto[ano] = e.ir.imposto[ano];
+        e.lucroLiq[ano] = e.lair[ano] - e.imposto[ano];
+        caixa += caixaSemImposto[ano] - e.imposto[ano];
+        e.caixa[ano] = caixa;
+        fluxos.push_back(e.lucroLiq[ano] + e.depreciacao[ano]);
+    }
     e.vpl = vpl(P::taxaMinima, fluxos);
     e.tir = tir(fluxos);
     return e;
@@ -274,26 +329,128 @@ protected:
     std::unique_ptr<Workbook> wb;
 };
 
+// One expected line of a projection: its sheet, its row and its yearly
+// figures (index 1 to 5).
+struct LinhaAnual {
+    QString planilha;
+    int linha;
+    const double* anos;
+};
+
+// Compares the yearly lines at the columns of years I to V.
+void confereAnos(const Workbook& wb, const std::vector<LinhaAnual>& linhas, const int colunas[6])
+{
+    for (const LinhaAnual& l : linhas)
+        for (int ano = 1; ano <= 5; ++ano)
+            EXPECT_NEAR(numero(wb, l.planilha, cel(l.linha, colunas[ano])), l.anos[ano], centavo)
+                << l.planilha.toStdString() << "!" << cel(l.linha, colunas[ano]).toStdString();
+}
+
+// The loss open at the start of each year: the end of the year before.
+std::array<double, 6> prejuizoInicio(const Imposto& ir)
+{
+    std::array<double, 6> r{};
+    for (int ano = 2; ano <= 5; ++ano)
+        r[std::size_t(ano)] = ir.prejuizoFim[ano - 1];
+    return r;
+}
+
+// Every yearly line of the results, the cash and the loans, the tax's loss
+// carry-forward and year I's months of financial expense and tax.
+void confereDetalhado(const Workbook& wb, const EsperadoDetalhado& e)
+{
+    const QString imp = QStringLiteral("Impostos & Taxas");
+    const int colunas[6] = {0, 14, 15, 16, 17, 18}; // N (year I), O..R
+    const auto inicio = prejuizoInicio(e.ir);
+    confereAnos(wb,
+                {{DRE, 6, e.receita},
+                 {DRE, 13, e.margem},
+                 {DRE, 19, e.depreciacao},
+                 {DRE, 21, e.lucroOp},
+                 {DRE, 24, e.despFin},
+                 {DRE, 26, e.lair},
+                 {DRE, 27, e.imposto},
+                 {DRE, 28, e.lucroLiq},
+                 {FC, 28, e.caixa},
+                 {FC, 30, e.saldoEmp},
+                 {imp, 23, inicio.data()},
+                 {imp, 24, e.ir.compensacao},
+                 {imp, 25, e.ir.prejuizoFim}},
+                colunas);
+    for (int m = 1; m <= 12; ++m) {
+        SCOPED_TRACE(m);
+        EXPECT_NEAR(numero(wb, DRE, cel(24, m + 1)), e.despFinMes[m], centavo);
+        EXPECT_NEAR(numero(wb, DRE, cel(27, m + 1)), e.impostoMes[m], centavo);
+    }
+    EXPECT_NEAR(numero(wb, FC, "B36"), e.vpl, centavo);
+    EXPECT_NEAR(numero(wb, FC, "B37"), e.tir, 1e-9);
+    // the closing balance of the total column is that of year V
+    EXPECT_NEAR(numero(wb, FC, "S28"), e.caixa[5], centavo);
+}
+
 TEST_F(Detalhado, ExemploPadaria)
 {
-    const EsperadoDetalhado e = calculaDetalhado();
-    // year columns: N (year I), O..R (years II..V)
-    for (int ano = 1; ano <= 5; ++ano) {
-        const int c = ano == 1 ? 14 : 13 + ano;
-        SCOPED_TRACE(ano);
-        EXPECT_NEAR(numero(*wb, DRE, cel(6, c)), e.receita[ano], centavo);
-        EXPECT_NEAR(numero(*wb, DRE, cel(13, c)), e.margem[ano], centavo);
-        EXPECT_NEAR(numero(*wb, DRE, cel(21, c)), e.lucroOp[ano], centavo);
-        EXPECT_NEAR(numero(*wb, DRE, cel(28, c)), e.lucroLiq[ano], centavo);
-        EXPECT_NEAR(numero(*wb, FC, cel(28, c)), e.caixa[ano], centavo);
-        EXPECT_NEAR(numero(*wb, FC, cel(30, c)), e.saldoEmp[ano], centavo);
-    }
+    confereDetalhado(*wb, calculaDetalhado());
     EXPECT_NEAR(numero(*wb, DRE, "N6"), 366000.0, centavo);
     EXPECT_NEAR(numero(*wb, DRE, "N21"), 37200.0, centavo);
-    EXPECT_NEAR(numero(*wb, FC, "B36"), e.vpl, centavo);
-    EXPECT_NEAR(numero(*wb, FC, "B37"), e.tir, 1e-9);
-    // the closing balance of the total column is that of year V
-    EXPECT_NEAR(numero(*wb, FC, "S28"), e.caixa[5], centavo);
+}
+
+// The bakery with a loan whose charges (interest and monetary correction)
+// are added to its balance during the grace period, a consultancy that
+// makes year I a loss although its first months are profitable, and a tax
+// credit recovered on the oven.
+TEST_F(Detalhado, ExemploComCarenciaPrejuizoECredito)
+{
+    preencheCasosDetalhado(*wb);
+    wb->Recalc();
+    const EsperadoDetalhado e = calculaDetalhado(true);
+    confereDetalhado(*wb, e);
+    // the fixed points, in figures: the charges added to the balance during
+    // the grace period are an expense of year I, beyond the interest paid
+    const double capitalizado =
+        Casos::emprestimo * (std::pow((1 + Casos::juros) * (1 + Casos::correcao), 3) - 1);
+    EXPECT_NEAR(numero(*wb, DRE, "N24") - numero(*wb, FC, "N21"), capitalizado, centavo);
+    // no tax in a year that ends in a loss, though months 1-6 made profits
+    ASSERT_LT(e.lair[1], 0.0);
+    EXPECT_GT(e.impostoMes[6], 0.0);
+    EXPECT_NEAR(numero(*wb, DRE, "N27"), 0.0, centavo);
+    // the loss offsets 30 % of year II's profit
+    ASSERT_GT(e.lair[2], 0.0);
+    ASSERT_GT(-e.lair[1], 0.3 * e.lair[2]);
+    EXPECT_NEAR(numero(*wb, DRE, "O27"), 0.7 * e.lair[2] * Padaria::impostoLucro, centavo);
+    // depreciation on 27 000 (30 000 less its 10 % credit) and 6 000
+    EXPECT_NEAR(numero(*wb, DRE, "B19"), 33000 * 0.1 / 12, centavo);
+}
+
+// Inputs dearer than the price: no positive margin gives no break-even
+// point, and a project whose flows never turn positive has no internal rate.
+TEST_F(Detalhado, SemMargemNemRetornoIndicadoresNaoDisponiveis)
+{
+    for (int p = 1; p <= Padaria::produtos; ++p)
+        poe(*wb, ED, 12 * p + 246, 2, 100.0);
+    wb->Recalc();
+    ASSERT_LT(numero(*wb, DRE, "N13"), 0.0);
+    const Value nd = Value::fromText(QStringLiteral("n/d"));
+    EXPECT_EQ(valor(*wb, DRE, "N32"), nd);
+    EXPECT_EQ(valor(*wb, DRE, "B32"), nd);
+    EXPECT_EQ(valor(*wb, FC, "B39"), nd);
+    EXPECT_EQ(valor(*wb, FC, "B37"), nd);
+    EXPECT_EQ(wb->displayText(planilha(*wb, FC), 37, 2), QStringLiteral("n/d"));
+    EXPECT_TRUE(valor(*wb, FC, "B36").isNumber()); // the NPV is always defined
+}
+
+TEST(Simplificado, SemMargemNemRetornoIndicadoresNaoDisponiveis)
+{
+    auto wb = abre(QStringLiteral("Simplificado.bwb"));
+    preencheSimplificado(*wb);
+    for (int p = 1; p <= Padaria::produtos; ++p)
+        poe(*wb, ED, 83 + p, 6, 100.0);
+    wb->recalcAll();
+    ASSERT_LT(numero(*wb, DRE, "B10"), 0.0);
+    const Value nd = Value::fromText(QStringLiteral("n/d"));
+    EXPECT_EQ(valor(*wb, DRE, "B27"), nd);
+    EXPECT_EQ(valor(*wb, FC, "B39"), nd);
+    EXPECT_EQ(valor(*wb, FC, "B37"), nd);
 }
 
 // A product without a price yields no quantity and no error.
@@ -315,7 +472,8 @@ TEST_F(Detalhado, PeriodoDeQuatroParaUm)
     const auto ctrl = controles(*wb);
     // indicator blocks look at the whole horizon and legitimately change
     auto indicador = [](const QString& planilha, int linha) {
-        return (planilha == FC && linha >= 33) || (planilha.startsWith(QStringLiteral("Cenário")) && linha >= 24);
+        return (planilha == FC && linha >= 33) ||
+               (planilha.startsWith(QStringLiteral("Cenário")) && linha >= 24);
     };
     struct Celula {
         int s, r, c;
@@ -364,8 +522,8 @@ TEST_F(Detalhado, PeriodoDeQuatroParaUm)
 // stored item.
 TEST_F(Detalhado, BlocosOcultaveisComecamNoPrimeiroItem)
 {
-    poeTexto(*wb, ED, 96, 1, QStringLiteral("Seguro extra"));  // fixed cost 9
-    poeTexto(*wb, ED, 55, 2, QStringLiteral("Freezer"));       // expansion 1
+    poeTexto(*wb, ED, 96, 1, QStringLiteral("Seguro extra"));   // fixed cost 9
+    poeTexto(*wb, ED, 55, 2, QStringLiteral("Freezer"));        // expansion 1
     poeTexto(*wb, ED, 12 * 2 + 246, 1, QStringLiteral("Ovos")); // input 3 of product 2
     wb->Recalc();
     const struct {
@@ -373,16 +531,26 @@ TEST_F(Detalhado, BlocosOcultaveisComecamNoPrimeiroItem)
         const char* celula;
         const char* texto;
     } casos[] = {
-        {"Investimentos", "A8", "Forno"},          {"Investimentos", "A62", "Freezer"},
-        {"Despesas", "A15", "Seguro extra"},       {"Despesas", "A38", "Seguro extra"},
-        {"Equipe", "A7", "Padeiro"},               {"Equipe", "A51", "Padeiro"},
-        {"Equipe", "A32", "Contador"},             {"Equipe", "A76", "Contador"},
-        {"Equipe", "A39", "Sócio"},                {"Equipe", "A83", "Sócio"},
-        {"Receitas", "A7", "Pão francês"},         {"Receitas", "A18", "Pão francês"},
-        {"Receitas", "A34", "Pão francês"},        {"Custos de Produção", "A10", "Pão francês"},
-        {"Custos de Produção", "A41", "Pão francês"}, {"Impostos & Taxas", "A7", "Pão francês"},
-        {"Impostos & Taxas", "A27", "Pão francês"}, {"ProdServ_2", "A15", "Ovos"},
-        {"ProdServ_2", "A44", "Ovos"},             {"Receitas", "A9", "Café"},
+        {"Investimentos", "A8", "Forno"},
+        {"Investimentos", "A62", "Freezer"},
+        {"Despesas", "A15", "Seguro extra"},
+        {"Despesas", "A38", "Seguro extra"},
+        {"Equipe", "A7", "Padeiro"},
+        {"Equipe", "A51", "Padeiro"},
+        {"Equipe", "A32", "Contador"},
+        {"Equipe", "A76", "Contador"},
+        {"Equipe", "A39", "Sócio"},
+        {"Equipe", "A83", "Sócio"},
+        {"Receitas", "A7", "Pão francês"},
+        {"Receitas", "A18", "Pão francês"},
+        {"Receitas", "A34", "Pão francês"},
+        {"Custos de Produção", "A10", "Pão francês"},
+        {"Custos de Produção", "A41", "Pão francês"},
+        {"Impostos & Taxas", "A7", "Pão francês"},
+        {"Impostos & Taxas", "A27", "Pão francês"},
+        {"ProdServ_2", "A15", "Ovos"},
+        {"ProdServ_2", "A44", "Ovos"},
+        {"Receitas", "A9", "Café"},
     };
     for (const auto& c : casos) {
         const Value v = valor(*wb, QString::fromUtf8(c.planilha), QString::fromUtf8(c.celula));
@@ -404,11 +572,16 @@ TEST(Simplificado, BlocosOcultaveisComecamNoPrimeiroItem)
         const char* celula;
         const char* texto;
     } casos[] = {
-        {"Investimentos", "A6", "Forno e balcão"}, {"Equipe", "A7", "Equipe da padaria"},
-        {"Equipe", "A29", "Contador"},             {"Despesas", "A19", "Seguro extra"},
-        {"Vendas", "A6", "Pão francês"},           {"Produção", "A7", "Pão francês"},
-        {"Produção", "A18", "Pão francês"},        {"Produção", "A29", "Pão francês"},
-        {"Produção", "A40", "Pão francês"},        {"Produção", "A51", "Pão francês"},
+        {"Investimentos", "A6", "Forno e balcão"},
+        {"Equipe", "A7", "Equipe da padaria"},
+        {"Equipe", "A29", "Contador"},
+        {"Despesas", "A19", "Seguro extra"},
+        {"Vendas", "A6", "Pão francês"},
+        {"Produção", "A7", "Pão francês"},
+        {"Produção", "A18", "Pão francês"},
+        {"Produção", "A29", "Pão francês"},
+        {"Produção", "A40", "Pão francês"},
+        {"Produção", "A51", "Pão francês"},
     };
     for (const auto& c : casos) {
         const Value v = valor(*wb, QString::fromUtf8(c.planilha), QString::fromUtf8(c.celula));
@@ -517,19 +690,25 @@ TEST_F(Detalhado, CenarioAplicaMultiplicadores)
 // ---------------------------------------------------------- simplified
 
 struct EsperadoSimplificado {
-    double receita[6] = {}, margem[6] = {}, lucroOp[6] = {}, lucroLiq[6] = {}, caixa[6] = {}, saldoEmp[6] = {};
+    double receita[6] = {}, margem[6] = {}, lucroOp[6] = {}, despFin[6] = {}, lair[6] = {}, imposto[6] = {},
+           lucroLiq[6] = {}, caixa[6] = {}, saldoEmp[6] = {};
+    Imposto ir;
     double vpl = 0, tir = 0;
 };
 
-EsperadoSimplificado calculaSimplificado()
+EsperadoSimplificado calculaSimplificado(bool casos = false)
 {
     using P = Padaria;
+    using C = Casos;
     EsperadoSimplificado e;
-    const Cronograma emp = cronogramaPrice(P::emprestimo, P::juros, P::prazo);
-    const double pessoal = (P::salariosMes + P::transporteMes) * 12 * (1 + P::encargos) + P::terceirosMes * 12;
-    const double despesas = P::despesasMes * 12;
+    // with the cases, six months of grace in which the interest is added
+    // to the balance
+    const Cronograma emp =
+        cronogramaPrice(P::emprestimo, P::juros, P::prazo, casos ? C::carenciaSimplificado : 0, !casos);
+    const double pessoal =
+        (P::salariosMes + P::transporteMes) * 12 * (1 + P::encargos) + P::terceirosMes * 12;
     const double dep = P::investimento * P::depreciacao;
-    double caixa = 0;
+    double caixaSemImposto[6] = {};
     for (int ano = 1; ano <= 5; ++ano) {
         double receita = 0, custo = 0;
         for (int p = 0; p < P::produtos; ++p) {
@@ -537,33 +716,62 @@ EsperadoSimplificado calculaSimplificado()
             receita += q * P::preco[p];
             custo += q * P::custoUnit[p];
         }
+        const double despesas = P::despesasMes * 12 + (casos && ano == 1 ? C::consultoriaAno : 0.0);
         const double variavel = custo + receita * P::comissaoSimplificado;
         const double impVendas = receita * P::impostoVendas;
         const double margem = receita - impVendas - variavel;
         const double op = margem - (despesas + pessoal + dep);
-        double juros = 0, amort = 0, lib = 0;
+        double juros = 0, encargos = 0, amort = 0, lib = 0;
         for (int pm = 12 * (ano - 1) + 1; pm <= 12 * ano; ++pm) {
             juros += emp.juros[pm];
+            encargos += emp.encargos[pm];
             amort += emp.amortizacao[pm];
             lib += emp.liberacao[pm];
         }
-        const double lair = op - juros;
-        const double ir = std::max(0.0, lair) * P::impostoLucro;
         e.receita[ano] = receita;
         e.margem[ano] = margem;
         e.lucroOp[ano] = op;
-        e.lucroLiq[ano] = lair - ir;
-        caixa += receita + lib + (ano == 1 ? P::capitalProprio : 0) - impVendas - variavel - despesas - pessoal -
-                 ir - juros - amort - (ano == 1 ? P::investimento : 0);
-        e.caixa[ano] = caixa;
+        e.despFin[ano] = encargos;
+        e.lair[ano] = op - encargos;
+        caixaSemImposto[ano] = receita + lib + (ano == 1 ? P::capitalProprio : 0) - impVendas - variavel -
+                               despesas - pessoal - juros - amort - (ano == 1 ? P::investimento : 0);
         e.saldoEmp[ano] = emp.saldo[12 * ano];
     }
+    e.ir = impostoAnual(e.lair, P::impostoLucro);
+    double caixa = 0;
     std::vector<double> fluxos{-P::investimento};
-    for (int ano = 1; ano <= 5; ++ano)
+    for (int ano = 1; ano <= 5; ++ano) {
+        e.imposto[ano] = e.ir.imposto[ano];
+        e.lucroLiq[ano] = e.lair[ano] - e.imposto[ano];
+        caixa += caixaSemImposto[ano] - e.imposto[ano];
+        e.caixa[ano] = caixa;
         fluxos.push_back(e.lucroLiq[ano] + dep);
+    }
     e.vpl = vpl(P::taxaMinima, fluxos);
     e.tir = tir(fluxos);
     return e;
+}
+
+void confereSimplificado(const Workbook& wb, const EsperadoSimplificado& e)
+{
+    const int colunas[6] = {0, 2, 3, 4, 5, 6}; // B..F
+    const auto inicio = prejuizoInicio(e.ir);
+    confereAnos(wb,
+                {{DRE, 6, e.receita},
+                 {DRE, 10, e.margem},
+                 {DRE, 17, e.lucroOp},
+                 {DRE, 19, e.despFin},
+                 {DRE, 21, e.lair},
+                 {DRE, 23, e.imposto},
+                 {DRE, 24, e.lucroLiq},
+                 {DRE, 31, inicio.data()},
+                 {DRE, 32, e.ir.compensacao},
+                 {DRE, 33, e.ir.prejuizoFim},
+                 {FC, 28, e.caixa},
+                 {FC, 30, e.saldoEmp}},
+                colunas);
+    EXPECT_NEAR(numero(wb, FC, "B36"), e.vpl, centavo);
+    EXPECT_NEAR(numero(wb, FC, "B37"), e.tir, 1e-9);
 }
 
 TEST(Simplificado, ExemploPadaria)
@@ -571,24 +779,33 @@ TEST(Simplificado, ExemploPadaria)
     auto wb = abre(QStringLiteral("Simplificado.bwb"));
     preencheSimplificado(*wb);
     wb->recalcAll();
-    const EsperadoSimplificado e = calculaSimplificado();
-    for (int ano = 1; ano <= 5; ++ano) {
-        const int c = 1 + ano; // B..F
-        SCOPED_TRACE(ano);
-        EXPECT_NEAR(numero(*wb, DRE, cel(6, c)), e.receita[ano], centavo);
-        EXPECT_NEAR(numero(*wb, DRE, cel(10, c)), e.margem[ano], centavo);
-        EXPECT_NEAR(numero(*wb, DRE, cel(17, c)), e.lucroOp[ano], centavo);
-        EXPECT_NEAR(numero(*wb, DRE, cel(24, c)), e.lucroLiq[ano], centavo);
-        EXPECT_NEAR(numero(*wb, FC, cel(28, c)), e.caixa[ano], centavo);
-        EXPECT_NEAR(numero(*wb, FC, cel(30, c)), e.saldoEmp[ano], centavo);
-    }
-    EXPECT_NEAR(numero(*wb, FC, "B36"), e.vpl, centavo);
-    EXPECT_NEAR(numero(*wb, FC, "B37"), e.tir, 1e-9);
+    confereSimplificado(*wb, calculaSimplificado());
     // no loan: nothing released, no interest, no balance
     poeTexto(*wb, ED, 125, 2, QStringLiteral("N"));
     wb->Recalc();
     for (const char* a : {"B9", "B20", "B21", "B30", "C30"})
         EXPECT_NEAR(numero(*wb, FC, QString::fromUtf8(a)), 0.0, centavo) << a;
+    EXPECT_NEAR(numero(*wb, DRE, "B19"), 0.0, centavo);
+}
+
+// The bakery with six months of grace in which the loan's interest is added
+// to its balance, and a consultancy that makes year I a loss.
+TEST(Simplificado, ExemploComCarenciaEPrejuizo)
+{
+    auto wb = abre(QStringLiteral("Simplificado.bwb"));
+    preencheSimplificado(*wb);
+    preencheCasosSimplificado(*wb);
+    wb->recalcAll();
+    const EsperadoSimplificado e = calculaSimplificado(true);
+    confereSimplificado(*wb, e);
+    // the interest added to the balance is an expense of year I
+    const double incorporados = Padaria::emprestimo * (std::pow(1 + Padaria::juros, 6) - 1);
+    EXPECT_NEAR(numero(*wb, DRE, "B19") - numero(*wb, FC, "B20"), incorporados, centavo);
+    // no tax in the year of the loss; its loss offsets 30 % of year II
+    ASSERT_LT(e.lair[1], 0.0);
+    ASSERT_GT(-e.lair[1], 0.3 * e.lair[2]);
+    EXPECT_NEAR(numero(*wb, DRE, "B23"), 0.0, centavo);
+    EXPECT_NEAR(numero(*wb, DRE, "C23"), 0.7 * e.lair[2] * Padaria::impostoLucro, centavo);
 }
 
 // The total column adds only the years within the planning period; the

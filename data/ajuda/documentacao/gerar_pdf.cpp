@@ -71,8 +71,8 @@ QTextCharFormat fonte(double pontos, bool negrito = false, const QColor& cor = Q
 // Fonts, spacing, pictures, tables and page breaks of the parsed Markdown.
 class Estilo {
 public:
-    Estilo(QTextDocument& doc, const Documento& d, const QDir& fontes, double larguraCorpo)
-        : doc_(doc), d_(d), fontes_(fontes), largura_(larguraCorpo)
+    Estilo(QTextDocument& doc, const Documento& d, const QDir& fontes, double larguraCorpo, double alturaCorpo)
+        : doc_(doc), d_(d), fontes_(fontes), largura_(larguraCorpo), altura_(alturaCorpo)
     {
     }
 
@@ -143,6 +143,8 @@ private:
         else
             bf.setAlignment(b.textList() || nivel ? Qt::AlignLeft : Qt::AlignJustify);
         c.setBlockFormat(bf);
+        if (b.textList())
+            c.setBlockCharFormat(cf); // the list marker takes the block's character format
         // Characters keep their bold, italic and link marks; only the font
         // family, size and (outside links) colour are set.
         std::vector<QTextFragment> fragmentos;
@@ -157,13 +159,23 @@ private:
                 imagem(s, f.toImageFormat());
                 continue;
             }
+            if (nivel > 0) {
+                // The Markdown reader marks headings with a size adjustment
+                // that would override the point size; the heading gets its
+                // whole format here.
+                QTextCharFormat titulo = f;
+                titulo.clearProperty(QTextFormat::FontSizeAdjustment);
+                titulo.setFontFamilies({Fonte});
+                titulo.setFontPointSize(cf.fontPointSize());
+                titulo.setFontWeight(QFont::Bold);
+                titulo.setForeground(cf.foreground());
+                s.setCharFormat(titulo);
+                continue;
+            }
             QTextCharFormat novo;
             novo.setFontFamilies({Fonte});
             novo.setFontPointSize(cf.fontPointSize());
-            if (nivel > 0) {
-                novo.setFontWeight(QFont::Bold);
-                novo.setForeground(cf.foreground());
-            } else if (f.isAnchor()) {
+            if (f.isAnchor()) {
                 novo.setForeground(Azul);
             }
             if (f.fontFixedPitch() || f.fontFamilies().toStringList().contains(QStringLiteral("monospace")))
@@ -179,9 +191,11 @@ private:
         if (img.isNull())
             falha(QStringLiteral("%1: figura '%2' não encontrada").arg(d_.fonte, nome));
         doc_.addResource(QTextDocument::ImageResource, QUrl(nome), img);
-        // Screenshots are printed at most the body width, at 150 dpi or less.
+        // Screenshots are printed at most the body width, at 150 dpi or less,
         const double natural = img.width() * Resolucao / 150.0;
-        const double w = std::min(natural, largura_ * (d_.apresentacao() ? 0.8 : 1.0));
+        // and at most 55% of the body height, so a picture and its text share a page.
+        const double w = std::min({natural, largura_ * (d_.apresentacao() ? 0.8 : 1.0),
+                                   altura_ * 0.55 * img.width() / img.height()});
         // The layout scales image sizes from 96 dpi to the paint device's
         // resolution, so the size is given in 96-dpi pixels.
         const double escala = Resolucao / 96.0;
@@ -234,6 +248,7 @@ private:
     const Documento& d_;
     QDir fontes_;
     double largura_;
+    double altura_;
 };
 
 struct Entrada {
@@ -511,7 +526,7 @@ void gera(const Documento& d, const QDir& fontes, const QDir& saida, const QStri
             c.removeSelectedText();
         }
         doc.setDocumentMargin(0);
-        Estilo(doc, d, QDir(QFileInfo(f.fileName()).absolutePath()), pg.corpoLargura()).aplica();
+        Estilo(doc, d, QDir(QFileInfo(f.fileName()).absolutePath()), pg.corpoLargura(), pg.corpoAltura()).aplica();
         Sumario sumario;
         if (!d.apresentacao())
             sumario.insere(doc);

@@ -1,4 +1,8 @@
 // The screens of the detailed (monthly) family, by topic key.
+#include "dataentry/detailed/AddUni_frmEntCusfix.h"
+#include "dataentry/detailed/AddUni_frmEntDiv.h"
+#include "dataentry/detailed/AddUni_frmEntMOI.h"
+#include "dataentry/detailed/AddUni_frmEntTer.h"
 #include "dataentry/framework/AddSimp_frmCenarios.h"
 #include "dataentry/framework/FormularioEDIndisponivel.h"
 #include "dataentry/framework/RegistroFormulariosED.h"
@@ -7,11 +11,11 @@ const std::vector<TelaED>& TelasDetalhado()
 {
     static const std::vector<TelaED> telas{
         TelaIndisponivel({QStringLiteral("ENTINVINI")}, QStringLiteral("AddUni_frmEntinvIni"), false),
-        TelaIndisponivel({QStringLiteral("ENTMOD"), QStringLiteral("ENTMOI")}, QStringLiteral("AddUni_frmEntMOI"), true),
-        TelaIndisponivel({QStringLiteral("AUTONOMOS")}, QStringLiteral("AddUni_frmEntTer"), true),
-        TelaIndisponivel({QStringLiteral("DIRETORIA")}, QStringLiteral("AddUni_frmEntDiv"), true),
+        TelaEquipe(),
+        TelaTerceiros(),
+        TelaDividendos(),
         TelaIndisponivel({QStringLiteral("ENTCUSVAR")}, QStringLiteral("AddUni_frmEntCusVar"), true),
-        TelaIndisponivel({QStringLiteral("ENTCUSFIX")}, QStringLiteral("AddUni_frmEntCusfix"), true),
+        TelaCustosFixos(),
         TelaIndisponivel({QStringLiteral("ENTREC")}, QStringLiteral("AddUni_frmEntrec"), true),
         TelaIndisponivel({QStringLiteral("ENTIMP")}, QStringLiteral("AddUni_frmEntImp"), true),
         TelaIndisponivel({QStringLiteral("ESTCAP"), QStringLiteral("ENTRATEIO"), QStringLiteral("FONTESUSOS")},

@@ -7,6 +7,8 @@
 #include "platform/sheet/EngineAccess.h"
 #include "platform/sheet/GridView.h"
 
+#include <QHeaderView>
+#include <QScrollBar>
 #include <QTableView>
 #include <QVBoxLayout>
 
@@ -103,6 +105,27 @@ void GradeED::Bloqueia(int linha1, int coluna1, int linha2, int coluna2, bool bl
         s.locked = bloqueado;
         s.fill = bloqueado ? QString::fromLatin1(CorBloqueada) : QString();
     });
+}
+
+void GradeED::AjustaAoConteudo(bool largura)
+{
+    // The view lays the sheet out again at once, so that the header and the
+    // sections measured below follow the design just made.
+    m_grade->setHeadingsVisible(m_grade->headingsVisible());
+    QTableView* t = m_grade->table();
+    const int moldura = 2 * t->frameWidth();
+    const QHeaderView* cab = t->horizontalHeader();
+    const QHeaderView* linhas = t->verticalHeader();
+    const int altura = (cab->isHidden() ? 0 : cab->sizeHint().height()) + linhas->length() + moldura +
+                       t->horizontalScrollBar()->sizeHint().height();
+    setFixedHeight(altura);
+    if (largura) {
+        const int fixa = (linhas->isHidden() ? 0 : linhas->sizeHint().width()) + cab->length() + moldura;
+        setFixedWidth(fixa);
+        t->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+        setFixedHeight(altura - t->horizontalScrollBar()->sizeHint().height());
+    }
+    t->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
 }
 
 void GradeED::MostraAbas(bool mostrar)

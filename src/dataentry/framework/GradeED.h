@@ -45,6 +45,11 @@ public:
     // Locks (grey) or unlocks (white) a block; locked cells refuse edits.
     void Bloqueia(int linha1, int coluna1, int linha2, int coluna2, bool bloqueado, int planilha = 1);
     void DefineRolagem(Rolagem r) { m_rolagem = r; }
+    // Fixes the grid's height to show every row of the current sheet (with
+    // room for the horizontal scroll bar) and, with `largura`, its width to
+    // show every column: for grids that never scroll that way. Call it once
+    // the design is complete.
+    void AjustaAoConteudo(bool largura);
     // Grids of one sheet hide the sheet tabs (the default).
     void MostraAbas(bool mostrar);
 

@@ -1,24 +1,18 @@
 #include "dataentry/framework/mdlZeraPeriodo.h"
 
+#include "dataentry/framework/mdlEmprestimos.h"
 #include "dataentry/framework/mdlFormaPlanilha.h"
-
-#include <utility>
 
 using bv::sheet::Workbook;
 using namespace formaplanilha;
 
 namespace {
 
-RecalculoFinanciamentos& recalculo()
+// The loan series are recomputed from the stored loans; a failure reaches
+// the caller's trap like the clearing steps' own.
+void recalculaFinanciamentos(Workbook& wb, int p)
 {
-    static RecalculoFinanciamentos r;
-    return r;
-}
-
-void recalculaFinanciamentos()
-{
-    if (recalculo())
-        recalculo()();
+    AtualizaDados_FinanciamentosInvestimentos(wb, emprestimos::InicioDoPlano(wb), p);
 }
 
 // Clears the year columns p+primeira .. ultima of each row run of a sheet.
@@ -58,7 +52,7 @@ void receitas(Workbook& wb, int p)
 {
     limpaAnos(wb, ED, p, {{180, 189}, {191, 200}, {201, 201}}, 14, 17);
 }
-void emprestimos(Workbook& wb, int p)
+void seriesEmprestimos(Workbook& wb, int p)
 {
     limpaAnos(wb, QStringLiteral("ED - Emprestimos"), p, {{4, 8}, {10, 14}, {16, 20}, {22, 36}, {2, 2}}, 15,
               18);
@@ -73,11 +67,6 @@ void investimentos(Workbook& wb, int p)
 
 } // namespace
 
-void DefineRecalculoFinanciamentos(RecalculoFinanciamentos r)
-{
-    recalculo() = std::move(r);
-}
-
 bool ZeraEDsPerPlan(Workbook& wb, int p, const QString& chave)
 {
     return protegido("EDUniversal", "ZeraEDsPerPlan", [&] {
@@ -87,9 +76,9 @@ bool ZeraEDsPerPlan(Workbook& wb, int p, const QString& chave)
             autonomos(wb, p);
             socios(wb, p);
             receitas(wb, p);
-            emprestimos(wb, p);
+            seriesEmprestimos(wb, p);
             investimentos(wb, p);
-            recalculaFinanciamentos();
+            recalculaFinanciamentos(wb, p);
             return;
         }
         if (chave == QLatin1String("ENTCUSFIX"))
@@ -103,8 +92,8 @@ bool ZeraEDsPerPlan(Workbook& wb, int p, const QString& chave)
         else if (chave == QLatin1String("ENTREC"))
             receitas(wb, p);
         else if (chave == QLatin1String("ESTCAP")) {
-            emprestimos(wb, p);
-            recalculaFinanciamentos();
+            seriesEmprestimos(wb, p);
+            recalculaFinanciamentos(wb, p);
         } else if (chave == QLatin1String("ENTINV"))
             investimentos(wb, p);
     });
@@ -125,7 +114,7 @@ bool SimpZeraEDsPerPlan(Workbook& wb, int p, const QString& chave)
             autonomosS();
             custosS();
             receitasS();
-            recalculaFinanciamentos();
+            recalculaFinanciamentos(wb, p);
             return;
         }
         if (chave == QLatin1String("ENTMOD") || chave == QLatin1String("ENTMOI"))

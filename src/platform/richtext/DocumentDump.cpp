@@ -91,6 +91,8 @@ void dumpBlock(QString& out, const QTextBlock& b, const QTextDocument& doc, cons
         out += QStringLiteral(" rulebelow=%1").arg(f.intProperty(kRuleBelowProperty));
     if (QTextList* l = b.textList())
         out += QStringLiteral(" list=%1:%2").arg(int(l->format().style())).arg(l->format().indent());
+    if (f.headingLevel() > 0)
+        out += QStringLiteral(" heading=%1").arg(f.headingLevel());
     if (b.length() <= 1)
         out += QStringLiteral(" mark=") + charFmt(b.charFormat(), doc);
     out += QLatin1Char('\n');
@@ -150,6 +152,19 @@ void dumpTable(QString& out, QTextTable* t, const QTextDocument& doc, const QStr
                              .arg(f.verticalAlignment() == QTextCharFormat::AlignNormal
                                       ? int(QTextCharFormat::AlignTop)
                                       : int(f.verticalAlignment()));
+            // The lines drawn: style and colour of each side that has one.
+            static const QTextFormat::Property widths[4] = {
+                QTextFormat::TableCellLeftBorder, QTextFormat::TableCellTopBorder,
+                QTextFormat::TableCellRightBorder, QTextFormat::TableCellBottomBorder};
+            out += ind + QStringLiteral("  LINES");
+            for (int s = 0; s < 4; ++s) {
+                const QTextFrameFormat::BorderStyle st = cellBorderStyle(f, tf, s);
+                if (bw(widths[s]) > 0 && st != QTextFrameFormat::BorderStyle_None)
+                    out += QStringLiteral(" %1:%2").arg(int(st)).arg(cellBorderColor(f, tf, s).name());
+                else
+                    out += QStringLiteral(" -");
+            }
+            out += QLatin1Char('\n');
             for (QTextBlock b = doc.findBlock(cell.firstPosition());
                  b.isValid() && b.position() <= cell.lastPosition(); b = b.next())
                 dumpBlock(out, b, doc, ind + QStringLiteral("  "));

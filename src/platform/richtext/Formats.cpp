@@ -1,22 +1,49 @@
 #include "platform/richtext/Formats.h"
 
+#include <QFontInfo>
+#include <QGuiApplication>
+#include <QHash>
 #include <QTextDocument>
 #include <algorithm>
 #include <cmath>
 
 namespace bv::richtext {
 
+namespace {
+
+// Qt's and fontconfig's generic families ("Sans Serif" is QFont's default on
+// Linux) name no font that another program knows: they stand for the font
+// the system chose for them.
+QString realFamily(const QString& family)
+{
+    static const QStringList generic = {
+        QStringLiteral("sans serif"), QStringLiteral("sans-serif"), QStringLiteral("sans"),
+        QStringLiteral("serif"),      QStringLiteral("monospace"),  QStringLiteral("mono"),
+    };
+    if (!generic.contains(family.toLower()) || !qobject_cast<QGuiApplication*>(QCoreApplication::instance()))
+        return family;
+    thread_local QHash<QString, QString> resolved;
+    auto it = resolved.find(family);
+    if (it == resolved.end()) {
+        const QString chosen = QFontInfo(QFont(family)).family();
+        it = resolved.insert(family, chosen.isEmpty() ? family : chosen);
+    }
+    return *it;
+}
+
+} // namespace
+
 QString fontFamilyOf(const QTextCharFormat& fmt, const QTextDocument& doc)
 {
     if (fmt.hasProperty(QTextFormat::FontFamilies)) {
         const QStringList l = fmt.property(QTextFormat::FontFamilies).toStringList();
         if (!l.isEmpty() && !l.first().isEmpty())
-            return l.first();
+            return realFamily(l.first());
     }
     const QStringList fam = doc.defaultFont().families();
     if (!fam.isEmpty())
-        return fam.first();
-    return doc.defaultFont().family();
+        return realFamily(fam.first());
+    return realFamily(doc.defaultFont().family());
 }
 
 double pointSizeOf(const QTextCharFormat& fmt, const QTextDocument& doc)
@@ -33,6 +60,33 @@ double pointSizeOf(const QTextCharFormat& fmt, const QTextDocument& doc)
         d = std::round(d * factors[step] * 2.0) / 2.0;
     }
     return d;
+}
+
+QTextFrameFormat::BorderStyle cellBorderStyle(const QTextTableCellFormat& cell,
+                                              const QTextTableFormat& table, int side)
+{
+    static const QTextFormat::Property props[4] = {
+        QTextFormat::TableCellLeftBorderStyle, QTextFormat::TableCellTopBorderStyle,
+        QTextFormat::TableCellRightBorderStyle, QTextFormat::TableCellBottomBorderStyle};
+    const QTextFormat::Property p = props[std::clamp(side, 0, 3)];
+    if (cell.hasProperty(p))
+        return QTextFrameFormat::BorderStyle(cell.intProperty(p));
+    if (table.hasProperty(QTextFormat::FrameBorderStyle))
+        return table.borderStyle();
+    return QTextFrameFormat::BorderStyle_Solid;
+}
+
+QColor cellBorderColor(const QTextTableCellFormat& cell, const QTextTableFormat& table, int side)
+{
+    static const QTextFormat::Property props[4] = {
+        QTextFormat::TableCellLeftBorderBrush, QTextFormat::TableCellTopBorderBrush,
+        QTextFormat::TableCellRightBorderBrush, QTextFormat::TableCellBottomBorderBrush};
+    const QTextFormat::Property p = props[std::clamp(side, 0, 3)];
+    if (cell.hasProperty(p) && cell.brushProperty(p).style() != Qt::NoBrush)
+        return cell.brushProperty(p).color();
+    if (table.borderBrush().style() != Qt::NoBrush)
+        return table.borderBrush().color();
+    return QColor(Qt::black);
 }
 
 bool isBold(const QTextCharFormat& fmt)

@@ -29,7 +29,21 @@ namespace {
 constexpr int kMaxDepth = 1000;
 constexpr int kMaxParam = 100000000; // parameters are clamped to +-1e8
 
-enum class Dest { Text, FontTable, ColorTable, Skip, Pict, ListTable, ListLevelText, ListOverride };
+enum class Dest {
+    Text,
+    FontTable,
+    ColorTable,
+    Skip,
+    Pict,
+    ListTable,
+    ListLevelText,
+    ListOverride,
+    StyleSheet, // \stylesheet
+    StyleDef,   // one style of it
+    Shape,      // a drawing object (\shp), of which only its picture is read
+    ShapeName,  // \sn: the name of a shape property
+    ShapeValue  // \sv: its value
+};
 
 struct CharState {
     int font = -1;
@@ -50,6 +64,8 @@ struct ParaState {
     int ruleAbove = 0, ruleBelow = 0;
     bool pagebb = false;
     int ls = 0, ilvl = 0;
+    int outline = -1; // 0..8 a heading's outline level
+    bool liGiven = false, fiGiven = false;
 };
 
 struct Group {
@@ -72,6 +88,8 @@ struct Para {
     QTextCharFormat mark;
     std::vector<Run> runs;
     int ls = 0, ilvl = 0;
+    int li = 0, fi = 0; // twips, for list paragraphs
+    bool liGiven = false, fiGiven = false;
 };
 
 struct Border {
@@ -82,6 +100,10 @@ struct CellDef {
     int right = 0;
     int bg = 0;
     std::array<int, 4> border{-1, -1, -1, -1}; // left, top, right, bottom (twips)
+    std::array<QTextFrameFormat::BorderStyle, 4> borderStyle{
+        QTextFrameFormat::BorderStyle_Solid, QTextFrameFormat::BorderStyle_Solid,
+        QTextFrameFormat::BorderStyle_Solid, QTextFrameFormat::BorderStyle_Solid};
+    std::array<int, 4> borderColor{}; // colour table index, 0 automatic
     std::array<int, 4> pad{-1, -1, -1, -1};
     int valign = 0;
     bool hFirst = false, hMerge = false, vFirst = false, vMerge = false;
@@ -102,6 +124,13 @@ struct Row {
 struct ListLevel {
     int nfc = 0;
     QString text;
+    int li = 0, fi = 0;
+    bool hasLi = false, hasFi = false;
+};
+
+struct Style {
+    CharState ch;
+    ParaState para;
 };
 
 enum class BorderTarget { None, ParaTop, ParaBottom, ParaOther, CellL, CellT, CellR, CellB };
@@ -158,7 +187,17 @@ enum Kw : int {
     K_brdrl,
     K_brdrr,
     K_box,
-    K_brdrstyle,
+    K_brdrs,
+    K_brdrdot,
+    K_brdrdash,
+    K_brdrdashd,
+    K_brdrdashdd,
+    K_brdrdb,
+    K_brdrinset,
+    K_brdroutset,
+    K_brdrengrave,
+    K_brdremboss,
+    K_brdrcf,
     K_brdrw,
     K_brdrnone,
     K_trowd,
@@ -237,7 +276,20 @@ enum Kw : int {
     K_ulw,
     K_striked,
     K_fldrslt,
-    K_fcharset
+    K_fcharset,
+    K_up,
+    K_dn,
+    K_stylesheet,
+    K_s,
+    K_outlinelevel,
+    K_shp,
+    K_shpinst,
+    K_sn,
+    K_sv,
+    K_shpleft,
+    K_shptop,
+    K_shpright,
+    K_shpbottom
 };
 
 const std::unordered_map<std::string_view, Kw>& keywords()
@@ -304,14 +356,34 @@ const std::unordered_map<std::string_view, Kw>& keywords()
         {"brdrl", K_brdrl},
         {"brdrr", K_brdrr},
         {"box", K_box},
-        {"brdrs", K_brdrstyle},
-        {"brdrth", K_brdrstyle},
-        {"brdrdb", K_brdrstyle},
-        {"brdrdot", K_brdrstyle},
-        {"brdrdash", K_brdrstyle},
-        {"brdrsh", K_brdrstyle},
-        {"brdrhair", K_brdrstyle},
-        {"brdrtriple", K_brdrstyle},
+        {"brdrs", K_brdrs},
+        {"brdrth", K_brdrs},
+        {"brdrsh", K_brdrs},
+        {"brdrhair", K_brdrs},
+        {"brdrwavy", K_brdrs},
+        {"brdrdot", K_brdrdot},
+        {"brdrdash", K_brdrdash},
+        {"brdrdashsm", K_brdrdash},
+        {"brdrdashd", K_brdrdashd},
+        {"brdrdashdd", K_brdrdashdd},
+        {"brdrdashdotstr", K_brdrdashd},
+        {"brdrdb", K_brdrdb},
+        {"brdrtriple", K_brdrdb},
+        {"brdrwavydb", K_brdrdb},
+        {"brdrtnthsg", K_brdrdb},
+        {"brdrthtnsg", K_brdrdb},
+        {"brdrtnthtnsg", K_brdrdb},
+        {"brdrtnthmg", K_brdrdb},
+        {"brdrthtnmg", K_brdrdb},
+        {"brdrtnthtnmg", K_brdrdb},
+        {"brdrtnthlg", K_brdrdb},
+        {"brdrthtnlg", K_brdrdb},
+        {"brdrtnthtnlg", K_brdrdb},
+        {"brdrinset", K_brdrinset},
+        {"brdroutset", K_brdroutset},
+        {"brdrengrave", K_brdrengrave},
+        {"brdremboss", K_brdremboss},
+        {"brdrcf", K_brdrcf},
         {"brdrw", K_brdrw},
         {"brdrnone", K_brdrnone},
         {"brdrnil", K_brdrnone},
@@ -401,8 +473,21 @@ const std::unordered_map<std::string_view, Kw>& keywords()
         {"enspace", K_enspace},
         {"fldrslt", K_fldrslt},
         {"fcharset", K_fcharset},
+        {"up", K_up},
+        {"dn", K_dn},
+        {"stylesheet", K_stylesheet},
+        {"s", K_s},
+        {"outlinelevel", K_outlinelevel},
+        {"shp", K_shp},
+        {"shpgrp", K_shp},
+        {"shpinst", K_shpinst},
+        {"sn", K_sn},
+        {"sv", K_sv},
+        {"shpleft", K_shpleft},
+        {"shptop", K_shptop},
+        {"shpright", K_shpright},
+        {"shpbottom", K_shpbottom},
         // Destinations whose contents are not text of the document.
-        {"stylesheet", K_skipdest},
         {"info", K_skipdest},
         {"header", K_skipdest},
         {"headerl", K_skipdest},
@@ -433,7 +518,8 @@ const std::unordered_map<std::string_view, Kw>& keywords()
         {"revtbl", K_skipdest},
         {"template", K_skipdest},
         {"do", K_skipdest},
-        {"shp", K_skipdest},
+        {"shprslt", K_skipdest},
+        {"shptxt", K_skipdest},
         {"pgdsctbl", K_skipdest},
         {"listname", K_skipdest},
         {"levelnumbers", K_skipdest},
@@ -532,12 +618,66 @@ QTextListFormat::Style listStyleFor(const ListLevel& level)
     return QTextListFormat::ListDisc;
 }
 
+// Control words that a style's definition holds and that are read into it.
+bool formatsStyle(Kw k)
+{
+    switch (k) {
+    case K_plain:
+    case K_f:
+    case K_fs:
+    case K_b:
+    case K_i:
+    case K_ul:
+    case K_ulw:
+    case K_ulnone:
+    case K_strike:
+    case K_striked:
+    case K_cf:
+    case K_highlight:
+    case K_cb:
+    case K_chcbpat:
+    case K_super:
+    case K_sub:
+    case K_nosupersub:
+    case K_up:
+    case K_dn:
+    case K_ql:
+    case K_qr:
+    case K_qc:
+    case K_qj:
+    case K_li:
+    case K_lin:
+    case K_ri:
+    case K_rin:
+    case K_fi:
+    case K_sb:
+    case K_sa:
+    case K_sl:
+    case K_slmult:
+    case K_tx:
+    case K_tqr:
+    case K_tqc:
+    case K_tqdec:
+    case K_tb:
+        return true;
+    default:
+        return false;
+    }
+}
+
 // Writes paragraphs and tables into a document through a cursor.
 class Builder {
 public:
-    Builder(QTextCursor& cursor, bool fragment) : cur_(cursor), fragment_(fragment)
+    // cellBudget: how many table cells the text may make in all. Rows can
+    // repeat an earlier row's definition with a few bytes each, so a small
+    // text could otherwise claim a table of a million cells.
+    Builder(QTextCursor& cursor, bool fragment, qint64 cellBudget)
+        : cur_(cursor), fragment_(fragment), cellBudget_(cellBudget)
     {
         doc_ = cursor.document();
+        // Into an empty document a text goes as a whole: its last \par ends
+        // the last paragraph instead of opening another.
+        intoEmpty_ = fragment && doc_->characterCount() <= 1;
     }
 
     QTextDocument* document() const { return doc_; }
@@ -555,7 +695,7 @@ public:
     {
         flushTable();
         const bool hasRuns = !p.runs.empty();
-        if (fragment_) {
+        if (fragment_ && !intoEmpty_) {
             if (pendingBreak_) {
                 cur_.insertBlock();
                 pendingBreak_ = false;
@@ -612,9 +752,17 @@ private:
             auto it = openLists_.find(key);
             if (it != openLists_.end() && it->second.list)
                 list = it->second.list;
-            lf.setStyle(styleFor(p.ls, p.ilvl));
+            const ListLevel* level = levelFor(p.ls, p.ilvl);
+            lf.setStyle(level ? listStyleFor(*level) : QTextListFormat::ListDisc);
             lf.setIndent(p.ilvl + 1);
-            bf.setLeftMargin(std::max(0.0, bf.leftMargin() - doc_->indentWidth() * (p.ilvl + 1)));
+            // The list draws the marker in its own indent, left of the text:
+            // the text starts where the paragraph's (else the level's) left
+            // indent says, and the first line's hang is the marker's place.
+            const int li = p.liGiven || !level || !level->hasLi ? p.li : level->li;
+            const int fi = p.fiGiven || !level || !level->hasFi ? p.fi : level->fi;
+            const int hang = level && level->hasFi ? level->fi : std::min(0, fi);
+            bf.setLeftMargin(std::max(0.0, twipsToLayout(li) - doc_->indentWidth() * (p.ilvl + 1)));
+            bf.setTextIndent(twipsToLayout(fi - hang));
         }
         c.setBlockFormat(bf);
         c.setBlockCharFormat(p.mark);
@@ -633,15 +781,15 @@ private:
         }
     }
 
-    QTextListFormat::Style styleFor(int ls, int ilvl) const
+    const ListLevel* levelFor(int ls, int ilvl) const
     {
         int id = ls;
         if (auto o = overrides.find(ls); o != overrides.end())
             id = o->second;
         auto l = lists.find(id);
         if (l == lists.end() || ilvl < 0 || ilvl >= int(l->second.size()))
-            return QTextListFormat::ListDisc;
-        return listStyleFor(l->second[ilvl]);
+            return nullptr;
+        return &l->second[ilvl];
     }
 
     QTextTableCellFormat cellFormat(const CellDef& d, const RowDef& row) const;
@@ -654,6 +802,8 @@ private:
     QTextCursor& cur_;
     QTextDocument* doc_ = nullptr;
     bool fragment_ = false;
+    bool intoEmpty_ = false;
+    qint64 cellBudget_ = 0;
     bool pendingBreak_ = false;
     std::vector<Row> rows_;
     std::map<std::pair<int, int>, OpenList> openLists_;
@@ -670,14 +820,21 @@ QTextTableCellFormat Builder::cellFormat(const CellDef& d, const RowDef& row) co
     f.setTopBorder(twipsToLayout(widths[1]));
     f.setRightBorder(twipsToLayout(widths[2]));
     f.setBottomBorder(twipsToLayout(widths[3]));
-    const auto style = [](int w) {
-        return w > 0 ? QTextFrameFormat::BorderStyle_Solid : QTextFrameFormat::BorderStyle_None;
+    const auto style = [&](int s) {
+        return widths[s] > 0 ? d.borderStyle[s] : QTextFrameFormat::BorderStyle_None;
     };
-    f.setLeftBorderStyle(style(widths[0]));
-    f.setTopBorderStyle(style(widths[1]));
-    f.setRightBorderStyle(style(widths[2]));
-    f.setBottomBorderStyle(style(widths[3]));
-    f.setBorderBrush(QBrush(Qt::black));
+    f.setLeftBorderStyle(style(0));
+    f.setTopBorderStyle(style(1));
+    f.setRightBorderStyle(style(2));
+    f.setBottomBorderStyle(style(3));
+    const auto brush = [&](int s) {
+        const int i = d.borderColor[s];
+        return QBrush(i > 0 && i < int(colors.size()) && colors[i].isValid() ? colors[i] : QColor(Qt::black));
+    };
+    f.setLeftBorderBrush(brush(0));
+    f.setTopBorderBrush(brush(1));
+    f.setRightBorderBrush(brush(2));
+    f.setBottomBorderBrush(brush(3));
     int pad[4];
     for (int s = 0; s < 4; ++s) {
         int v = d.pad[s];
@@ -732,7 +889,8 @@ void Builder::flushTable()
     edges.erase(std::unique(edges.begin(), edges.end()), edges.end());
     const int ncols = std::max<int>(1, int(edges.size()) - 1);
     const int nrows = int(rows.size());
-    if (qint64(nrows) * ncols > 1000000 || ncols > 1000) {
+    const qint64 cells = qint64(nrows) * ncols;
+    if (cells > cellBudget_ || ncols > 1000) {
         // Too large a grid to be a table anyone made: its text is kept as
         // paragraphs.
         for (Row& r : rows)
@@ -744,6 +902,7 @@ void Builder::flushTable()
                 }
         return;
     }
+    cellBudget_ -= cells;
 
     auto colOf = [&](int x) { return int(std::lower_bound(edges.begin(), edges.end(), x) - edges.begin()); };
 
@@ -792,13 +951,18 @@ void Builder::flushTable()
     tf.setBorderCollapse(true);
     tf.setCellSpacing(0);
     tf.setCellPadding(0);
-    tf.setLeftMargin(twipsToLayout(std::max(0, left)));
+    // Word processors place a table's left edge by its cells' text: a row
+    // with a gap of 108 twips starts at -108 so that the text lines up.
+    tf.setLeftMargin(twipsToLayout(left));
     QList<QTextLength> widths;
     for (int c = 0; c < ncols; ++c)
         widths << QTextLength(QTextLength::FixedLength, twipsToLayout(edges[c + 1] - edges[c]));
     tf.setColumnWidthConstraints(widths);
 
     pendingBreak_ = false;
+    // One edit for the whole table: the document re-scans its frames when an
+    // edit ends, and every merge of cells would otherwise be one.
+    cur_.beginEditBlock();
     QTextTable* table = cur_.insertTable(nrows, ncols, tf);
     for (const Placed& p : placed) {
         QTextTableCell cell = table->cellAt(p.row, p.col);
@@ -820,6 +984,7 @@ void Builder::flushTable()
     for (const Placed& p : placed)
         if (p.rowSpan > 1 || p.colSpan > 1)
             table->mergeCells(p.row, p.col, p.rowSpan, p.colSpan);
+    cur_.endEditBlock();
     cur_ = table->lastCursorPosition();
     cur_.movePosition(QTextCursor::NextBlock);
 }
@@ -844,10 +1009,35 @@ private:
     void endParagraph(bool terminated);
     void endCell();
     void endRow();
+    void startPict(Group& gr)
+    {
+        gr.dest = Dest::Pict;
+        pictData_.clear();
+        pictNibble_ = -1;
+        pictType_ = 0;
+        picw_ = pich_ = picwGoal_ = pichGoal_ = 0;
+        scaleX_ = scaleY_ = 100;
+    }
     void finishPict();
     QTextCharFormat charFormat() const;
     QTextBlockFormat blockFormat() const;
+    void takeParagraphState()
+    {
+        const ParaState& pa = g().para;
+        para_.ls = pa.ls;
+        para_.ilvl = pa.ilvl;
+        para_.li = pa.li;
+        para_.fi = pa.fi;
+        para_.liGiven = pa.liGiven;
+        para_.fiGiven = pa.fiGiven;
+    }
     void setBorder(int width);
+    int cellSide() const;
+    void setBorderStyle(QTextFrameFormat::BorderStyle style);
+    void setBorderColor(int index);
+    void applyStyle(int number);
+    void storeStyle(const Group& def);
+    void finishShape();
     bool skipping();
 
     const QByteArray& in_;
@@ -885,6 +1075,17 @@ private:
     bool pageGiven_ = false;
     int listInProgress_ = 0;
     int overrideList_ = 0;
+
+    // style sheet
+    std::map<int, Style> styles_;
+    int styleNum_ = 0;
+    QString styleName_;
+
+    // drawing object being read: its pictures and its frame (twips)
+    std::vector<Run> shapePictures_;
+    QString shapeProperty_;
+    bool shapeNested_ = false;
+    int shapeLeft_ = 0, shapeTop_ = 0, shapeRight_ = 0, shapeBottom_ = 0;
 
     int codePage_ = 1252;
     std::map<int, int> fontCodePage_;
@@ -1002,8 +1203,7 @@ void Parser::run()
     if (pageBreakNext_)
         para_.bf.setPageBreakPolicy(QTextFormat::PageBreak_AlwaysBefore);
     para_.mark = charFormat();
-    para_.ls = g().para.ls;
-    para_.ilvl = g().para.ilvl;
+    takeParagraphState();
     b_.finalParagraph(para_, paraProps_ || pageBreakNext_);
 }
 
@@ -1024,6 +1224,14 @@ void Parser::openGroup()
     ng.sawWord = false;
     if (ng.dest == Dest::ListLevelText)
         ng.dest = Dest::ListTable;
+    if (ng.dest == Dest::StyleSheet) {
+        // Each style starts from the default formatting.
+        ng.dest = Dest::StyleDef;
+        ng.ch = CharState{};
+        ng.para = ParaState{};
+        styleNum_ = 0;
+        styleName_.clear();
+    }
     stack_.push_back(ng);
 }
 
@@ -1031,9 +1239,13 @@ void Parser::closeGroup()
 {
     skip_ = 0;
     const Dest d = g().dest;
+    if (d == Dest::StyleDef && stack_.size() > 1 && stack_[stack_.size() - 2].dest == Dest::StyleSheet)
+        storeStyle(g());
     stack_.pop_back();
     if (d == Dest::Pict && g().dest != Dest::Pict)
         finishPict();
+    if (d == Dest::Shape && g().dest != Dest::Shape && g().dest != Dest::ShapeValue)
+        finishShape();
     if (d == Dest::FontTable || d == Dest::ColorTable)
         formatGen_ = -1; // formats depend on the tables
     if (d == Dest::FontTable && g().dest != Dest::FontTable && !fontName_.trimmed().isEmpty()) {
@@ -1099,6 +1311,8 @@ QTextBlockFormat Parser::blockFormat() const
         f.setProperty(kRuleBelowProperty, p.ruleBelow);
     if (p.pagebb)
         f.setPageBreakPolicy(QTextFormat::PageBreak_AlwaysBefore);
+    if (p.outline >= 0 && p.outline <= 8)
+        f.setHeadingLevel(p.outline + 1);
     return f;
 }
 
@@ -1140,6 +1354,14 @@ void Parser::text(QChar ch)
             red_ = green_ = blue_ = 0;
             colorGiven_ = false;
         }
+        break;
+    case Dest::StyleDef:
+        if (ch != QLatin1Char(';') && styleName_.size() < 256)
+            styleName_.append(ch);
+        break;
+    case Dest::ShapeName:
+        if (shapeProperty_.size() < 64)
+            shapeProperty_.append(ch);
         break;
     case Dest::ListLevelText: {
         auto& lists = b_.lists;
@@ -1245,6 +1467,36 @@ void Parser::setBorder(int width)
     }
 }
 
+// The side of the cell whose border is being read, -1 for other borders.
+int Parser::cellSide() const
+{
+    switch (target_) {
+    case BorderTarget::CellL:
+        return 0;
+    case BorderTarget::CellT:
+        return 1;
+    case BorderTarget::CellR:
+        return 2;
+    case BorderTarget::CellB:
+        return 3;
+    default:
+        return -1;
+    }
+}
+
+void Parser::setBorderStyle(QTextFrameFormat::BorderStyle style)
+{
+    setBorder(10); // the width when none follows
+    if (const int side = cellSide(); side >= 0)
+        cellDef_.borderStyle[side] = style;
+}
+
+void Parser::setBorderColor(int index)
+{
+    if (const int side = cellSide(); side >= 0)
+        cellDef_.borderColor[side] = std::max(0, index);
+}
+
 void Parser::endParagraph(bool terminated)
 {
     para_.bf = blockFormat();
@@ -1253,8 +1505,7 @@ void Parser::endParagraph(bool terminated)
         pageBreakNext_ = false;
     }
     para_.mark = charFormat();
-    para_.ls = g().para.ls;
-    para_.ilvl = g().para.ilvl;
+    takeParagraphState();
     if (g().para.intbl) {
         cellParas_.push_back(std::move(para_));
     } else {
@@ -1300,7 +1551,8 @@ void Parser::finishPict()
     pictNibble_ = -1;
     const int type = pictType_;
     pictType_ = 0;
-    if (type <= 0 || data.isEmpty() || g().dest != Dest::Text)
+    const bool inShape = g().dest == Dest::ShapeValue || g().dest == Dest::Shape;
+    if (type <= 0 || data.isEmpty() || (g().dest != Dest::Text && !inShape))
         return;
     const char* fmt = type == 1 ? "png" : "jpg";
     QTextImageFormat img = addImage(*b_.document(), data, fmt);
@@ -1319,7 +1571,70 @@ void Parser::finishPict()
     img.setHeight(twipsToLayout(htw));
     if (skip_ > 0)
         skip_ = 0;
-    para_.runs.push_back({QString(QChar::ObjectReplacementCharacter), img});
+    if (inShape && shapePictures_.size() < 64)
+        shapePictures_.push_back({QString(QChar::ObjectReplacementCharacter), img});
+    else if (!inShape)
+        para_.runs.push_back({QString(QChar::ObjectReplacementCharacter), img});
+}
+
+// A floating picture goes in where it is anchored, as a picture in the text,
+// at the size of its frame.
+void Parser::finishShape()
+{
+    std::vector<Run> pictures;
+    pictures.swap(shapePictures_);
+    const int w = shapeRight_ - shapeLeft_, h = shapeBottom_ - shapeTop_;
+    if (pictures.size() == 1 && !shapeNested_ && w > 0 && h > 0 && w <= 10000000 && h <= 10000000) {
+        QTextImageFormat img = pictures.front().fmt.toImageFormat();
+        img.setWidth(twipsToLayout(w));
+        img.setHeight(twipsToLayout(h));
+        pictures.front().fmt = img;
+    }
+    for (Run& r : pictures)
+        para_.runs.push_back(std::move(r));
+    shapeNested_ = false;
+    shapeLeft_ = shapeTop_ = shapeRight_ = shapeBottom_ = 0;
+}
+
+void Parser::storeStyle(const Group& def)
+{
+    if (styles_.size() >= 4096 && !styles_.count(styleNum_))
+        return;
+    Style st{def.ch, def.para};
+    if (st.para.outline < 0) {
+        // A heading style without an outline level is known by its name.
+        const QString name = styleName_.trimmed().toLower();
+        if (name.size() == 9 && name.startsWith(QLatin1String("heading ")) && name[8] >= QLatin1Char('1') &&
+            name[8] <= QLatin1Char('9'))
+            st.para.outline = name[8].unicode() - '1';
+    }
+    styles_[styleNum_] = st;
+}
+
+// A paragraph style gives the paragraph its formatting and outline level;
+// what the paragraph says after it overrides it.
+void Parser::applyStyle(int number)
+{
+    ParaState& pa = g().para;
+    const auto it = styles_.find(number);
+    if (it == styles_.end()) {
+        pa.outline = -1;
+        return;
+    }
+    const ParaState& sp = it->second.para;
+    pa.align = sp.align;
+    pa.li = sp.li;
+    pa.ri = sp.ri;
+    pa.fi = sp.fi;
+    pa.sb = sp.sb;
+    pa.sa = sp.sa;
+    pa.sl = sp.sl;
+    pa.slmult = sp.slmult;
+    pa.tabs = sp.tabs;
+    pa.outline = sp.outline;
+    pa.liGiven = sp.liGiven;
+    pa.fiGiven = sp.fiGiven;
+    g().ch = it->second.ch;
 }
 
 void Parser::controlWord(std::string_view word, bool hasParam, int param)
@@ -1338,7 +1653,8 @@ void Parser::controlWord(std::string_view word, bool hasParam, int param)
     }
     if (gr.ignorable && first) {
         // "{\*\word": skipped unless it is a destination that is read.
-        if (k != K_shppict && k != K_listtable && k != K_listoverridetable && k != K_fldrslt) {
+        if (k != K_shppict && k != K_listtable && k != K_listoverridetable && k != K_fldrslt &&
+            !(k == K_shpinst && gr.dest == Dest::Shape)) {
             gr.dest = Dest::Skip;
             return;
         }
@@ -1454,6 +1770,19 @@ void Parser::controlWord(std::string_view word, bool hasParam, int param)
         case K_leveltext:
             gr.dest = Dest::ListLevelText;
             break;
+        case K_li:
+        case K_lin:
+            if (lists.count(listInProgress_) && !lists[listInProgress_].empty()) {
+                lists[listInProgress_].back().li = param;
+                lists[listInProgress_].back().hasLi = true;
+            }
+            break;
+        case K_fi:
+            if (lists.count(listInProgress_) && !lists[listInProgress_].empty()) {
+                lists[listInProgress_].back().fi = param;
+                lists[listInProgress_].back().hasFi = true;
+            }
+            break;
         case K_u:
             if (gr.dest == Dest::ListLevelText)
                 text(QChar(char16_t(param < 0 ? param + 65536 : param)));
@@ -1466,6 +1795,76 @@ void Parser::controlWord(std::string_view word, bool hasParam, int param)
             break;
         }
         return;
+    }
+    if (gr.dest == Dest::Shape || gr.dest == Dest::ShapeName || gr.dest == Dest::ShapeValue) {
+        // Of a drawing object only its picture (the "pib" property) is read.
+        switch (k) {
+        case K_shp:
+            shapeNested_ = true;
+            break;
+        case K_shpleft:
+            shapeLeft_ = param;
+            break;
+        case K_shptop:
+            shapeTop_ = param;
+            break;
+        case K_shpright:
+            shapeRight_ = param;
+            break;
+        case K_shpbottom:
+            shapeBottom_ = param;
+            break;
+        case K_sn:
+            gr.dest = Dest::ShapeName;
+            shapeProperty_.clear();
+            break;
+        case K_sv:
+            gr.dest = Dest::ShapeValue;
+            break;
+        case K_pict:
+            if (gr.dest == Dest::ShapeValue && shapeProperty_ == QLatin1String("pib"))
+                startPict(gr);
+            else
+                gr.dest = Dest::Skip;
+            break;
+        case K_u:
+            if (gr.dest == Dest::ShapeName)
+                text(QChar(char16_t(param < 0 ? param + 65536 : param)));
+            skip_ = gr.uc;
+            break;
+        case K_skipdest:
+            gr.dest = Dest::Skip;
+            break;
+        default:
+            break;
+        }
+        return;
+    }
+    if (gr.dest == Dest::StyleSheet) {
+        if (k == K_skipdest)
+            gr.dest = Dest::Skip;
+        return;
+    }
+    if (gr.dest == Dest::StyleDef) {
+        switch (k) {
+        case K_s:
+            styleNum_ = param;
+            return;
+        case K_outlinelevel:
+            gr.para.outline = param >= 0 && param <= 8 ? param : -1;
+            return;
+        case K_skipdest:
+            gr.dest = Dest::Skip;
+            return;
+        case K_u:
+            text(QChar(char16_t(param < 0 ? param + 65536 : param)));
+            skip_ = gr.uc;
+            return;
+        default:
+            if (!formatsStyle(k))
+                return;
+            break; // read into the style's state below
+        }
     }
     if (gr.dest == Dest::ListOverride) {
         if (k == K_listid)
@@ -1491,6 +1890,21 @@ void Parser::controlWord(std::string_view word, bool hasParam, int param)
     case K_fonttbl:
         gr.dest = Dest::FontTable;
         break;
+    case K_stylesheet:
+        gr.dest = Dest::StyleSheet;
+        break;
+    case K_s:
+        applyStyle(param);
+        break;
+    case K_outlinelevel:
+        pa.outline = param >= 0 && param <= 8 ? param : -1;
+        break;
+    case K_shp:
+        gr.dest = Dest::Shape;
+        shapePictures_.clear();
+        shapeNested_ = false;
+        shapeLeft_ = shapeTop_ = shapeRight_ = shapeBottom_ = 0;
+        break;
     case K_colortbl:
         gr.dest = Dest::ColorTable;
         b_.colors.clear();
@@ -1504,12 +1918,7 @@ void Parser::controlWord(std::string_view word, bool hasParam, int param)
         gr.dest = Dest::ListOverride;
         break;
     case K_pict:
-        gr.dest = Dest::Pict;
-        pictData_.clear();
-        pictNibble_ = -1;
-        pictType_ = 0;
-        picw_ = pich_ = picwGoal_ = pichGoal_ = 0;
-        scaleX_ = scaleY_ = 100;
+        startPict(gr);
         break;
     case K_deff:
         deff_ = param;
@@ -1569,6 +1978,14 @@ void Parser::controlWord(std::string_view word, bool hasParam, int param)
     case K_nosupersub:
         ch.vpos = 0;
         break;
+    // Raised and lowered text, as LibreOffice writes superscripts and
+    // subscripts.
+    case K_up:
+        ch.vpos = hasParam && param == 0 ? 0 : 1;
+        break;
+    case K_dn:
+        ch.vpos = hasParam && param == 0 ? 0 : -1;
+        break;
     case K_pard:
         pa = ParaState{};
         paraProps_ = true;
@@ -1589,6 +2006,7 @@ void Parser::controlWord(std::string_view word, bool hasParam, int param)
     case K_li:
     case K_lin:
         pa.li = param;
+        pa.liGiven = true;
         break;
     case K_ri:
     case K_rin:
@@ -1596,6 +2014,7 @@ void Parser::controlWord(std::string_view word, bool hasParam, int param)
         break;
     case K_fi:
         pa.fi = param;
+        pa.fiGiven = true;
         break;
     case K_sb:
         pa.sb = param;
@@ -1685,23 +2104,50 @@ void Parser::controlWord(std::string_view word, bool hasParam, int param)
         target_ = BorderTarget::ParaOther;
         break;
     case K_clbrdrl:
-        target_ = BorderTarget::CellL;
-        cellDef_.border[0] = 0;
-        break;
     case K_clbrdrt:
-        target_ = BorderTarget::CellT;
-        cellDef_.border[1] = 0;
-        break;
     case K_clbrdrr:
-        target_ = BorderTarget::CellR;
-        cellDef_.border[2] = 0;
+    case K_clbrdrb: {
+        const int side = k == K_clbrdrl ? 0 : k == K_clbrdrt ? 1 : k == K_clbrdrr ? 2 : 3;
+        static const BorderTarget targets[4] = {BorderTarget::CellL, BorderTarget::CellT, BorderTarget::CellR,
+                                                BorderTarget::CellB};
+        target_ = targets[side];
+        cellDef_.border[side] = 0;
+        cellDef_.borderStyle[side] = QTextFrameFormat::BorderStyle_Solid;
+        cellDef_.borderColor[side] = 0;
         break;
-    case K_clbrdrb:
-        target_ = BorderTarget::CellB;
-        cellDef_.border[3] = 0;
+    }
+    case K_brdrs:
+        setBorderStyle(QTextFrameFormat::BorderStyle_Solid);
         break;
-    case K_brdrstyle:
-        setBorder(10);
+    case K_brdrdot:
+        setBorderStyle(QTextFrameFormat::BorderStyle_Dotted);
+        break;
+    case K_brdrdash:
+        setBorderStyle(QTextFrameFormat::BorderStyle_Dashed);
+        break;
+    case K_brdrdashd:
+        setBorderStyle(QTextFrameFormat::BorderStyle_DotDash);
+        break;
+    case K_brdrdashdd:
+        setBorderStyle(QTextFrameFormat::BorderStyle_DotDotDash);
+        break;
+    case K_brdrdb:
+        setBorderStyle(QTextFrameFormat::BorderStyle_Double);
+        break;
+    case K_brdrinset:
+        setBorderStyle(QTextFrameFormat::BorderStyle_Inset);
+        break;
+    case K_brdroutset:
+        setBorderStyle(QTextFrameFormat::BorderStyle_Outset);
+        break;
+    case K_brdrengrave:
+        setBorderStyle(QTextFrameFormat::BorderStyle_Groove);
+        break;
+    case K_brdremboss:
+        setBorderStyle(QTextFrameFormat::BorderStyle_Ridge);
+        break;
+    case K_brdrcf:
+        setBorderColor(param);
         break;
     case K_brdrw:
         setBorder(param);
@@ -1837,6 +2283,18 @@ void Parser::controlWord(std::string_view word, bool hasParam, int param)
 
 } // namespace
 
+namespace {
+
+// A table cell takes a few bytes of RTF ("x\\cell", "\\cellx100"), yet a row
+// can repeat the previous row's definition with four ("\\row"): the cells
+// that a text may make follow its length.
+qint64 cellBudgetFor(qint64 bytes)
+{
+    return std::min<qint64>(1000000, 4096 + bytes / 2);
+}
+
+} // namespace
+
 bool looksLikeRtf(const QByteArray& bytes)
 {
     int i = 0;
@@ -1852,7 +2310,7 @@ void readRtf(const QByteArray& rtf, QTextDocument& doc)
     doc.setUndoRedoEnabled(false);
     doc.clear();
     QTextCursor cursor(&doc);
-    Builder b(cursor, false);
+    Builder b(cursor, false, cellBudgetFor(rtf.size()));
     Parser p(rtf, b, false);
     p.page = pageSetup(doc);
     p.run();
@@ -1866,7 +2324,7 @@ void insertRtf(QTextCursor& cursor, const QByteArray& rtf)
     cursor.beginEditBlock();
     if (cursor.hasSelection())
         cursor.removeSelectedText();
-    Builder b(cursor, true);
+    Builder b(cursor, true, cellBudgetFor(rtf.size()));
     Parser p(rtf, b, true);
     p.run();
     cursor.endEditBlock();

@@ -6,6 +6,8 @@
 #include "platform/richtext/PageSetup.h"
 #include "platform/richtext/Units.h"
 
+#include <QFontDatabase>
+#include <QGuiApplication>
 #include <QHash>
 #include <QTextBlock>
 #include <QTextCursor>
@@ -16,10 +18,17 @@
 #include <QTextTable>
 #include <algorithm>
 #include <cmath>
+#include <initializer_list>
+#include <map>
 
 namespace bv::richtext {
 
 namespace {
+
+// How far a list paragraph's first line (its marker) hangs to the left of its
+// text. The list levels say the same, so that word processors put the marker
+// where this program draws it.
+constexpr int kListHang = 360;
 
 void appendInt(QByteArray& out, const char* word, qint64 value)
 {
@@ -28,9 +37,65 @@ void appendInt(QByteArray& out, const char* word, qint64 value)
     out.append(QByteArray::number(value));
 }
 
+// The font table's family class, which lets a reader that lacks the font
+// choose a like one.
+const char* familyClass(const QString& family)
+{
+    const QString f = family.toLower();
+    const auto has = [&f](std::initializer_list<const char*> words) {
+        return std::any_of(words.begin(), words.end(), [&f](const char* w) { return f.contains(QLatin1String(w)); });
+    };
+    if (has({"symbol", "wingdings", "webdings", "dingbat"}))
+        return "\\ftech";
+    const bool gui = qobject_cast<QGuiApplication*>(QCoreApplication::instance()) != nullptr;
+    if (has({"mono", "courier", "consol", "typewriter", "fixed"}) || (gui && QFontDatabase::isFixedPitch(family)))
+        return "\\fmodern";
+    if (has({"sans", "arial", "helvetica", "verdana", "tahoma", "calibri", "segoe", "trebuchet", "gothic",
+             "lucida", "frutiger", "univers", "ubuntu", "candara", "futura", "myriad"}))
+        return "\\fswiss";
+    if (has({"serif", "times", "roman", "georgia", "garamond", "cambria", "palatino", "book", "century",
+             "baskerville", "caslon"}))
+        return "\\froman";
+    if (has({"script", "brush", "comic", "hand"}))
+        return "\\fscript";
+    return "\\fnil";
+}
+
+const char* borderStyleWord(QTextFrameFormat::BorderStyle s)
+{
+    switch (s) {
+    case QTextFrameFormat::BorderStyle_Dotted:
+        return "\\brdrdot";
+    case QTextFrameFormat::BorderStyle_Dashed:
+        return "\\brdrdash";
+    case QTextFrameFormat::BorderStyle_DotDash:
+        return "\\brdrdashd";
+    case QTextFrameFormat::BorderStyle_DotDotDash:
+        return "\\brdrdashdd";
+    case QTextFrameFormat::BorderStyle_Double:
+        return "\\brdrdb";
+    case QTextFrameFormat::BorderStyle_Groove:
+        return "\\brdrengrave";
+    case QTextFrameFormat::BorderStyle_Ridge:
+        return "\\brdremboss";
+    case QTextFrameFormat::BorderStyle_Inset:
+        return "\\brdrinset";
+    case QTextFrameFormat::BorderStyle_Outset:
+        return "\\brdroutset";
+    default:
+        return "\\brdrs";
+    }
+}
+
 class Writer {
 public:
-    Writer(const QTextDocument& doc, const QTextDocument& resources) : doc_(doc), res_(resources) {}
+    // A whole document ends its last paragraph with \par when that paragraph
+    // is empty, as word processors expect (they drop an unterminated empty
+    // one); a selection leaves it open, so that a paste joins the text after.
+    Writer(const QTextDocument& doc, const QTextDocument& resources, bool wholeDocument)
+        : doc_(doc), res_(resources), wholeDocument_(wholeDocument)
+    {
+    }
 
     QByteArray run();
 
@@ -39,7 +104,8 @@ private:
     int fontIndex(const QString& family);
     int colorIndex(const QColor& c);
     void writeText(const QString& s);
-    void writeCharFormat(const QTextCharFormat& f);
+    void writeCharFormat(QByteArray& out, const QTextCharFormat& f, bool plain, bool vertical);
+    void writeStyleSheet();
     void writeBlock(const QTextBlock& b, bool inTable);
     void writeImage(const QTextImageFormat& f);
     void writeFrame(QTextFrame* frame);
@@ -54,7 +120,11 @@ private:
     QList<QColor> colors_;
     QHash<QRgb, int> colorIdx_;
     QList<QTextList*> lists_;
+    std::map<int, QTextBlock> headings_; // heading level -> its first paragraph
     QTextBlock last_;
+    bool wholeDocument_ = true;
+    QByteArray mark_; // the character state outside run groups
+    bool markWritten_ = false;
 };
 
 int Writer::fontIndex(const QString& family)
@@ -96,10 +166,21 @@ void Writer::collect()
             charFmt(it.fragment().charFormat());
         if (QTextList* l = b.textList(); l && !lists_.contains(l))
             lists_ << l;
+        if (const int level = b.blockFormat().headingLevel(); level >= 1 && level <= 9)
+            headings_.try_emplace(level, b);
     }
-    for (const QTextFormat& f : doc_.allFormats())
+    for (const QTextFormat& f : doc_.allFormats()) {
         if (f.isTableCellFormat() && f.background().style() != Qt::NoBrush)
             colorIndex(f.background().color());
+        if (f.isTableFormat() || f.isTableCellFormat()) {
+            for (auto p : {QTextFormat::TableCellLeftBorderBrush, QTextFormat::TableCellTopBorderBrush,
+                           QTextFormat::TableCellRightBorderBrush, QTextFormat::TableCellBottomBorderBrush,
+                           QTextFormat::FrameBorderBrush})
+                if (f.hasProperty(p) && f.brushProperty(p).style() != Qt::NoBrush &&
+                    f.brushProperty(p).color() != QColor(Qt::black))
+                    colorIndex(f.brushProperty(p).color());
+        }
+    }
 }
 
 void Writer::writeText(const QString& s)
@@ -152,28 +233,61 @@ void Writer::writeText(const QString& s)
     }
 }
 
-void Writer::writeCharFormat(const QTextCharFormat& f)
+// Character properties. Superscript and subscript are written only inside a
+// run's own group: LibreOffice loses the text after a \super that \plain or
+// \par ends instead of a closing brace.
+void Writer::writeCharFormat(QByteArray& out, const QTextCharFormat& f, bool plain, bool vertical)
 {
-    out_.append("\\plain");
-    appendInt(out_, "f", fontIndex(fontFamilyOf(f, doc_)));
-    appendInt(out_, "fs", std::lround(pointSizeOf(f, doc_) * 2));
+    if (plain)
+        out.append("\\plain");
+    appendInt(out, "f", fontIndex(fontFamilyOf(f, doc_)));
+    appendInt(out, "fs", std::lround(pointSizeOf(f, doc_) * 2));
     if (isBold(f))
-        out_.append("\\b");
+        out.append("\\b");
     if (f.fontItalic())
-        out_.append("\\i");
+        out.append("\\i");
     if (f.fontUnderline())
-        out_.append("\\ul");
+        out.append("\\ul");
     if (f.fontStrikeOut())
-        out_.append("\\strike");
+        out.append("\\strike");
     if (f.foreground().style() != Qt::NoBrush)
-        appendInt(out_, "cf", colorIndex(f.foreground().color()));
+        appendInt(out, "cf", colorIndex(f.foreground().color()));
     if (f.background().style() != Qt::NoBrush)
-        appendInt(out_, "highlight", colorIndex(f.background().color()));
-    if (f.verticalAlignment() == QTextCharFormat::AlignSuperScript)
-        out_.append("\\super");
-    else if (f.verticalAlignment() == QTextCharFormat::AlignSubScript)
-        out_.append("\\sub");
-    out_.append(' ');
+        appendInt(out, "highlight", colorIndex(f.background().color()));
+    if (vertical && f.verticalAlignment() == QTextCharFormat::AlignSuperScript)
+        out.append("\\super");
+    else if (vertical && f.verticalAlignment() == QTextCharFormat::AlignSubScript)
+        out.append("\\sub");
+}
+
+// "Normal" and a "heading N" style per heading level in use, with its outline
+// level, so that word processors list the headings in their navigators and
+// tables of contents. A heading style looks like the first heading of its
+// level; every paragraph still carries its own formatting.
+void Writer::writeStyleSheet()
+{
+    if (headings_.empty())
+        return;
+    out_.append("{\\stylesheet{\\s0\\snext0");
+    writeCharFormat(out_, QTextCharFormat(), false, false);
+    out_.append(" Normal;}");
+    for (const auto& [level, block] : headings_) {
+        out_.append('{');
+        appendInt(out_, "s", level);
+        out_.append("\\sbasedon0\\snext0");
+        appendInt(out_, "outlinelevel", level - 1);
+        const QTextBlockFormat bf = block.blockFormat();
+        static const char* aligns[4] = {"\\ql", "\\qr", "\\qc", "\\qj"};
+        out_.append(aligns[alignmentCode(bf.alignment())]);
+        appendInt(out_, "sb", twips(bf.topMargin()));
+        appendInt(out_, "sa", twips(bf.bottomMargin()));
+        const auto first = block.begin();
+        writeCharFormat(out_, first.atEnd() ? block.charFormat() : first.fragment().charFormat(), false, false);
+        out_.append(" heading ");
+        out_.append(QByteArray::number(level));
+        out_.append(";}");
+    }
+    out_.append("}\n");
 }
 
 void Writer::writeImage(const QTextImageFormat& f)
@@ -211,6 +325,13 @@ void Writer::writeBlock(const QTextBlock& b, bool inTable)
     if (bf.pageBreakPolicy() & QTextFormat::PageBreak_AlwaysBefore)
         out_.append("\\page");
     out_.append("\\pard");
+    // A heading repeats its spacing: the word processor's heading style would
+    // otherwise fill in its own.
+    const int heading = bf.headingLevel() >= 1 && bf.headingLevel() <= 9 ? bf.headingLevel() : 0;
+    if (heading) {
+        appendInt(out_, "s", heading);
+        appendInt(out_, "outlinelevel", heading - 1);
+    }
     if (inTable)
         out_.append("\\intbl");
     static const char* aligns[4] = {"\\ql", "\\qr", "\\qc", "\\qj"};
@@ -223,11 +344,13 @@ void Writer::writeBlock(const QTextBlock& b, bool inTable)
         appendInt(out_, "li", v);
     if (const int v = twips(bf.rightMargin()))
         appendInt(out_, "ri", v);
-    if (const int v = twips(bf.textIndent()))
+    if (list)
+        appendInt(out_, "fi", twips(bf.textIndent()) - kListHang);
+    else if (const int v = twips(bf.textIndent()))
         appendInt(out_, "fi", v);
-    if (const int v = twips(bf.topMargin()))
+    if (const int v = twips(bf.topMargin()); v || heading)
         appendInt(out_, "sb", v);
-    if (const int v = twips(bf.bottomMargin()))
+    if (const int v = twips(bf.bottomMargin()); v || heading)
         appendInt(out_, "sa", v);
     if (bf.hasProperty(QTextFormat::LineHeightType)) {
         switch (bf.lineHeightType()) {
@@ -268,28 +391,44 @@ void Writer::writeBlock(const QTextBlock& b, bool inTable)
         appendInt(out_, "ls", lists_.indexOf(list) + 1);
         appendInt(out_, "ilvl", std::clamp(list->format().indent() - 1, 0, 8));
     }
+    // The paragraph mark's format stands outside the runs, each of which is a
+    // group of its own.
+    QByteArray mark;
+    writeCharFormat(mark, b.charFormat(), true, false);
+    if (!markWritten_ || mark != mark_) {
+        out_.append(mark);
+        mark_ = mark;
+        markWritten_ = true;
+    }
     out_.append(' ');
     QTextCharFormat lastFmt;
-    bool first = true;
+    bool open = false;
     for (auto it = b.begin(); !it.atEnd(); ++it) {
         const QTextFragment frag = it.fragment();
         const QTextCharFormat f = frag.charFormat();
         if (f.isImageFormat()) {
+            if (open)
+                out_.append('}');
+            open = false;
             const QTextImageFormat img = f.toImageFormat();
             for (const QChar c : frag.text())
                 if (c == QChar::ObjectReplacementCharacter)
                     writeImage(img);
             continue;
         }
-        if (first || f != lastFmt) {
-            writeCharFormat(f);
+        if (!open || f != lastFmt) {
+            if (open)
+                out_.append('}');
+            out_.append('{');
+            writeCharFormat(out_, f, true, true);
+            out_.append(' ');
             lastFmt = f;
-            first = false;
+            open = true;
         }
         writeText(frag.text());
     }
-    if (b.length() <= 1)
-        writeCharFormat(b.charFormat());
+    if (open)
+        out_.append('}');
 }
 
 void Writer::writeTable(QTextTable* t)
@@ -340,10 +479,13 @@ void Writer::writeTable(QTextTable* t)
                 const double w =
                     cf.hasProperty(borderProps[s]) ? cf.doubleProperty(borderProps[s]) : tableBorder;
                 const int tw = twips(w);
+                const QTextFrameFormat::BorderStyle style = cellBorderStyle(cf, tf, s);
                 out_.append(borderWords[s]);
-                if (tw > 0) {
-                    out_.append("\\brdrs");
+                if (tw > 0 && style != QTextFrameFormat::BorderStyle_None) {
+                    out_.append(borderStyleWord(style));
                     appendInt(out_, "brdrw", tw);
+                    if (const QColor color = cellBorderColor(cf, tf, s); color != QColor(Qt::black))
+                        appendInt(out_, "brdrcf", colorIndex(color));
                 } else {
                     out_.append("\\brdrnone");
                 }
@@ -402,7 +544,7 @@ void Writer::writeFrame(QTextFrame* frame)
         if (!b.isValid())
             continue;
         writeBlock(b, false);
-        if (b != last_)
+        if (b != last_ || (wholeDocument_ && b.length() <= 1))
             out_.append("\\par\n");
     }
 }
@@ -415,12 +557,18 @@ QByteArray Writer::run()
     out_.swap(body);
     writeFrame(doc_.rootFrame());
     out_.swap(body);
+    // The style sheet may name fonts and colours: it is made before their tables.
+    QByteArray styles;
+    out_.swap(styles);
+    writeStyleSheet();
+    out_.swap(styles);
 
     out_.append("{\\rtf1\\ansi\\ansicpg1252\\deff0\\uc1\n{\\fonttbl");
     for (int i = 0; i < fonts_.size(); ++i) {
         out_.append('{');
         appendInt(out_, "f", i);
-        out_.append("\\fnil\\fcharset0 ");
+        out_.append(familyClass(fonts_[i]));
+        out_.append("\\fcharset0 ");
         writeText(fonts_[i]);
         out_.append(";}");
     }
@@ -432,6 +580,7 @@ QByteArray Writer::run()
         out_.append(';');
     }
     out_.append("}\n");
+    out_.append(styles);
     if (!lists_.isEmpty()) {
         out_.append("{\\*\\listtable");
         for (int i = 0; i < lists_.size(); ++i) {
@@ -478,7 +627,7 @@ QByteArray Writer::run()
                     out_.append(QByteArray::number(lvl, 16).rightJustified(2, '0'));
                     out_.append(".;}{\\levelnumbers\\'01;}");
                 }
-                appendInt(out_, "fi", -360);
+                appendInt(out_, "fi", -kListHang);
                 appendInt(out_, "li", twips(doc_.indentWidth() * (lvl + 1)));
                 out_.append('}');
             }
@@ -512,7 +661,7 @@ QByteArray Writer::run()
 
 QByteArray writeRtf(const QTextDocument& doc)
 {
-    return Writer(doc, doc).run();
+    return Writer(doc, doc, true).run();
 }
 
 QByteArray writeRtf(const QTextCursor& selection)
@@ -528,7 +677,7 @@ QByteArray writeRtf(const QTextCursor& selection)
     setPageSetup(tmp, pageSetup(*src));
     QTextCursor c(&tmp);
     c.insertFragment(selection.selection());
-    return Writer(tmp, *src).run();
+    return Writer(tmp, *src, false).run();
 }
 
 } // namespace bv::richtext

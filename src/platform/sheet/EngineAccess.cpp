@@ -118,6 +118,13 @@ public:
     int frozenRows() const override { return alive() ? data().frozenRows : 0; }
     int frozenCols() const override { return alive() ? data().frozenCols : 0; }
     bool isProtected() const override { return alive() && data().protectedSheet; }
+    QString columnHeading(int col) const override
+    {
+        if (!alive())
+            return {};
+        const auto it = data().colTexts.find(col);
+        return it != data().colTexts.end() ? it->second : QString();
+    }
 
     CellData cell(int row, int col) const override
     {

@@ -82,7 +82,10 @@ QVariant GridModel::headerData(int section, Qt::Orientation orientation, int rol
 {
     if (role != Qt::DisplayRole)
         return {};
-    return orientation == Qt::Horizontal ? columnLetters(section + 1) : QString::number(section + 1);
+    if (orientation == Qt::Vertical)
+        return QString::number(section + 1);
+    const QString heading = m_sheet ? m_sheet->columnHeading(section + 1) : QString();
+    return heading.isEmpty() ? columnLetters(section + 1) : heading;
 }
 
 Qt::ItemFlags GridModel::flags(const QModelIndex& index) const

@@ -89,6 +89,8 @@ public:
     virtual int frozenRows() const = 0;
     virtual int frozenCols() const = 0;
     virtual bool isProtected() const = 0;
+    // The heading a column shows in place of its letters; empty: the letters.
+    virtual QString columnHeading(int /*col*/) const { return {}; }
 
     // A cell's value and displayed text; the formula comes apart (formula()),
     // as views that only paint need not pay for it.

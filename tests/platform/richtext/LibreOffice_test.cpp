@@ -10,7 +10,13 @@
 #include <QFile>
 #include <QProcess>
 #include <QStandardPaths>
+#include <QCryptographicHash>
+#include <QDateTime>
+#include <QFileInfo>
+#include <QLockFile>
 #include <QTemporaryDir>
+#include <QTextDocumentFragment>
+#include <QTextList>
 #include <QTextBlock>
 #include <QTextCursor>
 #include <QTextDocument>
@@ -102,20 +108,126 @@ TEST(LibreOfficeFixture, ReadsWithItsFormats)
     EXPECT_EQ(alignmentCode(doc.lastBlock().blockFormat().alignment()), 1);
 }
 
-// Our RTF opened in LibreOffice keeps its text, formats and tables: LibreOffice
-// converts it and what it writes back is compared with the original.
-TEST(LibreOfficeInterop, OurOutputKeepsTextFormatsAndTables)
+// LibreOffice converts our RTF, and a document of its own with a floating
+// picture, to RTF once for the tests below; what it writes is read back.
+class LibreOfficeInterop : public ::testing::Test {
+protected:
+    static void SetUpTestSuite();
+    static void TearDownTestSuite()
+    {
+        delete original_;
+        original_ = nullptr;
+        delete dir_;
+        dir_ = nullptr;
+    }
+    void SetUp() override
+    {
+        if (soffice_.isEmpty())
+            GTEST_SKIP() << "LibreOffice (soffice) is not installed: interoperability not checked";
+        ASSERT_FALSE(failure_.isEmpty() && (ours_.isEmpty() || floating_.isEmpty()))
+            << "LibreOffice converted nothing";
+        ASSERT_TRUE(failure_.isEmpty()) << failure_.toStdString();
+    }
+
+    static void buildOriginal(QTextDocument& doc);
+
+    static inline QString soffice_;
+    static inline QTemporaryDir* dir_ = nullptr;
+    static inline QTextDocument* original_ = nullptr;
+    static inline QByteArray ours_, floating_; // LibreOffice's RTF of each
+    static inline QString failure_;
+};
+
+// Headings, raised and lowered text, lists, a table with coloured dashed
+// borders and pictures around the sample table.
+void LibreOfficeInterop::buildOriginal(QTextDocument& doc)
 {
-    const QString soffice = QStandardPaths::findExecutable(QStringLiteral("soffice"));
-    if (soffice.isEmpty())
-        GTEST_SKIP() << "LibreOffice is not installed";
-    QTemporaryDir dir;
-    QTextDocument original;
-    for (const auto& s : sampleDocuments())
-        if (std::string(s.name) == "table")
-            s.build(original);
-    QTextCursor c(&original);
+    QTextCursor c(&doc);
+    QTextCharFormat body;
+    body.setFontFamilies({QStringLiteral("Arial")});
+    body.setFontPointSize(11);
+    QTextCharFormat title = body;
+    title.setFontPointSize(16);
+    title.setFontWeight(QFont::Bold);
+    QTextBlockFormat h1;
+    h1.setHeadingLevel(1);
+    c.setBlockFormat(h1);
+    c.insertText(QStringLiteral("Plano de Negócios"), title);
+    QTextBlockFormat h2;
+    h2.setHeadingLevel(2);
+    c.insertBlock(h2);
+    title.setFontPointSize(13);
+    c.insertText(QStringLiteral("Localização"), title);
+
+    c.insertBlock(QTextBlockFormat());
+    QTextCharFormat up = body, down = body;
+    up.setVerticalAlignment(QTextCharFormat::AlignSuperScript);
+    down.setVerticalAlignment(QTextCharFormat::AlignSubScript);
+    c.insertText(QStringLiteral("Área útil de 120 m"), body);
+    c.insertText(QStringLiteral("2"), up);
+    c.insertText(QStringLiteral(" no centro; H"), body);
+    c.insertText(QStringLiteral("2"), down);
+    c.insertText(QStringLiteral("O filtrada no 1"), body);
+    c.insertText(QStringLiteral("º"), up);
+    c.insertText(QStringLiteral(" andar."), body);
+
+    c.insertBlock();
+    QTextListFormat bullets;
+    bullets.setStyle(QTextListFormat::ListDisc);
+    bullets.setIndent(1);
+    QTextList* outer = c.createList(bullets);
+    c.insertText(QStringLiteral("Ponto comercial com estacionamento e acesso fácil para clientes e fornecedores "
+                                "durante todo o horário de funcionamento"),
+                 body);
+    c.insertBlock();
+    QTextListFormat inner;
+    inner.setStyle(QTextListFormat::ListCircle);
+    inner.setIndent(2);
+    c.createList(inner);
+    c.insertText(QStringLiteral("Vagas cobertas"), body);
+    c.insertBlock();
+    outer->add(c.block());
+    c.insertText(QStringLiteral("Vitrine para a rua"), body);
+    c.insertBlock();
+    c.setBlockFormat(QTextBlockFormat());
+    c.insertText(QStringLiteral("Etapas:"), body);
+    c.insertBlock();
+    QTextListFormat numbers;
+    numbers.setStyle(QTextListFormat::ListDecimal);
+    numbers.setIndent(1);
+    c.createList(numbers);
+    c.insertText(QStringLiteral("Reforma"), body);
+    c.insertBlock();
+    c.insertText(QStringLiteral("Inauguração"), body);
+    c.insertBlock();
+    c.setBlockFormat(QTextBlockFormat());
+
+    QTextTableFormat tf;
+    tf.setBorder(0);
+    tf.setBorderCollapse(true);
+    tf.setCellSpacing(0);
+    tf.setColumnWidthConstraints({QTextLength(QTextLength::FixedLength, twipsToLayout(2400)),
+                                  QTextLength(QTextLength::FixedLength, twipsToLayout(2400))});
+    QTextTable* t = c.insertTable(1, 2, tf);
+    for (int k = 0; k < 2; ++k) {
+        QTextTableCellFormat cf;
+        cf.setBorder(twipsToLayout(30));
+        cf.setBorderStyle(QTextFrameFormat::BorderStyle_Dashed);
+        cf.setBorderBrush(k == 0 ? QColor(255, 0, 0) : QColor(0, 0, 255));
+        cf.setPadding(twipsToLayout(60));
+        t->cellAt(0, k).setFormat(cf);
+        t->cellAt(0, k).firstCursorPosition().insertText(k == 0 ? QStringLiteral("Aluguel")
+                                                                 : QStringLiteral("R$ 3.500,00"),
+                                                         body);
+    }
     c.movePosition(QTextCursor::End);
+
+    for (const auto& s : sampleDocuments())
+        if (std::string(s.name) == "table") {
+            QTextDocument sample;
+            s.build(sample);
+            c.insertFragment(QTextDocumentFragment(&sample));
+        }
     c.insertBlock();
     QTextBlockFormat centred;
     centred.setAlignment(Qt::AlignHCenter);
@@ -132,35 +244,148 @@ TEST(LibreOfficeInterop, OurOutputKeepsTextFormatsAndTables)
     c.insertText(QStringLiteral(" itálico azul"), ital);
 
     c.insertBlock();
-    QTextImageFormat png = addImage(original, samplePng(), "png");
+    QTextImageFormat png = addImage(doc, samplePng(), "png");
     png.setWidth(twipsToLayout(1200));
     png.setHeight(twipsToLayout(600));
     c.insertImage(png);
-    QTextImageFormat jpg = addImage(original, sampleJpeg(), "jpg");
+    QTextImageFormat jpg = addImage(doc, sampleJpeg(), "jpg");
     jpg.setWidth(twipsToLayout(960));
     jpg.setHeight(twipsToLayout(720));
     c.insertImage(jpg);
+    c.insertBlock(); // an empty last paragraph
+}
 
-    const QString in = dir.filePath(QStringLiteral("nosso.rtf"));
-    QFile out(in);
-    ASSERT_TRUE(out.open(QIODevice::WriteOnly));
-    out.write(writeRtf(original));
-    out.close();
-    const QString outDir = dir.filePath(QStringLiteral("lo"));
-    QDir().mkpath(outDir);
-    QProcess lo;
-    lo.start(soffice,
-             {QStringLiteral("-env:UserInstallation=file://") + dir.filePath(QStringLiteral("perfil")),
-              QStringLiteral("--headless"), QStringLiteral("--convert-to"), QStringLiteral("rtf"),
-              QStringLiteral("--outdir"), outDir, in});
-    ASSERT_TRUE(lo.waitForFinished(240000));
-    QFile back(outDir + QStringLiteral("/nosso.rtf"));
-    ASSERT_TRUE(back.open(QIODevice::ReadOnly)) << lo.readAllStandardError().toStdString();
+// CTest runs each test in a process of its own: the conversion is made once
+// for the same input and LibreOffice, under a lock, and the others read it.
+void LibreOfficeInterop::SetUpTestSuite()
+{
+    soffice_ = QStandardPaths::findExecutable(QStringLiteral("soffice"));
+    if (soffice_.isEmpty())
+        return;
+    original_ = new QTextDocument;
+    buildOriginal(*original_);
+    const QByteArray rtf = writeRtf(*original_);
+
+    // A paragraph with a picture anchored to it, as LibreOffice keeps it.
+    const QByteArray fodt =
+        "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n"
+        "<office:document xmlns:office=\"urn:oasis:names:tc:opendocument:xmlns:office:1.0\""
+        " xmlns:text=\"urn:oasis:names:tc:opendocument:xmlns:text:1.0\""
+        " xmlns:draw=\"urn:oasis:names:tc:opendocument:xmlns:drawing:1.0\""
+        " xmlns:svg=\"urn:oasis:names:tc:opendocument:xmlns:svg-compatible:1.0\""
+        " xmlns:xlink=\"http://www.w3.org/1999/xlink\" office:version=\"1.2\""
+        " office:mimetype=\"application/vnd.oasis.opendocument.text\">"
+        "<office:body><office:text>"
+        "<text:p>Antes da figura.</text:p>"
+        "<text:p><draw:frame draw:name=\"Figura1\" text:anchor-type=\"paragraph\" svg:x=\"0cm\" svg:y=\"0cm\""
+        " svg:width=\"2.54cm\" svg:height=\"1.27cm\"><draw:image><office:binary-data>" +
+        samplePng(40, 20).toBase64() +
+        "</office:binary-data></draw:image></draw:frame>Texto ao lado da figura.</text:p>"
+        "<text:p>Depois da figura.</text:p>"
+        "</office:text></office:body></office:document>\n";
+
+    const QFileInfo program(QFileInfo(soffice_).canonicalFilePath());
+    const QByteArray key = QCryptographicHash::hash(rtf + fodt + program.filePath().toUtf8() +
+                                                        program.lastModified().toString(Qt::ISODate).toUtf8(),
+                                                    QCryptographicHash::Sha1)
+                               .toHex()
+                               .left(16);
+    const QString cache = QDir::temp().filePath(QStringLiteral("bravento-libreoffice-") + QString::fromLatin1(key));
+    QLockFile lock(cache + QStringLiteral(".lock"));
+    lock.setStaleLockTime(0); // held for as long as LibreOffice takes
+    if (!lock.lock()) {
+        failure_ = QStringLiteral("cannot lock ") + cache;
+        return;
+    }
+    const QString outDir = cache + QStringLiteral("/lo");
+    QFile a(outDir + QStringLiteral("/nosso.rtf")), b(outDir + QStringLiteral("/flutuante.rtf"));
+    if (!a.exists() || !b.exists()) {
+        dir_ = new QTemporaryDir;
+        const QString ours = dir_->filePath(QStringLiteral("nosso.rtf"));
+        const QString floating = dir_->filePath(QStringLiteral("flutuante.fodt"));
+        QFile out(ours), in(floating);
+        if (!out.open(QIODevice::WriteOnly) || out.write(rtf) != rtf.size() || !in.open(QIODevice::WriteOnly) ||
+            in.write(fodt) != fodt.size()) {
+            failure_ = QStringLiteral("cannot write into ") + dir_->path();
+            return;
+        }
+        out.close();
+        in.close();
+        QDir().mkpath(outDir);
+        QProcess lo;
+        lo.start(soffice_,
+                 {QStringLiteral("-env:UserInstallation=file://") + dir_->filePath(QStringLiteral("perfil")),
+                  QStringLiteral("--headless"), QStringLiteral("--convert-to"), QStringLiteral("rtf"),
+                  QStringLiteral("--outdir"), outDir, ours, floating});
+        if (!lo.waitForFinished(240000)) {
+            lo.kill();
+            failure_ = QStringLiteral("LibreOffice did not finish in 4 minutes");
+            return;
+        }
+        if (!a.exists() || !b.exists()) {
+            failure_ = QStringLiteral("LibreOffice wrote no RTF: ") + QString::fromLocal8Bit(lo.readAllStandardError());
+            return;
+        }
+    }
+    if (!a.open(QIODevice::ReadOnly) || !b.open(QIODevice::ReadOnly)) {
+        failure_ = QStringLiteral("cannot read ") + outDir;
+        return;
+    }
+    ours_ = a.readAll();
+    floating_ = b.readAll();
+}
+
+namespace {
+
+QList<QSize> picturesOf(const QTextDocument& doc)
+{
+    QList<QSize> pictures;
+    for (QTextBlock b = doc.begin(); b.isValid(); b = b.next())
+        for (auto it = b.begin(); !it.atEnd(); ++it)
+            if (it.fragment().charFormat().isImageFormat()) {
+                const QTextImageFormat f = it.fragment().charFormat().toImageFormat();
+                for (int i = 0; i < it.fragment().length(); ++i)
+                    pictures << QSize(layoutToTwips(f.width()), layoutToTwips(f.height()));
+            }
+    return pictures;
+}
+
+QTextTable* tableAfter(const QTextDocument& doc, int n)
+{
+    for (auto it = doc.rootFrame()->begin(); !it.atEnd(); ++it)
+        if (auto* t = qobject_cast<QTextTable*>(it.currentFrame()); t && n-- == 0)
+            return t;
+    return nullptr;
+}
+
+} // namespace
+
+TEST_F(LibreOfficeInterop, KeepsTextHeadingsRaisedTextAndPictures)
+{
     QTextDocument doc;
-    readRtf(back.readAll(), doc);
+    readRtf(ours_, doc);
+    EXPECT_EQ(doc.toPlainText().toStdString(), original_->toPlainText().toStdString());
 
-    EXPECT_TRUE(doc.toPlainText().contains(QStringLiteral("Antes da tabela")));
-    EXPECT_TRUE(doc.toPlainText().contains(QStringLiteral("Depois da tabela")));
+    const QTextBlock h1 = blockWith(doc, QStringLiteral("Plano de Negócios"));
+    const QTextBlock h2 = blockWith(doc, QStringLiteral("Localização"));
+    ASSERT_TRUE(h1.isValid() && h2.isValid()) << doc.toPlainText().toStdString();
+    EXPECT_EQ(h1.blockFormat().headingLevel(), 1);
+    EXPECT_EQ(h2.blockFormat().headingLevel(), 2);
+    EXPECT_EQ(blockWith(doc, QStringLiteral("Etapas:")).blockFormat().headingLevel(), 0);
+    EXPECT_EQ(pointSizeOf(formatOf(doc, QStringLiteral("Plano")), doc), 16.0);
+    EXPECT_TRUE(isBold(formatOf(doc, QStringLiteral("Plano"))));
+
+    // The text after a superscript stays in its paragraph.
+    const QTextBlock raised = blockWith(doc, QStringLiteral("Área útil"));
+    EXPECT_EQ(raised.text(), QStringLiteral("Área útil de 120 m2 no centro; H2O filtrada no 1º andar."));
+    QTextCursor at(&doc);
+    at.setPosition(raised.position() + QStringLiteral("Área útil de 120 m2").size());
+    EXPECT_EQ(at.charFormat().verticalAlignment(), QTextCharFormat::AlignSuperScript);
+    at.setPosition(raised.position() + QStringLiteral("Área útil de 120 m2 no centro; H2").size());
+    EXPECT_EQ(at.charFormat().verticalAlignment(), QTextCharFormat::AlignSubScript);
+    at.setPosition(raised.position() + QStringLiteral("Área útil de 120 m2 no centro; H2O").size());
+    EXPECT_EQ(at.charFormat().verticalAlignment(), QTextCharFormat::AlignNormal);
+
     const QTextBlock title = blockWith(doc, QStringLiteral("Título € “ok”"));
     ASSERT_TRUE(title.isValid()) << doc.toPlainText().toStdString();
     EXPECT_EQ(alignmentCode(title.blockFormat().alignment()), 2);
@@ -173,21 +398,64 @@ TEST(LibreOfficeInterop, OurOutputKeepsTextFormatsAndTables)
     EXPECT_FALSE(isBold(t2));
     EXPECT_EQ(t2.foreground().color(), QColor(0, 0, 255));
 
-    QList<QSize> pictures;
-    for (QTextBlock b = doc.begin(); b.isValid(); b = b.next())
-        for (auto it = b.begin(); !it.atEnd(); ++it)
-            if (it.fragment().charFormat().isImageFormat()) {
-                const QTextImageFormat f = it.fragment().charFormat().toImageFormat();
-                pictures << QSize(layoutToTwips(f.width()), layoutToTwips(f.height()));
-            }
+    const QList<QSize> pictures = picturesOf(doc);
     ASSERT_EQ(pictures.size(), 2);
     EXPECT_NEAR(pictures[0].width(), 1200, 15);
     EXPECT_NEAR(pictures[0].height(), 600, 15);
     EXPECT_NEAR(pictures[1].width(), 960, 15);
     EXPECT_NEAR(pictures[1].height(), 720, 15);
+    // The empty last paragraph too.
+    EXPECT_EQ(doc.blockCount(), original_->blockCount());
+    EXPECT_TRUE(doc.lastBlock().text().isEmpty());
+}
 
-    QTextTable* t = firstTable(doc);
-    QTextTable* o = firstTable(original);
+TEST_F(LibreOfficeInterop, KeepsListsWhereTheyWere)
+{
+    QTextDocument doc;
+    readRtf(ours_, doc);
+    int lists = 0;
+    for (QTextBlock o = original_->begin(); o.isValid(); o = o.next()) {
+        if (!o.textList())
+            continue;
+        ++lists;
+        const QTextBlock b = blockWith(doc, o.text());
+        ASSERT_TRUE(b.isValid()) << o.text().toStdString();
+        ASSERT_NE(b.textList(), nullptr) << o.text().toStdString();
+        EXPECT_EQ(b.textList()->format().indent(), o.textList()->format().indent()) << o.text().toStdString();
+        EXPECT_EQ(b.textList()->format().style() == QTextListFormat::ListDecimal,
+                  o.textList()->format().style() == QTextListFormat::ListDecimal)
+            << o.text().toStdString();
+        // Where the text starts and where its first line starts.
+        const auto start = [](const QTextBlock& x, const QTextDocument& d) {
+            return layoutToTwips(x.blockFormat().leftMargin() + d.indentWidth() * x.textList()->format().indent());
+        };
+        EXPECT_NEAR(start(b, doc), start(o, *original_), 15) << o.text().toStdString();
+        EXPECT_NEAR(layoutToTwips(b.blockFormat().textIndent()), layoutToTwips(o.blockFormat().textIndent()), 15)
+            << o.text().toStdString();
+    }
+    EXPECT_EQ(lists, 5);
+    EXPECT_EQ(blockWith(doc, QStringLiteral("Reforma")).textList(),
+              blockWith(doc, QStringLiteral("Inauguração")).textList());
+}
+
+TEST_F(LibreOfficeInterop, KeepsTablesAndTheirBorders)
+{
+    QTextDocument doc;
+    readRtf(ours_, doc);
+    QTextTable* dashed = tableAfter(doc, 0);
+    ASSERT_NE(dashed, nullptr);
+    const QColor colours[2] = {QColor(255, 0, 0), QColor(0, 0, 255)};
+    for (int k = 0; k < 2; ++k) {
+        const QTextTableCellFormat f = dashed->cellAt(0, k).format().toTableCellFormat();
+        for (int side = 0; side < 4; ++side) {
+            EXPECT_EQ(cellBorderStyle(f, dashed->format(), side), QTextFrameFormat::BorderStyle_Dashed)
+                << k << " side " << side;
+            EXPECT_EQ(cellBorderColor(f, dashed->format(), side), colours[k]) << k << " side " << side;
+        }
+    }
+
+    QTextTable* t = tableAfter(doc, 1);
+    QTextTable* o = tableAfter(*original_, 1);
     ASSERT_NE(t, nullptr);
     ASSERT_EQ(t->rows(), o->rows());
     ASSERT_EQ(t->columns(), o->columns());
@@ -215,4 +483,18 @@ TEST(LibreOfficeInterop, OurOutputKeepsTextFormatsAndTables)
             cb.movePosition(QTextCursor::EndOfBlock, QTextCursor::KeepAnchor);
             EXPECT_EQ(ca.selectedText(), cb.selectedText());
         }
+}
+
+// LibreOffice writes a picture anchored to a paragraph as a drawing object.
+TEST_F(LibreOfficeInterop, AFloatingPictureOfItsOwnIsRead)
+{
+    QTextDocument doc;
+    readRtf(floating_, doc);
+    EXPECT_TRUE(doc.toPlainText().contains(QStringLiteral("Antes da figura.")));
+    EXPECT_TRUE(doc.toPlainText().contains(QStringLiteral("Texto ao lado da figura.")));
+    EXPECT_TRUE(doc.toPlainText().contains(QStringLiteral("Depois da figura.")));
+    const QList<QSize> pictures = picturesOf(doc);
+    ASSERT_EQ(pictures.size(), 1) << floating_.left(3000).toStdString();
+    EXPECT_NEAR(pictures[0].width(), 1440, 15);
+    EXPECT_NEAR(pictures[0].height(), 720, 15);
 }

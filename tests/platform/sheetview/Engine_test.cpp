@@ -141,6 +141,19 @@ TEST_F(EngineFixture, TheGridFollowsTheProgramsSelection)
     EXPECT_EQ(book.selectionText(), QStringLiteral("C5:D5")) << "and the engine follows the grid";
 }
 
+TEST_F(EngineFixture, ColumnHeadingsReplaceTheLettersWhereSet)
+{
+    show();
+    book.SetColText(2, QStringLiteral("Mês 1"));
+    QCoreApplication::processEvents();
+    EXPECT_EQ(view.model()->headerData(1, Qt::Horizontal).toString(), QStringLiteral("Mês 1"));
+    EXPECT_EQ(view.model()->headerData(2, Qt::Horizontal).toString(), QStringLiteral("C"));
+    EXPECT_EQ(view.model()->headerData(1, Qt::Vertical).toString(), QStringLiteral("2"));
+    book.SetColText(2, QString()); // back to the letters
+    QCoreApplication::processEvents();
+    EXPECT_EQ(view.model()->headerData(1, Qt::Horizontal).toString(), QStringLiteral("B"));
+}
+
 TEST_F(EngineFixture, CopyPasteBetweenEngineGridsKeepsExactValues)
 {
     show();

@@ -1,0 +1,27 @@
+// libFuzzer target: any bytes read as RTF into a document; the document is
+// then written back and read again, as a topic is on every save and load.
+#include "platform/richtext/RtfReader.h"
+#include "platform/richtext/RtfWriter.h"
+
+#include <QGuiApplication>
+#include <QTextDocument>
+#include <cstddef>
+#include <cstdint>
+
+extern "C" int LLVMFuzzerInitialize(int* argc, char*** argv)
+{
+    qputenv("QT_QPA_PLATFORM", "offscreen");
+    qInstallMessageHandler([](QtMsgType, const QMessageLogContext&, const QString&) {});
+    static QGuiApplication app(*argc, *argv);
+    return 0;
+}
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
+{
+    const QByteArray rtf(reinterpret_cast<const char*>(data), static_cast<qsizetype>(size));
+    QTextDocument lido;
+    bv::richtext::readRtf(rtf, lido);
+    QTextDocument relido;
+    bv::richtext::readRtf(bv::richtext::writeRtf(lido), relido);
+    return 0;
+}

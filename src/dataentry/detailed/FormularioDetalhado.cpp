@@ -1,0 +1,501 @@
+#include "dataentry/detailed/FormularioDetalhado.h"
+
+#include "dataentry/framework/mdlFormaPlanilha.h"
+#include "dataentry/framework/mdlValidacaoED.h"
+#include "foundation/ServicoMensagens.h"
+#include "foundation/mdlPlanFunc.h"
+#include "foundation/mdlRegional.h"
+#include "model/TInconsistencia.h"
+
+#include <QFrame>
+#include <QLabel>
+#include <QLayout>
+#include <QRadioButton>
+#include <QTabWidget>
+#include <QVBoxLayout>
+#include <algorithm>
+#include <cmath>
+#include <optional>
+
+using bv::sheet::Value;
+using bv::sheet::Workbook;
+using formaplanilha::protegido;
+
+const QString FormularioDetalhado::FormatoMoeda =
+    QStringLiteral("_(\"R$\"* #,##0.00_);[Red](\"R$\"* #,##0.00);_(\"R$\"* \"-\"??_);_(@_)");
+const QString FormularioDetalhado::LegendaConstantes =
+    QStringLiteral("CONSTANTES. O mesmo valor do início ao fim do período.");
+const QString FormularioDetalhado::LegendaVariaveis =
+    QStringLiteral("VARIÁVEIS. Desejo informar os valores, pois não permanecem fixos.");
+const QString FormularioDetalhado::TextoOpcoes =
+    QStringLiteral("Use as opções e o quadro a seguir para configurar como os valores se comportam ao longo do "
+                   "tempo.");
+
+namespace {
+
+// The grids show more rows in the same height than the sheet default.
+constexpr double AlturaLinha = 13.5; // points
+
+QString soma(int linha)
+{
+    const QString r = QString::number(linha);
+    return QStringLiteral("SUM(B") + r + QStringLiteral(":M") + r + QStringLiteral(")");
+}
+
+} // namespace
+
+FormularioDetalhado::FormularioDetalhado(const QString& nomeFormulario, const char* modulo, int alturaMinimaTwips,
+                                         int larguraMinimaTwips, QWidget* parent)
+    : FormularioED(nomeFormulario, parent), m_modulo(modulo), m_alturaMinima(alturaMinimaTwips),
+      m_larguraMinima(larguraMinimaTwips), m_tabEd(new QTabWidget(this))
+{
+    m_tabEd->setObjectName(QStringLiteral("TabEd"));
+    auto* raiz = new QVBoxLayout(this);
+    raiz->setContentsMargins(6, 6, 6, 6);
+    raiz->addWidget(m_tabEd);
+    DefineTamanhoMinimo(alturaMinimaTwips, larguraMinimaTwips);
+}
+
+FormularioDetalhado::~FormularioDetalhado() = default;
+
+// --- building ------------------------------------------------------------------------------
+
+QVBoxLayout* FormularioDetalhado::AdicionaPagina(const QString& titulo)
+{
+    const int indice = m_tabEd->count();
+    auto* pagina = new QWidget;
+    auto* lp = new QVBoxLayout(pagina);
+    lp->setContentsMargins(6, 6, 6, 6);
+    auto* moldura = new QFrame(pagina);
+    moldura->setObjectName(QStringLiteral("frameazul_%1").arg(indice));
+    moldura->setStyleSheet(QStringLiteral("QFrame#frameazul_%1 { border: 1px solid #9DB3CF; border-radius: 3px;"
+                                          " background: #F6F9FC; }")
+                               .arg(indice));
+    lp->addWidget(moldura);
+    auto* l = new QVBoxLayout(moldura);
+    l->setContentsMargins(10, 8, 10, 8);
+    l->setSpacing(6);
+    m_tabEd->addTab(pagina, titulo);
+    return l;
+}
+
+QLabel* FormularioDetalhado::Texto(const QString& texto, bool negrito)
+{
+    auto* l = new QLabel(texto);
+    l->setWordWrap(true);
+    if (negrito) {
+        QFont f = l->font();
+        f.setBold(true);
+        l->setFont(f);
+    }
+    return l;
+}
+
+void FormularioDetalhado::AdicionaOpcoesModo(QVBoxLayout* pagina)
+{
+    pagina->addWidget(Texto(TextoOpcoes, true));
+    m_oValFix = new QRadioButton(LegendaConstantes);
+    m_oValFix->setObjectName(QStringLiteral("oValFix"));
+    m_oCreVar = new QRadioButton(LegendaVariaveis);
+    m_oCreVar->setObjectName(QStringLiteral("oCreVar"));
+    m_oCreVar->setChecked(true);
+    pagina->addWidget(m_oValFix);
+    pagina->addWidget(m_oCreVar);
+    // clicked: the user's choice only; reading sets the options silently.
+    connect(m_oValFix, &QRadioButton::clicked, this, [this] { opcaoClicada(true); });
+    connect(m_oCreVar, &QRadioButton::clicked, this, [this] { opcaoClicada(false); });
+}
+
+void FormularioDetalhado::RegistraGrade(GradeED& grade, int pagina, bool nomes)
+{
+    m_grades.push_back({&grade, pagina});
+    grade.Pasta().setDefaultRowHeight(1, AlturaLinha);
+    connect(&grade, &GradeED::alteradaPeloUsuario, this, [this, nomes, g = &grade] {
+        if (nomes)
+            nomesAlterados();
+        else if (g == m_gradeModo)
+            ValoresAlterados();
+        AlteracaoDoUsuario();
+    });
+}
+
+void FormularioDetalhado::MontaGradeMensal(GradeED& grade, int linhas, const QString& tituloNome,
+                                           const QString& prefixoAnos, bool linhaTotal)
+{
+    const int total = linhaTotal ? linhas + 1 : linhas;
+    Workbook& wb = grade.Pasta();
+    bv::sheet::BatchUpdate lote(wb);
+    grade.DefineExtensao(total, UltimoAno);
+    grade.DefineTituloColuna(ColunaNome, tituloNome);
+    for (int c = PrimeiroMes; c <= UltimoMes; ++c)
+        grade.DefineTituloColuna(c, QStringLiteral("Mês %1").arg(c - 1));
+    grade.DefineTituloColuna(ColunaAnoI, QStringLiteral("Total Ano I"));
+    const char* romanos[] = {"II", "III", "IV", "V"};
+    for (int c = PrimeiroAno; c <= UltimoAno; ++c)
+        grade.DefineTituloColuna(c, prefixoAnos + QLatin1Char(' ') + QLatin1String(romanos[c - PrimeiroAno]));
+    grade.DefineLarguraColuna(ColunaNome, ColunaNome, 26);
+    grade.DefineLarguraColuna(PrimeiroMes, UltimoAno, 13);
+    grade.DefineFormato(1, PrimeiroMes, total, UltimoAno, FormatoMoeda);
+    for (int r = 1; r <= linhas; ++r)
+        wb.SetFormulaSRC(1, r, ColunaAnoI, soma(r));
+    // The name and month 1 follow the names grid; the rest follows the mode.
+    grade.Bloqueia(1, ColunaNome, total, PrimeiroMes, true);
+    grade.Bloqueia(1, PrimeiroMes + 1, linhas, UltimoAno, false);
+    grade.Bloqueia(1, ColunaAnoI, linhas, ColunaAnoI, true);
+    if (linhaTotal) {
+        std::vector<int> colunas;
+        for (int c = PrimeiroMes; c <= UltimoAno; ++c)
+            colunas.push_back(c);
+        DefineLinhaTotal(grade, linhas, colunas);
+    }
+}
+
+void FormularioDetalhado::DefineLinhaTotal(GradeED& grade, int linhas, const std::vector<int>& colunas)
+{
+    Workbook& wb = grade.Pasta();
+    const int r = linhas + 1;
+    wb.SetTextSRC(1, r, ColunaNome, QStringLiteral("Total"));
+    grade.Bloqueia(r, 1, r, wb.maxCol(1), true);
+    wb.modifyStyle(1, bv::sheet::RangePos{r, 1, r, wb.maxCol(1)}, [](bv::sheet::Style& s) { s.font.bold = true; });
+    m_totais.push_back({&grade, linhas, colunas});
+    restauraTotais();
+}
+
+void FormularioDetalhado::restauraTotais()
+{
+    for (const Total& t : m_totais) {
+        Workbook& wb = t.grade->Pasta();
+        for (int c : t.colunas) {
+            const QString letra = LetraColuna(c);
+            wb.SetFormulaSRC(1, t.linhas + 1, c,
+                             QStringLiteral("SUM(%1%2:%1%3)").arg(letra).arg(1).arg(t.linhas));
+        }
+    }
+}
+
+void FormularioDetalhado::ConcluiMontagem()
+{
+    if (QLayout* l = layout()) {
+        l->activate();
+        const QSize conteudo = l->totalMinimumSize();
+        setMinimumSize(std::max(Pixels(m_larguraMinima), conteudo.width()),
+                       std::max(Pixels(m_alturaMinima), conteudo.height()));
+    }
+    AplicaModoValores();
+}
+
+// --- value mode --------------------------------------------------------------------------------
+
+void FormularioDetalhado::DefineModoValores(GradeED& grade, int linhas, bool anoIDozeVezes, int linhaModo)
+{
+    m_gradeModo = &grade;
+    m_linhasModo = linhas;
+    m_anoIDozeVezes = anoIDozeVezes;
+    m_linhaModo = linhaModo;
+}
+
+bool FormularioDetalhado::ValoresConstantes() const
+{
+    return m_oValFix && m_oValFix->isChecked();
+}
+
+void FormularioDetalhado::AplicaModoValores()
+{
+    if (!m_gradeModo || m_linhasModo < 1)
+        return;
+    GradeED& g = *m_gradeModo;
+    Workbook& wb = g.Pasta();
+    bv::sheet::BatchUpdate lote(wb);
+    if (ValoresConstantes()) {
+        g.Bloqueia(1, PrimeiroMes + 1, m_linhasModo, UltimoAno, true);
+    } else {
+        g.Bloqueia(1, PrimeiroMes + 1, m_linhasModo, UltimoAno, false);
+        g.Bloqueia(1, ColunaAnoI, m_linhasModo, ColunaAnoI, true);
+        // "Total Ano I" is the total of the months again: in constant mode it
+        // was twelve times month 12, which the months no longer have to match.
+        for (int r = 1; r <= m_linhasModo; ++r)
+            wb.SetFormulaSRC(1, r, ColunaAnoI, soma(r));
+    }
+    wb.setSelection(1, PrimeiroMes + 1, 1, PrimeiroMes + 1);
+}
+
+void FormularioDetalhado::RepeteValoresConstantes()
+{
+    if (m_gradeModo && ValoresConstantes())
+        CarValFix(m_gradeModo->Pasta(), m_anoIDozeVezes, 1, m_linhasModo);
+}
+
+void FormularioDetalhado::opcaoClicada(bool constantes)
+{
+    if (!m_oValFix)
+        return;
+    m_oValFix->setChecked(constantes);
+    m_oCreVar->setChecked(!constantes);
+    AplicaModoValores();
+    AplicaPeriodo(); // the constant fill, with the hidden years zeroed again
+    ValoresAlterados();
+    AlteracaoDoUsuario();
+}
+
+void FormularioDetalhado::nomesAlterados()
+{
+    CopiaPasso();
+    AplicaPeriodo();
+    ValoresAlterados();
+}
+
+// --- planning period -------------------------------------------------------------------------------
+
+void FormularioDetalhado::RegistraAnos(GradeED& grade, bool zera)
+{
+    m_anos.push_back({&grade, zera});
+}
+
+void FormularioDetalhado::AplicaPeriodo()
+{
+    const int p = PeriodoPlanejamento();
+    RepeteValoresConstantes();
+    for (const GradeAnos& g : m_anos) {
+        Workbook& wb = g.grade->Pasta();
+        if (g.zera) {
+            EscondeColunasPeriodo(wb, p, PrimeiroAno, UltimoAno);
+        } else {
+            wb.SetColHidden(PrimeiroAno, UltimoAno, false);
+            if (p < 4)
+                wb.SetColHidden(PrimeiroAno + p, UltimoAno, true);
+        }
+    }
+    // The zeroing reaches the totals row too.
+    restauraTotais();
+}
+
+void FormularioDetalhado::RefreshEntDad()
+{
+    protegido(m_modulo, "RefreshEntDad", [&] {
+        AplicaPeriodo();
+        ValoresAlterados();
+    });
+}
+
+// --- transfer -------------------------------------------------------------------------------------
+
+void FormularioDetalhado::LeNumero(const ArmazemED& armazem, int linha, int coluna, GradeED& grade, int linhaGrade,
+                                   int colunaGrade)
+{
+    const Value v = ValorOuZero(armazem.Valor(linha, coluna));
+    Workbook& wb = grade.Pasta();
+    if (v.isNumber()) {
+        wb.SetNumberSRC(1, linhaGrade, colunaGrade, v.number);
+        return;
+    }
+    bool numero = false;
+    const double d = v.isText() ? LeNumeroUsuario(v.text, &numero) : 0.0;
+    if (numero || !v.isText())
+        wb.SetNumberSRC(1, linhaGrade, colunaGrade, d);
+    else
+        wb.setValue(1, linhaGrade, colunaGrade, v); // shown as stored; the check reports it
+}
+
+void FormularioDetalhado::LePercentual(const ArmazemED& armazem, int linha, int coluna, GradeED& grade,
+                                       int linhaGrade, int colunaGrade)
+{
+    LeNumero(armazem, linha, coluna, grade, linhaGrade, colunaGrade);
+    const Value v = grade.Pasta().value(1, linhaGrade, colunaGrade);
+    if (v.isNumber())
+        grade.Pasta().SetNumberSRC(1, linhaGrade, colunaGrade, PercentualDaFracao(v.number));
+}
+
+void FormularioDetalhado::DefineNumeroArmazem(ArmazemED& armazem, int linha, int coluna, double valor)
+{
+    // A blank stored cell reads as 0 everywhere: a zero written over it
+    // would only mark the plan modified.
+    const Value atual = armazem.Valor(linha, coluna);
+    const bool emBranco = atual.isEmpty() || (atual.isText() && atual.text.trimmed().isEmpty());
+    if (valor == 0 && emBranco)
+        return;
+    armazem.DefineNumero(linha, coluna, valor);
+}
+
+void FormularioDetalhado::EscreveNumero(ArmazemED& armazem, int linha, int coluna, const GradeED& grade,
+                                        int linhaGrade, int colunaGrade)
+{
+    const Workbook& wb = grade.Pasta();
+    if (CelulaEmBranco(wb, 1, linhaGrade, colunaGrade)) {
+        DefineNumeroArmazem(armazem, linha, coluna, 0);
+        return;
+    }
+    bool numero = false;
+    const double d = NumeroDaCelula(wb, 1, linhaGrade, colunaGrade, &numero);
+    if (numero)
+        DefineNumeroArmazem(armazem, linha, coluna, d);
+    // Otherwise the store keeps its number: a text never reaches a number
+    // cell of the projections, and the check names the cell.
+}
+
+void FormularioDetalhado::EscrevePercentual(ArmazemED& armazem, int linha, int coluna, const GradeED& grade,
+                                            int linhaGrade, int colunaGrade)
+{
+    PreparaCelulaED(armazem.Pasta(), linha, coluna);
+    const Workbook& wb = grade.Pasta();
+    if (CelulaEmBranco(wb, 1, linhaGrade, colunaGrade)) {
+        DefineNumeroArmazem(armazem, linha, coluna, 0);
+        return;
+    }
+    bool numero = false;
+    const double d = NumeroDaCelula(wb, 1, linhaGrade, colunaGrade, &numero);
+    if (numero)
+        DefineNumeroArmazem(armazem, linha, coluna, d / 100.0);
+}
+
+void FormularioDetalhado::LeTexto(const ArmazemED& armazem, int linha, int coluna, GradeED& grade, int linhaGrade,
+                                  int colunaGrade)
+{
+    const QString t = armazem.Texto(linha, coluna);
+    grade.Pasta().setValue(1, linhaGrade, colunaGrade, t.isEmpty() ? Value::empty() : Value::fromText(t));
+}
+
+void FormularioDetalhado::EscreveTexto(ArmazemED& armazem, int linha, int coluna, const GradeED& grade,
+                                       int linhaGrade, int colunaGrade)
+{
+    const Workbook& wb = grade.Pasta();
+    const Value v = wb.value(1, linhaGrade, colunaGrade);
+    armazem.DefineTexto(linha, coluna,
+                        v.isText() ? v.text : v.isEmpty() ? QString() : wb.TextSRC(1, linhaGrade, colunaGrade));
+}
+
+void FormularioDetalhado::LeSerie(const ArmazemED& armazem, int linhaED, GradeED& grade, int linhaGrade)
+{
+    for (int c = PrimeiroMes; c <= UltimoMes; ++c)
+        LeNumero(armazem, linhaED, c, grade, linhaGrade, c);
+    for (int c = PrimeiroAno; c <= UltimoAno; ++c)
+        LeNumero(armazem, linhaED, c - 1, grade, linhaGrade, c);
+}
+
+void FormularioDetalhado::EscreveSerie(ArmazemED& armazem, int linhaED, const GradeED& grade, int linhaGrade,
+                                       bool todosOsAnos) const
+{
+    for (int c = PrimeiroMes; c <= UltimoMes; ++c)
+        EscreveNumero(armazem, linhaED, c, grade, linhaGrade, c);
+    // The years beyond the planning period are cleared afterwards
+    // (LimpaAnos): writing their zeros first would count as a change.
+    const int ultimo = todosOsAnos ? UltimoAno : ColunaAnoI + PeriodoPlanejamento();
+    for (int c = PrimeiroAno; c <= ultimo; ++c)
+        EscreveNumero(armazem, linhaED, c - 1, grade, linhaGrade, c);
+}
+
+void FormularioDetalhado::LimpaAnos(ArmazemED& armazem, int linha1, int linha2) const
+{
+    const int p = PeriodoPlanejamento();
+    if (p <= 3)
+        armazem.Limpa(linha1, PrimeiroAnoED + p, linha2, UltimoAnoED);
+}
+
+double FormularioDetalhado::PercentualDaFracao(double fracao)
+{
+    const double p = fracao * 100.0;
+    if (!std::isfinite(p) || std::fabs(p) >= 1e6)
+        return p;
+    return std::round(p * 1e9) / 1e9;
+}
+
+// --- contract ------------------------------------------------------------------------------------------
+
+bool FormularioDetalhado::LeDadosPlanilha()
+{
+    const bool ok = protegido(m_modulo, "LeDadPla", [&] {
+        ArmazemED armazem;
+        Le(armazem);
+        if (m_oValFix && m_linhaModo > 0) {
+            // Only "F" is constant; anything else (blank, "f") is variable.
+            const bool constantes = armazem.Texto(m_linhaModo, 1) == QLatin1String("F");
+            m_oValFix->setChecked(constantes);
+            m_oCreVar->setChecked(!constantes);
+            AplicaModoValores();
+        }
+        CopiaPasso();
+        AplicaPeriodo();
+        ValoresAlterados();
+    });
+    ConcluiLeituraEscrita();
+    return ok;
+}
+
+bool FormularioDetalhado::EscreveDadosPlanilha()
+{
+    std::optional<ArmazemED> armazem;
+    const bool ok = protegido(m_modulo, "EscDadPla", [&] {
+        armazem.emplace();
+        Escreve(*armazem);
+        if (m_oValFix && m_linhaModo > 0)
+            armazem->DefineTexto(m_linhaModo, 1, ValoresConstantes() ? QStringLiteral("F") : QStringLiteral("V"));
+    });
+    // Also after a failure: what was written counts as a change of the plan.
+    if (armazem)
+        armazem->Conclui();
+    ConcluiLeituraEscrita();
+    return ok;
+}
+
+bool FormularioDetalhado::ConsistenciaCompleta(bool P_Silencioso, TInconsistencia* P_Inconsistencia)
+{
+    m_silencioso = P_Silencioso;
+    m_lista = P_Inconsistencia;
+    bool consistente = false;
+    const bool ok = protegido(m_modulo, "Consistencia", [&] {
+        nomeiaPlanilhas();
+        consistente = Verifica();
+    });
+    m_lista = nullptr;
+    return ok && consistente;
+}
+
+// --- checks ----------------------------------------------------------------------------------------------
+
+void FormularioDetalhado::nomeiaPlanilhas()
+{
+    for (const GradeRegistrada& g : m_grades)
+        g.grade->Pasta().SetSheetName(1, m_tabEd->tabText(g.pagina));
+}
+
+bool FormularioDetalhado::confere(GradeED& grade, bool ok)
+{
+    if (!ok && !m_silencioso)
+        for (const GradeRegistrada& g : m_grades)
+            if (g.grade == &grade)
+                m_tabEd->setCurrentIndex(g.pagina);
+    return ok;
+}
+
+bool FormularioDetalhado::VerPreenchimento(GradeED& grade, const QString& colunas, int primeira, int ultima)
+{
+    return confere(grade, PlaVerPreenchiLin(grade.Pasta(), colunas, primeira, 1, m_silencioso, ultima, m_lista));
+}
+
+bool FormularioDetalhado::VerSequencia(GradeED& grade, int primeira, int ultima)
+{
+    return confere(grade, PlaVerCol(grade.Pasta(), 1, m_silencioso, primeira, ultima, m_lista));
+}
+
+bool FormularioDetalhado::VerNumeros(GradeED& grade, int coluna, int primeira, int ultima)
+{
+    return confere(grade, PlaVerValNum(grade.Pasta(), 1, coluna, primeira, m_silencioso, ultima, m_lista));
+}
+
+bool FormularioDetalhado::VerPercentuais(GradeED& grade, int coluna, int primeira, int ultima)
+{
+    return confere(grade, PlaVerPer(grade.Pasta(), 1, coluna, primeira, m_silencioso, ultima, m_lista));
+}
+
+bool FormularioDetalhado::RelataCampo(QWidget* campo, int pagina, const QString& mensagem)
+{
+    if (m_silencioso) {
+        if (m_lista)
+            m_lista->AddInconsistencia(mensagem);
+        return false;
+    }
+    m_tabEd->setCurrentIndex(pagina);
+    MsgBox(mensagem, Botoes::Ok, Icone::Atencao, m_tabEd->tabText(pagina));
+    if (campo)
+        campo->setFocus();
+    return false;
+}
