@@ -208,7 +208,6 @@ void PrintPreview::exibe()
     bUltimo->setEnabled(!fim);
     pPag->setText(RotuloPagina());
     dimensiona();
-    m_area->verticalScrollBar();
     m_area->ensureVisible(0, 0);
     m_pagina->update();
 }

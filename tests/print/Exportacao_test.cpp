@@ -18,6 +18,8 @@
 #include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QTextDocument>
+#include <csignal>
+#include <sys/resource.h>
 
 namespace {
 
@@ -41,6 +43,57 @@ bool calcInstalado()
 {
     const QFileInfo programa(QFileInfo(soffice()).canonicalFilePath());
     return programa.exists() && QFileInfo::exists(programa.absolutePath() + QStringLiteral("/libsclo.so"));
+}
+
+// The wait box of an export as the user sees it: each box's count of
+// steps and how far its bar went.
+class JanelasProgresso : public JanelasTeste {
+public:
+    void Espera(const QString& texto, int passos) override
+    {
+        JanelasTeste::Aguarde(QString(), texto);
+        caixas.push_back({passos, 0});
+    }
+    void AvancaProgresso() override
+    {
+        if (!caixas.empty())
+            ++caixas.back().second;
+    }
+    std::vector<std::pair<int, int>> caixas;
+};
+
+// Files larger than `bytes` cannot be written while it lives (a full disk,
+// as the program meets it: the write fails half-way).
+class LimiteArquivo {
+public:
+    explicit LimiteArquivo(rlim_t bytes)
+    {
+        std::signal(SIGXFSZ, SIG_IGN);
+        getrlimit(RLIMIT_FSIZE, &m_antes);
+        rlimit r = m_antes;
+        r.rlim_cur = bytes;
+        setrlimit(RLIMIT_FSIZE, &r);
+    }
+    ~LimiteArquivo() { setrlimit(RLIMIT_FSIZE, &m_antes); }
+    LimiteArquivo(const LimiteArquivo&) = delete;
+    LimiteArquivo& operator=(const LimiteArquivo&) = delete;
+
+private:
+    rlimit m_antes{};
+};
+
+// A workbook of one projection sheet reading one data-entry sheet.
+void pastaPequena(bv::sheet::Workbook& wb)
+{
+    wb.reset();
+    wb.SetSheetName(1, QStringLiteral("Projeção"));
+    wb.InsertSheets(2, 1);
+    wb.SetSheetName(2, QStringLiteral("EntradaDados"));
+    for (int r = 1; r <= 200; ++r) {
+        wb.SetNumberSRC(2, r, 1, r * 1.5);
+        wb.SetFormulaSRC(1, r, 1, QStringLiteral("EntradaDados!A%1*2").arg(r));
+        wb.SetFormulaSRC(1, r, 2, QStringLiteral("A%1+1").arg(r));
+    }
 }
 
 // Runs a Python script with arguments; its standard output, or the error.
@@ -297,4 +350,64 @@ TEST(Congelamento, ReferenciasAEntradaDeDadosEmQualquerCaixa)
     EXPECT_DOUBLE_EQ(wb.NumberSRC(1, 2, 1), 2479.1356);
     EXPECT_TRUE(wb.hasFormula(1, 3, 1));
     EXPECT_TRUE(wb.hasFormula(1, 4, 1));
+}
+
+TEST_F(ExportacaoTeste, BarraDeProgressoVaiAteOFimSemPassar)
+{
+    abrePadaria(true);
+    ASSERT_TRUE(impressao().MontarImpressao(main->Plano()->NivelQuebra(), QStringLiteral("Exportação..."),
+                                            nullptr));
+    const QStringList topicos = cabecalhos();
+    JanelasProgresso j;
+    const QString caminho = pasta.filePath(QStringLiteral("Progresso"));
+    ASSERT_TRUE(Impressao::ExportaTextos(*layout(), caminho, &j));
+    bv::sheet::Workbook wb;
+    pastaPequena(wb);
+    ASSERT_TRUE(Impressao::ExportaPlanilha(wb, 2, caminho, &j));
+    // One step a topic for the texts; reading, freezing, removing for the
+    // spreadsheets: each bar ends full, and the box is closed.
+    const std::vector<std::pair<int, int>> esperado{{int(topicos.size()), int(topicos.size())}, {3, 3}};
+    EXPECT_EQ(j.caixas, esperado);
+    EXPECT_TRUE(j.aguarde.isEmpty());
+}
+
+TEST_F(ExportacaoTeste, GravacaoQueFalhaGuardaOArquivoAnterior)
+{
+    abrePadaria(true);
+    ASSERT_TRUE(impressao().MontarImpressao(main->Plano()->NivelQuebra(), QStringLiteral("Exportação..."),
+                                            nullptr));
+    QDir saida(pasta.filePath(QStringLiteral("saida")));
+    ASSERT_TRUE(saida.mkpath(QStringLiteral(".")));
+    const QString caminho = saida.filePath(QStringLiteral("Padaria"));
+    for (const char* ext : {".rtf", ".xlsx"}) {
+        QFile f(caminho + QLatin1String(ext));
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write("bom");
+    }
+    bv::sheet::Workbook wb;
+    pastaPequena(wb);
+    bool textos = true, planilhas = true;
+    {
+        LimiteArquivo limite(1024);
+        textos = Impressao::ExportaTextos(*layout(), caminho, nullptr);
+        planilhas = Impressao::ExportaPlanilha(wb, 2, caminho, nullptr);
+    }
+    EXPECT_FALSE(textos);
+    EXPECT_FALSE(planilhas);
+    for (const char* ext : {".rtf", ".xlsx"}) {
+        QFile f(caminho + QLatin1String(ext));
+        ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+        EXPECT_EQ(f.readAll(), QByteArray("bom")) << ext;
+    }
+    // No half-written file is left beside them.
+    EXPECT_EQ(saida.entryList(QDir::Files | QDir::Hidden),
+              (QStringList{QStringLiteral("Padaria.rtf"), QStringLiteral("Padaria.xlsx")}));
+    ASSERT_EQ(caixas().size(), 2);
+    EXPECT_TRUE(caixas()[0].texto.startsWith(QStringLiteral("Não foi possível gravar o arquivo de exportação")));
+    // Without the limit the same exports replace both files.
+    EXPECT_TRUE(Impressao::ExportaTextos(*layout(), caminho, nullptr));
+    EXPECT_TRUE(Impressao::ExportaPlanilha(wb, 2, caminho, nullptr));
+    QFile x(caminho + QStringLiteral(".xlsx"));
+    ASSERT_TRUE(x.open(QIODevice::ReadOnly));
+    EXPECT_EQ(x.read(2), QByteArray("PK"));
 }
