@@ -1,5 +1,6 @@
 // Bravento: the executable only links the layers and runs the start routine.
 #include "app/TMain.h"
+#include "app/VerificaAtualizacao.h"
 #include "app/mdlBvento20.h"
 #include "dataentry/framework/clsEntDadProxy.h"
 #include "foundation/InicializaBanco.h"
@@ -10,6 +11,7 @@
 #include "shell/AplicacaoPrincipal.h"
 #include "shell/MDIBravento.h"
 #include "shell/ServicoMensagensQt.h"
+#include "shell/splash.h"
 
 #include <QApplication>
 #include <QLibraryInfo>
@@ -33,6 +35,11 @@ int Main(QApplication& app)
 {
     int numeroErro = 0;
     try {
+        // The splash shows while the program starts and goes when the main
+        // window appears.
+        auto abertura = std::make_unique<splash>();
+        abertura->show();
+        QApplication::processEvents();
         QApplication::setOverrideCursor(Qt::WaitCursor);
         InstanciaPrograma instancia;
         if (instancia.OutraEmExecucao()) {
@@ -48,6 +55,7 @@ int Main(QApplication& app)
         InstalaEntradaDeDados();
         Impressao::InstalaImpressao([] { return std::make_unique<Impressao::DialogosImpressaoQt>(); });
         AplicacaoPrincipal aplicacao(principal);
+        aplicacao.AoMostrarJanela = [&abertura] { abertura.reset(); };
         std::unique_ptr<MDIBravento> janela;
         principal.DefineJanelas(&aplicacao);
 
@@ -62,11 +70,16 @@ int Main(QApplication& app)
             return banco;
         });
         QApplication::restoreOverrideCursor();
+        aplicacao.AoMostrarJanela = nullptr;
+        abertura.reset();
         if (!ok || !janela) {
             principal.DefineJanelas(nullptr);
             DefinePrincipal(nullptr);
             return 1;
         }
+
+        // Last of the start-up: the update check, in the background.
+        VerificaAtualizacao(janela.get());
 
         // End-to-end runs close the window by themselves after a while.
         const int fecharApos = qEnvironmentVariableIntValue("BRAVENTO_FECHAR_APOS_MS");

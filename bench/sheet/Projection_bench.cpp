@@ -102,6 +102,22 @@ void BM_ProjectionInputReachingAll(benchmark::State& state)
 }
 BENCHMARK(BM_ProjectionInputReachingAll)->Unit(benchmark::kMillisecond);
 
+// A formula rewritten (reading the same cells, as a user correcting a
+// coefficient does), then the input that reaches every formula: the edit
+// must not cost the order of all the others.
+void BM_ProjectionFormulaEditThenInput(benchmark::State& state)
+{
+    Workbook& wb = projection();
+    const QString texts[2] = {"MAX(A50,B50)*Entradas!C50/100", "MAX(A50,B50)*Entradas!C50/99"};
+    double rate = 0.05;
+    int k = 0;
+    for (auto _ : state) {
+        wb.SetFormulaSRC(13, 50, 3, texts[++k % 2]);
+        wb.SetNumberSRC(1, 1, 20, rate += 0.0001);
+    }
+}
+BENCHMARK(BM_ProjectionFormulaEditThenInput)->Unit(benchmark::kMillisecond);
+
 } // namespace
 
 BENCHMARK_MAIN();

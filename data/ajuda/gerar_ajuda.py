@@ -156,9 +156,13 @@ def ler_acervo(fontes, linhas_por_modelo, pdfs):
                             f"em {PASTA_DOCUMENTOS}; o acervo nunca aponta para um programa")
         topicos = set()
         for parte in e["Topicos"].split():
+            if parte.upper() in linhas_por_modelo:
+                # An outline's name: every topic of that outline.
+                topicos.update(int(r["TopCod"]) for r in linhas_por_modelo[parte.upper()])
+                continue
             codigos = marcacao.intervalo(parte)
             if not codigos:
-                raise ErroAjuda(f"{onde}: '{parte}' não é um código de tópico nem um intervalo")
+                raise ErroAjuda(f"{onde}: '{parte}' não é um código de tópico, um intervalo nem o nome de um modelo")
             if len(codigos) == 1 and codigos[0] not in topicos_usados:
                 raise ErroAjuda(f"{onde}: o tópico {codigos[0]} não está em nenhum sumário")
             topicos.update(c for c in codigos if c in topicos_usados)

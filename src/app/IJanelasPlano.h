@@ -5,6 +5,7 @@
 // the dialogs it opens. The shell implements it over the real windows; the
 // tests implement it headless. Nothing here includes a widget header.
 #include "model/TInconsistencia.h"
+#include "model/TModeloEscolha.h"
 
 #include <QByteArray>
 #include <QString>
@@ -142,4 +143,26 @@ public:
     // how many inconsistencies it holds; MostraAvisos brings it forward.
     virtual int AtualizaAvisos(const TInconsistencia& lista) { return ContaInconsistencias(lista); }
     virtual void MostraAvisos() {}
+
+    // --- topic title, pictures, learning and expert panes, template change --
+    // The topic title dialog: the accepted title, nullopt when cancelled.
+    virtual std::optional<QString> EditaTituloTopico(const QString& /*tituloOriginal*/, const QString& /*titulo*/)
+    {
+        return std::nullopt;
+    }
+    // The picture file dialog: the chosen file, nullopt when cancelled.
+    virtual std::optional<QString> EscolheFigura() { return std::nullopt; }
+    // The learning-mode pane shows the text of a topic context; and it comes
+    // forward in place of the editors (true) or goes away (false).
+    virtual void MaisInfoCarrega(const QString& /*contexto*/) {}
+    virtual void ModoAprendizadoExibe(bool /*ativo*/) {}
+    // The expert-opinion pane lists the catalogue entries of a topic.
+    virtual void ConsultoriaAtualiza(qint64 /*topico*/) {}
+    // The template change dialog on the plan's current template: the chosen
+    // template, nullopt when cancelled.
+    virtual std::optional<TModeloEscolha> EscolheTrocaModelo(const QString& /*nomeAtual*/,
+                                                             const QString& /*descricaoAtual*/)
+    {
+        return std::nullopt;
+    }
 };

@@ -1,5 +1,6 @@
 #include "app/TMain.h"
 
+#include "app/ConversaoRoteiros.h"
 #include "app/Funcoes.h"
 #include "app/TSelecaoArquivo.h"
 #include "foundation/ArquivosRecentes.h"
@@ -9,6 +10,7 @@
 #include "foundation/ServicoMensagens.h"
 #include "foundation/mdlMultiLanguage.h"
 #include "foundation/mdlPlanFunc.h"
+#include "foundation/mdlRegional.h"
 #include "model/AddIn_IEntDadProxy.h"
 #include "model/ErroModelo.h"
 #include "model/PlanilhaPlano.h"
@@ -27,6 +29,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <cmath>
+#include <filesystem>
 #include <set>
 
 namespace {
@@ -649,6 +652,7 @@ void TMain::LimpaPlano()
     m_impressao.reset();
     m_exportacao = OpcoesExportacao();
     m_planoAberto = false;
+    m_modoAprendizado = false;
     m_loadSum = false;
     m_planilhaCarregada = false;
     m_edicao = false;
@@ -945,6 +949,9 @@ bool TMain::ItemCarregar()
             } else if (j) {
                 j->OrientacaoDefine(m_itemAtual->Orientacao().toUtf8());
                 j->ExemploDefine(m_itemAtual->Exemplo().toUtf8());
+                // The learning and expert panes follow the topic, shown or not.
+                j->MaisInfoCarrega(m_itemAtual->ContextID());
+                j->ConsultoriaAtualiza(m_itemAtual->ItemModelo()->codigo());
             }
         }
     } catch (const std::exception& e) {
@@ -1241,4 +1248,223 @@ bool TMain::TabelaExcluirColuna()
         return false;
     EventoEdicao_Change();
     return true;
+}
+
+// ------------------------------------------------- topic title and pictures
+
+void TMain::TopicoAlterarTitulo()
+{
+    try {
+        if (!m_planoAberto || !m_itemAtual || !m_janelas || !m_itemAtual->ItemModelo() ||
+            !m_itemAtual->ItemPlano()) {
+            ServicoMensagens().beep();
+            return;
+        }
+        const QString original = m_itemAtual->ItemModelo()->Titulo();
+        const std::optional<QString> titulo = m_janelas->EditaTituloTopico(original, m_itemAtual->Titulo());
+        if (!titulo)
+            return;
+        // A title equal to the template's, letter for letter, gives the
+        // template's title back to the plan.
+        m_itemAtual->ItemPlano()->SetTitulo(*titulo == original ? QString() : *titulo);
+        if (m_plano)
+            m_plano->Marca(TPlano::StatusModificado);
+        if (m_itemAtual->Classe() == QStringLiteral("P") && m_planilhaCarregada) {
+            const int pasta = m_itemAtual->Pasta();
+            if (pasta >= 1 && pasta <= m_planilha->NumSheets()) {
+                const QString proprio = m_itemAtual->ItemPlano()->Titulo();
+                AtuNomTop(*m_planilha, pasta, proprio.trimmed().isEmpty() ? m_itemAtual->Titulo() : proprio);
+            }
+        }
+        // The node keeps its status styling with its new caption, and the
+        // window's caption names the topic as it is now called.
+        m_janelas->InterfaceAtualizaNavegador();
+        m_janelas->InterfaceAtualiza(QStringLiteral("N"));
+    } catch (const std::exception& e) {
+        ErroClasse(QStringLiteral("TopAltTit"), 0, NumeroErro(e));
+    }
+}
+
+bool TMain::TextoInserirFigura()
+{
+    try {
+        if (!m_planoAberto || !m_itemAtual || !m_janelas) {
+            ServicoMensagens().beep();
+            return true;
+        }
+        // Pictures go into the text of a text topic whose editor accepts input.
+        if (m_itemAtual->Classe() != QStringLiteral("T") || !m_janelas->TextoHabilitado()) {
+            ServicoMensagens().beep();
+            return true;
+        }
+        const std::optional<QString> arquivo = m_janelas->EscolheFigura();
+        if (!arquivo || arquivo->isEmpty())
+            return true;
+        bv::richtext::RichTextControl* c = m_janelas->TextoControle();
+        if (!c)
+            return true;
+        if (!c->insertPicture(*arquivo)) {
+            MsgBox(FormataMensagem(QStringLiteral("Não foi possível inserir a figura %nl%%1%.%nl%%nl%O arquivo não "
+                                                  "pôde ser lido ou não é uma figura PNG, JPEG, BMP ou GIF."),
+                                   *arquivo),
+                   Botoes::Ok, Icone::Atencao, TituloAtencao);
+            return true;
+        }
+        EventoEdicao_Change();
+    } catch (const std::exception& e) {
+        TrataErro(NumeroErro(e), Modulo, QStringLiteral("TxtInsFig"), 0);
+    }
+    return true;
+}
+
+// ------------------------------------------------------------ learning mode
+
+void TMain::ModoAprendizado(bool P_Ativar)
+{
+    // Each step goes on whatever the one before it did.
+    m_modoAprendizado = P_Ativar && m_planoAberto;
+    if (!m_janelas)
+        return;
+    try {
+        m_janelas->ModoAprendizadoExibe(m_modoAprendizado);
+    } catch (...) {
+    }
+    try {
+        if (m_modoAprendizado) {
+            m_janelas->InterfaceAtualiza(QStringLiteral("A"));
+            return;
+        }
+        if (!m_itemAtual)
+            return;
+        const QString classe = m_itemAtual->Classe();
+        if (classe == QStringLiteral("T"))
+            m_janelas->InterfaceAtualiza(QStringLiteral("T"));
+        else if (classe == QStringLiteral("P"))
+            m_janelas->InterfaceAtualiza(QStringLiteral("H"));
+        else if (classe == QStringLiteral("E"))
+            m_janelas->InterfaceAtualiza(QStringLiteral("D"));
+    } catch (...) {
+    }
+}
+
+// ---------------------------------------------------------- template change
+
+namespace {
+
+// The rows of the plan file that move the plan to its new template, written
+// on a copy of the closed file in one transaction: the original is replaced
+// only when the copy is complete.
+void reescrevePlano(const QString& caminho, const TModeloEscolha& novo, int produtos, int periodo,
+                    qint32 topicoAntigo, const QString& valores)
+{
+    const QString copia = caminho + QStringLiteral(".troca");
+    QFile::remove(copia);
+    if (!QFile::copy(caminho, copia))
+        throw ErroNumerado(75, QStringLiteral("Não foi possível copiar o plano"));
+    try {
+        {
+            bv::db::Database bd = bv::db::Database::open(copia, bv::db::OpenMode::Exclusive);
+            bv::db::Transaction t(bd);
+            const QString sigla = TPlano::SiglaPadrao;
+            bd.execute(QStringLiteral("update Plano set ModNom = ?, PlnQtdPro = ?, PlnPeriodo = ? where PlnSig = ?"),
+                       {novo.Nome, produtos, periodo, sigla});
+            // The workbook topic keeps its status and title under the new
+            // template's code.
+            QVariant status = 2, titulo;
+            {
+                bv::db::Query q = bd.query(
+                    QStringLiteral("select InfSta, InfTopTit from Informacao where PlnSig = ? and TopCod = ?"),
+                    {sigla, topicoAntigo});
+                if (q.next()) {
+                    status = q.value(0);
+                    titulo = q.value(1);
+                }
+            }
+            bd.execute(QStringLiteral("delete from Informacao where PlnSig = ? and TopCod in (?, ?)"),
+                       {sigla, topicoAntigo, novo.TopicoPlanilha});
+            bd.execute(QStringLiteral("insert into Informacao (PlnSig, TopCod, InfSta, InfTopTit, infval) "
+                                      "values (?, ?, ?, ?, ?)"),
+                       {sigla, novo.TopicoPlanilha, status, titulo, valores});
+            t.commit();
+            bd.close();
+        }
+        std::filesystem::rename(std::filesystem::path(copia.toStdString()),
+                                std::filesystem::path(caminho.toStdString()));
+    } catch (...) {
+        QFile::remove(copia);
+        throw;
+    }
+}
+
+} // namespace
+
+bool TMain::PlanoTrocarModelo()
+{
+    if (!guarda("PlnTrcMod") || !m_planoAberto || !m_plano || !m_plano->Modelo() || !m_janelas)
+        return true;
+    TModelo* atual = m_plano->Modelo();
+    const std::optional<TModeloEscolha> novo = m_janelas->EscolheTrocaModelo(atual->Nome(), atual->DescricaoResumida());
+    if (!novo || novo->Nome.isEmpty() || novo->Nome.compare(atual->Nome(), Qt::CaseInsensitive) == 0)
+        return true;
+
+    QString caminho, valores;
+    int produtos = 0, periodo = 0;
+    qint32 topicoAntigo = 0;
+    try {
+        // What the plan holds now, the values on screen included.
+        ItemSincroniza();
+        caminho = m_plano->Path();
+        produtos = std::min(m_plano->QTDProdutos(), int(novo->QtDProdutoDefault));
+        periodo = std::min(m_plano->PeriodoPlanejamento(), int(novo->Periodo));
+        topicoAntigo = atual->CodigoTopicoPlanilha();
+        if (m_planilhaCarregada) {
+            PlanilhaPlano p(*m_planilha, QString());
+            valores = p.EntradaDados().value_or(QString());
+        }
+        if (valores.isEmpty()) {
+            const QString chave = ChaveTopicoPlanilha();
+            if (m_sumario && !chave.isEmpty() && m_sumario->Existe(chave))
+                valores = m_sumario->Item(chave)->Valor().toString();
+        }
+        // Another family lays the store out differently: convert it first,
+        // while nothing of the plan has changed yet.
+        if (novo->Planilha.compare(atual->Planilha(), Qt::CaseInsensitive) != 0) {
+            ConversaoRoteiros conversao(PastaBin() + QStringLiteral("/ConversaoRoteiros.csv"),
+                                        PastaBin() + QLatin1Char('/') + novo->Planilha,
+                                        LeDataUsuario(m_plano->DataInicioPlano()));
+            QString convertidos;
+            if (!conversao.ConverteRoteiros(valores, convertidos,
+                                            novo->Nome.toUpper() != QStringLiteral("SIMPLIFICADO"))) {
+                MsgBox(QStringLiteral("Não foi possível converter os dados financeiros do plano para o novo "
+                                      "roteiro. O plano não foi alterado."),
+                       Botoes::Ok, Icone::Atencao, TituloAtencao);
+                return false;
+            }
+            valores = convertidos;
+        }
+    } catch (const std::exception& e) {
+        ErroClasse(QStringLiteral("PlnTrcMod"), 0, NumeroErro(e));
+        return false;
+    }
+
+    if (!PlanoFechar()) {
+        m_planoAberto = true;
+        return true;
+    }
+    bool trocado = true;
+    try {
+        reescrevePlano(caminho, *novo, produtos, periodo, topicoAntigo, valores);
+    } catch (const std::exception& e) {
+        trocado = false;
+        ErroClasse(QStringLiteral("PlnTrcMod"), 0, NumeroErro(e));
+        MsgBox(QStringLiteral("Não foi possível trocar o roteiro deste plano. O plano continua com o roteiro "
+                              "anterior."),
+               Botoes::Ok, Icone::Atencao, TituloAtencao);
+    }
+    // The plan comes back, under its new template or, after a failure, as
+    // it was in its file.
+    m_planoAberto = PlanoRefresh(caminho);
+    if (m_planoAberto && m_plano)
+        LigaStatus(*m_plano, TPlano::StatusLimpo);
+    return trocado && m_planoAberto;
 }

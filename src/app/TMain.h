@@ -130,6 +130,23 @@ public:
     bool TabelaExcluirLinha();
     bool TabelaExcluirColuna();
 
+    // --- topic title, pictures, learning mode, template change -------------------
+    // Gives the current topic a title of its own in this plan (the template's
+    // title again when the dialog's title equals it).
+    void TopicoAlterarTitulo();
+    // Inserts a picture file at the input position of the current text topic;
+    // a file that cannot be read is explained and changes nothing. Always true.
+    bool TextoInserirFigura();
+    // Learning mode: the learning pane takes the place of the editors while
+    // it is on, and follows the topic; off, the editor of the current topic
+    // comes back.
+    void ModoAprendizado(bool P_Ativar = true);
+    bool EmModoAprendizado() const { return m_modoAprendizado; }
+    // Moves the open plan to another template (see the definition). False
+    // when the change was tried and failed; true otherwise, cancelled or
+    // unchanged included.
+    bool PlanoTrocarModelo();
+
     // The key of the workbook topic's line (the template's spreadsheet topic).
     QString ChaveTopicoPlanilha();
 
@@ -180,6 +197,7 @@ private:
     bool m_planoAberto = false;
     bool m_loadSum = false;
     bool m_planilhaCarregada = false;
+    bool m_modoAprendizado = false;
 };
 
 // The process's application object (empty until the start routine makes it).

@@ -81,9 +81,11 @@ void frmEdicaoED::Redimensiona()
         m_canto->hide();
         return;
     }
-    // resize() keeps the screen's own minimum size: afterwards the screen is
-    // the pane's size or larger in that direction.
-    m_tela->resize(largura, altura);
+    // resize() keeps the screen's own minimum size, and the screen is never
+    // made smaller than its layout needs (texts, grids that never scroll), so
+    // nothing overlaps: afterwards the screen is the pane's size or larger in
+    // that direction.
+    m_tela->resize(QSize(largura, altura).expandedTo(m_tela->minimumSizeHint()));
     m_tela->move(0, 0);
     const int espessura = style()->pixelMetric(QStyle::PM_ScrollBarExtent, nullptr, m_vScroll);
     const QSize tela = m_tela->size();

@@ -4,13 +4,19 @@
 #include "app/mdlPlanoNovo.h"
 #include "foundation/MTrataErro.h"
 #include "foundation/Objetos.h"
+#include "foundation/Pastas.h"
 #include "foundation/ServicoMensagens.h"
 #include "model/TItem.h"
 #include "model/TPlano.h"
 #include "panes/OperacoesTexto.h"
 #include "panes/DialogosPlano.h"
+#include "panes/ModTrc.h"
 #include "panes/PlnSen.h"
 #include "panes/frmConsistencia.h"
+#include "panes/frmConsultoria.h"
+#include "panes/frmEdiTitTop.h"
+#include "panes/frmExibeTexto.h"
+#include "panes/frmMaisInfo.h"
 #include "panes/frmCorretor.h"
 #include "panes/frmEdicaoTexto.h"
 #include "panes/frmEdicaoED.h"
@@ -337,6 +343,8 @@ void AplicacaoPrincipal::MostraJanelaPrincipal()
 {
     if (m_janela)
         m_janela->showMaximized();
+    if (AoMostrarJanela)
+        AoMostrarJanela();
 }
 
 void AplicacaoPrincipal::CriaInterfacePlanoAberto()
@@ -570,13 +578,17 @@ bool AplicacaoPrincipal::MostraFormED(QWidget* tela, const QString& chaveEntrada
 
 void AplicacaoPrincipal::OrientacaoDefine(const QByteArray& rtf)
 {
-    if (QTextEdit* t = leitor(m_janela ? m_janela->FormOrientacao() : nullptr))
+    if (auto* f = m_janela ? qobject_cast<frmExibeTexto*>(m_janela->FormOrientacao()) : nullptr)
+        f->Define(rtf);
+    else if (QTextEdit* t = leitor(m_janela ? m_janela->FormOrientacao() : nullptr))
         OperacoesTexto::Exibe(*t, rtf);
 }
 
 void AplicacaoPrincipal::ExemploDefine(const QByteArray& rtf)
 {
-    if (QTextEdit* t = leitor(m_janela ? m_janela->FormExemplo() : nullptr))
+    if (auto* f = m_janela ? qobject_cast<frmExibeTexto*>(m_janela->FormExemplo()) : nullptr)
+        f->Define(rtf);
+    else if (QTextEdit* t = leitor(m_janela ? m_janela->FormExemplo() : nullptr))
         OperacoesTexto::Exibe(*t, rtf);
 }
 
@@ -712,6 +724,19 @@ QWidget* FabricaFormulariosPlano::Cria(Formulario qual, IAplicacao* aplicacao, Q
     }
     case Formulario::EdicaoED:
         return new frmEdicaoED(pai);
+    case Formulario::MaisInfo: {
+        auto* f = new frmMaisInfo(pai);
+        QObject::connect(f, &frmMaisInfo::VoltarEdicao, f, [this] {
+            if (MDIBravento* j = m_aplicacao.Janela())
+                j->AlternaModoAprendizado();
+        });
+        return f;
+    }
+    case Formulario::Consultoria: {
+        auto* f = new frmConsultoria(pai);
+        f->CarregaAcervo(PastaBin() + QStringLiteral("/Acervo.dpp"));
+        return f;
+    }
     case Formulario::Consistencia: {
         auto* c = new frmConsistencia(pai);
         c->MoveParaTopico = [&m](long codigo) { m.NavegadorMoverParaTopico(codigo); };
@@ -726,4 +751,89 @@ QWidget* FabricaFormulariosPlano::Cria(Formulario qual, IAplicacao* aplicacao, Q
     default:
         return m_padrao.Cria(qual, aplicacao, pai);
     }
+}
+
+// ------------------------------------------------------------ title, pictures, learning, experts
+
+std::optional<QString> AplicacaoPrincipal::EditaTituloTopico(const QString& tituloOriginal, const QString& titulo)
+{
+    if (RespostaTitulo)
+        return RespostaTitulo(tituloOriginal, titulo);
+    frmEdiTitTop d(m_janela);
+    d.SetTituloOriginal(tituloOriginal);
+    d.SetTitulo(titulo);
+    d.exec();
+    if (d.Resultado != frmEdiTitTop::Aceito)
+        return std::nullopt;
+    return d.Titulo();
+}
+
+std::optional<QString> AplicacaoPrincipal::EscolheFigura()
+{
+    if (RespostaFigura)
+        return RespostaFigura();
+    const QString escolhido = QFileDialog::getOpenFileName(
+        m_janela, QStringLiteral("Selecione uma figura..."), QString(),
+        QStringLiteral("Todas as figuras (*.png *.jpg *.jpeg *.bmp *.gif);;Figuras PNG (*.png);;Figuras JPEG "
+                       "(*.jpg *.jpeg);;Figuras BMP (*.bmp);;Figuras GIF (*.gif)"));
+    if (escolhido.isEmpty())
+        return std::nullopt;
+    return escolhido;
+}
+
+void AplicacaoPrincipal::MaisInfoCarrega(const QString& contexto)
+{
+    if (auto* f = m_janela ? qobject_cast<frmMaisInfo*>(m_janela->FormMaisInfo()) : nullptr)
+        f->LoadFromFile(contexto);
+}
+
+void AplicacaoPrincipal::ModoAprendizadoExibe(bool ativo)
+{
+    if (!m_janela)
+        return;
+    if (QWidget* f = m_janela->FormMaisInfo()) {
+        if (ativo)
+            m_janela->ExibeEditor('A');
+        else
+            f->hide();
+    }
+}
+
+void AplicacaoPrincipal::ConsultoriaAtualiza(qint64 topico)
+{
+    if (auto* f = m_janela ? qobject_cast<frmConsultoria*>(m_janela->FormConsultoria()) : nullptr)
+        f->AtualizaOpiniaoEspecialistas(topico);
+}
+
+std::optional<TModeloEscolha> AplicacaoPrincipal::EscolheTrocaModelo(const QString& nomeAtual,
+                                                                     const QString& descricaoAtual)
+{
+    if (RespostaTrocaModelo)
+        return RespostaTrocaModelo(nomeAtual);
+    bv::db::Database bd = m_main.BDBravento();
+    ModTrc d(bd, nomeAtual, descricaoAtual, m_janela);
+    d.exec();
+    if (d.F_Resultado != ModTrc::Aceito || !d.F_Modelo)
+        return std::nullopt;
+    return d.F_Modelo;
+}
+
+void AplicacaoPrincipal::ModoAprendizado(bool ativar)
+{
+    m_main.ModoAprendizado(ativar);
+}
+
+void AplicacaoPrincipal::TopicoAlterarTitulo()
+{
+    m_main.TopicoAlterarTitulo();
+}
+
+void AplicacaoPrincipal::TextoInserirFigura()
+{
+    m_main.TextoInserirFigura();
+}
+
+void AplicacaoPrincipal::PlanoTrocarModelo()
+{
+    m_main.PlanoTrocarModelo();
 }

@@ -25,6 +25,7 @@ public:
     AplicacaoPrincipal(const AplicacaoPrincipal&) = delete;
     AplicacaoPrincipal& operator=(const AplicacaoPrincipal&) = delete;
     void DefineJanela(MDIBravento* janela) { m_janela = janela; }
+    MDIBravento* Janela() const { return m_janela; }
     // Five seconds after the last edit of a data-entry screen, one silent
     // check of that screen.
     static constexpr int IntervaloConsistenciaMs = 5000;
@@ -138,11 +139,28 @@ public:
     bv::richtext::RichTextControl* TextoControle() override;
     bool MostraFormatarTabela() override;
     void MostraAvisos() override;
+    std::optional<QString> EditaTituloTopico(const QString& tituloOriginal, const QString& titulo) override;
+    std::optional<QString> EscolheFigura() override;
+    void MaisInfoCarrega(const QString& contexto) override;
+    void ModoAprendizadoExibe(bool ativo) override;
+    void ConsultoriaAtualiza(qint64 topico) override;
+    std::optional<TModeloEscolha> EscolheTrocaModelo(const QString& nomeAtual,
+                                                     const QString& descricaoAtual) override;
+    // The learning and expert panes' commands.
+    void ModoAprendizado(bool ativar) override;
+    void TopicoAlterarTitulo() override;
+    void TextoInserirFigura() override;
+    void PlanoTrocarModelo() override;
 
     // Scripted answers for end-to-end runs and tests; when set they replace
     // the modal dialogs.
     std::function<std::optional<QString>(const PedidoArquivo&)> RespostaArquivo;
     std::function<std::optional<QString>()> RespostaModelo;
+    std::function<std::optional<QString>(const QString& original, const QString& titulo)> RespostaTitulo;
+    std::function<std::optional<QString>()> RespostaFigura;
+    std::function<std::optional<TModeloEscolha>(const QString& nomeAtual)> RespostaTrocaModelo;
+    // Called once the main window is shown (the start routine closes its splash).
+    std::function<void()> AoMostrarJanela;
 
 private:
     frmNavegador* navegador() const;

@@ -1,7 +1,10 @@
 #include "shell/FormulariosEdicao.h"
 
 #include "panes/frmConsistencia.h"
+#include "panes/frmConsultoria.h"
 #include "panes/frmEdicaoTexto.h"
+#include "panes/frmExibeTexto.h"
+#include "panes/frmMaisInfo.h"
 #include "shell/FrmCorFonte.h"
 #include "shell/MDIBravento.h"
 #include "shell/frmAnotacao.h"
@@ -11,7 +14,6 @@
 #include <QHeaderView>
 #include <QLabel>
 #include <QTableWidget>
-#include <QTextBrowser>
 #include <QTreeWidget>
 #include <QVBoxLayout>
 
@@ -26,14 +28,6 @@ QWidget* envolve(QWidget* conteudo, const QString& nome, QWidget* pai)
     l->addWidget(conteudo);
     return w;
 }
-
-QTextBrowser* leitor(const QString& nome)
-{
-    auto* t = new QTextBrowser;
-    t->setObjectName(nome);
-    t->setOpenExternalLinks(true);
-    return t;
-}
 } // namespace
 
 QWidget* FabricaFormulariosPadrao::Cria(Formulario qual, IAplicacao* aplicacao, QWidget* pai)
@@ -47,13 +41,13 @@ QWidget* FabricaFormulariosPadrao::Cria(Formulario qual, IAplicacao* aplicacao, 
         return envolve(arvore, QStringLiteral("frmNavegador"), pai);
     }
     case Formulario::Orientacao:
-        return envolve(leitor(QStringLiteral("tTexto")), QStringLiteral("frmExibeTexto"), pai);
+        return new frmExibeTexto(QStringLiteral("frmExibeTexto"), pai);
     case Formulario::Exemplo:
-        return envolve(leitor(QStringLiteral("tTexto")), QStringLiteral("frmExibeTextoExemplo"), pai);
+        return new frmExibeTexto(QStringLiteral("frmExibeTextoExemplo"), pai);
     case Formulario::Consultoria:
-        return envolve(leitor(QStringLiteral("tConsultoria")), QStringLiteral("frmConsultoria"), pai);
+        return new frmConsultoria(pai);
     case Formulario::MaisInfo:
-        return envolve(leitor(QStringLiteral("tMaisInfo")), QStringLiteral("frmMaisInfo"), pai);
+        return new frmMaisInfo(pai);
     case Formulario::Anotacao:
         return new frmAnotacao(aplicacao, pai);
     case Formulario::Consistencia:

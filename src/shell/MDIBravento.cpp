@@ -475,6 +475,21 @@ void MDIBravento::MostraPainel(int id)
     }
 }
 
+void MDIBravento::AlternaModoAprendizado()
+{
+    QAction* a = m_barra->Acao(7);
+    if (!a || !a->isEnabled()) {
+        beep();
+        return;
+    }
+    {
+        const QSignalBlocker b(a);
+        a->setChecked(!a->isChecked());
+    }
+    const bool ativo = a->isChecked();
+    naAplicacao([ativo](IAplicacao& ap) { ap.ModoAprendizado(ativo); });
+}
+
 // ---------------------------------------------------------------- status, timers
 
 QLabel* MDIBravento::PainelStatus(int indice) const
@@ -697,11 +712,9 @@ void MDIBravento::despacha(int id)
     case 6:
         MostraPainel(id);
         return;
-    case 7: {
-        const bool ativo = alterna(7);
-        naAplicacao([ativo](IAplicacao& a) { a.ModoAprendizado(ativo); });
+    case 7:
+        AlternaModoAprendizado();
         return;
-    }
     case 101: {
         GuardaArquivo g(*m_barra);
         naAplicacao([](IAplicacao& a) { a.PlanoNovo(); });

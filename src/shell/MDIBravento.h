@@ -74,6 +74,9 @@ public:
     // run-wide switch is on.
     void RestauraTimerAutoSave();
     void MostraPainel(int id);
+    // Action 7 and the learning pane's return button: flips the mark of
+    // "Modo Aprendizado" and switches the mode to match it.
+    void AlternaModoAprendizado();
     // The title shown in a docking pane's title bar.
     void DefineTituloPainel(int id, const QString& titulo);
 

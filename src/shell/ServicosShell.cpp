@@ -7,7 +7,6 @@
 #include <QDesktopServices>
 #include <QDir>
 #include <QFileInfo>
-#include <QSettings>
 #include <QUrl>
 
 namespace {
@@ -35,18 +34,4 @@ ServicosShell& Servicos()
 {
     static ServicosShell s = padrao();
     return s;
-}
-
-QString SiteProduto()
-{
-    return QSettings(QStringLiteral("Quelmar"), QStringLiteral("BraventoX"))
-        .value(QStringLiteral("Web/SiteProduto"), QStringLiteral("https://www.bravento.com.br"))
-        .toString();
-}
-
-QString SiteAcademia()
-{
-    return QSettings(QStringLiteral("Quelmar"), QStringLiteral("BraventoX"))
-        .value(QStringLiteral("Web/SiteAcademia"), QStringLiteral("https://academia.quelmar.com.br"))
-        .toString();
 }

@@ -3,6 +3,8 @@
 // the start page call: opening a document or a web page with the desktop's
 // default handler, and the program folder. They are hooks so that the
 // foundation's own routines can be installed and tests can record the calls.
+#include "foundation/EnderecosWeb.h"
+
 #include <QString>
 #include <functional>
 
@@ -15,8 +17,3 @@ struct ServicosShell {
 // The installed services (defaults: the desktop services of Qt and the
 // folder of the executable).
 ServicosShell& Servicos();
-
-// Addresses of the maker's sites (settings "Web/SiteProduto" and
-// "Web/SiteAcademia" with defaults).
-QString SiteProduto();
-QString SiteAcademia();

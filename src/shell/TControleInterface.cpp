@@ -88,6 +88,11 @@ void TControleInterface::AtualizaComandos()
     // A plan opens with its panes: full screen never outlives a plan.
     if (!p)
         defineMarcada(301, false);
+    // Learning mode belongs to an open plan: a mark left on would keep the
+    // next plan's editors behind the learning pane.
+    defineHabilitada(7, p);
+    if (!p)
+        defineMarcada(7, false);
     defineVisivel(4, p);
     for (int id : {407, 400, 401, 404, 402})
         defineVisivel(id, p);
@@ -126,6 +131,9 @@ bool TControleInterface::InterfaceAtualiza(const QString& objeto, const QVariant
             InterfacePlanilha_LeArquivoTrabalho();
         } else if (objeto == QLatin1String("D")) {
             InterfaceEntradaDadosAtualiza();
+        } else if (objeto == QLatin1String("A")) {
+            InterfaceModoAprendizado();
+            m_janela.ExibeEditor('A');
         } else if (objeto == QLatin1String("P")) {
             if (m_aplicacao && m_aplicacao->PlanoAberto()) {
                 m_janela.DefineTitulo(Produto + QStringLiteral(" - ") + m_aplicacao->PlanoNome().toUpper());

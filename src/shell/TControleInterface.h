@@ -32,7 +32,8 @@ public:
     void ControlaAmbienteEdicao() {}
 
     // The one-letter dispatcher: "M" state (with the new state in
-    // `mudanca`), "P" plan, "N" topic shown, "T"/"H"/"D" editor to the front.
+    // `mudanca`), "P" plan, "N" topic shown, "T"/"H"/"D" editor to the front,
+    // "A" the learning pane in place of the editors.
     bool InterfaceAtualiza(const QString& objeto, const QVariant& mudanca = QVariant());
 
     bool EntradaDeDados(bool) { return false; }

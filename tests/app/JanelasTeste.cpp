@@ -86,3 +86,22 @@ std::optional<QString> JanelasTeste::EscolheModelo()
     ++modelosPedidos;
     return proxima(modelos);
 }
+
+std::optional<QString> JanelasTeste::EditaTituloTopico(const QString& original, const QString& atual)
+{
+    titulosPedidos.push_back({original, atual});
+    return proxima(titulos);
+}
+
+std::optional<TModeloEscolha> JanelasTeste::EscolheTrocaModelo(const QString& nomeAtual, const QString&)
+{
+    trocasPedidas << nomeAtual;
+    if (trocas.empty() || !trocas.front().has_value()) {
+        if (!trocas.empty())
+            trocas.pop_front();
+        return std::nullopt;
+    }
+    const TModeloEscolha r = trocas.front().value_or(TModeloEscolha());
+    trocas.pop_front();
+    return r;
+}

@@ -72,6 +72,12 @@ public:
     bool PedeSenha(const QString& senhaArmazenada) override;
     std::optional<QString> EscolheModelo() override;
 
+    std::optional<QString> EditaTituloTopico(const QString& original, const QString& atual) override;
+    void MaisInfoCarrega(const QString& contexto) override { contextos << contexto; }
+    void ModoAprendizadoExibe(bool ativo) override { aprendizado.push_back(ativo); }
+    void ConsultoriaAtualiza(qint64 topico) override { topicosConsultoria.push_back(topico); }
+    std::optional<TModeloEscolha> EscolheTrocaModelo(const QString& nomeAtual, const QString&) override;
+
     // Types into the text pane as a user would (at the end).
     void digita(const QString& t);
 
@@ -112,4 +118,11 @@ public:
     std::function<void()> aoPedirSenha;
     std::deque<std::optional<QString>> modelos;
     int modelosPedidos = 0;
+    std::deque<std::optional<QString>> titulos; // the title dialog's answers
+    std::vector<std::pair<QString, QString>> titulosPedidos;
+    QStringList contextos;               // help contexts given to the learning pane
+    std::vector<bool> aprendizado;       // the learning pane shown (true) or gone
+    std::vector<qint64> topicosConsultoria;
+    std::deque<std::optional<TModeloEscolha>> trocas; // the template change dialog's answers
+    QStringList trocasPedidas;
 };

@@ -22,6 +22,7 @@
 #include <QTemporaryDir>
 #include <QTextDocument>
 #include <gtest/gtest.h>
+#include <map>
 
 namespace {
 
@@ -301,6 +302,32 @@ TEST(Conteudo, CatalogueListsEveryTopicAndOpensOnlyPagesAndShippedDocuments)
                 << e.endereco.toStdString();
         }
     }
+}
+
+TEST(Conteudo, EveryTopicOffersTheExamplePlanOfItsTemplate)
+{
+    // The example texts are read as whole plans: one document per template,
+    // which the catalogue lists under every topic of that template.
+    const Acervo a = leAcervo();
+    auto bd = banco();
+    std::map<QString, QSet<int>> topicosDoModelo;
+    for (const auto& l : linhas(bd, QStringLiteral("SELECT ModNom, TopCod FROM TopicoModelo")))
+        topicosDoModelo[bv::db::asText(l[0])].insert(l[1].toInt());
+    ASSERT_EQ(topicosDoModelo.size(), 4u);
+    QSet<QString> documentos;
+    for (const auto& [modelo, topicos] : topicosDoModelo) {
+        SCOPED_TRACE(modelo.toStdString());
+        int achados = 0;
+        for (const auto& e : a.entradas) {
+            if (!e.endereco.startsWith(QLatin1String("Documentacao/Exemplo - ")) || !e.topicos.contains(topicos))
+                continue;
+            ++achados;
+            documentos.insert(e.endereco);
+            EXPECT_TRUE(QFileInfo::exists(Programa + QLatin1Char('/') + e.endereco)) << e.endereco.toStdString();
+        }
+        EXPECT_EQ(achados, 1);
+    }
+    EXPECT_EQ(documentos.size(), 4);
 }
 
 TEST(Conteudo, EveryListedDocumentIsBuiltAsAPdf)

@@ -5,6 +5,7 @@
 #include <QLabel>
 #include <QScrollBar>
 #include <QStyle>
+#include <QVBoxLayout>
 #include <gtest/gtest.h>
 
 namespace {
@@ -84,6 +85,26 @@ TEST(HospedeiroEDRolagem, RolaEVoltaAoCantoAoRedimensionar)
     EXPECT_FALSE(host.HScroll()->isVisible());
     EXPECT_FALSE(host.pCanto()->isVisible());
     delete tela;
+}
+
+// A screen whose layout needs more room than the minimum it declares (a
+// long grid that never scrolls) is given that room and a scroll bar, never
+// squeezed until its parts overlap.
+TEST(HospedeiroEDLeiaute, TelaNuncaMenorQueSeuLeiaute)
+{
+    frmEdicaoED host;
+    host.resize(400, 300);
+    host.show();
+    auto* tela = new QWidget;
+    tela->setMinimumSize(200, 100);
+    auto* alta = new QWidget(tela);
+    alta->setFixedHeight(500);
+    (new QVBoxLayout(tela))->addWidget(alta);
+    host.Hospeda(tela, QStringLiteral("ED"));
+    EXPECT_GE(tela->height(), 500);
+    EXPECT_EQ(alta->geometry().height(), 500);
+    EXPECT_TRUE(host.VScroll()->isVisible());
+    EXPECT_FALSE(host.HScroll()->isVisible());
 }
 
 // The screens belong to their family: the host never destroys one, and one

@@ -8,7 +8,9 @@
 // Each line of the list is Fonte;Pdf;Tipo;Titulo. A thematic break ("---")
 // in a source starts a new page. A line "{{sumário NAME}}" is replaced by the
 // outline of template NAME, read from the template database's sources
-// (sumario-<name>.csv and topicos.csv), so the document never drifts from it.
+// (sumario-<name>.csv and topicos.csv), so the document never drifts from it;
+// a line "{{exemplo NAME}}" by the example plan of template NAME, the same
+// texts the template database holds for its topics.
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -477,16 +479,60 @@ QString sumarioEmMarkdown(const QString& modelo, const QDir& pastaModelo)
     return md;
 }
 
-QString expandeSumarios(const QString& md, const QString& pastaModelo)
+// The example plan of a template, topic by topic in the order of its
+// outline: each topic's section of textos/exemplo/<name>.md under a heading
+// of the topic's level. Sections shared by a range of topics (the product
+// sheets the example plan does not use) are left out.
+QString exemploEmMarkdown(const QString& modelo, const QDir& pastaModelo)
 {
-    static const QRegularExpression marca(QStringLiteral("^\\{\\{sumário (\\w+)\\}\\}$"),
+    const QString arquivo = pastaModelo.filePath(QStringLiteral("textos/exemplo/%1.md").arg(modelo.toLower()));
+    QFile f(arquivo);
+    if (!f.open(QIODevice::ReadOnly))
+        falha(QStringLiteral("%1: não foi possível ler").arg(arquivo));
+    static const QRegularExpression comentario(QStringLiteral("<!--.*?-->"),
+                                               QRegularExpression::DotMatchesEverythingOption);
+    static const QRegularExpression secao(QStringLiteral("^## (\\d+) [^\\n]*$"), QRegularExpression::MultilineOption);
+    static const QRegularExpression qualquerSecao(QStringLiteral("^## "), QRegularExpression::MultilineOption);
+    const QString texto = QString::fromUtf8(f.readAll()).remove(comentario);
+    QHash<QString, QString> corpo;
+    for (auto it = secao.globalMatch(texto); it.hasNext();) {
+        const QRegularExpressionMatch m = it.next();
+        const int fim = int(texto.indexOf(qualquerSecao, m.capturedEnd()));
+        corpo.insert(m.captured(1), texto.mid(m.capturedEnd(), fim < 0 ? -1 : fim - m.capturedEnd()).trimmed());
+    }
+    const QString sumario = pastaModelo.filePath(QStringLiteral("sumario-%1.csv").arg(modelo.toLower()));
+    QString md;
+    for (const QString& l : linhasCsv(sumario)) {
+        const QStringList c = l.split(QLatin1Char(';'));
+        if (c.size() < 7)
+            falha(QStringLiteral("%1: linha sem o título do tópico").arg(sumario));
+        if (!corpo.contains(c[0]))
+            continue;
+        const int nivel = qBound(1, c[4].toInt(), 3);
+        md += QString(size_t(nivel + 1), QLatin1Char('#')) + QLatin1Char(' ') + c[6] + QStringLiteral("\n\n") +
+              corpo.value(c[0]) + QStringLiteral("\n\n");
+    }
+    if (md.isEmpty())
+        falha(QStringLiteral("%1: nenhum tópico do sumário tem exemplo").arg(arquivo));
+    return md;
+}
+
+// Replaces the lines "{{sumário NAME}}" and "{{exemplo NAME}}" by the
+// template's outline or example plan.
+QString expandeModelos(const QString& md, const QString& pastaModelo)
+{
+    static const QRegularExpression marca(QStringLiteral("^\\{\\{(sumário|exemplo) (\\w+)\\}\\}$"),
                                           QRegularExpression::MultilineOption);
     QString out = md;
     QRegularExpressionMatch m;
     while ((m = marca.match(out)).hasMatch()) {
         if (pastaModelo.isEmpty())
-            falha(QStringLiteral("o documento pede um sumário e a pasta do modelo não foi informada"));
-        out.replace(m.capturedStart(), m.capturedLength(), sumarioEmMarkdown(m.captured(1), QDir(pastaModelo)));
+            falha(QStringLiteral("o documento pede o %1 de um modelo e a pasta do modelo não foi informada")
+                      .arg(m.captured(1)));
+        const QDir pasta(pastaModelo);
+        out.replace(m.capturedStart(), m.capturedLength(),
+                    m.captured(1) == QLatin1String("exemplo") ? exemploEmMarkdown(m.captured(2), pasta)
+                                                              : sumarioEmMarkdown(m.captured(2), pasta));
     }
     return out;
 }
@@ -497,7 +543,7 @@ void gera(const Documento& d, const QDir& fontes, const QDir& saida, const QStri
     QFile f(fontes.filePath(d.fonte));
     if (!f.open(QIODevice::ReadOnly))
         falha(QStringLiteral("%1: não foi possível ler").arg(f.fileName()));
-    const QString md = expandeSumarios(QString::fromUtf8(f.readAll()), pastaModelo);
+    const QString md = expandeModelos(QString::fromUtf8(f.readAll()), pastaModelo);
 
     const QString destino = saida.filePath(d.pdf);
     const QString temporario = destino + QStringLiteral(".tmp");

@@ -70,16 +70,17 @@ void AddUni_frmEntMOI::montaEncargos(QVBoxLayout* pagina)
     auto* lEnc = new QLabel(QStringLiteral("Percentual médio de encargos sociais que incidem sobre a remuneração da "
                                            "Equipe Própria:"));
     lEnc->setObjectName(QStringLiteral("lEnc"));
-    lEnc->setWordWrap(true);
     m_tEncMOD = new QLineEdit(QStringLiteral("0,00"));
     m_tEncMOD->setObjectName(QStringLiteral("tEncMOD"));
     m_tEncMOD->setAlignment(Qt::AlignRight);
     m_tEncMOD->setFixedWidth(90);
     m_tEncMOD->installEventFilter(new SelecionaAoEntrar(m_tEncMOD));
     lEnc->setBuddy(m_tEncMOD);
-    linha->addWidget(lEnc, 1);
+    // The field right after its caption, also on wide screens.
+    linha->addWidget(lEnc);
     linha->addWidget(m_tEncMOD);
     linha->addWidget(new QLabel(QStringLiteral("%")));
+    linha->addStretch(1);
     pagina->addLayout(linha);
     connect(m_tEncMOD, &QLineEdit::textChanged, this, &AddUni_frmEntMOI::encargosAlterados);
     connect(m_tEncMOD, &QLineEdit::textEdited, this, [this] { AlteracaoDoUsuario(); });

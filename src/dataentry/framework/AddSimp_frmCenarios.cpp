@@ -1,17 +1,16 @@
 #include "dataentry/framework/AddSimp_frmCenarios.h"
 
+#include "dataentry/framework/CampoED.h"
 #include "dataentry/framework/mdlFormaPlanilha.h"
 #include "foundation/mdlRegional.h"
 #include "model/TInconsistencia.h"
 
 #include <QComboBox>
-#include <QEvent>
 #include <QGridLayout>
 #include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
 #include <QTabBar>
-#include <QTimer>
 #include <QVBoxLayout>
 #include <cmath>
 #include <limits>
@@ -19,27 +18,7 @@
 using formaplanilha::protegido;
 
 namespace {
-
 const char* const Modulo = "EntCenarios";
-
-// Focus events of the percentage fields: select all on entry, tidy on exit.
-class FiltroCampo : public QObject {
-public:
-    FiltroCampo(QObject* pai, std::function<void()> aoSair) : QObject(pai), m_aoSair(std::move(aoSair)) {}
-    bool eventFilter(QObject* alvo, QEvent* e) override
-    {
-        if (e->type() == QEvent::FocusIn)
-            if (auto* campo = qobject_cast<QLineEdit*>(alvo))
-                QTimer::singleShot(0, campo, &QLineEdit::selectAll);
-        if (e->type() == QEvent::FocusOut)
-            m_aoSair();
-        return false;
-    }
-
-private:
-    std::function<void()> m_aoSair;
-};
-
 } // namespace
 
 AddSimp_frmCenarios::AddSimp_frmCenarios(QWidget* parent) : FormularioED(QStringLiteral("AddSimp_frmCenarios"), parent)
@@ -109,7 +88,7 @@ AddSimp_frmCenarios::AddSimp_frmCenarios(QWidget* parent) : FormularioED(QString
 
         connect(l.indice, &QLineEdit::textChanged, this, [this, i](const QString& t) { campoAlterado(i, t); });
         connect(l.indice, &QLineEdit::textEdited, this, [this] { AlteracaoDoUsuario(); });
-        l.indice->installEventFilter(new FiltroCampo(l.indice, [this, i] { campoDeixado(i); }));
+        ComportamentoCampoED(l.indice, [this, i] { campoDeixado(i); });
         connect(l.direcao, &QComboBox::currentIndexChanged, this, [this, i](int pos) {
             if (!m_preenchendo && pos >= 0)
                 m_tabela[std::size_t(m_cenario - 1)][std::size_t(i)].direcao = pos;

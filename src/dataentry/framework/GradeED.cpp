@@ -6,10 +6,13 @@
 #include "model/AddIn_IEntDadProxy.h"
 #include "platform/sheet/EngineAccess.h"
 #include "platform/sheet/GridView.h"
+#include "platform/sheet/SheetUnits.h"
 
 #include <QHeaderView>
 #include <QScrollBar>
 #include <QTableView>
+#include <algorithm>
+#include <cmath>
 #include <QVBoxLayout>
 
 using bv::sheet::RangePos;
@@ -34,10 +37,15 @@ GradeED::GradeED(QWidget* parent)
         if (TMain* m = MainObjectED())
             m->PausaConsistenciaED();
     });
-    connect(m_grade, &bv::sheet::GridView::editEnding, this, [](int, int, QString& texto) {
+    connect(m_grade, &bv::sheet::GridView::editEnding, this, [this](int, int coluna, QString& texto) {
         QVariant v(texto);
         LimpaTabulacoes(v);
         texto = v.toString();
+        // A leading apostrophe makes the sheet take any entry as a text.
+        const std::pair<int, int> chave{m_pasta->Sheet(), coluna};
+        if (!texto.isEmpty() && !texto.startsWith(QLatin1Char('\'')) &&
+            std::find(m_colunasTexto.begin(), m_colunasTexto.end(), chave) != m_colunasTexto.end())
+            texto.prepend(QLatin1Char('\''));
     });
     connect(m_grade, &bv::sheet::GridView::keyDown, this,
             [this](int& tecla, Qt::KeyboardModifiers& modificadores) {
@@ -65,6 +73,62 @@ void GradeED::voltaAoCanto(int linha, int coluna)
         m_grade->setTopRow(1);
     if (m_rolagem == Rolagem::Nenhuma && coluna != 1)
         m_grade->setLeftColumn(1);
+}
+
+void GradeED::DefineRolagem(Rolagem r)
+{
+    m_rolagem = r;
+    QTableView* t = m_grade->table();
+    t->setVerticalScrollBarPolicy(r == Rolagem::Livre ? Qt::ScrollBarAsNeeded : Qt::ScrollBarAlwaysOff);
+    t->setHorizontalScrollBarPolicy(r == Rolagem::Nenhuma ? Qt::ScrollBarAlwaysOff : Qt::ScrollBarAsNeeded);
+}
+
+void GradeED::DefineColunaTexto(int coluna, int planilha)
+{
+    m_colunasTexto.emplace_back(planilha, coluna);
+}
+
+int GradeED::AlturaIdeal() const
+{
+    const QTableView* t = m_grade->table();
+    int altura = 2 * t->frameWidth();
+    if (!t->horizontalHeader()->isHidden())
+        altura += t->horizontalHeader()->sizeHint().height();
+    const QHeaderView* v = t->verticalHeader();
+    for (int r = 0; r < v->count(); ++r)
+        if (!v->isSectionHidden(r))
+            altura += v->sectionSize(r);
+    if (m_grade->sheetTabsVisible())
+        altura += m_grade->height() - t->height();
+    return altura;
+}
+
+void GradeED::AjustaAltura()
+{
+    setFixedHeight(AlturaIdeal());
+}
+
+void GradeED::resizeEvent(QResizeEvent* event)
+{
+    QWidget::resizeEvent(event);
+    ajustaLarguras();
+}
+
+void GradeED::ajustaLarguras()
+{
+    if (m_elastica <= 0)
+        return;
+    const QTableView* t = m_grade->table();
+    const int s = m_pasta->Sheet();
+    int outras = 0;
+    for (int c = 1; c <= m_pasta->MaxCol(); ++c)
+        if (c != m_elastica && !t->isColumnHidden(c - 1))
+            outras += bv::sheet::units::columnPixels(m_pasta->colWidth(s, c));
+    const int cabecalho = t->verticalHeader()->isHidden() ? 0 : t->verticalHeader()->width();
+    const int livre = width() - 2 * t->frameWidth() - cabecalho - outras - 1;
+    const double caracteres = std::max(4.0, bv::sheet::units::pixelsToChars(livre));
+    if (std::abs(m_pasta->colWidth(s, m_elastica) - caracteres) > 0.2)
+        m_pasta->setColWidth(s, m_elastica, m_elastica, caracteres);
 }
 
 void GradeED::DefineExtensao(int linhas, int colunas, int planilha)

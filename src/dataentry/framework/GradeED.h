@@ -15,6 +15,8 @@
 
 #include <QWidget>
 #include <memory>
+#include <utility>
+#include <vector>
 
 namespace bv::sheet {
 class EngineWorkbookAccess;
@@ -44,7 +46,18 @@ public:
                        int planilha = 1);
     // Locks (grey) or unlocks (white) a block; locked cells refuse edits.
     void Bloqueia(int linha1, int coluna1, int linha2, int coluna2, bool bloqueado, int planilha = 1);
-    void DefineRolagem(Rolagem r) { m_rolagem = r; }
+    // A grid that must not scroll also shows no scroll bars.
+    void DefineRolagem(Rolagem r);
+    // Entries typed into the column stay texts ("007", "=1+1", "12/3"), as
+    // names and units must.
+    void DefineColunaTexto(int coluna, int planilha = 1);
+    // The column that takes whatever width the others leave (0: none).
+    void DefineColunaElastica(int coluna) { m_elastica = coluna; ajustaLarguras(); }
+    // The height that shows the heading and every visible row of the
+    // current sheet, for grids that never scroll. The screen fixes the
+    // grid's height to it after its design and after hiding rows.
+    int AlturaIdeal() const;
+    void AjustaAltura();
     // Fixes the grid's height to show every row of the current sheet (with
     // room for the horizontal scroll bar) and, with `largura`, its width to
     // show every column: for grids that never scroll that way. Call it once
@@ -70,12 +83,18 @@ signals:
     void focoRecebido();
     void focoPerdido();
 
+protected:
+    void resizeEvent(QResizeEvent* event) override;
+
 private:
     int planilha(int p) const { return p > 0 ? p : m_pasta->Sheet(); }
+    void ajustaLarguras();
     void voltaAoCanto(int linha, int coluna);
 
     std::unique_ptr<bv::sheet::Workbook> m_pasta;
     std::unique_ptr<bv::sheet::EngineWorkbookAccess> m_acesso;
     bv::sheet::GridView* m_grade;
     Rolagem m_rolagem = Rolagem::Livre;
+    int m_elastica = 0;
+    std::vector<std::pair<int, int>> m_colunasTexto; // (sheet, column)
 };

@@ -5,17 +5,21 @@
 #include "platform/sheet/NumberFormat.h"
 
 #include <algorithm>
+#include <bit>
 #include <cmath>
 #include <deque>
+#include <limits>
 #include <new>
 
 namespace bv::sheet {
 
 namespace {
 
-constexpr int kBlockRows = 16;
-constexpr int kBlockCols = 16;
+// A range read by a formula is filed under the blocks it covers, at the
+// finest block size (16 << 4 * level rows and columns) where it covers at
+// most this many.
 constexpr long long kMaxBlocksPerEntry = 64;
+constexpr int blockShift(int level) { return 4 + 4 * level; }
 // The cycle marker: cells caught in a circular reference show this error.
 constexpr ErrorCode kCycleError = ErrorCode::Ref;
 
@@ -304,11 +308,10 @@ void Workbook::markAllDependentsOfSheet(std::uint32_t id)
     auto it = m_d.deps.find(id);
     if (it == m_d.deps.end())
         return;
-    for (const auto& [key, entries] : it->second.blocks)
-        for (const DepEntry& e : entries)
-            m_d.pendingFormulas.push_back(e.formula);
-    for (const DepEntry& e : it->second.big)
-        m_d.pendingFormulas.push_back(e.formula);
+    for (const auto& blocks : it->second.blocks)
+        for (const auto& [key, entries] : blocks)
+            for (const DepEntry& e : entries)
+                m_d.pendingFormulas.push_back(e.formula);
 }
 
 // ---------------------------------------------------------------- cells
@@ -527,8 +530,11 @@ void Workbook::putValue(SheetData& s, int row, int col, const Value& v0)
 void Workbook::putFormula(SheetData& s, int row, int col, CompiledFormula code)
 {
     Cell& c = s.cellForWrite(row, col);
-    if (c.formula >= 0)
+    int oldRank = -1;
+    if (c.formula >= 0) {
+        oldRank = plannedRank(c.formula);
         removeFormula(s, row, col);
+    }
     int slot;
     if (!m_d.freeFormulas.empty()) {
         slot = m_d.freeFormulas.back();
@@ -546,7 +552,7 @@ void Workbook::putFormula(SheetData& s, int row, int col, CompiledFormula code)
     f.epoch = 0;
     s.cellForWrite(row, col).formula = slot;
     registerDeps(slot);
-    formulasChanged();
+    planPlace(slot, oldRank);
     m_d.pendingFormulas.push_back(slot);
 }
 
@@ -557,7 +563,7 @@ void Workbook::removeFormula(SheetData& s, int row, int col)
     if (slot < 0)
         return;
     unregisterDeps(slot);
-    formulasChanged();
+    planRemove(slot);
     FormulaSlot& f = m_d.formulas[std::size_t(slot)];
     f.alive = false;
     f.code = CompiledFormula();
@@ -610,6 +616,29 @@ void Workbook::setModified(bool on)
 
 // ---------------------------------------------------------------- dependencies
 
+namespace {
+
+// The level a range is filed at and the blocks it covers there.
+struct BlockSpan {
+    int level, br1, bc1, br2, bc2;
+};
+
+BlockSpan blockSpan(const Token& t, int levels)
+{
+    BlockSpan b{};
+    for (b.level = 0;; ++b.level) {
+        const int sh = blockShift(b.level);
+        b.br1 = (t.r1 - 1) >> sh;
+        b.br2 = (t.r2 - 1) >> sh;
+        b.bc1 = (t.c1 - 1) >> sh;
+        b.bc2 = (t.c2 - 1) >> sh;
+        if ((long long)(b.br2 - b.br1 + 1) * (b.bc2 - b.bc1 + 1) <= kMaxBlocksPerEntry || b.level == levels - 1)
+            return b;
+    }
+}
+
+} // namespace
+
 void Workbook::registerDeps(int formula)
 {
     const FormulaSlot& f = m_d.formulas[std::size_t(formula)];
@@ -622,25 +651,18 @@ void Workbook::registerDeps(int formula)
         }
         SheetDeps& d = m_d.deps[t.sheet];
         const DepEntry e{t.r1, t.c1, t.r2, t.c2, formula};
-        const int br1 = (t.r1 - 1) / kBlockRows, br2 = (t.r2 - 1) / kBlockRows;
-        const int bc1 = (t.c1 - 1) / kBlockCols, bc2 = (t.c2 - 1) / kBlockCols;
-        if ((long long)(br2 - br1 + 1) * (bc2 - bc1 + 1) > kMaxBlocksPerEntry) {
-            d.big.push_back(e);
-            continue;
-        }
-        for (int br = br1; br <= br2; ++br)
-            for (int bc = bc1; bc <= bc2; ++bc)
-                d.blocks[blockKey(br, bc)].push_back(e);
+        const BlockSpan b = blockSpan(t, kDepLevels);
+        for (int br = b.br1; br <= b.br2; ++br)
+            for (int bc = b.bc1; bc <= b.bc2; ++bc) {
+                d.blocks[b.level][blockKey(br, bc)].push_back(e);
+                ++d.entries[b.level];
+            }
     }
 }
 
 void Workbook::unregisterDeps(int formula)
 {
     const FormulaSlot& f = m_d.formulas[std::size_t(formula)];
-    auto drop = [formula](std::vector<DepEntry>& v) {
-        v.erase(std::remove_if(v.begin(), v.end(), [formula](const DepEntry& e) { return e.formula == formula; }),
-                v.end());
-    };
     for (const Token& t : f.code.code) {
         if ((t.op != Op::Ref && t.op != Op::Area) || t.sheet == 0)
             continue;
@@ -652,17 +674,19 @@ void Workbook::unregisterDeps(int formula)
         if (it == m_d.deps.end())
             continue;
         SheetDeps& d = it->second;
-        const int br1 = (t.r1 - 1) / kBlockRows, br2 = (t.r2 - 1) / kBlockRows;
-        const int bc1 = (t.c1 - 1) / kBlockCols, bc2 = (t.c2 - 1) / kBlockCols;
-        if ((long long)(br2 - br1 + 1) * (bc2 - bc1 + 1) > kMaxBlocksPerEntry) {
-            drop(d.big);
-            continue;
-        }
-        for (int br = br1; br <= br2; ++br)
-            for (int bc = bc1; bc <= bc2; ++bc) {
-                auto b = d.blocks.find(blockKey(br, bc));
-                if (b != d.blocks.end())
-                    drop(b->second);
+        const BlockSpan b = blockSpan(t, kDepLevels);
+        auto& blocks = d.blocks[b.level];
+        for (int br = b.br1; br <= b.br2; ++br)
+            for (int bc = b.bc1; bc <= b.bc2; ++bc) {
+                auto k = blocks.find(blockKey(br, bc));
+                if (k == blocks.end())
+                    continue;
+                auto& v = k->second;
+                const auto end = std::remove_if(v.begin(), v.end(), [formula](const DepEntry& e) { return e.formula == formula; });
+                d.entries[b.level] -= std::size_t(v.end() - end);
+                v.erase(end, v.end());
+                if (v.empty())
+                    blocks.erase(k);
             }
     }
 }
@@ -714,14 +738,16 @@ void Workbook::forEachDependent(std::uint32_t sheet, int row, int col, F&& f) co
     if (it == m_d.deps.end())
         return;
     const SheetDeps& d = it->second;
-    auto b = d.blocks.find(blockKey((row - 1) / kBlockRows, (col - 1) / kBlockCols));
-    if (b != d.blocks.end())
-        for (const DepEntry& e : b->second)
-            if (row >= e.r1 && row <= e.r2 && col >= e.c1 && col <= e.c2)
-                f(e.formula);
-    for (const DepEntry& e : d.big)
-        if (row >= e.r1 && row <= e.r2 && col >= e.c1 && col <= e.c2)
-            f(e.formula);
+    for (int level = 0; level < kDepLevels; ++level) {
+        if (!d.entries[level])
+            continue;
+        const int sh = blockShift(level);
+        auto b = d.blocks[level].find(blockKey((row - 1) >> sh, (col - 1) >> sh));
+        if (b != d.blocks[level].end())
+            for (const DepEntry& e : b->second)
+                if (row >= e.r1 && row <= e.r2 && col >= e.c1 && col <= e.c2)
+                    f(e.formula);
+    }
 }
 
 // ---------------------------------------------------------------- recalculation
@@ -745,7 +771,27 @@ void Workbook::Recalc()
     m_d.pendingCells.clear();
     for (const auto& [sheet, rc] : cells)
         forEachDependent(sheet, rc.first, rc.second, [&](int f) { roots.push_back(f); });
-    recalcFormulas(std::move(roots), false);
+    if (roots.empty())
+        return;
+    if (m_d.plan.valid || m_d.plan.cyclic || !recalcUnplanned(roots)) {
+        if (!m_d.plan.valid) {
+            buildPlan();
+            // what the edits put on or behind a cycle shows it now
+            if (markCycles() && !m_silent)
+                emit recalcFinished();
+        }
+        recalcPlanned(roots);
+    }
+}
+
+bool Workbook::markCycles()
+{
+    for (int f : m_d.plan.cycle) {
+        const FormulaSlot& s = m_d.formulas[std::size_t(f)];
+        if (SheetData* sheet = sheetById(s.sheet))
+            sheet->cellForWrite(s.row, s.col).value = Value::fromError(kCycleError);
+    }
+    return !m_d.plan.cycle.empty();
 }
 
 void Workbook::recalcAll()
@@ -753,31 +799,193 @@ void Workbook::recalcAll()
     m_d.pendingAll = false;
     m_d.pendingFormulas.clear();
     m_d.pendingCells.clear();
-    std::vector<int> roots;
-    roots.reserve(m_d.formulas.size());
-    for (std::size_t i = 0; i < m_d.formulas.size(); ++i)
-        if (m_d.formulas[i].alive)
-            roots.push_back(int(i));
-    recalcFormulas(std::move(roots), true);
+    if (!m_d.plan.valid)
+        buildPlan();
+    const Plan& plan = m_d.plan;
+    const int ranks = int(plan.slotOf.size());
+    for (int r = 0; r < ranks; ++r)
+        evaluateRank(r);
+    const bool cycles = markCycles();
+    if (!m_silent && (ranks > 0 || cycles))
+        emit recalcFinished();
 }
 
-void Workbook::buildDependentGraph()
+void Workbook::buildPlan()
 {
+    Plan& plan = m_d.plan;
     const std::size_t n = m_d.formulas.size();
-    m_d.depStart.assign(n + 1, 0);
-    m_d.depList.clear();
+    // the formulas that read each formula's cell, by slot
+    std::vector<int>& start = m_order;
+    std::vector<int> list;
+    start.assign(n + 1, 0);
+    std::vector<int> indeg(n, 0);
     for (std::size_t f = 0; f < n; ++f) {
-        m_d.depStart[f] = int(m_d.depList.size());
+        start[f] = int(list.size());
         const FormulaSlot& s = m_d.formulas[f];
         if (!s.alive)
             continue;
         forEachDependent(s.sheet, s.row, s.col, [&](int d) {
-            if (m_d.formulas[std::size_t(d)].alive)
-                m_d.depList.push_back(d);
+            if (m_d.formulas[std::size_t(d)].alive) {
+                list.push_back(d);
+                ++indeg[std::size_t(d)];
+            }
         });
     }
-    m_d.depStart[n] = int(m_d.depList.size());
-    m_d.depGraphValid = true;
+    start[n] = int(list.size());
+    // Kahn's order, first in first out: formulas run level by level, mostly
+    // in the order they are stored, which keeps memory access close to
+    // sequential. What never becomes ready lies on or behind a cycle.
+    plan.slotOf.clear();
+    for (std::size_t f = 0; f < n; ++f)
+        if (m_d.formulas[f].alive && indeg[f] == 0)
+            plan.slotOf.push_back(int(f));
+    for (std::size_t head = 0; head < plan.slotOf.size(); ++head) {
+        const int f = plan.slotOf[head];
+        for (int e = start[std::size_t(f)]; e < start[std::size_t(f) + 1]; ++e)
+            if (--indeg[std::size_t(list[std::size_t(e)])] == 0)
+                plan.slotOf.push_back(list[std::size_t(e)]);
+    }
+    plan.rankOf.assign(n, -1);
+    for (std::size_t r = 0; r < plan.slotOf.size(); ++r)
+        plan.rankOf[std::size_t(plan.slotOf[r])] = int(r);
+    plan.cycle.clear();
+    for (std::size_t f = 0; f < n; ++f)
+        if (m_d.formulas[f].alive && plan.rankOf[f] < 0)
+            plan.cycle.push_back(int(f));
+    // the same graph by rank, and the quick code in the order it runs
+    const std::size_t ranks = plan.slotOf.size();
+    plan.depStart.assign(ranks + 1, 0);
+    plan.depList.clear();
+    plan.codeAt.assign(ranks, Plan::kGeneral);
+    plan.code.clear();
+    for (std::size_t r = 0; r < ranks; ++r) {
+        const int f = plan.slotOf[r];
+        plan.depStart[r] = int(plan.depList.size());
+        for (int e = start[std::size_t(f)]; e < start[std::size_t(f) + 1]; ++e)
+            if (const int d = plan.rankOf[std::size_t(list[std::size_t(e)])]; d >= 0)
+                plan.depList.push_back(d);
+        const std::size_t at = plan.code.code.size();
+        if (compileFast(m_d.formulas[std::size_t(f)].code, plan.code))
+            plan.codeAt[r] = std::uint32_t(at);
+    }
+    plan.depStart[ranks] = int(plan.depList.size());
+    plan.cyclic = !plan.cycle.empty();
+    plan.extraHead.assign(ranks, -1);
+    plan.extra.clear();
+    plan.edits = 0;
+    plan.valid = true;
+}
+
+int Workbook::plannedRank(int slot) const
+{
+    const Plan& plan = m_d.plan;
+    return plan.valid && std::size_t(slot) < plan.rankOf.size() ? plan.rankOf[std::size_t(slot)] : -1;
+}
+
+void Workbook::planRemove(int slot)
+{
+    Plan& plan = m_d.plan;
+    if (!plan.valid)
+        return;
+    const int rank = plannedRank(slot);
+    if (rank < 0) { // on or behind a cycle: what follows it may now run
+        plan.valid = false;
+        return;
+    }
+    plan.slotOf[std::size_t(rank)] = -1;
+    plan.rankOf[std::size_t(slot)] = -1;
+    plan.codeAt[std::size_t(rank)] = Plan::kGeneral;
+}
+
+void Workbook::planPlace(int slot, int oldRank)
+{
+    Plan& plan = m_d.plan;
+    if (!plan.valid)
+        return;
+    // Many edits leave dead ranks, side edges and unused code behind: past
+    // a share of the plan, building it again costs less than carrying them.
+    if (++plan.edits > 1024 + plan.slotOf.size() / 4) {
+        plan.valid = false;
+        return;
+    }
+    const FormulaSlot& f = m_d.formulas[std::size_t(slot)];
+    // the ranks of the formulas it reads (its own cell among them is a cycle)
+    constexpr std::size_t kMaxVisited = 1 << 16;
+    std::vector<int>& reads = m_readRanks;
+    reads.clear();
+    int latest = -1;
+    bool ok = true;
+    std::size_t visited = 0;
+    auto take = [&](const Cell& c) {
+        if (++visited > kMaxVisited) { // a huge range of formulas: let the build sort it out
+            ok = false;
+            return false;
+        }
+        if (c.formula >= 0) {
+            const int r = plannedRank(c.formula);
+            if (r < 0) {
+                ok = false;
+                return false;
+            }
+            latest = std::max(latest, r);
+            reads.push_back(r);
+        }
+        return true;
+    };
+    for (const Token& t : f.code.code) {
+        if ((t.op != Op::Ref && t.op != Op::Area) || t.sheet == 0)
+            continue;
+        const SheetData* s = sheetById(t.sheet);
+        if (!s)
+            continue;
+        if (isSingle(t)) {
+            if (const Cell* c = s->cell(t.r1, t.c1))
+                take(*c);
+        } else {
+            s->forEachStored(t.r1, t.c1, t.r2, t.c2, [&](int, int, const Cell& c) { return take(c); });
+        }
+        if (!ok)
+            break;
+    }
+    // the earliest formula that reads its cell
+    int earliest = std::numeric_limits<int>::max();
+    if (ok)
+        forEachDependent(f.sheet, f.row, f.col, [&](int d) {
+            if (d == slot || !m_d.formulas[std::size_t(d)].alive)
+                return;
+            const int r = plannedRank(d);
+            if (r < 0)
+                ok = false;
+            else
+                earliest = std::min(earliest, r);
+        });
+    int rank;
+    if (!ok) {
+        plan.valid = false;
+        return;
+    } else if (oldRank >= 0 && latest < oldRank && earliest > oldRank) {
+        rank = oldRank; // its cell's edges to the formulas that read it stay
+    } else if (earliest == std::numeric_limits<int>::max()) {
+        rank = int(plan.slotOf.size());
+        plan.slotOf.push_back(-1);
+        plan.codeAt.push_back(Plan::kGeneral);
+        plan.extraHead.push_back(-1);
+        plan.depStart.push_back(plan.depStart.back());
+    } else {
+        plan.valid = false;
+        return;
+    }
+    plan.slotOf[std::size_t(rank)] = slot;
+    if (plan.rankOf.size() <= std::size_t(slot))
+        plan.rankOf.resize(std::size_t(slot) + 1, -1);
+    plan.rankOf[std::size_t(slot)] = rank;
+    for (int from : reads) {
+        plan.extra.push_back({rank, plan.extraHead[std::size_t(from)]});
+        plan.extraHead[std::size_t(from)] = int(plan.extra.size()) - 1;
+    }
+    const std::size_t at = plan.code.code.size();
+    if (compileFast(f.code, plan.code))
+        plan.codeAt[std::size_t(rank)] = std::uint32_t(at);
 }
 
 Value Workbook::evaluate(const FormulaSlot& s)
@@ -799,32 +1007,104 @@ Value Workbook::evaluate(const FormulaSlot& s)
     }
 }
 
-void Workbook::recalcFormulas(std::vector<int> roots, bool all)
+void Workbook::evaluateRank(int rank)
 {
-    if (all && m_d.fullOrderValid) {
-        // the dependency order does not depend on values: replay it
-        for (int f : m_d.fullOrder) {
-            FormulaSlot& s = m_d.formulas[std::size_t(f)];
-            SheetData* sheet = sheetById(s.sheet);
-            if (!sheet)
-                continue;
-            sheet->cellForWrite(s.row, s.col).value = evaluate(s);
-        }
-        for (int f : m_d.fullCycle) {
-            FormulaSlot& s = m_d.formulas[std::size_t(f)];
-            if (SheetData* sheet = sheetById(s.sheet))
-                sheet->cellForWrite(s.row, s.col).value = Value::fromError(kCycleError);
-        }
-        if (!m_silent && !m_d.fullOrder.empty())
-            emit recalcFinished();
+    const Plan& plan = m_d.plan;
+    const int slot = plan.slotOf[std::size_t(rank)];
+    if (slot < 0) // its formula is gone
         return;
+    const FormulaSlot& f = m_d.formulas[std::size_t(slot)];
+    SheetData* sheet = sheetById(f.sheet);
+    if (!sheet)
+        return;
+    Value& v = sheet->cellForWrite(f.row, f.col).value;
+    const std::uint32_t at = plan.codeAt[std::size_t(rank)];
+    FastResult r;
+    if (at != Plan::kGeneral && runFast(&plan.code.code[at], plan.code, m_d.byId, r))
+        storeFast(v, r);
+    else
+        v = evaluate(f);
+}
+
+void Workbook::evaluateUnplanned(int slot)
+{
+    const FormulaSlot& f = m_d.formulas[std::size_t(slot)];
+    SheetData* sheet = sheetById(f.sheet);
+    if (!sheet)
+        return;
+    Value& v = sheet->cellForWrite(f.row, f.col).value;
+    m_scratchCode.clear();
+    FastResult r;
+    if (compileFast(f.code, m_scratchCode) && runFast(m_scratchCode.code.data(), m_scratchCode, m_d.byId, r))
+        storeFast(v, r);
+    else
+        v = evaluate(f);
+}
+
+void Workbook::recalcPlanned(const std::vector<int>& roots)
+{
+    const Plan& plan = m_d.plan;
+    const int ranks = int(plan.slotOf.size());
+    const std::size_t words = (std::size_t(ranks) + 63) / 64;
+    m_dirty.assign(words, 0);
+    int lo = ranks;
+    for (int f : roots) {
+        const int r = std::size_t(f) < plan.rankOf.size() ? plan.rankOf[std::size_t(f)] : -1;
+        if (r < 0) // on or behind a cycle: it keeps its error
+            continue;
+        m_dirty[std::size_t(r) >> 6] |= 1ull << (r & 63);
+        lo = std::min(lo, r);
     }
+    if (lo == ranks)
+        return;
+    // In order of rank, every formula marked dirty runs and marks the
+    // formulas that read it, all of which come later. When nearly every
+    // formula of a long stretch was dirty, the change reaches about
+    // everything: the rest runs without marking, as a full recalculation.
+    constexpr int kWindow = 1024;
+    int windowStart = lo, windowRan = 0;
+    for (std::size_t w = std::size_t(lo) >> 6; w < words;) {
+        const std::uint64_t bits = m_dirty[w];
+        if (!bits) {
+            ++w;
+            continue;
+        }
+        m_dirty[w] = bits & (bits - 1);
+        const int r = int(w << 6) + std::countr_zero(bits);
+        evaluateRank(r);
+        for (int e = plan.depStart[std::size_t(r)]; e < plan.depStart[std::size_t(r) + 1]; ++e) {
+            const int d = plan.depList[std::size_t(e)];
+            m_dirty[std::size_t(d) >> 6] |= 1ull << (d & 63);
+        }
+        for (int e = plan.extraHead[std::size_t(r)]; e >= 0; e = plan.extra[std::size_t(e)].second) {
+            const int d = plan.extra[std::size_t(e)].first;
+            m_dirty[std::size_t(d) >> 6] |= 1ull << (d & 63);
+        }
+        ++windowRan;
+        if (r - windowStart + 1 >= kWindow) {
+            if (windowRan * 64 >= (r - windowStart + 1) * 63) {
+                for (int rest = r + 1; rest < ranks; ++rest)
+                    evaluateRank(rest);
+                break;
+            }
+            windowStart = r + 1;
+            windowRan = 0;
+        }
+    }
+    if (!m_silent)
+        emit recalcFinished();
+}
+
+bool Workbook::recalcUnplanned(const std::vector<int>& roots)
+{
+    // Without a plan, the formulas downstream of the roots are found through
+    // the cell index and put in order on their own - cheap for the few that
+    // an edit usually reaches. When they turn out many, answer false: a plan
+    // for every formula then costs about the same and serves what follows.
     static std::uint32_t epochCounter = 0;
     const std::uint32_t epoch = ++epochCounter;
     std::vector<int>& nodes = m_order;
     nodes.clear();
-    // gather every formula downstream of the roots, counting for each the
-    // edges that come from formulas of the same set
     for (int f : roots) {
         FormulaSlot& s = m_d.formulas[std::size_t(f)];
         if (!s.alive || s.epoch == epoch)
@@ -833,24 +1113,17 @@ void Workbook::recalcFormulas(std::vector<int> roots, bool all)
         s.indeg = 0;
         nodes.push_back(f);
     }
-    // A full pass (re)builds the dependent graph; between formula edits,
-    // small passes look the cells up instead of rebuilding it each time.
-    if (all && !m_d.depGraphValid)
-        buildDependentGraph();
-    const bool graph = m_d.depGraphValid;
+    const std::size_t limit = std::max<std::size_t>(2048, m_d.formulas.size() / 8);
     auto forEachDep = [&](int f, auto&& fn) {
-        if (graph) {
-            for (int e = m_d.depStart[std::size_t(f)]; e < m_d.depStart[std::size_t(f) + 1]; ++e)
-                fn(m_d.depList[std::size_t(e)]);
-        } else {
-            const FormulaSlot& s = m_d.formulas[std::size_t(f)];
-            forEachDependent(s.sheet, s.row, s.col, [&](int d) {
-                if (m_d.formulas[std::size_t(d)].alive)
-                    fn(d);
-            });
-        }
+        const FormulaSlot& s = m_d.formulas[std::size_t(f)];
+        forEachDependent(s.sheet, s.row, s.col, [&](int d) {
+            if (m_d.formulas[std::size_t(d)].alive)
+                fn(d);
+        });
     };
     for (std::size_t i = 0; i < nodes.size(); ++i) {
+        if (nodes.size() > limit)
+            return false;
         forEachDep(nodes[i], [&](int d) {
             FormulaSlot& t = m_d.formulas[std::size_t(d)];
             if (t.epoch != epoch) {
@@ -861,50 +1134,32 @@ void Workbook::recalcFormulas(std::vector<int> roots, bool all)
             ++t.indeg;
         });
     }
-    if (all) {
-        m_d.fullOrder.clear();
-        m_d.fullCycle.clear();
-    }
-    // evaluate in dependency order (Kahn); what never becomes ready lies on
-    // or behind a cycle
+    // Kahn's order; what never becomes ready lies on or behind a cycle
     std::vector<int>& ready = m_ready;
     ready.clear();
     for (int f : nodes)
         if (m_d.formulas[std::size_t(f)].indeg == 0)
             ready.push_back(f);
-    // first in, first out: formulas run level by level, mostly in the order
-    // they are stored, which keeps memory access close to sequential
-    std::size_t done = 0;
     for (std::size_t head = 0; head < ready.size(); ++head) {
         const int f = ready[head];
-        ++done;
-        if (all)
-            m_d.fullOrder.push_back(f);
-        FormulaSlot& s = m_d.formulas[std::size_t(f)];
-        SheetData* sheet = sheetById(s.sheet);
-        if (!sheet)
-            continue;
-        sheet->cellForWrite(s.row, s.col).value = evaluate(s);
+        evaluateUnplanned(f);
         forEachDep(f, [&](int d) {
             if (--m_d.formulas[std::size_t(d)].indeg == 0)
                 ready.push_back(d);
         });
     }
-    if (done < nodes.size()) {
+    if (ready.size() < nodes.size()) {
+        m_d.plan.cyclic = true;
         for (int f : nodes) {
-            FormulaSlot& s = m_d.formulas[std::size_t(f)];
-            if (s.indeg > 0) {
-                if (all)
-                    m_d.fullCycle.push_back(f);
+            const FormulaSlot& s = m_d.formulas[std::size_t(f)];
+            if (s.indeg > 0)
                 if (SheetData* sheet = sheetById(s.sheet))
                     sheet->cellForWrite(s.row, s.col).value = Value::fromError(kCycleError);
-            }
         }
     }
-    if (all)
-        m_d.fullOrderValid = true;
     if (!m_silent && !nodes.empty())
         emit recalcFinished();
+    return true;
 }
 
 // ---------------------------------------------------------------- extent

@@ -9,6 +9,7 @@
 // C column; the RC forms work on the current sheet.
 #include "platform/sheet/CellIndex.h"
 #include "platform/sheet/CellRef.h"
+#include "platform/sheet/FastEval.h"
 #include "platform/sheet/Formula.h"
 #include "platform/sheet/Functions.h"
 #include "platform/sheet/SparseVector.h"
@@ -326,9 +327,40 @@ private:
         int r1, c1, r2, c2;
         int formula;
     };
+    // Ranges read by formulas, by the blocks of the sheet they cover. Each
+    // range sits at the finest of four block sizes (16, 256, 4.096 and
+    // 65.536 rows and columns) at which it covers few blocks, so that a
+    // changed cell looks at one block per size, however large the ranges.
+    static constexpr int kDepLevels = 4;
     struct SheetDeps {
-        std::unordered_map<std::uint64_t, std::vector<DepEntry>> blocks; // ranges by block
-        std::vector<DepEntry> big;                                       // ranges over many blocks
+        std::unordered_map<std::uint64_t, std::vector<DepEntry>> blocks[kDepLevels];
+        std::size_t entries[kDepLevels] = {};
+    };
+    // How every formula is evaluated, kept until formulas change: the order
+    // (each after those it reads), which formulas read each one, and the
+    // quick code of each. Positions in the order are the formulas' ranks.
+    //
+    // A formula edit keeps the plan when the order still holds: the new
+    // formula takes its cell's old rank when everything it reads comes
+    // earlier, or a new last rank when nothing reads its cell; the edges
+    // it brings go to a side list. Anything else drops the plan, and it is
+    // built again when a recalculation needs it.
+    struct Plan {
+        static constexpr std::uint32_t kGeneral = 0xffffffffu; // no quick code
+        bool valid = false;
+        std::vector<int> slotOf;            // rank -> formula slot; -1 once the formula is gone
+        std::vector<int> rankOf;            // slot -> rank; -1 on or behind a cycle, or gone
+        std::vector<int> cycle;             // slots on or behind a cycle
+        std::vector<int> depStart, depList; // rank -> ranks of the formulas that read it
+        std::vector<int> extraHead;         // rank -> first edge added since, or -1
+        std::vector<std::pair<int, int>> extra; // (rank of the reader, next edge)
+        std::vector<std::uint32_t> codeAt;  // rank -> start of its quick code, or kGeneral
+        FastCode code;
+        std::size_t edits = 0; // formulas placed since it was built
+        // Formulas were last seen on or behind a cycle. Those behind one
+        // show its error, which only the whole order tells apart from an
+        // error they compute, so recalculation then keeps to the plan.
+        bool cyclic = false;
     };
     struct DepNode {
         int formula;
@@ -351,12 +383,7 @@ private:
         std::vector<int> pendingFormulas;
         std::vector<std::pair<std::uint32_t, std::pair<int, int>>> pendingCells;
         bool pendingAll = false;
-        // evaluation order of every formula, kept until formulas change
-        std::vector<int> fullOrder, fullCycle;
-        bool fullOrderValid = false;
-        // formula -> formulas that read its cell, kept while formulas stay
-        std::vector<int> depStart, depList;
-        bool depGraphValid = false;
+        Plan plan;
         bool autoRecalc = true;
         bool modified = false;
         bool showTabs = true;
@@ -387,16 +414,19 @@ private:
     void afterChange();
     void finishBatch() noexcept;
     Value evaluate(const FormulaSlot& s);
-    void recalcFormulas(std::vector<int> roots, bool all);
+    void evaluateRank(int rank);
+    void evaluateUnplanned(int slot);
+    void buildPlan();
+    void recalcPlanned(const std::vector<int>& roots);
+    bool markCycles();
+    int plannedRank(int slot) const;
+    void planRemove(int slot);
+    void planPlace(int slot, int oldRank);
+    bool recalcUnplanned(const std::vector<int>& roots);
     void markAllDependentsOfSheet(std::uint32_t id);
     int indexOf(std::uint32_t id) const;
     void rebuildIdIndex();
-    void buildDependentGraph();
-    void formulasChanged()
-    {
-        m_d.fullOrderValid = false;
-        m_d.depGraphValid = false;
-    }
+    void formulasChanged() { m_d.plan.valid = false; }
     void addSingle(std::uint64_t key, int formula);
     void dropSingle(std::uint64_t key, int formula);
     void adoptStyles(const Workbook& src, std::vector<std::uint32_t>& map) const;
@@ -407,9 +437,12 @@ private:
     Data m_d;
     int m_batch = 0;
     bool m_silent = false;
+    // scratch space of recalculation, kept between runs
     mutable std::vector<Operand> m_stack;
-    mutable std::vector<int> m_order;
-    std::vector<int> m_ready; // evaluation queue, kept between recalculations
+    std::vector<int> m_order, m_ready;
+    std::vector<std::uint64_t> m_dirty; // by rank
+    std::vector<int> m_readRanks;
+    FastCode m_scratchCode;
 };
 
 // Defers recalculation and notifications until the outermost batch ends.

@@ -1,0 +1,45 @@
+#include "dataentry/framework/ModoValoresED.h"
+
+#include <QButtonGroup>
+#include <QLabel>
+#include <QRadioButton>
+#include <QVBoxLayout>
+
+ModoValoresED::ModoValoresED(QWidget* parent)
+    : QWidget(parent), m_dica(new QLabel(QString::fromUtf8(TextoDica), this)),
+      m_fixo(new QRadioButton(QString::fromUtf8(TextoConstantes), this)),
+      m_variavel(new QRadioButton(QString::fromUtf8(TextoVariaveis), this))
+{
+    setObjectName(QStringLiteral("ModoValores"));
+    m_dica->setObjectName(QStringLiteral("Label4"));
+    m_dica->setWordWrap(true);
+    QFont negrito = m_dica->font();
+    negrito.setBold(true);
+    m_dica->setFont(negrito);
+    m_fixo->setObjectName(QStringLiteral("oValFix"));
+    m_variavel->setObjectName(QStringLiteral("oCreVar"));
+    auto* grupo = new QButtonGroup(this);
+    grupo->addButton(m_fixo);
+    grupo->addButton(m_variavel);
+    m_variavel->setChecked(true);
+
+    auto* l = new QVBoxLayout(this);
+    l->setContentsMargins(0, 0, 0, 0);
+    l->setSpacing(4);
+    l->addWidget(m_dica);
+    l->addWidget(m_fixo);
+    l->addWidget(m_variavel);
+
+    connect(m_fixo, &QRadioButton::clicked, this, [this] { emit escolhido(true); });
+    connect(m_variavel, &QRadioButton::clicked, this, [this] { emit escolhido(false); });
+}
+
+bool ModoValoresED::Constante() const
+{
+    return m_fixo->isChecked();
+}
+
+void ModoValoresED::DefineConstante(bool constante)
+{
+    (constante ? m_fixo : m_variavel)->setChecked(true);
+}

@@ -1,0 +1,72 @@
+#include "dataentry/simplified/mdlSimp.h"
+
+#include "dataentry/framework/FormularioED.h"
+#include "dataentry/framework/mdlValidacaoED.h"
+#include "foundation/mdlRegional.h"
+#include "platform/sheet/Workbook.h"
+
+using bv::sheet::Value;
+
+namespace simp {
+
+Value ValorNumerico(const ArmazemED& armazem, int linha, int coluna)
+{
+    const Value v = ValorOuZero(armazem.Valor(linha, coluna));
+    if (v.isText()) {
+        bool ok = false;
+        const double d = LeNumeroUsuario(v.text, &ok);
+        if (ok)
+            return Value::fromNumber(d);
+    }
+    return v;
+}
+
+QString TextoDaGrade(const bv::sheet::Workbook& grade, int planilha, int linha, int coluna)
+{
+    const Value v = grade.value(planilha, linha, coluna);
+    if (v.isText())
+        return v.text;
+    if (v.isEmpty())
+        return QString();
+    return grade.TextSRC(planilha, linha, coluna);
+}
+
+double NumeroDoCampo(const QString& texto, bool* ok)
+{
+    bool numero = false;
+    const double d = texto.trimmed().isEmpty() ? 0.0 : LeNumeroUsuario(texto, &numero);
+    if (ok)
+        *ok = numero;
+    return numero ? d : 0.0;
+}
+
+QString TextoDoNumero(double valor)
+{
+    QLocale l = LocalUsuario();
+    l.setNumberOptions(QLocale::OmitGroupSeparator);
+    // twelve significant digits hide the binary noise of a product by 100
+    return l.toString(valor, 'g', 12);
+}
+
+QString CampoFormatado(const QString& texto, int decimais, bool agrupa)
+{
+    bool ok = false;
+    const double d = NumeroDoCampo(texto, &ok);
+    return ok ? FormataNumero(d, decimais, agrupa) : texto;
+}
+
+QStringList VerificaNumero(const QString& texto, const MensagensCampo& m)
+{
+    QStringList achados;
+    bool numero = false;
+    const double v = NumeroDoCampo(texto, &numero);
+    if (texto.trimmed().isEmpty() && !m.vazio.isEmpty())
+        achados << m.vazio;
+    if (!numero)
+        achados << m.invalido;
+    else if (v < 0 || (m.zeroRecusado && v == 0))
+        achados << m.negativo;
+    return achados;
+}
+
+} // namespace simp

@@ -1,0 +1,44 @@
+#pragma once
+// By-value transfer between the store and the screens of the simplified
+// family, and the parsing of what the user types in their fields.
+#include "platform/sheet/Value.h"
+
+#include <QString>
+#include <QStringList>
+
+class ArmazemED;
+namespace bv::sheet {
+class Workbook;
+}
+
+namespace simp {
+
+// A stored cell as a number cell of a grid expects it: blank as 0, a text
+// that reads as a number as that number, any other text unchanged (the
+// check reports it).
+bv::sheet::Value ValorNumerico(const ArmazemED& armazem, int linha, int coluna);
+// A name cell of a grid as the store takes it: its text (a number as
+// the grid shows it).
+QString TextoDaGrade(const bv::sheet::Workbook& grade, int planilha, int linha, int coluna);
+
+// A field's text as a number, the way the user types numbers; `ok` false
+// when blank or not a number.
+double NumeroDoCampo(const QString& texto, bool* ok);
+// A number as a field first shows it: the user's decimal sign, no
+// grouping, no trailing zeros (0.2 * 100 shows "20").
+QString TextoDoNumero(double valor);
+// A field's text tidied on leaving it: a number shows with `decimais`
+// decimals (grouped when asked); anything else stays as typed.
+QString CampoFormatado(const QString& texto, int decimais, bool agrupa);
+
+// The findings of a number field, in the order the screens report them:
+// an empty text gives `vazio` (when there is one) and `invalido` (an empty
+// text is no number either); a text that is no number `invalido`; a number
+// below 0 (or not above 0, with `zeroRecusado`) `negativo`.
+struct MensagensCampo {
+    QString vazio, invalido, negativo;
+    bool zeroRecusado = false;
+};
+QStringList VerificaNumero(const QString& texto, const MensagensCampo& mensagens);
+
+} // namespace simp

@@ -1,0 +1,171 @@
+// The topic commands of the real window: "Inserir Figura...", "Alterar
+// Título do Tópico", learning mode (F10) with its pane and the expert pane
+// that follow the topic.
+#include "ApoioJanela.h"
+#include "foundation/Objetos.h"
+#include "model/TItem.h"
+#include "model/TPlano.h"
+#include "panes/frmConsultoria.h"
+#include "panes/frmEdicaoTexto.h"
+#include "panes/frmMaisInfo.h"
+#include "shell/mdlCommandBars.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QImage>
+#include <QPushButton>
+#include <QStackedWidget>
+#include <QTest>
+#include <QTextBlock>
+#include <QTextEdit>
+#include <QTreeWidget>
+
+namespace {
+
+class ComandosTopico : public JanelaReal {
+protected:
+    ComandosTopico() : JanelaReal(QStringLiteral("Topicos.plnx")) {}
+
+    void abre()
+    {
+        ASSERT_TRUE(main->AplicacaoInicializa(caminho));
+        ASSERT_TRUE(main->PlanoAberto());
+    }
+    int primeiro(const QString& classe)
+    {
+        for (long k = 1; k <= main->Sumario()->Count(); ++k)
+            if (main->Sumario()->Item(k)->Classe() == classe)
+                return int(k);
+        return 0;
+    }
+    int imagens(QTextEdit* t)
+    {
+        int n = 0;
+        for (QTextBlock b = t->document()->begin(); b.isValid(); b = b.next())
+            for (auto it = b.begin(); !it.atEnd(); ++it)
+                if (it.fragment().charFormat().isImageFormat())
+                    ++n;
+        return n;
+    }
+    QWidget* editorDaClasse(const QString& c) const
+    {
+        return c == QStringLiteral("T")   ? janela->FormEdicaoTextos()
+               : c == QStringLiteral("P") ? janela->FormEdicaoPlanilhas()
+                                          : janela->FormEdicaoEDs();
+    }
+    QWidget* central() const { return qobject_cast<QStackedWidget*>(janela->centralWidget())->currentWidget(); }
+};
+
+} // namespace
+
+TEST_F(ComandosTopico, FiguraInseridaGravadaELidaDeVoltaDoPlano)
+{
+    abre();
+    const int k = primeiro(QStringLiteral("T"));
+    ASSERT_TRUE(main->NavegadorMoverPara(k));
+    QImage figura(40, 20, QImage::Format_RGB32);
+    figura.fill(QColor(0x2E, 0x8B, 0x57));
+    const QString arquivo = pasta.filePath(QStringLiteral("logo.png"));
+    ASSERT_TRUE(figura.save(arquivo));
+    aplicacao->RespostaFigura = [&] { return std::optional<QString>(arquivo); };
+    janela->ExecutaAcao(406);
+    EXPECT_EQ(imagens(janela->tTexto()), 1);
+    EXPECT_TRUE(TestaStatus(*main->Plano(), TPlano::StatusModificado));
+    janela->ExecutaAcao(104);
+    ASSERT_TRUE(main->PlanoFechar());
+
+    ASSERT_TRUE(main->PlanoAbrirRecentFile(caminho));
+    ASSERT_TRUE(main->NavegadorMoverPara(k));
+    EXPECT_EQ(imagens(janela->tTexto()), 1);
+}
+
+TEST_F(ComandosTopico, FiguraIlegivelExplicaENaoMudaOTexto)
+{
+    abre();
+    ASSERT_TRUE(main->NavegadorMoverPara(primeiro(QStringLiteral("T"))));
+    QTest::keyClicks(janela->tTexto(), QStringLiteral("Texto"));
+    const QString antes = janela->tTexto()->toHtml();
+    const QString arquivo = pasta.filePath(QStringLiteral("falsa.png"));
+    QFile f(arquivo);
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    f.write("isto não é uma figura");
+    f.close();
+    aplicacao->RespostaFigura = [&] { return std::optional<QString>(arquivo); };
+    janela->ExecutaAcao(406);
+    EXPECT_EQ(janela->tTexto()->toHtml(), antes);
+    ASSERT_FALSE(prompt->caixas.isEmpty());
+    EXPECT_TRUE(prompt->caixas.last().texto.contains(QStringLiteral("Não foi possível inserir a figura")));
+    // Cancelling the file dialog changes nothing and says nothing.
+    const int caixas = int(prompt->caixas.size());
+    aplicacao->RespostaFigura = [] { return std::optional<QString>(); };
+    janela->ExecutaAcao(406);
+    EXPECT_EQ(janela->tTexto()->toHtml(), antes);
+    EXPECT_EQ(int(prompt->caixas.size()), caixas);
+}
+
+TEST_F(ComandosTopico, TituloPeloMenuMudaONoDoNavegador)
+{
+    abre();
+    aplicacao->RespostaTitulo = [](const QString&, const QString&) {
+        return std::optional<QString>(QStringLiteral("Resumo da padaria"));
+    };
+    janela->ExecutaAcao(405);
+    QTreeWidget* arvore = janela->tNavegador();
+    ASSERT_TRUE(arvore);
+    const QString original = main->ItemAtual()->ItemModelo()->Titulo();
+    EXPECT_EQ(arvore->topLevelItem(0)->text(0), QStringLiteral("Resumo da padaria [") + original + ']');
+    EXPECT_TRUE(janela->windowTitle().contains(QStringLiteral("[Resumo da padaria]")));
+}
+
+TEST_F(ComandosTopico, F10TrocaOEditorPeloPainelDeAprendizadoQueSegueOTopico)
+{
+    abre();
+    ASSERT_TRUE(main->NavegadorMoverPara(primeiro(QStringLiteral("T"))));
+    auto* aprendizado = qobject_cast<frmMaisInfo*>(janela->FormMaisInfo());
+    ASSERT_TRUE(aprendizado);
+    EXPECT_EQ(aprendizado->Contexto(), main->ItemAtual()->ContextID());
+    QAction* f10 = janela->Comandos().Acao(7);
+    ASSERT_TRUE(f10->isEnabled());
+    janela->ExecutaAcao(7);
+    EXPECT_TRUE(f10->isChecked());
+    EXPECT_EQ(central(), aprendizado);
+    EXPECT_FALSE(janela->Comandos().Acao(401)->isEnabled()); // text commands off
+
+    // Moving on keeps the learning pane in front, with the next topic's text.
+    ASSERT_TRUE(main->NavegadorMoverAvancar());
+    EXPECT_EQ(central(), aprendizado);
+    EXPECT_EQ(aprendizado->Contexto(), main->ItemAtual()->ContextID());
+
+    // "Retornar ao modo de edição" brings the topic's editor back.
+    aprendizado->bVoltarEdicao->click();
+    EXPECT_FALSE(f10->isChecked());
+    EXPECT_NE(central(), aprendizado);
+    EXPECT_EQ(central(), editorDaClasse(main->ItemAtual()->Classe()));
+    // And later moves bring the editors forward again.
+    ASSERT_TRUE(main->NavegadorMoverPara(primeiro(QStringLiteral("T"))));
+    EXPECT_EQ(central(), janela->FormEdicaoTextos());
+}
+
+TEST_F(ComandosTopico, ModoAprendizadoNaoSobreviveAoPlano)
+{
+    abre();
+    janela->ExecutaAcao(7);
+    ASSERT_TRUE(janela->Comandos().Acao(7)->isChecked());
+    ASSERT_TRUE(main->PlanoFechar());
+    EXPECT_FALSE(janela->Comandos().Acao(7)->isChecked());
+    EXPECT_FALSE(janela->Comandos().Acao(7)->isEnabled());
+    // The next plan opens with its editors in front.
+    ASSERT_TRUE(main->PlanoAbrirRecentFile(caminho));
+    EXPECT_EQ(central(), janela->FormEdicaoTextos());
+}
+
+TEST_F(ComandosTopico, PainelDeOpinioesListaOAcervoDoTopico)
+{
+    abre();
+    auto* opinioes = qobject_cast<frmConsultoria*>(janela->FormConsultoria());
+    ASSERT_TRUE(opinioes);
+    // The program's catalogue lists contents for the executive summary.
+    EXPECT_GT(opinioes->tvwAcervo->topLevelItemCount(), 0);
+    EXPECT_TRUE(prompt->caixas.isEmpty() ||
+                !prompt->caixas.last().texto.contains(QStringLiteral("acervo de opinião")));
+}

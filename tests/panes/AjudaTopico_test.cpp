@@ -1,0 +1,340 @@
+// The topic title dialog, the learning pane, the expert-opinion catalogue and
+// the guidance display.
+#include "PromptRoteirizado.h"
+#include "foundation/EnderecosWeb.h"
+#include "foundation/Pastas.h"
+#include "panes/frmConsultoria.h"
+#include "panes/frmEdiTitTop.h"
+#include "panes/frmExibeTexto.h"
+#include "panes/frmMaisInfo.h"
+
+#include <QDir>
+#include <QFile>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QSettings>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QTextBlock>
+#include <QTextEdit>
+#include <QTreeWidget>
+#include <gtest/gtest.h>
+#include <memory>
+
+namespace {
+
+// ----------------------------------------------------------- title dialog
+
+TEST(TituloTopico, TituloSoDeBrancosERecusadoComAMensagem)
+{
+    PromptInstalado prompt;
+    frmEdiTitTop d;
+    d.SetTituloOriginal(QStringLiteral("Sumário Executivo"));
+    d.SetTitulo(QStringLiteral("    "));
+    d.Ok();
+    EXPECT_EQ(d.Resultado, 0);
+    ASSERT_EQ(prompt->caixas.size(), 1);
+    EXPECT_EQ(prompt->caixas[0].texto, QStringLiteral("Por favor, informe o título do tópico do Plano de Negócio."));
+    EXPECT_EQ(prompt->caixas[0].titulo, QStringLiteral("Atenção"));
+    EXPECT_EQ(prompt->caixas[0].icone, Icone::Informacao);
+    EXPECT_EQ(d.windowTitle(), QStringLiteral("Título do tópico do Plano de Negócios"));
+    EXPECT_EQ(d.txtTitOriginal->text(), QStringLiteral("Sumário Executivo"));
+    EXPECT_TRUE(d.txtTitOriginal->isReadOnly());
+}
+
+TEST(TituloTopico, AceitaSemBrancosNasPontasECancelarDaOito)
+{
+    PromptInstalado prompt;
+    frmEdiTitTop d;
+    d.SetTitulo(QStringLiteral("  Resumo da padaria  "));
+    d.Ok();
+    EXPECT_EQ(d.Resultado, frmEdiTitTop::Aceito);
+    EXPECT_EQ(d.Titulo(), QStringLiteral("Resumo da padaria"));
+    EXPECT_TRUE(prompt->caixas.isEmpty());
+
+    frmEdiTitTop c;
+    c.SetTitulo(QStringLiteral("Outro"));
+    c.bcancela->click();
+    EXPECT_EQ(c.Resultado, frmEdiTitTop::Cancelado);
+}
+
+TEST(TituloTopico, NaoAceitaOQuinquagesimoPrimeiroCaractere)
+{
+    frmEdiTitTop d;
+    d.SetTitulo(QString());
+    d.show();
+    d.txtTitulo->setFocus();
+    QTest::keyClicks(d.txtTitulo, QString(60, QLatin1Char('a')));
+    EXPECT_EQ(d.Titulo().size(), 50);
+}
+
+// ------------------------------------------------------------ learning pane
+
+class PainelAprendizado : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        ASSERT_TRUE(programa.isValid());
+        anterior = PastaPrograma();
+        DefinePastaPrograma(programa.path());
+        QSettings::setPath(QSettings::NativeFormat, QSettings::UserScope, configuracao.path());
+        QDir().mkpath(programa.filePath(QStringLiteral("Bin/inf")));
+        QFile f(programa.filePath(QStringLiteral("Bin/inf/T0010.info")));
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write("{\\rtf1\\ansi{\\fonttbl{\\f0 Arial;}}\\pard\\qc\\f0 Escreva o sum\\u225?rio por \\b \\u250?ltimo\\b0 .\\par}");
+    }
+    void TearDown() override { DefinePastaPrograma(anterior); }
+    QTemporaryDir programa, configuracao;
+    QString anterior;
+};
+
+TEST_F(PainelAprendizado, TextoDoContextoSeguidoDoConvite)
+{
+    frmMaisInfo p;
+    p.LoadFromFile(QStringLiteral("T0010"));
+    const QString texto = p.tTexto->toPlainText();
+    EXPECT_TRUE(texto.startsWith(QStringLiteral("Escreva o sumário por último.")));
+    EXPECT_TRUE(texto.contains(QStringLiteral("Você é um consultor, professor ou especialista nesse assunto e deseja "
+                                              "contribuir com esse espaço ou com a área 'Opinião dos Especialistas'?")));
+    EXPECT_TRUE(texto.endsWith(QStringLiteral("Envie suas sugestões para ") + EmailContato()));
+    EXPECT_EQ(p.Contexto(), QStringLiteral("T0010"));
+    EXPECT_FALSE(p.tTexto->isHidden());
+    EXPECT_EQ(p.lbltitulo->text(), QStringLiteral("MODO APRENDIZAGEM - Orientações Detalhadas"));
+    EXPECT_EQ(p.bVoltarEdicao->text(), QStringLiteral("Retornar ao modo de edição"));
+}
+
+TEST_F(PainelAprendizado, ArquivoQueFaltaMostraOCaminhoEmVermelhoSemConvite)
+{
+    frmMaisInfo p;
+    p.LoadFromFile(QStringLiteral("T9999"));
+    const QString caminho = QDir::toNativeSeparators(programa.filePath(QStringLiteral("Bin/inf/T9999.info")));
+    EXPECT_EQ(p.tTexto->toPlainText(), QStringLiteral("Não foi possível exibir instruções sobre este tópico.\n\nO arquivo ") +
+                                           caminho + QStringLiteral(" não foi encontrado."));
+    const QTextBlock b = p.tTexto->document()->firstBlock();
+    EXPECT_EQ(b.blockFormat().alignment() & Qt::AlignHorizontal_Mask, Qt::AlignHCenter);
+    const QTextCharFormat f = b.begin().fragment().charFormat();
+    EXPECT_TRUE(f.fontItalic());
+    EXPECT_EQ(f.foreground().color(), QColor(0x80, 0, 0));
+    // The help context is kept also when its file is missing.
+    EXPECT_EQ(p.Contexto(), QStringLiteral("T9999"));
+}
+
+TEST_F(PainelAprendizado, BotaoRetornarPedeOFimDoModo)
+{
+    frmMaisInfo p;
+    int pedidos = 0;
+    QObject::connect(&p, &frmMaisInfo::VoltarEdicao, [&] { ++pedidos; });
+    p.bVoltarEdicao->click();
+    EXPECT_EQ(pedidos, 1);
+}
+
+// ---------------------------------------------------------------- catalogue
+
+// A small catalogue: topics 10 and 20 in row 1, then 0 (the end of the
+// topic columns) and a 30 that is never reached.
+std::unique_ptr<bv::sheet::Workbook> acervo()
+{
+    auto p = std::make_unique<bv::sheet::Workbook>();
+    bv::sheet::Workbook& w = *p;
+    w.SetNumberSRC(1, 1, 9, 10);
+    w.SetNumberSRC(1, 1, 10, 20);
+    w.SetNumberSRC(1, 1, 11, 0);
+    w.SetNumberSRC(1, 1, 12, 30);
+    struct Linha {
+        const char* codigo;
+        const char* tipo;
+        const char* titulo;
+        const char* t10;
+        const char* t20;
+        const char* t30;
+    };
+    const Linha linhas[] = {
+        {"a", "vídeo", "Como começar", "X", "", "X"},
+        {"b", "TEXTO", "Guia <b>negrito</b> & cia", "X", "X", ""},
+        {"c", "ÁUDIO", "Entrevista", "", "X", ""},
+        {"d", "APRESENTAÇÃO", "Slides", "X", "", ""},
+        {"e", "planilha", "Modelo", "X", "", ""},
+        {"", "TEXTO", "Depois da linha vazia", "X", "X", "X"},
+        {"g", "TEXTO", "Nunca listado", "X", "X", "X"},
+    };
+    int r = 3;
+    for (const Linha& l : linhas) {
+        w.SetTextSRC(1, r, 2, QStringLiteral("Sebrae"));
+        if (*l.codigo)
+            w.SetTextSRC(1, r, 3, QString::fromUtf8(l.codigo));
+        w.SetTextSRC(1, r, 4, QString::fromUtf8(l.tipo));
+        w.SetTextSRC(1, r, 5, QString::fromUtf8(l.titulo));
+        w.SetTextSRC(1, r, 6, QStringLiteral("Autor ") + QString::fromUtf8(l.codigo));
+        w.SetTextSRC(1, r, 7, QStringLiteral("Descrição ") + QString::fromUtf8(l.codigo));
+        w.SetTextSRC(1, r, 8, QStringLiteral("https://exemplo.com.br/") + QString::fromUtf8(l.codigo));
+        if (*l.t10)
+            w.SetTextSRC(1, r, 9, QStringLiteral("X"));
+        if (*l.t20)
+            w.SetTextSRC(1, r, 10, QStringLiteral("X"));
+        if (*l.t30)
+            w.SetTextSRC(1, r, 12, QStringLiteral("X"));
+        ++r;
+    }
+    return p;
+}
+
+QStringList titulos(const std::vector<ConteudoAcervo>& lista)
+{
+    QStringList r;
+    for (const auto& c : lista)
+        r << c.titulo;
+    return r;
+}
+
+TEST(Acervo, SoAsLinhasDoTopicoAteAPrimeiraSemCodigo)
+{
+    const auto w = acervo();
+    EXPECT_EQ(titulos(ConteudosDoTopico(*w, 10)),
+              QStringList({QStringLiteral("Como começar"), QStringLiteral("Guia <b>negrito</b> & cia"),
+                           QStringLiteral("Slides"), QStringLiteral("Modelo")}));
+    EXPECT_EQ(titulos(ConteudosDoTopico(*w, 20)),
+              QStringList({QStringLiteral("Guia <b>negrito</b> & cia"), QStringLiteral("Entrevista")}));
+    // After a column holding 0, and absent from row 1: nothing.
+    EXPECT_TRUE(ConteudosDoTopico(*w, 30).empty());
+    EXPECT_TRUE(ConteudosDoTopico(*w, 99).empty());
+    const auto c = ConteudosDoTopico(*w, 20);
+    EXPECT_EQ(c[1].linha, 5);
+    EXPECT_EQ(c[1].autor, QStringLiteral("Autor c"));
+    EXPECT_EQ(c[1].descricao, QStringLiteral("Descrição c"));
+    EXPECT_EQ(c[1].endereco, QStringLiteral("https://exemplo.com.br/c"));
+}
+
+TEST(Acervo, IconePeloTipoEmMaiusculas)
+{
+    const std::pair<const char*, int> casos[] = {{"VÍDEO", 1}, {"vídeo", 1}, {"TEXTO", 2}, {"Texto", 2},
+                                                 {"APRESENTAÇÃO", 4}, {"áudio", 5}, {"planilha", 3}, {"", 3}};
+    for (const auto& [tipo, icone] : casos)
+        EXPECT_EQ(TipoConteudoIcone(QString::fromUtf8(tipo)), icone) << tipo;
+}
+
+TEST(Acervo, TextosDoAcervoSaoEscapados)
+{
+    ConteudoAcervo c;
+    c.titulo = QStringLiteral("Guia <b>negrito</b> & cia");
+    c.autor = QStringLiteral("<img src=x>");
+    c.rotulo = QStringLiteral("Sebrae");
+    const QString t = TextoConteudo(c);
+    EXPECT_FALSE(t.contains(QStringLiteral("<b>negrito")));
+    EXPECT_FALSE(t.contains(QStringLiteral("<img")));
+    EXPECT_TRUE(t.contains(QStringLiteral("Guia &lt;b&gt;negrito&lt;/b&gt; &amp; cia")));
+    EXPECT_TRUE(t.contains(QStringLiteral("<b>&lt;img src=x&gt;</b>")));
+}
+
+TEST(Acervo, SoAbrePaginasDaInternetEDocumentosDaDocumentacao)
+{
+    QTemporaryDir programa;
+    QDir().mkpath(programa.filePath(QStringLiteral("Documentacao")));
+    QFile(programa.filePath(QStringLiteral("Documentacao/Guia.pdf"))).open(QIODevice::WriteOnly);
+    QFile(programa.filePath(QStringLiteral("Bin.sh"))).open(QIODevice::WriteOnly);
+    const QString docs = programa.filePath(QStringLiteral("Documentacao"));
+    auto abre = [&](const QString& e) { return EnderecoPermitido(e, programa.path(), docs); };
+    EXPECT_EQ(abre(QStringLiteral("https://sebrae.com.br/x")), QUrl(QStringLiteral("https://sebrae.com.br/x")));
+    EXPECT_TRUE(abre(QStringLiteral("http://www.gov.br")));
+    EXPECT_EQ(abre(QStringLiteral("Documentacao/Guia.pdf")),
+              QUrl::fromLocalFile(QFileInfo(programa.filePath(QStringLiteral("Documentacao/Guia.pdf"))).canonicalFilePath()));
+    EXPECT_TRUE(abre(programa.filePath(QStringLiteral("Documentacao/Guia.pdf"))));
+    for (const char* recusado :
+         {"Documentacao/../Bin.sh", "Bin.sh", "/bin/sh", "file:///bin/sh", "javascript:alert(1)", "mailto:a@b.c",
+          "Documentacao/Falta.pdf", "Documentacao", "ftp://x.org/a", "https://", ""})
+        EXPECT_FALSE(abre(QString::fromUtf8(recusado))) << recusado;
+}
+
+TEST(Acervo, PainelListaClicaEAbre)
+{
+    QTemporaryDir pasta;
+    const QString arquivo = pasta.filePath(QStringLiteral("Acervo.dpp"));
+    acervo()->save(arquivo);
+    PromptInstalado prompt;
+    frmConsultoria p;
+    QList<QUrl> abertos;
+    p.Abridor = [&](const QUrl& u) { abertos << u; };
+    ASSERT_TRUE(p.CarregaAcervo(arquivo));
+    p.AtualizaOpiniaoEspecialistas(20);
+    ASSERT_EQ(p.tvwAcervo->topLevelItemCount(), 2);
+    EXPECT_FALSE(p.bOk->isEnabled());
+    QTreeWidgetItem* item = p.tvwAcervo->topLevelItem(1);
+    p.tvwAcervo->setCurrentItem(item);
+    EXPECT_TRUE(p.bOk->isEnabled());
+    EXPECT_EQ(p.tvwAcervo->toolTip(), QStringLiteral("ÁUDIO: Descrição c"));
+    auto* rotulo = qobject_cast<QLabel*>(p.tvwAcervo->itemWidget(item, 0));
+    ASSERT_TRUE(rotulo);
+    EXPECT_TRUE(rotulo->text().contains(QStringLiteral("<b>Autor c</b>")));
+    p.bOk->click();
+    EXPECT_EQ(abertos, QList<QUrl>({QUrl(QStringLiteral("https://exemplo.com.br/c"))}));
+    // Another topic rebuilds the list.
+    p.AtualizaOpiniaoEspecialistas(10);
+    EXPECT_EQ(p.tvwAcervo->topLevelItemCount(), 4);
+    EXPECT_TRUE(prompt->caixas.isEmpty());
+}
+
+TEST(Acervo, EnderecoRecusadoExplicaENaoAbre)
+{
+    QTemporaryDir pasta;
+    auto w = acervo();
+    w->SetTextSRC(1, 3, 8, QStringLiteral("/usr/bin/xterm"));
+    w->save(pasta.filePath(QStringLiteral("Acervo.dpp")));
+    PromptInstalado prompt;
+    frmConsultoria p;
+    int abertos = 0;
+    p.Abridor = [&](const QUrl&) { ++abertos; };
+    ASSERT_TRUE(p.CarregaAcervo(pasta.filePath(QStringLiteral("Acervo.dpp"))));
+    p.AtualizaOpiniaoEspecialistas(10);
+    p.tvwAcervo->setCurrentItem(p.tvwAcervo->topLevelItem(0));
+    p.AbreSelecionado();
+    EXPECT_EQ(abertos, 0);
+    ASSERT_EQ(prompt->caixas.size(), 1);
+    EXPECT_TRUE(prompt->caixas[0].texto.contains(QStringLiteral("/usr/bin/xterm")));
+}
+
+TEST(Acervo, SemAcervoAvisaEDesabilita)
+{
+    PromptInstalado prompt;
+    frmConsultoria p;
+    EXPECT_FALSE(p.CarregaAcervo(QStringLiteral("/nao/existe/Acervo.dpp")));
+    ASSERT_EQ(prompt->caixas.size(), 1);
+    EXPECT_EQ(prompt->caixas[0].texto, QStringLiteral("Não foi possível localizar acervo de opinião dos especialistas. "
+                                                      "A instalação pode estar corrompida."));
+    EXPECT_FALSE(p.tvwAcervo->isEnabled());
+    EXPECT_FALSE(p.bOk->isEnabled());
+    p.AtualizaOpiniaoEspecialistas(10);
+    EXPECT_EQ(p.tvwAcervo->topLevelItemCount(), 0);
+}
+
+TEST(Acervo, SugerirMostraComoContribuir)
+{
+    PromptInstalado prompt;
+    frmConsultoria p;
+    p.bSugerir->click();
+    ASSERT_EQ(prompt->caixas.size(), 1);
+    EXPECT_EQ(prompt->caixas[0].titulo, QStringLiteral("Opinião dos Especialistas - Como Contribuir?"));
+    EXPECT_TRUE(prompt->caixas[0].texto.endsWith(EmailContato()));
+}
+
+// ----------------------------------------------------------- text display
+
+TEST(ExibeTexto, CadaTextoNovoAbreNoInicio)
+{
+    frmExibeTexto f(QStringLiteral("frmExibeTexto"));
+    f.resize(300, 80);
+    f.show();
+    QString longo;
+    for (int i = 0; i < 80; ++i)
+        longo += QStringLiteral("Linha %1 da orientação\n").arg(i);
+    f.Define(longo.toUtf8());
+    f.tTexto()->moveCursor(QTextCursor::End);
+    f.tTexto()->ensureCursorVisible();
+    f.Define(QByteArray("{\\rtf1\\ansi Outra orienta\\u231?\\u227?o\\par}"));
+    EXPECT_EQ(f.tTexto()->toPlainText(), QStringLiteral("Outra orientação"));
+    EXPECT_EQ(f.tTexto()->textCursor().position(), 0);
+    EXPECT_TRUE(f.tTexto()->isReadOnly());
+    f.Define(QByteArray("Problema na carga da Orientação"));
+    EXPECT_EQ(f.tTexto()->toPlainText(), QStringLiteral("Problema na carga da Orientação"));
+}
+
+} // namespace

@@ -1,0 +1,258 @@
+#include "QtPrinters.h"
+#include "platform/sheet/FastEval.h"
+#include "platform/sheet/Workbook.h"
+
+#include <gtest/gtest.h>
+#include <random>
+
+using namespace bv::sheet;
+
+namespace {
+
+// Two sheets read straight from their data, so that the quick route and
+// the general evaluator see the same cells.
+class TwoSheets : public EvalContext {
+public:
+    TwoSheets()
+    {
+        first.id = 1;
+        first.name = "Um";
+        second.id = 2;
+        second.name = "Dois";
+        byId = {nullptr, &first, &second};
+    }
+    SheetNames names() const
+    {
+        return {[](const QString& n) -> std::uint32_t {
+                    return n.compare("Um", Qt::CaseInsensitive) == 0     ? 1
+                           : n.compare("Dois", Qt::CaseInsensitive) == 0 ? 2
+                                                                          : 0;
+                },
+                [](std::uint32_t id) { return id == 1 ? QString("Um") : id == 2 ? QString("Dois") : QString(); }};
+    }
+    const Value* cell(std::uint32_t sheet, int row, int col) const override
+    {
+        const SheetData* s = sheet < byId.size() ? byId[sheet] : nullptr;
+        const Cell* c = s ? s->cell(row, col) : nullptr;
+        return c ? &c->value : nullptr;
+    }
+    bool sheetExists(std::uint32_t sheet) const override { return sheet == 1 || sheet == 2; }
+    int usedRows(std::uint32_t sheet) const override { return byId[sheet]->storedRows(); }
+    int usedCols(std::uint32_t sheet) const override { return byId[sheet]->widest; }
+    bool forEachStored(const RangeRef& r, void* state, StoredCellVisitor visit) const override
+    {
+        return byId[r.sheet]->forEachStored(r.r1, r.c1, r.r2, r.c2,
+                                            [&](int row, int col, const Cell& c) { return visit(state, row, col, c.value); });
+    }
+
+    SheetData first, second;
+    std::vector<SheetData*> byId;
+};
+
+// Cell values of every kind the quick route meets, errors included.
+Value randomValue(std::mt19937& rng)
+{
+    static const double numbers[] = {0, 1, -1, 2.675, -2.675, 0.5, 1.005, 123456.789, -0.0001, 1e10, 3, 150};
+    static const char* texts[] = {"", "abc", "ABC", "10", "TRUE", "b"};
+    switch (rng() % 8) {
+    case 0:
+        return Value();
+    case 1:
+    case 2:
+    case 3:
+        return Value::fromNumber(numbers[rng() % std::size(numbers)]);
+    case 4:
+        return Value::fromText(texts[rng() % std::size(texts)]);
+    case 5:
+        return Value::fromBool(rng() % 2);
+    case 6:
+        return Value::fromError(rng() % 2 ? ErrorCode::Div0 : ErrorCode::NA);
+    default:
+        return Value::fromNumber(double(int(rng() % 2001) - 1000) / 8);
+    }
+}
+
+// Random formulas over what the quick route compiles, and a little it does
+// not (joining, unknown and other functions), so that both routes are used.
+class FormulaMaker {
+public:
+    explicit FormulaMaker(std::mt19937& rng) : m_rng(rng) {}
+
+    QString expression(int depth)
+    {
+        if (depth <= 0)
+            return leaf();
+        switch (pick(12)) {
+        case 0:
+        case 1: {
+            static const char* ops[] = {"+", "-", "*", "/", "^", "=", "<>", "<", "<=", ">", ">=", "&"};
+            return expression(depth - 1) + ops[pick(std::size(ops))] + expression(depth - 1);
+        }
+        case 2:
+            return "(" + expression(depth - 1) + ")" + (pick(2) ? "%" : "");
+        case 3:
+            return "-" + expression(depth - 1);
+        case 4:
+            return "IF(" + expression(depth - 1) + "," + expression(depth - 1) +
+                   (pick(3) ? "," + expression(depth - 1) : QString()) + ")";
+        case 5:
+            return "IFERROR(" + expression(depth - 1) + "," + expression(depth - 1) + ")";
+        case 6: {
+            static const char* fns[] = {"SUM", "MIN", "MAX", "AVERAGE", "AND", "OR"};
+            return QString(fns[pick(std::size(fns))]) + "(" + arguments(depth - 1) + ")";
+        }
+        case 7: {
+            static const char* fns[] = {"ROUND", "ROUNDUP", "ROUNDDOWN", "TRUNC"};
+            return QString(fns[pick(std::size(fns))]) + "(" + expression(depth - 1) + "," + digits() + ")";
+        }
+        case 8: {
+            static const char* fns[] = {"INT", "ABS", "NOT", "TRUNC", "LEN"};
+            return QString(fns[pick(std::size(fns))]) + "(" + expression(depth - 1) + ")";
+        }
+        default:
+            return leaf();
+        }
+    }
+
+private:
+    std::size_t pick(std::size_t n) { return m_rng() % n; }
+    QString digits()
+    {
+        static const char* d[] = {"0", "1", "2", "-1", "-2", "2.9", "A1", "TRUE"};
+        return d[pick(std::size(d))];
+    }
+    QString cellName() { return QString(QChar('A' + int(pick(5)))) + QString::number(1 + pick(5)); }
+    QString leaf()
+    {
+        static const char* literals[] = {"0", "1", "2.5", "-3", "1E+300", "0.1", "TRUE", "FALSE()", "\"abc\"", "\"\"", "\"7\""};
+        switch (pick(4)) {
+        case 0:
+            return literals[pick(std::size(literals))];
+        case 1:
+            return "Dois!" + cellName();
+        default:
+            return cellName();
+        }
+    }
+    QString arguments(int depth)
+    {
+        QStringList args;
+        const std::size_t n = 1 + pick(3);
+        for (std::size_t i = 0; i < n; ++i)
+            args << (pick(2) ? cellName() + ":" + cellName() : expression(depth));
+        return args.join(",");
+    }
+
+    std::mt19937& m_rng;
+};
+
+std::string show(const Value& v) { return ::testing::PrintToString(v); }
+
+bool sameValue(const Value& a, const Value& b)
+{
+    return a == b && (!a.isNumber() || std::signbit(a.number) == std::signbit(b.number) || a.number == 0);
+}
+
+} // namespace
+
+// Every formula the quick route answers must give what the general
+// evaluator gives, over cells of every kind.
+TEST(FastEval, AgreesWithTheGeneralEvaluator)
+{
+    std::mt19937 rng(20261214);
+    TwoSheets ctx;
+    FormulaMaker maker(rng);
+    std::vector<Operand> stack;
+    int quick = 0, total = 0;
+    for (int round = 0; round < 40; ++round) {
+        ctx.first.rows = {};
+        ctx.second.rows = {};
+        for (SheetData* s : {&ctx.first, &ctx.second})
+            for (int r = 1; r <= 5; ++r)
+                for (int c = 1; c <= 5; ++c) {
+                    const Value v = randomValue(rng);
+                    if (!v.isEmpty())
+                        s->cellForWrite(r, c).value = v;
+                }
+        for (int k = 0; k < 100; ++k) {
+            const QString text = maker.expression(1 + int(rng() % 4));
+            CompiledFormula f;
+            try {
+                f = compileFormula(text, 1, ctx.names());
+            } catch (const FormulaError&) {
+                continue;
+            }
+            ++total;
+            ctx.hostRow = 9;
+            ctx.hostCol = 9;
+            const Value general = evaluateFormula(f, ctx, stack);
+            FastCode code;
+            if (!compileFast(f, code))
+                continue;
+            FastResult r;
+            if (!runFast(code.code.data(), code, ctx.byId, r))
+                continue;
+            ++quick;
+            Value fast = Value::fromError(ErrorCode::Null);
+            storeFast(fast, r);
+            EXPECT_TRUE(sameValue(fast, general))
+                << text.toStdString() << ": quick " << show(fast) << ", general " << show(general);
+        }
+    }
+    // the quick route must really be exercised, not skipped
+    EXPECT_GT(quick, total / 4) << quick << " of " << total;
+}
+
+// What the quick route answers in the workbook, against the results the
+// spreadsheet programs give.
+TEST(FastEval, ResultsInTheWorkbook)
+{
+    struct Case {
+        const char* formula;
+        Value expected;
+    };
+    const Case cases[] = {
+        {"ROUND(A1,2)", Value::fromNumber(2.68)},           // A1 = 2,675
+        {"ROUNDDOWN(-A1,1)", Value::fromNumber(-2.6)},
+        {"ROUNDUP(A1,-1)", Value::fromNumber(10)},
+        {"TRUNC(-A1)", Value::fromNumber(-2)},
+        {"INT(-A1)", Value::fromNumber(-3)},
+        {"SUM(A1:A4)", Value::fromNumber(3.675)},            // the TRUE and the text in A2:A4 do not count
+        {"SUM(A2,A3)", Value::fromNumber(0)},
+        {"SUM(TRUE,1)", Value::fromNumber(2)},
+        {"AVERAGE(A1:A4)", Value::fromNumber(1.8375)},
+        {"MIN(A1:A5)", Value::fromNumber(1)},
+        {"MAX(A5:A9)", Value::fromNumber(0)},               // nothing but an empty cell
+        {"IF(A5,1,2)", Value::fromNumber(2)},               // an empty condition is false
+        {"IF(A1>2,A3)", Value::fromText("abc")},
+        {"IF(A1<2,A3)", Value::fromBool(false)},
+        {"A3>\"ABB\"", Value::fromBool(true)},               // texts compare without case
+        {"A3>9E+99", Value::fromBool(true)},                 // texts sort after numbers
+        {"A2>A3", Value::fromBool(true)},                    // booleans after texts
+        {"A5=\"\"", Value::fromBool(true)},
+        {"A5=FALSE", Value::fromBool(true)},
+        {"AND(A1:A5)", Value::fromBool(true)},               // TRUE and 2,675; the text is left out
+        {"OR(A5,0)", Value::fromBool(false)},
+        {"NOT(A4)", Value::fromBool(false)},
+        {"A2+A4", Value::fromNumber(2)},
+        {"-A5", Value::fromNumber(0)},
+        {"A5", Value::fromNumber(0)},
+        {"50%*A4", Value::fromNumber(0.5)},
+        {"IFERROR(A1/A5,\"sem base\")", Value::fromText("sem base")},
+        {"A1/A5", Value::fromError(ErrorCode::Div0)},
+        {"0^0", Value::fromError(ErrorCode::Num)},
+        {"A3*2", Value::fromError(ErrorCode::Value)},
+        {"\"3\"*2", Value::fromNumber(6)},
+        {"AVERAGE(A5:A6)", Value::fromError(ErrorCode::Div0)},
+        {"10^400", Value::fromError(ErrorCode::Num)},
+    };
+    Workbook wb;
+    wb.SetNumberSRC(1, 1, 1, 2.675);
+    wb.setValue(1, 2, 1, Value::fromBool(true));
+    wb.SetTextSRC(1, 3, 1, "abc");
+    wb.SetNumberSRC(1, 4, 1, 1);
+    for (const Case& c : cases) {
+        wb.SetFormulaSRC(1, 1, 3, c.formula);
+        EXPECT_EQ(wb.value(1, 1, 3), c.expected) << c.formula;
+    }
+}
