@@ -288,7 +288,7 @@ print("ok", comparados)
 
 TEST_F(ExportacaoTeste, ArquivoExistentePerguntaENaoPedeOutroNome)
 {
-    abrePadaria(false);
+    abrePadaria(true); // exporting checks the data entry first: a filled plan passes
     const QString caminho = pasta.filePath(QStringLiteral("Padaria"));
     QFile velho(caminho + QStringLiteral(".xlsx"));
     ASSERT_TRUE(velho.open(QIODevice::WriteOnly));
