@@ -409,7 +409,10 @@ GridView::GridView(QWidget* parent) : QWidget(parent)
         m_left->horizontalScrollBar()->setEnabled(false);
     });
     for (GridTable* from : panes())
-        connect(from->horizontalHeader(), &QHeaderView::sectionResized, this, [this](int section, int, int size) {
+        connect(from->horizontalHeader(), &QHeaderView::sectionResized, this, [this, from](int section, int, int size) {
+            // Hiding a section reports it resized to nothing: not a width to share.
+            if (size == 0 || from->horizontalHeader()->isSectionHidden(section))
+                return;
             for (GridTable* to : panes())
                 if (to->horizontalHeader()->sectionSize(section) != size)
                     to->horizontalHeader()->resizeSection(section, size);
