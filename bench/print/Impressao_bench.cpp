@@ -1,7 +1,7 @@
 // What the user waits for when printing a whole plan: laying it out and
 // paginating it (cover, contents, numbered sections, the projection sheets
 // shaped for print), printing it to a PDF file, and exporting its texts
-// and spreadsheets.
+// (RTF) and spreadsheets (.xlsx).
 //
 // The plan: the bakery of the print tests (UNIVERSAL, three products, five
 // years, the bakery's figures) with its texts written several times over,
@@ -24,7 +24,7 @@
 
 namespace {
 
-constexpr int Repeticoes = 4;
+constexpr int Repeticoes = 17; // about a hundred pages
 
 class PromptSilencioso : public IServicoMensagens {
 public:
@@ -101,6 +101,25 @@ void ImprimirPlanoEmPdf(benchmark::State& state)
     state.counters["paginas"] = double(a.impressao->Visualizacao().Layout()->TotalPaginas());
 }
 BENCHMARK(ImprimirPlanoEmPdf)->Unit(benchmark::kMillisecond);
+
+void ExportarPlano(benchmark::State& state)
+{
+    Ambiente& a = ambiente();
+    if (!a.impressao) {
+        state.SkipWithError("no plan");
+        return;
+    }
+    const QString caminho = a.pasta.filePath(QStringLiteral("exportado"));
+    for (auto _ : state) {
+        // After a change: the export layout is built, then both files.
+        a.principal.Plano()->Marca(TPlano::StatusModificado);
+        if (!a.impressao->MontarImpressao(a.principal.Plano()->NivelQuebra(), QStringLiteral("Exportação..."),
+                                          nullptr) ||
+            !a.impressao->PlanoExportarTextos(caminho) || !a.impressao->PlanoExportarPlanilha(caminho))
+            state.SkipWithError("export failed");
+    }
+}
+BENCHMARK(ExportarPlano)->Unit(benchmark::kMillisecond);
 
 } // namespace
 

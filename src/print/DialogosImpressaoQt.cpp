@@ -1,7 +1,9 @@
 #include "print/DialogosImpressaoQt.h"
 
+#include "foundation/ServicoMensagens.h"
 #include "model/TModelo.h"
 #include "model/TPlano.h"
+#include "print/PrintPreview.h"
 #include "print/SaidaImpressao.h"
 #include "print/SelDir.h"
 #include "print/frmOpcImpressao.h"
@@ -10,6 +12,7 @@
 #include <QPageSetupDialog>
 #include <QPrintDialog>
 #include <QPrinter>
+#include <QScreen>
 
 namespace Impressao {
 
@@ -88,6 +91,20 @@ std::optional<QPageLayout> DialogosImpressaoQt::ConfiguraPagina(const QPageLayou
     return impressora->pageLayout();
 }
 
-void DialogosImpressaoQt::Visualiza(std::shared_ptr<LayoutImpressao>, const std::function<void()>&) {}
+void DialogosImpressaoQt::Visualiza(std::shared_ptr<LayoutImpressao> layout,
+                                    const std::function<void()>& imprimir)
+{
+    PrintPreview janela(std::move(layout), imprimir, pai());
+    if (!janela.Valido()) {
+        MsgBox(QStringLiteral("Não foi possível preparar a visualização da impressão."), Botoes::Ok,
+               Icone::Atencao, QStringLiteral("Atenção"));
+        return;
+    }
+    // The whole screen, also where no window manager maximises it.
+    if (QScreen* tela = pai() ? pai()->screen() : QGuiApplication::primaryScreen())
+        janela.setGeometry(tela->availableGeometry());
+    janela.showMaximized();
+    janela.exec();
+}
 
 } // namespace Impressao

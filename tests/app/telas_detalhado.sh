@@ -26,7 +26,7 @@ linha() {
     for v in "\$@"; do xdotool type --delay 15 "\$v"; xdotool key Tab; sleep 0.1; done
     sleep 0.3
 }
-topico() { clica 110 \$1; sleep 1.5; }         # a topic of the navigator
+topico() { clica 110 \$1; sleep 3; }         # a topic of the navigator
 
 # The window fills the screen (there is no window manager to maximise it).
 enche_tela() {

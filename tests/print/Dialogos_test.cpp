@@ -61,7 +61,8 @@ TEST_F(DialogoOpcoesTeste, UniversalPeriodoZero)
     EXPECT_TRUE(d.otodas->isChecked());
     EXPECT_FALSE(d.tPagIni->isEnabled());
     d.ointer->setChecked(true);
-    EXPECT_TRUE(d.tPagIni->isEnabled() && d.TPagFim->isEnabled() && d.ccapa->isEnabled() && d.cindice->isEnabled());
+    EXPECT_TRUE(d.tPagIni->isEnabled() && d.TPagFim->isEnabled() && d.ccapa->isEnabled() &&
+                d.cindice->isEnabled());
 }
 
 TEST_F(DialogoOpcoesTeste, UniversalPeriodoDois)
@@ -111,7 +112,8 @@ TEST_F(DialogoOpcoesTeste, IntervalosInvalidosSaoRecusados)
         d.bOk->click();
         EXPECT_EQ(d.F_selecao == 4, c.aceito) << c.de.toStdString() << ".." << c.ate.toStdString();
         if (!c.aceito) {
-            EXPECT_EQ(textos(), QStringList{QStringLiteral("Intervalo indicado está incorreto, por favor confira.")});
+            EXPECT_EQ(textos(),
+                      QStringList{QStringLiteral("Intervalo indicado está incorreto, por favor confira.")});
             EXPECT_EQ(caixas().front().titulo, QStringLiteral("Bravento"));
         } else {
             EXPECT_EQ(d.Opcoes().paginaInicial, 2);

@@ -2,6 +2,7 @@
 
 #include "../workbooks/PastaModelo.h"
 #include "app/TMain.h"
+#include "foundation/Objetos.h"
 #include "foundation/Pastas.h"
 #include "model/AddIn_IEntDadProxy.h"
 #include "model/NovoPlano.h"
@@ -211,8 +212,10 @@ void Preenche(TMain& principal, const QString& arquivoTextos, int vezes)
         if (linha->Classe() != QLatin1String("T") || !linha->ItemModelo())
             continue;
         const auto it = textos.find(linha->ItemModelo()->codigo());
-        if (it != textos.end())
+        if (it != textos.end()) {
             linha->SetValor(QString::fromLatin1(it.value()));
+            LigaStatus(*linha, TPlano::StatusModificado); // written by the next save
+        }
     }
 
     bv::sheet::Workbook& wb = *principal.Planilha();
@@ -228,6 +231,10 @@ void Preenche(TMain& principal, const QString& arquivoTextos, int vezes)
     // the plan uses show, the others hide.
     if (AddIn_IEntDadProxy* contrato = principal.DaoBravento()->EntradasDeDados())
         contrato->EscondeLinhasColunasNaoUsadas(true, true);
+    // The store is saved with the workbook topic.
+    const QString chave = principal.ChaveTopicoPlanilha();
+    if (principal.Sumario()->Existe(chave))
+        LigaStatus(*principal.Sumario()->Item(chave), TPlano::StatusModificado);
     plano->Marca(TPlano::StatusModificado);
 }
 

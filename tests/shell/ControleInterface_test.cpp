@@ -176,6 +176,8 @@ TEST_F(ControleTeste, EditorDaClasseHabilitaSeusComandos)
             EXPECT_EQ(habilitada(id), k.seiTexto) << k.codigo << ' ' << id;
         EXPECT_EQ(habilitada(212), k.ignorar) << k.codigo;
         EXPECT_EQ(habilitada(405), k.titulo) << k.codigo;
+        // A data-entry topic is never printed alone.
+        EXPECT_EQ(habilitada(112), k.titulo) << k.codigo;
         EXPECT_EQ(habilitada(402), k.consistencia) << k.codigo;
         EXPECT_TRUE(habilitada(210));
         EXPECT_TRUE(habilitada(211));

@@ -3,7 +3,8 @@
 # program under Xvfb (needs xvfb-run, xdotool and imagemagick): the start
 # page, the template choice, the properties dialog, a new SIMPLIFICADO plan
 # with a text topic typed from the outline's example, the spelling dialog and
-# a spreadsheet topic. Run it after a change that the guide's pictures show:
+# a spreadsheet topic, the learning mode and the expert opinions. Run it
+# after a change that the guide's pictures show:
 #   data/ajuda/documentacao/capturar_telas.sh <build folder> [work folder]
 # The pictures are written beside this script, reduced to 256 colours.
 set -euo pipefail
@@ -50,12 +51,18 @@ CORRETOR=\$(xdotool search --sync --onlyvisible --name "Corretor Ortográfico" |
 sleep 2
 import -window "\$CORRETOR" "$SAIDA/ortografia.png"
 xdotool mousemove --window "\$CORRETOR" 360 275 click 1; sleep 2
+# The learning mode (F10) and the expert opinions (F6) of the first topic.
+xdotool mousemove 600 200 click 1; sleep 1; xdotool key F10; sleep 3
+principal aprendizado
+xdotool mousemove 600 200 click 1; sleep 1; xdotool key F10; sleep 2
+xdotool mousemove 444 731 click 1; sleep 2          # the "Opinião dos Especialistas" tab
+principal especialistas
 kill \$PID
 wait \$PID || true
 ROTEIRO
 } > "$SAIDA/roteiro.sh"
 roda_roteiro
-for f in pagina-inicial assistente propriedades janela-principal texto ortografia planilha; do
+for f in pagina-inicial assistente propriedades janela-principal texto ortografia planilha aprendizado especialistas; do
     convert "$SAIDA/$f.png" -strip +dither -colors 256 "PNG8:$AQUI/imagens/$f.png"
 done
 echo "capturas em $AQUI/imagens"

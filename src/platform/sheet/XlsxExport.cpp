@@ -6,6 +6,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QHash>
+#include <filesystem>
 #include <memory>
 #include <xlsxwriter.h>
 
@@ -382,12 +383,11 @@ XlsxResult exportXlsx(const WorkbookAccess& book, const QString& path, const QLi
             QStringLiteral("Erro ao gravar %1: %2").arg(path, QString::fromUtf8(lxw_strerror(err)));
         return result;
     }
-    if (QFile::exists(path) && !QFile::remove(path)) {
-        QFile::remove(temp);
-        result.error = QStringLiteral("Não foi possível substituir o arquivo %1.").arg(path);
-        return result;
-    }
-    if (!QFile::rename(temp, path)) {
+    // One rename that replaces the old file: it stays whole until the new
+    // one is complete, and is never lost between a removal and a rename.
+    std::error_code erro;
+    std::filesystem::rename(QFile::encodeName(temp).constData(), QFile::encodeName(path).constData(), erro);
+    if (erro) {
         QFile::remove(temp);
         result.error = QStringLiteral("Não foi possível gravar o arquivo %1.").arg(path);
         return result;

@@ -1,0 +1,413 @@
+// Export of a plan: the texts as RTF in layout order, the projections as
+// .xlsx with the values read from the data-entry sheets frozen, through
+// the application object's command with a scripted export dialog; the
+// files read back by our RTF reader, by openpyxl and by LibreOffice.
+#include "ApoioImpressao.h"
+#include "foundation/Pastas.h"
+#include "foundation/ServicoMensagens.h"
+#include "model/TPlano.h"
+#include "platform/richtext/RtfReader.h"
+#include "platform/sheet/Workbook.h"
+#include "print/ExportacaoPlano.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QProcess>
+#include <QRegularExpression>
+#include <QStandardPaths>
+#include <QTemporaryDir>
+#include <QTextDocument>
+#include <csignal>
+#include <sys/resource.h>
+
+namespace {
+
+// Debian's interpreter, which carries python3-openpyxl.
+const QString Python = QStringLiteral("/usr/bin/python3");
+
+bool temOpenpyxl()
+{
+    QProcess p;
+    p.start(Python, {QStringLiteral("-c"), QStringLiteral("import openpyxl")});
+    return p.waitForFinished(30000) && p.exitStatus() == QProcess::NormalExit && p.exitCode() == 0;
+}
+
+QString soffice()
+{
+    return QStandardPaths::findExecutable(QStringLiteral("soffice"));
+}
+
+// Calc's own library beside the program: Writer alone cannot read .xlsx.
+bool calcInstalado()
+{
+    const QFileInfo programa(QFileInfo(soffice()).canonicalFilePath());
+    return programa.exists() && QFileInfo::exists(programa.absolutePath() + QStringLiteral("/libsclo.so"));
+}
+
+// The wait box of an export as the user sees it: each box's count of
+// steps and how far its bar went.
+class JanelasProgresso : public JanelasTeste {
+public:
+    void Espera(const QString& texto, int passos) override
+    {
+        JanelasTeste::Aguarde(QString(), texto);
+        caixas.push_back({passos, 0});
+    }
+    void AvancaProgresso() override
+    {
+        if (!caixas.empty())
+            ++caixas.back().second;
+    }
+    std::vector<std::pair<int, int>> caixas;
+};
+
+// Files larger than `bytes` cannot be written while it lives (a full disk,
+// as the program meets it: the write fails half-way).
+class LimiteArquivo {
+public:
+    explicit LimiteArquivo(rlim_t bytes)
+    {
+        std::signal(SIGXFSZ, SIG_IGN);
+        getrlimit(RLIMIT_FSIZE, &m_antes);
+        rlimit r = m_antes;
+        r.rlim_cur = bytes;
+        setrlimit(RLIMIT_FSIZE, &r);
+    }
+    ~LimiteArquivo() { setrlimit(RLIMIT_FSIZE, &m_antes); }
+    LimiteArquivo(const LimiteArquivo&) = delete;
+    LimiteArquivo& operator=(const LimiteArquivo&) = delete;
+
+private:
+    rlimit m_antes{};
+};
+
+// A workbook of one projection sheet reading one data-entry sheet.
+void pastaPequena(bv::sheet::Workbook& wb)
+{
+    wb.reset();
+    wb.SetSheetName(1, QStringLiteral("Projeção"));
+    wb.InsertSheets(2, 1);
+    wb.SetSheetName(2, QStringLiteral("EntradaDados"));
+    for (int r = 1; r <= 200; ++r) {
+        wb.SetNumberSRC(2, r, 1, r * 1.5);
+        wb.SetFormulaSRC(1, r, 1, QStringLiteral("EntradaDados!A%1*2").arg(r));
+        wb.SetFormulaSRC(1, r, 2, QStringLiteral("A%1+1").arg(r));
+    }
+}
+
+// Runs a Python script with arguments; its standard output, or the error.
+QString python(const QString& script, const QStringList& argumentos, bool* ok = nullptr)
+{
+    QProcess p;
+    p.setProcessChannelMode(QProcess::MergedChannels);
+    p.start(Python, QStringList{QStringLiteral("-c"), script} + argumentos);
+    const bool terminou = p.waitForFinished(120000);
+    if (ok)
+        *ok = terminou && p.exitStatus() == QProcess::NormalExit && p.exitCode() == 0;
+    return QString::fromUtf8(p.readAll());
+}
+
+// LibreOffice converting a file headless, with a profile of its own.
+bool converte(const QString& arquivo, const QString& formato, const QString& pasta, const QString& perfil)
+{
+    QProcess p;
+    p.setProcessChannelMode(QProcess::MergedChannels);
+    p.start(soffice(),
+            {QStringLiteral("-env:UserInstallation=file://") + perfil, QStringLiteral("--headless"),
+             QStringLiteral("--convert-to"), formato, QStringLiteral("--outdir"), pasta, arquivo});
+    return p.waitForFinished(180000) && p.exitCode() == 0;
+}
+
+class ExportacaoTeste : public ImpressaoTeste {
+protected:
+    // Exports the full bakery plan to <pasta>/Padaria.rtf and .xlsx.
+    QString exporta()
+    {
+        abrePadaria(true);
+        OpcoesExportacao e;
+        e.textos = true;
+        e.planilhas = true;
+        e.nome = QStringLiteral("Padaria");
+        e.pasta = pasta.path();
+        roteiro.exportacoes.push_back(e);
+        EXPECT_TRUE(main->PlanoExportar());
+        return pasta.filePath(QStringLiteral("Padaria"));
+    }
+    // The headings of the text topics as the layout for export has them.
+    QStringList cabecalhos()
+    {
+        QStringList r;
+        for (const auto& s : layout()->Secoes)
+            if (s->Tipo == QLatin1String("T"))
+                for (const auto& t : s->Topicos)
+                    r << t->Cabecalho();
+        return r;
+    }
+};
+
+QString textoRtf(const QString& arquivo)
+{
+    QFile f(arquivo);
+    if (!f.open(QIODevice::ReadOnly))
+        return QString();
+    QTextDocument doc;
+    bv::richtext::readRtf(f.readAll(), doc);
+    return doc.toPlainText();
+}
+
+// Each heading found after the one before it.
+void emOrdem(const QString& texto, const QStringList& cabecalhos)
+{
+    qsizetype desde = 0;
+    for (const QString& c : cabecalhos) {
+        const qsizetype i = texto.indexOf(c, desde);
+        ASSERT_GE(i, 0) << c.toStdString();
+        desde = i + c.size();
+    }
+}
+
+} // namespace
+
+TEST_F(ExportacaoTeste, TextosEmOrdemEPlanilhasComMensagens)
+{
+    const QString caminho = exporta();
+    ASSERT_TRUE(QFile::exists(caminho + QStringLiteral(".rtf")));
+    ASSERT_TRUE(QFile::exists(caminho + QStringLiteral(".xlsx")));
+    EXPECT_EQ(textosCaixas(),
+              (QStringList{QStringLiteral("Os textos foram exportados com sucesso ! \nVeja o arquivo ") +
+                               caminho + QStringLiteral(".rtf"),
+                           QStringLiteral("As planilhas foram exportadas com sucesso !\nVeja o arquivo ") +
+                               caminho + QStringLiteral(".xlsx")}));
+    const QStringList c = cabecalhos();
+    ASSERT_GT(c.size(), 30);
+    EXPECT_EQ(c.front(), QStringLiteral("1 - Sumário Executivo"));
+    const QString texto = textoRtf(caminho + QStringLiteral(".rtf"));
+    emOrdem(texto, c);
+    // The export dialog starts in the plans folder with the plan's name.
+    ASSERT_EQ(roteiro.pedidosExportacao.size(), 1u);
+    EXPECT_EQ(roteiro.pedidosExportacao[0].nome, QStringLiteral("Padaria Pao Quente"));
+    EXPECT_EQ(roteiro.pedidosExportacao[0].pasta, PastaPlanos());
+}
+
+TEST_F(ExportacaoTeste, PlanilhaSemEntradaDeDadosComValoresCongelados)
+{
+    if (!temOpenpyxl())
+        GTEST_SKIP() << "python3-openpyxl ausente em /usr/bin/python3";
+    const QString xlsx = exporta() + QStringLiteral(".xlsx");
+    bool ok = false;
+    const QString saida = python(QStringLiteral(R"(
+import sys, openpyxl
+wb = openpyxl.load_workbook(sys.argv[1])
+nomes = wb.sheetnames
+for n in ("EntradaDados", "ED - Emprestimos", "Parâmetros", "Esconde Colunas"):
+    assert n not in nomes, n
+assert nomes[0] == "Projeção dos Resultados", nomes
+fc = wb["Projeção Fluxo de Caixa"]
+# own resources come from the data-entry store: a constant now
+assert not isinstance(fc["B12"].value, str), fc["B12"].value
+assert abs(fc["B12"].value - 50000) < 1e-6, fc["B12"].value
+# the total over the projection rows keeps its formula
+assert str(fc["B13"].value).startswith("="), fc["B13"].value
+formulas = 0
+for ws in wb.worksheets:
+    for linha in ws.iter_rows():
+        for c in linha:
+            if isinstance(c.value, str) and c.value.startswith("="):
+                formulas += 1
+                for n in ("EntradaDados", "Emprestimos", "Parâmetros", "Esconde Colunas", "#REF!"):
+                    assert n.lower() not in c.value.lower(), (ws.title, c.coordinate, c.value)
+assert formulas > 500, formulas
+print("ok", len(nomes), formulas)
+)"),
+                                 {xlsx}, &ok);
+    EXPECT_TRUE(ok) << saida.toStdString();
+}
+
+// One export read by LibreOffice: Writer finds the same text in the RTF,
+// and Calc, computing every formula of the .xlsx anew, the same numbers.
+TEST_F(ExportacaoTeste, LibreOfficeLeOMesmoTextoECalculaOsMesmosNumeros)
+{
+    if (soffice().isEmpty())
+        GTEST_SKIP() << "LibreOffice (soffice) não instalado: a conferência pelo LibreOffice não roda";
+    const QString caminho = exporta();
+    QTemporaryDir perfil, lo;
+    const QString rtf = caminho + QStringLiteral(".rtf");
+    ASSERT_TRUE(converte(rtf, QStringLiteral("txt:Text (encoded):UTF8"), lo.path(), perfil.path()));
+    QFile f(lo.filePath(QStringLiteral("Padaria.txt")));
+    ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+    auto normal = [](QString t) {
+        return t.replace(QRegularExpression(QStringLiteral("\\s+")), QStringLiteral(" ")).trimmed();
+    };
+    const QString deles = normal(QString::fromUtf8(f.readAll()));
+    emOrdem(deles, cabecalhos());
+    // Every paragraph of ours is in theirs.
+    const QStringList nossos = textoRtf(rtf).split(QLatin1Char('\n'), Qt::SkipEmptyParts);
+    for (const QString& p : nossos) {
+        const QString n = normal(p);
+        if (n.size() > 3 && !n.contains(QLatin1Char('\t'))) {
+            EXPECT_TRUE(deles.contains(n)) << n.toStdString();
+        }
+    }
+
+    if (!calcInstalado()) {
+        GTEST_SKIP() << "LibreOffice Calc não instalado (libreoffice-calc): a conferência dos números não roda";
+    }
+    if (!temOpenpyxl())
+        GTEST_SKIP() << "python3-openpyxl ausente em /usr/bin/python3";
+    const QString xlsx = caminho + QStringLiteral(".xlsx");
+    // Without cached results LibreOffice must compute every formula.
+    bool ok = false;
+    const QString semValores = lo.filePath(QStringLiteral("formulas.xlsx"));
+    python(QStringLiteral("import sys, openpyxl\nopenpyxl.load_workbook(sys.argv[1]).save(sys.argv[2])"),
+           {xlsx, semValores}, &ok);
+    ASSERT_TRUE(ok);
+    const QString saidaLo = lo.filePath(QStringLiteral("calculado"));
+    QDir().mkpath(saidaLo);
+    ASSERT_TRUE(converte(semValores, QStringLiteral("xlsx:Calc MS Excel 2007 XML"), saidaLo, perfil.path()));
+    const QString saida = python(QStringLiteral(R"(
+import sys, openpyxl
+nosso = openpyxl.load_workbook(sys.argv[1], data_only=True)
+lo = openpyxl.load_workbook(sys.argv[2], data_only=True)
+comparados = 0
+for ws in nosso.worksheets:
+    outra = lo[ws.title]
+    for linha in ws.iter_rows():
+        for c in linha:
+            if isinstance(c.value, (int, float)) and not isinstance(c.value, bool):
+                v = outra[c.coordinate].value
+                assert isinstance(v, (int, float)), (ws.title, c.coordinate, c.value, v)
+                assert abs(v - c.value) <= 1e-6 * max(1.0, abs(c.value)), (ws.title, c.coordinate, c.value, v)
+                comparados += 1
+assert comparados > 1000, comparados
+print("ok", comparados)
+)"),
+                                 {xlsx, saidaLo + QStringLiteral("/formulas.xlsx")}, &ok);
+    EXPECT_TRUE(ok) << saida.toStdString();
+}
+
+TEST_F(ExportacaoTeste, ArquivoExistentePerguntaENaoPedeOutroNome)
+{
+    abrePadaria(false);
+    const QString caminho = pasta.filePath(QStringLiteral("Padaria"));
+    QFile velho(caminho + QStringLiteral(".xlsx"));
+    ASSERT_TRUE(velho.open(QIODevice::WriteOnly));
+    velho.write("bom");
+    velho.close();
+    OpcoesExportacao e;
+    e.planilhas = true;
+    e.nome = QStringLiteral("Padaria");
+    e.pasta = pasta.path();
+    // "No" asks for another name; the second answer is cancelled.
+    roteiro.exportacoes = {e, std::nullopt};
+    prompt->respostas = {Resposta::Nao};
+    EXPECT_TRUE(main->PlanoExportar());
+    EXPECT_EQ(roteiro.pedidosExportacao.size(), 2u);
+    EXPECT_EQ(roteiro.pedidosExportacao[1].nome, QStringLiteral("Padaria"));
+    QFile f(caminho + QStringLiteral(".xlsx"));
+    ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+    EXPECT_EQ(f.readAll(), QByteArray("bom"));
+    f.close();
+    // "Yes" replaces it; only the file about to be written is asked about.
+    roteiro.exportacoes = {e};
+    prompt->respostas = {Resposta::Sim};
+    prompt->caixas.clear();
+    EXPECT_TRUE(main->PlanoExportar());
+    EXPECT_EQ(caixas().front().texto,
+              QStringLiteral("Os arquivos de exportação já existem. Deseja substituí-los ?"));
+    ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+    EXPECT_TRUE(f.read(2) == "PK");
+    // Only the texts: the spreadsheet file does not count.
+    e.planilhas = false;
+    e.textos = true;
+    roteiro.exportacoes = {e};
+    prompt->caixas.clear();
+    EXPECT_TRUE(main->PlanoExportar());
+    EXPECT_FALSE(textosCaixas().contains(
+        QStringLiteral("Os arquivos de exportação já existem. Deseja substituí-los ?")));
+}
+
+TEST(Congelamento, ReferenciasAEntradaDeDadosEmQualquerCaixa)
+{
+    bv::sheet::Workbook wb;
+    wb.reset();
+    wb.SetSheetName(1, QStringLiteral("Projeção"));
+    wb.InsertSheets(2, 2);
+    wb.SetSheetName(2, QStringLiteral("EntradaDados"));
+    wb.SetSheetName(3, QStringLiteral("ED - Emprestimos"));
+    wb.SetNumberSRC(2, 1, 1, 1234.5678);
+    wb.SetNumberSRC(3, 2, 2, 10);
+    wb.SetFormulaSRC(1, 1, 1, QStringLiteral("entradadados!A1*2"));        // other letter case
+    wb.SetFormulaSRC(1, 2, 1, QStringLiteral("'ED - Emprestimos'!B2+A1")); // quoted, mixed
+    wb.SetFormulaSRC(1, 3, 1, QStringLiteral("A1+A2"));                    // projection only
+    wb.SetFormulaSRC(1, 4, 1, QStringLiteral("\"EntradaDados\"&\"!\""));   // a text, no reference
+    wb.setNumberFormat(1, bv::sheet::RangePos{1, 1, 1, 1}, QStringLiteral("#,##0.0"));
+    EXPECT_EQ(Impressao::PrePlaExp(wb, 2), 2);
+    EXPECT_FALSE(wb.hasFormula(1, 1, 1));
+    EXPECT_DOUBLE_EQ(wb.NumberSRC(1, 1, 1), 2469.1356); // the value, not its text "2.469,1"
+    EXPECT_EQ(wb.style(1, 1, 1).numFmt, QStringLiteral("#,##0.0"));
+    EXPECT_FALSE(wb.hasFormula(1, 2, 1));
+    EXPECT_DOUBLE_EQ(wb.NumberSRC(1, 2, 1), 2479.1356);
+    EXPECT_TRUE(wb.hasFormula(1, 3, 1));
+    EXPECT_TRUE(wb.hasFormula(1, 4, 1));
+}
+
+TEST_F(ExportacaoTeste, BarraDeProgressoVaiAteOFimSemPassar)
+{
+    abrePadaria(true);
+    ASSERT_TRUE(impressao().MontarImpressao(main->Plano()->NivelQuebra(), QStringLiteral("Exportação..."),
+                                            nullptr));
+    const QStringList topicos = cabecalhos();
+    JanelasProgresso j;
+    const QString caminho = pasta.filePath(QStringLiteral("Progresso"));
+    ASSERT_TRUE(Impressao::ExportaTextos(*layout(), caminho, &j));
+    bv::sheet::Workbook wb;
+    pastaPequena(wb);
+    ASSERT_TRUE(Impressao::ExportaPlanilha(wb, 2, caminho, &j));
+    // One step a topic for the texts; reading, freezing, removing for the
+    // spreadsheets: each bar ends full, and the box is closed.
+    const std::vector<std::pair<int, int>> esperado{{int(topicos.size()), int(topicos.size())}, {3, 3}};
+    EXPECT_EQ(j.caixas, esperado);
+    EXPECT_TRUE(j.aguarde.isEmpty());
+}
+
+TEST_F(ExportacaoTeste, GravacaoQueFalhaGuardaOArquivoAnterior)
+{
+    abrePadaria(true);
+    ASSERT_TRUE(impressao().MontarImpressao(main->Plano()->NivelQuebra(), QStringLiteral("Exportação..."),
+                                            nullptr));
+    QDir saida(pasta.filePath(QStringLiteral("saida")));
+    ASSERT_TRUE(saida.mkpath(QStringLiteral(".")));
+    const QString caminho = saida.filePath(QStringLiteral("Padaria"));
+    for (const char* ext : {".rtf", ".xlsx"}) {
+        QFile f(caminho + QLatin1String(ext));
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write("bom");
+    }
+    bv::sheet::Workbook wb;
+    pastaPequena(wb);
+    bool textos = true, planilhas = true;
+    {
+        LimiteArquivo limite(1024);
+        textos = Impressao::ExportaTextos(*layout(), caminho, nullptr);
+        planilhas = Impressao::ExportaPlanilha(wb, 2, caminho, nullptr);
+    }
+    EXPECT_FALSE(textos);
+    EXPECT_FALSE(planilhas);
+    for (const char* ext : {".rtf", ".xlsx"}) {
+        QFile f(caminho + QLatin1String(ext));
+        ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+        EXPECT_EQ(f.readAll(), QByteArray("bom")) << ext;
+    }
+    // No half-written file is left beside them.
+    EXPECT_EQ(saida.entryList(QDir::Files | QDir::Hidden),
+              (QStringList{QStringLiteral("Padaria.rtf"), QStringLiteral("Padaria.xlsx")}));
+    ASSERT_EQ(caixas().size(), 2);
+    EXPECT_TRUE(caixas()[0].texto.startsWith(QStringLiteral("Não foi possível gravar o arquivo de exportação")));
+    // Without the limit the same exports replace both files.
+    EXPECT_TRUE(Impressao::ExportaTextos(*layout(), caminho, nullptr));
+    EXPECT_TRUE(Impressao::ExportaPlanilha(wb, 2, caminho, nullptr));
+    QFile x(caminho + QStringLiteral(".xlsx"));
+    ASSERT_TRUE(x.open(QIODevice::ReadOnly));
+    EXPECT_EQ(x.read(2), QByteArray("PK"));
+}

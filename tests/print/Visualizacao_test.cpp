@@ -1,0 +1,195 @@
+// The print preview, offscreen: the page labels, the moves across text and
+// spreadsheet sections, the buttons at the ends, PageUp and PageDown, the
+// zoom list, each sheet on its own paper, and pages that match the printed
+// ones (the same pages of the PDF, scaled).
+#include "ApoioImpressao.h"
+#include "foundation/ServicoMensagens.h"
+#include "print/ComandosImpressao.h"
+#include "print/DialogosImpressaoQt.h"
+#include "print/PrintPreview.h"
+
+#include <QApplication>
+#include <QComboBox>
+#include <QImage>
+#include <QKeyEvent>
+#include <QLineEdit>
+#include <QProcess>
+#include <QStandardPaths>
+#include <QToolButton>
+
+namespace {
+
+void tecla(QWidget& w, int t)
+{
+    QKeyEvent e(QEvent::KeyPress, t, Qt::NoModifier);
+    QApplication::sendEvent(&w, &e);
+}
+
+// The PDF page as an image of the given size (pdftoppm).
+QImage paginaPdf(const QString& pdf, long pagina, const QSize& tamanho, const QString& pasta)
+{
+    const QString base = pasta + QStringLiteral("/pdf%1").arg(pagina);
+    QProcess p;
+    p.start(QStringLiteral("pdftoppm"),
+            {QStringLiteral("-png"), QStringLiteral("-singlefile"), QStringLiteral("-f"),
+             QString::number(pagina), QStringLiteral("-l"), QString::number(pagina),
+             QStringLiteral("-scale-to-x"), QString::number(tamanho.width()), QStringLiteral("-scale-to-y"),
+             QString::number(tamanho.height()), pdf, base});
+    p.waitForFinished(60000);
+    return QImage(base + QStringLiteral(".png"));
+}
+
+// How alike two page images are: the share of their cells (8 x 8 pixels)
+// whose mean grey differs by more than a sixth of the scale.
+double diferenca(const QImage& a, const QImage& b)
+{
+    const QImage ga = a.convertToFormat(QImage::Format_Grayscale8);
+    const QImage gb = b.convertToFormat(QImage::Format_Grayscale8).scaled(ga.size());
+    int celulas = 0, diferentes = 0;
+    for (int y = 0; y + 8 <= ga.height(); y += 8)
+        for (int x = 0; x + 8 <= ga.width(); x += 8) {
+            long sa = 0, sb = 0;
+            for (int j = 0; j < 8; ++j)
+                for (int i = 0; i < 8; ++i) {
+                    sa += ga.pixelColor(x + i, y + j).value();
+                    sb += gb.pixelColor(x + i, y + j).value();
+                }
+            ++celulas;
+            diferentes += std::abs(sa - sb) > 64 * 255 / 6;
+        }
+    return celulas ? double(diferentes) / celulas : 1.0;
+}
+
+} // namespace
+
+TEST_F(ImpressaoTeste, VisualizacaoNavegaPelasSecoes)
+{
+    abrePadaria(true);
+    ASSERT_TRUE(monta());
+    PrintPreview v(layout(), nullptr);
+    ASSERT_TRUE(v.Valido());
+    v.show();
+    QApplication::processEvents();
+    EXPECT_EQ(v.windowTitle(), QStringLiteral("Vizualizador de Impressão"));
+    EXPECT_EQ(v.pPag->text(), QStringLiteral("Capa"));
+    EXPECT_FALSE(v.bPrimeiro->isEnabled());
+    EXPECT_FALSE(v.bvoltar->isEnabled());
+    EXPECT_TRUE(v.bavancar->isEnabled());
+    // PageUp on the first page changes nothing.
+    tecla(v, Qt::Key_PageUp);
+    EXPECT_EQ(v.F_SecaoCorrente, 1);
+    tecla(v, Qt::Key_PageDown);
+    EXPECT_EQ(v.pPag->text(), QStringLiteral("Índice Analítico"));
+    const long total = layout()->UltimaPaginaCorpo();
+    for (long i = 0; i < layout()->Secoes[1]->NumeroPaginas; ++i)
+        v.bavancar->click();
+    EXPECT_EQ(v.pPag->text(), QStringLiteral("Pagina 1 de %1").arg(total));
+    // Forward through every body page, text and spreadsheet alike.
+    QStringList rotulos;
+    bool planilhaDeitada = false;
+    while (v.bavancar->isEnabled()) {
+        v.bavancar->click();
+        rotulos << v.pPag->text();
+        if (v.Secao().Planilha() && v.Secao().Papel().orientation() == QPageLayout::Landscape)
+            planilhaDeitada = planilhaDeitada || v.TamanhoPagina().width() > v.TamanhoPagina().height();
+    }
+    EXPECT_EQ(rotulos.size(), total - 1);
+    EXPECT_EQ(rotulos.last(), QStringLiteral("Pagina %1 de %1").arg(total));
+    EXPECT_TRUE(planilhaDeitada);
+    EXPECT_FALSE(v.bUltimo->isEnabled());
+    tecla(v, Qt::Key_PageDown);
+    EXPECT_EQ(v.pPag->text(), QStringLiteral("Pagina %1 de %1").arg(total));
+    tecla(v, Qt::Key_PageUp);
+    EXPECT_EQ(v.pPag->text(), QStringLiteral("Pagina %1 de %2").arg(total - 1).arg(total));
+    v.bPrimeiro->click();
+    EXPECT_EQ(v.pPag->text(), QStringLiteral("Capa"));
+    v.bUltimo->click();
+    EXPECT_EQ(v.pPag->text(), QStringLiteral("Pagina %1 de %1").arg(total));
+}
+
+TEST_F(ImpressaoTeste, VisualizacaoZoom)
+{
+    abrePadaria(false);
+    ASSERT_TRUE(monta());
+    PrintPreview v(layout(), nullptr);
+    v.resize(1000, 800);
+    v.show();
+    QApplication::processEvents();
+    ASSERT_EQ(v.cmbZoom->count(), 5);
+    EXPECT_EQ(v.cmbZoom->itemText(0), QStringLiteral("Largura da Página"));
+    EXPECT_EQ(v.cmbZoom->itemText(1), QStringLiteral("Página Inteira"));
+    EXPECT_EQ(v.cmbZoom->currentIndex(), 0);
+    const QSize largura = v.TamanhoPagina();
+    v.DefineZoom(1);
+    const QSize inteira = v.TamanhoPagina();
+    EXPECT_LT(inteira.height(), largura.height());
+    v.DefineZoom(2);
+    const QSize cem = v.TamanhoPagina();
+    v.DefineZoom(4);
+    EXPECT_NEAR(v.TamanhoPagina().width(), cem.width() / 2, 2);
+    // A4 at 100 %: 210 mm wide on the screen.
+    EXPECT_NEAR(cem.width(), 210 / 25.4 * v.logicalDpiX(), 3);
+}
+
+TEST_F(ImpressaoTeste, VisualizacaoMostraAsPaginasImpressas)
+{
+    if (QStandardPaths::findExecutable(QStringLiteral("pdftoppm")).isEmpty())
+        GTEST_SKIP() << "pdftoppm (poppler-utils) não instalado";
+    abrePadaria(true);
+    ASSERT_TRUE(monta());
+    const QString pdf = pasta.filePath(QStringLiteral("plano.pdf"));
+    {
+        Impressao::SaidaPdf saida(pdf);
+        ASSERT_TRUE(Impressao::ImpPln(*layout(), saida));
+    }
+    PrintPreview v(layout(), nullptr);
+    v.resize(1000, 900);
+    v.show();
+    v.DefineZoom(1);
+    QApplication::processEvents();
+    // The cover, a text page and a spreadsheet page.
+    long absoluta = 1;
+    int vistas = 0;
+    bool texto = false, planilha = false;
+    while (true) {
+        const bool ver = absoluta == 1 || (!texto && v.Secao().Tipo == QLatin1String("T")) ||
+                         (!planilha && v.Secao().Planilha());
+        if (ver) {
+            const QImage tela = v.ImagemPagina();
+            const QImage impressa = paginaPdf(pdf, absoluta, tela.size(), pasta.path());
+            ASSERT_FALSE(impressa.isNull());
+            EXPECT_LT(diferenca(tela, impressa), 0.03) << "página " << absoluta;
+            texto = texto || v.Secao().Tipo == QLatin1String("T");
+            planilha = planilha || v.Secao().Planilha();
+            ++vistas;
+        }
+        if (!v.bavancar->isEnabled() || (texto && planilha))
+            break;
+        v.bavancar->click();
+        ++absoluta;
+    }
+    EXPECT_EQ(vistas, 3);
+}
+
+TEST_F(ImpressaoTeste, VisualizacaoRecusaLayoutSemPaginas)
+{
+    auto quebrado = std::make_shared<LayoutImpressao>();
+    quebrado->Secoes.push_back(std::make_unique<TSecaoImpressao>());
+    PrintPreview v(quebrado, nullptr);
+    EXPECT_FALSE(v.Valido());
+    prompt->caixas.clear();
+    Impressao::DialogosImpressaoQt().Visualiza(quebrado, {});
+    ASSERT_EQ(caixas().size(), 1);
+    EXPECT_EQ(caixas().front().texto,
+              QStringLiteral("Não foi possível preparar a visualização da impressão."));
+}
+
+TEST_F(ImpressaoTeste, BotaoImprimirDaVisualizacao)
+{
+    abrePadaria(false);
+    ASSERT_TRUE(monta());
+    int impressoes = 0;
+    PrintPreview v(layout(), [&] { ++impressoes; });
+    v.bImprimir->click();
+    EXPECT_EQ(impressoes, 1);
+}
