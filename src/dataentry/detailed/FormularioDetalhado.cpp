@@ -134,6 +134,7 @@ void FormularioDetalhado::MontaGradeMensal(GradeED& grade, int linhas, const QSt
     for (int c = PrimeiroAno; c <= UltimoAno; ++c)
         grade.DefineTituloColuna(c, prefixoAnos + QLatin1Char(' ') + QLatin1String(romanos[c - PrimeiroAno]));
     grade.DefineLarguraColuna(ColunaNome, ColunaNome, 26);
+    grade.DefineColunasFixas(ColunaNome);
     grade.DefineLarguraColuna(PrimeiroMes, UltimoAno, 13);
     grade.DefineFormato(1, PrimeiroMes, total, UltimoAno, FormatoMoeda);
     for (int r = 1; r <= linhas; ++r)

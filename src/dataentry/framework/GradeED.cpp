@@ -88,6 +88,11 @@ void GradeED::DefineColunaTexto(int coluna, int planilha)
     m_colunasTexto.emplace_back(planilha, coluna);
 }
 
+void GradeED::DefineColunasFixas(int colunas, int p)
+{
+    m_pasta->setFrozen(p, m_pasta->sheetData(p).frozenRows, colunas);
+}
+
 int GradeED::AlturaIdeal() const
 {
     const QTableView* t = m_grade->table();

@@ -51,6 +51,9 @@ public:
     // Entries typed into the column stay texts ("007", "=1+1", "12/3"), as
     // names and units must.
     void DefineColunaTexto(int coluna, int planilha = 1);
+    // The first `colunas` columns stay in view while the grid scrolls
+    // sideways (0: none), so each row's name is always beside its values.
+    void DefineColunasFixas(int colunas, int planilha = 1);
     // The column that takes whatever width the others leave (0: none).
     void DefineColunaElastica(int coluna) { m_elastica = coluna; ajustaLarguras(); }
     // The height that shows the heading and every visible row of the

@@ -18,7 +18,7 @@
 #include <QTabBar>
 #include <QTableView>
 #include <QTimer>
-#include <QVBoxLayout>
+#include <QGridLayout>
 
 namespace bv::sheet {
 
@@ -113,6 +113,29 @@ protected:
     }
 
     bool focusNextPrevChild(bool) override { return false; } // Tab moves between cells
+
+    // With frozen panes each table hides the others' rows or columns, so a
+    // plain step would stop at the pane's edge; steps follow the sheet.
+    QModelIndex moveCursor(CursorAction action, Qt::KeyboardModifiers mods) override
+    {
+        SheetAccess* sheet = m_owner->m_model->sheet();
+        const QModelIndex at = currentIndex();
+        const bool step = action == MoveLeft || action == MoveRight || action == MoveUp || action == MoveDown;
+        if (!sheet || !at.isValid() || !step || (mods & Qt::ControlModifier) ||
+            (sheet->frozenRows() <= 0 && sheet->frozenCols() <= 0))
+            return QTableView::moveCursor(action, mods);
+        const int dr = action == MoveUp ? -1 : action == MoveDown ? 1 : 0;
+        const int dc = action == MoveLeft ? -1 : action == MoveRight ? 1 : 0;
+        int r = at.row() + 1 + dr, c = at.column() + 1 + dc;
+        const int rows = m_owner->m_model->rowCount(), cols = m_owner->m_model->columnCount();
+        while (r >= 1 && r <= rows && c >= 1 && c <= cols && (sheet->isRowHidden(r) || sheet->isColumnHidden(c))) {
+            r += dr;
+            c += dc;
+        }
+        if (r < 1 || r > rows || c < 1 || c > cols)
+            return at;
+        return m_owner->m_model->index(r - 1, c - 1);
+    }
 
     void mousePressEvent(QMouseEvent* event) override
     {
@@ -359,22 +382,43 @@ GridView::GridView(QWidget* parent) : QWidget(parent)
             " border-right: 1px solid #D0D0D0; border-bottom: 1px solid #D0D0D0; }"));
     };
 
+    m_corner = new GridTable(this, this);
     m_frozen = new GridTable(this, this);
+    m_left = new GridTable(this, this);
     m_table = new GridTable(this, this);
-    configure(m_frozen);
     configure(m_table);
-    m_frozen->setSelectionModel(m_table->selectionModel());
-    m_frozen->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    m_frozen->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    m_frozen->setFocusPolicy(Qt::ClickFocus);
-    m_frozen->hide();
-    connect(m_table->horizontalScrollBar(), &QScrollBar::valueChanged, m_frozen->horizontalScrollBar(),
-            &QScrollBar::setValue);
-    connect(m_frozen->horizontalScrollBar(), &QScrollBar::valueChanged, m_table->horizontalScrollBar(),
-            &QScrollBar::setValue);
-    connect(
-        m_table->horizontalHeader(), &QHeaderView::sectionResized, this,
-        [this](int section, int, int size) { m_frozen->horizontalHeader()->resizeSection(section, size); });
+    for (GridTable* t : {m_corner, m_frozen, m_left}) {
+        configure(t);
+        t->setSelectionModel(m_table->selectionModel());
+        t->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+        t->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+        t->setFocusPolicy(Qt::ClickFocus);
+        t->hide();
+    }
+    // The title rows scroll sideways with the body, the leading columns up
+    // and down with it; every pane shares the body's column widths.
+    auto follow = [this](QScrollBar* a, QScrollBar* b) {
+        connect(a, &QScrollBar::valueChanged, b, &QScrollBar::setValue);
+        connect(b, &QScrollBar::valueChanged, a, &QScrollBar::setValue);
+    };
+    follow(m_table->horizontalScrollBar(), m_frozen->horizontalScrollBar());
+    follow(m_table->verticalScrollBar(), m_left->verticalScrollBar());
+    // The left pane keeps a bar's room under it so its rows stay level with the body's.
+    connect(m_table->horizontalScrollBar(), &QScrollBar::rangeChanged, this, [this](int, int max) {
+        m_left->setHorizontalScrollBarPolicy(max > 0 ? Qt::ScrollBarAlwaysOn : Qt::ScrollBarAlwaysOff);
+        m_left->horizontalScrollBar()->setEnabled(false);
+    });
+    for (GridTable* from : panes())
+        connect(from->horizontalHeader(), &QHeaderView::sectionResized, this, [this, from](int section, int, int size) {
+            // Hiding a section reports it resized to nothing: not a width to share.
+            if (size == 0 || from->horizontalHeader()->isSectionHidden(section))
+                return;
+            for (GridTable* to : panes())
+                if (to->horizontalHeader()->sectionSize(section) != size)
+                    to->horizontalHeader()->resizeSection(section, size);
+            if (m_model->sheet() && section < m_model->sheet()->frozenCols())
+                fitLeftPanes();
+        });
 
     m_tabs = new QTabBar(this);
     m_tabs->setShape(QTabBar::RoundedSouth);
@@ -387,27 +431,39 @@ GridView::GridView(QWidget* parent) : QWidget(parent)
             setCurrentSheet(m_tabs->tabData(i).toInt());
     });
 
-    auto* layout = new QVBoxLayout(this);
+    auto* layout = new QGridLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->setSpacing(0);
-    layout->addWidget(m_frozen);
-    layout->addWidget(m_table, 1);
-    layout->addWidget(m_tabs);
+    layout->addWidget(m_corner, 0, 0);
+    layout->addWidget(m_frozen, 0, 1);
+    layout->addWidget(m_left, 1, 0);
+    layout->addWidget(m_table, 1, 1);
+    layout->addWidget(m_tabs, 2, 0, 1, 2);
+    layout->setRowStretch(1, 1);
+    layout->setColumnStretch(1, 1);
     setFocusProxy(m_table);
 
     connect(m_table->verticalScrollBar(), &QScrollBar::valueChanged, this, &GridView::checkTopLeft);
     connect(m_table->horizontalScrollBar(), &QScrollBar::valueChanged, this, &GridView::checkTopLeft);
     connect(m_table->selectionModel(), &QItemSelectionModel::selectionChanged, this, [this] {
         syncSelectionToSheet();
-        m_frozen->viewport()->update();
+        for (GridTable* t : {m_corner, m_frozen, m_left})
+            t->viewport()->update();
     });
     connect(m_table->selectionModel(), &QItemSelectionModel::currentChanged, this,
             [this](const QModelIndex& now, const QModelIndex& before) {
                 syncSelectionToSheet();
-                for (GridTable* t : {m_table, m_frozen}) {
+                for (GridTable* t : panes()) {
                     t->update(before);
                     t->update(now);
                 }
+                // Keys follow the active cell into the pane that shows it.
+                GridTable* shows = paneFor(now);
+                bool ours = false;
+                for (GridTable* t : panes())
+                    ours = ours || t->hasFocus();
+                if (ours && shows && !shows->hasFocus())
+                    shows->setFocus(Qt::OtherFocusReason);
             });
 }
 
@@ -513,13 +569,13 @@ void GridView::setHeadingsVisible(bool visible)
 
 void GridView::setColumnHeadingHeight(int pixels)
 {
-    for (GridTable* t : {m_table, m_frozen})
+    for (GridTable* t : panes())
         t->horizontalHeader()->setFixedHeight(pixels);
 }
 
 void GridView::setRowHeadingWidth(int pixels)
 {
-    for (GridTable* t : {m_table, m_frozen})
+    for (GridTable* t : panes())
         t->verticalHeader()->setFixedWidth(pixels);
 }
 
@@ -529,21 +585,26 @@ void GridView::reloadLayout()
     const QModelIndex keep = m_table->currentIndex();
     m_model->setSheet(sheet);
     if (!sheet) {
-        m_frozen->hide();
+        for (GridTable* t : {m_corner, m_frozen, m_left})
+            t->hide();
         return;
     }
     const int rows = m_model->rowCount(), cols = m_model->columnCount();
     const int frozen = std::clamp(sheet->frozenRows(), 0, rows);
+    const int frozenCols = std::clamp(sheet->frozenCols(), 0, cols);
     const bool headings = m_headings && sheet->showHeadings();
     const int defaultRow = units::rowPixels(15);
 
-    for (GridTable* t : {m_table, m_frozen}) {
+    for (GridTable* t : panes()) {
+        const bool upper = t == m_frozen || t == m_corner, leftSide = t == m_left || t == m_corner;
         QHeaderView* h = t->horizontalHeader();
         QHeaderView* v = t->verticalHeader();
         v->setDefaultSectionSize(defaultRow);
         for (int c = 1; c <= cols; ++c) {
             h->resizeSection(c - 1, units::columnPixels(sheet->columnWidth(c)));
-            h->setSectionHidden(c - 1, sheet->isColumnHidden(c));
+            // The columns left of the frozen line live in the left panes only.
+            const bool inFrozen = c <= frozenCols;
+            h->setSectionHidden(c - 1, sheet->isColumnHidden(c) || inFrozen != leftSide);
         }
         for (int r = 1; r <= rows; ++r) {
             const int px = units::rowPixels(sheet->rowHeight(r));
@@ -554,32 +615,72 @@ void GridView::reloadLayout()
         // The rows above the frozen line live in the upper table only.
         for (int r = 1; r <= rows; ++r) {
             const bool inFrozen = r <= frozen;
-            const bool hidden = sheet->isRowHidden(r) || (t == m_table ? inFrozen : !inFrozen);
+            const bool hidden = sheet->isRowHidden(r) || inFrozen != upper;
             v->setSectionHidden(r - 1, hidden);
         }
     }
-    m_table->horizontalHeader()->setVisible(headings && frozen == 0);
+    for (GridTable* t : {m_table, m_left})
+        t->horizontalHeader()->setVisible(headings && frozen == 0);
     m_frozen->horizontalHeader()->setVisible(headings);
+    m_corner->horizontalHeader()->setVisible(headings);
+    // Row numbers are shown once, at the far left.
+    for (GridTable* t : {m_table, m_frozen})
+        t->verticalHeader()->setVisible(headings && frozenCols == 0);
     if (frozen > 0) {
         int height = headings ? m_frozen->horizontalHeader()->sizeHint().height() : 0;
         for (int r = 1; r <= frozen; ++r)
             if (!sheet->isRowHidden(r))
                 height += m_frozen->verticalHeader()->sectionSize(r - 1);
         m_frozen->setFixedHeight(height + 1);
+        m_corner->setFixedHeight(height + 1);
         m_frozen->verticalHeader()->setFixedWidth(m_table->verticalHeader()->sizeHint().width());
         m_table->verticalHeader()->setFixedWidth(m_table->verticalHeader()->sizeHint().width());
         m_frozen->show();
     } else {
         m_frozen->hide();
     }
+    m_left->setVisible(frozenCols > 0);
+    m_corner->setVisible(frozenCols > 0 && frozen > 0);
+    fitLeftPanes();
     if (keep.isValid() && keep.row() < rows && keep.column() < cols)
         m_table->setCurrentIndex(m_model->index(keep.row(), keep.column()));
     else if (rows > 0 && cols > 0)
-        m_table->selectionModel()->setCurrentIndex(m_model->index(std::min(frozen, rows - 1), 0),
+        m_table->selectionModel()->setCurrentIndex(m_model->index(std::min(frozen, rows - 1),
+                                                                  std::min(frozenCols, cols - 1)),
                                                    QItemSelectionModel::ClearAndSelect);
     m_lastTop = m_lastLeft = -1;
     checkTopLeft();
     followSheetSelection();
+}
+
+std::array<GridTable*, 4> GridView::panes() const
+{
+    return {m_table, m_frozen, m_left, m_corner};
+}
+
+GridTable* GridView::paneFor(const QModelIndex& index) const
+{
+    SheetAccess* sheet = m_model->sheet();
+    if (!sheet || !index.isValid())
+        return m_table;
+    const bool upper = index.row() < sheet->frozenRows();
+    const bool leftSide = index.column() < sheet->frozenCols();
+    return upper ? (leftSide ? m_corner : m_frozen) : (leftSide ? m_left : m_table);
+}
+
+void GridView::fitLeftPanes()
+{
+    SheetAccess* sheet = m_model->sheet();
+    const int frozenCols = sheet ? std::clamp(sheet->frozenCols(), 0, m_model->columnCount()) : 0;
+    if (frozenCols == 0)
+        return;
+    for (GridTable* t : {m_left, m_corner}) {
+        int width = 2 * t->frameWidth() + (t->verticalHeader()->isVisible() ? t->verticalHeader()->width() : 0);
+        for (int c = 0; c < frozenCols; ++c)
+            if (!t->horizontalHeader()->isSectionHidden(c))
+                width += t->horizontalHeader()->sectionSize(c);
+        t->setFixedWidth(width);
+    }
 }
 
 int GridView::topRow() const
@@ -912,13 +1013,16 @@ bool GridView::editActiveCell()
     const QModelIndex i = m_table->currentIndex();
     if (!i.isValid())
         return false;
-    m_table->edit(i);
+    paneFor(i)->edit(i);
     return isEditing();
 }
 
 bool GridView::isEditing() const
 {
-    return m_table->editing() || m_frozen->editing();
+    for (GridTable* t : panes())
+        if (t->editing())
+            return true;
+    return false;
 }
 
 void GridView::afterUserChange()
@@ -939,8 +1043,8 @@ void GridView::deliverRecalcNotice()
 {
     m_recalcPending = false;
     m_model->refreshAll();
-    m_table->viewport()->update();
-    m_frozen->viewport()->update();
+    for (GridTable* t : panes())
+        t->viewport()->update();
     emit recalcFinished();
 }
 

@@ -1,7 +1,8 @@
 #pragma once
 // The workbook grid users see and type into: one sheet at a time in a
 // table with column letters and row numbers, optional sheet tabs, the
-// sheet's sizes, hidden rows and columns, frozen title rows, styles and
+// sheet's sizes, hidden rows and columns, frozen title rows and leading
+// columns (panes of their own kept in step with the body), styles and
 // gridlines, spreadsheet-like editing and the clipboard.
 //
 // Signals with reference arguments let handlers answer (cancel an edit,
@@ -11,6 +12,7 @@
 
 #include <QPointer>
 #include <QWidget>
+#include <array>
 #include <functional>
 
 class QTabBar;
@@ -104,11 +106,16 @@ private:
     void afterUserChange();
     void syncSelectionToSheet();
     void followSheetSelection();
+    std::array<GridTable*, 4> panes() const;
+    GridTable* paneFor(const QModelIndex& index) const;
+    void fitLeftPanes();
 
     QPointer<WorkbookAccess> m_book;
     GridModel* m_model = nullptr;
     GridTable* m_table = nullptr;
-    GridTable* m_frozen = nullptr;
+    GridTable* m_frozen = nullptr; // title rows
+    GridTable* m_left = nullptr;   // leading columns
+    GridTable* m_corner = nullptr; // where both meet
     QTabBar* m_tabs = nullptr;
     int m_sheet = 0;
     bool m_headings = true;

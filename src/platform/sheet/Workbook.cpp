@@ -1576,6 +1576,8 @@ void Workbook::setFrozen(int sheet, int rows, int cols)
     SheetData& s = sheetRef(sheet);
     s.frozenRows = std::max(0, rows);
     s.frozenCols = std::max(0, cols);
+    if (!m_silent)
+        emit structureChanged(sheet);
 }
 void Workbook::setDefaultColWidth(int sheet, double chars) { sheetRef(sheet).defaultColWidth = chars; }
 void Workbook::setDefaultRowHeight(int sheet, double points) { sheetRef(sheet).defaultRowHeight = points; }

@@ -299,3 +299,62 @@ TEST_F(GridFixture, SheetTabsSwitchTheSheetShown)
     view.setHeadingsVisible(true);
     EXPECT_FALSE(view.table()->verticalHeader()->isHidden());
 }
+
+namespace {
+
+// The pane and cell a user sees at a point of the grid widget.
+QModelIndex cellSeenAt(GridView& view, QPoint at, QTableView** pane = nullptr)
+{
+    QWidget* w = view.childAt(at);
+    auto* table = w ? qobject_cast<QTableView*>(w->parentWidget()) : nullptr;
+    if (!table)
+        return {};
+    if (pane)
+        *pane = table;
+    return table->indexAt(w->mapFrom(&view, at));
+}
+
+} // namespace
+
+TEST_F(GridFixture, FrozenColumnsStayInViewAndTakeEditsForTheirOwnCells)
+{
+    sheet->cols = 18;
+    for (int r = 1; r <= 4; ++r)
+        sheet->text(r, 1, QStringLiteral("Cargo %1").arg(r));
+    sheet->widths.insert(1, 20);
+    for (int c = 2; c <= 18; ++c)
+        sheet->widths.insert(c, 12);
+    sheet->frozenColumns = 1;
+    for (int frozenRows : {0, 1}) { // alone, then with frozen title rows above
+        SCOPED_TRACE(frozenRows);
+        sheet->frozen = frozenRows;
+        book.layoutChanged();
+        view.setLeftColumn(18);
+        QCoreApplication::processEvents();
+        ASSERT_GT(view.leftColumn(), 10) << "the body scrolled to the far right";
+        const int nameX = 80; // past the row numbers, inside the 145-pixel names column
+        // Walk down the left edge to row 3.
+        QTableView* pane = nullptr;
+        QModelIndex seen;
+        for (int y = 0; y < view.height() && !(seen.isValid() && seen.row() == 2); y += 4)
+            seen = cellSeenAt(view, QPoint(nameX, y), &pane);
+        ASSERT_TRUE(seen.isValid()) << "a cell is shown at the left edge";
+        EXPECT_EQ(seen.column(), 0) << "the names column is what is shown at the left";
+        EXPECT_EQ(seen.data(Qt::DisplayRole).toString(), QStringLiteral("Cargo 3"));
+        ASSERT_NE(pane, view.table());
+
+        // Typing into the frozen column goes to that row's name cell.
+        QTest::mouseClick(pane->viewport(), Qt::LeftButton, {}, pane->visualRect(seen).center());
+        EXPECT_EQ(view.activeRow(), 3);
+        EXPECT_EQ(view.activeColumn(), 1);
+        QTest::keyClicks(pane, QStringLiteral("G"));
+        QTest::keyClicks(focus(), QStringLiteral("erente"));
+        QTest::keyClick(focus(), Qt::Key_Tab);
+        EXPECT_EQ(sheet->cell(3, 1).text, QStringLiteral("Gerente"));
+        EXPECT_EQ(sheet->cell(4, 1).text, QStringLiteral("Cargo 4"));
+        // Tab leaves the frozen column for the first month, in the body.
+        EXPECT_EQ(view.activeRow(), 3);
+        EXPECT_EQ(view.activeColumn(), 2);
+        sheet->text(3, 1, QStringLiteral("Cargo 3"));
+    }
+}

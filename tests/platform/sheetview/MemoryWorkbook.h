@@ -21,7 +21,7 @@ public:
     QHash<int, double> widths, heights;
     QSet<int> hiddenRows, hiddenCols;
     bool gridlines = true, headings = true, isProtectedSheet = false;
-    int frozen = 0;
+    int frozen = 0, frozenColumns = 0;
     PrintSetup setup;
     QList<QRect> lastSelection;
     std::function<void()> changed;
@@ -52,7 +52,7 @@ public:
     bool showGridlines() const override { return gridlines; }
     bool showHeadings() const override { return headings; }
     int frozenRows() const override { return frozen; }
-    int frozenCols() const override { return 0; }
+    int frozenCols() const override { return frozenColumns; }
     bool isProtected() const override { return isProtectedSheet; }
     CellData cell(int r, int c) const override { return cells.value({r, c}); }
     CellStyle style(int r, int c) const override { return styles.value({r, c}); }
