@@ -127,7 +127,7 @@ void AddUni_frmEntCusVar::montaProduto(int p)
         g.DefineTituloColuna(2, QStringLiteral("Custo por unidade de venda"));
         g.DefineTituloColuna(3, QStringLiteral("Lote (qtde)"));
         g.DefineLarguraColuna(1, 1, 32);
-        g.DefineLarguraColuna(2, 2, 22);
+        g.DefineLarguraColuna(2, 2, 28);
         g.DefineLarguraColuna(3, 3, 10);
         g.DefineFormato(1, 2, Insumos + 1, 2, FormatoMoeda);
         wb.SetTextSRC(1, 1, 1, QStringLiteral("Fretes"));
