@@ -107,7 +107,7 @@ TEST_F(Cenarios, VerificacaoDaAsDuasMensagens)
     ASSERT_NE(c, nullptr);
     TInconsistencia vazia;
     EXPECT_TRUE(c->ConsistenciaCompleta(true, &vazia));
-    digita(*c, 0, QStringLiteral("abc"));
+    c->txtIndice(0)->setText(QStringLiteral("abc")); // as an older plan may hold: the field refuses typed letters
     c->tabED()->setCurrentIndex(1);
     digita(*c, 1, QStringLiteral("150"));
     c->cmbMaiorMenor(1)->setCurrentIndex(1);

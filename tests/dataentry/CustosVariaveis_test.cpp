@@ -146,9 +146,10 @@ TEST_F(CustosVariaveis, PrecoQueNaoVariaRepeteOAnoI)
     preenche(*t, 1, QStringLiteral("Bolo"), QStringLiteral("10"));
     marca(*t, *prod.chkPreco);
     EXPECT_TRUE(prod.TxtValVenda[4]->isVisible());
-    const QStringList precos{QStringLiteral("20"), QStringLiteral("x"), QStringLiteral("40"), QStringLiteral("50")};
+    const QStringList precos{QStringLiteral("20"), QStringLiteral("30"), QStringLiteral("40"), QStringLiteral("50")};
     for (int i = 1; i < 5; ++i)
         digita(*t, *prod.TxtValVenda[i], precos[i - 1]);
+    prod.TxtValVenda[2]->setText(QStringLiteral("x")); // typed letters never reach the field
     bool ok = true;
     EXPECT_EQ(verifica(*t, &ok),
               QStringList{QStringLiteral("Produto 1:  (ANO 3) - Verifique se o Valor de Venda é numérico.")});
@@ -194,7 +195,7 @@ TEST_F(CustosVariaveis, VerificacaoComTodasAsMensagens)
     digita(*t, *t->produto(2).F1Cusvar, 4, 1, QStringLiteral("Ovos"));
     digita(*t, *t->txtComissao(1), QStringLiteral("100"));
     digita(*t, *t->txtComissao(2), QStringLiteral("100,5"));
-    digita(*t, *t->TxtCredImp(1), QStringLiteral("abc"));
+    t->TxtCredImp(1)->setText(QStringLiteral("abc")); // typed letters never reach the field
     digita(*t, *t->F1PerVen(), 1, 1, QStringLiteral("33,3"));
     digita(*t, *t->F1PerVen(), 1, 2, QStringLiteral("33,3"));
     digita(*t, *t->F1PerVen(), 1, 3, QStringLiteral("33,3"));

@@ -183,7 +183,7 @@ TEST_F(EquipeDetalhada, EncargosQueNaoSaoNumeroSaoRecusados)
     ASSERT_TRUE(t->EscreveDadosPlanilha());
     EXPECT_EQ(numeroED(132, 2), 0.2);
 
-    digita(*t, *t->tEncMOD(), QStringLiteral("vinte"));
+    t->tEncMOD()->setText(QStringLiteral("vinte")); // typed letters never reach the field
     bool ok = true;
     auto lista = verifica(*t, &ok);
     EXPECT_FALSE(ok);
@@ -192,7 +192,7 @@ TEST_F(EquipeDetalhada, EncargosQueNaoSaoNumeroSaoRecusados)
     EXPECT_TRUE(valorED(132, 2).isNumber()) << "never stored as typed text";
     EXPECT_EQ(numeroED(132, 2), 0.2);
 
-    digita(*t, *t->tEncMOD(), QStringLiteral("-3"));
+    t->tEncMOD()->setText(QStringLiteral("-3")); // nor a typed minus
     EXPECT_EQ(mensagens(*verifica(*t)), QStringList{AddUni_frmEntMOI::MsgEncargosNegativo});
     // A blank field becomes "0" at once.
     digita(*t, *t->tEncMOD(), QStringLiteral(" "));

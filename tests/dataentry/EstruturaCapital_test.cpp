@@ -9,6 +9,8 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDateEdit>
+#include <array>
+#include <cmath>
 
 using bv::sheet::Value;
 
@@ -47,7 +49,106 @@ protected:
     double serial(int a, int m, int d) { return bv::sheet::dateToSerial(QDate(a, m, d)); }
 };
 
+// A PRICE loan month by month of the plan (months 1 to 60), from the annuity
+// formulas: released in month `liberado`, `carencia` months of grace whose
+// interest is added to the balance, then `parcelas` equal instalments.
+struct MesPlano {
+    double liberacao = 0, juros = 0, amortizacao = 0, saldo = 0;
+};
+std::array<MesPlano, 61> cronogramaPrice(double valor, double j, int liberado, int carencia, int parcelas)
+{
+    std::array<MesPlano, 61> m{};
+    const double base = valor * std::pow(1 + j, carencia);
+    const double prestacao = base * j / (1 - std::pow(1 + j, -parcelas));
+    const auto saldoApos = [&](int k) { // after k instalments
+        return base * std::pow(1 + j, k) - prestacao * (std::pow(1 + j, k) - 1) / j;
+    };
+    for (int mes = liberado; mes <= 60; ++mes) {
+        const int k = mes - liberado;
+        MesPlano& x = m[std::size_t(mes)];
+        if (k == 0) {
+            x.liberacao = valor;
+            x.saldo = valor;
+        } else if (k <= carencia) {
+            x.saldo = valor * std::pow(1 + j, k);
+        } else if (k <= carencia + parcelas) {
+            const int i = k - carencia;
+            x.juros = saldoApos(i - 1) * j;
+            x.amortizacao = prestacao - x.juros;
+            x.saldo = saldoApos(i);
+        }
+    }
+    return m;
+}
+
+// The sheet's columns from the months: 3 to 14 months 1 to 12, 15 to 18
+// years II to V (flows summed, the year's last balance).
+std::array<MesPlano, 19> porColuna(const std::array<MesPlano, 61>& m)
+{
+    std::array<MesPlano, 19> c{};
+    for (int mes = 1; mes <= 60; ++mes) {
+        MesPlano& x = c[std::size_t(mes <= 12 ? mes + 2 : (mes - 1) / 12 + 14)];
+        const MesPlano& y = m[std::size_t(mes)];
+        x.liberacao += y.liberacao;
+        x.juros += y.juros;
+        x.amortizacao += y.amortizacao;
+        x.saldo = y.saldo;
+    }
+    return c;
+}
+
 } // namespace
+
+// Two PRICE loans typed into the screen, the second with three months of
+// grace: writing the screen fills their schedules in "ED - Emprestimos",
+// and dropping the second loan clears its rows.
+TEST_F(EstruturaCapital, EmprestimosPreenchemOCronogramaDaPlanilha)
+{
+    auto* t = abreCapital();
+    ASSERT_NE(t, nullptr);
+    escolhe(*t->cmbNumEmprestimos(), 2);
+    preenche(*t, 1, QStringLiteral("100.000,00")); // 1 % a month, 12 months, dated on the start
+    auto& e2 = t->emprestimo(2);
+    preenche(*t, 2, QStringLiteral("60.000"));
+    digita(*t, *e2.txtPerAmortizacao, QStringLiteral("24"));
+    digita(*t, *e2.txtPerCarencia, QStringLiteral("3"));
+    digita(*t, *e2.txtTaxa[0], QStringLiteral("2"));
+    e2.Calendario->setDate(QDate(2024, 5, 10)); // the plan's third month
+    mostraPagina(*t, e2.chkPagJurCar[0]);
+    e2.chkPagJurCar[0]->click(); // the grace's interest goes into the balance
+    ASSERT_TRUE(t->EscreveDadosPlanilha());
+
+    const int emp = planilha().findSheet(QStringLiteral("ED - Emprestimos"));
+    ASSERT_GT(emp, 0);
+    const auto x = [&](int linha, int coluna) { return planilha().NumberSRC(emp, linha, coluna); };
+    // Loan n's rows: amortisation 3 + n, interest 9 + n, release 15 + n,
+    // balance 21 + n.
+    const std::array<std::array<MesPlano, 19>, 2> esperado{porColuna(cronogramaPrice(100000, 0.01, 1, 0, 12)),
+                                                           porColuna(cronogramaPrice(60000, 0.02, 3, 3, 24))};
+    for (int n = 1; n <= 2; ++n)
+        for (int c = 2; c <= 18; ++c) {
+            SCOPED_TRACE(testing::Message() << "empréstimo " << n << ", coluna " << c);
+            const MesPlano& e = esperado[std::size_t(n - 1)][std::size_t(c)];
+            EXPECT_NEAR(x(3 + n, c), e.amortizacao, 0.005);
+            EXPECT_NEAR(x(9 + n, c), e.juros, 0.005);
+            EXPECT_NEAR(x(15 + n, c), e.liberacao, 0.005);
+            EXPECT_NEAR(x(21 + n, c), e.saldo, 0.005);
+        }
+    // A few figures as a person checks them: loan 2 owes 60 000 x 1.02^3
+    // after the grace and is paid off in year III.
+    EXPECT_NEAR(x(23, 8), 63672.48, 0.005);
+    EXPECT_GT(x(11, 16), 0.0);
+    EXPECT_EQ(x(23, 16), 0.0);
+    EXPECT_EQ(x(11, 17), 0.0);
+
+    escolhe(*t->cmbNumEmprestimos(), 1);
+    ASSERT_TRUE(t->EscreveDadosPlanilha());
+    for (int bloco : {3, 9, 15, 21, 27})
+        for (int c = 2; c <= 18; ++c)
+            EXPECT_EQ(x(bloco + 2, c), 0.0) << "linha " << bloco + 2 << ", coluna " << c;
+    EXPECT_NEAR(x(16, 3), 100000, 0.005) << "the first loan stays";
+    EXPECT_NEAR(x(4, 14), esperado[0][14].amortizacao, 0.005);
+}
 
 TEST(EstruturaCapitalJanela, DataDeEntradaDentroDoPlanejamento)
 {
@@ -133,6 +234,24 @@ TEST_F(EstruturaCapital, DataQueNaoEDataLeComoInicioDoPlano)
     auto* t = mostraTela<AddUni_frmEstCap>(QStringLiteral("ESTCAP"));
     ASSERT_NE(t, nullptr);
     EXPECT_EQ(t->emprestimo(1).Calendario->date(), QDate(2024, 3, 1));
+}
+
+// A loan asked for on a new plan starts on the plan's start date, not on
+// the date the template happens to store.
+TEST_F(EstruturaCapital, NovoEmprestimoComecaNoInicioDoPlano)
+{
+    abre(QStringLiteral("UNIVERSAL"), 2, 4);
+    main->Plano()->setDataInicioPlano(QStringLiteral("01/03/2031"));
+    defineED(228, 3, Value::fromNumber(serial(2027, 1, 1)));
+    auto* t = mostraTela<AddUni_frmEstCap>(QStringLiteral("ESTCAP"));
+    ASSERT_NE(t, nullptr);
+    escolhe(*t->cmbNumEmprestimos(), 1);
+    EXPECT_EQ(t->emprestimo(1).Calendario->date(), QDate(2031, 3, 1));
+
+    // A loan in use keeps its own date.
+    defineED(225, 3, Value::fromNumber(1));
+    ASSERT_TRUE(t->LeDadosPlanilha());
+    EXPECT_EQ(t->emprestimo(1).Calendario->date(), QDate(2027, 1, 1));
 }
 
 TEST_F(EstruturaCapital, ReabrirSemEditarNaoMarcaOPlano)

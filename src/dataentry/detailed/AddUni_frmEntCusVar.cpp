@@ -114,6 +114,7 @@ void AddUni_frmEntCusVar::montaProduto(int p)
 
     auto* grupoCustos = new QGroupBox(QStringLiteral("Custos de produção/entrega do produto ou serviço"));
     auto* lc = new QVBoxLayout(grupoCustos);
+    lc->setContentsMargins(6, 2, 6, 2); // the whole grid in the height of a small screen
     prod.F1Cusvar = new GradeED;
     prod.F1Cusvar->setObjectName(QStringLiteral("F1Cusvar"));
     {
@@ -127,7 +128,7 @@ void AddUni_frmEntCusVar::montaProduto(int p)
         g.DefineTituloColuna(2, QStringLiteral("Custo por unidade de venda"));
         g.DefineTituloColuna(3, QStringLiteral("Lote (qtde)"));
         g.DefineLarguraColuna(1, 1, 32);
-        g.DefineLarguraColuna(2, 2, 28);
+        g.DefineLarguraColuna(2, 2, 20);
         g.DefineLarguraColuna(3, 3, 10);
         g.DefineFormato(1, 2, Insumos + 1, 2, FormatoMoeda);
         wb.SetTextSRC(1, 1, 1, QStringLiteral("Fretes"));
@@ -147,6 +148,10 @@ void AddUni_frmEntCusVar::montaProduto(int p)
         wb.SetColHidden(3, 3, true);
     }
     prod.F1Cusvar->DefineRolagem(GradeED::Rolagem::Nenhuma);
+    // Beside the price panel the grid has to fit a small screen: its
+    // headings wrap, and the names give way down to 24 characters.
+    prod.F1Cusvar->TitulosEmDuasLinhas();
+    prod.F1Cusvar->DefineColunaElastica(1, 24, 32);
     prod.F1Cusvar->AjustaAoConteudo(true);
     lc->addWidget(prod.F1Cusvar);
     lc->addStretch(1);
@@ -189,7 +194,9 @@ QWidget* AddUni_frmEntCusVar::montaAvancado()
     QVBoxLayout* pagina = AdicionaPagina(QStringLiteral("Avançado"));
     QWidget* w = TabEd()->widget(TabEd()->count() - 1);
 
-    auto* taxas = new QHBoxLayout;
+    // One group above the other: side by side their titles alone would be
+    // wider than a small screen.
+    auto* taxas = new QVBoxLayout;
     const auto grupoTaxas = [this](const QString& titulo, const QString& explicacao, const QString& nome,
                                    std::array<QLineEdit*, Produtos>& campos, std::array<QWidget*, Produtos>& linhas) {
         auto* grupo = new QGroupBox(titulo);
@@ -212,12 +219,13 @@ QWidget* AddUni_frmEntCusVar::montaAvancado()
             hl->addWidget(campo);
             hl->addWidget(pct);
             hl->addStretch(1);
-            grade->addWidget(linha, (p - 1) % 5, (p - 1) / 5);
+            grade->addWidget(linha, (p - 1) % 4, (p - 1) / 4);
             campos[std::size_t(p - 1)] = campo;
             linhas[std::size_t(p - 1)] = linha;
             connect(campo, &QLineEdit::textEdited, this, [this] { AlteracaoDoUsuario(); });
             connect(campo, &QLineEdit::editingFinished, this, [campo] { campoed::ArrumaAoSair(campo, 1, true); });
         }
+        grade->setColumnStretch((Produtos - 1) / 4 + 1, 1); // the columns packed to the left
         l->addLayout(grade);
         l->addStretch(1);
         return grupo;
@@ -329,6 +337,7 @@ void AddUni_frmEntCusVar::montaAbas()
         m_linhasComissao[std::size_t(p - 1)]->setVisible(p <= m_quantidade);
         m_linhasCredito[std::size_t(p - 1)]->setVisible(p <= m_quantidade);
     }
+    AtualizaTamanhoMinimo();
 }
 
 void AddUni_frmEntCusVar::RefreshEntDad()

@@ -119,6 +119,7 @@ void AddUni_frmEntImp::RefreshEntDad()
     protegido(Modulo(), "RefreshEntDad", [&] {
         ArmazemED armazem;
         ajustaProdutos(armazem);
+        m_valores->AjustaAoConteudo(true); // the rows in use, no empty area below
         ValoresAlterados();
     });
 }
@@ -126,6 +127,7 @@ void AddUni_frmEntImp::RefreshEntDad()
 void AddUni_frmEntImp::Le(const ArmazemED& armazem)
 {
     ajustaProdutos(armazem);
+    m_valores->AjustaAoConteudo(true); // the rows in use, no empty area below
     for (int g = 1; g <= Linhas; ++g)
         if (linhaDeTaxa(g))
             for (int c = PrimeiroAnoImp; c <= UltimoAnoImp; ++c)

@@ -1,5 +1,6 @@
 #include "dataentry/detailed/AddUni_frmEntMOI.h"
 
+#include "dataentry/framework/ValidadorNumeroED.h"
 #include "dataentry/framework/mdlValidacaoED.h"
 #include "foundation/mdlPlanFunc.h"
 #include "foundation/mdlRegional.h"
@@ -70,7 +71,7 @@ void AddUni_frmEntMOI::montaEncargos(QVBoxLayout* pagina)
     auto* lEnc = new QLabel(QStringLiteral("Percentual médio de encargos sociais que incidem sobre a remuneração da "
                                            "Equipe Própria:"));
     lEnc->setObjectName(QStringLiteral("lEnc"));
-    m_tEncMOD = new QLineEdit(QStringLiteral("0,00"));
+    m_tEncMOD = AceitaNumero(new QLineEdit(QStringLiteral("0,00")));
     m_tEncMOD->setObjectName(QStringLiteral("tEncMOD"));
     m_tEncMOD->setAlignment(Qt::AlignRight);
     m_tEncMOD->setFixedWidth(90);

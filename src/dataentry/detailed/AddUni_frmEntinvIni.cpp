@@ -58,7 +58,9 @@ void AddUni_frmEntinvIni::montaLista(Lista& l, const QString& aba, const QString
         g.DefineLarguraColuna(ColDescricao, ColDescricao, 34);
         g.DefineLarguraColuna(ColQtde, ColQtde, 7);
         g.DefineLarguraColuna(ColValor, ColValor, 15);
-        g.DefineLarguraColuna(ColDepreciacao, ColCredito, 12);
+        // Wide enough for their headings.
+        g.DefineLarguraColuna(ColDepreciacao, ColDepreciacao, 16);
+        g.DefineLarguraColuna(ColCredito, ColCredito, 20);
         g.DefineLarguraColuna(ColTotal, ColTotal, 16);
         g.DefineFormato(1, ColData, l.itens, ColData, FormatoData);
         g.DefineFormato(1, ColQtde, l.itens, ColQtde, QStringLiteral("#,##0_);(#,##0);\"-\"_)"));
@@ -84,6 +86,8 @@ void AddUni_frmEntinvIni::montaLista(Lista& l, const QString& aba, const QString
         AlteracaoDoUsuario();
     });
     connect(&g, &GradeED::recalculada, this, [this] { atualizaTotais(); });
+    // On a wide screen the descriptions take the room left.
+    g.DefineColunaElastica(ColDescricao, 34);
     pagina->addWidget(&g, 1);
 
     auto* grupo = new QGroupBox(QStringLiteral("Total:"));

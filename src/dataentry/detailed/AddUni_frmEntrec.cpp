@@ -25,6 +25,7 @@ QLabel* textoCinza(const QString& texto)
 {
     auto* l = new QLabel(texto);
     l->setWordWrap(true);
+    l->setMinimumWidth(120); // wraps more rather than widen the screen
     l->setStyleSheet(QStringLiteral("color: #6A6A6A;"));
     return l;
 }
@@ -55,7 +56,7 @@ AddUni_frmEntrec::AddUni_frmEntrec(QWidget* parent)
         g.DefineTituloColuna(ColUnidade, QStringLiteral("Unidade"));
         g.DefineTituloColuna(ColFaturamento, QStringLiteral("Faturamento Inicial"));
         g.DefineTituloColuna(ColQuantidade, QStringLiteral("Quantidade Inicial"));
-        g.DefineLarguraColuna(ColNome, ColNome, 36);
+        g.DefineLarguraColuna(ColNome, ColNome, 40);
         g.DefineLarguraColuna(ColUnidade, ColUnidade, 10);
         g.DefineLarguraColuna(ColFaturamento, ColQuantidade, 18);
         g.DefineFormato(1, ColFaturamento, LinhaOutras, ColFaturamento, FormatoMoeda);
@@ -92,6 +93,10 @@ AddUni_frmEntrec::AddUni_frmEntrec(QWidget* parent)
     AdicionaOpcoesModo(valores);
     m_valores->Pasta().SetSheetName(1, QStringLiteral("Faturamento"));
     MontaGradeMensal(*m_valores, LinhaOutras, QStringLiteral("Receita Operacional"), QStringLiteral("Ano"), false);
+    // Turnover runs to six figures a month and seven a year.
+    m_valores->DefineLarguraColuna(ColunaNome, ColunaNome, 30);
+    m_valores->DefineLarguraColuna(PrimeiroMes, UltimoMes, 15);
+    m_valores->DefineLarguraColuna(ColunaAnoI, UltimoAno, 17);
     m_valores->DefineRolagem(GradeED::Rolagem::SoHorizontal);
     RegistraGrade(*m_valores, 1);
     m_valores->AjustaAoConteudo(false);
@@ -119,7 +124,9 @@ AddUni_frmEntrec::AddUni_frmEntrec(QWidget* parent)
         g.DefineTituloColuna(Col90, QStringLiteral("% 90 dias"));
         g.DefineTituloColuna(ColTotal, QStringLiteral("Total"));
         g.DefineLarguraColuna(ColNome, ColNome, 36);
-        g.DefineLarguraColuna(ColAVista, ColTotal, 11);
+        g.DefineLarguraColuna(ColAVista, ColTotal, 10);
+        // The names give way on a small screen, to keep the note beside.
+        g.DefineColunaElastica(ColNome, 20, 36);
         g.DefineFormato(1, ColAVista, Produtos, ColTotal, FormatoPercentual);
         for (int r = 1; r <= Produtos; ++r) {
             wb.SetNumberSRC(1, r, ColAVista, 100);
@@ -138,6 +145,7 @@ AddUni_frmEntrec::AddUni_frmEntrec(QWidget* parent)
         auto* linha = new QHBoxLayout;
         linha->addWidget(m_perVen, 0, Qt::AlignTop);
         auto* nota = textoCinza(QStringLiteral("A soma dos % \"à vista\", 30, 60 e 90 dias deve ser igual a 100."));
+        nota->setMinimumWidth(120);
         linha->addWidget(nota, 1, Qt::AlignTop);
         prazos->addLayout(linha);
     }
@@ -216,6 +224,16 @@ void AddUni_frmEntrec::ajustaProdutos(const ArmazemED& armazem)
     m_valores->DefineFormato(LinhaOutras, PrimeiroMes, LinhaOutras, UltimoAno, FormatoMoeda);
 }
 
+void AddUni_frmEntrec::ajustaGrades()
+{
+    // Just the rows and the column in use: no empty grid area below or
+    // beside them.
+    m_cargos->AjustaAoConteudo(true);
+    m_valores->AjustaAoConteudo(false);
+    m_perVen->AjustaAoConteudo(true);
+    AtualizaTamanhoMinimo();
+}
+
 void AddUni_frmEntrec::CopiaPasso()
 {
     const Workbook& cargos = m_cargos->Pasta();
@@ -239,6 +257,7 @@ void AddUni_frmEntrec::CopiaPasso()
 void AddUni_frmEntrec::Le(const ArmazemED& armazem)
 {
     ajustaProdutos(armazem);
+    ajustaGrades();
     const bool porFaturamento = PorFaturamento();
     for (int p = 1; p <= m_produtos; ++p) {
         const int faturamento = LinhaFaturamento - 1 + p;
@@ -283,6 +302,7 @@ void AddUni_frmEntrec::RefreshEntDad()
     protegido(Modulo(), "RefreshEntDad", [&] {
         ArmazemED armazem;
         ajustaProdutos(armazem);
+        ajustaGrades();
         CopiaPasso();
     });
     FormularioDetalhado::RefreshEntDad();

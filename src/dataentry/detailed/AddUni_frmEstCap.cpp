@@ -157,8 +157,8 @@ void AddUni_frmEstCap::montaEmprestimo(int n)
 
     auto* prazos = new QGroupBox(QStringLiteral("Prazos"));
     auto* gp = new QGridLayout(prazos);
-    e.txtPerCarencia = campoed::Cria(QStringLiteral("txtPerCarencia"), 70);
-    e.txtPerAmortizacao = campoed::Cria(QStringLiteral("txtPerAmortizacao"), 70);
+    e.txtPerCarencia = campoed::Cria(QStringLiteral("txtPerCarencia"), 70, NumeroED::Inteiro);
+    e.txtPerAmortizacao = campoed::Cria(QStringLiteral("txtPerAmortizacao"), 70, NumeroED::Inteiro);
     e.lblTotPeriodo = new QLabel(QStringLiteral("0"));
     e.lblTotPeriodo->setObjectName(QStringLiteral("lblTotPeriodo"));
     e.lblTotPeriodo->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
@@ -277,16 +277,21 @@ void AddUni_frmEstCap::Le(const ArmazemED& armazem)
         campoed::Mostra(m_fontes[std::size_t(k)], armazem.Numero(LinhaFontes + k, ColunaED), 2, true);
 
     const QDate inicio = InicioPlano();
+    const long emUso = std::lround(armazem.Numero(LinhaQuantidade, ColunaED));
     for (int n = 1; n <= Emprestimos; ++n) {
         Emprestimo& e = emprestimo(n);
         const int r = LinhaEmprestimo(n);
         e.txtDescricao->setText(armazem.Texto(r, 1));
         campoed::Mostra(e.txtValorFin, armazem.Numero(r, 2), 2, true);
-        // A date cell without a date gives the plan's start.
+        // A date cell without a date gives the plan's start, and so does a
+        // loan not in use: it is stored with the plan's start, and a new
+        // plan's store holds the template's own date, years away from the
+        // plan, which the user would meet when asking for one more loan.
         const Value v = armazem.Valor(r, 3);
-        QDate data = v.isNumber() ? bv::sheet::serialToDate(v.number)
-                     : v.isText() ? LeDataUsuario(v.text)
-                                  : QDate();
+        QDate data = n > emUso    ? QDate()
+                     : v.isNumber() ? bv::sheet::serialToDate(v.number)
+                     : v.isText()   ? LeDataUsuario(v.text)
+                                    : QDate();
         if (!data.isValid())
             data = inicio;
         e.Calendario->setDate(data);
@@ -301,7 +306,7 @@ void AddUni_frmEstCap::Le(const ArmazemED& armazem)
         e.chkPagJurCar[1]->setChecked(std::lround(armazem.Numero(r, 10)) != 0);
         totalPeriodo(e);
     }
-    DefineEmprestimos(int(std::lround(armazem.Numero(LinhaQuantidade, ColunaED))));
+    DefineEmprestimos(int(emUso));
 }
 
 void AddUni_frmEstCap::Escreve(ArmazemED& armazem)

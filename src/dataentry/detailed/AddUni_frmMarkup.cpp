@@ -1,5 +1,6 @@
 #include "dataentry/detailed/AddUni_frmMarkup.h"
 
+#include "dataentry/framework/ValidadorNumeroED.h"
 #include "foundation/ServicoMensagens.h"
 #include "foundation/mdlRegional.h"
 
@@ -40,6 +41,7 @@ AddUni_frmMarkup::AddUni_frmMarkup(QWidget* parent)
     m_ok->setObjectName(QStringLiteral("cmdOk"));
     m_cancelar->setObjectName(QStringLiteral("cmdCancelar"));
     for (QLineEdit* e : {m_compra, m_venda}) {
+        AceitaNumero(e);
         e->setAlignment(Qt::AlignRight);
         e->setMinimumWidth(120);
     }

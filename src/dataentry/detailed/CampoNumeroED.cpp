@@ -27,9 +27,9 @@ public:
 
 namespace campoed {
 
-QLineEdit* Cria(const QString& nome, int largura)
+QLineEdit* Cria(const QString& nome, int largura, NumeroED tipo)
 {
-    auto* e = new QLineEdit;
+    auto* e = AceitaNumero(new QLineEdit, tipo);
     e->setObjectName(nome);
     e->setAlignment(Qt::AlignRight);
     if (largura > 0)

@@ -6,14 +6,17 @@
 // text stands for: while the user leaves the field alone, writing gives the
 // stored number back exactly, even when it has more decimals than the
 // field shows, so that reading and writing a screen changes nothing.
+#include "dataentry/framework/ValidadorNumeroED.h"
+
 class QLineEdit;
 class QString;
 class QWidget;
 
 namespace campoed {
 
-// A right-aligned field that selects its whole text when it gets the focus.
-QLineEdit* Cria(const QString& nome, int largura);
+// A right-aligned field that selects its whole text when it gets the focus
+// and takes only the typing of a number of its kind.
+QLineEdit* Cria(const QString& nome, int largura, NumeroED tipo = NumeroED::Positivo);
 // Shows a number read from the store.
 void Mostra(QLineEdit* campo, double valor, int decimais, bool agrupa);
 // The number the field holds as the user types numbers; `ok` says whether

@@ -176,13 +176,19 @@ void FormularioDetalhado::restauraTotais()
 
 void FormularioDetalhado::ConcluiMontagem()
 {
+    AtualizaTamanhoMinimo();
+    AplicaModoValores();
+}
+
+void FormularioDetalhado::AtualizaTamanhoMinimo()
+{
     if (QLayout* l = layout()) {
+        l->invalidate();
         l->activate();
         const QSize conteudo = l->totalMinimumSize();
         setMinimumSize(std::max(Pixels(m_larguraMinima), conteudo.width()),
                        std::max(Pixels(m_alturaMinima), conteudo.height()));
     }
-    AplicaModoValores();
 }
 
 // --- value mode --------------------------------------------------------------------------------

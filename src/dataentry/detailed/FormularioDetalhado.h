@@ -164,6 +164,9 @@ protected:
     // Finishes the screen: minimum size (the larger of the design's and the
     // layout's) and the first mode display.
     void ConcluiMontagem();
+    // The minimum size again, once the screen has hidden or shown parts
+    // (the products beyond the plan's count) or fitted its grids to them.
+    void AtualizaTamanhoMinimo();
 
     // --- value mode -------------------------------------------------------------------------
     // The values grid and item rows the mode acts on; `anoIDozeVezes`: in

@@ -1,6 +1,7 @@
 #include "dataentry/framework/AddSimp_frmCenarios.h"
 
 #include "dataentry/framework/CampoED.h"
+#include "dataentry/framework/ValidadorNumeroED.h"
 #include "dataentry/framework/mdlFormaPlanilha.h"
 #include "foundation/mdlRegional.h"
 #include "model/TInconsistencia.h"
@@ -66,7 +67,8 @@ AddSimp_frmCenarios::AddSimp_frmCenarios(QWidget* parent) : FormularioED(QString
         Linha& l = m_linhas[std::size_t(i)];
         l.recurso = new QLabel(QStringLiteral("Item de Análise de Sensibilidade"), grupoItens);
         l.recurso->setObjectName(QStringLiteral("lblRecurso_%1").arg(i));
-        l.indice = new QLineEdit(grupoItens);
+        // A negative change is taken as a reduction when the field is left.
+        l.indice = AceitaNumero(new QLineEdit(grupoItens), NumeroED::ComSinal);
         l.indice->setObjectName(QStringLiteral("txtIndice_%1").arg(i));
         l.indice->setAlignment(Qt::AlignRight);
         l.indice->setMaximumWidth(90);

@@ -93,12 +93,22 @@ void GradeED::DefineColunasFixas(int colunas, int p)
     m_pasta->setFrozen(p, m_pasta->sheetData(p).frozenRows, colunas);
 }
 
+namespace {
+
+// A heading row given a height of its own is taller than its hint.
+int alturaTitulos(const QHeaderView& cab)
+{
+    return std::max(cab.sizeHint().height(), cab.minimumHeight());
+}
+
+} // namespace
+
 int GradeED::AlturaIdeal() const
 {
     const QTableView* t = m_grade->table();
     int altura = 2 * t->frameWidth();
     if (!t->horizontalHeader()->isHidden())
-        altura += t->horizontalHeader()->sizeHint().height();
+        altura += alturaTitulos(*t->horizontalHeader());
     const QHeaderView* v = t->verticalHeader();
     for (int r = 0; r < v->count(); ++r)
         if (!v->isSectionHidden(r))
@@ -111,6 +121,16 @@ int GradeED::AlturaIdeal() const
 void GradeED::AjustaAltura()
 {
     setFixedHeight(AlturaIdeal());
+}
+
+QSize GradeED::sizeHint() const
+{
+    QSize s = QWidget::sizeHint();
+    if (maximumWidth() < QWIDGETSIZE_MAX)
+        s.setWidth(maximumWidth());
+    if (maximumHeight() < QWIDGETSIZE_MAX)
+        s.setHeight(maximumHeight());
+    return s;
 }
 
 void GradeED::resizeEvent(QResizeEvent* event)
@@ -130,10 +150,25 @@ void GradeED::ajustaLarguras()
         if (c != m_elastica && !t->isColumnHidden(c - 1))
             outras += bv::sheet::units::columnPixels(m_pasta->colWidth(s, c));
     const int cabecalho = t->verticalHeader()->isHidden() ? 0 : t->verticalHeader()->width();
-    const int livre = width() - 2 * t->frameWidth() - cabecalho - outras - 1;
-    const double caracteres = std::max(4.0, bv::sheet::units::pixelsToChars(livre));
+    int livre = width() - 2 * t->frameWidth() - cabecalho - outras - 1;
+    // Rows taller than the grid bring the vertical scroll bar beside them.
+    const int titulos = t->horizontalHeader()->isHidden() ? 0 : alturaTitulos(*t->horizontalHeader());
+    if (t->verticalScrollBarPolicy() != Qt::ScrollBarAlwaysOff &&
+        t->verticalHeader()->length() > height() - 2 * t->frameWidth() - titulos)
+        livre -= t->verticalScrollBar()->sizeHint().width();
+    double caracteres = std::max(m_elasticaMinima, bv::sheet::units::pixelsToChars(livre));
+    if (m_elasticaMaxima > 0)
+        caracteres = std::min(caracteres, m_elasticaMaxima);
     if (std::abs(m_pasta->colWidth(s, m_elastica) - caracteres) > 0.2)
         m_pasta->setColWidth(s, m_elastica, m_elastica, caracteres);
+}
+
+void GradeED::DefineColunaElastica(int coluna, double minimo, double maximo)
+{
+    m_elastica = coluna;
+    m_elasticaMinima = minimo;
+    m_elasticaMaxima = maximo;
+    ajustaLarguras();
 }
 
 void GradeED::DefineExtensao(int linhas, int colunas, int planilha)
@@ -185,16 +220,34 @@ void GradeED::AjustaAoConteudo(bool largura)
     const int moldura = 2 * t->frameWidth();
     const QHeaderView* cab = t->horizontalHeader();
     const QHeaderView* linhas = t->verticalHeader();
-    const int altura = (cab->isHidden() ? 0 : cab->sizeHint().height()) + linhas->length() + moldura +
+    const int altura = (cab->isHidden() ? 0 : alturaTitulos(*cab)) + linhas->length() + moldura +
                        t->horizontalScrollBar()->sizeHint().height();
     setFixedHeight(altura);
     if (largura) {
+        const bool cede = m_elastica > 0 && m_elasticaMaxima > m_elasticaMinima;
+        const int s = m_pasta->Sheet();
+        int folga = 0;
+        if (cede) {
+            m_pasta->setColWidth(s, m_elastica, m_elastica, m_elasticaMaxima);
+            m_grade->setHeadingsVisible(m_grade->headingsVisible());
+            folga = bv::sheet::units::columnPixels(m_elasticaMaxima) -
+                    bv::sheet::units::columnPixels(m_elasticaMinima);
+        }
         const int fixa = (linhas->isHidden() ? 0 : linhas->sizeHint().width()) + cab->length() + moldura;
         setFixedWidth(fixa);
+        if (cede)
+            setMinimumWidth(fixa - folga);
         t->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
         setFixedHeight(altura - t->horizontalScrollBar()->sizeHint().height());
     }
     t->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+}
+
+void GradeED::TitulosEmDuasLinhas()
+{
+    QHeaderView* cab = m_grade->table()->horizontalHeader();
+    cab->setDefaultAlignment(Qt::Alignment(Qt::AlignCenter | Qt::TextWordWrap));
+    m_grade->setColumnHeadingHeight(2 * cab->fontMetrics().lineSpacing() + 4);
 }
 
 void GradeED::MostraAbas(bool mostrar)

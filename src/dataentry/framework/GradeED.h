@@ -54,8 +54,12 @@ public:
     // The first `colunas` columns stay in view while the grid scrolls
     // sideways (0: none), so each row's name is always beside its values.
     void DefineColunasFixas(int colunas, int planilha = 1);
-    // The column that takes whatever width the others leave (0: none).
-    void DefineColunaElastica(int coluna) { m_elastica = coluna; ajustaLarguras(); }
+    // The column that takes whatever width the others leave (0: none),
+    // never less than `minimo` characters and, when `maximo` is given, never
+    // more. A grid fitted to its width (AjustaAoConteudo(true)) with such a
+    // column is measured with the column at its widest and may then narrow,
+    // on a small screen, until the column reaches its minimum.
+    void DefineColunaElastica(int coluna, double minimo = 4, double maximo = 0);
     // The height that shows the heading and every visible row of the
     // current sheet, for grids that never scroll. The screen fixes the
     // grid's height to it after its design and after hiding rows.
@@ -66,6 +70,12 @@ public:
     // show every column: for grids that never scroll that way. Call it once
     // the design is complete.
     void AjustaAoConteudo(bool largura);
+    // Long column headings wrap onto two lines rather than widen their
+    // columns (for grids without fixed columns); the headings themselves,
+    // which the checks quote, stay as they are.
+    void TitulosEmDuasLinhas();
+    // A grid fitted to its content asks for the whole of it.
+    QSize sizeHint() const override;
     // Grids of one sheet hide the sheet tabs (the default).
     void MostraAbas(bool mostrar);
 
@@ -99,5 +109,6 @@ private:
     bv::sheet::GridView* m_grade;
     Rolagem m_rolagem = Rolagem::Livre;
     int m_elastica = 0;
+    double m_elasticaMinima = 4, m_elasticaMaxima = 0; // characters; 0: no maximum
     std::vector<std::pair<int, int>> m_colunasTexto; // (sheet, column)
 };

@@ -1,5 +1,6 @@
 #include "dataentry/framework/frmCalculaTaxaJuros.h"
 
+#include "dataentry/framework/ValidadorNumeroED.h"
 #include "foundation/mdlMultiLanguage.h"
 #include "foundation/mdlRegional.h"
 
@@ -29,6 +30,7 @@ frmCalculaTaxaJuros::frmCalculaTaxaJuros(QWidget* parent)
     auto* taxa = new QGroupBox(this);
     taxa->setObjectName(QStringLiteral("frmTaxa"));
     auto* lt = new QHBoxLayout(taxa);
+    AceitaNumero(m_juros);
     m_juros->setAlignment(Qt::AlignRight);
     m_juros->setMaximumWidth(110);
     m_taxaMes->setAlignment(Qt::AlignRight | Qt::AlignVCenter);

@@ -1,6 +1,7 @@
 #include "dataentry/simplified/AddSimp_frmEntCusVar.h"
 
 #include "dataentry/framework/CampoED.h"
+#include "dataentry/framework/ValidadorNumeroED.h"
 #include "dataentry/framework/mdlFormaPlanilha.h"
 #include "dataentry/simplified/mdlSimp.h"
 #include "foundation/mdlMultiLanguage.h"
@@ -104,7 +105,7 @@ AddSimp_frmEntCusVar::AddSimp_frmEntCusVar(QWidget* parent) : FormularioED(QStri
     custos->setObjectName(QStringLiteral("Frame1"));
     const char* nomes[] = {"txtEmbalagem", "txtFretes", "txtCompraCustos", "txtVenda"};
     for (int i = 0; i < 4; ++i) {
-        m_dinheiro[i] = campo(QString::fromLatin1(nomes[i]), i < 3 ? static_cast<QWidget*>(custos) : quadro);
+        m_dinheiro[i] = AceitaNumero(campo(QString::fromLatin1(nomes[i]), i < 3 ? static_cast<QWidget*>(custos) : quadro));
         m_dinheiro[i]->setAlignment(Qt::AlignRight);
         m_dinheiro[i]->setMaximumWidth(160);
         m_dinheiro[i]->setText(QStringLiteral("0,00"));

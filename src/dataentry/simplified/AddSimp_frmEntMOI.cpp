@@ -1,6 +1,7 @@
 #include "dataentry/simplified/AddSimp_frmEntMOI.h"
 
 #include "dataentry/framework/CampoED.h"
+#include "dataentry/framework/ValidadorNumeroED.h"
 #include "dataentry/framework/mdlValidacaoED.h"
 #include "dataentry/simplified/TotaisSimp.h"
 #include "dataentry/simplified/mdlSimp.h"
@@ -32,7 +33,7 @@ AddSimp_frmEntMOI::AddSimp_frmEntMOI(QWidget* parent)
 
     auto* rotulo = new QLabel(QStringLiteral("Encargos sociais sobre equipe própria:"), this);
     rotulo->setObjectName(QStringLiteral("lEnc"));
-    m_encargos = new QLineEdit(this);
+    m_encargos = AceitaNumero(new QLineEdit(this));
     m_encargos->setObjectName(QStringLiteral("tEncargos"));
     m_encargos->setAlignment(Qt::AlignRight);
     m_encargos->setMaximumWidth(90);

@@ -2,6 +2,7 @@
 
 #include "app/TMain.h"
 #include "dataentry/framework/CampoED.h"
+#include "dataentry/framework/ValidadorNumeroED.h"
 #include "dataentry/framework/ModoValoresED.h"
 #include "dataentry/framework/mdlFormaPlanilha.h"
 #include "dataentry/framework/mdlValidacaoED.h"
@@ -51,7 +52,7 @@ QString percentual(double fracao, bool agrupa)
 
 QLineEdit* campoPercentual(const QString& nome, QWidget* pai)
 {
-    auto* c = new QLineEdit(pai);
+    auto* c = AceitaNumero(new QLineEdit(pai));
     c->setObjectName(nome);
     c->setAlignment(Qt::AlignRight);
     c->setMaximumWidth(90);

@@ -2,6 +2,7 @@
 
 #include "app/TMain.h"
 #include "dataentry/framework/CampoED.h"
+#include "dataentry/framework/ValidadorNumeroED.h"
 #include "dataentry/framework/frmCalculaTaxaJuros.h"
 #include "dataentry/framework/mdlFormaPlanilha.h"
 #include "dataentry/framework/mdlValidacaoED.h"
@@ -96,7 +97,7 @@ AddSimp_frmEstCap::AddSimp_frmEstCap(QWidget* parent) : FormularioED(QStringLite
     for (int i = 0; i < 4; ++i) {
         m_rotulosFontes[std::size_t(i)] = new QLabel(QString::fromUtf8(rotulos[i]), fontes);
         m_rotulosFontes[std::size_t(i)]->setObjectName(QStringLiteral("lblRecurso_%1").arg(i));
-        m_fontes[std::size_t(i)] = campo(QStringLiteral("tCapital_%1").arg(i), fontes);
+        m_fontes[std::size_t(i)] = AceitaNumero(campo(QStringLiteral("tCapital_%1").arg(i), fontes));
         m_rotulosFontes[std::size_t(i)]->setBuddy(m_fontes[std::size_t(i)]);
         grade->addWidget(m_rotulosFontes[std::size_t(i)], i, 0);
         grade->addWidget(m_fontes[std::size_t(i)], i, 1);
@@ -113,7 +114,7 @@ AddSimp_frmEstCap::AddSimp_frmEstCap(QWidget* parent) : FormularioED(QStringLite
     grade->addWidget(rotuloTotal, 4, 0);
     grade->addWidget(m_total, 4, 1);
 
-    m_atratividade = campo(QStringLiteral("txtAtratividade"), fontes, 90);
+    m_atratividade = AceitaNumero(campo(QStringLiteral("txtAtratividade"), fontes, 90));
     auto* rotuloAtratividade =
         new QLabel(QStringLiteral("Retorno mínimo sobre os investimentos (taxa de atratividade):"), fontes);
     rotuloAtratividade->setWordWrap(true);
@@ -138,15 +139,15 @@ AddSimp_frmEstCap::AddSimp_frmEstCap(QWidget* parent) : FormularioED(QStringLite
     m_descricao->setAlignment(Qt::AlignLeft);
     m_data = campo(QStringLiteral("txtDatEnt"), emprestimo, 120);
     m_data->setPlaceholderText(QStringLiteral("dd/mm/aaaa"));
-    m_valor = campo(QStringLiteral("txtValorFin"), emprestimo);
-    m_carencia = campo(QStringLiteral("txtPerCarencia"), emprestimo, 70);
-    m_amortizacao = campo(QStringLiteral("txtPerAmortizacao"), emprestimo, 70);
+    m_valor = AceitaNumero(campo(QStringLiteral("txtValorFin"), emprestimo));
+    m_carencia = AceitaNumero(campo(QStringLiteral("txtPerCarencia"), emprestimo, 70), NumeroED::Inteiro);
+    m_amortizacao = AceitaNumero(campo(QStringLiteral("txtPerAmortizacao"), emprestimo, 70), NumeroED::Inteiro);
     m_sistema = new QComboBox(emprestimo);
     m_sistema->setObjectName(QStringLiteral("cmbJurosAmortiz"));
     m_sistema->addItems({QStringLiteral("Não paga juros durante a amortização"), QStringLiteral("Segundo a tabela PRICE"),
                          QStringLiteral("Segundo a tabela SAC")});
     m_sistema->setCurrentIndex(1);
-    m_taxa = campo(QStringLiteral("txtTaxa"), emprestimo, 90);
+    m_taxa = AceitaNumero(campo(QStringLiteral("txtTaxa"), emprestimo, 90));
     m_calcula = new QPushButton(QStringLiteral("Calcular..."), emprestimo);
     m_calcula->setObjectName(QStringLiteral("btnCalculaTaxa"));
     m_pagaJuros = new QCheckBox(QStringLiteral("Pagam-se os juros durante o período de carência"), emprestimo);

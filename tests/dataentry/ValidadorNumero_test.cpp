@@ -1,0 +1,245 @@
+// What the number fields of the data-entry screens let the user type: the
+// states of the shared validator, typing, pasting and editing a refused text
+// in a field, and every number field of both families' screens and of their
+// dialogs carrying the validator of its kind.
+#include "ApoioED.h"
+#include "dataentry/detailed/AddUni_frmEstCap.h"
+#include "dataentry/detailed/AddUni_frmMarkup.h"
+#include "dataentry/framework/FormularioED.h"
+#include "dataentry/framework/RegistroFormulariosED.h"
+#include "dataentry/framework/ValidadorNumeroED.h"
+#include "dataentry/framework/frmCalculaTaxaJuros.h"
+#include "foundation/mdlRegional.h"
+
+#include <QAbstractSpinBox>
+#include <QApplication>
+#include <QClipboard>
+#include <QComboBox>
+#include <QLineEdit>
+#include <QSet>
+#include <QTest>
+
+namespace {
+
+using Estado = QValidator::State;
+
+QValidator::State estado(NumeroED tipo, QString texto)
+{
+    ValidadorNumeroED v(tipo);
+    int pos = int(texto.size());
+    return v.validate(texto, pos);
+}
+
+class ValidadorNumero : public ::testing::Test {
+protected:
+    void SetUp() override { anterior = DefineLocalUsuario(QLocale(QLocale::Portuguese, QLocale::Brazil)); }
+    void TearDown() override { DefineLocalUsuario(anterior); }
+    QLocale anterior;
+};
+
+} // namespace
+
+TEST_F(ValidadorNumero, EstadosDoQueSeDigita)
+{
+    const Estado A = QValidator::Acceptable, I = QValidator::Intermediate, X = QValidator::Invalid;
+    struct Caso {
+        const char* texto;
+        Estado positivo, comSinal, inteiro;
+    };
+    const Caso casos[] = {
+        {"", A, A, A},          {"0", A, A, A},         {"100.000,00", A, A, X}, {"1.234,5", A, A, X},
+        {"12,5", A, A, X},      {"12,", A, A, X},       {",5", A, A, X},         {"1234", A, A, A},
+        {"1.2", I, I, X},       {"1.234.", I, I, X},    {",", I, I, X},          {"-", X, I, X},
+        {"-12,5", X, A, X},     {"-1.000", X, A, X},    {"12-", X, X, X},        {"abc", X, X, X},
+        {"12a", X, X, X},       {"1e3", X, X, X},       {"12,5,1", X, X, X},     {"1,2.3", X, X, X},
+        {"+5", X, X, X},        {"R$ 10", X, X, X},     {"5%", X, X, X},         {"1 000", X, X, X},
+        {"--1", X, X, X},
+    };
+    for (const Caso& c : casos) {
+        const QString t = QString::fromUtf8(c.texto);
+        EXPECT_EQ(estado(NumeroED::Positivo, t), c.positivo) << c.texto;
+        EXPECT_EQ(estado(NumeroED::ComSinal, t), c.comSinal) << c.texto;
+        EXPECT_EQ(estado(NumeroED::Inteiro, t), c.inteiro) << c.texto;
+    }
+}
+
+TEST_F(ValidadorNumero, BrancosEmVoltaSaemEOCursorAcompanha)
+{
+    ValidadorNumeroED v(NumeroED::Positivo);
+    QString t = QStringLiteral(" \t1.234,56\r\n");
+    int pos = 4;
+    EXPECT_EQ(v.validate(t, pos), QValidator::Acceptable);
+    EXPECT_EQ(t, QStringLiteral("1.234,56"));
+    EXPECT_EQ(pos, 2);
+}
+
+// Another locale's separators: the validator follows the user's.
+TEST_F(ValidadorNumero, SegueOsSeparadoresDoUsuario)
+{
+    DefineLocalUsuario(QLocale(QLocale::English, QLocale::UnitedStates));
+    EXPECT_EQ(estado(NumeroED::Positivo, QStringLiteral("100,000.50")), QValidator::Acceptable);
+    EXPECT_EQ(estado(NumeroED::Positivo, QStringLiteral("12.5")), QValidator::Acceptable);
+    EXPECT_EQ(estado(NumeroED::Positivo, QStringLiteral("1.2.3")), QValidator::Invalid);
+}
+
+TEST_F(ValidadorNumero, DigitarColarEEditarNoCampo)
+{
+    QLineEdit valor;
+    AceitaNumero(&valor);
+    QTest::keyClicks(&valor, QStringLiteral("1a2b.3x45,5-0"));
+    EXPECT_EQ(valor.text(), QStringLiteral("12.345,50"));
+
+    // Pasting: a grouped number from a spreadsheet cell goes in, a word
+    // does not.
+    valor.clear();
+    QApplication::clipboard()->setText(QStringLiteral("100.000,00\n"));
+    valor.paste();
+    EXPECT_EQ(valor.text(), QStringLiteral("100.000,00"));
+    QApplication::clipboard()->setText(QStringLiteral("cem"));
+    valor.selectAll();
+    valor.paste();
+    EXPECT_EQ(valor.text(), QStringLiteral("100.000,00"));
+
+    // A negative amount read from an older plan is shown as stored and can
+    // still be put right by editing it.
+    valor.setText(QStringLiteral("-5,00"));
+    valor.end(false);
+    QTest::keyClick(&valor, Qt::Key_Backspace);
+    EXPECT_EQ(valor.text(), QStringLiteral("-5,0"));
+    valor.home(false);
+    QTest::keyClick(&valor, Qt::Key_Delete);
+    EXPECT_EQ(valor.text(), QStringLiteral("5,0"));
+    valor.home(false);
+    QTest::keyClicks(&valor, QStringLiteral("-"));
+    EXPECT_EQ(valor.text(), QStringLiteral("5,0")) << "once right, no minus again";
+
+    QLineEdit meses;
+    AceitaNumero(&meses, NumeroED::Inteiro);
+    QTest::keyClicks(&meses, QStringLiteral("1,2.4m"));
+    EXPECT_EQ(meses.text(), QStringLiteral("124"));
+
+    QLineEdit variacao;
+    AceitaNumero(&variacao, NumeroED::ComSinal);
+    QTest::keyClicks(&variacao, QStringLiteral("-12,5%"));
+    EXPECT_EQ(variacao.text(), QStringLiteral("-12,5"));
+}
+
+namespace {
+
+// The fields of a screen that take words, not numbers.
+const QSet<QString> CamposDeTexto{QStringLiteral("TxtNomeProd"), QStringLiteral("TxtUnidade"),
+                                  QStringLiteral("txtDescricao"), QStringLiteral("txtDatEnt")};
+
+NumeroED tipoEsperado(const QString& nome)
+{
+    if (nome.startsWith(QLatin1String("txtIndice")))
+        return NumeroED::ComSinal; // scenario changes: a minus is a reduction
+    if (nome == QLatin1String("txtPerCarencia") || nome == QLatin1String("txtPerAmortizacao"))
+        return NumeroED::Inteiro;
+    return NumeroED::Positivo;
+}
+
+// The edit fields of a window that the user types into (not the inner
+// fields of date and list controls).
+QList<QLineEdit*> camposDe(QWidget* janela)
+{
+    QList<QLineEdit*> r;
+    for (QLineEdit* c : janela->findChildren<QLineEdit*>())
+        if (!qobject_cast<QAbstractSpinBox*>(c->parentWidget()) && !qobject_cast<QComboBox*>(c->parentWidget()))
+            r << c;
+    return r;
+}
+
+class CamposNumericos : public EDTeste {
+protected:
+    // Every number field of the window has the validator of its kind, and
+    // a letter typed into an enabled one never reaches it while a digit
+    // does. Answers how many fields were typed into.
+    int confere(QWidget* janela, const QString& onde)
+    {
+        int digitados = 0;
+        for (QLineEdit* c : camposDe(janela)) {
+            const QString nome = c->objectName();
+            SCOPED_TRACE((onde + QLatin1Char(' ') + nome).toStdString());
+            if (CamposDeTexto.contains(nome)) {
+                EXPECT_EQ(c->validator(), nullptr);
+                continue;
+            }
+            const auto* v = dynamic_cast<const ValidadorNumeroED*>(c->validator());
+            if (!v) {
+                ADD_FAILURE() << "number field without the validator";
+                continue;
+            }
+            EXPECT_EQ(v->Tipo(), tipoEsperado(nome));
+            if (!c->isEnabled())
+                continue;
+            const QString antes = c->text();
+            c->end(false);
+            QTest::keyClicks(c, QStringLiteral("x"));
+            EXPECT_EQ(c->text(), antes);
+            c->selectAll();
+            QTest::keyClicks(c, QStringLiteral("7"));
+            EXPECT_EQ(c->text(), QStringLiteral("7"));
+            c->setText(antes);
+            ++digitados;
+        }
+        return digitados;
+    }
+    // Every screen of a family, shown as its topic.
+    void confereFamilia(const QString& modelo, const std::vector<TelaED>& telas)
+    {
+        abre(modelo);
+        int digitados = 0;
+        for (const TelaED& t : telas) {
+            QString chave;
+            for (const QString& k : t.chaves)
+                if (chave.isEmpty() && posicaoDaChave(k) != 0)
+                    chave = k;
+            if (chave.isEmpty())
+                continue; // a screen the template has no topic for
+            IFormularioED* f = mostra(chave);
+            ASSERT_NE(f, nullptr) << chave.toStdString();
+            digitados += confere(f->Janela(), modelo + QLatin1Char('/') + chave);
+        }
+        EXPECT_GE(digitados, 10) << "the keys reached the fields";
+    }
+};
+
+} // namespace
+
+TEST_F(CamposNumericos, TelasDetalhadas)
+{
+    confereFamilia(QStringLiteral("UNIVERSAL"), TelasDetalhado());
+}
+
+TEST_F(CamposNumericos, TelasSimplificadas)
+{
+    confereFamilia(QStringLiteral("SIMPLIFICADO"), TelasSimplificado());
+}
+
+TEST_F(CamposNumericos, DialogosDeMarkupEDeTaxa)
+{
+    AddUni_frmMarkup markup;
+    EXPECT_EQ(confere(&markup, QStringLiteral("markup")), 2);
+    frmCalculaTaxaJuros taxa;
+    EXPECT_EQ(confere(&taxa, QStringLiteral("taxa")), 1);
+}
+
+// The field of the report: letters typed into "Capital de Giro" never
+// reach it, so the amount the user meant is what is stored.
+TEST_F(CamposNumericos, CapitalDeGiroSoRecebeONumero)
+{
+    abre(QStringLiteral("UNIVERSAL"));
+    auto* t = dynamic_cast<AddUni_frmEstCap*>(mostra(QStringLiteral("ESTCAP")));
+    ASSERT_NE(t, nullptr);
+    QLineEdit* campo = t->TProCapGiro();
+    const QString antes = campo->text();
+    campo->selectAll();
+    QTest::keyClicks(campo, QStringLiteral("abc"));
+    EXPECT_EQ(campo->text(), antes) << "a refused letter does not even replace the selection";
+    campo->clear();
+    QTest::keyClicks(campo, QStringLiteral("R$ 15.000,50 reais"));
+    EXPECT_EQ(campo->text(), QStringLiteral("15.000,50"));
+    ASSERT_TRUE(t->EscreveDadosPlanilha());
+    EXPECT_DOUBLE_EQ(numeroED(218, 3), 15000.5);
+}
