@@ -39,6 +39,7 @@
 #include <QFile>
 #include <QLabel>
 #include <QLocale>
+#include <QTabBar>
 #include <QTreeWidget>
 
 using namespace pastamodelo;
@@ -121,8 +122,9 @@ protected:
     }
     static QString dinheiro(double v) { return FormataNumero(v, 2, true); }
 
-    // Where the program shows what was typed: "<summary position> <tabs>"
-    // of each screen, then of the projections (0 tabs).
+    // Where the program shows what was typed: "<summary position> <tabs>
+    // <middle of each tab in its bar>" of each screen, then of the
+    // projections (0 tabs).
     QStringList topicos() const;
     std::vector<std::pair<long, FormularioDetalhado*>> telas;
 
@@ -275,8 +277,12 @@ void PadariaTelas::digitaEstruturaCapital()
 QStringList PadariaTelas::topicos() const
 {
     QStringList r;
-    for (const auto& [posicao, tela] : telas)
-        r << QStringLiteral("%1 %2").arg(posicao).arg(tela->TabEd()->count());
+    for (const auto& [posicao, tela] : telas) {
+        QString linha = QStringLiteral("%1 %2").arg(posicao).arg(tela->TabEd()->count());
+        for (int i = 0; i < tela->TabEd()->count(); ++i)
+            linha += QStringLiteral(" %1").arg(tela->TabEd()->tabBar()->tabRect(i).center().x());
+        r << linha;
+    }
     TSumario* s = main->Sumario();
     for (const QString& titulo : {DRE, QStringLiteral("Projeção do Fluxo de Caixa")})
         for (long k = 1; k <= s->Count(); ++k)

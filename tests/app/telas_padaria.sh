@@ -35,18 +35,18 @@ sleep 7; enche_tela
 foto 00-inicio
 atual=1
 n=0
-while read -r posicao abas; do
+while read -r posicao abas meios; do
     n=\$((n + 1))
     while [ \$atual -lt \$posicao ]; do clica 340 31; atual=\$((atual + 1)); done
     sleep 2
     foto \$(printf '%02d-topico%02d-aba1' \$n \$posicao)
-    # The other tabs: the first tab clicked, then the arrow key.
-    if [ "\$abas" -gt 1 ]; then
-        clica 300 63
-        for a in \$(seq 2 \$abas); do
-            xdotool key Right; foto \$(printf '%02d-topico%02d-aba%d' \$n \$posicao \$a)
-        done
-    fi
+    # The other tabs, clicked in the middle (the tab bar starts at x = 273).
+    a=0
+    for x in \$meios; do
+        a=\$((a + 1))
+        [ \$a = 1 ] && continue
+        clica \$((273 + x)) 63; foto \$(printf '%02d-topico%02d-aba%d' \$n \$posicao \$a)
+    done
 done <<'LISTA'
 $TOPICOS
 LISTA
