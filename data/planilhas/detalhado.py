@@ -743,7 +743,7 @@ def resultados(pasta, est):
     pr.soma_linhas(21, "Lucro operacional", [("+", 13), ("-", 20)],
                    est.destaque, est.destaque_rot)
     pr.ref_linha(23, "Receitas não operacionais", REC, 29)
-    pr.ref_linha(24, "(-) Despesas financeiras (juros e correção monetária)",
+    pr.ref_linha(24, "(-) Despesas financeiras (juros e correção)",
                  FC, 49)
     pr.soma_linhas(25, "Resultado financeiro e não operacional",
                    [("+", 23), ("-", 24)])

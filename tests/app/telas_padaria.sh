@@ -11,6 +11,10 @@
 set -euo pipefail
 source "$(dirname "$0")/comum_xvfb.sh" "$@"
 TELA=${3:-1024x768}
+# Where "Próximo" and the screens' tab bar are: the toolbar grows with the
+# screen.
+if [ "${TELA%x*}" -ge 1600 ]; then PROXIMO="419 34"; ABAS_X=273; ABAS_Y=71
+else PROXIMO="340 31"; ABAS_X=273; ABAS_Y=63; fi
 mkdir -p "$SAIDA"
 rm -f "$SAIDA"/*.plnx "$SAIDA"/*.Bak "$SAIDA"/*.png "$SAIDA"/*.topicos
 PLANO="$SAIDA/Padaria.plnx"
@@ -37,15 +41,15 @@ atual=1
 n=0
 while read -r posicao abas meios; do
     n=\$((n + 1))
-    while [ \$atual -lt \$posicao ]; do clica 340 31; atual=\$((atual + 1)); done
+    while [ \$atual -lt \$posicao ]; do clica $PROXIMO; atual=\$((atual + 1)); done
     sleep 2
     foto \$(printf '%02d-topico%02d-aba1' \$n \$posicao)
-    # The other tabs, clicked in the middle (the tab bar starts at x = 273).
+    # The other tabs, clicked in the middle.
     a=0
     for x in \$meios; do
         a=\$((a + 1))
         [ \$a = 1 ] && continue
-        clica \$((273 + x)) 63; foto \$(printf '%02d-topico%02d-aba%d' \$n \$posicao \$a)
+        clica \$(($ABAS_X + x)) $ABAS_Y; foto \$(printf '%02d-topico%02d-aba%d' \$n \$posicao \$a)
     done
 done <<'LISTA'
 $TOPICOS

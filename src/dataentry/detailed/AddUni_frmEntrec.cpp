@@ -55,7 +55,7 @@ AddUni_frmEntrec::AddUni_frmEntrec(QWidget* parent)
         g.DefineTituloColuna(ColUnidade, QStringLiteral("Unidade"));
         g.DefineTituloColuna(ColFaturamento, QStringLiteral("Faturamento Inicial"));
         g.DefineTituloColuna(ColQuantidade, QStringLiteral("Quantidade Inicial"));
-        g.DefineLarguraColuna(ColNome, ColNome, 36);
+        g.DefineLarguraColuna(ColNome, ColNome, 42); // the bold heading whole
         g.DefineLarguraColuna(ColUnidade, ColUnidade, 10);
         g.DefineLarguraColuna(ColFaturamento, ColQuantidade, 18);
         g.DefineFormato(1, ColFaturamento, LinhaOutras, ColFaturamento, FormatoMoeda);
@@ -134,13 +134,9 @@ AddUni_frmEntrec::AddUni_frmEntrec(QWidget* parent)
     m_perVen->DefineRolagem(GradeED::Rolagem::Nenhuma);
     RegistraGrade(*m_perVen, 2);
     m_perVen->AjustaAoConteudo(true);
-    {
-        auto* linha = new QHBoxLayout;
-        linha->addWidget(m_perVen, 0, Qt::AlignTop);
-        auto* nota = textoCinza(QStringLiteral("A soma dos % \"à vista\", 30, 60 e 90 dias deve ser igual a 100."));
-        linha->addWidget(nota, 1, Qt::AlignTop);
-        prazos->addLayout(linha);
-    }
+    // The grid takes the page's width at 1024 x 768: its note goes below it.
+    prazos->addWidget(m_perVen, 0, Qt::AlignLeft);
+    prazos->addWidget(textoCinza(QStringLiteral("A soma dos % \"à vista\", 30, 60 e 90 dias deve ser igual a 100.")));
     prazos->addWidget(Texto(QStringLiteral("Considere como recebimento \"à vista\" quando o prazo for menos que 30 "
                                            "dias. Lance em \"90 dias\" prazos médios superiores a três meses.")));
     prazos->addStretch(1);
@@ -216,6 +212,14 @@ void AddUni_frmEntrec::ajustaProdutos(const ArmazemED& armazem)
     m_valores->DefineFormato(LinhaOutras, PrimeiroMes, LinhaOutras, UltimoAno, FormatoMoeda);
 }
 
+void AddUni_frmEntrec::ajustaAlturas()
+{
+    // The grids end with their last shown row, without an empty band.
+    m_cargos->AjustaAoConteudo(true);
+    m_valores->AjustaAoConteudo(false);
+    m_perVen->AjustaAoConteudo(true);
+}
+
 void AddUni_frmEntrec::CopiaPasso()
 {
     const Workbook& cargos = m_cargos->Pasta();
@@ -239,6 +243,7 @@ void AddUni_frmEntrec::CopiaPasso()
 void AddUni_frmEntrec::Le(const ArmazemED& armazem)
 {
     ajustaProdutos(armazem);
+    ajustaAlturas();
     const bool porFaturamento = PorFaturamento();
     for (int p = 1; p <= m_produtos; ++p) {
         const int faturamento = LinhaFaturamento - 1 + p;
@@ -283,6 +288,7 @@ void AddUni_frmEntrec::RefreshEntDad()
     protegido(Modulo(), "RefreshEntDad", [&] {
         ArmazemED armazem;
         ajustaProdutos(armazem);
+        ajustaAlturas();
         CopiaPasso();
     });
     FormularioDetalhado::RefreshEntDad();

@@ -77,6 +77,7 @@ private:
     // The shown initial column, the product names and units, the rows of
     // the products beyond the plan's count and the number formats.
     void ajustaProdutos(const ArmazemED& armazem);
+    void ajustaAlturas();
     int colunaInicial() const;
 
     GradeED* m_cargos;
