@@ -93,26 +93,6 @@ void GradeED::DefineColunasFixas(int colunas, int p)
     m_pasta->setFrozen(p, m_pasta->sheetData(p).frozenRows, colunas);
 }
 
-int GradeED::AlturaIdeal() const
-{
-    const QTableView* t = m_grade->table();
-    int altura = 2 * t->frameWidth();
-    if (!t->horizontalHeader()->isHidden())
-        altura += t->horizontalHeader()->sizeHint().height();
-    const QHeaderView* v = t->verticalHeader();
-    for (int r = 0; r < v->count(); ++r)
-        if (!v->isSectionHidden(r))
-            altura += v->sectionSize(r);
-    if (m_grade->sheetTabsVisible())
-        altura += m_grade->height() - t->height();
-    return altura;
-}
-
-void GradeED::AjustaAltura()
-{
-    setFixedHeight(AlturaIdeal());
-}
-
 void GradeED::resizeEvent(QResizeEvent* event)
 {
     QWidget::resizeEvent(event);
@@ -185,16 +165,18 @@ void GradeED::AjustaAoConteudo(bool largura)
     const int moldura = 2 * t->frameWidth();
     const QHeaderView* cab = t->horizontalHeader();
     const QHeaderView* linhas = t->verticalHeader();
-    const int altura = (cab->isHidden() ? 0 : cab->sizeHint().height()) + linhas->length() + moldura +
-                       t->horizontalScrollBar()->sizeHint().height();
-    setFixedHeight(altura);
     if (largura) {
-        const int fixa = (linhas->isHidden() ? 0 : linhas->sizeHint().width()) + cab->length() + moldura;
-        setFixedWidth(fixa);
+        setFixedWidth((linhas->isHidden() ? 0 : linhas->sizeHint().width()) + cab->length() + moldura);
         t->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-        setFixedHeight(altura - t->horizontalScrollBar()->sizeHint().height());
     }
     t->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    // Hidden rows take no room in the header's length.
+    int altura = (cab->isHidden() ? 0 : cab->sizeHint().height()) + linhas->length() + moldura;
+    if (t->horizontalScrollBarPolicy() != Qt::ScrollBarAlwaysOff)
+        altura += t->horizontalScrollBar()->sizeHint().height();
+    if (m_grade->sheetTabsVisible())
+        altura += m_grade->height() - t->height();
+    setFixedHeight(altura);
 }
 
 void GradeED::MostraAbas(bool mostrar)

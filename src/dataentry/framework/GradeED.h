@@ -56,15 +56,12 @@ public:
     void DefineColunasFixas(int colunas, int planilha = 1);
     // The column that takes whatever width the others leave (0: none).
     void DefineColunaElastica(int coluna) { m_elastica = coluna; ajustaLarguras(); }
-    // The height that shows the heading and every visible row of the
-    // current sheet, for grids that never scroll. The screen fixes the
-    // grid's height to it after its design and after hiding rows.
-    int AlturaIdeal() const;
-    void AjustaAltura();
-    // Fixes the grid's height to show every row of the current sheet (with
-    // room for the horizontal scroll bar) and, with `largura`, its width to
-    // show every column: for grids that never scroll that way. Call it once
-    // the design is complete.
+    // Fixes the grid's height to show the heading and every visible row of
+    // the current sheet (with room for the horizontal scroll bar when the
+    // grid may scroll sideways) and, with `largura`, its width to show every
+    // column, no longer scrolling sideways: for grids that never scroll up
+    // and down. Call it once the design is complete, and again after
+    // hiding or showing rows or changing the sheet shown.
     void AjustaAoConteudo(bool largura);
     // Grids of one sheet hide the sheet tabs (the default).
     void MostraAbas(bool mostrar);
