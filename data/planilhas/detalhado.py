@@ -743,7 +743,7 @@ def resultados(pasta, est):
     pr.soma_linhas(21, "Lucro operacional", [("+", 13), ("-", 20)],
                    est.destaque, est.destaque_rot)
     pr.ref_linha(23, "Receitas não operacionais", REC, 29)
-    pr.ref_linha(24, "(-) Despesas financeiras (juros e correção monetária)",
+    pr.ref_linha(24, "(-) Despesas financeiras (juros e correção)",
                  FC, 49)
     pr.soma_linhas(25, "Resultado financeiro e não operacional",
                    [("+", 23), ("-", 24)])
@@ -985,11 +985,16 @@ def entrada_dados(pasta, est):
     for r in range(218, 224):
         v(r, 3, 0, est.ent_num)
     v(225, 3, 0, est.ent_num)                          # loans in use
-    for k in range(1, 6):                              # loans not in use
+    # Loans not in use. No entry date: the screen and the loan schedules
+    # take the plan's start for it, whatever year the plan starts in.
+    for k in range(1, 6):
         r = 227 + k
-        for c, val in zip(range(1, 11), (f"Empréstimo {k}", 0, 46388, 24, 6,
+        for c, val in zip(range(1, 11), (f"Empréstimo {k}", 0, None, 24, 6,
                                          1, 0, 1, 0, 1)):
-            v(r, c, val, est.ent_data if c == 3 else est.ent_texto)
+            if val is None:
+                sh.estilo(r, c, est.ent_data)
+            else:
+                v(r, c, val, est.ent_texto)
     v(237, 1, "Produtos (linhas 239 a 248) e insumos (256 a 373)",
       est.ent_rot)
     for p in range(1, NPROD + 1):

@@ -67,11 +67,16 @@ public:
     virtual void Aguarde(const QString& titulo, const QString& texto) = 0;
     virtual void FechaAguarde() = 0;
     virtual void Ampulheta(bool ligada) = 0;
-    // The wait box of a long operation that the user may cancel (the print
-    // layout, the export): a progress bar of `passos` steps, advanced one
-    // step at a time. Closing the box only asks the operation to stop:
-    // CancelamentoPedido answers true from then until the next Espera.
-    virtual void Espera(const QString& texto, int /*passos*/) { Aguarde(QStringLiteral("Aguarde"), texto); }
+    // The wait box of a long operation: a progress bar of `passos` steps,
+    // advanced one step at a time. When the operation can stop half-way
+    // (`cancelavel`: the print layout, which checks between topics) the box
+    // offers "Cancelar"; the button and closing the box only ask it to stop:
+    // CancelamentoPedido answers true from then until the next Espera. An
+    // operation that never asks (the short file exports) shows no button.
+    virtual void Espera(const QString& texto, int /*passos*/, bool /*cancelavel*/)
+    {
+        Aguarde(QStringLiteral("Aguarde"), texto);
+    }
     virtual void AtualizaMensagem(const QString& texto) { Aguarde(QStringLiteral("Aguarde"), texto); }
     virtual void AvancaProgresso() {}
     virtual bool CancelamentoPedido() const { return false; }

@@ -1,6 +1,7 @@
 #include "panes/ModTrc.h"
 
 #include "foundation/ServicoMensagens.h"
+#include "panes/BotoesDialogo.h"
 #include "panes/Wizard.h"
 
 #include <QFont>
@@ -47,16 +48,10 @@ ModTrc::ModTrc(bv::db::Database& bdBravento, const QString& nomeAtual, const QSt
                    this);
     aviso->setWordWrap(true);
     raiz->addWidget(aviso);
-    auto* botoes = new QHBoxLayout;
-    botoes->addStretch(1);
-    bOk = new QPushButton(QStringLiteral("&OK"), this);
-    bOk->setObjectName(QStringLiteral("bOk"));
-    bOk->setDefault(true);
-    bcancela = new QPushButton(QStringLiteral("&Cancelar"), this);
-    bcancela->setObjectName(QStringLiteral("bcancela"));
-    botoes->addWidget(bOk);
-    botoes->addWidget(bcancela);
-    raiz->addLayout(botoes);
+    const BotoesOkCancelar botoes = CriaBotoesOkCancelar(this);
+    bOk = botoes.ok;
+    bcancela = botoes.cancela;
+    raiz->addLayout(botoes.linha);
     resize(520, sizeHint().height());
 
     for (QLineEdit* e : {tModAtu, TModNeW}) {

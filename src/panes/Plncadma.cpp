@@ -9,6 +9,7 @@
 #include "model/SenhaPlano.h"
 #include "model/TModelo.h"
 #include "panes/AnoMesControl.h"
+#include "panes/BotoesDialogo.h"
 
 #include <QButtonGroup>
 #include <QCheckBox>
@@ -213,18 +214,11 @@ void Plncadma::montaJanela()
     tabplano->addTab(montaInformacoes(), QStringLiteral("Informações Adicionais"));
     tabplano->addTab(montaAcesso(), QStringLiteral("Controle de Acesso"));
     raiz->addWidget(tabplano, 1);
-    auto* botoes = new QHBoxLayout;
-    botoes->addStretch(1);
-    bOk = new QPushButton(QStringLiteral("&OK"), this);
-    bOk->setObjectName(QStringLiteral("bOk"));
-    bOk->setDefault(true);
-    bOk->setAutoDefault(true);
-    bcancela = new QPushButton(QStringLiteral("&Cancelar"), this);
-    bcancela->setObjectName(QStringLiteral("bcancela"));
+    const BotoesOkCancelar botoes = CriaBotoesOkCancelar(this);
+    bOk = botoes.ok;
+    bcancela = botoes.cancela;
     bcancela->setAutoDefault(false);
-    botoes->addWidget(bOk);
-    botoes->addWidget(bcancela);
-    raiz->addLayout(botoes);
+    raiz->addLayout(botoes.linha);
     connect(bOk, &QPushButton::clicked, this, &Plncadma::Ok);
     connect(bcancela, &QPushButton::clicked, this, &Plncadma::Cancela);
 }

@@ -1,13 +1,13 @@
 #include "panes/Wizard.h"
 
 #include "foundation/MTrataErro.h"
+#include "panes/BotoesDialogo.h"
 #include "platform/richtext/RtfReader.h"
 
 #include <QCloseEvent>
 #include <QCoreApplication>
 #include <QDialogButtonBox>
 #include <QGroupBox>
-#include <QHBoxLayout>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QPushButton>
@@ -68,16 +68,10 @@ Wizard::Wizard(bv::db::Database& bdBravento, QWidget* parent) : QDialog(parent)
     m_tdesc->setMinimumHeight(160);
     raiz->addWidget(m_tdesc, 1);
 
-    auto* botoes = new QHBoxLayout;
-    botoes->addStretch(1);
-    m_bOk = new QPushButton(QStringLiteral("&OK"), this);
-    m_bOk->setObjectName(QStringLiteral("bOk"));
-    m_bOk->setDefault(true);
-    m_bcancela = new QPushButton(QStringLiteral("&Cancelar"), this);
-    m_bcancela->setObjectName(QStringLiteral("bcancela"));
-    botoes->addWidget(m_bOk);
-    botoes->addWidget(m_bcancela);
-    raiz->addLayout(botoes);
+    const BotoesOkCancelar botoes = CriaBotoesOkCancelar(this);
+    m_bOk = botoes.ok;
+    m_bcancela = botoes.cancela;
+    raiz->addLayout(botoes.linha);
     resize(560, 520);
 
     connect(m_bOk, &QPushButton::clicked, this, [this] {

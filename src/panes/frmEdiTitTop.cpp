@@ -1,8 +1,8 @@
 #include "panes/frmEdiTitTop.h"
 
 #include "foundation/ServicoMensagens.h"
+#include "panes/BotoesDialogo.h"
 
-#include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -28,16 +28,10 @@ frmEdiTitTop::frmEdiTitTop(QWidget* parent) : QDialog(parent)
     txtTitulo->setObjectName(QStringLiteral("txtTitulo"));
     txtTitulo->setMaxLength(TamanhoMaximo);
     raiz->addWidget(txtTitulo);
-    auto* botoes = new QHBoxLayout;
-    botoes->addStretch(1);
-    bOk = new QPushButton(QStringLiteral("&OK"), this);
-    bOk->setObjectName(QStringLiteral("bOk"));
-    bOk->setDefault(true);
-    bcancela = new QPushButton(QStringLiteral("&Cancelar"), this);
-    bcancela->setObjectName(QStringLiteral("bcancela"));
-    botoes->addWidget(bOk);
-    botoes->addWidget(bcancela);
-    raiz->addLayout(botoes);
+    const BotoesOkCancelar botoes = CriaBotoesOkCancelar(this);
+    bOk = botoes.ok;
+    bcancela = botoes.cancela;
+    raiz->addLayout(botoes.linha);
     resize(420, sizeHint().height());
     setFixedHeight(sizeHint().height());
 

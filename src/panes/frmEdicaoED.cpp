@@ -85,7 +85,8 @@ void frmEdicaoED::Redimensiona()
     // made smaller than its layout needs (texts, grids that never scroll), so
     // nothing overlaps: afterwards the screen is the pane's size or larger in
     // that direction.
-    m_tela->resize(QSize(largura, altura).expandedTo(m_tela->minimumSizeHint()));
+    m_necessario = m_tela->minimumSizeHint();
+    m_tela->resize(QSize(largura, altura).expandedTo(m_necessario));
     m_tela->move(0, 0);
     const int espessura = style()->pixelMetric(QStyle::PM_ScrollBarExtent, nullptr, m_vScroll);
     const QSize tela = m_tela->size();
@@ -127,6 +128,20 @@ void frmEdicaoED::Redimensiona()
         m_hScroll->setValue(0);
         m_canto->hide();
     }
+}
+
+bool frmEdicaoED::event(QEvent* event)
+{
+    // The hosted screen's layout asks again after every change; when its
+    // needs changed (rows shown or hidden, grids set one above the other)
+    // it is fitted again, staying where the user had scrolled it.
+    if (event->type() == QEvent::LayoutRequest && m_tela && m_tela->minimumSizeHint() != m_necessario) {
+        const int v = m_vScroll->value(), h = m_hScroll->value();
+        Redimensiona();
+        m_vScroll->setValue(v);
+        m_hScroll->setValue(h);
+    }
+    return QWidget::event(event);
 }
 
 void frmEdicaoED::resizeEvent(QResizeEvent* event)

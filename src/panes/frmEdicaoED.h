@@ -30,6 +30,7 @@ public:
     QWidget* pCanto() const { return m_canto; }
 
 protected:
+    bool event(QEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;
     void wheelEvent(QWheelEvent* event) override;
 
@@ -41,4 +42,5 @@ private:
     QScrollBar* m_hScroll;
     QWidget* m_canto;
     QString m_chave;
+    QSize m_necessario; // the screen's layout needs when last fitted
 };

@@ -13,6 +13,7 @@
 #include <QMouseEvent>
 #include <QPushButton>
 #include <QScrollBar>
+#include <QTimer>
 #include <QTextBlock>
 #include <QTextCursor>
 #include <QTextEdit>
@@ -71,6 +72,8 @@ frmMaisInfo::frmMaisInfo(QWidget* parent) : QWidget(parent)
 
     picTitulo->installEventFilter(this);
     lbltitulo->installEventFilter(this);
+    tTexto->installEventFilter(this);
+    tTexto->viewport()->installEventFilter(this);
     connect(bVoltarEdicao, &QPushButton::clicked, this, &frmMaisInfo::VoltarEdicao);
 }
 
@@ -122,16 +125,33 @@ void frmMaisInfo::LoadFromFile(const QString& P_NomeArquivo)
         }
         m_contexto = P_NomeArquivo;
         tTexto->moveCursor(QTextCursor::Start);
-        tTexto->verticalScrollBar()->setValue(0);
-        tTexto->horizontalScrollBar()->setValue(0);
+        m_aoInicio = true;
+        voltaAoInicio();
     } catch (const std::exception&) {
         TrataErro(0, QStringLiteral("frmMaisInfo"), QStringLiteral("LoadFromFile"), 0);
     }
     tTexto->show();
 }
 
+void frmMaisInfo::voltaAoInicio()
+{
+    tTexto->verticalScrollBar()->setValue(0);
+    tTexto->horizontalScrollBar()->setValue(0);
+    if (tTexto->isVisible() && tTexto->viewport()->height() > 0)
+        m_aoInicio = false;
+}
+
 bool frmMaisInfo::eventFilter(QObject* alvo, QEvent* e)
 {
+    // A text loaded while the pane was hidden is first shown at a size the
+    // layout has not settled yet, and the editor scrolls its cursor into
+    // that sliver: once shown and sized, the text goes back to its top.
+    if (m_aoInicio && ((alvo == tTexto && e->type() == QEvent::Show) ||
+                       (alvo == tTexto->viewport() && e->type() == QEvent::Resize)))
+        QTimer::singleShot(0, this, [this] {
+            if (m_aoInicio)
+                voltaAoInicio();
+        });
     // Ctrl+Alt+click on the title strip names the help context on display.
     if ((alvo == picTitulo || alvo == lbltitulo) && e->type() == QEvent::MouseButtonPress) {
         const auto* m = static_cast<QMouseEvent*>(e);

@@ -36,5 +36,8 @@ protected:
     bool eventFilter(QObject* alvo, QEvent* e) override;
 
 private:
+    void voltaAoInicio();
+
     QString m_contexto;
+    bool m_aoInicio = false; // loaded text not yet seen: it opens at its top
 };

@@ -21,13 +21,15 @@ namespace Impressao {
 
 namespace {
 
-// The wait box of an export, closed on every path out.
+// The wait box of an export, closed on every path out. An export builds
+// its file in memory and writes it at once in a few seconds at most, so it
+// offers no "Cancelar": stopping half-way would only leave a partial file.
 class EsperaExportacao {
 public:
     EsperaExportacao(IJanelasPlano* j, const QString& texto, int passos) : m_j(j)
     {
         if (m_j) {
-            m_j->Espera(texto, passos);
+            m_j->Espera(texto, passos, false);
             m_j->ProcessaEventos();
         }
     }

@@ -151,7 +151,7 @@ public:
         if (!m_j)
             return;
         m_j->PausaAutoSave(true);
-        m_j->Espera(funcao, passos);
+        m_j->Espera(funcao, passos, true);
         m_j->ProcessaEventos();
     }
     ~EsperaMontagem()

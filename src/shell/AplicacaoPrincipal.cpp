@@ -394,11 +394,11 @@ void AplicacaoPrincipal::FechaAguarde()
         Dialogo::Descarrega();
 }
 
-void AplicacaoPrincipal::Espera(const QString& texto, int passos)
+void AplicacaoPrincipal::Espera(const QString& texto, int passos, bool cancelavel)
 {
     // The box's bar runs to its count of summary lines plus 3.
     if (m_janela && m_janela->isVisible())
-        Dialogo::Carrega(m_janela)->Espera(texto, passos - 3);
+        Dialogo::Carrega(m_janela)->Espera(texto, passos - 3, cancelavel);
 }
 
 void AplicacaoPrincipal::AtualizaMensagem(const QString& texto)

@@ -101,7 +101,7 @@ public:
     void Aguarde(const QString& titulo, const QString& texto) override;
     void FechaAguarde() override;
     void Ampulheta(bool ligada) override;
-    void Espera(const QString& texto, int passos) override;
+    void Espera(const QString& texto, int passos, bool cancelavel) override;
     void AtualizaMensagem(const QString& texto) override;
     void AvancaProgresso() override;
     bool CancelamentoPedido() const override;

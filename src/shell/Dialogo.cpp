@@ -161,6 +161,7 @@ void Dialogo::Tick()
 
 void Dialogo::Aguarde(const QString& titulo, const QString& mensagem)
 {
+    m_cancelavel = true;
     m_cancela->hide();
     m_pbar->hide();
     m_animacao->show();
@@ -170,18 +171,19 @@ void Dialogo::Aguarde(const QString& titulo, const QString& mensagem)
     QApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
 }
 
-void Dialogo::Espera(const QString& texto, int itensSumario)
+void Dialogo::Espera(const QString& texto, int itensSumario, bool cancelavel)
 {
-    // A new operation that may be cancelled: the bar and the button show.
+    // A new operation: the bar shows, and the button when it can stop.
     m_cancelamentoPedido = false;
     ContinuarProcesso = true;
     Aguarde(QStringLiteral("Por favor, aguarde"), texto);
+    m_cancelavel = cancelavel;
     m_animacao->hide();
     m_pbar->setMinimum(0);
     m_pbar->setMaximum(itensSumario + 3);
     m_pbar->setValue(m_pbar->minimum());
     m_pbar->show();
-    m_cancela->show();
+    m_cancela->setVisible(cancelavel);
 }
 
 void Dialogo::AvancaProgresso()
@@ -211,6 +213,9 @@ void Dialogo::closeEvent(QCloseEvent* e)
 
 void Dialogo::reject()
 {
+    // "Cancelando..." would promise a stop the operation never makes.
+    if (!m_cancelavel)
+        return;
     ContinuarProcesso = false;
     m_cancelamentoPedido = true;
     m_aviso->setText(QStringLiteral("Cancelando..."));

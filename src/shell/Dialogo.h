@@ -27,7 +27,9 @@ public:
 
     void Aguarde(const QString& titulo, const QString& mensagem);
     // Titled "Por favor, aguarde"; progress from 0 to itensSumario + 3.
-    void Espera(const QString& texto, int itensSumario);
+    // Only an operation that stops when asked (`cancelavel`) gets the
+    // "Cancelar" button; for the others closing the box asks nothing.
+    void Espera(const QString& texto, int itensSumario, bool cancelavel);
     void AtualizaMensagem(const QString& texto);
     // One step of the progress bar.
     void AvancaProgresso();
@@ -66,6 +68,7 @@ private:
     QTimer* m_timer;
     int m_cabeca = 0;
     bool m_cancelamentoPedido = false;
+    bool m_cancelavel = true;
 
     friend class PainelAnimacao;
 };

@@ -17,7 +17,7 @@ void JanelaReal::SetUp()
     p.modelo = m_modelo;
     p.nome = QStringLiteral("Padaria Pão Quente");
     p.dataInicioPlano = QDate(2031, 3, 1);
-    p.qtdProdutos = 2;
+    p.qtdProdutos = m_produtos;
     p.periodo = 4;
     bv::db::Database bd = CriaArquivoPlano(p, PastaBin() + QStringLiteral("/PlanoX.mdb"));
     ASSERT_TRUE(bd.isOpen());

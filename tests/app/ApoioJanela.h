@@ -15,9 +15,10 @@
 
 class JanelaReal : public ::testing::Test {
 protected:
-    // `arquivo` names the plan file made in SetUp, of template `modelo`.
-    explicit JanelaReal(QString arquivo, QString modelo = QStringLiteral("UNIVERSAL"))
-        : m_arquivo(std::move(arquivo)), m_modelo(std::move(modelo))
+    // `arquivo` names the plan file made in SetUp, of template `modelo`
+    // with `produtos` products.
+    explicit JanelaReal(QString arquivo, QString modelo = QStringLiteral("UNIVERSAL"), int produtos = 2)
+        : m_arquivo(std::move(arquivo)), m_modelo(std::move(modelo)), m_produtos(produtos)
     {
     }
     void SetUp() override;
@@ -33,4 +34,5 @@ protected:
 private:
     QString m_arquivo;
     QString m_modelo;
+    int m_produtos;
 };

@@ -236,9 +236,27 @@ TEST_F(EstruturaCapital, DataQueNaoEDataLeComoInicioDoPlano)
     EXPECT_EQ(t->emprestimo(1).Calendario->date(), QDate(2024, 3, 1));
 }
 
-// A loan asked for on a new plan starts on the plan's start date, not on
-// the date the template happens to store.
-TEST_F(EstruturaCapital, NovoEmprestimoComecaNoInicioDoPlano)
+// A new plan starting years after the template was made: the loans not yet
+// used carry no date of their own, so a first loan starts with the plan
+// and passes the date window.
+TEST_F(EstruturaCapital, PrimeiroEmprestimoDeUmPlanoNovoComecaComOPlano)
+{
+    abre(QStringLiteral("UNIVERSAL"), 2, 4); // starts on 01/03/2031
+    auto* t = mostraTela<AddUni_frmEstCap>(QStringLiteral("ESTCAP"));
+    ASSERT_NE(t, nullptr);
+    escolhe(*t->cmbNumEmprestimos(), 1);
+    preenche(*t, 1, QStringLiteral("100.000,00"));
+    EXPECT_EQ(t->emprestimo(1).Calendario->date(), QDate(2031, 3, 1));
+    bool ok = false;
+    EXPECT_TRUE(verifica(*t, &ok).isEmpty());
+    EXPECT_TRUE(ok);
+    ASSERT_TRUE(t->EscreveDadosPlanilha());
+    EXPECT_EQ(numeroED(228, 3), serial(2031, 3, 1));
+}
+
+// A plan made from an older template stores a date of its own for the
+// loans not in use: a loan asked for still starts on the plan's start.
+TEST_F(EstruturaCapital, EmprestimoNaoUsadoDeUmPlanoAntigoComecaComOPlano)
 {
     abre(QStringLiteral("UNIVERSAL"), 2, 4);
     main->Plano()->setDataInicioPlano(QStringLiteral("01/03/2031"));

@@ -83,3 +83,15 @@ TEST_F(Impostos, VerificacaoNomeiaAParteEOAno)
                            QStringLiteral("Impostos sobre vendas: O valor da coluna [Ano I] na 1ª linha deve estar "
                                           "entre Zero e 100. Verifique.")}));
 }
+
+// The grid ends with the plan's last product: no empty band below it.
+TEST_F(Impostos, GradeAcompanhaAQuantidadeDeProdutos)
+{
+    auto* t = abreImpostos(3, 4);
+    ASSERT_NE(t, nullptr);
+    const int linha = t->F1Valores()->Grade().table()->rowHeight(0);
+    const int antes = t->F1Valores()->height();
+    main->Plano()->setQTDProdutos(10);
+    t->RefreshEntDad();
+    EXPECT_EQ(t->F1Valores()->height() - antes, 7 * linha);
+}

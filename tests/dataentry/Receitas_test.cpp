@@ -229,3 +229,18 @@ TEST_F(Receitas, ValoresNaoNumericosNomeiamAParteDaTela)
                                  "numérico. Verifique.")}));
     EXPECT_FALSE(ok);
 }
+
+// The grids end with the plan's last product: no empty band below the rows
+// of the products beyond the count, and room again when the count grows.
+TEST_F(Receitas, GradesAcompanhamAQuantidadeDeProdutos)
+{
+    auto* t = abreReceitas(false, 4, 3);
+    ASSERT_NE(t, nullptr);
+    const int linha = t->F1Cargos()->Grade().table()->rowHeight(0);
+    const int produtos3 = t->F1Cargos()->height();
+    const int prazos3 = t->F1PerVen()->height();
+    main->Plano()->setQTDProdutos(10);
+    t->RefreshEntDad();
+    EXPECT_EQ(t->F1Cargos()->height() - produtos3, 7 * linha);
+    EXPECT_EQ(t->F1PerVen()->height() - prazos3, 7 * linha);
+}

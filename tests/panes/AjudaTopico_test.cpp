@@ -8,17 +8,21 @@
 #include "panes/frmExibeTexto.h"
 #include "panes/frmMaisInfo.h"
 
+#include <QApplication>
 #include <QDir>
 #include <QFile>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QScrollBar>
 #include <QSettings>
+#include <QStackedWidget>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTextBlock>
 #include <QTextEdit>
 #include <QTreeWidget>
+#include <QVBoxLayout>
 #include <gtest/gtest.h>
 #include <memory>
 
@@ -118,6 +122,38 @@ TEST_F(PainelAprendizado, ArquivoQueFaltaMostraOCaminhoEmVermelhoSemConvite)
     EXPECT_EQ(f.foreground().color(), QColor(0x80, 0, 0));
     // The help context is kept also when its file is missing.
     EXPECT_EQ(p.Contexto(), QStringLiteral("T9999"));
+}
+
+// The topic's text loads while the pane is still hidden (the mode is being
+// turned on); shown, it opens at its first heading, not a few pixels below.
+TEST_F(PainelAprendizado, AbreNoTopoQuandoExibidoDepoisDeCarregar)
+{
+    QFile f(programa.filePath(QStringLiteral("Bin/inf/T0020.info")));
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    QByteArray rtf("{\\rtf1\\ansi{\\fonttbl{\\f0 Arial;}}\\pard\\sb240\\sa120\\b\\fs36 Apresentar o empreendimento\\b0\\fs20\\par");
+    for (int i = 0; i < 60; ++i)
+        rtf += "\\pard Uma linha da orienta\\u231?\\u227?o detalhada.\\par";
+    f.write(rtf + "}");
+    f.close();
+    // The main window's centre shows one pane at a time; the learning pane
+    // joins it only when the mode is turned on.
+    QWidget janela;
+    auto* centro = new QStackedWidget(&janela);
+    centro->addWidget(new QWidget);
+    (new QVBoxLayout(&janela))->addWidget(centro);
+    janela.resize(600, 400);
+    janela.show();
+    QApplication::processEvents();
+    auto* p = new frmMaisInfo(&janela);
+    p->hide();
+    p->LoadFromFile(QStringLiteral("T0020"));
+    centro->addWidget(p);
+    p->show();
+    centro->setCurrentWidget(p);
+    QApplication::processEvents();
+    ASSERT_GT(p->tTexto->verticalScrollBar()->maximum(), 0);
+    EXPECT_EQ(p->tTexto->verticalScrollBar()->value(), 0);
+    EXPECT_EQ(p->tTexto->cursorForPosition(QPoint(2, 2)).block().text(), QStringLiteral("Apresentar o empreendimento"));
 }
 
 TEST_F(PainelAprendizado, BotaoRetornarPedeOFimDoModo)

@@ -2,6 +2,7 @@
 // minimum size is larger gets the scroll bars it needs.
 #include "panes/frmEdicaoED.h"
 
+#include <QApplication>
 #include <QLabel>
 #include <QScrollBar>
 #include <QStyle>
@@ -105,6 +106,24 @@ TEST(HospedeiroEDLeiaute, TelaNuncaMenorQueSeuLeiaute)
     EXPECT_EQ(alta->geometry().height(), 500);
     EXPECT_TRUE(host.VScroll()->isVisible());
     EXPECT_FALSE(host.HScroll()->isVisible());
+
+    // A layout that grows after the screen is hosted (rows shown, grids set
+    // one above the other) is fitted again, and the pane stays where the
+    // user had scrolled it.
+    host.VScroll()->setValue(60);
+    alta->setFixedHeight(900);
+    QApplication::processEvents();
+    EXPECT_GE(tela->height(), 900);
+    EXPECT_EQ(alta->geometry().height(), 900);
+    EXPECT_GE(host.VScroll()->maximum(), 900 - 300);
+    EXPECT_EQ(host.VScroll()->value(), 60);
+    EXPECT_EQ(tela->y(), -60);
+
+    // Changes that leave its needs alone do not move it.
+    host.VScroll()->setValue(80);
+    alta->setToolTip(QStringLiteral("dica"));
+    QApplication::processEvents();
+    EXPECT_EQ(tela->y(), -80);
 }
 
 // The screens belong to their family: the host never destroys one, and one

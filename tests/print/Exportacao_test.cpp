@@ -46,13 +46,14 @@ bool calcInstalado()
 }
 
 // The wait box of an export as the user sees it: each box's count of
-// steps and how far its bar went.
+// steps and how far its bar went, and whether it offered "Cancelar".
 class JanelasProgresso : public JanelasTeste {
 public:
-    void Espera(const QString& texto, int passos) override
+    void Espera(const QString& texto, int passos, bool cancelavel) override
     {
         JanelasTeste::Aguarde(QString(), texto);
         caixas.push_back({passos, 0});
+        canceladoras += cancelavel ? 1 : 0;
     }
     void AvancaProgresso() override
     {
@@ -60,6 +61,7 @@ public:
             ++caixas.back().second;
     }
     std::vector<std::pair<int, int>> caixas;
+    int canceladoras = 0;
 };
 
 // Files larger than `bytes` cannot be written while it lives (a full disk,
@@ -369,6 +371,8 @@ TEST_F(ExportacaoTeste, BarraDeProgressoVaiAteOFimSemPassar)
     const std::vector<std::pair<int, int>> esperado{{int(topicos.size()), int(topicos.size())}, {3, 3}};
     EXPECT_EQ(j.caixas, esperado);
     EXPECT_TRUE(j.aguarde.isEmpty());
+    // The exports never ask whether to stop, so their boxes offer no button.
+    EXPECT_EQ(j.canceladoras, 0);
 }
 
 TEST_F(ExportacaoTeste, GravacaoQueFalhaGuardaOArquivoAnterior)

@@ -24,7 +24,7 @@ QString titulos(const std::vector<const TTopicoImpressao*>& topicos, int quantos
 // Cancels the wait box after a number of steps.
 class JanelasCancela : public JanelasTeste {
 public:
-    void Espera(const QString&, int) override { passos = 0; }
+    void Espera(const QString&, int, bool) override { passos = 0; }
     void AvancaProgresso() override { ++passos; }
     bool CancelamentoPedido() const override { return cancelaApos > 0 && passos >= cancelaApos; }
     int passos = 0;

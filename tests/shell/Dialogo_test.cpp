@@ -36,7 +36,7 @@ TEST(Dialogo, EsperaDefineAFaixaDeProgressoEEscondeBarraEBotao)
 {
     QWidget principal;
     EsperaAtiva espera(&principal);
-    espera->Espera(QStringLiteral("Montando a impressão..."), 40);
+    espera->Espera(QStringLiteral("Montando a impressão..."), 40, true);
     EXPECT_EQ(espera->pbar()->minimum(), 0);
     EXPECT_EQ(espera->pbar()->maximum(), 43);
     EXPECT_EQ(espera->pbar()->value(), 0);
@@ -46,6 +46,29 @@ TEST(Dialogo, EsperaDefineAFaixaDeProgressoEEscondeBarraEBotao)
     EXPECT_EQ(espera->windowTitle(), QStringLiteral("Aguarde"));
     EXPECT_FALSE(espera->pbar()->isVisible());
     EXPECT_FALSE(espera->bcancela()->isVisible());
+    EXPECT_TRUE(espera->isVisible());
+}
+
+TEST(Dialogo, SoAOperacaoQueParaOfereceCancelar)
+{
+    QWidget principal;
+    principal.show();
+    EsperaAtiva espera(&principal);
+    espera->Espera(QStringLiteral("Montando a impressão..."), 5, true);
+    EXPECT_TRUE(espera->bcancela()->isVisible());
+    espera->bcancela()->click();
+    EXPECT_TRUE(espera->CancelamentoPedido());
+    EXPECT_EQ(espera->lblAviso()->text(), QStringLiteral("Cancelando..."));
+
+    // A short export never stops half-way: no button, and closing the box
+    // (Esc, its close button) neither asks nor says "Cancelando...".
+    espera->Espera(QStringLiteral("Exportando Textos do Plano de Negócios"), 5, false);
+    EXPECT_TRUE(espera->pbar()->isVisible());
+    EXPECT_FALSE(espera->bcancela()->isVisible());
+    espera->close();
+    QTest::keyClick(&*espera.operator->(), Qt::Key_Escape);
+    EXPECT_FALSE(espera->CancelamentoPedido());
+    EXPECT_EQ(espera->lblAviso()->text(), QStringLiteral("Exportando Textos do Plano de Negócios"));
     EXPECT_TRUE(espera->isVisible());
 }
 

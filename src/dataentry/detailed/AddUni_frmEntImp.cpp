@@ -101,17 +101,21 @@ void AddUni_frmEntImp::ValoresAlterados()
 void AddUni_frmEntImp::ajustaProdutos(const ArmazemED& armazem)
 {
     m_produtos = QuantidadeProdutos();
-    Workbook& wb = m_valores->Pasta();
-    bv::sheet::BatchUpdate lote(wb);
-    for (int p = 1; p <= m_produtos; ++p)
-        LeTexto(armazem, 238 + p, 1, *m_valores, PrimeiroProduto - 1 + p, 1);
-    wb.SetRowHidden(PrimeiroProduto, Linhas, false);
-    if (m_produtos < 10) {
-        // Values cleared, formats and locks kept for when the count grows.
-        const int primeira = PrimeiroProduto + m_produtos;
-        wb.clearRange(1, primeira, PrimeiroAnoImp, Linhas, UltimoAnoImp, bv::sheet::ClearValues);
-        wb.SetRowHidden(primeira, Linhas, true);
+    {
+        Workbook& wb = m_valores->Pasta();
+        bv::sheet::BatchUpdate lote(wb);
+        for (int p = 1; p <= m_produtos; ++p)
+            LeTexto(armazem, 238 + p, 1, *m_valores, PrimeiroProduto - 1 + p, 1);
+        wb.SetRowHidden(PrimeiroProduto, Linhas, false);
+        if (m_produtos < 10) {
+            // Values cleared, formats and locks kept for when the count grows.
+            const int primeira = PrimeiroProduto + m_produtos;
+            wb.clearRange(1, primeira, PrimeiroAnoImp, Linhas, UltimoAnoImp, bv::sheet::ClearValues);
+            wb.SetRowHidden(primeira, Linhas, true);
+        }
     }
+    // The grid ends with the plan's last product, without an empty band.
+    m_valores->AjustaAoConteudo(true);
 }
 
 void AddUni_frmEntImp::RefreshEntDad()
@@ -119,7 +123,6 @@ void AddUni_frmEntImp::RefreshEntDad()
     protegido(Modulo(), "RefreshEntDad", [&] {
         ArmazemED armazem;
         ajustaProdutos(armazem);
-        m_valores->AjustaAoConteudo(true); // the rows in use, no empty area below
         ValoresAlterados();
     });
 }
@@ -127,7 +130,6 @@ void AddUni_frmEntImp::RefreshEntDad()
 void AddUni_frmEntImp::Le(const ArmazemED& armazem)
 {
     ajustaProdutos(armazem);
-    m_valores->AjustaAoConteudo(true); // the rows in use, no empty area below
     for (int g = 1; g <= Linhas; ++g)
         if (linhaDeTaxa(g))
             for (int c = PrimeiroAnoImp; c <= UltimoAnoImp; ++c)

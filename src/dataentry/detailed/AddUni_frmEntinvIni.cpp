@@ -55,12 +55,12 @@ void AddUni_frmEntinvIni::montaLista(Lista& l, const QString& aba, const QString
         for (int c = 1; c <= ColTotal; ++c)
             g.DefineTituloColuna(c, titulos[c - 1]);
         g.DefineLarguraColuna(ColData, ColData, 11);
-        g.DefineLarguraColuna(ColDescricao, ColDescricao, 34);
+        g.DefineLarguraColuna(ColDescricao, ColDescricao, 25);
         g.DefineLarguraColuna(ColQtde, ColQtde, 7);
         g.DefineLarguraColuna(ColValor, ColValor, 15);
-        // Wide enough for their headings.
+        // The rate columns as wide as their headings.
         g.DefineLarguraColuna(ColDepreciacao, ColDepreciacao, 16);
-        g.DefineLarguraColuna(ColCredito, ColCredito, 20);
+        g.DefineLarguraColuna(ColCredito, ColCredito, 19);
         g.DefineLarguraColuna(ColTotal, ColTotal, 16);
         g.DefineFormato(1, ColData, l.itens, ColData, FormatoData);
         g.DefineFormato(1, ColQtde, l.itens, ColQtde, QStringLiteral("#,##0_);(#,##0);\"-\"_)"));
@@ -87,7 +87,7 @@ void AddUni_frmEntinvIni::montaLista(Lista& l, const QString& aba, const QString
     });
     connect(&g, &GradeED::recalculada, this, [this] { atualizaTotais(); });
     // On a wide screen the descriptions take the room left.
-    g.DefineColunaElastica(ColDescricao, 34);
+    g.DefineColunaElastica(ColDescricao, 25);
     pagina->addWidget(&g, 1);
 
     auto* grupo = new QGroupBox(QStringLiteral("Total:"));

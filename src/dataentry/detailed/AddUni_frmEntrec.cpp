@@ -56,7 +56,7 @@ AddUni_frmEntrec::AddUni_frmEntrec(QWidget* parent)
         g.DefineTituloColuna(ColUnidade, QStringLiteral("Unidade"));
         g.DefineTituloColuna(ColFaturamento, QStringLiteral("Faturamento Inicial"));
         g.DefineTituloColuna(ColQuantidade, QStringLiteral("Quantidade Inicial"));
-        g.DefineLarguraColuna(ColNome, ColNome, 40);
+        g.DefineLarguraColuna(ColNome, ColNome, 42); // the bold heading whole
         g.DefineLarguraColuna(ColUnidade, ColUnidade, 10);
         g.DefineLarguraColuna(ColFaturamento, ColQuantidade, 18);
         g.DefineFormato(1, ColFaturamento, LinhaOutras, ColFaturamento, FormatoMoeda);
@@ -94,7 +94,6 @@ AddUni_frmEntrec::AddUni_frmEntrec(QWidget* parent)
     m_valores->Pasta().SetSheetName(1, QStringLiteral("Faturamento"));
     MontaGradeMensal(*m_valores, LinhaOutras, QStringLiteral("Receita Operacional"), QStringLiteral("Ano"), false);
     // Turnover runs to six figures a month and seven a year.
-    m_valores->DefineLarguraColuna(ColunaNome, ColunaNome, 30);
     m_valores->DefineLarguraColuna(PrimeiroMes, UltimoMes, 15);
     m_valores->DefineLarguraColuna(ColunaAnoI, UltimoAno, 17);
     m_valores->DefineRolagem(GradeED::Rolagem::SoHorizontal);
@@ -124,9 +123,7 @@ AddUni_frmEntrec::AddUni_frmEntrec(QWidget* parent)
         g.DefineTituloColuna(Col90, QStringLiteral("% 90 dias"));
         g.DefineTituloColuna(ColTotal, QStringLiteral("Total"));
         g.DefineLarguraColuna(ColNome, ColNome, 36);
-        g.DefineLarguraColuna(ColAVista, ColTotal, 10);
-        // The names give way on a small screen, to keep the note beside.
-        g.DefineColunaElastica(ColNome, 20, 36);
+        g.DefineLarguraColuna(ColAVista, ColTotal, 11);
         g.DefineFormato(1, ColAVista, Produtos, ColTotal, FormatoPercentual);
         for (int r = 1; r <= Produtos; ++r) {
             wb.SetNumberSRC(1, r, ColAVista, 100);
@@ -141,14 +138,9 @@ AddUni_frmEntrec::AddUni_frmEntrec(QWidget* parent)
     m_perVen->DefineRolagem(GradeED::Rolagem::Nenhuma);
     RegistraGrade(*m_perVen, 2);
     m_perVen->AjustaAoConteudo(true);
-    {
-        auto* linha = new QHBoxLayout;
-        linha->addWidget(m_perVen, 0, Qt::AlignTop);
-        auto* nota = textoCinza(QStringLiteral("A soma dos % \"à vista\", 30, 60 e 90 dias deve ser igual a 100."));
-        nota->setMinimumWidth(120);
-        linha->addWidget(nota, 1, Qt::AlignTop);
-        prazos->addLayout(linha);
-    }
+    // The grid takes the page's width at 1024 x 768: its note goes below it.
+    prazos->addWidget(m_perVen, 0, Qt::AlignLeft);
+    prazos->addWidget(textoCinza(QStringLiteral("A soma dos % \"à vista\", 30, 60 e 90 dias deve ser igual a 100.")));
     prazos->addWidget(Texto(QStringLiteral("Considere como recebimento \"à vista\" quando o prazo for menos que 30 "
                                            "dias. Lance em \"90 dias\" prazos médios superiores a três meses.")));
     prazos->addStretch(1);
@@ -224,13 +216,14 @@ void AddUni_frmEntrec::ajustaProdutos(const ArmazemED& armazem)
     m_valores->DefineFormato(LinhaOutras, PrimeiroMes, LinhaOutras, UltimoAno, FormatoMoeda);
 }
 
-void AddUni_frmEntrec::ajustaGrades()
+void AddUni_frmEntrec::ajustaAlturas()
 {
-    // Just the rows and the column in use: no empty grid area below or
-    // beside them.
+    // The grids end with their last shown row, without an empty band.
     m_cargos->AjustaAoConteudo(true);
     m_valores->AjustaAoConteudo(false);
     m_perVen->AjustaAoConteudo(true);
+    // With the column and the rows not in use gone, the screen fits a
+    // smaller window.
     AtualizaTamanhoMinimo();
 }
 
@@ -257,7 +250,7 @@ void AddUni_frmEntrec::CopiaPasso()
 void AddUni_frmEntrec::Le(const ArmazemED& armazem)
 {
     ajustaProdutos(armazem);
-    ajustaGrades();
+    ajustaAlturas();
     const bool porFaturamento = PorFaturamento();
     for (int p = 1; p <= m_produtos; ++p) {
         const int faturamento = LinhaFaturamento - 1 + p;
@@ -302,7 +295,7 @@ void AddUni_frmEntrec::RefreshEntDad()
     protegido(Modulo(), "RefreshEntDad", [&] {
         ArmazemED armazem;
         ajustaProdutos(armazem);
-        ajustaGrades();
+        ajustaAlturas();
         CopiaPasso();
     });
     FormularioDetalhado::RefreshEntDad();

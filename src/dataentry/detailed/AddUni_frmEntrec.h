@@ -76,8 +76,8 @@ private:
                     const std::function<bool(TInconsistencia&)>& verificacao);
     // The shown initial column, the product names and units, the rows of
     // the products beyond the plan's count and the number formats.
-    void ajustaGrades();
     void ajustaProdutos(const ArmazemED& armazem);
+    void ajustaAlturas();
     int colunaInicial() const;
 
     GradeED* m_cargos;

@@ -133,9 +133,13 @@ void FormularioDetalhado::MontaGradeMensal(GradeED& grade, int linhas, const QSt
     const char* romanos[] = {"II", "III", "IV", "V"};
     for (int c = PrimeiroAno; c <= UltimoAno; ++c)
         grade.DefineTituloColuna(c, prefixoAnos + QLatin1Char(' ') + QLatin1String(romanos[c - PrimeiroAno]));
-    grade.DefineLarguraColuna(ColunaNome, ColunaNome, 26);
+    // Wide enough for the preset names ("Aluguéis, Condomínios e IPTU"),
+    // a month's "R$ 99.999,99" and a year's "R$ 999.999,99" with the gap
+    // after the currency sign.
+    grade.DefineLarguraColuna(ColunaNome, ColunaNome, 30);
     grade.DefineColunasFixas(ColunaNome);
-    grade.DefineLarguraColuna(PrimeiroMes, UltimoAno, 13);
+    grade.DefineLarguraColuna(PrimeiroMes, UltimoMes, 14);
+    grade.DefineLarguraColuna(ColunaAnoI, UltimoAno, 15);
     grade.DefineFormato(1, PrimeiroMes, total, UltimoAno, FormatoMoeda);
     for (int r = 1; r <= linhas; ++r)
         wb.SetFormulaSRC(1, r, ColunaAnoI, soma(r));

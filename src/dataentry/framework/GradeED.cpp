@@ -93,6 +93,12 @@ void GradeED::DefineColunasFixas(int colunas, int p)
     m_pasta->setFrozen(p, m_pasta->sheetData(p).frozenRows, colunas);
 }
 
+void GradeED::resizeEvent(QResizeEvent* event)
+{
+    QWidget::resizeEvent(event);
+    ajustaLarguras();
+}
+
 namespace {
 
 // A heading row given a height of its own is taller than its hint.
@@ -103,26 +109,6 @@ int alturaTitulos(const QHeaderView& cab)
 
 } // namespace
 
-int GradeED::AlturaIdeal() const
-{
-    const QTableView* t = m_grade->table();
-    int altura = 2 * t->frameWidth();
-    if (!t->horizontalHeader()->isHidden())
-        altura += alturaTitulos(*t->horizontalHeader());
-    const QHeaderView* v = t->verticalHeader();
-    for (int r = 0; r < v->count(); ++r)
-        if (!v->isSectionHidden(r))
-            altura += v->sectionSize(r);
-    if (m_grade->sheetTabsVisible())
-        altura += m_grade->height() - t->height();
-    return altura;
-}
-
-void GradeED::AjustaAltura()
-{
-    setFixedHeight(AlturaIdeal());
-}
-
 QSize GradeED::sizeHint() const
 {
     QSize s = QWidget::sizeHint();
@@ -131,12 +117,6 @@ QSize GradeED::sizeHint() const
     if (maximumHeight() < QWIDGETSIZE_MAX)
         s.setHeight(maximumHeight());
     return s;
-}
-
-void GradeED::resizeEvent(QResizeEvent* event)
-{
-    QWidget::resizeEvent(event);
-    ajustaLarguras();
 }
 
 void GradeED::ajustaLarguras()
@@ -220,15 +200,12 @@ void GradeED::AjustaAoConteudo(bool largura)
     const int moldura = 2 * t->frameWidth();
     const QHeaderView* cab = t->horizontalHeader();
     const QHeaderView* linhas = t->verticalHeader();
-    const int altura = (cab->isHidden() ? 0 : alturaTitulos(*cab)) + linhas->length() + moldura +
-                       t->horizontalScrollBar()->sizeHint().height();
-    setFixedHeight(altura);
     if (largura) {
+        // Measured with the giving column at its widest.
         const bool cede = m_elastica > 0 && m_elasticaMaxima > m_elasticaMinima;
-        const int s = m_pasta->Sheet();
         int folga = 0;
         if (cede) {
-            m_pasta->setColWidth(s, m_elastica, m_elastica, m_elasticaMaxima);
+            m_pasta->setColWidth(m_pasta->Sheet(), m_elastica, m_elastica, m_elasticaMaxima);
             m_grade->setHeadingsVisible(m_grade->headingsVisible());
             folga = bv::sheet::units::columnPixels(m_elasticaMaxima) -
                     bv::sheet::units::columnPixels(m_elasticaMinima);
@@ -238,9 +215,15 @@ void GradeED::AjustaAoConteudo(bool largura)
         if (cede)
             setMinimumWidth(fixa - folga);
         t->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-        setFixedHeight(altura - t->horizontalScrollBar()->sizeHint().height());
     }
     t->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    // Hidden rows take no room in the header's length.
+    int altura = (cab->isHidden() ? 0 : alturaTitulos(*cab)) + linhas->length() + moldura;
+    if (t->horizontalScrollBarPolicy() != Qt::ScrollBarAlwaysOff)
+        altura += t->horizontalScrollBar()->sizeHint().height();
+    if (m_grade->sheetTabsVisible())
+        altura += m_grade->height() - t->height();
+    setFixedHeight(altura);
 }
 
 void GradeED::TitulosEmDuasLinhas()

@@ -60,15 +60,12 @@ public:
     // column is measured with the column at its widest and may then narrow,
     // on a small screen, until the column reaches its minimum.
     void DefineColunaElastica(int coluna, double minimo = 4, double maximo = 0);
-    // The height that shows the heading and every visible row of the
-    // current sheet, for grids that never scroll. The screen fixes the
-    // grid's height to it after its design and after hiding rows.
-    int AlturaIdeal() const;
-    void AjustaAltura();
-    // Fixes the grid's height to show every row of the current sheet (with
-    // room for the horizontal scroll bar) and, with `largura`, its width to
-    // show every column: for grids that never scroll that way. Call it once
-    // the design is complete.
+    // Fixes the grid's height to show the heading and every visible row of
+    // the current sheet (with room for the horizontal scroll bar when the
+    // grid may scroll sideways) and, with `largura`, its width to show every
+    // column, no longer scrolling sideways: for grids that never scroll up
+    // and down. Call it once the design is complete, and again after
+    // hiding or showing rows or changing the sheet shown.
     void AjustaAoConteudo(bool largura);
     // Long column headings wrap onto two lines rather than widen their
     // columns (for grids without fixed columns); the headings themselves,

@@ -6,7 +6,7 @@
 #include "dataentry/simplified/mdlSimp.h"
 
 #include <QGroupBox>
-#include <QHBoxLayout>
+#include <QBoxLayout>
 #include <QLabel>
 #include <QTabWidget>
 #include <QVBoxLayout>
@@ -57,8 +57,7 @@ AddSimp_TelaAnual::AddSimp_TelaAnual(const QString& nomeFormulario, const Bloco&
     m_colunaValores = new QVBoxLayout;
     m_colunaValores->setSpacing(2);
     m_colunaValores->addWidget(m_par->Valores());
-    auto* grades = new QHBoxLayout;
-    grades->setSpacing(12);
+    QBoxLayout* grades = m_par->NovaDisposicao();
     grades->addLayout(m_colunaItens, 2);
     grades->addLayout(m_colunaValores, 3);
     // both grids start at the same height, whatever lies under each

@@ -54,7 +54,7 @@ AddSimp_frmEntinvIni::AddSimp_frmEntinvIni(QWidget* parent)
     wb.SetFormulaSRC(1, Itens + 1, ColValor, QStringLiteral("SUM(B1:B%1)").arg(Itens));
     m_grade->DefineRolagem(GradeED::Rolagem::Nenhuma);
     m_grade->DefineColunaElastica(ColDescricao);
-    m_grade->AjustaAltura();
+    m_grade->AjustaAoConteudo(false);
 
     m_total = new TotaisSimp(m_grade, QStringLiteral("Total:  $"), {ColValor}, QStringLiteral("lTotInvIni"), pagina);
     lTotInvIni()->setObjectName(QStringLiteral("lTotInvIni"));

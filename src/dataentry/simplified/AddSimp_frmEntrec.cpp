@@ -90,8 +90,7 @@ AddSimp_frmEntrec::AddSimp_frmEntrec(QWidget* parent) : FormularioED(QStringLite
     valores->setObjectName(QStringLiteral("GroupBox1"));
     (new QVBoxLayout(valores))->addWidget(Modo());
 
-    auto* grades = new QHBoxLayout;
-    grades->setSpacing(12);
+    QBoxLayout* grades = m_par->NovaDisposicao();
     grades->addWidget(F1Cargos(), 2);
     grades->addWidget(F1Valores(), 3);
     grades->setAlignment(F1Cargos(), Qt::AlignTop);

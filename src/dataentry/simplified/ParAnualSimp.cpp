@@ -6,8 +6,8 @@
 #include "platform/sheet/GridView.h"
 #include "platform/sheet/SheetUnits.h"
 
+#include <QBoxLayout>
 #include <QHeaderView>
-
 #include <QTableView>
 #include <algorithm>
 
@@ -23,6 +23,28 @@ QString soma(int coluna, int linhas)
     const QString l = LetraColuna(coluna);
     return QStringLiteral("SUM(") + l + QStringLiteral("1:") + l + QString::number(linhas) + QStringLiteral(")");
 }
+
+// Side by side from a width on, one above the other below it. The choice
+// follows the width the layout is given; the host sizes the screen again
+// when the screen's needs change with it.
+class DisposicaoPar : public QBoxLayout {
+public:
+    explicit DisposicaoPar(int ladoALado) : QBoxLayout(LeftToRight), m_ladoALado(ladoALado) { setSpacing(12); }
+    void setGeometry(const QRect& r) override
+    {
+        const Direction d = r.width() >= m_ladoALado ? LeftToRight : TopToBottom;
+        if (d != direction())
+            setDirection(d);
+        QBoxLayout::setGeometry(r);
+    }
+
+private:
+    int m_ladoALado;
+};
+
+// The width a name needs to be read whole in most plans ("Pão francês
+// artesanal de fermentação natural").
+constexpr double CaracteresNomeLegivel = 34;
 
 } // namespace
 
@@ -195,23 +217,35 @@ double ParAnualSimp::TotalValores(int coluna, int planilha) const
 
 void ParAnualSimp::AjustaAlturas()
 {
-    m_itens->AjustaAltura();
-    m_valores->AjustaAltura();
+    m_itens->AjustaAoConteudo(false);
+    m_valores->AjustaAoConteudo(false);
+}
+
+int ParAnualSimp::larguraMinima(GradeED& g, double caracteresNome)
+{
+    const bv::sheet::Workbook& wb = g.Pasta();
+    const QTableView* t = g.Grade().table();
+    int largura = 2 * t->frameWidth() + t->verticalHeader()->sizeHint().width() +
+                  bv::sheet::units::columnPixels(caracteresNome);
+    for (int c = 2; c <= wb.MaxCol(); ++c)
+        largura += bv::sheet::units::columnPixels(wb.colWidth(1, c));
+    return largura;
 }
 
 void ParAnualSimp::ajustaLargurasMinimas()
 {
     // The name column takes what the others leave; below these widths the
     // screen scrolls rather than cut the names (and their heading) short.
-    auto minima = [](GradeED* g, double caracteresNome) {
-        const bv::sheet::Workbook& wb = g->Pasta();
-        const QTableView* t = g->Grade().table();
-        int largura = 2 * t->frameWidth() + t->verticalHeader()->sizeHint().width() +
-                      bv::sheet::units::columnPixels(caracteresNome);
-        for (int c = 2; c <= wb.MaxCol(); ++c)
-            largura += bv::sheet::units::columnPixels(wb.colWidth(1, c));
-        g->setMinimumWidth(largura);
-    };
-    minima(m_itens, 16);
-    minima(m_valores, 14);
+    m_itens->setMinimumWidth(larguraMinima(*m_itens, 16));
+    m_valores->setMinimumWidth(larguraMinima(*m_valores, 14));
+}
+
+int ParAnualSimp::LarguraLadoALado() const
+{
+    return larguraMinima(*m_itens, CaracteresNomeLegivel) + larguraMinima(*m_valores, CaracteresNomeLegivel) + 12;
+}
+
+QBoxLayout* ParAnualSimp::NovaDisposicao() const
+{
+    return new DisposicaoPar(LarguraLadoALado());
 }

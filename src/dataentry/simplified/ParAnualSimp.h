@@ -18,12 +18,19 @@
 // In the constant mode years II to V repeat year I (formulas), locked and
 // grey; in the variable mode they are white and typed, keeping the
 // formulas until typed over. Neither grid ever scrolls.
+//
+// The name column of each grid takes the width the others leave. The
+// screens place the two grids (with what goes under each) in the layout
+// `NovaDisposicao` gives: side by side where both names have room to be
+// read, one above the other on a narrower screen, so that a long name is
+// read whole at 1024 x 768 as well.
 #include "dataentry/framework/GradeED.h"
 
 #include <QObject>
 #include <QStringList>
 
 class ModoValoresED;
+class QBoxLayout;
 
 class ParAnualSimp : public QObject {
     Q_OBJECT
@@ -78,6 +85,11 @@ public:
     // Fits both grids' heights to their visible rows.
     void AjustaAlturas();
 
+    // A new layout for the items grid's column and then the values grid's.
+    QBoxLayout* NovaDisposicao() const;
+    // The width from which the two grids stand side by side.
+    int LarguraLadoALado() const;
+
 signals:
     // The user changed the items grid (the copy and the constant fill are
     // done), the values grid, or the mode option (applied).
@@ -89,6 +101,7 @@ private:
     void desenhaItens();
     void desenhaValores();
     void ajustaLargurasMinimas();
+    static int larguraMinima(GradeED& g, double caracteresNome);
     template <typename Passo> void emCadaPlanilha(GradeED& g, Passo passo);
 
     Desenho m_desenho;

@@ -14,6 +14,7 @@
 #include <QLineEdit>
 #include <QMimeData>
 #include <QScrollBar>
+#include <QSpacerItem>
 #include <QStyledItemDelegate>
 #include <QTabBar>
 #include <QTableView>
@@ -35,6 +36,44 @@ QRect normalisedArea(const QItemSelectionRange& r)
 {
     return QRect(QPoint(r.left() + 1, r.top() + 1), QPoint(r.right() + 1, r.bottom() + 1));
 }
+
+// An empty cell under the leading-columns pane as tall as the body's
+// horizontal scroll bar while that bar shows: the pane then ends level with
+// the body's rows (both scroll up and down over the same height), and the
+// body's bar is the only one. The scroll area shows and hides the box that
+// holds its bar, so that box is the one followed.
+class PeDaBarra : public QObject {
+public:
+    // Owned by the layout, so that it goes with the cell it sizes.
+    PeDaBarra(QScrollBar* barra, QSpacerItem* pe, QLayout* layout)
+        : QObject(layout), m_caixa(barra->parentWidget()), m_tabela(barra->parentWidget()->parentWidget()),
+          m_pe(pe), m_layout(layout)
+    {
+        m_caixa->installEventFilter(this);
+    }
+
+    bool eventFilter(QObject*, QEvent* e) override
+    {
+        if (e->type() == QEvent::Show || e->type() == QEvent::Hide || e->type() == QEvent::Resize)
+            ajusta();
+        return false;
+    }
+
+private:
+    void ajusta()
+    {
+        const int altura = m_caixa->isVisibleTo(m_tabela) ? m_caixa->height() : 0;
+        if (altura == m_pe->sizeHint().height())
+            return;
+        m_pe->changeSize(0, altura, QSizePolicy::Minimum, QSizePolicy::Fixed);
+        m_layout->invalidate();
+    }
+
+    QWidget* m_caixa;
+    QWidget* m_tabela;
+    QSpacerItem* m_pe;
+    QLayout* m_layout;
+};
 
 } // namespace
 
@@ -403,11 +442,6 @@ GridView::GridView(QWidget* parent) : QWidget(parent)
     };
     follow(m_table->horizontalScrollBar(), m_frozen->horizontalScrollBar());
     follow(m_table->verticalScrollBar(), m_left->verticalScrollBar());
-    // The left pane keeps a bar's room under it so its rows stay level with the body's.
-    connect(m_table->horizontalScrollBar(), &QScrollBar::rangeChanged, this, [this](int, int max) {
-        m_left->setHorizontalScrollBarPolicy(max > 0 ? Qt::ScrollBarAlwaysOn : Qt::ScrollBarAlwaysOff);
-        m_left->horizontalScrollBar()->setEnabled(false);
-    });
     for (GridTable* from : panes())
         connect(from->horizontalHeader(), &QHeaderView::sectionResized, this, [this, from](int section, int, int size) {
             // Hiding a section reports it resized to nothing: not a width to share.
@@ -437,8 +471,11 @@ GridView::GridView(QWidget* parent) : QWidget(parent)
     layout->addWidget(m_corner, 0, 0);
     layout->addWidget(m_frozen, 0, 1);
     layout->addWidget(m_left, 1, 0);
-    layout->addWidget(m_table, 1, 1);
-    layout->addWidget(m_tabs, 2, 0, 1, 2);
+    auto* pe = new QSpacerItem(0, 0, QSizePolicy::Minimum, QSizePolicy::Fixed);
+    layout->addItem(pe, 2, 0);
+    new PeDaBarra(m_table->horizontalScrollBar(), pe, layout);
+    layout->addWidget(m_table, 1, 1, 2, 1);
+    layout->addWidget(m_tabs, 3, 0, 1, 2);
     layout->setRowStretch(1, 1);
     layout->setColumnStretch(1, 1);
     setFocusProxy(m_table);

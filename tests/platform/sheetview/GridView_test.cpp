@@ -4,6 +4,7 @@
 #include <QApplication>
 #include <QClipboard>
 #include <QHeaderView>
+#include <QScrollBar>
 #include <QSignalSpy>
 #include <QTableView>
 #include <QTest>
@@ -314,17 +315,23 @@ QModelIndex cellSeenAt(GridView& view, QPoint at, QTableView** pane = nullptr)
     return table->indexAt(w->mapFrom(&view, at));
 }
 
+// A frozen names column ("Cargo 1"...) beside seventeen month columns.
+void namesBesideMonths(MemorySheet& sheet, int names)
+{
+    sheet.cols = 18;
+    for (int r = 1; r <= names; ++r)
+        sheet.text(r, 1, QStringLiteral("Cargo %1").arg(r));
+    sheet.widths.insert(1, 20);
+    for (int c = 2; c <= 18; ++c)
+        sheet.widths.insert(c, 12);
+    sheet.frozenColumns = 1;
+}
+
 } // namespace
 
 TEST_F(GridFixture, FrozenColumnsStayInViewAndTakeEditsForTheirOwnCells)
 {
-    sheet->cols = 18;
-    for (int r = 1; r <= 4; ++r)
-        sheet->text(r, 1, QStringLiteral("Cargo %1").arg(r));
-    sheet->widths.insert(1, 20);
-    for (int c = 2; c <= 18; ++c)
-        sheet->widths.insert(c, 12);
-    sheet->frozenColumns = 1;
+    namesBesideMonths(*sheet, 4);
     for (int frozenRows : {0, 1}) { // alone, then with frozen title rows above
         SCOPED_TRACE(frozenRows);
         sheet->frozen = frozenRows;
@@ -356,5 +363,40 @@ TEST_F(GridFixture, FrozenColumnsStayInViewAndTakeEditsForTheirOwnCells)
         EXPECT_EQ(view.activeRow(), 3);
         EXPECT_EQ(view.activeColumn(), 2);
         sheet->text(3, 1, QStringLiteral("Cargo 3"));
+    }
+}
+
+// The frozen names column shows no scroll bar of its own: it ends where the
+// body's rows end, above the body's bar, and stays level with the body when
+// scrolled to the last row, with the bar shown or not.
+TEST_F(GridFixture, FrozenColumnsEndLevelWithTheBodyWithoutABarOfTheirOwn)
+{
+    sheet->rows = 40;
+    namesBesideMonths(*sheet, 40);
+    book.layoutChanged();
+    for (int largura : {640, 2600}) { // the body scrolls sideways, then shows every column
+        SCOPED_TRACE(largura);
+        view.resize(largura, 400);
+        // The body shows or hides its bar as it lays out; the cell under
+        // the names follows in the next layout pass.
+        for (int i = 0; i < 2; ++i)
+            QCoreApplication::processEvents();
+        QTableView* names = nullptr;
+        const QModelIndex seen = cellSeenAt(view, QPoint(80, 30), &names);
+        ASSERT_TRUE(seen.isValid());
+        ASSERT_NE(names, view.table());
+        QTableView* body = view.table();
+        EXPECT_EQ(body->horizontalScrollBar()->isVisible(), largura == 640);
+        EXPECT_FALSE(names->horizontalScrollBar()->isVisible());
+        const int fimNomes = names->viewport()->mapTo(&view, QPoint(0, names->viewport()->height())).y();
+        const int fimCorpo = body->viewport()->mapTo(&view, QPoint(0, body->viewport()->height())).y();
+        EXPECT_EQ(fimNomes, fimCorpo);
+
+        body->verticalScrollBar()->setValue(body->verticalScrollBar()->maximum());
+        QCoreApplication::processEvents();
+        const QModelIndex ultimo = body->model()->index(39, 0);
+        EXPECT_EQ(names->visualRect(ultimo).bottom(), body->visualRect(ultimo.siblingAtColumn(1)).bottom());
+        EXPECT_LE(names->visualRect(ultimo).bottom(), names->viewport()->height());
+        body->verticalScrollBar()->setValue(0);
     }
 }

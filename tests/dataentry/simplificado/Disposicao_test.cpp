@@ -1,0 +1,93 @@
+// The yearly screens of the simplified family place their two grids side by
+// side where the screen is wide enough, one above the other where it is not,
+// so that a long item name is read whole in both grids at 1024 x 768 (the
+// data-entry pane then is about 760 x 500) and at 1920 x 1080.
+#include "ApoioSimp.h"
+#include "dataentry/framework/GradeED.h"
+#include "model/IFormularioED.h"
+#include "platform/sheet/GridView.h"
+
+#include <QApplication>
+#include <QFontMetrics>
+#include <QTableView>
+
+namespace {
+
+const QString NomeLongo = QStringLiteral("Pão francês artesanal de fermentação natural");
+
+struct Tela {
+    const char* chave;
+};
+
+class Disposicao : public SimpTeste, public ::testing::WithParamInterface<Tela> {
+protected:
+    // Sizes the screen as the host pane does for a pane of that size: never
+    // below what the screen's layout needs, which depends on the width it
+    // gets, so the host fits it again when that changes.
+    static void hospeda(QWidget* tela, QSize painel)
+    {
+        // Each nested layout passes the change on in its own event.
+        for (int i = 0; i < 12; ++i) {
+            tela->resize(painel.expandedTo(tela->minimumSizeHint()));
+            QApplication::processEvents();
+        }
+    }
+    // Whether the name in row 1 shows whole in the grid's name column.
+    static bool nomeInteiro(GradeED& g)
+    {
+        QFont fonte(QStringLiteral("Liberation Sans"));
+        fonte.setPointSizeF(10);
+        return QFontMetrics(fonte).horizontalAdvance(NomeLongo) + 6 <= g.Grade().table()->columnWidth(0);
+    }
+};
+
+} // namespace
+
+TEST_P(Disposicao, NomeLongoLidoInteiroEmTelaEstreitaELarga)
+{
+    abre(QStringLiteral("SIMPLIFICADO"), 2, 4);
+    ASSERT_FALSE(HasFatalFailure());
+    IFormularioED* ed = mostra(QString::fromUtf8(GetParam().chave));
+    ASSERT_NE(ed, nullptr);
+    // In a pane of the main window, as the host shows it.
+    QWidget janela;
+    janela.resize(1700, 800);
+    janela.show();
+    QWidget* tela = ed->Janela();
+    tela->setParent(&janela);
+    tela->show();
+    auto* itens = tela->findChild<GradeED*>(QStringLiteral("F1Cargos"));
+    auto* valores = tela->findChild<GradeED*>(QStringLiteral("F1Valores"));
+    ASSERT_TRUE(itens && valores);
+    itens->DefineTexto(1, 1, NomeLongo);
+    valores->DefineTexto(1, 1, NomeLongo);
+
+    struct Caso {
+        QSize painel;
+        bool ladoALado;
+    };
+    for (const Caso& c : {Caso{{760, 500}, false}, Caso{{1650, 780}, true}, Caso{{760, 500}, false}}) {
+        SCOPED_TRACE(c.painel.width());
+        hospeda(tela, c.painel);
+        const QRect ri(itens->mapTo(tela, QPoint()), itens->size());
+        const QRect rv(valores->mapTo(tela, QPoint()), valores->size());
+        if (c.ladoALado) {
+            EXPECT_EQ(ri.top(), rv.top());
+            EXPECT_LT(ri.right(), rv.left());
+        } else {
+            EXPECT_GT(rv.top(), ri.bottom());
+        }
+        EXPECT_TRUE(nomeInteiro(*itens));
+        EXPECT_TRUE(nomeInteiro(*valores));
+        // Nothing wider than the pane or the screen's own minimum: no
+        // sideways scrolling that the names caused.
+        EXPECT_EQ(tela->width(), std::max(c.painel.width(), tela->minimumWidth()));
+        EXPECT_LE(rv.right(), tela->width());
+    }
+    tela->hide();
+    tela->setParent(nullptr); // the screen belongs to its family
+}
+
+INSTANTIATE_TEST_SUITE_P(Simplificado, Disposicao,
+                         ::testing::Values(Tela{"ENTMOI"}, Tela{"AUTONOMOS"}, Tela{"ENTCUSFIX"}, Tela{"ENTREC"}),
+                         [](const auto& i) { return std::string(i.param.chave); });
