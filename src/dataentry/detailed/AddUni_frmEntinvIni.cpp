@@ -58,9 +58,9 @@ void AddUni_frmEntinvIni::montaLista(Lista& l, const QString& aba, const QString
         g.DefineLarguraColuna(ColDescricao, ColDescricao, 25);
         g.DefineLarguraColuna(ColQtde, ColQtde, 7);
         g.DefineLarguraColuna(ColValor, ColValor, 15);
-        // The rate columns as wide as their headings.
-        g.DefineLarguraColuna(ColDepreciacao, ColDepreciacao, 16);
-        g.DefineLarguraColuna(ColCredito, ColCredito, 19);
+        // The rate columns as wide as their numbers: their headings wrap.
+        g.DefineLarguraColuna(ColDepreciacao, ColDepreciacao, 11);
+        g.DefineLarguraColuna(ColCredito, ColCredito, 11);
         g.DefineLarguraColuna(ColTotal, ColTotal, 16);
         g.DefineFormato(1, ColData, l.itens, ColData, FormatoData);
         g.DefineFormato(1, ColQtde, l.itens, ColQtde, QStringLiteral("#,##0_);(#,##0);\"-\"_)"));
@@ -86,8 +86,10 @@ void AddUni_frmEntinvIni::montaLista(Lista& l, const QString& aba, const QString
         AlteracaoDoUsuario();
     });
     connect(&g, &GradeED::recalculada, this, [this] { atualizaTotais(); });
-    // On a wide screen the descriptions take the room left.
-    g.DefineColunaElastica(ColDescricao, 25);
+    // Every column in view at 1024 x 768; on a wider screen the
+    // descriptions take the room left.
+    g.TitulosEmDuasLinhas();
+    g.DefineColunaElastica(ColDescricao, 20);
     pagina->addWidget(&g, 1);
 
     auto* grupo = new QGroupBox(QStringLiteral("Total:"));

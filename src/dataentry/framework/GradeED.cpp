@@ -136,7 +136,11 @@ void GradeED::ajustaLarguras()
     if (t->verticalScrollBarPolicy() != Qt::ScrollBarAlwaysOff &&
         t->verticalHeader()->length() > height() - 2 * t->frameWidth() - titulos)
         livre -= t->verticalScrollBar()->sizeHint().width();
-    double caracteres = std::max(m_elasticaMinima, bv::sheet::units::pixelsToChars(livre));
+    double caracteres = bv::sheet::units::pixelsToChars(livre);
+    // Characters round to pixels upwards: not one pixel past the room.
+    while (caracteres > m_elasticaMinima && bv::sheet::units::columnPixels(caracteres) > livre)
+        caracteres -= 0.1;
+    caracteres = std::max(m_elasticaMinima, caracteres);
     if (m_elasticaMaxima > 0)
         caracteres = std::min(caracteres, m_elasticaMaxima);
     if (std::abs(m_pasta->colWidth(s, m_elastica) - caracteres) > 0.2)
