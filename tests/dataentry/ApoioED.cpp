@@ -7,7 +7,9 @@
 #include "model/TDAOBravento.h"
 #include "model/TPlano.h"
 
+#include <QApplication>
 #include <QLocale>
+#include <QWidget>
 
 void EDTeste::SetUp()
 {
@@ -78,4 +80,30 @@ IFormularioED* EDTeste::mostra(const QString& chave)
 IFormularioED* EDTeste::tela(const QString& chave)
 {
     return main->DaoBravento()->EntradasDeDados()->GetFormularioEntradaDeDados(chave, false);
+}
+
+void EDTeste::hospeda(QWidget* tela, QSize painel)
+{
+    // Each nested layout passes a change on in its own event.
+    for (int i = 0; i < 12; ++i) {
+        tela->resize(painel.expandedTo(tela->minimumSizeHint()));
+        QApplication::processEvents();
+    }
+}
+
+int EDTeste::larguraNoPainel(QWidget* tela, QSize painel)
+{
+    QWidget* dono = tela->parentWidget();
+    const bool visivel = tela->isVisible();
+    QWidget janela;
+    janela.resize(painel);
+    janela.show();
+    tela->setParent(&janela);
+    tela->show();
+    hospeda(tela, painel);
+    const int largura = tela->width();
+    tela->hide();
+    tela->setParent(dono); // back where the host had it
+    tela->setVisible(visivel);
+    return largura;
 }

@@ -7,7 +7,10 @@
 #include "model/TItemSumario.h"
 #include "platform/sheet/Workbook.h"
 
+#include <QSize>
+
 class IFormularioED;
+class QWidget;
 
 class EDTeste : public AppTeste {
 protected:
@@ -31,4 +34,12 @@ protected:
     IFormularioED* mostra(const QString& chave);
     // The screen of a key as the contract hands it out.
     IFormularioED* tela(const QString& chave);
+
+    // Sizes a screen as the data-entry pane does for a pane of that size:
+    // never below what the screen's layout needs, which may depend on the
+    // width it gets, so the pane fits it again until it settles.
+    static void hospeda(QWidget* tela, QSize painel);
+    // The width a screen takes in a pane of that size (more than the pane:
+    // it scrolls sideways), hosted in a window of its own for the measure.
+    static int larguraNoPainel(QWidget* tela, QSize painel);
 };

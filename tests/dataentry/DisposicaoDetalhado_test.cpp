@@ -1,22 +1,34 @@
-// The detailed screens of products, revenues, investments and capital fit
-// the data-entry pane of a 1024 x 768 screen (about 754 x 490 pixels) with a
-// real plan's three products: no scroll bar there.
+// Every detailed screen fits the data-entry pane of a 1024 x 768 screen
+// (about 754 x 490 pixels) with a real plan's three products: no sideways
+// scroll bar there; the products, revenues, investments and capital screens
+// need no vertical one either.
 #include "ApoioDetalhado.h"
 
 namespace {
 
 class DisposicaoDetalhada : public TelaDetalhadaTeste {};
 
+struct Caso {
+    const char* chave;
+    bool cabeNaAltura;
+};
+
 } // namespace
 
 TEST_F(DisposicaoDetalhada, TelasCabemNoPainelDe1024x768)
 {
+    const QSize painel(754, 490);
     abre(QStringLiteral("UNIVERSAL"), 3, 4);
-    for (const char* chave : {"ENTCUSVAR", "ENTREC", "ENTINVINI", "ESTCAP"}) {
-        IFormularioED* f = mostra(QString::fromLatin1(chave));
-        ASSERT_NE(f, nullptr) << chave;
-        const QWidget* w = f->Janela();
-        EXPECT_LE(w->minimumWidth(), 754) << chave;
-        EXPECT_LE(w->minimumHeight(), 490) << chave;
+    for (const Caso& c : {Caso{"ENTINVINI", true}, Caso{"ENTMOI", false}, Caso{"AUTONOMOS", false},
+                          Caso{"DIRETORIA", false}, Caso{"ENTCUSVAR", true}, Caso{"ENTCUSFIX", false},
+                          Caso{"ENTREC", true}, Caso{"ENTIMP", false}, Caso{"ESTCAP", true},
+                          Caso{"CENARIOS", false}}) {
+        IFormularioED* f = mostra(QString::fromLatin1(c.chave));
+        ASSERT_NE(f, nullptr) << c.chave;
+        QWidget* w = f->Janela();
+        EXPECT_LE(larguraNoPainel(w, painel), painel.width()) << c.chave;
+        if (c.cabeNaAltura) {
+            EXPECT_LE(std::max(w->minimumHeight(), w->minimumSizeHint().height()), painel.height()) << c.chave;
+        }
     }
 }

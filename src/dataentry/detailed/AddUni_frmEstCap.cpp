@@ -89,7 +89,15 @@ void AddUni_frmEstCap::montaEstrutura()
     m_taxaMinima = campoed::Cria(QStringLiteral("tTaxMinRet"), 80);
     pagina->addWidget(
         rotulo(QStringLiteral("Taxa mínima requerida para retorno do investimento (taxa de atratividade):")));
-    pagina->addLayout(linhaValor(m_taxaMinima, QString(), QStringLiteral("% ao ano")));
+    QHBoxLayout* linhaTaxa = linhaValor(m_taxaMinima, QString(), QStringLiteral("% ao ano"));
+    // An unseen "$" keeps the rate's field in line with the working capital's.
+    QLabel* recuo = rotulo(QStringLiteral("$"));
+    QSizePolicy politica = recuo->sizePolicy();
+    politica.setRetainSizeWhenHidden(true);
+    recuo->setSizePolicy(politica);
+    recuo->hide();
+    linhaTaxa->insertWidget(0, recuo);
+    pagina->addLayout(linhaTaxa);
 
     auto* grupo = new QGroupBox(QStringLiteral("Fontes de Recursos Financeiros"));
     auto* g = new QGridLayout(grupo);

@@ -47,7 +47,7 @@ QString soma(int linha)
 FormularioDetalhado::FormularioDetalhado(const QString& nomeFormulario, const char* modulo, int alturaMinimaTwips,
                                          int larguraMinimaTwips, QWidget* parent)
     : FormularioED(nomeFormulario, parent), m_modulo(modulo), m_alturaMinima(alturaMinimaTwips),
-      m_larguraMinima(larguraMinimaTwips), m_tabEd(new QTabWidget(this))
+      m_tabEd(new QTabWidget(this))
 {
     m_tabEd->setObjectName(QStringLiteral("TabEd"));
     auto* raiz = new QVBoxLayout(this);
@@ -189,9 +189,8 @@ void FormularioDetalhado::AtualizaTamanhoMinimo()
     if (QLayout* l = layout()) {
         l->invalidate();
         l->activate();
-        const QSize conteudo = l->totalMinimumSize();
-        setMinimumSize(std::max(Pixels(m_larguraMinima), conteudo.width()),
-                       std::max(Pixels(m_alturaMinima), conteudo.height()));
+        // The width follows the layout (see DefineTamanhoMinimo).
+        setMinimumHeight(std::max(Pixels(m_alturaMinima), l->totalMinimumSize().height()));
     }
 }
 

@@ -258,7 +258,6 @@ private:
 
     const char* m_modulo;
     int m_alturaMinima;
-    int m_larguraMinima;
     QTabWidget* m_tabEd;
     QRadioButton* m_oValFix = nullptr;
     QRadioButton* m_oCreVar = nullptr;

@@ -123,7 +123,18 @@ int FormularioED::Pixels(int twips)
 
 void FormularioED::DefineTamanhoMinimo(int alturaTwips, int larguraTwips)
 {
-    setMinimumSize(Pixels(larguraTwips), Pixels(alturaTwips));
+    // The width a layout needs is its own minimum, which the host honours;
+    // a fixed one above it would only make the screen scroll sideways.
+    setMinimumHeight(Pixels(alturaTwips));
+    m_larguraDesenho = Pixels(larguraTwips);
+}
+
+QSize FormularioED::sizeHint() const
+{
+    QSize s = QWidget::sizeHint();
+    s.setWidth(std::max(s.width(), m_larguraDesenho));
+    s.setHeight(std::max(s.height(), minimumHeight()));
+    return s;
 }
 
 TMain* FormularioED::Principal()

@@ -74,9 +74,14 @@ public:
     void SetProxy(AddIn_IEntDadProxy* P_Proxy) override { m_proxy = P_Proxy; }
     AddIn_IEntDadProxy* Proxy() const override { return m_proxy; }
 
-    // The smallest size the screen accepts, in twips (height first).
+    // The designed size, in twips (height first). The height is the least
+    // the screen accepts; the width is only what it prefers: a narrower
+    // pane narrows the screen down to what its laid-out content needs, so
+    // a screen drawn wider than the pane of a 1024 x 768 window fits it
+    // instead of scrolling sideways.
     void DefineTamanhoMinimo(int alturaTwips, int larguraTwips);
     static int Pixels(int twips);
+    QSize sizeHint() const override;
 
     // The shared main object, the open plan's planning period (0 to 4).
     static TMain* Principal();
@@ -98,6 +103,7 @@ protected:
 
 private:
     QString m_nome;
+    int m_larguraDesenho = 0;
     AddIn_IEntDadProxy* m_proxy = nullptr;
     bool m_ativada = false;
 };

@@ -120,7 +120,9 @@ void ParAnualSimp::desenhaValores()
         m_valores->DefineTituloColuna(1, m_desenho.titulosTexto.value(0), s);
         for (int c = ColunaAno1; c <= ColunaAno5; ++c)
             m_valores->DefineTituloColuna(c, TitulosAnos[c - ColunaAno1], s);
-        m_valores->DefineLarguraColuna(ColunaAno1, ColunaAno5, 12, s);
+        // "9.999.999,99" whole, and the five years beside a long name in
+        // the pane of a 1024 x 768 screen.
+        m_valores->DefineLarguraColuna(ColunaAno1, ColunaAno5, 11, s);
         m_valores->DefineFormato(1, ColunaAno1, n + 1, ColunaAno5, m_desenho.formatos.value(s - 1), s);
         // names and year I are copies of the items grid
         m_valores->Bloqueia(1, 1, n, ColunaAno1, true, s);

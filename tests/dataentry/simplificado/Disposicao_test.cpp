@@ -1,7 +1,7 @@
 // The yearly screens of the simplified family place their two grids side by
 // side where the screen is wide enough, one above the other where it is not,
 // so that a long item name is read whole in both grids at 1024 x 768 (the
-// data-entry pane then is about 760 x 500) and at 1920 x 1080.
+// data-entry pane then is about 754 x 490) and at 1920 x 1080.
 #include "ApoioSimp.h"
 #include "dataentry/framework/GradeED.h"
 #include "model/IFormularioED.h"
@@ -21,17 +21,6 @@ struct Tela {
 
 class Disposicao : public SimpTeste, public ::testing::WithParamInterface<Tela> {
 protected:
-    // Sizes the screen as the host pane does for a pane of that size: never
-    // below what the screen's layout needs, which depends on the width it
-    // gets, so the host fits it again when that changes.
-    static void hospeda(QWidget* tela, QSize painel)
-    {
-        // Each nested layout passes the change on in its own event.
-        for (int i = 0; i < 12; ++i) {
-            tela->resize(painel.expandedTo(tela->minimumSizeHint()));
-            QApplication::processEvents();
-        }
-    }
     // Whether the name in row 1 shows whole in the grid's name column.
     static bool nomeInteiro(GradeED& g)
     {
@@ -66,7 +55,7 @@ TEST_P(Disposicao, NomeLongoLidoInteiroEmTelaEstreitaELarga)
         QSize painel;
         bool ladoALado;
     };
-    for (const Caso& c : {Caso{{760, 500}, false}, Caso{{1650, 780}, true}, Caso{{760, 500}, false}}) {
+    for (const Caso& c : {Caso{{754, 490}, false}, Caso{{1650, 780}, true}, Caso{{754, 490}, false}}) {
         SCOPED_TRACE(c.painel.width());
         hospeda(tela, c.painel);
         const QRect ri(itens->mapTo(tela, QPoint()), itens->size());
@@ -79,9 +68,8 @@ TEST_P(Disposicao, NomeLongoLidoInteiroEmTelaEstreitaELarga)
         }
         EXPECT_TRUE(nomeInteiro(*itens));
         EXPECT_TRUE(nomeInteiro(*valores));
-        // Nothing wider than the pane or the screen's own minimum: no
-        // sideways scrolling that the names caused.
-        EXPECT_EQ(tela->width(), std::max(c.painel.width(), tela->minimumWidth()));
+        // Nothing wider than the pane: no sideways scrolling.
+        EXPECT_EQ(tela->width(), c.painel.width());
         EXPECT_LE(rv.right(), tela->width());
     }
     tela->hide();
@@ -91,3 +79,18 @@ TEST_P(Disposicao, NomeLongoLidoInteiroEmTelaEstreitaELarga)
 INSTANTIATE_TEST_SUITE_P(Simplificado, Disposicao,
                          ::testing::Values(Tela{"ENTMOI"}, Tela{"AUTONOMOS"}, Tela{"ENTCUSFIX"}, Tela{"ENTREC"}),
                          [](const auto& i) { return std::string(i.param.chave); });
+
+// Every screen of the family fits the pane of a 1024 x 768 screen (about
+// 754 pixels wide) with a real plan: no sideways scroll bar there.
+TEST_F(SimpTeste, TelasCabemNaLarguraDoPainelDe1024x768)
+{
+    const QSize painel(754, 490);
+    abre(QStringLiteral("SIMPLIFICADO"), 3, 4);
+    ASSERT_FALSE(HasFatalFailure());
+    for (const char* chave :
+         {"ENTINVINI", "ENTMOI", "AUTONOMOS", "ENTCUSFIX", "ENTCUSVAR", "ENTREC", "ESTCAP", "CENARIOS"}) {
+        IFormularioED* ed = mostra(QString::fromLatin1(chave));
+        ASSERT_NE(ed, nullptr) << chave;
+        EXPECT_LE(larguraNoPainel(ed->Janela(), painel), painel.width()) << chave;
+    }
+}
