@@ -7,6 +7,9 @@
 # after a change that the guide's pictures show:
 #   data/ajuda/documentacao/capturar_telas.sh <build folder> [work folder]
 # The pictures are written beside this script, reduced to 256 colours.
+# The two data-entry pictures (entrada-de-dados.png, inconsistencias.png)
+# come from tests/app/telas_padaria.sh at 1024x768 (its products screen and
+# its report), reduced the same way: convert in.png -colors 256 PNG8:out.png
 set -euo pipefail
 AQUI=$(dirname "$(realpath "$0")")
 TRABALHO=${2:-$(mktemp -d /tmp/capturas-XXXXXX)}
