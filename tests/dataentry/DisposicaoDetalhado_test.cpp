@@ -4,6 +4,9 @@
 // need no vertical one either.
 #include "ApoioDetalhado.h"
 
+#include <QHeaderView>
+#include <QScrollBar>
+
 namespace {
 
 class DisposicaoDetalhada : public TelaDetalhadaTeste {};
@@ -31,4 +34,33 @@ TEST_F(DisposicaoDetalhada, TelasCabemNoPainelDe1024x768)
             EXPECT_LE(std::max(w->minimumHeight(), w->minimumSizeHint().height()), painel.height()) << c.chave;
         }
     }
+}
+
+// In that pane every column of the investments grid is in view beside its
+// vertical scroll bar: no sideways scroll bar under it.
+TEST_F(DisposicaoDetalhada, InvestimentosSemRolagemLateralNoPainelDe1024x768)
+{
+    abre(QStringLiteral("UNIVERSAL"), 3, 4);
+    IFormularioED* f = mostra(QStringLiteral("ENTINVINI"));
+    ASSERT_NE(f, nullptr);
+    QWidget* w = f->Janela();
+    QWidget* dono = w->parentWidget();
+    QWidget janela;
+    janela.resize(754, 490);
+    janela.show();
+    w->setParent(&janela);
+    w->show();
+    hospeda(w, QSize(754, 490));
+    // The first tab's, "Investimento Inicial".
+    GradeED* grade = nullptr;
+    for (GradeED* g : w->findChildren<GradeED*>(QStringLiteral("F1InvIni")))
+        if (g->isVisible())
+            grade = g;
+    ASSERT_NE(grade, nullptr);
+    const QTableView* t = grade->Grade().table();
+    EXPECT_TRUE(t->verticalScrollBar()->isVisible());
+    EXPECT_LE(t->horizontalHeader()->length(), t->viewport()->width());
+    EXPECT_FALSE(t->horizontalScrollBar()->isVisible());
+    w->hide();
+    w->setParent(dono);
 }

@@ -89,7 +89,7 @@ void AddUni_frmEntinvIni::montaLista(Lista& l, const QString& aba, const QString
     // Every column in view at 1024 x 768; on a wider screen the
     // descriptions take the room left.
     g.TitulosEmDuasLinhas();
-    g.DefineColunaElastica(ColDescricao, 20);
+    g.DefineColunaElastica(ColDescricao, 17);
     pagina->addWidget(&g, 1);
 
     auto* grupo = new QGroupBox(QStringLiteral("Total:"));
