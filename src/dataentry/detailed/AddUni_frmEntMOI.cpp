@@ -1,15 +1,13 @@
 #include "dataentry/detailed/AddUni_frmEntMOI.h"
 
-#include "dataentry/framework/ValidadorNumeroED.h"
+#include "dataentry/detailed/CampoNumeroED.h"
 #include "dataentry/framework/mdlValidacaoED.h"
 #include "foundation/mdlPlanFunc.h"
 #include "foundation/mdlRegional.h"
 
-#include <QEvent>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
-#include <QTimer>
 #include <QVBoxLayout>
 
 using bv::sheet::Value;
@@ -37,19 +35,6 @@ FormularioPessoas::Desenho desenhoEquipe()
     return d;
 }
 
-// Selects the whole text when the field gets the focus.
-class SelecionaAoEntrar : public QObject {
-public:
-    using QObject::QObject;
-    bool eventFilter(QObject* alvo, QEvent* e) override
-    {
-        if (e->type() == QEvent::FocusIn)
-            if (auto* campo = qobject_cast<QLineEdit*>(alvo))
-                QTimer::singleShot(0, campo, &QLineEdit::selectAll);
-        return false;
-    }
-};
-
 } // namespace
 
 AddUni_frmEntMOI::AddUni_frmEntMOI(QWidget* parent)
@@ -71,11 +56,8 @@ void AddUni_frmEntMOI::montaEncargos(QVBoxLayout* pagina)
     auto* lEnc = new QLabel(QStringLiteral("Percentual médio de encargos sociais que incidem sobre a remuneração da "
                                            "Equipe Própria:"));
     lEnc->setObjectName(QStringLiteral("lEnc"));
-    m_tEncMOD = AceitaNumero(new QLineEdit(QStringLiteral("0,00")));
-    m_tEncMOD->setObjectName(QStringLiteral("tEncMOD"));
-    m_tEncMOD->setAlignment(Qt::AlignRight);
-    m_tEncMOD->setFixedWidth(90);
-    m_tEncMOD->installEventFilter(new SelecionaAoEntrar(m_tEncMOD));
+    m_tEncMOD = campoed::Cria(QStringLiteral("tEncMOD"), 90);
+    m_tEncMOD->setText(QStringLiteral("0,00"));
     lEnc->setBuddy(m_tEncMOD);
     // The field right after its caption, also on wide screens.
     linha->addWidget(lEnc);
