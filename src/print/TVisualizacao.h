@@ -18,6 +18,7 @@
 #include <QMetaObject>
 #include <QPageLayout>
 #include <QString>
+#include <QStringList>
 #include <memory>
 #include <optional>
 #include <vector>

@@ -1,5 +1,7 @@
 #include "platform/sheet/JsonTree.h"
 
+#include <QStringList>
+
 #include <gtest/gtest.h>
 
 using bv::sheet::json::Tree;
