@@ -77,6 +77,9 @@ public:
     {
         Aguarde(QStringLiteral("Aguarde"), texto);
     }
+    // The caption of the wait box shown by Espera, when the operation names
+    // itself there.
+    virtual void DefineTituloEspera(const QString& /*titulo*/) {}
     virtual void AtualizaMensagem(const QString& texto) { Aguarde(QStringLiteral("Aguarde"), texto); }
     virtual void AvancaProgresso() {}
     virtual bool CancelamentoPedido() const { return false; }

@@ -26,10 +26,11 @@ namespace {
 // offers no "Cancelar": stopping half-way would only leave a partial file.
 class EsperaExportacao {
 public:
-    EsperaExportacao(IJanelasPlano* j, const QString& texto, int passos) : m_j(j)
+    EsperaExportacao(IJanelasPlano* j, const QString& titulo, const QString& texto, int passos) : m_j(j)
     {
         if (m_j) {
             m_j->Espera(texto, passos, false);
+            m_j->DefineTituloEspera(titulo);
             m_j->ProcessaEventos();
         }
     }
@@ -98,7 +99,8 @@ bool ExportaTextos(const LayoutImpressao& layout, const QString& caminho, IJanel
                QStringLiteral("Atenção"));
         return false;
     }
-    EsperaExportacao espera(j, QStringLiteral("Exportando Textos do Plano de Negócios"), topicos);
+    EsperaExportacao espera(j, QStringLiteral("Exportando Textos do Plano de Negócios"),
+                            QStringLiteral("Exportando Textos do Plano de Negócios"), topicos);
     QTextDocument doc;
     bool primeira = true;
     for (const auto& s : layout.Secoes) {
@@ -134,11 +136,11 @@ bool ExportaTextos(const LayoutImpressao& layout, const QString& caminho, IJanel
     return true;
 }
 
-int PrePlaExp(bv::sheet::Workbook& wb, int primeiraEntradaDados)
+int CongelaReferencias(bv::sheet::Workbook& wb, const std::vector<bool>& fora)
 {
-    const int projecoes = std::min(primeiraEntradaDados - 1, wb.NumSheets());
+    auto sai = [&fora](int s) { return s >= 1 && s < int(fora.size()) && fora[std::size_t(s)]; };
     // Sheets are numbered here by their position, so that a reference's
-    // sheet tells at once whether it is a data-entry sheet.
+    // sheet tells at once whether it leaves the file.
     bv::sheet::SheetNames nomes;
     nomes.idByName = [&wb](const QString& nome) -> std::uint32_t {
         const int n = wb.findSheet(nome);
@@ -150,26 +152,28 @@ int PrePlaExp(bv::sheet::Workbook& wb, int primeiraEntradaDados)
     const bool recalculo = wb.AutoRecalc();
     wb.SetAutoRecalc(false);
     int congeladas = 0;
-    for (int s = 1; s <= projecoes; ++s) {
+    for (int s = 1; s <= wb.NumSheets(); ++s) {
+        if (sai(s))
+            continue;
         const int linhas = wb.lastRow(s), colunas = wb.lastCol(s);
         for (int r = 1; r <= linhas; ++r)
             for (int c = 1; c <= colunas; ++c) {
                 if (!wb.hasFormula(s, r, c))
                     continue;
-                bool leEntrada = false;
+                bool leFora = false;
                 try {
                     const bv::sheet::CompiledFormula f = bv::sheet::compileFormula(
                         wb.FormulaSRC(s, r, c), static_cast<std::uint32_t>(s), nomes);
                     for (const bv::sheet::Token& t : f.code)
                         if ((t.op == bv::sheet::Op::Ref || t.op == bv::sheet::Op::Area) &&
-                            int(t.sheet) >= primeiraEntradaDados) {
-                            leEntrada = true;
+                            sai(int(t.sheet))) {
+                            leFora = true;
                             break;
                         }
                 } catch (const std::exception&) {
                     continue; // a formula that does not read keeps its text
                 }
-                if (leEntrada) {
+                if (leFora) {
                     wb.setValue(s, r, c, wb.value(s, r, c));
                     ++congeladas;
                 }
@@ -179,26 +183,119 @@ int PrePlaExp(bv::sheet::Workbook& wb, int primeiraEntradaDados)
     return congeladas;
 }
 
-bool ExportaPlanilha(const bv::sheet::Workbook& planilha, int primeiraEntradaDados, const QString& caminho,
-                     IJanelasPlano* j)
+int PrePlaExp(bv::sheet::Workbook& wb, int primeiraEntradaDados)
 {
-    EsperaExportacao espera(j, QStringLiteral("Lendo dados das planilhas"), 3);
-    bv::sheet::Workbook copia;
-    copia.copyAll(planilha);
-    espera.Passo(QStringLiteral("Preparando Dados Financeiros"));
-    PrePlaExp(copia, primeiraEntradaDados);
-    espera.Passo(QStringLiteral("Apagando pastas"));
-    if (primeiraEntradaDados >= 1 && primeiraEntradaDados <= copia.NumSheets())
-        copia.DeleteSheets(primeiraEntradaDados, copia.NumSheets() - primeiraEntradaDados + 1);
-    espera.Passo(QStringLiteral("Criando arquivo com as planilhas..."));
-    copia.SetAutoRecalc(true);
-    for (int s = 1; s <= copia.NumSheets(); ++s) {
-        copia.setShowGridlines(s, true);
-        copia.setShowHeadings(s, true);
+    std::vector<bool> fora(std::size_t(wb.NumSheets()) + 1, false);
+    for (int s = std::max(1, primeiraEntradaDados); s <= wb.NumSheets(); ++s)
+        fora[std::size_t(s)] = true;
+    return CongelaReferencias(wb, fora);
+}
+
+QString NomePlanilhaExportacao(const QString& titulo, const QStringList& usados)
+{
+    // The engine refuses "!" in a name; the file, the rest of what it refuses.
+    QString nome = titulo;
+    nome.replace(u'!', u'.');
+    return bv::sheet::xlsxSheetName(nome, usados);
+}
+
+std::unique_ptr<bv::sheet::Workbook> CopiaExportacao(const bv::sheet::Workbook& planilha,
+                                                     const PlanilhasExportacao& p,
+                                                     const std::function<void(const QString&)>& passo)
+{
+    auto copia = std::make_unique<bv::sheet::Workbook>();
+    copia->copyAll(planilha);
+    bv::sheet::Workbook& wb = *copia;
+    const int total = wb.NumSheets();
+    const int projecoes = std::clamp(p.primeiraEntradaDados - 1, 0, total);
+    // The sheets that leave: the data-entry ones, and the projections the
+    // plan does not show when it says which it shows.
+    std::vector<bool> fora(std::size_t(total) + 1, false);
+    std::vector<QString> titulos(std::size_t(total) + 1);
+    for (int s = projecoes + 1; s <= total; ++s)
+        fora[std::size_t(s)] = true;
+    if (!p.planilhas.empty()) {
+        for (int s = 1; s <= projecoes; ++s)
+            fora[std::size_t(s)] = true;
+        for (const auto& [pasta, titulo] : p.planilhas)
+            if (pasta >= 1 && pasta <= projecoes) {
+                fora[std::size_t(pasta)] = false;
+                titulos[std::size_t(pasta)] = titulo;
+            }
     }
-    if (copia.NumSheets() > 0)
-        copia.SetSheet(1);
-    bv::sheet::EngineWorkbookAccess acesso(copia);
+    if (passo)
+        passo(QStringLiteral("Preparando Dados Financeiros"));
+    CongelaReferencias(wb, fora);
+
+    const bv::sheet::Workbook* forma = p.forma && p.forma->NumSheets() == total ? p.forma : nullptr;
+    for (int s = 1; s <= total; ++s) {
+        if (fora[std::size_t(s)])
+            continue;
+        // The rows and columns the plan hides when it prints, and those it
+        // shows, as they are on the shaped copy.
+        if (forma) {
+            wb.SetSheet(s);
+            const int linhas = std::max(wb.lastRow(s), forma->lastRow(s));
+            const int colunas = std::max(wb.lastCol(s), forma->lastCol(s));
+            for (int r = 1; r <= linhas; ++r)
+                if (wb.isRowHidden(s, r) != forma->isRowHidden(s, r))
+                    wb.SetRowHidden(r, r, forma->isRowHidden(s, r));
+            for (int c = 1; c <= colunas; ++c)
+                if (wb.isColHidden(s, c) != forma->isColHidden(s, c))
+                    wb.SetColHidden(c, c, forma->isColHidden(s, c));
+        }
+        // The title rows: the plan's title, then the topic's as the plan
+        // names it (a heading typed in the sheet, not a formula).
+        auto titulo = [&](int linha, const QString& texto) {
+            if (!texto.isEmpty() && !wb.hasFormula(s, linha, 1) &&
+                wb.value(s, linha, 1).type == bv::sheet::ValueType::Text)
+                wb.SetTextSRC(s, linha, 1, texto);
+        };
+        titulo(2, p.tituloPlano);
+        titulo(3, titulos[std::size_t(s)]);
+    }
+
+    if (passo)
+        passo(QStringLiteral("Apagando pastas"));
+    for (int s = total; s >= 1; --s)
+        if (fora[std::size_t(s)] && wb.NumSheets() > 1)
+            wb.DeleteSheets(s, 1);
+
+    // The names the navigator shows, made acceptable to the file; the
+    // formulas follow the sheets, whatever their names.
+    if (!p.planilhas.empty()) {
+        std::vector<QString> novos;
+        QStringList usados;
+        for (int s = 1; s <= total; ++s)
+            if (!fora[std::size_t(s)]) {
+                const QString t = titulos[std::size_t(s)].trimmed();
+                novos.push_back(NomePlanilhaExportacao(t.isEmpty() ? planilha.SheetName(s) : t, usados));
+                usados << novos.back();
+            }
+        for (int i = 1; i <= wb.NumSheets() && i <= int(novos.size()); ++i)
+            wb.SetSheetName(i, QStringLiteral("~%1~").arg(i));
+        for (int i = 1; i <= wb.NumSheets() && i <= int(novos.size()); ++i)
+            wb.SetSheetName(i, novos[std::size_t(i - 1)]);
+    }
+    return copia;
+}
+
+bool ExportaPlanilha(const bv::sheet::Workbook& planilha, const PlanilhasExportacao& p,
+                     const QString& caminho, IJanelasPlano* j)
+{
+    EsperaExportacao espera(j, QStringLiteral("Exportando Planilhas do Plano de Negócios"),
+                            QStringLiteral("Lendo dados das planilhas"), 3);
+    std::unique_ptr<bv::sheet::Workbook> copia =
+        CopiaExportacao(planilha, p, [&espera](const QString& texto) { espera.Passo(texto); });
+    espera.Passo(QStringLiteral("Criando arquivo com as planilhas..."));
+    copia->SetAutoRecalc(true);
+    for (int s = 1; s <= copia->NumSheets(); ++s) {
+        copia->setShowGridlines(s, true);
+        copia->setShowHeadings(s, true);
+    }
+    if (copia->NumSheets() > 0)
+        copia->SetSheet(1);
+    bv::sheet::EngineWorkbookAccess acesso(*copia);
     const QString arquivo = caminho + QStringLiteral(".xlsx");
     const bv::sheet::XlsxResult r = bv::sheet::exportXlsx(acesso, arquivo);
     if (!r.ok) {

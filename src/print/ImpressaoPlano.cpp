@@ -3,6 +3,7 @@
 #include "app/TMain.h"
 #include "foundation/ServicoMensagens.h"
 #include "model/AddIn_IEntDadProxy.h"
+#include "model/Sumario.h"
 #include "model/TModelo.h"
 #include "model/TPlano.h"
 #include "platform/richtext/PageLayout.h"
@@ -12,12 +13,14 @@
 #include "print/CapaIndice.h"
 #include "print/ComandosImpressao.h"
 #include "print/CopiaPlano.h"
+#include "print/ErroImpressao.h"
 #include "print/ExportacaoPlano.h"
 #include "print/MontagemImpressao.h"
 #include "print/SaidaImpressao.h"
 
 #include <QTextCursor>
 #include <QTextDocument>
+#include <map>
 
 namespace Impressao {
 
@@ -131,19 +134,70 @@ bool ImpressaoPlano::PlanoExportarTextos(const QString& caminho)
     return ExportaTextos(*layout, caminho, m_main.Janelas());
 }
 
-bool ImpressaoPlano::PlanoExportarPlanilha(const QString& caminho)
+bool ImpressaoPlano::descreveExportacao(PlanilhaExportacao& e)
 {
     std::shared_ptr<TPlano> plano = m_main.Plano();
-    std::unique_ptr<bv::sheet::Workbook> copia = CopiaPlanilhaPlano(m_main);
-    if (!plano || !plano->Modelo() || !copia || copia->NumSheets() == 0) {
-        MsgBox(QStringLiteral("Este plano não tem planilhas a exportar."), Botoes::Ok, Icone::Atencao,
-               QStringLiteral("Atenção"));
+    e.planilha = CopiaPlanilhaPlano(m_main);
+    if (!plano || !plano->Modelo() || !e.planilha || e.planilha->NumSheets() == 0)
         return false;
+    PlanilhasExportacao& p = e.descricao;
+    p.primeiraEntradaDados = plano->Modelo()->EntradaDadosPasta();
+    p.tituloPlano = plano->Nome().trimmed();
+    if (p.tituloPlano.isEmpty())
+        p.tituloPlano = TituloCapa(plano->Modelo()->Nome());
+    // The sheets of the spreadsheet topics that the plan prints, under the
+    // titles its navigator shows: a product beyond the plan's count has no
+    // topic, and its sheet stays out of the file.
+    std::map<int, QString> topicos;
+    if (TSumario* sumario = m_main.Sumario()) {
+        int nivelPulo = 99;
+        for (const auto& linha : *sumario) {
+            // Left out as the layout leaves them: the screens, and an
+            // ignored topic with its subtopics.
+            if (linha->Classe() == QLatin1String("E"))
+                continue;
+            const int nivel = linha->Nivel();
+            if (nivel > nivelPulo)
+                continue;
+            nivelPulo = linha->StatusEdicao().toInt() == 4 ? nivel : 99;
+            if (nivelPulo == 99 && linha->Classe() == QLatin1String("P"))
+                topicos.emplace(linha->Pasta(), linha->Titulo());
+        }
     }
-    // The titles the screen hides belong in a file read elsewhere.
-    if (AddIn_IEntDadProxy* contrato = ContratoEntradaDados(m_main))
-        contrato->EscondeTituloVisualizacao(*copia, false);
-    return ExportaPlanilha(*copia, plano->Modelo()->EntradaDadosPasta(), caminho, m_main.Janelas());
+    for (const auto& [pasta, titulo] : topicos)
+        p.planilhas.emplace_back(pasta, titulo);
+    // The years of the period side by side, as the plan's workbook shows
+    // them, and none of the rows that printing hides (items and placeholders
+    // the plan does not use); the title rows, which the screen hides, say
+    // whose figures a file read elsewhere holds.
+    e.forma = CopiaPlanilhaPlano(m_main);
+    if (AddIn_IEntDadProxy* contrato = ContratoEntradaDados(m_main)) {
+        contrato->EscondeLinhasImpressaoPlanilha(*e.forma);
+        contrato->EscondeTituloVisualizacao(*e.forma, false);
+    }
+    p.forma = e.forma.get();
+    return true;
+}
+
+std::unique_ptr<bv::sheet::Workbook> ImpressaoPlano::CopiaExportacaoPlano()
+{
+    PlanilhaExportacao e;
+    if (!descreveExportacao(e))
+        return nullptr;
+    return CopiaExportacao(*e.planilha, e.descricao);
+}
+
+bool ImpressaoPlano::PlanoExportarPlanilha(const QString& caminho)
+{
+    return Protegido(ModuloImpressao, "ExpPla", [&] {
+        PlanilhaExportacao e;
+        if (!descreveExportacao(e)) {
+            MsgBox(QStringLiteral("Este plano não tem planilhas a exportar."), Botoes::Ok, Icone::Atencao,
+                   QStringLiteral("Atenção"));
+            return false;
+        }
+        return ExportaPlanilha(*e.planilha, e.descricao, caminho, m_main.Janelas());
+    });
 }
 
 bool ImpressaoPlano::ImprimeTopico(TItemSumario& topico)

@@ -4,6 +4,7 @@
 // dialogs behind an interface of their own so that everything runs in
 // tests with scripted answers.
 #include "app/IImpressaoPlano.h"
+#include "print/ExportacaoPlano.h"
 #include "print/TVisualizacao.h"
 
 #include <QPageLayout>
@@ -65,8 +66,18 @@ public:
     bool ImprimeTopico(TItemSumario& topico) override;
 
     TVisualizacao& Visualizacao() { return m_visualizacao; }
+    // The plan's workbook as its export file holds it (null without one).
+    std::unique_ptr<bv::sheet::Workbook> CopiaExportacaoPlano();
 
 private:
+    // What the spreadsheet export writes: the plan workbook's copy, the
+    // copy shaped as the file hides it, and how the plan reads its sheets.
+    struct PlanilhaExportacao {
+        std::unique_ptr<bv::sheet::Workbook> planilha;
+        std::unique_ptr<bv::sheet::Workbook> forma;
+        PlanilhasExportacao descricao;
+    };
+    bool descreveExportacao(PlanilhaExportacao& e);
     // The sink chosen last, taken by the print that follows.
     std::unique_ptr<ISaidaImpressao> saida();
     bool imprimeTopicoTexto(TItemSumario& topico);

@@ -401,6 +401,12 @@ void AplicacaoPrincipal::Espera(const QString& texto, int passos, bool cancelave
         Dialogo::Carrega(m_janela)->Espera(texto, passos - 3, cancelavel);
 }
 
+void AplicacaoPrincipal::DefineTituloEspera(const QString& titulo)
+{
+    if (Dialogo* d = Dialogo::Instancia())
+        d->setWindowTitle(titulo);
+}
+
 void AplicacaoPrincipal::AtualizaMensagem(const QString& texto)
 {
     if (Dialogo* d = Dialogo::Instancia())

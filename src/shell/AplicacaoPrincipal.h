@@ -102,6 +102,7 @@ public:
     void FechaAguarde() override;
     void Ampulheta(bool ligada) override;
     void Espera(const QString& texto, int passos, bool cancelavel) override;
+    void DefineTituloEspera(const QString& titulo) override;
     void AtualizaMensagem(const QString& texto) override;
     void AvancaProgresso() override;
     bool CancelamentoPedido() const override;

@@ -71,6 +71,24 @@ TEST(AnosVisualizacao, DetalhadoQuatroParaUmEVoltaEmTodasAsPlanilhasDaListaA)
     EXPECT_TRUE(prompt->erros.isEmpty());
 }
 
+// Both blocks of "Investimentos" (acquisitions: "Ano I" V, years W..Z,
+// total AA; depreciation: AO, AP..AS, AT) lose the years beyond the period.
+TEST(AnosVisualizacao, InvestimentosSoMostramOsAnosDoPeriodo)
+{
+    PromptInstalado prompt;
+    auto wb = abre("Detalhado.bwb");
+    AddUni_clsEntDadProxy ed;
+    const QString inv = QStringLiteral("Investimentos");
+    for (int p : {3, 0, 1, 4}) {
+        ASSERT_TRUE(ed.EscondeAnosVisualizacao(*wb, p));
+        for (Anos a : {Anos{22, 23, 26}, Anos{41, 42, 45}}) {
+            esperaAnos(*wb, inv, a, p);
+            EXPECT_EQ(wb->TextSRC(folha(*wb, inv), 6, a.ano1), p == 0 ? "TOTAL" : "Ano I") << p;
+        }
+    }
+    EXPECT_TRUE(prompt->erros.isEmpty());
+}
+
 TEST(AnosVisualizacao, PeriodoZeroMostraTotalNoLugarDoAnoI)
 {
     PromptInstalado prompt;

@@ -60,7 +60,9 @@ public:
         if (!caixas.empty())
             ++caixas.back().second;
     }
+    void DefineTituloEspera(const QString& titulo) override { titulos << titulo; }
     std::vector<std::pair<int, int>> caixas;
+    QStringList titulos;
     int canceladoras = 0;
 };
 
@@ -124,9 +126,9 @@ bool converte(const QString& arquivo, const QString& formato, const QString& pas
 class ExportacaoTeste : public ImpressaoTeste {
 protected:
     // Exports the full bakery plan to <pasta>/Padaria.rtf and .xlsx.
-    QString exporta()
+    QString exporta(const QString& modelo = QStringLiteral("UNIVERSAL"), int periodo = 4, int produtos = 3)
     {
-        abrePadaria(true);
+        abrePadaria(true, modelo, periodo, produtos);
         OpcoesExportacao e;
         e.textos = true;
         e.planilhas = true;
@@ -205,7 +207,7 @@ nomes = wb.sheetnames
 for n in ("EntradaDados", "ED - Emprestimos", "Parâmetros", "Esconde Colunas"):
     assert n not in nomes, n
 assert nomes[0] == "Projeção dos Resultados", nomes
-fc = wb["Projeção Fluxo de Caixa"]
+fc = wb["Projeção do Fluxo de Caixa"]
 # own resources come from the data-entry store: a constant now
 assert not isinstance(fc["B12"].value, str), fc["B12"].value
 assert abs(fc["B12"].value - 50000) < 1e-6, fc["B12"].value
@@ -232,7 +234,9 @@ TEST_F(ExportacaoTeste, LibreOfficeLeOMesmoTextoECalculaOsMesmosNumeros)
 {
     if (soffice().isEmpty())
         GTEST_SKIP() << "LibreOffice (soffice) não instalado: a conferência pelo LibreOffice não roda";
-    const QString caminho = exporta();
+    // Two products of the ten the template has room for: the file holds the
+    // two product sheets, and every formula left reads what it did.
+    const QString caminho = exporta(QStringLiteral("EVTEC"), 4, 2);
     QTemporaryDir perfil, lo;
     const QString rtf = caminho + QStringLiteral(".rtf");
     ASSERT_TRUE(converte(rtf, QStringLiteral("txt:Text (encoded):UTF8"), lo.path(), perfil.path()));
@@ -271,6 +275,9 @@ TEST_F(ExportacaoTeste, LibreOfficeLeOMesmoTextoECalculaOsMesmosNumeros)
 import sys, openpyxl
 nosso = openpyxl.load_workbook(sys.argv[1], data_only=True)
 lo = openpyxl.load_workbook(sys.argv[2], data_only=True)
+produtos = [n for n in nosso.sheetnames if n.startswith("Produto")]
+assert produtos == ["Produto-Serviço 1", "Produto-Serviço 2"], nosso.sheetnames
+assert lo.sheetnames == nosso.sheetnames, lo.sheetnames
 comparados = 0
 for ws in nosso.worksheets:
     outra = lo[ws.title]
@@ -365,7 +372,7 @@ TEST_F(ExportacaoTeste, BarraDeProgressoVaiAteOFimSemPassar)
     ASSERT_TRUE(Impressao::ExportaTextos(*layout(), caminho, &j));
     bv::sheet::Workbook wb;
     pastaPequena(wb);
-    ASSERT_TRUE(Impressao::ExportaPlanilha(wb, 2, caminho, &j));
+    ASSERT_TRUE(Impressao::ExportaPlanilha(wb, Impressao::PlanilhasExportacao{2}, caminho, &j));
     // One step a topic for the texts; reading, freezing, removing for the
     // spreadsheets: each bar ends full, and the box is closed.
     const std::vector<std::pair<int, int>> esperado{{int(topicos.size()), int(topicos.size())}, {3, 3}};
@@ -373,6 +380,8 @@ TEST_F(ExportacaoTeste, BarraDeProgressoVaiAteOFimSemPassar)
     EXPECT_TRUE(j.aguarde.isEmpty());
     // The exports never ask whether to stop, so their boxes offer no button.
     EXPECT_EQ(j.canceladoras, 0);
+    EXPECT_EQ(j.titulos, (QStringList{QStringLiteral("Exportando Textos do Plano de Negócios"),
+                                      QStringLiteral("Exportando Planilhas do Plano de Negócios")}));
 }
 
 TEST_F(ExportacaoTeste, GravacaoQueFalhaGuardaOArquivoAnterior)
@@ -394,7 +403,7 @@ TEST_F(ExportacaoTeste, GravacaoQueFalhaGuardaOArquivoAnterior)
     {
         LimiteArquivo limite(1024);
         textos = Impressao::ExportaTextos(*layout(), caminho, nullptr);
-        planilhas = Impressao::ExportaPlanilha(wb, 2, caminho, nullptr);
+        planilhas = Impressao::ExportaPlanilha(wb, Impressao::PlanilhasExportacao{2}, caminho, nullptr);
     }
     EXPECT_FALSE(textos);
     EXPECT_FALSE(planilhas);
@@ -410,8 +419,169 @@ TEST_F(ExportacaoTeste, GravacaoQueFalhaGuardaOArquivoAnterior)
     EXPECT_TRUE(caixas()[0].texto.startsWith(QStringLiteral("Não foi possível gravar o arquivo de exportação")));
     // Without the limit the same exports replace both files.
     EXPECT_TRUE(Impressao::ExportaTextos(*layout(), caminho, nullptr));
-    EXPECT_TRUE(Impressao::ExportaPlanilha(wb, 2, caminho, nullptr));
+    EXPECT_TRUE(Impressao::ExportaPlanilha(wb, Impressao::PlanilhasExportacao{2}, caminho, nullptr));
     QFile x(caminho + QStringLiteral(".xlsx"));
     ASSERT_TRUE(x.open(QIODevice::ReadOnly));
     EXPECT_EQ(x.read(2), QByteArray("PK"));
+}
+
+namespace {
+
+// "Ano I" .. "Ano V": the year (1 to 5); 0 for any other text.
+int ano(const QString& texto)
+{
+    static const QStringList romanos{QStringLiteral("I"), QStringLiteral("II"), QStringLiteral("III"),
+                                     QStringLiteral("IV"), QStringLiteral("V")};
+    const QString t = texto.trimmed();
+    if (!t.startsWith(QLatin1String("Ano ")))
+        return 0;
+    return int(romanos.indexOf(t.mid(4))) + 1;
+}
+
+bool visivel(const bv::sheet::Workbook& wb, int s, int r, int c)
+{
+    return !wb.isRowHidden(s, r) && !wb.isColHidden(s, c);
+}
+
+} // namespace
+
+// An EVTEC plan of two products read in its exported workbook, for every
+// planning period: the sheets the navigator shows under its names, the
+// plan's title, no year beyond the period, totals of the years shown, no
+// unused row, and every value the plan's own.
+class ExportacaoPorPeriodo : public ExportacaoTeste, public ::testing::WithParamInterface<int> {};
+
+TEST_P(ExportacaoPorPeriodo, PlanilhasLidasComoOPlano)
+{
+    const int periodo = GetParam();
+    abrePadaria(true, QStringLiteral("EVTEC"), periodo, 2);
+    std::unique_ptr<bv::sheet::Workbook> copia = impressao().CopiaExportacaoPlano();
+    ASSERT_TRUE(copia);
+    copia->recalcAll();
+    const bv::sheet::Workbook& plano = *main->Planilha();
+
+    const QStringList nomes{QStringLiteral("Projeção dos Resultados"),
+                            QStringLiteral("Projeção do Fluxo de Caixa"),
+                            QStringLiteral("Investimentos"),
+                            QStringLiteral("Financiamento"),
+                            QStringLiteral("Receitas"),
+                            QStringLiteral("Custos de Produção"),
+                            QStringLiteral("Despesas"),
+                            QStringLiteral("Equipe"),
+                            QStringLiteral("Impostos e Taxas"),
+                            QStringLiteral("Produto-Serviço 1"),
+                            QStringLiteral("Produto-Serviço 2"),
+                            QStringLiteral("Cenário A"),
+                            QStringLiteral("Cenário B")};
+    // The plan's sheet of each: the first nine, products 1 and 2, scenarios.
+    const int pastas[] = {1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 20, 21};
+    ASSERT_EQ(copia->NumSheets(), nomes.size());
+    for (int s = 1; s <= copia->NumSheets(); ++s) {
+        SCOPED_TRACE(nomes[s - 1].toStdString());
+        const int origem = pastas[s - 1];
+        EXPECT_EQ(copia->SheetName(s), nomes[s - 1]);
+        EXPECT_EQ(copia->TextSRC(s, 2, 1), QStringLiteral("Padaria Pão Quente"));
+        EXPECT_EQ(copia->TextSRC(s, 3, 1), QString(nomes[s - 1]).replace(QLatin1Char('-'), QLatin1Char('/')));
+        EXPECT_FALSE(copia->isRowHidden(s, 1) || copia->isRowHidden(s, 2));
+        const int linhas = std::max(copia->lastRow(s), plano.lastRow(origem));
+        const int colunas = std::max(copia->lastCol(s), plano.lastCol(origem));
+        int anosVistos = 0;
+        for (int r = 1; r <= linhas; ++r)
+            for (int c = 1; c <= colunas; ++c) {
+                // The figures the plan computes (the titles aside).
+                if (r > 3) {
+                    const bv::sheet::Value a = plano.value(origem, r, c), b = copia->value(s, r, c);
+                    if (a.isNumber()) {
+                        ASSERT_TRUE(b.isNumber()) << r << "," << c;
+                        ASSERT_NEAR(b.number, a.number, 1e-6 * std::max(1.0, std::abs(a.number)))
+                            << r << "," << c;
+                    } else {
+                        ASSERT_EQ(copia->TextSRC(s, r, c), plano.TextSRC(origem, r, c)) << r << "," << c;
+                    }
+                }
+                if (!visivel(*copia, s, r, c))
+                    continue;
+                const QString texto = copia->TextSRC(s, r, c);
+                if (const int a = ano(texto)) {
+                    EXPECT_LE(a, periodo + 1) << texto.toStdString() << " em " << r << "," << c;
+                    ++anosVistos;
+                } else if (texto == QLatin1String("TOTAL")) {
+                    ++anosVistos; // the first year's heading when it is the only one
+                }
+                // No placeholder of a contractor nobody named.
+                EXPECT_NE(texto.trimmed(), QStringLiteral("Terceiros -")) << r << "," << c;
+            }
+        EXPECT_GT(anosVistos, 0);
+    }
+
+    // Every total is the sum of the years shown: on the results, "Ano I"
+    // N, years O..R and the total S; on the investments, each block's
+    // "Ano I", four years and total.
+    struct Bloco {
+        int planilha, linha1, linha2, ano1;
+    };
+    for (const Bloco b : {Bloco{1, 6, 29, 14}, Bloco{3, 8, 95, 22}, Bloco{3, 8, 95, 41}}) {
+        const int total = b.ano1 + 5;
+        EXPECT_EQ(copia->isColHidden(b.planilha, total), periodo == 0);
+        EXPECT_EQ(copia->TextSRC(b.planilha, b.planilha == 1 ? 5 : 6, b.ano1),
+                  periodo == 0 ? QStringLiteral("TOTAL") : QStringLiteral("Ano I"));
+        int somas = 0;
+        for (int r = b.linha1; r <= b.linha2; ++r) {
+            const bv::sheet::Value t = copia->value(b.planilha, r, total);
+            // Rates (margins in per cent) are no sums.
+            if (copia->isRowHidden(b.planilha, r) || !t.isNumber() ||
+                copia->style(b.planilha, r, total).numFmt.contains(QLatin1Char('%')))
+                continue;
+            double soma = 0;
+            for (int c = b.ano1; c < total; ++c)
+                if (!copia->isColHidden(b.planilha, c))
+                    soma += copia->value(b.planilha, r, c).number;
+            EXPECT_NEAR(t.number, soma, 1e-6 * std::max(1.0, std::abs(soma))) << b.planilha << ":" << r;
+            ++somas;
+        }
+        EXPECT_GT(somas, 3);
+    }
+
+    // Nothing but filled rows in the investments and the staff.
+    for (int r = 8; r <= 57; ++r) {
+        if (!copia->isRowHidden(3, r)) {
+            EXPECT_FALSE(copia->TextSRC(3, r, 1).trimmed().isEmpty()) << "Investimentos " << r;
+        }
+    }
+    for (int r = 7; r <= 26; ++r) {
+        if (!copia->isRowHidden(8, r)) {
+            EXPECT_FALSE(copia->TextSRC(8, r, 1).trimmed().isEmpty()) << "Equipe " << r;
+        }
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Periodos, ExportacaoPorPeriodo, ::testing::Values(0, 1, 2, 3, 4));
+
+// A name the file refuses is mended, and the formulas that name the sheet
+// follow it.
+TEST(NomesExportacao, NomesLongosOuProibidosSaoTrocadosEAsFormulasAcompanham)
+{
+    bv::sheet::Workbook wb;
+    wb.reset();
+    wb.InsertSheets(2, 3);
+    wb.SetSheetName(4, QStringLiteral("EntradaDados"));
+    wb.SetNumberSRC(4, 1, 1, 7);
+    wb.SetFormulaSRC(1, 1, 1, QStringLiteral("EntradaDados!A1*2"));
+    wb.SetFormulaSRC(2, 1, 1, QStringLiteral("Planilha1!A1+1"));
+    wb.SetFormulaSRC(3, 1, 1, QStringLiteral("Planilha1!A1+Planilha2!A1"));
+    Impressao::PlanilhasExportacao p;
+    p.primeiraEntradaDados = 4;
+    p.planilhas = {{1, QStringLiteral("Projeção/Cenário: o melhor caso de todos os anos")},
+                   {2, QStringLiteral("Projeção/Cenário: o melhor caso de todos os meses")},
+                   {3, QStringLiteral("Resumo!")}};
+    std::unique_ptr<bv::sheet::Workbook> c = Impressao::CopiaExportacao(wb, p);
+    ASSERT_EQ(c->NumSheets(), 3);
+    EXPECT_EQ(c->SheetName(1), QStringLiteral("Projeção-Cenário- o melhor caso"));
+    EXPECT_EQ(c->SheetName(2), QStringLiteral("Projeção-Cenário- o melhor (2)"));
+    EXPECT_EQ(c->SheetName(3), QStringLiteral("Resumo."));
+    c->recalcAll();
+    EXPECT_DOUBLE_EQ(c->NumberSRC(2, 1, 1), 15);
+    EXPECT_DOUBLE_EQ(c->NumberSRC(3, 1, 1), 29);
+    EXPECT_EQ(c->FormulaSRC(3, 1, 1),
+              QStringLiteral("'Projeção-Cenário- o melhor caso'!A1+'Projeção-Cenário- o melhor (2)'!A1"));
 }

@@ -130,13 +130,15 @@ bool AddUni_clsEntDadProxy::EscondeLinhasImpressaoPlanilha(Workbook& P_Planilha)
 {
     Workbook* plano = nullptr;
     ProdutosPlano prod;
-    int p = 0;
+    int p = 4;
     if (!PlanoAtual(plano, prod, p))
         prod = ProdutosPlano{};
     MantemPlanilha mantem(P_Planilha);
     // The expense step traps nothing: its failure is reported here rather
     // than left to the print command.
-    return protegido("EDUniversal", "EscLinImpressao", [&] { EscLinImpressao(P_Planilha, prod); });
+    const bool linhas =
+        protegido("EDUniversal", "EscLinImpressao", [&] { EscLinImpressao(P_Planilha, prod); });
+    return EscLinAnosFinanciamento(P_Planilha, p) && linhas;
 }
 
 bool AddUni_clsEntDadProxy::EscondeLinhasOcultas(Workbook& P_Planilha)
@@ -147,7 +149,8 @@ bool AddUni_clsEntDadProxy::EscondeLinhasOcultas(Workbook& P_Planilha)
 bool AddUni_clsEntDadProxy::EscondeAnosVisualizacao(Workbook& P_Planilha, int P_Periodo)
 {
     const int p = periodoValido(P_Periodo);
-    return porPlanilha(P_Planilha, ListaAnosA(), [&](int s) { return EscAnoVisu(P_Planilha, s, p); });
+    return porPlanilha(P_Planilha, ListaAnosVisualizacao(),
+                       [&](int s) { return EscAnoVisu(P_Planilha, s, p); });
 }
 
 bool AddUni_clsEntDadProxy::EscondeAnosPerPlanejamentoImpressao(Workbook& P_Planilha, int P_Periodo)

@@ -181,6 +181,12 @@ const QStringList& ListaAnosA()
     return l;
 }
 
+const QStringList& ListaAnosVisualizacao()
+{
+    static const QStringList l = ListaAnosA() + QStringList{QStringLiteral("Investimentos")};
+    return l;
+}
+
 const QStringList& ListaAnosC()
 {
     static const QStringList l = seisPrimeiras() + produtos() + QStringList{FluxoCaixa};

@@ -33,6 +33,9 @@ QVariant ValorOuZero(const QVariant& valor);
 // The detailed family's sheet lists: A (screen and print by period), B
 // (print without years), C (print without months).
 const QStringList& ListaAnosA();
+// The sheets shaped for the screen: list A and "Investimentos", whose
+// blocks of acquisitions and depreciation have years of their own.
+const QStringList& ListaAnosVisualizacao();
 const QStringList& ListaAnosB();
 const QStringList& ListaAnosC();
 // The simplified family's projection sheets with year columns.

@@ -299,6 +299,20 @@ bool EscLinCol(Workbook& plano, ProdutosPlano prod, bool P_EscondeProdutos, bool
     return trap && ok;
 }
 
+bool EscLinAnosFinanciamento(Workbook& wb, int periodo)
+{
+    if (periodo >= 4)
+        return true;
+    MantemPlanilha mantem(wb);
+    return protegido("EDUniversal", "EscLinAnosFinanciamento", [&] {
+        seleciona(wb, QStringLiteral("FINANCIAMENTO"));
+        // Release, interest, amortisation, balance and accrued interest:
+        // each block's title, the row before the plan, then years I to V.
+        for (int titulo : {17, 25, 33, 41, 49})
+            Linhas(wb, titulo + 3 + std::max(0, periodo), titulo + 6, true);
+    });
+}
+
 void EscLinImpressao(Workbook& wb, ProdutosPlano prod)
 {
     EscLinInvIni(wb);

@@ -30,6 +30,9 @@ bool EscLinRec(bv::sheet::Workbook& wb, ProdutosPlano prod);
 bool EscLinCV(bv::sheet::Workbook& wb, ProdutosPlano prod);
 bool EscLinImp(bv::sheet::Workbook& wb, ProdutosPlano prod);
 bool EscLinEmpres(bv::sheet::Workbook& plano);
+// The yearly rows of the loans' summaries ("FINANCIAMENTO", a row before
+// the plan and one per year in each block) beyond the planning period.
+bool EscLinAnosFinanciamento(bv::sheet::Workbook& wb, int periodo);
 bool LmpLinCV(bv::sheet::Workbook& plano, ProdutosPlano prod);
 bool LmpLinRec(bv::sheet::Workbook& plano, ProdutosPlano prod);
 

@@ -267,19 +267,41 @@ bool parseRange(const QString& text, int& r1, int& c1, int& r2, int& c2)
 
 QString xlsxSheetName(const QString& name, const QStringList& taken)
 {
+    constexpr int limit = 31;
+    // Separators read as a dash, brackets as parentheses; the wildcards go.
     QString clean;
-    for (QChar ch : name)
-        clean += QStringLiteral("[]:*?/\\").contains(ch) ? QChar(u'_') : ch;
-    clean = clean.trimmed();
-    if (clean.startsWith(u'\''))
-        clean[0] = u'_';
+    for (QChar ch : name) {
+        if (ch == u'/' || ch == u'\\' || ch == u':')
+            clean += u'-';
+        else if (ch == u'[')
+            clean += u'(';
+        else if (ch == u']')
+            clean += u')';
+        else if (ch != u'*' && ch != u'?')
+            clean += ch.isSpace() ? QChar(u' ') : ch;
+    }
+    clean = clean.simplified();
+    while (clean.startsWith(u'\'') || clean.endsWith(u'\''))
+        clean = (clean.startsWith(u'\'') ? clean.mid(1) : clean.chopped(1)).trimmed();
     if (clean.isEmpty())
         clean = QStringLiteral("Planilha");
-    clean = clean.left(31);
-    QString candidate = clean;
+    // Too long: cut after the last whole word that fits, unless that
+    // leaves too little of the name, and never after a dangling separator.
+    auto cut = [](const QString& text, int room) {
+        if (text.size() <= room)
+            return text;
+        QString head = text.left(room);
+        const qsizetype space = head.lastIndexOf(u' ');
+        if (text.at(room) != u' ' && space >= room * 2 / 3)
+            head.truncate(space);
+        while (!head.isEmpty() && QStringLiteral(" -.,;(").contains(head.back()))
+            head.chop(1);
+        return head.isEmpty() ? text.left(room) : head;
+    };
+    QString candidate = cut(clean, limit);
     for (int n = 2; taken.contains(candidate, Qt::CaseInsensitive); ++n) {
         const QString suffix = QStringLiteral(" (%1)").arg(n);
-        candidate = clean.left(31 - suffix.size()) + suffix;
+        candidate = cut(clean, limit - int(suffix.size())) + suffix;
     }
     return candidate;
 }

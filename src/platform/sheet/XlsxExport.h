@@ -17,8 +17,10 @@ struct XlsxResult {
 // place only when complete.
 XlsxResult exportXlsx(const WorkbookAccess& book, const QString& path, const QList<int>& sheets = {});
 
-// A sheet name that spreadsheet programs accept: no []:*?/\ , at most 31
-// characters, not empty, unique (case-insensitive) among the names given.
+// A sheet name that spreadsheet programs accept: "/", "\\" and ":" become
+// "-", brackets parentheses, "*" and "?" go; at most 31 characters, cut
+// after a whole word when the name is longer; not empty; unique (letter
+// case ignored) among the names given, with " (2)", " (3)"...
 QString xlsxSheetName(const QString& name, const QStringList& taken);
 
 } // namespace bv::sheet

@@ -152,8 +152,34 @@ TEST(XlsxExport, ChosenSheetsOnlyAndBadNamesMended)
 
 TEST(XlsxExport, SheetNamesAreMadeValidAndUnique)
 {
-    EXPECT_EQ(xlsxSheetName(QStringLiteral("a/b"), {}), QStringLiteral("a_b"));
-    EXPECT_EQ(xlsxSheetName(QString(), {}), QStringLiteral("Planilha"));
-    EXPECT_EQ(xlsxSheetName(QStringLiteral("Dados"), {QStringLiteral("dados")}), QStringLiteral("Dados (2)"));
-    EXPECT_EQ(xlsxSheetName(QString(40, u'x'), {}).size(), 31);
+    const struct {
+        const char* nome;
+        QStringList usados;
+        const char* esperado;
+    } casos[] = {
+        {"Produto/Serviço 1", {}, "Produto-Serviço 1"},
+        {"Custos [fixos]: 2031*?", {}, "Custos (fixos)- 2031"},
+        {"a\\b", {}, "a-b"},
+        {"", {}, "Planilha"},
+        {"  '  ", {}, "Planilha"},
+        {"'Resumo'", {}, "Resumo"},
+        {"Dados", {QStringLiteral("dados")}, "Dados (2)"},
+        {"Dados", {QStringLiteral("dados"), QStringLiteral("Dados (2)")}, "Dados (3)"},
+        // Longer than 31: cut after a whole word, never after a separator.
+        {"Estrutura de Capital e Empréstimos", {}, "Estrutura de Capital e"},
+        {"Projeção do Fluxo de Caixa - Cenário A", {}, "Projeção do Fluxo de Caixa"},
+        {"Projeção do Fluxo de Caixa - Cenário A",
+         {QStringLiteral("Projeção do Fluxo de Caixa")},
+         "Projeção do Fluxo de Caixa (2)"},
+        {"Anotações e observações complementares", {}, "Anotações e observações"},
+    };
+    for (const auto& c : casos) {
+        const QString nome = xlsxSheetName(QString::fromUtf8(c.nome), c.usados);
+        EXPECT_EQ(nome, QString::fromUtf8(c.esperado)) << c.nome;
+        EXPECT_LE(nome.size(), 31) << c.nome;
+    }
+    // One word too long for the limit is cut where the limit falls.
+    EXPECT_EQ(xlsxSheetName(QString(40, u'x'), {}), QString(31, u'x'));
+    EXPECT_EQ(xlsxSheetName(QString(40, u'x'), {QString(31, u'x')}),
+              QString(27, u'x') + QStringLiteral(" (2)"));
 }

@@ -1,0 +1,24 @@
+#include "print/ErroImpressao.h"
+
+#include "foundation/MTrataErro.h"
+#include "model/ErroModelo.h"
+#include "platform/sheet/Workbook.h"
+
+#include <QString>
+
+namespace Impressao {
+
+void RelataErro(const std::exception& e, const char* modulo, const char* processo)
+{
+    long numero = NumeroErro(e);
+    if (const auto* s = dynamic_cast<const bv::sheet::SheetError*>(&e))
+        numero = s->code;
+    TrataErro(numero, QLatin1String(modulo), QLatin1String(processo), 0, QString::fromUtf8(e.what()));
+}
+
+void RelataErroDesconhecido(const char* modulo, const char* processo)
+{
+    TrataErro(0, QLatin1String(modulo), QLatin1String(processo), 0);
+}
+
+} // namespace Impressao
