@@ -650,7 +650,9 @@ void TMain::LimpaPlano()
 {
     // The print layout belongs to the plan.
     m_impressao.reset();
-    m_exportacao = OpcoesExportacao();
+    // The export dialog keeps its folder and choices for the run; the file
+    // name is the next plan's own.
+    m_exportacao.nome.clear();
     m_planoAberto = false;
     m_modoAprendizado = false;
     m_loadSum = false;

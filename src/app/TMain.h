@@ -168,6 +168,10 @@ public:
     // The open plan's print subsystem, made on first use; none without a
     // plan or without an installed factory.
     IImpressaoPlano* Impressao();
+    // The page set-up in force for the rest of the run, whatever plan is
+    // open: paper, orientation and margins of every print.
+    QPageLayout PaginaImpressao() const { return m_paginaImpressao; }
+    void DefinePaginaImpressao(const QPageLayout& pagina) { m_paginaImpressao = pagina; }
 
 private:
     bool guarda(const char* tag);
@@ -191,6 +195,8 @@ private:
     std::unique_ptr<bv::sheet::Workbook> m_planilha;
     std::unique_ptr<IImpressaoPlano> m_impressao;
     OpcoesExportacao m_exportacao; // the export dialog's last answer
+    QPageLayout m_paginaImpressao{QPageSize(QPageSize::A4), QPageLayout::Portrait, QMarginsF(25, 25, 25, 25),
+                                  QPageLayout::Millimeter};
     int m_parametrosPasta = -1;
     bool m_edicao = false;
     bool m_carregado = false;

@@ -126,10 +126,10 @@ bool TMain::PlanoExportar()
         return false;
     }
     try {
-        if (m_exportacao.nome.isEmpty() && m_exportacao.pasta.isEmpty()) {
+        if (m_exportacao.nome.isEmpty())
             m_exportacao.nome = m_plano->NomeArquivo();
+        if (m_exportacao.pasta.isEmpty())
             m_exportacao.pasta = PastaPlanos();
-        }
         // "No" to the replace question asks again for another name.
         QString caminho;
         for (;;) {

@@ -99,8 +99,8 @@ void ImprimePagina(const LayoutImpressao& layout, const TSecaoImpressao& s, int 
         s.Paginas->paintPage(indice, p);
         faixa = layout.Geometria.Rodape();
     }
-    // The cover and the contents carry no footer.
-    if (s.Corpo())
+    // The cover and the contents carry no footer, nor a topic printed alone.
+    if (s.Corpo() && layout.Rodapes)
         PintaRodape(p, faixa, layout.Rodape,
                     layout.NumeroPagina ? QString::number(s.NumeroPagina(indice)) : QString());
 }

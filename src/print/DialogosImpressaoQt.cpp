@@ -6,10 +6,10 @@
 #include "print/PrintPreview.h"
 #include "print/SaidaImpressao.h"
 #include "print/SelDir.h"
+#include "print/frmConfiguraPagina.h"
 #include "print/frmOpcImpressao.h"
 
 #include <QApplication>
-#include <QPageSetupDialog>
 #include <QPrintDialog>
 #include <QPrinter>
 #include <QScreen>
@@ -39,14 +39,11 @@ std::optional<OpcoesImpressao> DialogosImpressaoQt::Opcoes(TPlano& plano, const 
     dialogo.OpcoesPlanilha(pedido.planilhas);
     dialogo.OpcoesIntervalo(pedido.intervalo);
     dialogo.DefineUltimaPaginaCorpo(pedido.ultimaPaginaCorpo);
-    // The printer's paper, orientation and margins.
+    // The paper, orientation and margins of the prints.
     dialogo.Configurar = [&dialogo, &pagina] {
-        std::shared_ptr<QPrinter> impressora = ImpressoraAtual();
-        impressora->setPageLayout(pagina);
-        QPageSetupDialog configura(impressora.get(), &dialogo);
-        configura.setWindowTitle(QStringLiteral("Configurar Impressão"));
+        frmConfiguraPagina configura(pagina, &dialogo);
         if (configura.exec() == QDialog::Accepted)
-            pagina = impressora->pageLayout();
+            pagina = configura.Pagina();
     };
     dialogo.exec();
     if (dialogo.F_selecao != 4)
@@ -59,6 +56,8 @@ std::unique_ptr<ISaidaImpressao> DialogosImpressaoQt::EscolheSaida(QPageLayout& 
 {
     std::shared_ptr<QPrinter> impressora = ImpressoraAtual();
     impressora->setDocName(documento.isEmpty() ? QStringLiteral("Plano de Negócio") : documento);
+    // The paper in force, not the one of the last page printed.
+    impressora->setPageLayout(pagina);
     QPrintDialog dialogo(impressora.get(), pai());
     dialogo.setWindowTitle(QStringLiteral("Imprimir"));
     // The page range is the plan's own (the options dialog's).
@@ -82,13 +81,10 @@ std::optional<OpcoesExportacao> DialogosImpressaoQt::Exportacao(const OpcoesExpo
 
 std::optional<QPageLayout> DialogosImpressaoQt::ConfiguraPagina(const QPageLayout& atual)
 {
-    std::shared_ptr<QPrinter> impressora = ImpressoraAtual();
-    impressora->setPageLayout(atual);
-    QPageSetupDialog dialogo(impressora.get(), pai());
-    dialogo.setWindowTitle(QStringLiteral("Configurar Impressão"));
+    frmConfiguraPagina dialogo(atual, pai());
     if (dialogo.exec() != QDialog::Accepted)
         return std::nullopt;
-    return impressora->pageLayout();
+    return dialogo.Pagina();
 }
 
 void DialogosImpressaoQt::Visualiza(std::shared_ptr<LayoutImpressao> layout,

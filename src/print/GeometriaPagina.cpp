@@ -67,31 +67,52 @@ void EscalaParaLayout(QPainter& painter)
     painter.scale(sx, sy);
 }
 
+QPageLayout PaginaPadrao()
+{
+    return QPageLayout(QPageSize(QPageSize::A4), QPageLayout::Portrait, QMarginsF(25, 25, 25, 25),
+                       QPageLayout::Millimeter);
+}
+
 GeometriaPagina GeometriaPagina::Para(const QPageLayout& pagina)
 {
+    constexpr int TextoMinimo = 2835; // 5 cm
+    constexpr int RodapePapel = 340;  // the footer keeps 6 mm off the paper's edge
+    constexpr int RodapeAbaixo = 400; // and 7 mm under the body
     GeometriaPagina g;
-    QSizeF papel = pagina.pageSize().size(QPageSize::Point);
-    if (papel.isEmpty())
-        papel = QPageSize(QPageSize::A4).size(QPageSize::Point);
-    // Text pages are portrait whatever the printer's orientation.
-    g.largura = twipsDe(std::min(papel.width(), papel.height()));
-    g.altura = twipsDe(std::max(papel.width(), papel.height()));
-    const QMarginsF m = pagina.margins(QPageLayout::Point);
-    g.margemEsquerda = std::max(g.margemEsquerda, twipsDe(m.left()));
-    g.margemDireita = std::max(g.margemDireita, twipsDe(m.right()));
-    g.margemSuperior = std::max(g.margemSuperior, twipsDe(m.top()));
-    // The footer stays clear of the printer's bottom margin.
-    const int baseRodape = std::max(680, twipsDe(m.bottom()));
-    g.rodapeTopo = g.altura - baseRodape - g.rodapeAltura;
-    g.margemInferior = std::max(g.margemInferior, g.altura - g.rodapeTopo + 400);
+    const QPageLayout valida =
+        pagina.isValid() && !pagina.fullRectPoints().isEmpty() ? pagina : PaginaPadrao();
+    const QSizeF papel = valida.fullRectPoints().size();
+    g.largura = twipsDe(papel.width());
+    g.altura = twipsDe(papel.height());
+    const QMarginsF m = valida.margins(QPageLayout::Point);
+    auto cabe = [](int& a, int& b, int lado) {
+        a = std::max(0, a);
+        b = std::max(0, b);
+        const int excesso = a + b + TextoMinimo - lado;
+        if (excesso > 0) {
+            const int corteA = excesso * a / std::max(1, a + b);
+            a -= corteA;
+            b -= excesso - corteA;
+        }
+    };
+    g.margemEsquerda = twipsDe(m.left());
+    g.margemDireita = twipsDe(m.right());
+    g.margemSuperior = twipsDe(m.top());
+    g.margemInferior = twipsDe(m.bottom());
+    cabe(g.margemEsquerda, g.margemDireita, g.largura);
+    cabe(g.margemSuperior, g.margemInferior, g.altura);
+    g.rodapeTopo =
+        std::min(g.altura - g.margemInferior + RodapeAbaixo, g.altura - RodapePapel - g.rodapeAltura);
+    g.margemInferior = std::max(g.margemInferior, g.altura - g.rodapeTopo + RodapeAbaixo);
     return g;
 }
 
 QPageLayout GeometriaPagina::Papel() const
 {
-    const QPageSize tamanho(QSizeF(largura / 20.0, altura / 20.0), QPageSize::Point, QString(),
-                            QPageSize::FuzzyMatch);
-    return QPageLayout(tamanho, QPageLayout::Portrait, QMarginsF(0, 0, 0, 0));
+    const QPageSize tamanho(QSizeF(std::min(largura, altura) / 20.0, std::max(largura, altura) / 20.0),
+                            QPageSize::Point, QString(), QPageSize::FuzzyMatch);
+    return QPageLayout(tamanho, largura > altura ? QPageLayout::Landscape : QPageLayout::Portrait,
+                       QMarginsF(0, 0, 0, 0));
 }
 
 bv::richtext::PageSetup GeometriaPagina::Corpo() const

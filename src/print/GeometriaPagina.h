@@ -28,21 +28,26 @@ inline double TwipsLayout(double twips)
 // Sets a painter active on any device so that it draws in layout units.
 void EscalaParaLayout(QPainter& painter);
 
+// The page set-up a run starts with: A4, portrait, 25 mm margins.
+QPageLayout PaginaPadrao();
+
 // A text page: paper, the body the text flows in, and the footer band under
 // it. Lengths in twips from the paper's edges.
 struct GeometriaPagina {
     int largura = 11906; // A4 portrait
     int altura = 16838;
-    int margemEsquerda = 1418; // 2.5 cm
-    int margemDireita = 1418;
-    int margemSuperior = 1418;
-    int margemInferior = 1418;
-    // The footer band: its rule at `rodapeTopo` from the top of the paper.
-    int rodapeTopo = 16838 - 1021;
+    int margemEsquerda = 1417; // 25 mm
+    int margemDireita = 1417;
+    int margemSuperior = 1417;
+    int margemInferior = 1417;
+    // The footer band: its rule at `rodapeTopo` from the top of the paper,
+    // in the bottom margin a little under the body.
+    int rodapeTopo = 16838 - 1017;
     int rodapeAltura = 340;
 
-    // The paper of text pages for a printer's page: its size in portrait,
-    // margins at least those above and at least the printer's.
+    // The text pages of a page set-up: its paper in its orientation and its
+    // margins. A bottom margin too small for the footer grows to hold it;
+    // margins that leave less than 5 cm of text either way shrink.
     static GeometriaPagina Para(const QPageLayout& pagina);
 
     int LarguraTexto() const { return largura - margemEsquerda - margemDireita; }

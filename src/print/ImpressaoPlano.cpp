@@ -26,12 +26,13 @@ namespace Impressao {
 
 namespace {
 
-// A topic printed alone: the text page and the footer of the plan.
-void preparaAvulso(LayoutImpressao& layout, const TPlano& plano, const QPageLayout& pagina)
+// A topic printed alone: the pages in force, without running text or page
+// numbers (it belongs to no numbered whole).
+void preparaAvulso(LayoutImpressao& layout, const QPageLayout& pagina)
 {
     layout.Geometria = GeometriaPagina::Para(pagina);
-    layout.Rodape = plano.Cabecalho();
-    layout.NumeroPagina = plano.NumeroPagina();
+    layout.Rodapes = false;
+    layout.NumeroPagina = false;
 }
 
 } // namespace
@@ -44,18 +45,31 @@ OpcoesImpressao::Periodo PeriodoPadrao(const QString& nomeModelo, int periodoPla
 }
 
 ImpressaoPlano::ImpressaoPlano(TMain& principal, std::unique_ptr<IDialogosImpressao> dialogos)
-    : m_main(principal), m_dialogos(std::move(dialogos)), m_visualizacao(principal),
-      m_pagina(QPageSize(QPageSize::A4), QPageLayout::Portrait, QMarginsF(0, 0, 0, 0))
+    : m_main(principal), m_dialogos(std::move(dialogos)), m_visualizacao(principal)
 {}
 
 ImpressaoPlano::~ImpressaoPlano() = default;
+
+QPageLayout ImpressaoPlano::PaginaAtual() const
+{
+    return m_main.PaginaImpressao();
+}
+
+void ImpressaoPlano::DefinePaginaAtual(const QPageLayout& pagina)
+{
+    m_main.DefinePaginaImpressao(pagina);
+}
 
 std::optional<OpcoesImpressao> ImpressaoPlano::PedeOpcoes(const PedidoOpcoesImpressao& pedido)
 {
     std::shared_ptr<TPlano> plano = m_main.Plano();
     if (!plano || !m_dialogos)
         return std::nullopt;
-    return m_dialogos->Opcoes(*plano, pedido, m_pagina);
+    // Its "Configurar..." sets up the page for the rest of the run.
+    QPageLayout pagina = PaginaAtual();
+    std::optional<OpcoesImpressao> opcoes = m_dialogos->Opcoes(*plano, pedido, pagina);
+    DefinePaginaAtual(pagina);
+    return opcoes;
 }
 
 bool ImpressaoPlano::EscolheImpressora()
@@ -63,7 +77,14 @@ bool ImpressaoPlano::EscolheImpressora()
     if (!m_dialogos)
         return false;
     std::shared_ptr<TPlano> plano = m_main.Plano();
-    m_saida = m_dialogos->EscolheSaida(m_pagina, plano ? plano->Nome() : QString());
+    // The paper and orientation the print dialog chose; the margins stay
+    // those of the page set-up.
+    const QPageLayout atual = PaginaAtual();
+    QPageLayout escolhida = atual;
+    m_saida = m_dialogos->EscolheSaida(escolhida, plano ? plano->Nome() : QString());
+    if (m_saida && escolhida.isValid())
+        DefinePaginaAtual(QPageLayout(escolhida.pageSize(), escolhida.orientation(),
+                                      atual.margins(QPageLayout::Millimeter), QPageLayout::Millimeter));
     return m_saida != nullptr;
 }
 
@@ -86,7 +107,7 @@ bool ImpressaoPlano::MontarImpressao(int nivelQuebra, const QString& funcao, con
         m_periodo = opcoes->periodo;
     const OpcoesImpressao::Periodo periodo = m_periodo.value_or(
         PeriodoPadrao(plano->Modelo() ? plano->Modelo()->Nome() : QString(), plano->PeriodoPlanejamento()));
-    return m_visualizacao.MontarImpressao(nivelQuebra, funcao, periodo, m_pagina);
+    return m_visualizacao.MontarImpressao(nivelQuebra, funcao, periodo, PaginaAtual());
 }
 
 std::unique_ptr<ISaidaImpressao> ImpressaoPlano::saida()
@@ -218,13 +239,14 @@ bool ImpressaoPlano::imprimeTopicoTexto(TItemSumario& topico)
         return false;
     std::unique_ptr<ISaidaImpressao> s = saida();
     LayoutImpressao layout;
-    preparaAvulso(layout, *plano, m_pagina);
+    preparaAvulso(layout, PaginaAtual());
     auto secao = std::make_unique<TSecaoImpressao>();
     secao->Documento = NovoDocumentoSecao(*plano, layout.Geometria);
     QTextCursor c(secao->Documento.get());
     // Alone, the topic is headed by its title without a number.
-    RenderizaTopicoTexto(c, *plano, topico.Nivel(), topico.Titulo(), topico.Valor().toString());
-    PaginaSecaoTexto(*secao, layout.Geometria);
+    const PosicaoTopico p =
+        RenderizaTopicoTexto(c, *plano, topico.Nivel(), topico.Titulo(), topico.Valor().toString());
+    PaginaCorpoTexto(*secao, layout.Geometria, {p});
     secao->PaginaInicial = 1;
     secao->NumeroPaginas = secao->Paginas->pageCount();
     const bool ok = ImpSec(layout, *secao, *s);
@@ -243,7 +265,7 @@ bool ImpressaoPlano::imprimeTopicoPlanilha(TItemSumario& topico)
         return false;
     std::unique_ptr<ISaidaImpressao> s = saida();
     LayoutImpressao layout;
-    preparaAvulso(layout, *plano, m_pagina);
+    preparaAvulso(layout, PaginaAtual());
     layout.Copia = CopiaPlanilhaPlano(m_main);
     const int pasta = topico.Pasta();
     if (!layout.Copia || pasta < 1 || pasta > layout.Copia->NumSheets())

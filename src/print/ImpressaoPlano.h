@@ -53,8 +53,8 @@ public:
     bool EscolheImpressora() override;
     std::optional<OpcoesExportacao> PedeExportacao(const OpcoesExportacao& anterior) override;
     std::optional<QPageLayout> ConfiguraPagina(const QPageLayout& atual) override;
-    QPageLayout PaginaAtual() const override { return m_pagina; }
-    void DefinePaginaAtual(const QPageLayout& pagina) override { m_pagina = pagina; }
+    QPageLayout PaginaAtual() const override;
+    void DefinePaginaAtual(const QPageLayout& pagina) override;
 
     bool MontarImpressao(int nivelQuebra, const QString& funcao, const OpcoesImpressao* opcoes) override;
     int UltimaPaginaCorpo() const override { return static_cast<int>(m_visualizacao.UltimaPagina()); }
@@ -86,7 +86,6 @@ private:
     TMain& m_main;
     std::unique_ptr<IDialogosImpressao> m_dialogos;
     TVisualizacao m_visualizacao;
-    QPageLayout m_pagina;
     std::optional<OpcoesImpressao::Periodo> m_periodo;
     std::unique_ptr<ISaidaImpressao> m_saida;
 };

@@ -15,6 +15,8 @@
 #include "model/TModelo.h"
 #include "model/TPlano.h"
 #include "platform/richtext/PageLayout.h"
+#include "platform/richtext/PageSetup.h"
+#include "platform/richtext/PagedTables.h"
 #include "platform/richtext/RtfReader.h"
 #include "platform/richtext/Units.h"
 #include "platform/sheet/EngineAccess.h"
@@ -191,14 +193,21 @@ struct FalhaTopico {
     QString motivo;
 };
 
-// Lays out a text section's pages: a heading never stays alone at the foot
-// of a page, apart from its text.
-void paginaCorpoTexto(TSecaoImpressao& s, const GeometriaPagina& g,
+} // namespace
+
+namespace Impressao {
+
+void PaginaCorpoTexto(TSecaoImpressao& s, const GeometriaPagina& g,
                       const std::vector<PosicaoTopico>& posicoes)
 {
+    // Tables typed on a wider page fit this one, and carry their header
+    // over to the pages they run on.
+    bv::richtext::setPageSetup(*s.Documento, g.Corpo());
+    bv::richtext::fitTablesToPage(*s.Documento);
+    bv::richtext::repeatTableHeaders(*s.Documento);
     for (int tentativa = 0; tentativa < 4; ++tentativa) {
         PaginaSecaoTexto(s, g);
-        bool mudou = false;
+        bool mudou = bv::richtext::keepTableHeadersWithRows(*s.Documento, *s.Paginas);
         for (size_t i = 1; i < posicoes.size(); ++i) {
             const PosicaoTopico& p = posicoes[i];
             if (s.Paginas->pageOf(p.inicio) == s.Paginas->pageOf(p.inicioTexto))
@@ -218,7 +227,7 @@ void paginaCorpoTexto(TSecaoImpressao& s, const GeometriaPagina& g,
     PaginaSecaoTexto(s, g);
 }
 
-} // namespace
+} // namespace Impressao
 
 TVisualizacao::TVisualizacao(TMain& principal) : m_main(principal)
 {
@@ -335,7 +344,7 @@ bool TVisualizacao::MontarImpressao(int nivelQuebra, const QString& funcao, Opco
         auto fechaSecao = [&] {
             if (!secao || secao->Planilha() || exportacao)
                 return;
-            paginaCorpoTexto(*secao, g, posicoes);
+            PaginaCorpoTexto(*secao, g, posicoes);
             const long base = secao->PaginaInicial - 1;
             for (size_t i = 0; i < secao->Topicos.size(); ++i) {
                 TTopicoImpressao& t = *secao->Topicos[i];

@@ -4,12 +4,15 @@
 // topic into its section's document.
 #include <QString>
 #include <QStringList>
+#include <vector>
 
 class QTextCursor;
 class TPlano;
 class TSecaoImpressao;
 
 namespace Impressao {
+
+struct GeometriaPagina;
 
 // Hierarchical numbers in summary order: levels 1, 2, 2, 3, 2, 1 give 1,
 // 1.1, 1.2, 1.2.1, 1.3 and 2. Once SemNumeros is called, topics get no
@@ -47,5 +50,12 @@ struct PosicaoTopico {
 // body style) and a small closing space.
 PosicaoTopico RenderizaTopicoTexto(QTextCursor& cursor, const TPlano& plano, int nivel,
                                    const QString& cabecalho, const QString& valor);
+
+// Lays out a text section's pages on the text page: its tables narrowed to
+// the text width with their header row repeated on continuation pages; a
+// topic's heading never alone at the foot of a page apart from its text,
+// nor a table's header with a single row.
+void PaginaCorpoTexto(TSecaoImpressao& secao, const GeometriaPagina& g,
+                      const std::vector<PosicaoTopico>& posicoes);
 
 } // namespace Impressao

@@ -98,6 +98,7 @@ public:
     Impressao::GeometriaPagina Geometria;
     QString Rodape;           // the plan's footer text
     bool NumeroPagina = true; // page numbers in the footers
+    bool Rodapes = true;      // body pages carry a footer; a topic printed alone has none
     // The plan workbook copy shaped for print (period and unused rows).
     std::unique_ptr<bv::sheet::Workbook> Copia;
     std::unique_ptr<bv::sheet::EngineWorkbookAccess> Acesso;

@@ -67,8 +67,9 @@ std::optional<OpcoesExportacao> DialogosRoteiro::Exportacao(const OpcoesExportac
     return e;
 }
 
-std::optional<QPageLayout> DialogosRoteiro::ConfiguraPagina(const QPageLayout&)
+std::optional<QPageLayout> DialogosRoteiro::ConfiguraPagina(const QPageLayout& atual)
 {
+    m_r.paginasMostradas.push_back(atual);
     return m_r.papel;
 }
 
@@ -148,6 +149,39 @@ QString TextoPaginaPdf(const QString& pdf, int pagina)
     if (!p.waitForFinished(30000))
         return QString();
     return QString::fromUtf8(p.readAllStandardOutput());
+}
+
+QSizeF TamanhoPaginaPdf(const QString& pdf, int pagina)
+{
+    QProcess p;
+    p.start(QStringLiteral("pdfinfo"), {QStringLiteral("-f"), QString::number(pagina), QStringLiteral("-l"),
+                                        QString::number(pagina), pdf});
+    if (!p.waitForFinished(30000))
+        return {};
+    const QRegularExpressionMatch m =
+        QRegularExpression(QStringLiteral("Page\\s+%1 size:\\s+([\\d.]+) x ([\\d.]+)").arg(pagina))
+            .match(QString::fromUtf8(p.readAllStandardOutput()));
+    return m.hasMatch() ? QSizeF(m.captured(1).toDouble(), m.captured(2).toDouble()) : QSizeF();
+}
+
+QList<QRectF> PalavrasPdf(const QString& pdf, int pagina)
+{
+    QProcess p;
+    p.start(QStringLiteral("pdftotext"),
+            {QStringLiteral("-bbox"), QStringLiteral("-f"), QString::number(pagina), QStringLiteral("-l"),
+             QString::number(pagina), pdf, QStringLiteral("-")});
+    QList<QRectF> r;
+    if (!p.waitForFinished(30000))
+        return r;
+    const QRegularExpression palavra(
+        QStringLiteral("<word xMin=\"([\\d.]+)\" yMin=\"([\\d.]+)\" xMax=\"([\\d.]+)\" yMax=\"([\\d.]+)\""));
+    auto it = palavra.globalMatch(QString::fromUtf8(p.readAllStandardOutput()));
+    while (it.hasNext()) {
+        const QRegularExpressionMatch m = it.next();
+        r << QRectF(QPointF(m.captured(1).toDouble(), m.captured(2).toDouble()),
+                    QPointF(m.captured(3).toDouble(), m.captured(4).toDouble()));
+    }
+    return r;
 }
 
 int PaginasPdf(const QString& pdf)

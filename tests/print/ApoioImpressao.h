@@ -27,6 +27,8 @@ struct RoteiroImpressao {
     // Export dialog.
     std::deque<std::optional<OpcoesExportacao>> exportacoes;
     std::vector<OpcoesExportacao> pedidosExportacao;
+    // Page set-up: what it showed each time (it answers `papel`).
+    std::vector<QPageLayout> paginasMostradas;
     // Preview.
     int visualizacoes = 0;
     std::shared_ptr<LayoutImpressao> visualizado;
@@ -72,3 +74,8 @@ protected:
 // pdftotext of one page of a PDF (an empty text when the tool is absent).
 QString TextoPaginaPdf(const QString& pdf, int pagina);
 int PaginasPdf(const QString& pdf);
+// The size in points of one page of a PDF (empty when unknown).
+QSizeF TamanhoPaginaPdf(const QString& pdf, int pagina);
+// The boxes in points, from the page's top left corner, of the words of
+// one page of a PDF.
+QList<QRectF> PalavrasPdf(const QString& pdf, int pagina);

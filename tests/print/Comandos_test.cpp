@@ -4,10 +4,16 @@
 #include "ApoioImpressao.h"
 #include "model/TItem.h"
 #include "model/TPlano.h"
+#include "platform/richtext/RichTextControl.h"
 #include "print/ComandosImpressao.h"
 
 #include <QFileInfo>
+#include <QRegularExpression>
 #include <QStandardPaths>
+#include <QTextCursor>
+#include <QTextDocument>
+#include <QTextFrame>
+#include <QTextTable>
 
 using Periodo = OpcoesImpressao::Periodo;
 
@@ -242,4 +248,133 @@ TEST_F(ImpressaoTeste, TopicoDeEntradaDeDadosNaoEImpresso)
     EXPECT_EQ(roteiro.impressorasPedidas, 0);
     ASSERT_EQ(caixas().size(), 1);
     EXPECT_TRUE(caixas().front().texto.contains(QStringLiteral("não são impressos isoladamente")));
+}
+
+namespace {
+
+constexpr double PontosPorMm = 72.0 / 25.4;
+
+// Every word of the page lies within the side margins (points, with half a
+// millimetre for the ink of a glyph).
+void dentroDasMargens(const QString& pdf, int pagina, double margemMm)
+{
+    const QSizeF papel = TamanhoPaginaPdf(pdf, pagina);
+    const QList<QRectF> palavras = PalavrasPdf(pdf, pagina);
+    ASSERT_FALSE(palavras.isEmpty()) << "página " << pagina;
+    const double margem = (margemMm - 0.5) * PontosPorMm;
+    for (const QRectF& p : palavras) {
+        EXPECT_GE(p.left(), margem) << "página " << pagina;
+        EXPECT_LE(p.right(), papel.width() - margem) << "página " << pagina;
+    }
+}
+
+// The words printed in the bottom margin: the footer's.
+int palavrasNoRodape(const QString& pdf, int pagina, double margemMm)
+{
+    const double base = TamanhoPaginaPdf(pdf, pagina).height() - margemMm * PontosPorMm;
+    int n = 0;
+    for (const QRectF& p : PalavrasPdf(pdf, pagina))
+        n += p.top() > base ? 1 : 0;
+    return n;
+}
+
+} // namespace
+
+// "Configurar Impressão" shows what is in force, and what it sets (landscape,
+// 30 mm margins) is what every print uses, the topic printed alone as much
+// as the whole plan, until the program ends, whatever plan is open.
+TEST_F(ImpressaoTeste, ConfiguracaoDaPaginaValeParaTodaImpressaoEDuraAExecucao)
+{
+    if (!temPdftotext())
+        GTEST_SKIP() << "pdftotext/pdfinfo (poppler-utils) não instalados";
+    abrePadaria(true);
+    roteiro.papel = QPageLayout(QPageSize(QPageSize::A4), QPageLayout::Landscape, QMarginsF(30, 30, 30, 30),
+                                QPageLayout::Millimeter);
+    main->ConfImp();
+    ASSERT_EQ(roteiro.paginasMostradas.size(), 1u);
+    const QPageLayout inicial = roteiro.paginasMostradas[0];
+    EXPECT_EQ(inicial.pageSize().id(), QPageSize::A4);
+    EXPECT_EQ(inicial.orientation(), QPageLayout::Portrait);
+    EXPECT_EQ(inicial.margins(QPageLayout::Millimeter), QMarginsF(25, 25, 25, 25));
+
+    // A text topic alone: landscape, 30 mm each side, no running text and
+    // no page number.
+    roteiro.pdf = pasta.filePath(QStringLiteral("topico.pdf"));
+    ASSERT_TRUE(main->NavegadorMoverParaTopico(31));
+    ASSERT_TRUE(main->PlanoImprimirTopico());
+    const QSizeF papel = TamanhoPaginaPdf(roteiro.pdf, 1);
+    EXPECT_GT(papel.width(), papel.height());
+    dentroDasMargens(roteiro.pdf, 1, 30);
+    for (int p = 1; p <= PaginasPdf(roteiro.pdf); ++p)
+        EXPECT_EQ(palavrasNoRodape(roteiro.pdf, p, 30), 0) << "página " << p;
+
+    // The whole plan: its text pages alike, with their footers.
+    roteiro.pdf = pasta.filePath(QStringLiteral("plano.pdf"));
+    ASSERT_TRUE(main->PlanoImprimir(true, false));
+    ASSERT_TRUE(monta());
+    const long primeiraTexto = layout()->PaginasFrente() + 1;
+    const QSizeF corpo = TamanhoPaginaPdf(roteiro.pdf, int(primeiraTexto));
+    EXPECT_GT(corpo.width(), corpo.height());
+    dentroDasMargens(roteiro.pdf, int(primeiraTexto), 30);
+    EXPECT_TRUE(TextoPaginaPdf(roteiro.pdf, int(primeiraTexto))
+                    .contains(QStringLiteral("Padaria Pão Quente — Plano de Negócio")));
+    EXPECT_GT(palavrasNoRodape(roteiro.pdf, int(primeiraTexto), 30), 3);
+
+    // Another plan later in the run: the dialog shows what is in force.
+    prompt->respostas = {Resposta::Nao}; // not saved
+    ASSERT_TRUE(main->PlanoFechar());
+    ASSERT_TRUE(QFile::remove(pasta.filePath(QStringLiteral("Padaria Pao Quente.plnx"))));
+    abrePadaria(false);
+    roteiro.papel.reset();
+    main->ConfImp();
+    ASSERT_EQ(roteiro.paginasMostradas.size(), 2u);
+    EXPECT_EQ(roteiro.paginasMostradas[1].orientation(), QPageLayout::Landscape);
+    EXPECT_EQ(roteiro.paginasMostradas[1].margins(QPageLayout::Millimeter), QMarginsF(30, 30, 30, 30));
+    EXPECT_EQ(impressao().PaginaAtual().orientation(), QPageLayout::Landscape);
+}
+
+// A long table typed in the editor (its columns share the editor's text
+// width) in a topic printed with 30 mm margins: it keeps within them, and
+// each page it runs on starts with its header row.
+TEST_F(ImpressaoTeste, TabelaDoEditorCabeNasMargensERepeteOCabecalho)
+{
+    if (!temPdftotext())
+        GTEST_SKIP() << "pdftotext/pdfinfo (poppler-utils) não instalados";
+    abrePadaria(false);
+    bv::richtext::RichTextControl editor;
+    QTextCursor c(&editor.document());
+    c.insertText(QStringLiteral("Custos mensais previstos, por item:"));
+    c.insertBlock();
+    editor.setCursor(c);
+    ASSERT_GT(editor.insertTable(61, 4), 0);
+    QTextTable* t = nullptr;
+    for (QTextFrame* f : editor.document().rootFrame()->childFrames())
+        t = t ? t : qobject_cast<QTextTable*>(f);
+    ASSERT_NE(t, nullptr);
+    for (int r = 0; r < t->rows(); ++r)
+        for (int k = 0; k < 4; ++k)
+            t->cellAt(r, k).firstCursorPosition().insertText(
+                r == 0   ? QStringLiteral("Cabeçalho%1").arg(k + 1)
+                : k == 3 ? QStringLiteral("Valor%1x4 com uma observação longa que enche a célula").arg(r)
+                         : QStringLiteral("Valor%1x%2").arg(r).arg(k + 1));
+    std::shared_ptr<TItemSumario> topico = linha(31);
+    ASSERT_TRUE(topico);
+    topico->SetValor(QString::fromLatin1(editor.documentRtf()));
+    ASSERT_TRUE(main->NavegadorMoverParaTopico(31));
+
+    roteiro.papel = QPageLayout(QPageSize(QPageSize::A4), QPageLayout::Portrait, QMarginsF(30, 30, 30, 30),
+                                QPageLayout::Millimeter);
+    main->ConfImp();
+    roteiro.pdf = pasta.filePath(QStringLiteral("tabela.pdf"));
+    ASSERT_TRUE(main->PlanoImprimirTopico());
+    const int paginas = PaginasPdf(roteiro.pdf);
+    ASSERT_GE(paginas, 2);
+    for (int p = 1; p <= paginas; ++p) {
+        dentroDasMargens(roteiro.pdf, p, 30);
+        const QString texto = TextoPaginaPdf(roteiro.pdf, p);
+        if (texto.contains(QStringLiteral("Valor"))) {
+            EXPECT_TRUE(texto.contains(QStringLiteral("Cabeçalho4"))) << "página " << p;
+        }
+    }
+    EXPECT_TRUE(TextoPaginaPdf(roteiro.pdf, paginas).contains(QStringLiteral("Valor60x4")));
 }

@@ -3,14 +3,21 @@
 // what OK writes into the plan.
 #include "ApoioImpressao.h"
 #include "model/TPlano.h"
+#include "print/DialogosImpressaoQt.h"
+#include "print/GeometriaPagina.h"
 #include "print/SelDir.h"
+#include "print/frmConfiguraPagina.h"
 #include "print/frmOpcImpressao.h"
 
+#include <QApplication>
 #include <QCheckBox>
+#include <QComboBox>
+#include <QDoubleSpinBox>
 #include <QGroupBox>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QTimer>
 
 namespace {
 
@@ -237,4 +244,78 @@ TEST_F(ImpressaoTeste, ExportacaoConfereOsCampos)
             EXPECT_EQ(caixas().front().texto, c.mensagem);
         }
     }
+}
+
+// "Configurar Impressão" shows the page in force in millimetres with a
+// decimal comma, and answers what it shows; margins that leave less than
+// 5 cm of text are refused.
+TEST(ConfiguraPagina, MostraAPaginaEmVigorEResponde)
+{
+    PromptInstalado prompt;
+    frmConfiguraPagina d(Impressao::PaginaPadrao());
+    EXPECT_EQ(d.windowTitle(), QStringLiteral("Configurar Impressão"));
+    EXPECT_TRUE(d.cPapel->currentText().startsWith(QStringLiteral("A4")));
+    EXPECT_TRUE(d.oRetrato->isChecked());
+    for (QDoubleSpinBox* m : {d.tMargemSuperior, d.tMargemInferior, d.tMargemEsquerda, d.tMargemDireita})
+        EXPECT_EQ(m->text(), QStringLiteral("25,00 mm"));
+    d.oPaisagem->setChecked(true);
+    d.cPapel->setCurrentIndex(d.cPapel->findText(QStringLiteral("Ofício"), Qt::MatchStartsWith));
+    d.tMargemEsquerda->setValue(30);
+    d.tMargemDireita->setValue(17.5);
+    EXPECT_EQ(d.tMargemDireita->text(), QStringLiteral("17,50 mm"));
+    const QPageLayout p = d.Pagina();
+    EXPECT_EQ(p.pageSize().id(), QPageSize::Legal);
+    EXPECT_EQ(p.orientation(), QPageLayout::Landscape);
+    EXPECT_EQ(p.margins(QPageLayout::Millimeter), QMarginsF(30, 25, 17.5, 25));
+    // Reopened on what it set, it shows it.
+    frmConfiguraPagina outra(p);
+    EXPECT_TRUE(outra.oPaisagem->isChecked());
+    EXPECT_TRUE(outra.cPapel->currentText().startsWith(QStringLiteral("Ofício")));
+    EXPECT_EQ(outra.tMargemDireita->text(), QStringLiteral("17,50 mm"));
+
+    d.cPapel->setCurrentIndex(d.cPapel->findText(QStringLiteral("A5"), Qt::MatchStartsWith));
+    d.oRetrato->setChecked(true);
+    d.tMargemEsquerda->setValue(60);
+    d.tMargemDireita->setValue(60);
+    d.accept();
+    EXPECT_EQ(d.result(), QDialog::Rejected);
+    ASSERT_EQ(prompt->caixas.size(), 1);
+    EXPECT_EQ(
+        prompt->caixas[0].texto,
+        QStringLiteral("As margens informadas deixam menos de 5 cm para o texto. Por favor verifique."));
+    d.tMargemDireita->setValue(20);
+    d.accept();
+    EXPECT_EQ(d.result(), QDialog::Accepted);
+}
+
+namespace {
+QStringList avisosQt;
+void guardaAviso(QtMsgType, const QMessageLogContext&, const QString& texto)
+{
+    avisosQt << texto;
+}
+} // namespace
+
+// The program's page set-up opens on any printer, the PDF one included,
+// without a word on the terminal.
+TEST(ConfiguraPagina, AbreSemAvisoDeImpressoraNaoNativa)
+{
+    PromptInstalado prompt;
+    avisosQt.clear();
+    const QtMessageHandler antes = qInstallMessageHandler(guardaAviso);
+    const QPageLayout atual(QPageSize(QPageSize::Letter), QPageLayout::Landscape, QMarginsF(20, 20, 20, 20),
+                            QPageLayout::Millimeter);
+    QTimer::singleShot(0, [] {
+        for (QWidget* w : QApplication::topLevelWidgets())
+            if (auto* d = qobject_cast<frmConfiguraPagina*>(w))
+                d->bOk->click();
+    });
+    const std::optional<QPageLayout> escolhida = Impressao::DialogosImpressaoQt().ConfiguraPagina(atual);
+    qInstallMessageHandler(antes);
+    ASSERT_TRUE(escolhida);
+    EXPECT_EQ(escolhida->orientation(), QPageLayout::Landscape);
+    EXPECT_EQ(escolhida->pageSize().id(), QPageSize::Letter);
+    EXPECT_EQ(escolhida->margins(QPageLayout::Millimeter), QMarginsF(20, 20, 20, 20));
+    EXPECT_TRUE(avisosQt.filter(QStringLiteral("QPageSetupDialog")).isEmpty())
+        << avisosQt.join('\n').toStdString();
 }

@@ -1,5 +1,6 @@
 #include "platform/richtext/PageLayout.h"
 #include "platform/richtext/PageSetup.h"
+#include "platform/richtext/PagedTables.h"
 #include "platform/richtext/RichTextControl.h"
 
 #include <QBuffer>
@@ -9,6 +10,8 @@
 #include <QTemporaryDir>
 #include <QTextCursor>
 #include <QTextDocument>
+#include <QTextFrame>
+#include <QTextTable>
 #include <gtest/gtest.h>
 
 using namespace bv::richtext;
@@ -152,4 +155,122 @@ TEST(PageLayout, PageWithoutRoomForTextIsOnePage)
     rt.setPageMarginT(1000);
     rt.setPageMarginB(1000);
     EXPECT_EQ(pageCount(rt.document(), &pdf), 1);
+}
+
+// --- tables on pages ----------------------------------------------------------------------
+
+namespace {
+
+constexpr int Milimetro = 1440 * 10 / 254; // twips, rounded down
+
+// A table as the editor inserts it (columns sharing the editor's text width,
+// 25.4 mm margins), every cell written, after `antes` paragraphs of text.
+QTextTable* primeiraTabela(const QTextDocument& doc);
+
+void tabelaDoEditor(RichTextControl& rt, int antes, int linhas, int colunas, double espaco = 0)
+{
+    // The second paragraph starts `espaco` lower (the first one's space
+    // above would be dropped at the top of the page).
+    QTextCursor c(&rt.document());
+    QTextBlockFormat afastado;
+    afastado.setTopMargin(espaco);
+    for (int i = 0; i < antes; ++i) {
+        c.insertText(QStringLiteral("Parágrafo %1 antes da tabela.").arg(i + 1));
+        c.insertBlock(i == 0 ? afastado : QTextBlockFormat());
+    }
+    rt.setCursor(c);
+    ASSERT_GT(rt.insertTable(linhas, colunas), 0);
+    QTextTable* t = primeiraTabela(rt.document());
+    ASSERT_NE(t, nullptr);
+    for (int r = 0; r < linhas; ++r)
+        for (int k = 0; k < colunas; ++k)
+            t->cellAt(r, k).firstCursorPosition().insertText(
+                r == 0 ? QStringLiteral("Coluna %1").arg(k + 1) : QStringLiteral("%1.%2").arg(r).arg(k + 1));
+}
+
+QTextTable* primeiraTabela(const QTextDocument& doc)
+{
+    for (QTextFrame* f : doc.rootFrame()->childFrames())
+        if (auto* t = qobject_cast<QTextTable*>(f))
+            return t;
+    return nullptr;
+}
+
+// The rightmost inked column of page 1 painted at 100 dpi, in twips.
+int direitaDaTinta(const QTextDocument& doc)
+{
+    const PageSetup s = pageSetup(doc);
+    QImage img(s.width * 100 / 1440, s.height * 100 / 1440, QImage::Format_RGB32);
+    img.setDotsPerMeterX(3937);
+    img.setDotsPerMeterY(3937);
+    img.fill(Qt::white);
+    PageLayout layout(doc, &img);
+    QPainter p(&img);
+    layout.paintPage(1, p);
+    p.end();
+    for (int x = img.width() - 1; x >= 0; --x)
+        for (int y = 0; y < img.height(); ++y)
+            if (qGray(img.pixel(x, y)) < 128)
+                return (x + 1) * 1440 / 100;
+    return 0;
+}
+
+} // namespace
+
+// A table typed on the editor's page runs past the right margin of a page
+// with wider margins; fitted, it keeps within them, columns in proportion.
+TEST(PagedTables, TableWiderThanTheTextIsNarrowedToIt)
+{
+    RichTextControl rt;
+    tabelaDoEditor(rt, 1, 4, 4);
+    QTextDocument& doc = rt.document();
+    PageSetup s = pageSetup(doc);
+    s.marginLeft = s.marginRight = 30 * Milimetro;
+    setPageSetup(doc, s);
+    const int margemDireita = s.width - s.marginRight;
+    ASSERT_GT(direitaDaTinta(doc), margemDireita + 2 * Milimetro); // runs past it as typed
+    EXPECT_EQ(fitTablesToPage(doc), 1);
+    EXPECT_LE(direitaDaTinta(doc), margemDireita);
+    const QList<QTextLength> larguras = primeiraTabela(doc)->format().columnWidthConstraints();
+    ASSERT_EQ(larguras.size(), 4);
+    for (const QTextLength& l : larguras)
+        EXPECT_NEAR(l.rawValue(), larguras[0].rawValue(), 1e-6);
+    // A table that fits stays as it is.
+    EXPECT_EQ(fitTablesToPage(doc), 0);
+    s.marginLeft = s.marginRight = 10 * Milimetro;
+    setPageSetup(doc, s);
+    EXPECT_EQ(fitTablesToPage(doc), 0);
+}
+
+// Wherever a table falls near the foot of a page, the page never ends with
+// its header and a single row while the table goes on (the header repeats
+// on the continuation page).
+TEST(PagedTables, HeaderNeverEndsAPageWithASingleRow)
+{
+    int movidas = 0, divididas = 0;
+    for (int espaco = 0; espaco < 100; espaco += 3) {
+        const int antes = 58;
+        RichTextControl rt;
+        tabelaDoEditor(rt, antes, 12, 3, espaco);
+        QTextDocument& doc = rt.document();
+        repeatTableHeaders(doc);
+        QTextTable* t = primeiraTabela(doc);
+        ASSERT_EQ(t->format().headerRowCount(), 1);
+        QImage medida(10, 10, QImage::Format_RGB32);
+        PageLayout antesDe(doc, &medida);
+        const bool moveu = keepTableHeadersWithRows(doc, antesDe);
+        movidas += moveu ? 1 : 0;
+        PageLayout l(doc, &medida);
+        const int cabecalho = l.pageOf(t->cellAt(0, 0).firstPosition());
+        int naPagina = 0;
+        for (int r = 1; r < t->rows(); ++r)
+            naPagina += l.pageOf(t->cellAt(r, 0).firstPosition()) == cabecalho ? 1 : 0;
+        const bool dividida = l.pageOf(t->cellAt(t->rows() - 1, 0).firstPosition()) > cabecalho;
+        if (dividida) {
+            ++divididas;
+            EXPECT_GE(naPagina, 2) << espaco << " de espaço antes";
+        }
+    }
+    EXPECT_GT(movidas, 0);
+    EXPECT_GT(divididas, 0);
 }

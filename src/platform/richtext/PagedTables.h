@@ -1,0 +1,29 @@
+#pragma once
+// Tables of a document laid out in pages: fitted to the text width of the
+// page set-up, their first row a header that repeats on every page a table
+// runs over, and never a header left at the foot of a page with a single
+// row under it.
+class QTextDocument;
+
+namespace bv::richtext {
+
+class PageLayout;
+
+// Narrows every table of the document's top level whose columns (fixed
+// widths, its indent and borders) are wider than the text width of its page
+// set-up: the columns keep their proportions and the table starts at the
+// left margin. Answers how many tables changed.
+int fitTablesToPage(QTextDocument& doc);
+
+// Makes the first row of every top-level table of two rows or more its
+// header row, which the layout repeats at the top of each continuation page.
+void repeatTableHeaders(QTextDocument& doc);
+
+// Where a table's header and only its first row would end a page with the
+// rest of the table on the next one (or its header alone), the table starts
+// on a new page instead, unless it already starts one. `pages` is the
+// document's pagination as it stands. Answers whether a table moved, after
+// which the document must be paginated again.
+bool keepTableHeadersWithRows(QTextDocument& doc, const PageLayout& pages);
+
+} // namespace bv::richtext
