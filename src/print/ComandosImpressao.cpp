@@ -3,6 +3,7 @@
 #include "foundation/ServicoMensagens.h"
 #include "platform/richtext/PageLayout.h"
 #include "platform/sheet/SheetPaginator.h"
+#include "print/ErroImpressao.h"
 #include "print/GeometriaPagina.h"
 #include "print/PlanilhaImpressao.h"
 #include "print/SaidaImpressao.h"
@@ -107,7 +108,9 @@ void ImprimePagina(const LayoutImpressao& layout, const TSecaoImpressao& s, int 
 
 bool ImpSec(const LayoutImpressao& layout, const TSecaoImpressao& s, ISaidaImpressao& saida)
 {
-    return imprimePaginas(layout, s, 1, static_cast<int>(s.NumeroPaginas), saida, nomeTrabalho(s));
+    return Protegido(ModuloImpressao, "ImpSec", [&] {
+        return imprimePaginas(layout, s, 1, static_cast<int>(s.NumeroPaginas), saida, nomeTrabalho(s));
+    });
 }
 
 bool ImpPln(const LayoutImpressao& layout, ISaidaImpressao& saida)

@@ -10,8 +10,11 @@
 #include "print/frmOpcImpressao.h"
 
 #include <QApplication>
+#include <QMainWindow>
+#include <QPointer>
 #include <QPrintDialog>
 #include <QPrinter>
+#include <QScopeGuard>
 #include <QScreen>
 
 namespace Impressao {
@@ -27,9 +30,23 @@ std::shared_ptr<QPrinter> ImpressoraAtual()
     return impressora;
 }
 
+QWidget* DialogosImpressaoQt::principal()
+{
+    if (auto* ativa = qobject_cast<QMainWindow*>(QApplication::activeWindow()))
+        return ativa;
+    for (QWidget* w : QApplication::topLevelWidgets())
+        if (qobject_cast<QMainWindow*>(w) && w->isVisible())
+            return w;
+    return nullptr;
+}
+
 QWidget* DialogosImpressaoQt::pai()
 {
-    return QApplication::activeWindow();
+    // The window in front (the preview, for its print button), or the main
+    // window while none is active (a wait box has just closed).
+    if (QWidget* ativa = QApplication::activeWindow())
+        return ativa;
+    return principal();
 }
 
 std::optional<OpcoesImpressao> DialogosImpressaoQt::Opcoes(TPlano& plano, const PedidoOpcoesImpressao& pedido,
@@ -90,14 +107,27 @@ std::optional<QPageLayout> DialogosImpressaoQt::ConfiguraPagina(const QPageLayou
 void DialogosImpressaoQt::Visualiza(std::shared_ptr<LayoutImpressao> layout,
                                     const std::function<void()>& imprimir)
 {
-    PrintPreview janela(std::move(layout), imprimir, pai());
+    const QPointer<QWidget> janelaPrincipal = principal();
+    const QPointer<QWidget> foco = janelaPrincipal ? janelaPrincipal->focusWidget() : nullptr;
+    // Closed, the preview hands the keyboard back to the main window, where
+    // it was: its shortcuts work at once.
+    const auto devolveFoco = qScopeGuard([janelaPrincipal, foco] {
+        if (!janelaPrincipal)
+            return;
+        janelaPrincipal->raise();
+        janelaPrincipal->activateWindow();
+        if (foco)
+            foco->setFocus(Qt::ActiveWindowFocusReason);
+    });
+    PrintPreview janela(std::move(layout), imprimir, janelaPrincipal ? janelaPrincipal.data() : pai());
     if (!janela.Valido()) {
         MsgBox(QStringLiteral("Não foi possível preparar a visualização da impressão."), Botoes::Ok,
                Icone::Atencao, QStringLiteral("Atenção"));
         return;
     }
     // The whole screen, also where no window manager maximises it.
-    if (QScreen* tela = pai() ? pai()->screen() : QGuiApplication::primaryScreen())
+    if (QScreen* tela =
+            janela.parentWidget() ? janela.parentWidget()->screen() : QGuiApplication::primaryScreen())
         janela.setGeometry(tela->availableGeometry());
     janela.showMaximized();
     janela.exec();

@@ -24,6 +24,8 @@ public:
     void Visualiza(std::shared_ptr<LayoutImpressao> layout, const std::function<void()>& imprimir) override;
 
 private:
+    // The program's main window, null before it shows.
+    static QWidget* principal();
     static QWidget* pai();
 };
 

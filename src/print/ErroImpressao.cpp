@@ -8,12 +8,17 @@
 
 namespace Impressao {
 
+long NumeroErroImpressao(const std::exception& e)
+{
+    if (const auto* s = dynamic_cast<const bv::sheet::SheetError*>(&e))
+        return s->code;
+    return NumeroErro(e);
+}
+
 void RelataErro(const std::exception& e, const char* modulo, const char* processo)
 {
-    long numero = NumeroErro(e);
-    if (const auto* s = dynamic_cast<const bv::sheet::SheetError*>(&e))
-        numero = s->code;
-    TrataErro(numero, QLatin1String(modulo), QLatin1String(processo), 0, QString::fromUtf8(e.what()));
+    TrataErro(NumeroErroImpressao(e), QLatin1String(modulo), QLatin1String(processo), 0,
+              QString::fromUtf8(e.what()));
 }
 
 void RelataErroDesconhecido(const char* modulo, const char* processo)

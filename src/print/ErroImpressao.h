@@ -11,8 +11,11 @@ namespace Impressao {
 inline constexpr const char* ModuloImpressao = "Impressao";
 inline constexpr const char* ModuloVisualizacao = "PrintPreview";
 
-// Reports a trapped failure: the workbook engine's own number for its
-// errors, the mapped number for the rest.
+// The number a trapped failure is reported with: the workbook engine's own
+// for its errors, the mapped one for the rest.
+long NumeroErroImpressao(const std::exception& e);
+
+// Reports a trapped failure under its number.
 void RelataErro(const std::exception& e, const char* modulo, const char* processo);
 void RelataErroDesconhecido(const char* modulo, const char* processo);
 

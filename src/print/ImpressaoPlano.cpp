@@ -121,7 +121,7 @@ bool ImpressaoPlano::PlanoImpressao()
     std::shared_ptr<LayoutImpressao> layout = m_visualizacao.Layout();
     if (!s || !layout)
         return false;
-    return ImpPln(*layout, *s);
+    return Protegido(ModuloImpressao, "ImpPln", [&] { return ImpPln(*layout, *s); });
 }
 
 bool ImpressaoPlano::PlanoImprimirPartes(const OpcoesImpressao& opcoes)
@@ -130,7 +130,7 @@ bool ImpressaoPlano::PlanoImprimirPartes(const OpcoesImpressao& opcoes)
     std::shared_ptr<LayoutImpressao> layout = m_visualizacao.Layout();
     if (!s || !layout)
         return false;
-    return ImpPar(*layout, opcoes, *s);
+    return Protegido(ModuloImpressao, "ImpPar", [&] { return ImpPar(*layout, opcoes, *s); });
 }
 
 bool ImpressaoPlano::PlanoVisualizar(const std::function<void()>& imprimir)
@@ -143,8 +143,10 @@ bool ImpressaoPlano::PlanoVisualizar(const std::function<void()>& imprimir)
     }
     if (!m_dialogos)
         return false;
-    m_dialogos->Visualiza(layout, imprimir);
-    return true;
+    return Protegido(ModuloImpressao, "VisualizarPlano", [&] {
+        m_dialogos->Visualiza(layout, imprimir);
+        return true;
+    });
 }
 
 bool ImpressaoPlano::PlanoExportarTextos(const QString& caminho)
@@ -152,7 +154,8 @@ bool ImpressaoPlano::PlanoExportarTextos(const QString& caminho)
     std::shared_ptr<LayoutImpressao> layout = m_visualizacao.Layout();
     if (!layout)
         return false;
-    return ExportaTextos(*layout, caminho, m_main.Janelas());
+    return Protegido(ModuloImpressao, "Export",
+                     [&] { return ExportaTextos(*layout, caminho, m_main.Janelas()); });
 }
 
 bool ImpressaoPlano::descreveExportacao(PlanilhaExportacao& e)
@@ -223,13 +226,15 @@ bool ImpressaoPlano::PlanoExportarPlanilha(const QString& caminho)
 
 bool ImpressaoPlano::ImprimeTopico(TItemSumario& topico)
 {
-    m_main.ItemSincroniza();
-    const QString classe = topico.Classe();
-    if (classe == QLatin1String("T"))
-        return imprimeTopicoTexto(topico);
-    if (classe == QLatin1String("P"))
-        return imprimeTopicoPlanilha(topico);
-    return false;
+    return Protegido(ModuloImpressao, "ImpTop", [&] {
+        m_main.ItemSincroniza();
+        const QString classe = topico.Classe();
+        if (classe == QLatin1String("T"))
+            return imprimeTopicoTexto(topico);
+        if (classe == QLatin1String("P"))
+            return imprimeTopicoPlanilha(topico);
+        return false;
+    });
 }
 
 bool ImpressaoPlano::imprimeTopicoTexto(TItemSumario& topico)
@@ -267,9 +272,10 @@ bool ImpressaoPlano::imprimeTopicoPlanilha(TItemSumario& topico)
     LayoutImpressao layout;
     preparaAvulso(layout, PaginaAtual());
     layout.Copia = CopiaPlanilhaPlano(m_main);
-    const int pasta = topico.Pasta();
-    if (!layout.Copia || pasta < 1 || pasta > layout.Copia->NumSheets())
+    if (!layout.Copia)
         return false;
+    // A sheet the workbook lacks fails in the workbook, and is reported.
+    const int pasta = topico.Pasta();
     // The period chosen just now, on this copy only.
     const int periodo = plano->PeriodoPlanejamento();
     if (AddIn_IEntDadProxy* contrato = ContratoEntradaDados(m_main)) {

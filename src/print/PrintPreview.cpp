@@ -1,7 +1,9 @@
 #include "print/PrintPreview.h"
 
+#include "foundation/MTrataErro.h"
 #include "foundation/mdlMultiLanguage.h"
 #include "print/ComandosImpressao.h"
+#include "print/ErroImpressao.h"
 #include "print/GeometriaPagina.h"
 #include "print/TVisualizacao.h"
 
@@ -41,16 +43,24 @@ public:
     void pinta(QPainter& p, const QSize& tamanho) const
     {
         p.fillRect(QRect(QPoint(0, 0), tamanho), Qt::white);
-        if (!m_dono.m_valido || m_dono.F_SecaoCorrente < 1)
+        if (!m_dono.m_valido || m_dono.F_SecaoCorrente < 1 || m_falhou)
             return;
-        const QSizeF papel = m_dono.papelPontos() * (Impressao::ResolucaoLayout / 72.0);
-        p.setRenderHints(QPainter::Antialiasing | QPainter::TextAntialiasing |
-                         QPainter::SmoothPixmapTransform);
         p.save();
-        p.scale(tamanho.width() / papel.width(), tamanho.height() / papel.height());
-        Impressao::ImprimePagina(*m_dono.m_layout, m_dono.Secao(), m_dono.F_PaginaCorrente, p);
+        try {
+            const QSizeF papel = m_dono.papelPontos() * (Impressao::ResolucaoLayout / 72.0);
+            p.setRenderHints(QPainter::Antialiasing | QPainter::TextAntialiasing |
+                             QPainter::SmoothPixmapTransform);
+            p.scale(tamanho.width() / papel.width(), tamanho.height() / papel.height());
+            Impressao::ImprimePagina(*m_dono.m_layout, m_dono.Secao(), m_dono.F_PaginaCorrente, p);
+        } catch (const std::exception& e) {
+            falha(e.what(), Impressao::NumeroErroImpressao(e));
+        } catch (...) {
+            falha("", 0);
+        }
         p.restore();
     }
+    // The page is drawn again when the user moves.
+    void Rearma() { m_falhou = false; }
 
 protected:
     void paintEvent(QPaintEvent*) override
@@ -60,7 +70,23 @@ protected:
     }
 
 private:
+    // A page that cannot be painted is reported once, after the paint: a
+    // message box in the middle of one would paint the page again.
+    void falha(const char* texto, long numero) const
+    {
+        m_falhou = true;
+        const QString descricao = QString::fromUtf8(texto);
+        QMetaObject::invokeMethod(
+            const_cast<Pagina*>(this),
+            [numero, descricao] {
+                TrataErro(numero, QLatin1String(Impressao::ModuloVisualizacao), QStringLiteral("Paint"), 0,
+                          descricao);
+            },
+            Qt::QueuedConnection);
+    }
+
     PrintPreview& m_dono;
+    mutable bool m_falhou = false;
 };
 
 PrintPreview::PrintPreview(std::shared_ptr<LayoutImpressao> layout, std::function<void()> imprimir,
@@ -199,6 +225,15 @@ QString PrintPreview::RotuloPagina() const
 
 void PrintPreview::exibe()
 {
+    Impressao::Protegido(Impressao::ModuloVisualizacao, "ExibeDados", [this] {
+        exibePagina();
+        return true;
+    });
+}
+
+void PrintPreview::exibePagina()
+{
+    m_pagina->Rearma();
     const int secoes = static_cast<int>(m_layout->Secoes.size());
     const bool inicio = F_SecaoCorrente == 1 && F_PaginaCorrente == 1;
     const bool fim = F_SecaoCorrente == secoes && F_PaginaCorrente == Secao().NumeroPaginas;
@@ -275,6 +310,14 @@ void PrintPreview::dimensiona()
 {
     if (!m_valido)
         return;
+    Impressao::Protegido(Impressao::ModuloVisualizacao, "DefEsc", [this] {
+        ajustaZoom();
+        return true;
+    });
+}
+
+void PrintPreview::ajustaZoom()
+{
     const QSizeF papel = papelPontos();
     const QSize visivel = m_area->viewport()->size() - QSize(2 * Margem, 2 * Margem);
     const int zoom = cmbZoom->currentData().toInt();

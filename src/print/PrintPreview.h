@@ -65,6 +65,8 @@ protected:
 private:
     class Pagina;
     void exibe();
+    void exibePagina();
+    void ajustaZoom();
     bool navega(int tecla);
     void dimensiona();
     QSizeF papelPontos() const;

@@ -15,14 +15,21 @@ namespace {
 // Hands the recording to the print and keeps it for the test.
 class SaidaEspelho final : public Impressao::ISaidaImpressao {
 public:
-    explicit SaidaEspelho(std::shared_ptr<Impressao::SaidaGravacao> g) : m_g(std::move(g)) {}
+    SaidaEspelho(std::shared_ptr<Impressao::SaidaGravacao> g, bool falha) : m_g(std::move(g)), m_falha(falha)
+    {}
     bool IniciaTrabalho(const QString& nome) override { return m_g->IniciaTrabalho(nome); }
-    QPainter* NovaPagina(const QPageLayout& papel) override { return m_g->NovaPagina(papel); }
+    QPainter* NovaPagina(const QPageLayout& papel) override
+    {
+        if (m_falha)
+            throw std::runtime_error("O dispositivo de impressão parou de responder.");
+        return m_g->NovaPagina(papel);
+    }
     bool TerminaTrabalho() override { return m_g->TerminaTrabalho(); }
     bool Conclui() override { return m_g->Conclui(); }
 
 private:
     std::shared_ptr<Impressao::SaidaGravacao> m_g;
+    bool m_falha;
 };
 
 } // namespace
@@ -51,7 +58,7 @@ std::unique_ptr<Impressao::ISaidaImpressao> DialogosRoteiro::EscolheSaida(QPageL
         pagina = *m_r.papel;
     if (!m_r.pdf.isEmpty())
         return std::make_unique<Impressao::SaidaPdf>(m_r.pdf);
-    return std::make_unique<SaidaEspelho>(m_r.gravacao);
+    return std::make_unique<SaidaEspelho>(m_r.gravacao, m_r.dispositivoFalha);
 }
 
 std::optional<OpcoesExportacao> DialogosRoteiro::Exportacao(const OpcoesExportacao& inicial)

@@ -20,6 +20,7 @@ struct RoteiroImpressao {
     // Print dialog: cancels when false; prints into `pdf` when it is set,
     // else into the recording; `papel` is the chosen printer's paper.
     bool aceitaImpressora = true;
+    bool dispositivoFalha = false; // the device throws at its first page
     QString pdf;
     std::optional<QPageLayout> papel;
     int impressorasPedidas = 0;

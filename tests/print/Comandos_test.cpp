@@ -5,6 +5,7 @@
 #include "model/TItem.h"
 #include "model/TPlano.h"
 #include "platform/richtext/RichTextControl.h"
+#include "platform/sheet/Workbook.h"
 #include "print/ComandosImpressao.h"
 
 #include <QFileInfo>
@@ -377,4 +378,47 @@ TEST_F(ImpressaoTeste, TabelaDoEditorCabeNasMargensERepeteOCabecalho)
         }
     }
     EXPECT_TRUE(TextoPaginaPdf(roteiro.pdf, paginas).contains(QStringLiteral("Valor60x4")));
+}
+
+// A failure inside a print command (the workbook without the topic's sheet,
+// a device that stops) is reported under the command's own tags, and the
+// command answers false without letting it out.
+TEST_F(ImpressaoTeste, FalhasDosComandosSaoRelatadasComSuasEtiquetas)
+{
+    abrePadaria(true);
+    ASSERT_TRUE(main->NavegadorMoverParaTopico(321));
+    ASSERT_EQ(main->ItemAtual()->Classe(), QStringLiteral("P"));
+    bv::sheet::Workbook* wb = main->Planilha();
+    wb->DeleteSheets(20, wb->NumSheets() - 19); // "Cenário B" and after
+    bool ok = true;
+    EXPECT_NO_THROW(ok = main->PlanoImprimirTopico());
+    EXPECT_FALSE(ok);
+    // The shaping of the copy reports the sheets it misses on its own; the
+    // command, once, what stopped it.
+    QStringList impressao;
+    for (const RelatorioErro& e : prompt->erros)
+        if (e.numeroAviso.startsWith(QStringLiteral("Bravento.Impressao.")))
+            impressao << e.numeroAviso;
+    ASSERT_EQ(impressao.size(), 1) << impressao.join(u' ').toStdString();
+    EXPECT_TRUE(impressao[0].startsWith(QStringLiteral("Bravento.Impressao.ImpTop.")))
+        << impressao[0].toStdString();
+    EXPECT_TRUE(roteiro.gravacao->trabalhos.isEmpty());
+}
+
+TEST_F(ImpressaoTeste, DispositivoQueFalhaERelatadoPelaSecao)
+{
+    abrePadaria(true);
+    roteiro.dispositivoFalha = true;
+    bool ok = true;
+    EXPECT_NO_THROW(ok = main->PlanoImprimir(true, false));
+    EXPECT_FALSE(ok);
+    ASSERT_EQ(prompt->erros.size(), 1); // the first section stops the print
+    EXPECT_TRUE(prompt->erros[0].numeroAviso.startsWith(QStringLiteral("Bravento.Impressao.ImpSec.")))
+        << prompt->erros[0].numeroAviso.toStdString();
+    ASSERT_TRUE(main->NavegadorMoverParaTopico(31));
+    prompt->erros.clear();
+    EXPECT_NO_THROW(ok = main->PlanoImprimirTopico());
+    EXPECT_FALSE(ok);
+    ASSERT_EQ(prompt->erros.size(), 1);
+    EXPECT_TRUE(prompt->erros[0].numeroAviso.startsWith(QStringLiteral("Bravento.Impressao.ImpSec.")));
 }

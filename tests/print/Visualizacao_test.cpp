@@ -13,8 +13,11 @@
 #include <QImage>
 #include <QKeyEvent>
 #include <QLineEdit>
+#include <QMainWindow>
 #include <QProcess>
+#include <QPushButton>
 #include <QStandardPaths>
+#include <QTimer>
 #include <QToolButton>
 
 namespace {
@@ -192,4 +195,41 @@ TEST_F(ImpressaoTeste, BotaoImprimirDaVisualizacao)
     PrintPreview v(layout(), [&] { ++impressoes; });
     v.bImprimir->click();
     EXPECT_EQ(impressoes, 1);
+}
+
+// "Fechar" hands the keyboard back to the main window, to the field that had
+// it, even when no window was active as the preview opened (the wait box of
+// the layout had just closed): the main window's shortcuts work at once.
+TEST_F(ImpressaoTeste, FecharDevolveOTecladoAJanelaPrincipal)
+{
+    abrePadaria(false);
+    ASSERT_TRUE(monta());
+    QMainWindow principal;
+    auto* campo = new QLineEdit(&principal);
+    principal.setCentralWidget(campo);
+    principal.show();
+    principal.activateWindow();
+    campo->setFocus();
+    QApplication::processEvents();
+    {
+        // A box that takes the focus and goes, leaving no window active.
+        QWidget espera;
+        espera.show();
+        espera.activateWindow();
+        QApplication::processEvents();
+    }
+    QApplication::processEvents();
+    bool fechou = false;
+    QTimer::singleShot(0, [&fechou] {
+        for (QWidget* w : QApplication::topLevelWidgets())
+            if (auto* p = qobject_cast<PrintPreview*>(w); p && p->isVisible()) {
+                fechou = p->parentWidget() != nullptr;
+                p->bFechar->click();
+            }
+    });
+    Impressao::DialogosImpressaoQt().Visualiza(layout(), {});
+    QApplication::processEvents();
+    EXPECT_TRUE(fechou);
+    EXPECT_EQ(QApplication::activeWindow(), &principal);
+    EXPECT_EQ(QApplication::focusWidget(), campo);
 }
