@@ -14,7 +14,6 @@
 #include <QPointer>
 #include <QPrintDialog>
 #include <QPrinter>
-#include <QScopeGuard>
 #include <QScreen>
 
 namespace Impressao {
@@ -29,6 +28,35 @@ std::shared_ptr<QPrinter> ImpressoraAtual()
     }();
     return impressora;
 }
+
+namespace {
+
+// When a dialog of printing closes, the window that had the keyboard gets
+// it back, in the field that had it, also where no window manager hands it
+// on: the main window's shortcuts (Ctrl+P) work at once.
+class DevolveTeclado {
+public:
+    explicit DevolveTeclado(QWidget* janela)
+        : m_janela(janela), m_foco(janela ? janela->focusWidget() : nullptr)
+    {}
+    ~DevolveTeclado()
+    {
+        if (!m_janela || !m_janela->isVisible())
+            return;
+        m_janela->raise();
+        m_janela->activateWindow();
+        if (m_foco)
+            m_foco->setFocus(Qt::ActiveWindowFocusReason);
+    }
+    DevolveTeclado(const DevolveTeclado&) = delete;
+    DevolveTeclado& operator=(const DevolveTeclado&) = delete;
+
+private:
+    QPointer<QWidget> m_janela;
+    QPointer<QWidget> m_foco;
+};
+
+} // namespace
 
 QWidget* DialogosImpressaoQt::principal()
 {
@@ -52,6 +80,7 @@ QWidget* DialogosImpressaoQt::pai()
 std::optional<OpcoesImpressao> DialogosImpressaoQt::Opcoes(TPlano& plano, const PedidoOpcoesImpressao& pedido,
                                                            QPageLayout& pagina)
 {
+    const DevolveTeclado devolve(pai());
     frmOpcImpressao dialogo(plano, pai());
     dialogo.OpcoesPlanilha(pedido.planilhas);
     dialogo.OpcoesIntervalo(pedido.intervalo);
@@ -75,6 +104,7 @@ std::unique_ptr<ISaidaImpressao> DialogosImpressaoQt::EscolheSaida(QPageLayout& 
     impressora->setDocName(documento.isEmpty() ? QStringLiteral("Plano de Negócio") : documento);
     // The paper in force, not the one of the last page printed.
     impressora->setPageLayout(pagina);
+    const DevolveTeclado devolve(pai());
     QPrintDialog dialogo(impressora.get(), pai());
     dialogo.setWindowTitle(QStringLiteral("Imprimir"));
     // The page range is the plan's own (the options dialog's).
@@ -89,6 +119,7 @@ std::unique_ptr<ISaidaImpressao> DialogosImpressaoQt::EscolheSaida(QPageLayout& 
 
 std::optional<OpcoesExportacao> DialogosImpressaoQt::Exportacao(const OpcoesExportacao& inicial)
 {
+    const DevolveTeclado devolve(pai());
     SelDir dialogo(inicial, pai());
     dialogo.exec();
     if (dialogo.F_Resultado != 4)
@@ -98,6 +129,7 @@ std::optional<OpcoesExportacao> DialogosImpressaoQt::Exportacao(const OpcoesExpo
 
 std::optional<QPageLayout> DialogosImpressaoQt::ConfiguraPagina(const QPageLayout& atual)
 {
+    const DevolveTeclado devolve(pai());
     frmConfiguraPagina dialogo(atual, pai());
     if (dialogo.exec() != QDialog::Accepted)
         return std::nullopt;
@@ -107,19 +139,11 @@ std::optional<QPageLayout> DialogosImpressaoQt::ConfiguraPagina(const QPageLayou
 void DialogosImpressaoQt::Visualiza(std::shared_ptr<LayoutImpressao> layout,
                                     const std::function<void()>& imprimir)
 {
-    const QPointer<QWidget> janelaPrincipal = principal();
-    const QPointer<QWidget> foco = janelaPrincipal ? janelaPrincipal->focusWidget() : nullptr;
-    // Closed, the preview hands the keyboard back to the main window, where
-    // it was: its shortcuts work at once.
-    const auto devolveFoco = qScopeGuard([janelaPrincipal, foco] {
-        if (!janelaPrincipal)
-            return;
-        janelaPrincipal->raise();
-        janelaPrincipal->activateWindow();
-        if (foco)
-            foco->setFocus(Qt::ActiveWindowFocusReason);
-    });
-    PrintPreview janela(std::move(layout), imprimir, janelaPrincipal ? janelaPrincipal.data() : pai());
+    // The preview belongs to the main window, which gets the keyboard back
+    // when it closes.
+    QWidget* janelaPrincipal = principal();
+    const DevolveTeclado devolve(janelaPrincipal);
+    PrintPreview janela(std::move(layout), imprimir, janelaPrincipal ? janelaPrincipal : pai());
     if (!janela.Valido()) {
         MsgBox(QStringLiteral("Não foi possível preparar a visualização da impressão."), Botoes::Ok,
                Icone::Atencao, QStringLiteral("Atenção"));

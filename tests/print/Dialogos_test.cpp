@@ -15,8 +15,10 @@
 #include <QDoubleSpinBox>
 #include <QGroupBox>
 #include <QLineEdit>
+#include <QPrintDialog>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QTemporaryDir>
 #include <QTimer>
 
 namespace {
@@ -318,4 +320,33 @@ TEST(ConfiguraPagina, AbreSemAvisoDeImpressoraNaoNativa)
     EXPECT_EQ(escolhida->margins(QPageLayout::Millimeter), QMarginsF(20, 20, 20, 20));
     EXPECT_TRUE(avisosQt.filter(QStringLiteral("QPageSetupDialog")).isEmpty())
         << avisosQt.join('\n').toStdString();
+}
+
+// The print dialog offers the PDF file of the last print of the run.
+TEST(DialogoImprimir, OfereceOUltimoArquivoPdfDaExecucao)
+{
+    PromptInstalado prompt;
+    QTemporaryDir pasta;
+    const QString primeiro = pasta.filePath(QStringLiteral("primeiro.pdf"));
+    QString oferecido;
+    auto responde = [&](const QString& escrever) {
+        QTimer::singleShot(0, [&oferecido, escrever] {
+            for (QWidget* w : QApplication::topLevelWidgets())
+                if (auto* d = qobject_cast<QPrintDialog*>(w); d && d->isVisible()) {
+                    if (auto* campo = d->findChild<QLineEdit*>(QStringLiteral("filename"))) {
+                        oferecido = campo->text();
+                        if (!escrever.isEmpty())
+                            campo->setText(escrever);
+                    }
+                    d->accept();
+                }
+        });
+    };
+    Impressao::DialogosImpressaoQt dialogos;
+    QPageLayout pagina = Impressao::PaginaPadrao();
+    responde(primeiro);
+    ASSERT_TRUE(dialogos.EscolheSaida(pagina, QStringLiteral("Plano A")));
+    responde(QString());
+    ASSERT_TRUE(dialogos.EscolheSaida(pagina, QStringLiteral("Plano B")));
+    EXPECT_EQ(oferecido, primeiro);
 }

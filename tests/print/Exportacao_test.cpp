@@ -585,3 +585,36 @@ TEST(NomesExportacao, NomesLongosOuProibidosSaoTrocadosEAsFormulasAcompanham)
     EXPECT_EQ(c->FormulaSRC(3, 1, 1),
               QStringLiteral("'Projeção-Cenário- o melhor caso'!A1+'Projeção-Cenário- o melhor (2)'!A1"));
 }
+
+// The export dialog keeps its folder and its choices for the run; the name
+// it offers is the open plan's own.
+TEST_F(ExportacaoTeste, DialogoGuardaPastaEEscolhasNaExecucao)
+{
+    abrePadaria(true);
+    QDir saida(pasta.filePath(QStringLiteral("exportados")));
+    ASSERT_TRUE(saida.mkpath(QStringLiteral(".")));
+    OpcoesExportacao e;
+    e.textos = true;
+    e.nome = QStringLiteral("Versão para o banco");
+    e.pasta = saida.path();
+    roteiro.exportacoes = {e};
+    ASSERT_TRUE(main->PlanoExportar());
+    // The same plan again: everything as answered.
+    roteiro.exportacoes = {std::nullopt};
+    ASSERT_TRUE(main->PlanoExportar());
+    ASSERT_EQ(roteiro.pedidosExportacao.size(), 2u);
+    EXPECT_EQ(roteiro.pedidosExportacao[1].nome, e.nome);
+    // Another plan: its own name, the same folder and choices.
+    prompt->respostas = {Resposta::Nao};
+    ASSERT_TRUE(main->PlanoFechar());
+    ASSERT_TRUE(QFile::remove(pasta.filePath(QStringLiteral("Padaria Pao Quente.plnx"))));
+    abrePadaria(true);
+    roteiro.exportacoes = {std::nullopt};
+    ASSERT_TRUE(main->PlanoExportar());
+    ASSERT_EQ(roteiro.pedidosExportacao.size(), 3u);
+    const OpcoesExportacao& oferecido = roteiro.pedidosExportacao[2];
+    EXPECT_EQ(oferecido.nome, QStringLiteral("Padaria Pao Quente"));
+    EXPECT_EQ(oferecido.pasta, saida.path());
+    EXPECT_TRUE(oferecido.textos);
+    EXPECT_FALSE(oferecido.planilhas);
+}
