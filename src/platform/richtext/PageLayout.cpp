@@ -10,6 +10,7 @@
 #include <QTextDocument>
 #include <QTextFrame>
 #include <QTextLayout>
+#include <QTextTable>
 #include <algorithm>
 
 namespace bv::richtext {
@@ -116,7 +117,71 @@ void PageLayout::paintPage(int page, QPainter& painter) const
         if (below > 0)
             line(r.bottom(), below);
     }
+    closeBrokenTables(page, painter);
     painter.restore();
+}
+
+// A table that goes on over the next page has the row before the break
+// stretched to the foot of the page, its cells open at the bottom: the
+// stretch is wiped out and the row closed by its own bottom border.
+void PageLayout::closeBrokenTables(int page, QPainter& painter) const
+{
+    QAbstractTextDocumentLayout* layout = doc_->documentLayout();
+    const double scale = device_->logicalDpiY() / double(layoutDpi());
+    const double pageEnd = page * pageHeight_;
+    auto pageAt = [this](double y) { return static_cast<int>(y / pageHeight_) + 1; };
+    for (QTextFrame* f : doc_->rootFrame()->childFrames()) {
+        auto* t = qobject_cast<QTextTable*>(f);
+        if (!t)
+            continue;
+        const QRectF frame = layout->frameBoundingRect(t);
+        if (pageAt(frame.top()) > page || pageAt(frame.bottom()) <= page)
+            continue;
+        // The top of each row: its cells' first lines.
+        auto rowTop = [&](int r) {
+            double top = -1;
+            for (int c = 0; c < t->columns(); ++c) {
+                const QTextTableCell cell = t->cellAt(r, c);
+                if (cell.isValid() && cell.row() == r) {
+                    const double y = layout->blockBoundingRect(cell.firstCursorPosition().block()).top();
+                    top = top < 0 ? y : std::min(top, y);
+                }
+            }
+            return top;
+        };
+        for (int r = t->format().headerRowCount(); r + 1 < t->rows(); ++r) {
+            const double top = rowTop(r), next = rowTop(r + 1);
+            if (top < 0 || next < 0 || pageAt(top) != page || pageAt(next) <= page)
+                continue;
+            double bottom = top;
+            double border = 0;
+            double left = frame.right(), right = frame.left();
+            QBrush ink(Qt::black);
+            for (int c = 0; c < t->columns(); ++c) {
+                const QTextTableCell cell = t->cellAt(r, c);
+                if (!cell.isValid() || cell.row() != r || cell.rowSpan() > 1)
+                    continue;
+                const QTextTableCellFormat cf = cell.format().toTableCellFormat();
+                const double end = layout->blockBoundingRect(cell.lastCursorPosition().block()).bottom();
+                bottom = std::max(bottom, end + cf.bottomPadding() * scale);
+                // The cell's box: its text, its padding and its borders.
+                const QRectF text = layout->blockBoundingRect(cell.firstCursorPosition().block());
+                left = std::min(left, text.left() - (cf.leftPadding() + cf.leftBorder()) * scale);
+                right = std::max(right, text.right() + (cf.rightPadding() + cf.rightBorder()) * scale);
+                border = std::max(border, cf.bottomBorder() * scale);
+                if (cf.bottomBorderBrush().style() != Qt::NoBrush)
+                    ink = cf.bottomBorderBrush();
+            }
+            if (border <= 0 || bottom >= pageEnd || right <= left)
+                break;
+            painter.fillRect(
+                QRectF(left - border, bottom + border / 2, right - left + 2 * border, pageEnd - bottom),
+                Qt::white);
+            painter.fillRect(QRectF(left - border / 2, bottom - border / 2, right - left + border, border),
+                             ink);
+            break;
+        }
+    }
 }
 
 int pageCount(const QTextDocument& doc, QPaintDevice* device)

@@ -29,6 +29,8 @@ public:
     void paintPage(int page, QPainter& painter) const;
 
 private:
+    void closeBrokenTables(int page, QPainter& painter) const;
+
     std::unique_ptr<QTextDocument> doc_;
     QPaintDevice* device_;
     double pageWidth_ = 0, pageHeight_ = 0;

@@ -274,3 +274,34 @@ TEST(PagedTables, HeaderNeverEndsAPageWithASingleRow)
     EXPECT_GT(movidas, 0);
     EXPECT_GT(divididas, 0);
 }
+
+// A table that runs on over the next page ends the first one with a closed
+// row: no cell is left open down to the foot of the page.
+TEST(PagedTables, RowBeforeThePageBreakIsClosed)
+{
+    RichTextControl rt;
+    tabelaDoEditor(rt, 3, 80, 4);
+    QTextDocument& doc = rt.document();
+    const PageSetup s = pageSetup(doc);
+    QImage img(s.width * 100 / 1440, s.height * 100 / 1440, QImage::Format_RGB32);
+    img.setDotsPerMeterX(3937);
+    img.setDotsPerMeterY(3937);
+    img.fill(Qt::white);
+    PageLayout layout(doc, &img);
+    ASSERT_GE(layout.pageCount(), 2);
+    QPainter p(&img);
+    layout.paintPage(1, p);
+    p.end();
+    // The lowest inked line of the page is a border across the table.
+    int y = img.height() - 1;
+    auto tinta = [&img](int linha) {
+        int n = 0;
+        for (int x = 0; x < img.width(); ++x)
+            n += qGray(img.pixel(x, linha)) < 128 ? 1 : 0;
+        return n;
+    };
+    while (y > 0 && tinta(y) == 0)
+        --y;
+    const int largura = (s.width - s.marginLeft - s.marginRight) * 100 / 1440;
+    EXPECT_GT(tinta(y), largura * 9 / 10) << "linha " << y;
+}
