@@ -443,6 +443,55 @@ bool visivel(const bv::sheet::Workbook& wb, int s, int r, int c)
     return !wb.isRowHidden(s, r) && !wb.isColHidden(s, c);
 }
 
+// The exported workbook of the open plan against the plan: sheet by sheet
+// (`pastas`, the plan's sheet of each), the name the navigator shows, the
+// plan's title and the topic's in rows 2 and 3, every figure the plan's
+// own, no year beyond the planning period in sight (some year in sight on
+// every sheet) and no placeholder of an unnamed contractor.
+void confereExportacao(const bv::sheet::Workbook& copia, const bv::sheet::Workbook& plano, int periodo,
+                       const QStringList& nomes, const std::vector<int>& pastas)
+{
+    ASSERT_EQ(copia.NumSheets(), nomes.size());
+    ASSERT_EQ(pastas.size(), size_t(nomes.size()));
+    for (int s = 1; s <= copia.NumSheets(); ++s) {
+        SCOPED_TRACE(nomes[s - 1].toStdString());
+        const int origem = pastas[size_t(s - 1)];
+        EXPECT_EQ(copia.SheetName(s), nomes[s - 1]);
+        EXPECT_EQ(copia.TextSRC(s, 2, 1), QStringLiteral("Padaria Pão Quente"));
+        EXPECT_EQ(copia.TextSRC(s, 3, 1), QString(nomes[s - 1]).replace(QLatin1Char('-'), QLatin1Char('/')));
+        EXPECT_FALSE(copia.isRowHidden(s, 1) || copia.isRowHidden(s, 2));
+        const int linhas = std::max(copia.lastRow(s), plano.lastRow(origem));
+        const int colunas = std::max(copia.lastCol(s), plano.lastCol(origem));
+        int anosVistos = 0;
+        for (int r = 1; r <= linhas; ++r)
+            for (int c = 1; c <= colunas; ++c) {
+                // The figures the plan computes (the titles aside).
+                if (r > 3) {
+                    const bv::sheet::Value a = plano.value(origem, r, c), b = copia.value(s, r, c);
+                    if (a.isNumber()) {
+                        ASSERT_TRUE(b.isNumber()) << r << "," << c;
+                        ASSERT_NEAR(b.number, a.number, 1e-6 * std::max(1.0, std::abs(a.number)))
+                            << r << "," << c;
+                    } else {
+                        ASSERT_EQ(copia.TextSRC(s, r, c), plano.TextSRC(origem, r, c)) << r << "," << c;
+                    }
+                }
+                if (!visivel(copia, s, r, c))
+                    continue;
+                const QString texto = copia.TextSRC(s, r, c);
+                if (const int a = ano(texto)) {
+                    EXPECT_LE(a, periodo + 1) << texto.toStdString() << " em " << r << "," << c;
+                    ++anosVistos;
+                } else if (texto == QLatin1String("TOTAL")) {
+                    ++anosVistos; // the first year's heading when it is the only one
+                }
+                // No placeholder of a contractor nobody named.
+                EXPECT_NE(texto.trimmed(), QStringLiteral("Terceiros -")) << r << "," << c;
+            }
+        EXPECT_GT(anosVistos, 0);
+    }
+}
+
 } // namespace
 
 // An EVTEC plan of two products read in its exported workbook, for every
@@ -458,61 +507,17 @@ TEST_P(ExportacaoPorPeriodo, PlanilhasLidasComoOPlano)
     std::unique_ptr<bv::sheet::Workbook> copia = impressao().CopiaExportacaoPlano();
     ASSERT_TRUE(copia);
     copia->recalcAll();
-    const bv::sheet::Workbook& plano = *main->Planilha();
-
-    const QStringList nomes{QStringLiteral("Projeção dos Resultados"),
-                            QStringLiteral("Projeção do Fluxo de Caixa"),
-                            QStringLiteral("Investimentos"),
-                            QStringLiteral("Financiamento"),
-                            QStringLiteral("Receitas"),
-                            QStringLiteral("Custos de Produção"),
-                            QStringLiteral("Despesas"),
-                            QStringLiteral("Equipe"),
-                            QStringLiteral("Impostos e Taxas"),
-                            QStringLiteral("Produto-Serviço 1"),
-                            QStringLiteral("Produto-Serviço 2"),
-                            QStringLiteral("Cenário A"),
-                            QStringLiteral("Cenário B")};
-    // The plan's sheet of each: the first nine, products 1 and 2, scenarios.
-    const int pastas[] = {1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 20, 21};
-    ASSERT_EQ(copia->NumSheets(), nomes.size());
-    for (int s = 1; s <= copia->NumSheets(); ++s) {
-        SCOPED_TRACE(nomes[s - 1].toStdString());
-        const int origem = pastas[s - 1];
-        EXPECT_EQ(copia->SheetName(s), nomes[s - 1]);
-        EXPECT_EQ(copia->TextSRC(s, 2, 1), QStringLiteral("Padaria Pão Quente"));
-        EXPECT_EQ(copia->TextSRC(s, 3, 1), QString(nomes[s - 1]).replace(QLatin1Char('-'), QLatin1Char('/')));
-        EXPECT_FALSE(copia->isRowHidden(s, 1) || copia->isRowHidden(s, 2));
-        const int linhas = std::max(copia->lastRow(s), plano.lastRow(origem));
-        const int colunas = std::max(copia->lastCol(s), plano.lastCol(origem));
-        int anosVistos = 0;
-        for (int r = 1; r <= linhas; ++r)
-            for (int c = 1; c <= colunas; ++c) {
-                // The figures the plan computes (the titles aside).
-                if (r > 3) {
-                    const bv::sheet::Value a = plano.value(origem, r, c), b = copia->value(s, r, c);
-                    if (a.isNumber()) {
-                        ASSERT_TRUE(b.isNumber()) << r << "," << c;
-                        ASSERT_NEAR(b.number, a.number, 1e-6 * std::max(1.0, std::abs(a.number)))
-                            << r << "," << c;
-                    } else {
-                        ASSERT_EQ(copia->TextSRC(s, r, c), plano.TextSRC(origem, r, c)) << r << "," << c;
-                    }
-                }
-                if (!visivel(*copia, s, r, c))
-                    continue;
-                const QString texto = copia->TextSRC(s, r, c);
-                if (const int a = ano(texto)) {
-                    EXPECT_LE(a, periodo + 1) << texto.toStdString() << " em " << r << "," << c;
-                    ++anosVistos;
-                } else if (texto == QLatin1String("TOTAL")) {
-                    ++anosVistos; // the first year's heading when it is the only one
-                }
-                // No placeholder of a contractor nobody named.
-                EXPECT_NE(texto.trimmed(), QStringLiteral("Terceiros -")) << r << "," << c;
-            }
-        EXPECT_GT(anosVistos, 0);
-    }
+    // The first nine sheets, products 1 and 2 (of ten), the scenarios.
+    confereExportacao(
+        *copia, *main->Planilha(), periodo,
+        {QStringLiteral("Projeção dos Resultados"), QStringLiteral("Projeção do Fluxo de Caixa"),
+         QStringLiteral("Investimentos"), QStringLiteral("Financiamento"), QStringLiteral("Receitas"),
+         QStringLiteral("Custos de Produção"), QStringLiteral("Despesas"), QStringLiteral("Equipe"),
+         QStringLiteral("Impostos e Taxas"), QStringLiteral("Produto-Serviço 1"),
+         QStringLiteral("Produto-Serviço 2"), QStringLiteral("Cenário A"), QStringLiteral("Cenário B")},
+        {1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 20, 21});
+    if (HasFatalFailure())
+        return;
 
     // Every total is the sum of the years shown: on the results, "Ano I"
     // N, years O..R and the total S; on the investments, each block's
@@ -556,6 +561,22 @@ TEST_P(ExportacaoPorPeriodo, PlanilhasLidasComoOPlano)
 }
 
 INSTANTIATE_TEST_SUITE_P(Periodos, ExportacaoPorPeriodo, ::testing::Values(0, 1, 2, 3, 4));
+
+// The simplified plan alike: its scenario sheets under the navigator's
+// names, nothing beyond its period.
+TEST_F(ExportacaoTeste, SimplificadoLidoComoOPlano)
+{
+    abrePadaria(true, QStringLiteral("SIMPLIFICADO"), 2);
+    std::unique_ptr<bv::sheet::Workbook> copia = impressao().CopiaExportacaoPlano();
+    ASSERT_TRUE(copia);
+    copia->recalcAll();
+    confereExportacao(*copia, *main->Planilha(), 2,
+                      {QStringLiteral("Projeção dos Resultados"),
+                       QStringLiteral("Projeção do Fluxo de Caixa"), QStringLiteral("Investimentos"),
+                       QStringLiteral("Vendas"), QStringLiteral("Produção"), QStringLiteral("Despesas"),
+                       QStringLiteral("Equipe"), QStringLiteral("Cenário A"), QStringLiteral("Cenário B")},
+                      {1, 2, 3, 4, 5, 6, 7, 8, 9});
+}
 
 // A name the file refuses is mended, and the formulas that name the sheet
 // follow it.

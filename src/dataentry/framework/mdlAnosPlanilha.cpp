@@ -202,6 +202,7 @@ const QStringList& ListaAnosB()
 const QStringList& ListaAnosSimplificado()
 {
     static const QStringList l{QStringLiteral("Projeção dos Resultados"),
+                               QStringLiteral("Investimentos"),
                                QStringLiteral("Despesas"),
                                QStringLiteral("Equipe"),
                                QStringLiteral("Produção"),
