@@ -231,8 +231,7 @@ std::unique_ptr<bv::sheet::Workbook> CopiaExportacao(const bv::sheet::Workbook& 
     for (int s = 1; s <= total; ++s) {
         if (fora[std::size_t(s)])
             continue;
-        // The rows and columns the plan hides when it prints, and those it
-        // shows, as they are on the shaped copy.
+        // The rows and columns hidden and shown as on the shaped copy.
         if (forma) {
             wb.SetSheet(s);
             const int linhas = std::max(wb.lastRow(s), forma->lastRow(s));

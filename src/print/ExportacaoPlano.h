@@ -45,8 +45,8 @@ struct PlanilhasExportacao {
     std::vector<std::pair<int, QString>> planilhas;
     // Row 2 of every sheet: the plan's title (empty keeps the sheet's).
     QString tituloPlano;
-    // The same workbook shaped as the plan prints: its hidden and shown
-    // rows and columns are the file's (null keeps the workbook's own).
+    // The same workbook shaped as the file is to show it: its hidden and
+    // shown rows and columns are the file's (null keeps the workbook's own).
     const bv::sheet::Workbook* forma = nullptr;
 };
 

@@ -196,8 +196,8 @@ QTextTable* primeiraTabela(const QTextDocument& doc)
     return nullptr;
 }
 
-// The rightmost inked column of page 1 painted at 100 dpi, in twips.
-int direitaDaTinta(const QTextDocument& doc)
+// Page 1 of the document painted at 100 dpi; `paginas` receives the count.
+QImage primeiraPagina(const QTextDocument& doc, int* paginas = nullptr)
 {
     const PageSetup s = pageSetup(doc);
     QImage img(s.width * 100 / 1440, s.height * 100 / 1440, QImage::Format_RGB32);
@@ -205,9 +205,18 @@ int direitaDaTinta(const QTextDocument& doc)
     img.setDotsPerMeterY(3937);
     img.fill(Qt::white);
     PageLayout layout(doc, &img);
+    if (paginas)
+        *paginas = layout.pageCount();
     QPainter p(&img);
     layout.paintPage(1, p);
     p.end();
+    return img;
+}
+
+// The rightmost inked column of page 1, in twips.
+int direitaDaTinta(const QTextDocument& doc)
+{
+    const QImage img = primeiraPagina(doc);
     for (int x = img.width() - 1; x >= 0; --x)
         for (int y = 0; y < img.height(); ++y)
             if (qGray(img.pixel(x, y)) < 128)
@@ -283,15 +292,9 @@ TEST(PagedTables, RowBeforeThePageBreakIsClosed)
     tabelaDoEditor(rt, 3, 80, 4);
     QTextDocument& doc = rt.document();
     const PageSetup s = pageSetup(doc);
-    QImage img(s.width * 100 / 1440, s.height * 100 / 1440, QImage::Format_RGB32);
-    img.setDotsPerMeterX(3937);
-    img.setDotsPerMeterY(3937);
-    img.fill(Qt::white);
-    PageLayout layout(doc, &img);
-    ASSERT_GE(layout.pageCount(), 2);
-    QPainter p(&img);
-    layout.paintPage(1, p);
-    p.end();
+    int paginas = 0;
+    const QImage img = primeiraPagina(doc, &paginas);
+    ASSERT_GE(paginas, 2);
     // The lowest inked line of the page is a border across the table.
     int y = img.height() - 1;
     auto tinta = [&img](int linha) {
