@@ -76,6 +76,8 @@ INSTANTIATE_TEST_SUITE_P(
         TextCase{"{\\rtf1 a\\tab b\\line c\\par d}", u"a\tb\u2028c\u2029d"},
         TextCase{"{\\rtf1 \\{\\}\\\\ \\~\\emdash\\endash\\lquote\\rquote}",
                  u"{}\\ \u00a0\u2014\u2013\u2018\u2019"},
+        TextCase{"{\\rtf1 \\bullet\\ldblquote\\rdblquote\\emspace\\enspace\\_}",
+                 u"\u2022\u201c\u201d\u2003\u2002\u2011"},
         TextCase{"{\\rtf1 {\\field{\\*\\fldinst HYPERLINK x}{\\fldrslt link}}}", u"link"},
         TextCase{"{\\rtf1 {\\listtext\\'95\\tab}item}", u"item"},
         // Other code pages, for the document and for a font's character set.
