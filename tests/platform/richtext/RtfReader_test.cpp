@@ -1,4 +1,5 @@
 #include "SampleDocuments.h"
+#include "TextDocumentQueries.h"
 #include "platform/richtext/DocumentDump.h"
 #include "platform/richtext/Formats.h"
 #include "platform/richtext/PageSetup.h"
@@ -16,17 +17,6 @@
 #include <gtest/gtest.h>
 
 using namespace bv::richtext;
-
-namespace {
-
-QTextCharFormat charAt(const QTextDocument& d, int pos)
-{
-    QTextCursor c(const_cast<QTextDocument*>(&d));
-    c.setPosition(pos + 1);
-    return c.charFormat();
-}
-
-} // namespace
 
 // The empty paragraph that the print layout appends after every topic.
 TEST(RtfReader, PrintLayoutParagraphLiteralInsertsAnEmptyArialParagraph)
