@@ -512,7 +512,7 @@ void Parser::controlWord(Keyword kw, bool hasParam, int param)
         if (k != K_par && k != K_cell && k != K_row)
             return;
     }
-    // What every destination that holds text or pictures does alike.
+    // What every destination does alike.
     switch (k) {
     case K_skipdest:
         gr.dest = Dest::Skip;
@@ -524,7 +524,7 @@ void Parser::controlWord(Keyword kw, bool hasParam, int param)
         skip_ = gr.uc;
         return;
     case K_bin:
-        // The data of a picture, else bytes that are no text.
+        // Binary data: a picture's, or bytes the text passes over.
         if (gr.dest == Dest::Pict || gr.dest == Dest::Text) {
             const std::string_view data = tok_.take(hasParam ? param : 0);
             if (gr.dest == Dest::Pict)
