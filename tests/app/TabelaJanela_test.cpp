@@ -10,13 +10,20 @@
 #include "panes/frmInserirTabela.h"
 #include "platform/richtext/RichTextControl.h"
 #include "shell/FrmCorFonte.h"
+#include "shell/GradeTamanhoTabela.h"
+#include "shell/mdlCommandBars.h"
 
 #include <QApplication>
+#include <QLabel>
 #include <QLineEdit>
+#include <QMenu>
 #include <QPushButton>
 #include <QTest>
 #include <QTextEdit>
 #include <QTimer>
+#include <QToolBar>
+#include <QToolButton>
+#include <QWindow>
 #include <cmath>
 #include <functional>
 #include <memory>
@@ -188,6 +195,99 @@ TEST_F(TabelaJanela, InserirFormatarLinhasEColunasFicamNoTexto)
     EXPECT_EQ(controle().tableColumns(reaberta), 3);
     EXPECT_EQ(larguras(controle(), reaberta), agora);
     EXPECT_EQ(controle().tableCellAttribute(reaberta, 1, 1, CellBackground), vermelho);
+}
+
+// The drop-down of the toolbar's table button in the real window, driven
+// through the platform window of the drop-down as a mouse would drive it:
+// a left-button drag from the first cell to the twelfth row and ninth
+// column, and the release inserts the table into the text topic.
+TEST_F(TabelaJanela, GradeArrastadaInsereATabelaNoTopico)
+{
+    abreTopicoTexto();
+    janela->show();
+    janela->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(janela.get()));
+    QToolBar* barra = janela->Comandos().BarraFerramentas(IdBarraFormatacao);
+    ASSERT_NE(barra, nullptr);
+    auto* botao = qobject_cast<QToolButton*>(barra->widgetForAction(janela->Comandos().Acao(4071)));
+    ASSERT_NE(botao, nullptr);
+    QMenu* menu = botao->menu();
+    GradeTamanhoTabela* grade = janela->Comandos().GradeTabela();
+    ASSERT_TRUE(menu && grade);
+    menu->popup(botao->mapToGlobal(QPoint(0, botao->height())));
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(menu));
+    QWindow* janelaMenu = menu->windowHandle();
+    ASSERT_NE(janelaMenu, nullptr);
+    auto ponto = [&](int linha, int coluna) {
+        return grade->mapTo(menu, grade->Celula(linha, coluna).center());
+    };
+    EXPECT_EQ(grade->Label1()->text(), QString());
+
+    QTest::mousePress(janelaMenu, Qt::LeftButton, {}, ponto(0, 0));
+    QTest::mouseMove(janelaMenu, ponto(2, 3));
+    EXPECT_EQ(grade->Label1()->text(), QStringLiteral("3 linha(s) X 4 coluna(s)"));
+    QTest::mouseMove(janelaMenu, ponto(11, 8));
+    EXPECT_EQ(grade->Label1()->text(), QStringLiteral("12 linha(s) X 9 coluna(s)"));
+    QTest::mouseRelease(janelaMenu, Qt::LeftButton, {}, ponto(11, 8));
+    QApplication::processEvents();
+
+    EXPECT_FALSE(menu->isVisible());
+    EXPECT_EQ(grade->M_Linhas, 11);
+    EXPECT_EQ(grade->M_Colunas, 8);
+    const int id = controle().tableAtInputPos();
+    ASSERT_GT(id, 0);
+    EXPECT_EQ(controle().tableRows(id), 12);
+    EXPECT_EQ(controle().tableColumns(id), 9);
+    EXPECT_EQ(larguras(controle(), id), QList<int>(9, larguraEsperada(9)));
+    EXPECT_EQ(TabelaAtual, id);
+    // Typing goes on in the text.
+    EXPECT_EQ(QApplication::focusWidget(), static_cast<QWidget*>(janela->tTexto()));
+    EXPECT_TRUE(modificado());
+    EXPECT_EQ(prompt->beeps, 0);
+    EXPECT_TRUE(prompt->erros.isEmpty());
+    EXPECT_EQ(aplicacao->TextoLe().count("\\cellx"), 12 * 9);
+}
+
+// Without a mouse: the drop-down opened from the keyboard gives the grid the
+// keys; the arrows move the block's corner and Enter inserts the table.
+TEST_F(TabelaJanela, GradePeloTecladoInsereATabela)
+{
+    abreTopicoTexto();
+    janela->show();
+    janela->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(janela.get()));
+    QToolBar* barra = janela->Comandos().BarraFerramentas(IdBarraFormatacao);
+    auto* botao = qobject_cast<QToolButton*>(barra->widgetForAction(janela->Comandos().Acao(4071)));
+    ASSERT_NE(botao, nullptr);
+    QMenu* menu = botao->menu();
+    GradeTamanhoTabela* grade = janela->Comandos().GradeTabela();
+    menu->popup(botao->mapToGlobal(QPoint(0, botao->height())));
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(menu));
+    QWindow* janelaMenu = menu->windowHandle();
+    EXPECT_EQ(QApplication::focusWidget(), static_cast<QWidget*>(grade));
+    // The first arrow marks the first cell; then one row down and two
+    // columns right.
+    for (Qt::Key k : {Qt::Key_Down, Qt::Key_Down, Qt::Key_Right, Qt::Key_Right})
+        QTest::keyClick(janelaMenu, k);
+    EXPECT_EQ(grade->Label1()->text(), QStringLiteral("2 linha(s) X 3 coluna(s)"));
+    QTest::keyClick(janelaMenu, Qt::Key_Return);
+    QApplication::processEvents();
+    EXPECT_FALSE(menu->isVisible());
+    const int id = controle().tableAtInputPos();
+    ASSERT_GT(id, 0);
+    EXPECT_EQ(controle().tableRows(id), 2);
+    EXPECT_EQ(controle().tableColumns(id), 3);
+
+    // Escape closes the drop-down and inserts nothing.
+    janela->tTexto()->moveCursor(QTextCursor::End);
+    const QString antes = janela->tTexto()->toHtml();
+    menu->popup(botao->mapToGlobal(QPoint(0, botao->height())));
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(menu));
+    QTest::keyClick(menu->windowHandle(), Qt::Key_Right);
+    QTest::keyClick(menu->windowHandle(), Qt::Key_Escape);
+    QApplication::processEvents();
+    EXPECT_FALSE(menu->isVisible());
+    EXPECT_EQ(janela->tTexto()->toHtml(), antes);
 }
 
 TEST_F(TabelaJanela, ForaDaTabelaOsComandosNadaFazem)
