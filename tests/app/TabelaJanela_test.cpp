@@ -117,6 +117,25 @@ protected:
         return v;
     }
 
+    // Shows the window and drops the size picker down from the toolbar's
+    // table button; null when it did not show.
+    QMenu* abreGrade()
+    {
+        janela->show();
+        janela->activateWindow();
+        if (!QTest::qWaitForWindowActive(janela.get()))
+            return nullptr;
+        QToolBar* barra = janela->Comandos().BarraFerramentas(IdBarraFormatacao);
+        auto* botao = barra
+                          ? qobject_cast<QToolButton*>(barra->widgetForAction(janela->Comandos().Acao(4071)))
+                          : nullptr;
+        QMenu* menu = botao ? botao->menu() : nullptr;
+        if (!menu)
+            return nullptr;
+        menu->popup(botao->mapToGlobal(QPoint(0, botao->height())));
+        return QTest::qWaitForWindowExposed(menu) && menu->windowHandle() ? menu : nullptr;
+    }
+
     int topico = 0;
 };
 
@@ -204,20 +223,10 @@ TEST_F(TabelaJanela, InserirFormatarLinhasEColunasFicamNoTexto)
 TEST_F(TabelaJanela, GradeArrastadaInsereATabelaNoTopico)
 {
     abreTopicoTexto();
-    janela->show();
-    janela->activateWindow();
-    ASSERT_TRUE(QTest::qWaitForWindowActive(janela.get()));
-    QToolBar* barra = janela->Comandos().BarraFerramentas(IdBarraFormatacao);
-    ASSERT_NE(barra, nullptr);
-    auto* botao = qobject_cast<QToolButton*>(barra->widgetForAction(janela->Comandos().Acao(4071)));
-    ASSERT_NE(botao, nullptr);
-    QMenu* menu = botao->menu();
+    QMenu* menu = abreGrade();
+    ASSERT_NE(menu, nullptr);
     GradeTamanhoTabela* grade = janela->Comandos().GradeTabela();
-    ASSERT_TRUE(menu && grade);
-    menu->popup(botao->mapToGlobal(QPoint(0, botao->height())));
-    ASSERT_TRUE(QTest::qWaitForWindowExposed(menu));
     QWindow* janelaMenu = menu->windowHandle();
-    ASSERT_NE(janelaMenu, nullptr);
     auto ponto = [&](int linha, int coluna) {
         return grade->mapTo(menu, grade->Celula(linha, coluna).center());
     };
@@ -248,21 +257,14 @@ TEST_F(TabelaJanela, GradeArrastadaInsereATabelaNoTopico)
     EXPECT_EQ(aplicacao->TextoLe().count("\\cellx"), 12 * 9);
 }
 
-// Without a mouse: the drop-down opened from the keyboard gives the grid the
-// keys; the arrows move the block's corner and Enter inserts the table.
+// The keys: once the picker drops down it has the keyboard; the arrows move
+// the block's corner, Enter inserts the table and Escape closes it.
 TEST_F(TabelaJanela, GradePeloTecladoInsereATabela)
 {
     abreTopicoTexto();
-    janela->show();
-    janela->activateWindow();
-    ASSERT_TRUE(QTest::qWaitForWindowActive(janela.get()));
-    QToolBar* barra = janela->Comandos().BarraFerramentas(IdBarraFormatacao);
-    auto* botao = qobject_cast<QToolButton*>(barra->widgetForAction(janela->Comandos().Acao(4071)));
-    ASSERT_NE(botao, nullptr);
-    QMenu* menu = botao->menu();
+    QMenu* menu = abreGrade();
+    ASSERT_NE(menu, nullptr);
     GradeTamanhoTabela* grade = janela->Comandos().GradeTabela();
-    menu->popup(botao->mapToGlobal(QPoint(0, botao->height())));
-    ASSERT_TRUE(QTest::qWaitForWindowExposed(menu));
     QWindow* janelaMenu = menu->windowHandle();
     EXPECT_EQ(QApplication::focusWidget(), static_cast<QWidget*>(grade));
     // The first arrow marks the first cell; then one row down and two
@@ -281,8 +283,7 @@ TEST_F(TabelaJanela, GradePeloTecladoInsereATabela)
     // Escape closes the drop-down and inserts nothing.
     janela->tTexto()->moveCursor(QTextCursor::End);
     const QString antes = janela->tTexto()->toHtml();
-    menu->popup(botao->mapToGlobal(QPoint(0, botao->height())));
-    ASSERT_TRUE(QTest::qWaitForWindowExposed(menu));
+    ASSERT_EQ(abreGrade(), menu);
     QTest::keyClick(menu->windowHandle(), Qt::Key_Right);
     QTest::keyClick(menu->windowHandle(), Qt::Key_Escape);
     QApplication::processEvents();
