@@ -269,6 +269,10 @@ def produto(pasta, est, p):
     sh.formula(9, 2, ed(lp, 4), est.pct)
     sh.valor(10, 1, "Crédito de impostos sobre compras (%)", est.rotulo)
     sh.formula(10, 2, ed(lp, 6), est.pct)
+    # a product bought for resale costs its purchase: the screen keeps the
+    # markup over the purchase price, so purchase = price / (1 + markup)
+    sh.valor(11, 1, "Margem de Lucro Bruta - revenda (%)", est.rotulo)
+    sh.formula(11, 2, f'IF(AND(B8="C",{ed(lp, 5)}>0),{ed(lp, 5)},0)', est.pct)
     sh.valor(12, 1, "Insumo", est.cab_esq)
     sh.valor(12, 2, "Custo/unid.", est.cab)
     # inputs 1..10 of product p at rows 12p+244 .. 12p+253 of EntradaDados;
@@ -289,7 +293,7 @@ def produto(pasta, est, p):
     # sales tax rate of the year (rows 164..173, columns 2..6 = years I..V)
     pr.linha(31, "Impostos sobre vendas",
              lambda c: f"{col_letra(c)}30*{ed(163 + p, 1 + ano_de(c))}")
-    pr.linha(32, "Custo dos insumos", lambda c: f"{col_letra(c)}52")
+    pr.linha(32, "Custo dos insumos", lambda c: "{0}38+{0}52".format(col_letra(c)))
     pr.linha(33, "Comissões sobre vendas", lambda c: f"{col_letra(c)}30*$B$9")
     pr.linha(34, "Créditos de impostos sobre compras",
              lambda c: f"{col_letra(c)}32*$B$10")
@@ -301,6 +305,11 @@ def produto(pasta, est, p):
              "todas", est.pct)
     S_ = col_letra(S)
     sh.formula(36, S, f"IF({S_}30>0,{S_}35/{S_}30,0)", est.pct)
+
+    # the purchase of a resale product with a markup: the price of the
+    # period less the markup, times the quantity (0 for other products)
+    pr.linha(38, "Compra das mercadorias para revenda",
+             lambda c: "IF($B$11>0,{0}29*{0}28/(1+$B$11),0)".format(col_letra(c)))
 
     pr.cabecalho(41, "Custo dos insumos por período")
     for i in range(1, 11):
