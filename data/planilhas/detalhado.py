@@ -973,23 +973,24 @@ def entrada_dados(pasta, est):
     v(87, 1, "Custos fixos (linhas 88 a 105)", est.ent_rot)
     for i, nome in enumerate(DESPESAS_PADRAO):
         v(88 + i, 1, nome, est.ent_texto)
-    v(107, 1, "V", est.ent_texto)                      # fixed costs' mode
+    v(107, 1, "F", est.ent_texto)                      # fixed costs' mode
     v(111, 1, "Equipe própria (linhas 112 a 131)", est.ent_rot)
     v(132, 2, 0, est.ent_pct)                          # social charges
-    v(136, 1, "V", est.ent_texto)                      # staff mode
+    v(135, 1, "F", est.ent_texto)                      # food and transport mode
+    v(136, 1, "F", est.ent_texto)                      # staff mode
     v(139, 1, "Terceiros (linhas 140 a 144)", est.ent_rot)
-    v(146, 1, "V", est.ent_texto)                      # contractors' mode
+    v(146, 1, "F", est.ent_texto)                      # contractors' mode
     v(149, 1, "Sócios (linhas 150 a 154)", est.ent_rot)
     for r in range(150, 155):                          # partners' quantity
         v(r, 18, 1, est.ent_num)
-    v(156, 1, "V", est.ent_texto)                      # partners' mode
+    v(156, 1, "F", est.ent_texto)                      # partners' mode
     v(161, 1, "Impostos (linhas 162 a 173)", est.ent_rot)
-    v(175, 1, "V", est.ent_texto)                      # taxes' mode
+    v(175, 1, "F", est.ent_texto)                      # taxes' mode
     v(179, 1, "Receitas (linhas 180 a 214)", est.ent_rot)
     for p in range(1, NPROD + 1):                      # receipt terms
         for k, t in zip((2, 3, 4, 5), (1, 0, 0, 0)):
             v(202 + p, k, t, est.ent_pct)
-    v(214, 1, "V", est.ent_texto)                      # revenues' mode
+    v(214, 1, "F", est.ent_texto)                      # revenues' mode
     v(217, 1, "Estrutura de capital (linhas 218 a 232)", est.ent_rot)
     for r in range(218, 224):
         v(r, 3, 0, est.ent_num)

@@ -58,6 +58,18 @@ void EDTeste::defineED(int linha, int coluna, const bv::sheet::Value& v)
     planilha().setValue(pastaED(), linha, coluna, v);
 }
 
+void EDTeste::valoresVariaveis()
+{
+    const bool simplificado = main->Plano()->CodigoModelo() == QLatin1String("SIMPLIFICADO");
+    const auto v = bv::sheet::Value::fromText(QStringLiteral("V"));
+    if (simplificado)
+        for (int r : {46, 60, 79, 112})
+            defineED(r, 2, v);
+    else
+        for (int r : {107, 135, 136, 146, 156, 175, 214})
+            defineED(r, 1, v);
+}
+
 long EDTeste::posicaoDaChave(const QString& chave) const
 {
     TSumario* s = main->Sumario();

@@ -27,6 +27,10 @@ protected:
     bv::sheet::Value valorED(int linha, int coluna);
     double numeroED(int linha, int coluna) { return valorED(linha, coluna).number; }
     void defineED(int linha, int coluna, const bv::sheet::Value& v);
+    // Stores "V" in every value-mode cell of the open plan's family: a plan
+    // whose user chose "VARIÁVEIS" on every screen (a new plan starts
+    // "CONSTANTES"). For the screens not yet read.
+    void valoresVariaveis();
 
     // The summary position of the first data-entry topic with the key (0 if none).
     long posicaoDaChave(const QString& chave) const;

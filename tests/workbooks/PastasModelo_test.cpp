@@ -126,8 +126,10 @@ TEST(PadroesEntradaDados, Detalhado)
         EXPECT_EQ(wb->NumberSRC(ed, 377 + i, 2), 1.0);
         EXPECT_EQ(wb->NumberSRC(ed, 377 + i, 3), 1.0);
     }
-    for (int r : {107, 136, 146, 156, 175, 214})
-        EXPECT_EQ(wb->TextSRC(ed, r, 1), QStringLiteral("V")) << r;
+    // A new plan's values are constant: the first period carries into the
+    // later ones until the user chooses to type them.
+    for (int r : {107, 135, 136, 146, 156, 175, 214})
+        EXPECT_EQ(wb->TextSRC(ed, r, 1), QStringLiteral("F")) << r;
     EXPECT_EQ(wb->NumberSRC(ed, 225, 3), 0.0);
     EXPECT_EQ(wb->TextSRC(ed, 228, 1), QStringLiteral("Empréstimo 1"));
     EXPECT_EQ(wb->NumberSRC(planilha(*wb, QStringLiteral("Parâmetros")), 6, 2), 4.0);
@@ -140,7 +142,7 @@ TEST(PadroesEntradaDados, Simplificado)
     EXPECT_EQ(wb->TextSRC(ed, 66, 1), QStringLiteral("Manutenção & Conservação"));
     EXPECT_EQ(wb->TextSRC(ed, 73, 1), QStringLiteral("Treinamentos e Viagens"));
     for (int r : {46, 60, 79, 112})
-        EXPECT_EQ(wb->TextSRC(ed, r, 2), QStringLiteral("V")) << r;
+        EXPECT_EQ(wb->TextSRC(ed, r, 2), QStringLiteral("F")) << r;
     EXPECT_EQ(wb->TextSRC(ed, 125, 2), QStringLiteral("N"));
     for (int i = 1; i <= 10; ++i) {
         EXPECT_FALSE(wb->TextSRC(ed, 139 + i, 1).isEmpty()) << i;

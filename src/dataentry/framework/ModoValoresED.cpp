@@ -60,6 +60,11 @@ void ModoValoresED::Le(const ArmazemED& armazem)
 
 void ModoValoresED::Escreve(ArmazemED& armazem) const
 {
-    if (TemCelula())
-        armazem.DefineTexto(m_linha, m_coluna, Letra(Constante()));
+    if (!TemCelula())
+        return;
+    // A blank cell reads as variable already: a "V" over it would only mark
+    // the plan modified (a plan stored before the cell had a letter).
+    if (!Constante() && armazem.Texto(m_linha, m_coluna).trimmed().isEmpty())
+        return;
+    armazem.DefineTexto(m_linha, m_coluna, Letra(Constante()));
 }
