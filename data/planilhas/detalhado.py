@@ -281,8 +281,12 @@ def produto(pasta, est, p):
         er = 12 * p + 243 + i
         sh.formula(12 + i, 1, f'{ed(er, 1)}&""', est.rotulo)
         sh.formula(12 + i, 2, ed(er, 2), est.moeda)
-    sh.valor(23, 1, "Custo variável unitário", est.tot_rot)
-    sh.formula(23, 2, "SUM(B13:B22)", est.tot)
+    sh.valor(23, 1, "Custo unitário dos insumos", est.rotulo)
+    sh.formula(23, 2, "SUM(B13:B22)", est.moeda)
+    sh.valor(24, 1, "Compra unitária para revenda (ano I)", est.rotulo)
+    sh.formula(24, 2, "IF($B$11>0,N28/(1+$B$11),0)", est.moeda)
+    sh.valor(25, 1, "Custo variável unitário (ano I)", est.tot_rot)
+    sh.formula(25, 2, "B23+B24", est.tot)
 
     pr.cabecalho(27, "Projeção do produto/serviço")
     # sale price: year I price in the months and in "Ano I"
@@ -308,6 +312,7 @@ def produto(pasta, est, p):
 
     # the purchase of a resale product with a markup: the price of the
     # period less the markup, times the quantity (0 for other products)
+    pr.secao(37, "Mercadorias para revenda")
     pr.linha(38, "Compra das mercadorias para revenda",
              lambda c: "IF($B$11>0,{0}29*{0}28/(1+$B$11),0)".format(col_letra(c)))
 

@@ -282,8 +282,11 @@ TEST_F(Detalhado, RevendaComMarkupCustaACompra)
         EXPECT_NEAR(numero(*wb, DRE, "N9"), totalAno1, centavo);
     };
     confere(casos);
-    // 12 000 loaves a year at 15, bought with a markup of 80 %: 100 000
+    // 12 000 loaves a year at 15, bought with a markup of 80 %: 100 000;
+    // a loaf costs 15 / 1,8, and the third product 5 / 1,25 + its inputs
     EXPECT_NEAR(numero(*wb, QStringLiteral("ProdServ_1"), "N38"), 100000.0, centavo);
+    EXPECT_NEAR(numero(*wb, QStringLiteral("ProdServ_1"), "B24"), 15.0 / 1.8, 1e-9);
+    EXPECT_NEAR(numero(*wb, QStringLiteral("ProdServ_3"), "B25"), 5.0 / 1.25 + 0.3, 1e-9);
 
     // another kind never counts a markup left in its row
     const Caso fabricados[P::produtos] = {
