@@ -14,18 +14,7 @@
 using bv::sheet::Value;
 
 namespace {
-
-class PrimeiroPeriodo : public TelaDetalhadaTeste {
-protected:
-    // A figure of a projection sheet, by sheet name, row and column.
-    double projecao(const QString& folha, int linha, int coluna)
-    {
-        const int s = planilha().findSheet(folha);
-        EXPECT_GT(s, 0) << folha.toStdString();
-        return planilha().NumberSRC(s, linha, coluna);
-    }
-};
-
+class PrimeiroPeriodo : public TelaDetalhadaTeste {};
 } // namespace
 
 TEST_F(PrimeiroPeriodo, PrimeiroMesChegaATodosOsPeriodosDasProjecoes)

@@ -13,15 +13,7 @@
 using bv::sheet::Value;
 
 namespace {
-class PrimeiroAno : public SimpTeste {
-protected:
-    double projecao(const QString& folha, int linha, int coluna)
-    {
-        const int s = planilha().findSheet(folha);
-        EXPECT_GT(s, 0) << folha.toStdString();
-        return planilha().NumberSRC(s, linha, coluna);
-    }
-};
+class PrimeiroAno : public SimpTeste {};
 } // namespace
 
 TEST_F(PrimeiroAno, MediaDoAnoIChegaATodosOsAnosDasProjecoes)
