@@ -44,11 +44,9 @@ void EDTeste::defineED(int linha, int coluna, const bv::sheet::Value& v)
     planilha().setValue(pastaED(), linha, coluna, v);
 }
 
-double EDTeste::projecao(const QString& folha, int linha, int coluna)
+double EDTeste::projecao(const QString& nome, int linha, int coluna)
 {
-    const int s = planilha().findSheet(folha);
-    EXPECT_GT(s, 0) << folha.toStdString();
-    return planilha().NumberSRC(s, linha, coluna);
+    return planilha().NumberSRC(folha(nome), linha, coluna);
 }
 
 void EDTeste::valoresVariaveis()
