@@ -145,6 +145,8 @@ public:
     // True while a change of the current screen waits for its check (the
     // timer counts or was paused by a cell edit).
     virtual bool VerificacaoPendente() const { return false; }
+    // A check of the current screen ran: nothing is owed any more.
+    virtual void VerificacaoFeita() {}
     // The control that has the keyboard focus, remembered before a check and
     // given the focus again after it.
     virtual void GuardaFoco() {}

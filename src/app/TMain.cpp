@@ -753,10 +753,8 @@ bool TMain::NavegadorMoverPara(int P_Indice, bool P_ForcarPosicionamento)
                 // A change of the screen being left that its check has not
                 // seen yet is checked now, before another topic is current.
                 if (m_itemAtual && j && m_itemAtual->Classe() == QStringLiteral("E") &&
-                    j->VerificacaoPendente()) {
-                    j->RelogioConsistencia(false);
+                    j->VerificacaoPendente())
                     ConsisteEntradaDeDados(true, true);
-                }
                 if (m_itemAtual)
                     ItemSincroniza();
                 if (j) {
@@ -1146,6 +1144,9 @@ bool TMain::ConsisteEntradaDeDados(bool P_Silencioso, bool P_ApenasEDAtual)
             // The report counts every topic it shows; the check of the
             // current screen answers for that screen alone, so that a
             // clean screen passes while another one still has findings.
+            // The current screen checked: the on-the-fly check owes nothing.
+            if (j && P_ApenasEDAtual)
+                j->VerificacaoFeita();
             const int noRelatorio = j ? j->AtualizaAvisos(*lista) : ContaInconsistencias(*lista);
             const int n = P_ApenasEDAtual ? ContaInconsistencias(*lista) : noRelatorio;
             if (n < 1) {

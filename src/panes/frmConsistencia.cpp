@@ -56,10 +56,15 @@ void frmConsistencia::PausaOnTheFly()
 
 void frmConsistencia::VerificaAgora()
 {
-    m_onTheFly->stop();
-    m_devida = false;
+    VerificacaoFeita();
     if (VerificaTelaAtual)
         VerificaTelaAtual();
+}
+
+void frmConsistencia::VerificacaoFeita()
+{
+    m_onTheFly->stop();
+    m_devida = false;
 }
 
 int frmConsistencia::AtualizaAvisos(const TInconsistencia& lista)

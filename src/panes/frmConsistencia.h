@@ -48,6 +48,8 @@ public:
     bool VerificacaoDevida() const { return m_devida; }
     // The owed check, now (the timer stops).
     void VerificaAgora();
+    // A check of the current screen ran by other means: nothing is owed.
+    void VerificacaoFeita();
 
 signals:
     void tituloAlterado(const QString& titulo);

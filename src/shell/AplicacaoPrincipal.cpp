@@ -185,6 +185,12 @@ bool AplicacaoPrincipal::VerificacaoPendente() const
     return r && r->VerificacaoDevida();
 }
 
+void AplicacaoPrincipal::VerificacaoFeita()
+{
+    if (frmConsistencia* r = relatorio())
+        r->VerificacaoFeita();
+}
+
 void AplicacaoPrincipal::GuardaFoco()
 {
     m_foco = QApplication::focusWidget();

@@ -134,6 +134,7 @@ public:
     std::optional<QString> EscolheModelo() override;
     void RelogioConsistencia(bool reinicia) override;
     bool VerificacaoPendente() const override;
+    void VerificacaoFeita() override;
     void GuardaFoco() override;
     void DevolveFoco() override;
     void EntradaDadosHabilita(bool habilitar) override;
