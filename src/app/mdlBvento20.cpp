@@ -50,7 +50,8 @@ int ExecutaInicializacao(const std::function<int()>& passos)
     } catch (...) {
         numero = 0;
     }
-    MsgBox(FormataMensagem(QStringLiteral("Ocorreram erros na inicialização do %1%,"), QStringLiteral("Bravento")),
+    MsgBox(FormataMensagem(QStringLiteral("Ocorreram erros na inicialização do %1%,"),
+                           QStringLiteral("Bravento")),
            Botoes::Ok, Icone::Critico, QStringLiteral("Bravento.Main.%1").arg(numero));
     return 1;
 }

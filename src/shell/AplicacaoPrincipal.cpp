@@ -706,7 +706,9 @@ bool AplicacaoPrincipal::EditaCampo(QWidget* foco, ComandoEdicao comando)
     }
     if (campo) {
         switch (comando) {
-        case ComandoEdicao::Copiar: campo->copy(); return true;
+        case ComandoEdicao::Copiar:
+            campo->copy();
+            return true;
         case ComandoEdicao::Colar:
             if (campo->isReadOnly())
                 ServicoMensagens().beep();
@@ -719,15 +721,23 @@ bool AplicacaoPrincipal::EditaCampo(QWidget* foco, ComandoEdicao comando)
             else
                 campo->cut();
             return true;
-        default: return false;
+        default:
+            return false;
         }
     }
     if (auto* texto = qobject_cast<QTextEdit*>(foco)) {
         switch (comando) {
-        case ComandoEdicao::Copiar: texto->copy(); return true;
-        case ComandoEdicao::Colar: texto->paste(); return true;
-        case ComandoEdicao::Recortar: texto->cut(); return true;
-        default: return false;
+        case ComandoEdicao::Copiar:
+            texto->copy();
+            return true;
+        case ComandoEdicao::Colar:
+            texto->paste();
+            return true;
+        case ComandoEdicao::Recortar:
+            texto->cut();
+            return true;
+        default:
+            return false;
         }
     }
     return false;

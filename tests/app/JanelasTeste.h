@@ -63,8 +63,7 @@ public:
     }
     bool VerificacaoPendente() const override { return verificacaoPendente; }
     void VerificacaoFeita() override { verificacaoPendente = false; }
-    void GuardaFoco() override { ++focosGuardados; }
-    void DevolveFoco() override { ++focosDevolvidos; }
+
     void MostraAvisos() override { ++avisosMostrados; }
     void PlanilhaRecarregada() override { ++recargasPlanilha; }
     bool MostraFormED(QWidget* tela, const QString& chave) override
@@ -109,9 +108,8 @@ public:
     bool entradaDadosHabilitada = true;
     bool falhaCargaTexto = false; // the next text loads throw
     int relatorios = 0;           // lists handed to the report pane
-    int achadosDeOutrosTopicos = 0; // findings the report pane keeps from earlier checks
+    int achadosDeOutrosTopicos = 0;   // findings the report pane keeps from earlier checks
     bool verificacaoPendente = false; // a screen change waits for its check
-    int focosGuardados = 0, focosDevolvidos = 0;
     int avisosMostrados = 0;      // times the report pane was brought forward
     int pastaExibida = 0;
     bool planilhaHabilitada = true;

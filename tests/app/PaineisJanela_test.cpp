@@ -27,8 +27,8 @@
 #include <QDockWidget>
 #include <QLineEdit>
 #include <QSignalSpy>
-#include <QTextEdit>
 #include <QTest>
+#include <QTextEdit>
 #include <QTimer>
 #include <QTreeWidget>
 
@@ -52,7 +52,8 @@ protected:
     frmNavegador* navegador() const { return qobject_cast<frmNavegador*>(janela->FormNavegador()); }
     QTimer* onTheFly() const
     {
-        return relatorio() ? relatorio()->findChild<QTimer*>(QStringLiteral("tmrConsistenciaOnTheFly")) : nullptr;
+        return relatorio() ? relatorio()->findChild<QTimer*>(QStringLiteral("tmrConsistenciaOnTheFly"))
+                           : nullptr;
     }
     int posicao(const char* chave) const
     {
