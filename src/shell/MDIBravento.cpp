@@ -155,6 +155,9 @@ MDIBravento::MDIBravento(IAplicacao* aplicacao, std::unique_ptr<IFabricaFormular
     connect(m_barra, &TBarraComandos::executada, this, &MDIBravento::ExecutaAcao);
     connect(m_barra, &TBarraComandos::tabelaEscolhida, this, [this](int linhas, int colunas) {
         editor([linhas, colunas](IEditorTexto& e) { e.CriaTabela(linhas, colunas); });
+        // Typing goes on in the text, into the new table's first cell.
+        if (QTextEdit* texto = tTexto())
+            texto->setFocus(Qt::OtherFocusReason);
     });
     connect(m_barra, &TBarraComandos::corFonteEscolhida, this,
             [this](int indice) { editor([indice](IEditorTexto& e) { e.FormataFonteCor(indice); }); });

@@ -435,7 +435,8 @@ void TBarraComandos::CriaBarrasFerramentas(QMainWindow* janela)
     }
     adiciona(formatacao, 401, true);
 
-    // Insert table: a split button whose drop-down holds the size grid.
+    // Insert table: a split button whose drop-down holds the size picker;
+    // the button itself opens the "Inserir tabela" dialog.
     {
         QAction* a = Acao(4071);
         auto* menuTabela = new QMenu(formatacao);

@@ -18,6 +18,7 @@
 #include <QContextMenuEvent>
 #include <QDockWidget>
 #include <QImage>
+#include <QLabel>
 #include <QMenu>
 #include <QMenuBar>
 #include <QSettings>
@@ -27,7 +28,9 @@
 #include <QTextTable>
 #include <QToolBar>
 #include <QToolButton>
+#include <QWindow>
 #include <gtest/gtest.h>
+#include <optional>
 #include <set>
 
 namespace {
@@ -430,13 +433,10 @@ TEST(Barras, PaletaEGradeDeTabelaAplicamNoEditorDeTexto)
     EXPECT_EQ(paleta->Tag(), 12);
     EXPECT_EQ(texto->currentCharFormat().foreground().color(), QColor(0xFF, 0x00, 0x00));
 
+    // A size picked in the table button's drop-down goes into the text.
     GradeTamanhoTabela* grade = j.Comandos().GradeTabela();
     ASSERT_NE(grade, nullptr);
-    grade->resize(grade->sizeHint());
-    const QPoint celula(6 + 2 * 18 + 5, 6 + 1 * 18 + 5);
-    EXPECT_EQ(grade->CelulaEm(celula), std::make_pair(2, 3));
-    QTest::mouseMove(grade, celula);
-    QTest::mouseRelease(grade, Qt::LeftButton, Qt::NoModifier, celula);
+    emit grade->tamanhoEscolhido(2, 3);
     QTextTable* tabela = texto->textCursor().currentTable();
     ASSERT_NE(tabela, nullptr);
     EXPECT_EQ(tabela->rows(), 2);
@@ -501,6 +501,90 @@ TEST(Despacho, AnotacoesTrazOPainelDeNotasComOFoco)
     EXPECT_FALSE(notas->visibleRegion().isEmpty());
     EXPECT_EQ(QApplication::focusWidget(), notas);
     EXPECT_EQ(prompt->beeps, 0);
+}
+
+// The table-size picker on its own window, with mouse events through the
+// platform window: only a drag with the left button marks, the release
+// inserts what the label counts, and the grid never goes past 15 x 15.
+TEST(GradeTabela, ArrastoComOBotaoEsquerdo)
+{
+    GradeTamanhoTabela grade;
+    grade.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&grade));
+    QWindow* w = grade.windowHandle();
+    EXPECT_EQ(grade.size(), QSize(308, 336));
+    auto centro = [&](int l, int c) { return grade.Celula(l, c).center(); };
+    // Past the grid's right and bottom edges, below the label; and above
+    // and to the left of the first cell.
+    const QPoint alem(grade.width() - 1, grade.height() - 1), antes(1, 1);
+    struct Caso {
+        const char* nome;
+        Qt::MouseButton botao; // Qt::NoButton: the pointer only moves
+        std::vector<QPoint> caminho;
+        QString rotulo;
+        std::optional<std::pair<int, int>> tabela;
+    };
+    const Caso casos[] = {
+        {"arrasto",
+         Qt::LeftButton,
+         {centro(0, 0), centro(1, 1), centro(2, 3)},
+         "3 linha(s) X 4 coluna(s)",
+         std::pair{3, 4}},
+        {"sem botão", Qt::NoButton, {centro(0, 0), centro(4, 6)}, "", std::nullopt},
+        {"botão direito", Qt::RightButton, {centro(0, 0), centro(4, 6)}, "", std::nullopt},
+        {"clique sem arrasto", Qt::LeftButton, {centro(0, 0)}, "", std::nullopt},
+        {"além da grade",
+         Qt::LeftButton,
+         {centro(0, 0), centro(4, 14), alem},
+         "15 linha(s) X 15 coluna(s)",
+         std::pair{15, 15}},
+        {"de volta à primeira",
+         Qt::LeftButton,
+         {centro(0, 0), centro(0, 2), centro(0, 0)},
+         "1 linha(s) X 1 coluna(s)",
+         std::pair{1, 1}},
+        {"acima e à esquerda",
+         Qt::LeftButton,
+         {centro(0, 0), centro(3, 3), antes},
+         "1 linha(s) X 1 coluna(s)",
+         std::pair{1, 1}},
+    };
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(c.nome);
+        grade.Inicializa();
+        QSignalSpy escolhas(&grade, &GradeTamanhoTabela::tamanhoEscolhido);
+        if (c.botao != Qt::NoButton)
+            QTest::mousePress(w, c.botao, {}, c.caminho.front());
+        for (size_t i = 1; i < c.caminho.size(); ++i)
+            QTest::mouseMove(w, c.caminho[i]);
+        EXPECT_EQ(grade.Label1()->text(), c.rotulo);
+        if (c.botao != Qt::NoButton)
+            QTest::mouseRelease(w, c.botao, {}, c.caminho.back());
+        if (c.tabela) {
+            ASSERT_EQ(escolhas.size(), 1);
+            EXPECT_EQ(escolhas[0][0].toInt(), c.tabela->first);
+            EXPECT_EQ(escolhas[0][1].toInt(), c.tabela->second);
+        } else {
+            EXPECT_TRUE(escolhas.isEmpty());
+        }
+    }
+
+    // The block is painted dark blue on white.
+    grade.Inicializa();
+    QTest::mousePress(w, Qt::LeftButton, {}, centro(0, 0));
+    QTest::mouseMove(w, centro(11, 8));
+    const QImage imagem = grade.grab().toImage();
+    EXPECT_EQ(imagem.pixelColor(centro(11, 8)), QColor(0x00, 0x00, 0x80));
+    EXPECT_EQ(imagem.pixelColor(centro(0, 0)), QColor(0x00, 0x00, 0x80));
+    EXPECT_EQ(imagem.pixelColor(centro(12, 8)), QColor(0xFF, 0xFF, 0xFF));
+    EXPECT_EQ(imagem.pixelColor(centro(11, 9)), QColor(0xFF, 0xFF, 0xFF));
+    QTest::mouseRelease(w, Qt::LeftButton, {}, centro(11, 8));
+    EXPECT_EQ(grade.M_Linhas, 11);
+    EXPECT_EQ(grade.M_Colunas, 8);
+    // A new drop-down starts empty.
+    grade.Inicializa();
+    EXPECT_EQ(grade.Label1()->text(), QString());
+    EXPECT_EQ(grade.grab().toImage().pixelColor(centro(0, 0)), QColor(0xFF, 0xFF, 0xFF));
 }
 
 } // namespace
