@@ -626,7 +626,7 @@ bool Plncadma::CarregaDadosPlano()
                        modelo->Propriedades(QStringLiteral("MaxAnos")).toInt());
             m_maximoProdutos = modelo->NumeroMaximoProdutos();
         } else
-            SetaModelo(p.CodigoModelo(), p.CodigoModelo(), p.PeriodoPlanejamento() + 1);
+            SetaModelo(p.CodigoModelo(), p.CodigoModelo(), p.PeriodoPlanejamento());
         optPlnRecFat->setChecked(p.ReceitaPorFaturamento());
         optRecQtd->setChecked(!p.ReceitaPorFaturamento());
         lqtdpro->setText(QStringLiteral("Quantidade de Produtos"));
@@ -702,7 +702,9 @@ void Plncadma::SetaModelo(const QString& P_ModNom, const QString& P_ModDsc, int 
     tmodnom->setProperty("tag", P_ModNom);
     cmbPlnPeriodo->clear();
     cmbPlnPeriodo->addItem(QStringLiteral("12 meses"));
-    for (int k = 1; k <= P_Periodo - 1; ++k) {
+    // Twelve months and then each year the template plans after the first:
+    // its "MaxAnos" 4 gives five entries, up to year V.
+    for (int k = 1; k <= P_Periodo; ++k) {
         if (k == 1)
             cmbPlnPeriodo->addItem(QStringLiteral("12 meses + 1 ano"));
         else
