@@ -10,11 +10,13 @@
 #include "shell/GradeTamanhoTabela.h"
 #include "shell/MDIBravento.h"
 #include "shell/TControleInterface.h"
+#include "shell/frmAnotacao.h"
 #include "shell/mdlCommandBars.h"
 
 #include <QAction>
 #include <QComboBox>
 #include <QContextMenuEvent>
+#include <QDockWidget>
 #include <QImage>
 #include <QLabel>
 #include <QMenu>
@@ -185,10 +187,10 @@ TEST(Despacho, IdsSemTratadorEmitemUmBeepENadaMais)
         int id;
         int beeps;
     };
-    // 404 and 213 have no handler; 10009 picks colours in its drop-down;
-    // 403 and 408 reach operations the application does not provide yet.
-    for (const Caso& c : {Caso{404, 1}, Caso{213, 1}, Caso{10009, 1}, Caso{100, 1}, Caso{999, 1},
-                          Caso{1135, 1}, Caso{403, 1}, Caso{408, 1}, Caso{102, 0}, Caso{1, 0}}) {
+    // 213 is a label; 403 and 408 reach operations the application does
+    // not provide yet.
+    for (const Caso& c : {Caso{213, 1}, Caso{100, 1}, Caso{999, 1}, Caso{1135, 1}, Caso{403, 1}, Caso{408, 1},
+                          Caso{102, 0}, Caso{1, 0}, Caso{404, 0}, Caso{10009, 0}}) {
         prompt->beeps = 0;
         app.chamadas.clear();
         j.ExecutaAcao(c.id);
@@ -286,7 +288,7 @@ TEST(Menus, EntradasEGruposComoDefinidos)
     EXPECT_EQ(ids(b.Menu(100)), "101 102 103 | 104 105 | 106 | 108 110 111 112 | 1131 1132 1133 1134 | 114");
     EXPECT_EQ(ids(b.Menu(200)), "201 202 | 203 204 205 206 207 | 208 209 | 210 211 212");
     EXPECT_EQ(ids(b.Menu(300)), "301 | 7 | 4 2 6 5");
-    EXPECT_EQ(ids(b.Menu(400)), "401 402 | 403 | 405 406 407 | 408");
+    EXPECT_EQ(ids(b.Menu(400)), "401 404 402 | 403 | 405 406 407 | 408");
     EXPECT_EQ(ids(b.Menu(407)), "4071 | 4072 | 4073 4074 | 4075 4076");
     EXPECT_EQ(ids(b.Menu(500)), "501 504 | 505");
     EXPECT_EQ(ids(b.MenuContexto()), "601 602 | 112 405 | 7 301 | 401 402 | 210 211 212");
@@ -439,6 +441,65 @@ TEST(Barras, PaletaEGradeDeTabelaAplicamNoEditorDeTexto)
     ASSERT_NE(tabela, nullptr);
     EXPECT_EQ(tabela->rows(), 2);
     EXPECT_EQ(tabela->columns(), 3);
+    EXPECT_EQ(prompt->beeps, 0);
+}
+
+// The button part of the font-colour split button applies the colour it
+// shows: the last one picked in its drop-down, black before any pick.
+TEST(Barras, BotaoDaCorAplicaAUltimaCorEscolhida)
+{
+    PromptInstalado prompt;
+    AplicacaoFalsa app;
+    MDIBravento j(&app);
+    abrePlano(j, app);
+    QTextEdit* texto = j.tTexto();
+    ASSERT_NE(texto, nullptr);
+    const auto corDaSelecao = [texto](const QString& t) {
+        texto->setPlainText(t);
+        texto->selectAll();
+        QTextCharFormat verde;
+        verde.setForeground(QColor(0x00, 0x80, 0x00));
+        texto->textCursor().mergeCharFormat(verde);
+    };
+
+    EXPECT_EQ(j.Comandos().CorFonteAtual(), 0);
+    corDaSelecao(QStringLiteral("antes"));
+    j.ExecutaAcao(10009);
+    EXPECT_EQ(texto->currentCharFormat().foreground().color(), QColor(0x00, 0x00, 0x00));
+
+    j.Comandos().Paleta()->btnCor(10)->click(); // index 12, red
+    EXPECT_EQ(j.Comandos().CorFonteAtual(), 12);
+    corDaSelecao(QStringLiteral("depois"));
+    j.ExecutaAcao(10009);
+    EXPECT_EQ(texto->currentCharFormat().foreground().color(), QColor(0xFF, 0x00, 0x00));
+    // The button shows the colour it applies.
+    const QImage figura = AcaoComando(10009)->icon().pixmap(24, 24).toImage();
+    EXPECT_EQ(figura.pixelColor(12, 21), QColor(0xFF, 0x00, 0x00));
+    EXPECT_EQ(prompt->beeps, 0);
+}
+
+// "Anotações..." (Tools menu) brings the notes pane forward, ready for
+// typing.
+TEST(Despacho, AnotacoesTrazOPainelDeNotasComOFoco)
+{
+    PromptInstalado prompt;
+    AplicacaoFalsa app;
+    MDIBravento j(&app);
+    abrePlano(j, app);
+    j.show();
+    j.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&j));
+    j.Painel(4)->raise();
+    QApplication::processEvents();
+    ASSERT_NE(j.FormEdicaoAnotacoes(), nullptr);
+    QTextEdit* notas = j.FormEdicaoAnotacoes()->tTexto();
+    j.tTexto()->setFocus();
+    ASSERT_NE(QApplication::focusWidget(), notas);
+
+    j.Comandos().Executa(404);
+    QApplication::processEvents();
+    EXPECT_FALSE(notas->visibleRegion().isEmpty());
+    EXPECT_EQ(QApplication::focusWidget(), notas);
     EXPECT_EQ(prompt->beeps, 0);
 }
 

@@ -535,3 +535,20 @@ TEST_F(PlncadmaTeste, AFailedCreationOverAnExistingFileKeepsIt)
     EXPECT_EQ(f.readAll(), QByteArray("conteudo anterior"));
     EXPECT_EQ(QDir(pasta.path()).entryList(QDir::Files | QDir::Hidden), QStringList{QStringLiteral("NovoProjeto.plnx")});
 }
+
+// Editing a plan whose record is not there (never read, or gone): the
+// program's own message "record deleted" under the dialog's tag "06", shown
+// as it is (no mapping), and a dialog that only cancels.
+TEST_F(PlncadmaTeste, EditWithoutThePlanRecordShowsTheDeletedRecordMessage)
+{
+    for (const bool comPlano : {false, true}) {
+        prompt->erros.clear();
+        TPlano semRegistro;
+        Plncadma d(QStringLiteral("A"), comPlano ? &semRegistro : nullptr);
+        ASSERT_EQ(prompt->erros.size(), 1) << comPlano;
+        EXPECT_EQ(prompt->erros[0].numeroAviso, QStringLiteral("Bravento.PLNCADMA.06.1.100"));
+        EXPECT_EQ(prompt->erros[0].numeroAvisoOriginal, QStringLiteral("Bravento.PLNCADMA.06.1.100"));
+        EXPECT_FALSE(d.bOk->isEnabled());
+        EXPECT_FALSE(d.tPlnnom->isEnabled());
+    }
+}
