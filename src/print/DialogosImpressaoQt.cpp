@@ -10,6 +10,7 @@
 #include "print/frmOpcImpressao.h"
 
 #include <QApplication>
+#include <QCheckBox>
 #include <QMainWindow>
 #include <QPointer>
 #include <QPrintDialog>
@@ -85,6 +86,8 @@ std::optional<OpcoesImpressao> DialogosImpressaoQt::Opcoes(TPlano& plano, const 
     dialogo.OpcoesPlanilha(pedido.planilhas);
     dialogo.OpcoesIntervalo(pedido.intervalo);
     dialogo.DefineUltimaPaginaCorpo(pedido.ultimaPaginaCorpo);
+    if (pedido.marcaNumeroPagina)
+        dialogo.cPlnNumPag->setChecked(true);
     // The paper, orientation and margins of the prints.
     dialogo.Configurar = [&dialogo, &pagina] {
         frmConfiguraPagina configura(pagina, &dialogo);

@@ -1,11 +1,9 @@
 #include "ApoioED.h"
 
 #include "dataentry/framework/clsEntDadProxy.h"
-#include "foundation/Pastas.h"
 #include "foundation/mdlPlanFunc.h"
 #include "foundation/mdlRegional.h"
 #include "model/TDAOBravento.h"
-#include "model/TPlano.h"
 
 #include <QApplication>
 #include <QLocale>
@@ -28,19 +26,7 @@ void EDTeste::TearDown()
 
 void EDTeste::abre(const QString& modelo, int produtos, int periodo)
 {
-    TPropriedadesPlano p;
-    p.pasta = pasta.path();
-    p.arquivo = modelo + QStringLiteral(".plnx");
-    p.modelo = modelo;
-    p.dataInicioPlano = QDate(2031, 3, 1);
-    p.qtdProdutos = produtos;
-    p.periodo = periodo;
-    bv::db::Database bd = CriaArquivoPlano(p, PastaBin() + QStringLiteral("/PlanoX.mdb"));
-    ASSERT_TRUE(bd.isOpen());
-    bd.close();
-    ASSERT_TRUE(main->PlanoAbrirRecentFile(CaminhoNovoPlano(p.pasta, p.arquivo)));
-    ASSERT_TRUE(main->PlanoAberto());
-    ASSERT_TRUE(main->PlanilhaCarregada());
+    abrePlano(modelo, {.modelo = modelo, .produtos = produtos, .periodo = periodo});
 }
 
 int EDTeste::pastaED() const
@@ -56,6 +42,23 @@ bv::sheet::Value EDTeste::valorED(int linha, int coluna)
 void EDTeste::defineED(int linha, int coluna, const bv::sheet::Value& v)
 {
     planilha().setValue(pastaED(), linha, coluna, v);
+}
+
+double EDTeste::projecao(const QString& nome, int linha, int coluna)
+{
+    return planilha().NumberSRC(folha(nome), linha, coluna);
+}
+
+void EDTeste::valoresVariaveis()
+{
+    const bool simplificado = main->Plano()->CodigoModelo() == QLatin1String("SIMPLIFICADO");
+    const auto v = bv::sheet::Value::fromText(QStringLiteral("V"));
+    if (simplificado)
+        for (int r : {46, 60, 79, 112})
+            defineED(r, 2, v);
+    else
+        for (int r : {107, 135, 136, 146, 156, 175, 214})
+            defineED(r, 1, v);
 }
 
 long EDTeste::posicaoDaChave(const QString& chave) const
