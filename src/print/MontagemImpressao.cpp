@@ -205,8 +205,10 @@ void PaginaCorpoTexto(TSecaoImpressao& s, const GeometriaPagina& g,
     bv::richtext::setPageSetup(*s.Documento, g.Corpo());
     bv::richtext::fitTablesToPage(*s.Documento);
     bv::richtext::repeatTableHeaders(*s.Documento);
-    for (int tentativa = 0; tentativa < 4; ++tentativa) {
-        PaginaSecaoTexto(s, g);
+    PaginaSecaoTexto(s, g);
+    // Each move is made in the section's document and in its pages, which
+    // follow it from there on.
+    for (int passo = 0; passo < 4; ++passo) {
         bool mudou = bv::richtext::keepTableHeadersWithRows(*s.Documento, *s.Paginas);
         for (size_t i = 1; i < posicoes.size(); ++i) {
             const PosicaoTopico& p = posicoes[i];
@@ -214,17 +216,17 @@ void PaginaCorpoTexto(TSecaoImpressao& s, const GeometriaPagina& g,
                 continue;
             QTextCursor c(s.Documento.get());
             c.setPosition(p.inicio);
-            QTextBlockFormat f = c.blockFormat();
-            if (f.pageBreakPolicy() & QTextFormat::PageBreak_AlwaysBefore)
+            if (c.blockFormat().pageBreakPolicy() & QTextFormat::PageBreak_AlwaysBefore)
                 continue;
-            f.setPageBreakPolicy(QTextFormat::PageBreak_AlwaysBefore);
-            c.setBlockFormat(f);
+            const int inicio = p.inicio;
+            bv::richtext::startParagraphOnNewPage(*s.Documento, inicio);
+            s.Paginas->change(
+                [inicio](QTextDocument& copia) { bv::richtext::startParagraphOnNewPage(copia, inicio); });
             mudou = true;
         }
         if (!mudou)
             return;
     }
-    PaginaSecaoTexto(s, g);
 }
 
 } // namespace Impressao

@@ -4,9 +4,11 @@
 #include "model/Sumario.h"
 #include "model/TItem.h"
 #include "model/TPlano.h"
+#include "platform/richtext/PageLayout.h"
 #include "platform/richtext/Units.h"
 #include "platform/sheet/Workbook.h"
 #include "print/EstilosImpressao.h"
+#include "print/GeometriaPagina.h"
 
 #include <QAbstractTextDocumentLayout>
 #include <QTextBlock>
@@ -315,4 +317,23 @@ TEST_F(ImpressaoTeste, EstilosAlemDoNivelQuatroSaoOQuarto)
     p.setEfeito(1, 5);
     const Impressao::EstiloTexto um = Impressao::Estilo(p, 1);
     EXPECT_TRUE(um.negrito && um.sublinhado && !um.italico);
+}
+
+// The pages of every text section, moved about so that no heading or table
+// header ends a page alone, are the pages its document lays out afresh.
+TEST_F(ImpressaoTeste, PaginasDasSecoesDeTextoSaoAsDoDocumento)
+{
+    abrePadaria(true);
+    ASSERT_TRUE(monta());
+    int secoes = 0;
+    for (const auto& s : layout()->Secoes) {
+        if (!s->Documento || !s->Paginas)
+            continue;
+        ++secoes;
+        const bv::richtext::PageLayout nova(*s->Documento, Impressao::DispositivoLayout());
+        ASSERT_EQ(s->Paginas->pageCount(), nova.pageCount()) << s->NumeroSecao.toStdString();
+        for (const auto& t : s->Topicos)
+            EXPECT_EQ(s->Paginas->pageOf(t->Inicio), nova.pageOf(t->Inicio)) << t->Cabecalho().toStdString();
+    }
+    EXPECT_GT(secoes, 5);
 }

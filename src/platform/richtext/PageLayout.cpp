@@ -57,6 +57,11 @@ PageLayout::PageLayout(const QTextDocument& doc, QPaintDevice* device) : device_
 
 PageLayout::~PageLayout() = default;
 
+void PageLayout::change(const std::function<void(QTextDocument&)>& edit)
+{
+    edit(*doc_);
+}
+
 int PageLayout::pageCount() const
 {
     return std::max(1, doc_->pageCount());

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <functional>
 #include <memory>
 
 class QPainter;
@@ -27,6 +28,10 @@ public:
     // Paints page n (from 1) with the painter, which must be active on the
     // device given at construction or on one of the same resolution.
     void paintPage(int page, QPainter& painter) const;
+    // Makes a change to the laid-out copy of the document (a page break, as
+    // its source has just been given): the pages follow it, laid out again
+    // from where it is on rather than from the start.
+    void change(const std::function<void(QTextDocument&)>& edit);
 
 private:
     void closeBrokenTables(int page, QPainter& painter) const;

@@ -36,20 +36,22 @@ int rowPosition(const QTextTable& t, int r)
     return -1;
 }
 
-// The position of the last character of the block right before a table of
-// the top level; -1 when the table opens the document.
-int positionBefore(QTextDocument& doc, const QTextTable* t)
+// The tables of the top level, each with the position of the last
+// character before it (-1 when it opens the document).
+std::vector<std::pair<QTextTable*, int>> tablesWithPositionBefore(QTextDocument& doc)
 {
+    std::vector<std::pair<QTextTable*, int>> tables;
     int before = -1;
     for (auto it = doc.rootFrame()->begin(); !it.atEnd(); ++it) {
-        if (it.currentFrame() == t)
-            return before;
-        if (it.currentBlock().isValid())
+        if (QTextFrame* f = it.currentFrame()) {
+            if (auto* t = qobject_cast<QTextTable*>(f))
+                tables.emplace_back(t, before);
+            before = f->lastPosition();
+        } else if (it.currentBlock().isValid()) {
             before = it.currentBlock().position() + std::max(0, it.currentBlock().length() - 1);
-        else if (it.currentFrame())
-            before = it.currentFrame()->lastPosition();
+        }
     }
-    return -1;
+    return tables;
 }
 
 } // namespace
@@ -108,10 +110,37 @@ void repeatTableHeaders(QTextDocument& doc)
     }
 }
 
-bool keepTableHeadersWithRows(QTextDocument& doc, const PageLayout& pages)
+namespace {
+
+// Starts the top-level table whose first cell is at `position` on a new page.
+void startTableOnNewPage(QTextDocument& doc, int position)
+{
+    QTextCursor c(&doc);
+    c.setPosition(position);
+    for (QTextTable* t = c.currentTable(); t; t = qobject_cast<QTextTable*>(t->parentFrame()))
+        if (t->parentFrame() == doc.rootFrame()) {
+            QTextTableFormat tf = t->format();
+            tf.setPageBreakPolicy(QTextFormat::PageBreak_AlwaysBefore);
+            t->setFormat(tf);
+            return;
+        }
+}
+
+} // namespace
+
+void startParagraphOnNewPage(QTextDocument& doc, int position)
+{
+    QTextCursor c(&doc);
+    c.setPosition(position);
+    QTextBlockFormat f = c.blockFormat();
+    f.setPageBreakPolicy(f.pageBreakPolicy() | QTextFormat::PageBreak_AlwaysBefore);
+    c.setBlockFormat(f);
+}
+
+bool keepTableHeadersWithRows(QTextDocument& doc, PageLayout& pages)
 {
     bool moved = false;
-    for (QTextTable* t : topLevelTables(doc)) {
+    for (const auto& [t, before] : tablesWithPositionBefore(doc)) {
         QTextTableFormat tf = t->format();
         if (tf.pageBreakPolicy() & QTextFormat::PageBreak_AlwaysBefore)
             continue;
@@ -124,11 +153,11 @@ bool keepTableHeadersWithRows(QTextDocument& doc, const PageLayout& pages)
         const bool alone = pages.pageOf(first) > page || (second >= 0 && pages.pageOf(second) > page);
         // What comes before the table on its page goes on without it; a
         // table that opens its page would only move the problem along.
-        const int before = positionBefore(doc, t);
         if (!alone || before < 0 || pages.pageOf(before) != page)
             continue;
-        tf.setPageBreakPolicy(QTextFormat::PageBreak_AlwaysBefore);
-        t->setFormat(tf);
+        const int position = t->firstPosition();
+        startTableOnNewPage(doc, position);
+        pages.change([position](QTextDocument& copy) { startTableOnNewPage(copy, position); });
         moved = true;
     }
     return moved;

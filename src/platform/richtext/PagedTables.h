@@ -21,9 +21,12 @@ void repeatTableHeaders(QTextDocument& doc);
 
 // Where a table's header and only its first row would end a page with the
 // rest of the table on the next one (or its header alone), the table starts
-// on a new page instead, unless it already starts one. `pages` is the
-// document's pagination as it stands. Answers whether a table moved, after
-// which the document must be paginated again.
-bool keepTableHeadersWithRows(QTextDocument& doc, const PageLayout& pages);
+// on a new page instead, unless it already starts one: in the document and
+// in `pages`, its pagination, which follows each move before the next table
+// is looked at. Answers whether a table moved.
+bool keepTableHeadersWithRows(QTextDocument& doc, PageLayout& pages);
+
+// Starts the paragraph at a character position on a new page.
+void startParagraphOnNewPage(QTextDocument& doc, int position);
 
 } // namespace bv::richtext

@@ -269,7 +269,12 @@ TEST(PagedTables, HeaderNeverEndsAPageWithASingleRow)
         PageLayout antesDe(doc, &medida);
         const bool moveu = keepTableHeadersWithRows(doc, antesDe);
         movidas += moveu ? 1 : 0;
+        // The pagination that followed the move is the document's own.
         PageLayout l(doc, &medida);
+        EXPECT_EQ(antesDe.pageCount(), l.pageCount());
+        for (int r = 0; r < t->rows(); ++r)
+            EXPECT_EQ(antesDe.pageOf(t->cellAt(r, 0).firstPosition()),
+                      l.pageOf(t->cellAt(r, 0).firstPosition()));
         const int cabecalho = l.pageOf(t->cellAt(0, 0).firstPosition());
         int naPagina = 0;
         for (int r = 1; r < t->rows(); ++r)
