@@ -123,17 +123,22 @@ TEST_F(CustosFixos, TodoItemEVerificadoComSeuNumero)
     EXPECT_TRUE(ok);
 
     digita(*t, *t->F1Avan(), 5, 2, QStringLiteral("150"));
-    digita(*t, *t->F1Avan(), 2, 2, QStringLiteral("-1"));
-    digita(*t, *t->F1Cargos(), 7, 2, QStringLiteral("muito"));
-    digita(*t, *t->F1Valores(), 1, 3, QStringLiteral("x")); // not reached: the items fail first
-    EXPECT_EQ(verifica(*t, &ok),
-              (QStringList{
-                  QStringLiteral("Avançado: O valor da coluna [Crédito Tributário (%)] na 5ª linha deve estar entre "
-                                 "Zero e 100. Verifique."),
-                  QStringLiteral("Avançado: O valor da coluna [Crédito Tributário (%)] na 2ª linha deve estar entre "
-                                 "Zero e 100. Verifique."),
-                  QStringLiteral("Itens de Despesa: O valor da coluna [Valor Inicial (mensal)] na 7ª linha deve ser "
-                                 "numérico. Verifique.")}));
+    // What typing no longer lets in, as an older plan may hold it.
+    t->F1Avan()->DefineNumero(2, 2, -1);
+    t->F1Cargos()->DefineTexto(7, 2, QStringLiteral("muito"));
+    emit t->F1Cargos()->alteradaPeloUsuario();              // the values grid follows
+    t->F1Valores()->DefineTexto(1, 3, QStringLiteral("x")); // not reached: the items fail first
+    EXPECT_EQ(
+        verifica(*t, &ok),
+        (QStringList{QStringLiteral(
+                         "Avançado: O valor da coluna [Crédito Tributário (%)] na 5ª linha deve estar entre "
+                         "Zero e 100. Verifique."),
+                     QStringLiteral(
+                         "Avançado: O valor da coluna [Crédito Tributário (%)] na 2ª linha deve estar entre "
+                         "Zero e 100. Verifique."),
+                     QStringLiteral(
+                         "Itens de Despesa: O valor da coluna [Valor Inicial (mensal)] na 7ª linha deve ser "
+                         "numérico. Verifique.")}));
     EXPECT_FALSE(ok);
 
     // A value that is not a number is not stored: the cell keeps its number.

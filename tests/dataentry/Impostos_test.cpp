@@ -74,7 +74,7 @@ TEST_F(Impostos, VerificacaoNomeiaAParteEOAno)
     auto* t = abreImpostos(3, 4);
     ASSERT_NE(t, nullptr);
     digita(*t, *t->F1Valores(), 4, 2, QStringLiteral("150"));
-    digita(*t, *t->F1Valores(), 2, 3, QStringLiteral("alto"));
+    t->F1Valores()->DefineTexto(2, 3, QStringLiteral("alto")); // as an older plan may hold it
     TInconsistencia lista;
     EXPECT_FALSE(t->ConsistenciaCompleta(true, &lista));
     EXPECT_EQ(mensagens(lista),

@@ -79,7 +79,9 @@ TEST_F(TerceirosSocios, TerceirosSemRemuneracaoNaoPassa)
     digita(*t, *t->F1Cargos(), 1, 1, QStringLiteral("Contabilidade"));
     digita(*t, *t->F1Cargos(), 1, 2, QStringLiteral("1"));
     apaga(*t, *t->F1Cargos(), 1, 3);
-    digita(*t, *t->F1Valores(), 1, 5, QStringLiteral("abc")); // not checked while the names fail
+    // As an older plan may hold it (typing no longer lets it in); not
+    // checked while the names fail.
+    t->F1Valores()->DefineTexto(1, 5, QStringLiteral("abc"));
     bool ok = true;
     EXPECT_EQ(verifica(*t, &ok),
               QStringList{QStringLiteral("Terceiros: Entre com todas as informações para a 1ª linha.")});

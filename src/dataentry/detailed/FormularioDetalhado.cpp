@@ -496,6 +496,12 @@ bool FormularioDetalhado::VerPercentuais(GradeED& grade, int coluna, int primeir
     return confere(grade, PlaVerPer(grade.Pasta(), 1, coluna, primeira, m_silencioso, ultima, m_lista));
 }
 
+bool FormularioDetalhado::VerNaoNegativos(GradeED& grade, int coluna, int primeira, int ultima)
+{
+    return confere(grade,
+                   PlaVerNaoNegativo(grade.Pasta(), 1, coluna, primeira, m_silencioso, ultima, m_lista));
+}
+
 bool FormularioDetalhado::RelataCampo(QWidget* campo, int pagina, const QString& mensagem)
 {
     if (m_silencioso) {

@@ -65,6 +65,7 @@ void FormularioPessoas::montaNomes(QVBoxLayout* pagina)
             g.Bloqueia(1, 1, n, 2, false);
         }
     }
+    g.DefineColunaTexto(1);
     DefineLinhaTotal(g, n, m_desenho.quantidade ? std::vector<int>{2, 4} : std::vector<int>{2});
     g.DefineRolagem(GradeED::Rolagem::Nenhuma);
     RegistraGrade(g, 0, true);
@@ -154,8 +155,10 @@ bool FormularioPessoas::VerificaNomes()
         VerPreenchimento(g, m_desenho.quantidade ? QStringLiteral("1;2;3") : QStringLiteral("1;2"), 1, n);
     const bool sequencia = VerSequencia(g, 1, n);
     bool numeros = VerNumeros(g, 2, 1, n);
-    if (m_desenho.quantidade)
+    if (m_desenho.quantidade) {
         numeros = VerNumeros(g, 3, 1, n) && numeros;
+        numeros = VerNaoNegativos(g, 2, 1, n) && numeros; // the count
+    }
     return preenchidas && sequencia && numeros;
 }
 

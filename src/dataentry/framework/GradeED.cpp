@@ -1,8 +1,11 @@
 #include "dataentry/framework/GradeED.h"
 
 #include "app/TMain.h"
+#include "dataentry/framework/ValidadorDataED.h"
+#include "dataentry/framework/ValidadorNumeroED.h"
 #include "dataentry/framework/mdlValidacaoED.h"
 #include "foundation/mdlPlanFunc.h"
+#include "foundation/mdlRegional.h"
 #include "model/AddIn_IEntDadProxy.h"
 #include "platform/sheet/EngineAccess.h"
 #include "platform/sheet/GridView.h"
@@ -11,15 +14,18 @@
 #include <QHeaderView>
 #include <QScrollBar>
 #include <QTableView>
+#include <QToolTip>
+#include <QVBoxLayout>
 #include <algorithm>
 #include <cmath>
-#include <QVBoxLayout>
 
 using bv::sheet::RangePos;
 
 GradeED::GradeED(QWidget* parent)
     : QWidget(parent), m_pasta(std::make_unique<bv::sheet::Workbook>()),
-      m_acesso(std::make_unique<bv::sheet::EngineWorkbookAccess>(*m_pasta)), m_grade(new bv::sheet::GridView(this))
+      m_acesso(std::make_unique<bv::sheet::EngineWorkbookAccess>(*m_pasta)),
+      m_grade(new bv::sheet::GridView(this)), m_numero(new ValidadorNumeroED(NumeroED::Positivo, this)),
+      m_comSinal(new ValidadorNumeroED(NumeroED::ComSinal, this)), m_data(new ValidadorDataED(this))
 {
     auto* l = new QVBoxLayout(this);
     l->setContentsMargins(0, 0, 0, 0);
@@ -37,16 +43,14 @@ GradeED::GradeED(QWidget* parent)
         if (TMain* m = MainObjectED())
             m->PausaConsistenciaED();
     });
-    connect(m_grade, &bv::sheet::GridView::editEnding, this, [this](int, int coluna, QString& texto) {
-        QVariant v(texto);
-        LimpaTabulacoes(v);
-        texto = v.toString();
-        // A leading apostrophe makes the sheet take any entry as a text.
-        const std::pair<int, int> chave{m_pasta->Sheet(), coluna};
-        if (!texto.isEmpty() && !texto.startsWith(QLatin1Char('\'')) &&
-            std::find(m_colunasTexto.begin(), m_colunasTexto.end(), chave) != m_colunasTexto.end())
-            texto.prepend(QLatin1Char('\''));
-    });
+    m_grade->setCellValidator([this](int, int coluna) { return validador(coluna); });
+    connect(m_grade, &bv::sheet::GridView::editEnding, this,
+            [this](int, int coluna, QString& texto) { arrumaEntrada(coluna, texto); });
+    connect(m_grade, &bv::sheet::GridView::entryRejected, this,
+            [this](int linha, int coluna, const QString& texto, const QString& mensagem) {
+                if (mensagem.isEmpty())
+                    recusada(linha, coluna, texto);
+            });
     connect(m_grade, &bv::sheet::GridView::keyDown, this,
             [this](int& tecla, Qt::KeyboardModifiers& modificadores) {
                 TeclaPlanilhaED(*m_grade, tecla, modificadores);
@@ -83,9 +87,107 @@ void GradeED::DefineRolagem(Rolagem r)
     t->setHorizontalScrollBarPolicy(r == Rolagem::Nenhuma ? Qt::ScrollBarAlwaysOff : Qt::ScrollBarAsNeeded);
 }
 
-void GradeED::DefineColunaTexto(int coluna, int planilha)
+void GradeED::DefineTipoColuna(int coluna, TipoColuna tipo, int planilha)
 {
-    m_colunasTexto.emplace_back(planilha, coluna);
+    const std::pair<int, int> chave{planilha, coluna};
+    for (auto& t : m_tipos)
+        if (t.first == chave) {
+            t.second = tipo;
+            return;
+        }
+    m_tipos.emplace_back(chave, tipo);
+}
+
+GradeED::TipoColuna GradeED::Tipo(int coluna, int p) const
+{
+    const std::pair<int, int> chave{planilha(p), coluna};
+    for (const auto& t : m_tipos)
+        if (t.first == chave)
+            return t.second;
+    return TipoColuna::Numero;
+}
+
+const QValidator* GradeED::validador(int coluna) const
+{
+    switch (Tipo(coluna)) {
+    case TipoColuna::Numero:
+        return m_numero;
+    case TipoColuna::NumeroComSinal:
+        return m_comSinal;
+    case TipoColuna::Data:
+        return m_data;
+    case TipoColuna::Texto:
+        break;
+    }
+    return nullptr;
+}
+
+QString GradeED::DicaTipo(TipoColuna tipo)
+{
+    const QLocale l = LocalUsuario();
+    const QString exemplo = l.toString(1234.56, 'f', 2);
+    switch (tipo) {
+    case TipoColuna::Numero:
+        return QStringLiteral("Informe um número maior ou igual a zero, como %1.").arg(exemplo);
+    case TipoColuna::NumeroComSinal:
+        return QStringLiteral("Informe um número, como %1 ou %2.").arg(exemplo, l.toString(-10));
+    case TipoColuna::Data:
+        return QStringLiteral("Informe a data como %1 (ou %2 para o primeiro dia do mês).")
+            .arg(ValidadorDataED::FormaEsperada(), ValidadorDataED::FormaEsperada().mid(3));
+    case TipoColuna::Texto:
+        break;
+    }
+    return QString();
+}
+
+void GradeED::arrumaEntrada(int coluna, QString& texto) const
+{
+    QVariant v(texto);
+    LimpaTabulacoes(v);
+    texto = v.toString();
+    if (texto.isEmpty())
+        return;
+    switch (Tipo(coluna)) {
+    case TipoColuna::Texto:
+        // A leading apostrophe makes the sheet take any entry as a text.
+        if (!texto.startsWith(QLatin1Char('\'')))
+            texto.prepend(QLatin1Char('\''));
+        break;
+    case TipoColuna::Numero:
+    case TipoColuna::NumeroComSinal: {
+        // In the form the sheet reads, whatever the user's separators.
+        bool ok = false;
+        const double d = LeNumeroUsuario(texto, &ok);
+        if (ok) {
+            QLocale br(QLocale::Portuguese, QLocale::Brazil);
+            br.setNumberOptions(QLocale::OmitGroupSeparator);
+            texto = br.toString(d, 'g', QLocale::FloatingPointShortest);
+        }
+        break;
+    }
+    case TipoColuna::Data: {
+        const QDate d = ValidadorDataED::LeData(texto);
+        if (d.isValid())
+            texto = d.toString(QStringLiteral("dd/MM/yyyy"));
+        break;
+    }
+    }
+}
+
+void GradeED::recusada(int linha, int coluna, const QString& texto)
+{
+    QString dica = DicaTipo(Tipo(coluna));
+    if (dica.isEmpty())
+        return;
+    if (!texto.trimmed().isEmpty())
+        dica = QStringLiteral("\u201C%1\u201D não cabe nesta coluna. ").arg(texto.trimmed().left(40)) + dica;
+    // Beside the cell, while the user looks at it.
+    QTableView* t = m_grade->table();
+    const QModelIndex i = t->model()->index(linha - 1, coluna - 1);
+    const QRect r = t->visualRect(i);
+    const QPoint onde = t->viewport()->mapToGlobal(r.isValid() ? r.bottomLeft() : QPoint());
+    QToolTip::showText(onde, dica, t->viewport(), QRect(), 6000);
+    m_ultimaDica = dica;
 }
 
 void GradeED::DefineColunasFixas(int colunas, int p)
