@@ -7,6 +7,7 @@
 #include "dataentry/detailed/AddUni_frmMarkup.h"
 #include "dataentry/framework/FormularioED.h"
 #include "dataentry/framework/RegistroFormulariosED.h"
+#include "dataentry/framework/ValidadorDataED.h"
 #include "dataentry/framework/ValidadorNumeroED.h"
 #include "dataentry/framework/frmCalculaTaxaJuros.h"
 #include "foundation/mdlRegional.h"
@@ -80,6 +81,70 @@ TEST_F(ValidadorNumero, SegueOsSeparadoresDoUsuario)
     EXPECT_EQ(estado(NumeroED::Positivo, QStringLiteral("100,000.50")), QValidator::Acceptable);
     EXPECT_EQ(estado(NumeroED::Positivo, QStringLiteral("12.5")), QValidator::Acceptable);
     EXPECT_EQ(estado(NumeroED::Positivo, QStringLiteral("1.2.3")), QValidator::Invalid);
+}
+
+// A point typed as the decimal separator, where it cannot be grouping, is
+// mended when the entry ends: in a field as in a grid cell.
+TEST_F(ValidadorNumero, PontoDecimalEConsertado)
+{
+    struct Caso {
+        const char* antes;
+        const char* depois;
+    };
+    for (const Caso& c : {Caso{"800.50", "800,50"}, Caso{"12.5", "12,5"}, Caso{"1.2345", "1,2345"},
+                          Caso{"1.234", "1.234"}, Caso{"1.2.3", "1.2.3"}, Caso{"1.234,5", "1.234,5"}, Caso{"12.", "12."}}) {
+        QString t = QString::fromLatin1(c.antes);
+        ValidadorNumeroED(NumeroED::Positivo).fixup(t);
+        EXPECT_EQ(t, QString::fromLatin1(c.depois)) << c.antes;
+    }
+    QString meses = QStringLiteral("12.5");
+    ValidadorNumeroED(NumeroED::Inteiro).fixup(meses);
+    EXPECT_EQ(meses, QStringLiteral("12.5")) << "months have no decimals";
+
+    QLineEdit campo;
+    AceitaNumero(&campo);
+    campo.show();
+    campo.setFocus();
+    QTest::keyClicks(&campo, QStringLiteral("800.50"));
+    QTest::keyClick(&campo, Qt::Key_Return);
+    EXPECT_EQ(campo.text(), QStringLiteral("800,50"));
+}
+
+// The date cells: a date in the user's order or a month and its year, typed
+// on the way to the full form, which the fixup gives.
+TEST_F(ValidadorNumero, DatasDigitadas)
+{
+    const Estado A = QValidator::Acceptable, I = QValidator::Intermediate, X = QValidator::Invalid;
+    struct Caso {
+        const char* texto;
+        Estado estado;
+        const char* corrigido; // after the fixup
+    };
+    const Caso casos[] = {
+        {"", A, ""},
+        {"15/03/2027", A, "15/03/2027"},
+        {"01/2027", I, "01/01/2027"},
+        {"3/2028", I, "01/03/2028"},
+        {"15/3/27", I, "15/03/2027"},
+        {"15/03", I, "15/03"},
+        {"31/02/2027", I, "31/02/2027"},
+        {"13/2027", I, "13/2027"},
+        {"01/27", I, "01/27"},
+        {"abc", X, "abc"},
+        {"1/2/3/4", X, "1/2/3/4"},
+        {"12345", X, "12345"},
+        {"15-03-2027", X, "15-03-2027"},
+    };
+    ValidadorDataED v;
+    for (const Caso& c : casos) {
+        QString t = QString::fromLatin1(c.texto);
+        int pos = int(t.size());
+        EXPECT_EQ(v.validate(t, pos), c.estado) << c.texto;
+        v.fixup(t);
+        EXPECT_EQ(t, QString::fromLatin1(c.corrigido)) << c.texto;
+    }
+    EXPECT_EQ(ValidadorDataED::FormaEsperada(), QStringLiteral("dd/mm/aaaa"));
+    EXPECT_EQ(ValidadorDataED::LeData(QStringLiteral("06/2027")), QDate(2027, 6, 1));
 }
 
 TEST_F(ValidadorNumero, DigitarColarEEditarNoCampo)

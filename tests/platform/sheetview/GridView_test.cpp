@@ -4,10 +4,12 @@
 #include <QApplication>
 #include <QClipboard>
 #include <QHeaderView>
+#include <QRegularExpression>
 #include <QScrollBar>
 #include <QSignalSpy>
 #include <QTableView>
 #include <QTest>
+#include <QValidator>
 #include <gtest/gtest.h>
 
 using namespace bv::sheet;
@@ -399,4 +401,64 @@ TEST_F(GridFixture, FrozenColumnsEndLevelWithTheBodyWithoutABarOfTheirOwn)
         EXPECT_LE(names->visualRect(ultimo).bottom(), names->viewport()->height());
         body->verticalScrollBar()->setValue(0);
     }
+}
+
+// A cell with a validator takes only what it accepts: a first key it
+// refuses opens no editor, an entry it does not accept keeps the editor
+// open on Return, its fixup mends an entry, and a pasted block goes in
+// whole or not at all. Every refusal beeps and is reported.
+TEST_F(GridFixture, CellValidatorGuardsTypingAndPasting)
+{
+    // Column 2 takes three-digit numbers; "x" stands for "0" once fixed up.
+    struct TresDigitos : QValidator {
+        State validate(QString& t, int&) const override
+        {
+            static const QRegularExpression full(QStringLiteral("^[0-9]{3}$"));
+            static const QRegularExpression part(QStringLiteral("^[0-9x]{0,3}$"));
+            return t.isEmpty() || full.match(t).hasMatch() ? Acceptable
+                   : part.match(t).hasMatch()               ? Intermediate
+                                                            : Invalid;
+        }
+        void fixup(QString& t) const override { t.replace(QLatin1Char('x'), QLatin1Char('0')); }
+    } tres;
+    view.setCellValidator([&](int, int col) -> const QValidator* { return col == 2 ? &tres : nullptr; });
+    QSignalSpy rejected(&view, &GridView::entryRejected);
+    QStringList ended;
+    QObject::connect(&view, &GridView::editEnding, [&](int, int, QString& text) { ended << text; });
+
+    view.setActiveCell(1, 2);
+    type("a");
+    EXPECT_FALSE(view.isEditing());
+    EXPECT_EQ(beeps, 1);
+    ASSERT_EQ(rejected.count(), 1);
+    EXPECT_TRUE(rejected[0][3].toString().isEmpty()) << "no message: the application says why";
+
+    type("12");
+    QTest::keyClick(focus(), Qt::Key_Return);
+    EXPECT_TRUE(view.isEditing()) << "two digits are not yet an entry";
+    EXPECT_EQ(beeps, 2);
+    QTest::keyClicks(focus(), "3");
+    QTest::keyClick(focus(), Qt::Key_Return);
+    EXPECT_FALSE(view.isEditing());
+    EXPECT_EQ(sheet->cell(1, 2).number, 123);
+
+    view.setActiveCell(2, 2);
+    type("4x");
+    QTest::keyClicks(focus(), "x");
+    QTest::keyClick(focus(), Qt::Key_Tab);
+    EXPECT_EQ(sheet->cell(2, 2).number, 400) << "the fixup mends the entry";
+
+    // Pasting: every cell of the block is checked first.
+    QApplication::clipboard()->setText(QStringLiteral("abc\t9x\r\n"));
+    view.setSelection(QList<QRect>{QRect(1, 3, 1, 1)});
+    EXPECT_FALSE(view.paste());
+    EXPECT_EQ(sheet->cell(3, 1).type, CellType::Empty) << "nothing of a refused block goes in";
+    EXPECT_EQ(beeps, 3);
+    EXPECT_EQ(rejected.last()[2].toString(), QStringLiteral("9x"));
+    QApplication::clipboard()->setText(QStringLiteral("abc\t9xx\r\n"));
+    ended.clear();
+    EXPECT_TRUE(view.paste());
+    EXPECT_EQ(sheet->cell(3, 1).text, QStringLiteral("abc"));
+    EXPECT_EQ(sheet->cell(3, 2).number, 900);
+    EXPECT_EQ(ended, (QStringList{QStringLiteral("abc"), QStringLiteral("900")})) << "pasted texts end as typed ones";
 }
