@@ -176,7 +176,12 @@ protected:
                 EXPECT_EQ(valor(g, r, c), antes) << "pasted " << k.texto;
             }
             EXPECT_FALSE(g.UltimaDica().isEmpty());
+            // A point for the decimals is no guess: the user is told how
+            // the number is typed.
             digita(g, r, c, QStringLiteral("800.50"));
+            EXPECT_EQ(valor(g, r, c), antes);
+            EXPECT_EQ(g.UltimaDica(), QStringLiteral("Use a vírgula para os decimais: 800,50."));
+            digita(g, r, c, QStringLiteral("800,50"));
             EXPECT_EQ(valor(g, r, c), Value::fromNumber(800.5));
             EXPECT_TRUE(cola(g, r, c, QStringLiteral("1.234,5\r\n")));
             EXPECT_EQ(valor(g, r, c), Value::fromNumber(1234.5));
@@ -225,7 +230,9 @@ TEST_F(EntradaGrades, BlocoColadoEntraInteiroOuNada)
     EXPECT_TRUE(valor(*itens, r + 1, 1).isEmpty());
     EXPECT_NE(itens->UltimaDica().indexOf(QStringLiteral("duzentos")), -1);
 
-    EXPECT_TRUE(cola(*itens, r, 1, QStringLiteral("Seguro\t1.500,00\r\n007\t800.50\r\n")));
+    EXPECT_FALSE(cola(*itens, r, 1, QStringLiteral("Seguro\t1.500,00\r\n007\t800.50\r\n")));
+    EXPECT_TRUE(valor(*itens, r, 1).isEmpty());
+    EXPECT_TRUE(cola(*itens, r, 1, QStringLiteral("Seguro\t1.500,00\r\n007\t800,50\r\n")));
     EXPECT_EQ(valor(*itens, r, 1), Value::fromText(QStringLiteral("Seguro")));
     EXPECT_EQ(valor(*itens, r, 2), Value::fromNumber(1500));
     EXPECT_EQ(valor(*itens, r + 1, 1), Value::fromText(QStringLiteral("007")));

@@ -83,33 +83,6 @@ TEST_F(ValidadorNumero, SegueOsSeparadoresDoUsuario)
     EXPECT_EQ(estado(NumeroED::Positivo, QStringLiteral("1.2.3")), QValidator::Invalid);
 }
 
-// A point typed as the decimal separator, where it cannot be grouping, is
-// mended when the entry ends: in a field as in a grid cell.
-TEST_F(ValidadorNumero, PontoDecimalEConsertado)
-{
-    struct Caso {
-        const char* antes;
-        const char* depois;
-    };
-    for (const Caso& c : {Caso{"800.50", "800,50"}, Caso{"12.5", "12,5"}, Caso{"1.2345", "1,2345"},
-                          Caso{"1.234", "1.234"}, Caso{"1.2.3", "1.2.3"}, Caso{"1.234,5", "1.234,5"}, Caso{"12.", "12."}}) {
-        QString t = QString::fromLatin1(c.antes);
-        ValidadorNumeroED(NumeroED::Positivo).fixup(t);
-        EXPECT_EQ(t, QString::fromLatin1(c.depois)) << c.antes;
-    }
-    QString meses = QStringLiteral("12.5");
-    ValidadorNumeroED(NumeroED::Inteiro).fixup(meses);
-    EXPECT_EQ(meses, QStringLiteral("12.5")) << "months have no decimals";
-
-    QLineEdit campo;
-    AceitaNumero(&campo);
-    campo.show();
-    campo.setFocus();
-    QTest::keyClicks(&campo, QStringLiteral("800.50"));
-    QTest::keyClick(&campo, Qt::Key_Return);
-    EXPECT_EQ(campo.text(), QStringLiteral("800,50"));
-}
-
 // The date cells: a date in the user's order or a month and its year, typed
 // on the way to the full form, which the fixup gives.
 TEST_F(ValidadorNumero, DatasDigitadas)

@@ -20,6 +20,7 @@
 #include <QRadioButton>
 #include <QTabWidget>
 #include <QVBoxLayout>
+#include <algorithm>
 #include <cmath>
 
 using bv::sheet::Value;
@@ -299,6 +300,16 @@ void AddUni_frmEntCusVar::nomeiaTaxas(int p)
         rotulo->setText(texto);
         rotulo->setMaximumWidth(largura);
         rotulo->setWordWrap(rotulo->fontMetrics().horizontalAdvance(texto) > largura);
+    }
+    // The fields stand in one column: every caption as wide as the widest.
+    int maior = 80;
+    for (int k = 1; k <= m_quantidade; ++k) {
+        const QLabel* r = m_rotulosComissao[std::size_t(k - 1)];
+        maior = std::max(maior, std::min(largura, r->fontMetrics().horizontalAdvance(r->text()) + 2));
+    }
+    for (int k = 1; k <= Produtos; ++k) {
+        m_rotulosComissao[std::size_t(k - 1)]->setMinimumWidth(maior);
+        m_rotulosCredito[std::size_t(k - 1)]->setMinimumWidth(maior);
     }
 }
 

@@ -50,7 +50,7 @@ void AddUni_frmEntinvIni::montaLista(Lista& l, const QString& aba, const QString
         const int totalRow = l.itens + 1;
         g.DefineExtensao(totalRow, ColTotal);
         // The date's heading shows the form it is typed in.
-        const QStringList titulos{QStringLiteral("Data ") + ValidadorDataED::FormaEsperada(),
+        const QStringList titulos{QStringLiteral("Data\n") + ValidadorDataED::FormaEsperada(),
                                   QStringLiteral("Descrição"),
                                   QStringLiteral("Qtde."),
                                   QStringLiteral("Valor Unitário"),

@@ -136,6 +136,9 @@ AddUni_frmEntrec::AddUni_frmEntrec(QWidget* parent)
         g.Bloqueia(1, ColTotal, Produtos, ColTotal, true);
     }
     m_perVen->DefineRolagem(GradeED::Rolagem::Nenhuma);
+    // The names give way to the shares at 1024 x 768; a wider pane shows
+    // long names whole.
+    m_perVen->DefineColunaElastica(ColNome, 36, 50);
     RegistraGrade(*m_perVen, 2);
     m_perVen->AjustaAoConteudo(true);
     // The grid takes the page's width at 1024 x 768: its note goes below it.

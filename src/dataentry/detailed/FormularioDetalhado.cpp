@@ -137,6 +137,7 @@ void FormularioDetalhado::MontaGradeMensal(GradeED& grade, int linhas, const QSt
     // a month's "R$ 99.999,99" and a year's "R$ 999.999,99" with the gap
     // after the currency sign.
     grade.DefineLarguraColuna(ColunaNome, ColunaNome, 30);
+    grade.DefineColunaAoTexto(ColunaNome, 30, 50); // a longer name is read whole
     grade.DefineColunasFixas(ColunaNome);
     grade.DefineLarguraColuna(PrimeiroMes, UltimoMes, 14);
     grade.DefineLarguraColuna(ColunaAnoI, UltimoAno, 15);

@@ -7,6 +7,7 @@
 #include "foundation/mdlPlanFunc.h"
 #include "foundation/mdlRegional.h"
 #include "model/AddIn_IEntDadProxy.h"
+#include "platform/sheet/CellPainter.h"
 #include "platform/sheet/EngineAccess.h"
 #include "platform/sheet/GridView.h"
 #include "platform/sheet/SheetUnits.h"
@@ -57,6 +58,7 @@ GradeED::GradeED(QWidget* parent)
             });
     connect(m_grade, &bv::sheet::GridView::topLeftChanged, this, &GradeED::voltaAoCanto);
     connect(m_grade, &bv::sheet::GridView::recalcFinished, this, &GradeED::recalculada);
+    connect(m_grade, &bv::sheet::GridView::recalcFinished, this, &GradeED::ajustaAoTexto);
     connect(m_grade, &bv::sheet::GridView::modified, this, &GradeED::alteradaPeloUsuario);
     connect(m_grade, &bv::sheet::GridView::focusIn, this, &GradeED::focoRecebido);
     connect(m_grade, &bv::sheet::GridView::focusOut, this, &GradeED::focoPerdido);
@@ -176,17 +178,30 @@ void GradeED::arrumaEntrada(int coluna, QString& texto) const
 
 void GradeED::recusada(int linha, int coluna, const QString& texto)
 {
-    QString dica = DicaTipo(Tipo(coluna));
+    const TipoColuna tipo = Tipo(coluna);
+    QString dica = DicaTipo(tipo);
     if (dica.isEmpty())
         return;
-    if (!texto.trimmed().isEmpty())
-        dica = QStringLiteral("\u201C%1\u201D não cabe nesta coluna. ").arg(texto.trimmed().left(40)) + dica;
+    // A whole entry refused (not a single key) is named; a point typed for
+    // the decimals gets the entry as it should be typed.
+    const QString t = texto.trimmed();
+    const QLocale l = LocalUsuario();
+    QString comVirgula = t;
+    comVirgula.replace(l.groupSeparator(), l.decimalPoint());
+    int pos = 0;
+    if (tipo != TipoColuna::Data && t.count(l.groupSeparator()) == 1 && !t.contains(l.decimalPoint()) &&
+        validador(coluna) && validador(coluna)->validate(comVirgula, pos) == QValidator::Acceptable)
+        dica = QStringLiteral("Use a vírgula para os decimais: %1.").arg(comVirgula);
+    else if (t.size() > 1)
+        dica = QStringLiteral("\u201C%1\u201D %2 ")
+                   .arg(t.left(40), tipo == TipoColuna::Data ? QStringLiteral("não é uma data.")
+                                                             : QStringLiteral("não é um número aceito aqui.")) +
+               dica;
     // Beside the cell, while the user looks at it.
-    QTableView* t = m_grade->table();
-    const QModelIndex i = t->model()->index(linha - 1, coluna - 1);
-    const QRect r = t->visualRect(i);
-    const QPoint onde = t->viewport()->mapToGlobal(r.isValid() ? r.bottomLeft() : QPoint());
-    QToolTip::showText(onde, dica, t->viewport(), QRect(), 6000);
+    QTableView* tabela = m_grade->table();
+    const QRect r = tabela->visualRect(tabela->model()->index(linha - 1, coluna - 1));
+    const QPoint onde = tabela->viewport()->mapToGlobal(r.isValid() ? r.bottomLeft() : QPoint());
+    QToolTip::showText(onde, dica, tabela->viewport(), QRect(), 6000);
     m_ultimaDica = dica;
 }
 
@@ -255,6 +270,35 @@ void GradeED::DefineColunaElastica(int coluna, double minimo, double maximo)
     m_elasticaMinima = minimo;
     m_elasticaMaxima = maximo;
     ajustaLarguras();
+}
+
+void GradeED::DefineColunaAoTexto(int coluna, double minimo, double maximo)
+{
+    m_aoTexto = coluna;
+    m_aoTextoMinimo = minimo;
+    m_aoTextoMaximo = maximo;
+    ajustaAoTexto();
+}
+
+void GradeED::ajustaAoTexto()
+{
+    bv::sheet::SheetAccess* s = m_grade->currentSheetAccess();
+    if (m_aoTexto <= 0 || !s)
+        return;
+    int maior = 0;
+    for (int r = 1; r <= s->maxRow(); ++r) {
+        if (s->isRowHidden(r))
+            continue;
+        const QString t = s->cell(r, m_aoTexto).display;
+        if (!t.isEmpty())
+            maior = std::max(maior, QFontMetrics(bv::sheet::fontFor(s->style(r, m_aoTexto), 1.0)).horizontalAdvance(t));
+    }
+    // The cell's padding on both sides and its gridline.
+    double caracteres = bv::sheet::units::pixelsToChars(maior + 8);
+    caracteres = std::clamp(std::ceil(caracteres), m_aoTextoMinimo, m_aoTextoMaximo);
+    const int p = m_pasta->Sheet();
+    if (std::abs(m_pasta->colWidth(p, m_aoTexto) - caracteres) > 0.2)
+        m_pasta->setColWidth(p, m_aoTexto, m_aoTexto, caracteres);
 }
 
 void GradeED::DefineExtensao(int linhas, int colunas, int planilha)

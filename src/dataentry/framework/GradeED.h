@@ -86,6 +86,10 @@ public:
     // column is measured with the column at its widest and may then narrow,
     // on a small screen, until the column reaches its minimum.
     void DefineColunaElastica(int coluna, double minimo = 4, double maximo = 0);
+    // A column as wide as its longest text shown (names that come from
+    // another grid or screen), never less than `minimo` characters nor more
+    // than `maximo`; it follows every change of the grid.
+    void DefineColunaAoTexto(int coluna, double minimo, double maximo);
     // Fixes the grid's height to show the heading and every visible row of
     // the current sheet (with room for the horizontal scroll bar when the
     // grid may scroll sideways) and, with `largura`, its width to show every
@@ -129,6 +133,7 @@ private:
     const QValidator* validador(int coluna) const;
     void arrumaEntrada(int coluna, QString& texto) const;
     void recusada(int linha, int coluna, const QString& texto);
+    void ajustaAoTexto();
 
     std::unique_ptr<bv::sheet::Workbook> m_pasta;
     std::unique_ptr<bv::sheet::EngineWorkbookAccess> m_acesso;
@@ -141,4 +146,6 @@ private:
     ValidadorNumeroED* m_comSinal;
     ValidadorDataED* m_data;
     QString m_ultimaDica;
+    int m_aoTexto = 0;                                 // column fitted to its texts (0: none)
+    double m_aoTextoMinimo = 0, m_aoTextoMaximo = 0; // characters
 };

@@ -54,29 +54,6 @@ QValidator::State ValidadorNumeroED::validate(QString& texto, int& pos) const
     return numero ? Acceptable : Intermediate;
 }
 
-void ValidadorNumeroED::fixup(QString& texto) const
-{
-    if (m_tipo == NumeroED::Inteiro)
-        return;
-    const QLocale local = LocalUsuario();
-    const QString decimal = local.decimalPoint();
-    const QString grupo = local.groupSeparator();
-    if (grupo.isEmpty() || grupo == decimal)
-        return;
-    QString t = texto.trimmed();
-    const qsizetype i = t.indexOf(grupo);
-    // One separator, no decimals after it and not three digits: no grouping.
-    if (i < 0 || t.indexOf(grupo, i + 1) >= 0 || t.contains(decimal))
-        return;
-    const qsizetype depois = t.size() - i - grupo.size();
-    if (depois == 3 || depois == 0)
-        return;
-    t.replace(i, grupo.size(), decimal);
-    int pos = int(t.size());
-    if (validate(t, pos) == Acceptable)
-        texto = t;
-}
-
 QLineEdit* AceitaNumero(QLineEdit* campo, NumeroED tipo)
 {
     campo->setValidator(new ValidadorNumeroED(tipo, campo));

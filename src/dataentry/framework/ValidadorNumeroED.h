@@ -7,10 +7,6 @@
 // letters and other characters are refused, typed or pasted. Blanks around a
 // pasted number (a spreadsheet cell brings a line break) are dropped.
 //
-// One slip is mended when the entry ends (fixup): a point used as the
-// decimal separator, where it cannot be grouping ("800.50", "12.5"), becomes
-// the user's decimal separator ("800,50").
-//
 // The screens' own checks stay: a text the program puts into a field is not
 // filtered, and a field that already holds a refused text (a negative amount
 // read from an older plan) can still be edited until it is put right.
@@ -28,7 +24,6 @@ class ValidadorNumeroED : public QValidator {
 public:
     explicit ValidadorNumeroED(NumeroED tipo, QObject* parent = nullptr);
     State validate(QString& texto, int& pos) const override;
-    void fixup(QString& texto) const override;
     NumeroED Tipo() const { return m_tipo; }
 
 private:
