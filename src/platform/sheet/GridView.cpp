@@ -798,7 +798,11 @@ void GridView::fitLeftPanes()
     if (frozenCols == 0)
         return;
     for (GridTable* t : {m_left, m_corner}) {
-        int width = 2 * t->frameWidth() + (t->verticalHeader()->isVisible() ? t->verticalHeader()->width() : 0);
+        // The row numbers' width as they will show: a pane laid out while
+        // hidden has no header geometry yet.
+        const QHeaderView* rowNumbers = t->verticalHeader();
+        int width = 2 * t->frameWidth() +
+                    (rowNumbers->isHidden() ? 0 : std::max(rowNumbers->width(), rowNumbers->sizeHint().width()));
         for (int c = 0; c < frozenCols; ++c)
             if (!t->horizontalHeader()->isSectionHidden(c))
                 width += t->horizontalHeader()->sectionSize(c);

@@ -403,6 +403,32 @@ TEST_F(GridFixture, FrozenColumnsEndLevelWithTheBodyWithoutABarOfTheirOwn)
     }
 }
 
+// A frozen names column laid out while its view is hidden (a grid on a
+// tab page not shown yet) shows its whole width once shown: the row
+// numbers beside it take no room from it.
+TEST(GridViewHidden, FrozenColumnLaidOutHiddenShowsWholeWidth)
+{
+    MemoryWorkbook book;
+    MemorySheet& sheet = book.add(QStringLiteral("Dados"));
+    sheet.rows = 5;
+    namesBesideMonths(sheet, 5);
+    QWidget window;
+    window.resize(640, 300);
+    auto* view = new GridView(&window);
+    view->resize(640, 300);
+    view->setWorkbook(&book); // laid out before anything is shown
+    window.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
+    QCoreApplication::processEvents();
+    const QModelIndex name = view->model()->index(0, 0);
+    QTableView* names = nullptr;
+    for (QTableView* t : view->findChildren<QTableView*>())
+        if (t != view->table() && t->isVisible() && !t->isColumnHidden(0) && t->visualRect(name).isValid())
+            names = t;
+    ASSERT_NE(names, nullptr);
+    EXPECT_GE(names->viewport()->width(), names->columnWidth(0));
+}
+
 // A cell with a validator takes only what it accepts: a first key it
 // refuses opens no editor, an entry it does not accept keeps the editor
 // open on Return, its fixup mends an entry, and a pasted block goes in
