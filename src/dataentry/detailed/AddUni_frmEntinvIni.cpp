@@ -59,7 +59,7 @@ void AddUni_frmEntinvIni::montaLista(Lista& l, const QString& aba, const QString
                                   QStringLiteral("total")};
         for (int c = 1; c <= ColTotal; ++c)
             g.DefineTituloColuna(c, titulos[c - 1]);
-        g.DefineLarguraColuna(ColData, ColData, 11);
+        g.DefineLarguraColuna(ColData, ColData, 12); // "dd/mm/aaaa" whole in its heading
         g.DefineLarguraColuna(ColDescricao, ColDescricao, 25);
         g.DefineLarguraColuna(ColQtde, ColQtde, 7);
         g.DefineLarguraColuna(ColValor, ColValor, 15);

@@ -20,6 +20,7 @@
 #include <QTabBar>
 #include <QTableView>
 #include <QTimer>
+#include <QToolTip>
 #include <QValidator>
 
 namespace bv::sheet {
@@ -184,6 +185,28 @@ protected:
     }
 
     bool focusNextPrevChild(bool) override { return false; } // Tab moves between cells
+
+    // A text cut short by its column shows whole in a tip under the mouse.
+    bool viewportEvent(QEvent* event) override
+    {
+        if (event->type() == QEvent::ToolTip) {
+            auto* help = static_cast<QHelpEvent*>(event);
+            const QModelIndex at = indexAt(help->pos());
+            SheetAccess* sheet = m_owner->m_model->sheet();
+            if (at.isValid() && sheet) {
+                const QString shown = sheet->cell(at.row() + 1, at.column() + 1).display;
+                const QFont font = fontFor(sheet->style(at.row() + 1, at.column() + 1), 1.0);
+                if (!shown.isEmpty() && QFontMetrics(font).horizontalAdvance(shown) + 6 > visualRect(at).width()) {
+                    QToolTip::showText(help->globalPos(), shown, viewport(), visualRect(at));
+                    return true;
+                }
+            }
+            QToolTip::hideText();
+            event->ignore();
+            return true;
+        }
+        return QTableView::viewportEvent(event);
+    }
     // A key that opens no editor (a locked or refusing cell) does not go
     // looking for a cell that starts with it.
     void keyboardSearch(const QString&) override {}

@@ -9,6 +9,7 @@
 #include <QSignalSpy>
 #include <QTableView>
 #include <QTest>
+#include <QToolTip>
 #include <QValidator>
 #include <gtest/gtest.h>
 
@@ -427,6 +428,25 @@ TEST(GridViewHidden, FrozenColumnLaidOutHiddenShowsWholeWidth)
             names = t;
     ASSERT_NE(names, nullptr);
     EXPECT_GE(names->viewport()->width(), names->columnWidth(0));
+}
+
+// A text cut short by its column shows whole in a tip; one that fits, none.
+TEST_F(GridFixture, CutTextShowsWholeInATip)
+{
+    const QString longo = QStringLiteral("Cadeira de cabeleireiro hidráulica reclinável");
+    sheet->text(1, 1, longo);
+    sheet->text(2, 1, QStringLiteral("Pia"));
+    book.layoutChanged();
+    QCoreApplication::processEvents();
+    QTableView* t = view.table();
+    const auto dica = [&](int linha) {
+        const QPoint at = t->visualRect(t->model()->index(linha - 1, 0)).center();
+        QHelpEvent e(QEvent::ToolTip, at, t->viewport()->mapToGlobal(at));
+        QCoreApplication::sendEvent(t->viewport(), &e);
+        return QToolTip::isVisible() ? QToolTip::text() : QString();
+    };
+    EXPECT_EQ(dica(2), QString());
+    EXPECT_EQ(dica(1), longo);
 }
 
 // A cell with a validator takes only what it accepts: a first key it
