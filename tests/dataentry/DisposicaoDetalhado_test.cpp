@@ -133,6 +133,11 @@ TEST_F(DisposicaoDetalhada, ContagemDaEquipeEmVista)
             EXPECT_LE(t->width(), painel.width());
             EXPECT_TRUE(emVista(t, t->lblColaboradores(), painel));
             EXPECT_TRUE(emVista(t, t->lblTotalSalarios(), painel));
+            // A wider pane gives long names their room.
+            if (painel == Painel1366) {
+                EXPECT_TRUE(
+                    textoInteiro(*t->F1Cargos(), 1, QStringLiteral("Cabeleireira sênior especializada em coloração")));
+            }
         }
 }
 

@@ -69,6 +69,9 @@ void FormularioPessoas::montaNomes(QVBoxLayout* pagina)
     DefineLinhaTotal(g, n, m_desenho.quantidade ? std::vector<int>{2, 4} : std::vector<int>{2});
     g.DefineRolagem(GradeED::Rolagem::Nenhuma);
     RegistraGrade(g, 0, true);
+    // Long names read whole where the pane has room for them.
+    if (m_desenho.quantidade)
+        g.DefineColunaElastica(1, 32, 50);
     g.AjustaAoConteudo(true);
     if (m_desenho.rotuloQuantidade.isEmpty()) {
         pagina->addWidget(&g);
