@@ -16,9 +16,11 @@
 #include <QApplication>
 #include <QClipboard>
 #include <QComboBox>
+#include <QHBoxLayout>
 #include <QLineEdit>
 #include <QSet>
 #include <QTest>
+#include <QToolTip>
 
 namespace {
 
@@ -81,6 +83,38 @@ TEST_F(ValidadorNumero, SegueOsSeparadoresDoUsuario)
     EXPECT_EQ(estado(NumeroED::Positivo, QStringLiteral("100,000.50")), QValidator::Acceptable);
     EXPECT_EQ(estado(NumeroED::Positivo, QStringLiteral("12.5")), QValidator::Acceptable);
     EXPECT_EQ(estado(NumeroED::Positivo, QStringLiteral("1.2.3")), QValidator::Invalid);
+}
+
+// Left with a point typed for the decimals, or another text that is no
+// number yet, a field says how the number is typed.
+TEST_F(ValidadorNumero, CampoDizComoSeDigita)
+{
+    const ValidadorNumeroED positivo(NumeroED::Positivo);
+    EXPECT_EQ(positivo.Dica(QStringLiteral("24.90")), QStringLiteral("Use a vírgula para os decimais: 24,90."));
+    EXPECT_EQ(positivo.Dica(QStringLiteral("1.2.")),
+              QStringLiteral("\u201C1.2.\u201D não é um número aceito aqui. Informe um número maior ou igual a zero, "
+                             "como 1.234,56."));
+    EXPECT_EQ(positivo.Dica(QStringLiteral("x")), QStringLiteral("Informe um número maior ou igual a zero, como 1.234,56."));
+    EXPECT_EQ(ValidadorDataED::Dica(QStringLiteral("31/02/2027")),
+              QStringLiteral("\u201C31/02/2027\u201D não é uma data. Informe a data como dd/mm/aaaa (ou mm/aaaa para o "
+                             "primeiro dia do mês)."));
+
+    QWidget janela;
+    auto* preco = AceitaNumero(new QLineEdit(&janela));
+    auto* outro = new QLineEdit(&janela);
+    new QHBoxLayout(&janela);
+    janela.layout()->addWidget(preco);
+    janela.layout()->addWidget(outro);
+    janela.show();
+    janela.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&janela));
+    preco->setFocus();
+    QTest::keyClicks(preco, QStringLiteral("24.90"));
+    outro->setFocus();
+    QCoreApplication::processEvents();
+    EXPECT_EQ(preco->text(), QStringLiteral("24.90")) << "the check still reports what is left";
+    EXPECT_TRUE(QToolTip::isVisible());
+    EXPECT_EQ(QToolTip::text(), QStringLiteral("Use a vírgula para os decimais: 24,90."));
 }
 
 // The date cells: a date in the user's order or a month and its year, typed

@@ -15,6 +15,7 @@
 #include <QHeaderView>
 #include <QScrollBar>
 #include <QTableView>
+#include <QTimer>
 #include <QToolTip>
 #include <QVBoxLayout>
 #include <algorithm>
@@ -124,24 +125,6 @@ const QValidator* GradeED::validador(int coluna) const
     return nullptr;
 }
 
-QString GradeED::DicaTipo(TipoColuna tipo)
-{
-    const QLocale l = LocalUsuario();
-    const QString exemplo = l.toString(1234.56, 'f', 2);
-    switch (tipo) {
-    case TipoColuna::Numero:
-        return QStringLiteral("Informe um número maior ou igual a zero, como %1.").arg(exemplo);
-    case TipoColuna::NumeroComSinal:
-        return QStringLiteral("Informe um número, como %1 ou %2.").arg(exemplo, l.toString(-10));
-    case TipoColuna::Data:
-        return QStringLiteral("Informe a data como %1 (ou %2 para o primeiro dia do mês).")
-            .arg(ValidadorDataED::FormaEsperada(), ValidadorDataED::FormaEsperada().mid(3));
-    case TipoColuna::Texto:
-        break;
-    }
-    return QString();
-}
-
 void GradeED::arrumaEntrada(int coluna, QString& texto) const
 {
     QVariant v(texto);
@@ -178,30 +161,19 @@ void GradeED::arrumaEntrada(int coluna, QString& texto) const
 
 void GradeED::recusada(int linha, int coluna, const QString& texto)
 {
-    const TipoColuna tipo = Tipo(coluna);
-    QString dica = DicaTipo(tipo);
-    if (dica.isEmpty())
-        return;
-    // A whole entry refused (not a single key) is named; a point typed for
-    // the decimals gets the entry as it should be typed.
-    const QString t = texto.trimmed();
-    const QLocale l = LocalUsuario();
-    QString comVirgula = t;
-    comVirgula.replace(l.groupSeparator(), l.decimalPoint());
-    int pos = 0;
-    if (tipo != TipoColuna::Data && t.count(l.groupSeparator()) == 1 && !t.contains(l.decimalPoint()) &&
-        validador(coluna) && validador(coluna)->validate(comVirgula, pos) == QValidator::Acceptable)
-        dica = QStringLiteral("Use a vírgula para os decimais: %1.").arg(comVirgula);
-    else if (t.size() > 1)
-        dica = QStringLiteral("\u201C%1\u201D %2 ")
-                   .arg(t.left(40), tipo == TipoColuna::Data ? QStringLiteral("não é uma data.")
-                                                             : QStringLiteral("não é um número aceito aqui.")) +
-               dica;
+    QString dica;
+    switch (Tipo(coluna)) {
+    case TipoColuna::Numero: dica = m_numero->Dica(texto); break;
+    case TipoColuna::NumeroComSinal: dica = m_comSinal->Dica(texto); break;
+    case TipoColuna::Data: dica = ValidadorDataED::Dica(texto); break;
+    case TipoColuna::Texto: return;
+    }
     // Beside the cell, while the user looks at it.
     QTableView* tabela = m_grade->table();
     const QRect r = tabela->visualRect(tabela->model()->index(linha - 1, coluna - 1));
     const QPoint onde = tabela->viewport()->mapToGlobal(r.isValid() ? r.bottomLeft() : QPoint());
-    QToolTip::showText(onde, dica, tabela->viewport(), QRect(), 6000);
+    // Once a closing editor has handed the focus back: a focus change hides a tip.
+    QTimer::singleShot(0, tabela, [tabela, onde, dica] { QToolTip::showText(onde, dica, tabela->viewport(), QRect(), 6000); });
     m_ultimaDica = dica;
 }
 

@@ -73,8 +73,6 @@ public:
     {
         DefineTipoColuna(coluna, TipoColuna::Texto, planilha);
     }
-    // What the user is told when the column refuses an entry.
-    static QString DicaTipo(TipoColuna tipo);
     // The tip shown beside the cell at the last refusal.
     const QString& UltimaDica() const { return m_ultimaDica; }
     // The first `colunas` columns stay in view while the grid scrolls

@@ -62,6 +62,23 @@ QString ValidadorDataED::FormaEsperada()
     return f;
 }
 
+QString ValidadorDataED::Dica(const QString& recusado)
+{
+    const QString forma = FormaEsperada();
+    // The month and year alone: the form without its day.
+    QString mes = forma;
+    mes.remove(QStringLiteral("dd"));
+    while (!mes.isEmpty() && !mes.front().isLetter())
+        mes.remove(0, 1);
+    while (!mes.isEmpty() && !mes.back().isLetter())
+        mes.chop(1);
+    QString dica = QStringLiteral("Informe a data como %1 (ou %2 para o primeiro dia do mês).").arg(forma, mes);
+    const QString t = recusado.trimmed();
+    if (t.size() > 1)
+        dica = QStringLiteral("\u201C%1\u201D não é uma data. ").arg(t.left(40)) + dica;
+    return dica;
+}
+
 QValidator::State ValidadorDataED::validate(QString& texto, int& pos) const
 {
     const QString limpo = texto.trimmed();

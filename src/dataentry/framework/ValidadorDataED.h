@@ -19,4 +19,6 @@ public:
     static QDate LeData(const QString& texto);
     // The form the user is asked for, in the user's order: "dd/mm/aaaa".
     static QString FormaEsperada();
+    // What the user is told of an entry that is no date, as for the numbers.
+    static QString Dica(const QString& recusado = QString());
 };

@@ -43,6 +43,8 @@ AddSimp_frmEntinvIni::AddSimp_frmEntinvIni(QWidget* parent)
     bv::sheet::Workbook& wb = m_grade->Pasta();
     wb.SetSheetName(1, QStringLiteral("Obras Civis"));
     m_grade->DefineExtensao(Itens, 2);
+    // The twenty rows and the total under them in the height of a 768-pixel screen.
+    wb.setDefaultRowHeight(1, 13.5);
     m_grade->DefineTituloColuna(ColDescricao, QStringLiteral("Descrição"));
     m_grade->DefineTituloColuna(ColValor, QStringLiteral("Valor"));
     m_grade->DefineColunaTexto(ColDescricao);
