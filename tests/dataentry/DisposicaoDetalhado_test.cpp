@@ -135,8 +135,8 @@ TEST_F(DisposicaoDetalhada, ContagemDaEquipeEmVista)
             EXPECT_TRUE(emVista(t, t->lblTotalSalarios(), painel));
             // A wider pane gives long names their room.
             if (painel == Painel1366) {
-                EXPECT_TRUE(
-                    textoInteiro(*t->F1Cargos(), 1, QStringLiteral("Cabeleireira sênior especializada em coloração")));
+                EXPECT_TRUE(textoInteiro(*t->F1Cargos(), 1,
+                                         QStringLiteral("Cabeleireira sênior especializada em coloração")));
             }
         }
 }

@@ -90,14 +90,18 @@ TEST_F(ValidadorNumero, SegueOsSeparadoresDoUsuario)
 TEST_F(ValidadorNumero, CampoDizComoSeDigita)
 {
     const ValidadorNumeroED positivo(NumeroED::Positivo);
-    EXPECT_EQ(positivo.Dica(QStringLiteral("24.90")), QStringLiteral("Use a vírgula para os decimais: 24,90."));
+    EXPECT_EQ(positivo.Dica(QStringLiteral("24.90")),
+              QStringLiteral("Use a vírgula para os decimais: 24,90."));
     EXPECT_EQ(positivo.Dica(QStringLiteral("1.2.")),
-              QStringLiteral("\u201C1.2.\u201D não é um número aceito aqui. Informe um número maior ou igual a zero, "
-                             "como 1.234,56."));
-    EXPECT_EQ(positivo.Dica(QStringLiteral("x")), QStringLiteral("Informe um número maior ou igual a zero, como 1.234,56."));
+              QStringLiteral(
+                  "\u201C1.2.\u201D não é um número aceito aqui. Informe um número maior ou igual a zero, "
+                  "como 1.234,56."));
+    EXPECT_EQ(positivo.Dica(QStringLiteral("x")),
+              QStringLiteral("Informe um número maior ou igual a zero, como 1.234,56."));
     EXPECT_EQ(ValidadorDataED::Dica(QStringLiteral("31/02/2027")),
-              QStringLiteral("\u201C31/02/2027\u201D não é uma data. Informe a data como dd/mm/aaaa (ou mm/aaaa para o "
-                             "primeiro dia do mês)."));
+              QStringLiteral(
+                  "\u201C31/02/2027\u201D não é uma data. Informe a data como dd/mm/aaaa (ou mm/aaaa para o "
+                  "primeiro dia do mês)."));
 
     QWidget janela;
     auto* preco = AceitaNumero(new QLineEdit(&janela));

@@ -163,17 +163,26 @@ void GradeED::recusada(int linha, int coluna, const QString& texto)
 {
     QString dica;
     switch (Tipo(coluna)) {
-    case TipoColuna::Numero: dica = m_numero->Dica(texto); break;
-    case TipoColuna::NumeroComSinal: dica = m_comSinal->Dica(texto); break;
-    case TipoColuna::Data: dica = ValidadorDataED::Dica(texto); break;
-    case TipoColuna::Texto: return;
+    case TipoColuna::Numero:
+        dica = m_numero->Dica(texto);
+        break;
+    case TipoColuna::NumeroComSinal:
+        dica = m_comSinal->Dica(texto);
+        break;
+    case TipoColuna::Data:
+        dica = ValidadorDataED::Dica(texto);
+        break;
+    case TipoColuna::Texto:
+        return;
     }
     // Beside the cell, while the user looks at it.
     QTableView* tabela = m_grade->table();
     const QRect r = tabela->visualRect(tabela->model()->index(linha - 1, coluna - 1));
     const QPoint onde = tabela->viewport()->mapToGlobal(r.isValid() ? r.bottomLeft() : QPoint());
     // Once a closing editor has handed the focus back: a focus change hides a tip.
-    QTimer::singleShot(0, tabela, [tabela, onde, dica] { QToolTip::showText(onde, dica, tabela->viewport(), QRect(), 6000); });
+    QTimer::singleShot(0, tabela, [tabela, onde, dica] {
+        QToolTip::showText(onde, dica, tabela->viewport(), QRect(), 6000);
+    });
     m_ultimaDica = dica;
 }
 
@@ -263,7 +272,8 @@ void GradeED::ajustaAoTexto()
             continue;
         const QString t = s->cell(r, m_aoTexto).display;
         if (!t.isEmpty())
-            maior = std::max(maior, QFontMetrics(bv::sheet::fontFor(s->style(r, m_aoTexto), 1.0)).horizontalAdvance(t));
+            maior = std::max(
+                maior, QFontMetrics(bv::sheet::fontFor(s->style(r, m_aoTexto), 1.0)).horizontalAdvance(t));
     }
     // The cell's padding on both sides and its gridline.
     double caracteres = bv::sheet::units::pixelsToChars(maior + 8);

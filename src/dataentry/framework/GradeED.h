@@ -144,6 +144,6 @@ private:
     ValidadorNumeroED* m_comSinal;
     ValidadorDataED* m_data;
     QString m_ultimaDica;
-    int m_aoTexto = 0;                                 // column fitted to its texts (0: none)
+    int m_aoTexto = 0;                               // column fitted to its texts (0: none)
     double m_aoTextoMinimo = 0, m_aoTextoMaximo = 0; // characters
 };

@@ -72,7 +72,8 @@ QString ValidadorDataED::Dica(const QString& recusado)
         mes.remove(0, 1);
     while (!mes.isEmpty() && !mes.back().isLetter())
         mes.chop(1);
-    QString dica = QStringLiteral("Informe a data como %1 (ou %2 para o primeiro dia do mês).").arg(forma, mes);
+    QString dica =
+        QStringLiteral("Informe a data como %1 (ou %2 para o primeiro dia do mês).").arg(forma, mes);
     const QString t = recusado.trimmed();
     if (t.size() > 1)
         dica = QStringLiteral("\u201C%1\u201D não é uma data. ").arg(t.left(40)) + dica;

@@ -62,7 +62,8 @@ QString ValidadorNumeroED::Dica(const QString& recusado) const
     const QLocale l = LocalUsuario();
     const QString t = recusado.trimmed();
     const QString grupo = l.groupSeparator();
-    if (m_tipo != NumeroED::Inteiro && !grupo.isEmpty() && t.count(grupo) == 1 && !t.contains(l.decimalPoint())) {
+    if (m_tipo != NumeroED::Inteiro && !grupo.isEmpty() && t.count(grupo) == 1 &&
+        !t.contains(l.decimalPoint())) {
         QString comVirgula = t;
         comVirgula.replace(grupo, l.decimalPoint());
         int pos = 0;
@@ -102,8 +103,8 @@ public:
         // Once the focus has gone where it goes: a focus change hides a tip.
         QTimer::singleShot(0, campo, [campo] {
             if (const auto* v = dynamic_cast<const ValidadorNumeroED*>(campo->validator()))
-                QToolTip::showText(campo->mapToGlobal(campo->rect().bottomLeft()), v->Dica(campo->text()), campo,
-                                   QRect(), 6000);
+                QToolTip::showText(campo->mapToGlobal(campo->rect().bottomLeft()), v->Dica(campo->text()),
+                                   campo, QRect(), 6000);
         });
         return false;
     }

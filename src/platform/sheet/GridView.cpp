@@ -196,7 +196,8 @@ protected:
             if (at.isValid() && sheet) {
                 const QString shown = sheet->cell(at.row() + 1, at.column() + 1).display;
                 const QFont font = fontFor(sheet->style(at.row() + 1, at.column() + 1), 1.0);
-                if (!shown.isEmpty() && QFontMetrics(font).horizontalAdvance(shown) + 6 > visualRect(at).width()) {
+                if (!shown.isEmpty() &&
+                    QFontMetrics(font).horizontalAdvance(shown) + 6 > visualRect(at).width()) {
                     QToolTip::showText(help->globalPos(), shown, viewport(), visualRect(at));
                     return true;
                 }
@@ -824,8 +825,9 @@ void GridView::fitLeftPanes()
         // The row numbers' width as they will show: a pane laid out while
         // hidden has no header geometry yet.
         const QHeaderView* rowNumbers = t->verticalHeader();
-        int width = 2 * t->frameWidth() +
-                    (rowNumbers->isHidden() ? 0 : std::max(rowNumbers->width(), rowNumbers->sizeHint().width()));
+        int width =
+            2 * t->frameWidth() +
+            (rowNumbers->isHidden() ? 0 : std::max(rowNumbers->width(), rowNumbers->sizeHint().width()));
         for (int c = 0; c < frozenCols; ++c)
             if (!t->horizontalHeader()->isSectionHidden(c))
                 width += t->horizontalHeader()->sectionSize(c);

@@ -93,7 +93,8 @@ TEST_F(SimpTeste, TelasCabemNaLarguraDoPainelDe1024x768)
              {"ENTINVINI", "ENTMOI", "AUTONOMOS", "ENTCUSFIX", "ENTCUSVAR", "ENTREC", "ESTCAP", "CENARIOS"}) {
             IFormularioED* ed = mostra(QString::fromLatin1(chave));
             ASSERT_NE(ed, nullptr) << chave;
-            EXPECT_LE(larguraNoPainel(ed->Janela(), painel), painel.width()) << chave << " " << painel.width();
+            EXPECT_LE(larguraNoPainel(ed->Janela(), painel), painel.width())
+                << chave << " " << painel.width();
         }
 }
 

@@ -462,8 +462,8 @@ TEST_F(GridFixture, CellValidatorGuardsTypingAndPasting)
             static const QRegularExpression full(QStringLiteral("^[0-9]{3}$"));
             static const QRegularExpression part(QStringLiteral("^[0-9x]{0,3}$"));
             return t.isEmpty() || full.match(t).hasMatch() ? Acceptable
-                   : part.match(t).hasMatch()               ? Intermediate
-                                                            : Invalid;
+                   : part.match(t).hasMatch()              ? Intermediate
+                                                           : Invalid;
         }
         void fixup(QString& t) const override { t.replace(QLatin1Char('x'), QLatin1Char('0')); }
     } tres;
@@ -506,5 +506,6 @@ TEST_F(GridFixture, CellValidatorGuardsTypingAndPasting)
     EXPECT_TRUE(view.paste());
     EXPECT_EQ(sheet->cell(3, 1).text, QStringLiteral("abc"));
     EXPECT_EQ(sheet->cell(3, 2).number, 900);
-    EXPECT_EQ(ended, (QStringList{QStringLiteral("abc"), QStringLiteral("900")})) << "pasted texts end as typed ones";
+    EXPECT_EQ(ended, (QStringList{QStringLiteral("abc"), QStringLiteral("900")}))
+        << "pasted texts end as typed ones";
 }
