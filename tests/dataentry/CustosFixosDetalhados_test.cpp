@@ -126,19 +126,19 @@ TEST_F(CustosFixos, TodoItemEVerificadoComSeuNumero)
     // What typing no longer lets in, as an older plan may hold it.
     t->F1Avan()->DefineNumero(2, 2, -1);
     t->F1Cargos()->DefineTexto(7, 2, QStringLiteral("muito"));
-    emit t->F1Cargos()->alteradaPeloUsuario();              // the values grid follows
-    t->F1Valores()->DefineTexto(1, 3, QStringLiteral("x")); // not reached: the items fail first
-    EXPECT_EQ(
-        verifica(*t, &ok),
-        (QStringList{QStringLiteral(
-                         "Avançado: O valor da coluna [Crédito Tributário (%)] na 5ª linha deve estar entre "
-                         "Zero e 100. Verifique."),
-                     QStringLiteral(
-                         "Avançado: O valor da coluna [Crédito Tributário (%)] na 2ª linha deve estar entre "
-                         "Zero e 100. Verifique."),
-                     QStringLiteral(
-                         "Itens de Despesa: O valor da coluna [Valor Inicial (mensal)] na 7ª linha deve ser "
-                         "numérico. Verifique.")}));
+    emit t->F1Cargos()->alteradaPeloUsuario(); // the values grid follows
+    clica(*t, *t->oCreVar());                  // a new plan starts constant
+    // the last month (a month not typed repeats the one before it); not
+    // reached: the items fail first
+    t->F1Valores()->DefineTexto(1, 13, QStringLiteral("x"));
+    EXPECT_EQ(verifica(*t, &ok),
+              (QStringList{
+                  QStringLiteral("Avançado: O valor da coluna [Crédito Tributário (%)] na 5ª linha deve estar entre "
+                                 "Zero e 100. Verifique."),
+                  QStringLiteral("Avançado: O valor da coluna [Crédito Tributário (%)] na 2ª linha deve estar entre "
+                                 "Zero e 100. Verifique."),
+                  QStringLiteral("Itens de Despesa: O valor da coluna [Valor Inicial (mensal)] na 7ª linha deve ser "
+                                 "numérico. Verifique.")}));
     EXPECT_FALSE(ok);
 
     // A value that is not a number is not stored: the cell keeps its number.
@@ -152,6 +152,6 @@ TEST_F(CustosFixos, TodoItemEVerificadoComSeuNumero)
     digita(*t, *t->F1Avan(), 2, 2, QStringLiteral("1"));
     digita(*t, *t->F1Cargos(), 7, 2, QStringLiteral("70"));
     EXPECT_EQ(verifica(*t, &ok),
-              QStringList{QStringLiteral("Valores: O valor da coluna [Mês 2] na 1ª linha deve ser numérico. "
+              QStringList{QStringLiteral("Valores: O valor da coluna [Mês 12] na 1ª linha deve ser numérico. "
                                          "Verifique.")});
 }
