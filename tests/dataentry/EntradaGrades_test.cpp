@@ -19,7 +19,6 @@
 
 #include <QApplication>
 #include <QClipboard>
-#include <QFile>
 #include <QGroupBox>
 #include <QLabel>
 #include <QTabWidget>
@@ -316,75 +315,78 @@ TEST_F(EntradaGrades, DatasDosInvestimentos)
 // A count below zero, as an older plan may hold it (typing no longer lets
 // it in), is reported by the screen's check: silently into the list, named
 // after the part of the screen and the column, and aloud in a box.
-TEST_F(EntradaGrades, ContagensNegativasSaoRelatadas)
-{
-    struct Guardado {
-        int linha, coluna;
-        Value valor;
-    };
-    const auto texto = [](const char* t) { return Value::fromText(QString::fromUtf8(t)); };
-    const auto numero = [](double d) { return Value::fromNumber(d); };
-    const Value data = numero(bv::sheet::dateToSerial(QDate(2026, 1, 10)));
-    struct Caso {
-        const char* modelo;
-        const char* chave;
-        bool porFaturamento;
-        std::vector<Guardado> guardados;
-        const char* mensagem;
-    };
-    const Caso casos[] = {
-        {"UNIVERSAL",
-         "ENTMOI",
-         false,
-         {{112, 1, texto("Cabeleireira")}, {112, 18, numero(-1)}, {112, 19, numero(1500)}},
-         "Equipe: O valor da coluna [Qtde.] na 1ª linha deve ser maior ou igual a ZERO. Verifique."},
-        {"UNIVERSAL",
-         "AUTONOMOS",
-         false,
-         {{140, 1, texto("Contador")}, {140, 18, numero(-2)}, {140, 19, numero(300)}},
-         "Terceiros: O valor da coluna [Qtde.] na 1ª linha deve ser maior ou igual a ZERO. Verifique."},
-        {"UNIVERSAL",
-         "ENTINVINI",
-         false,
-         {{3, 1, data}, {3, 2, texto("Cadeira")}, {3, 3, numero(-4)}, {3, 4, numero(100)}},
-         "Investimentos: O valor da coluna [Qtde.] na 1ª linha deve ser maior ou igual a ZERO. Verifique."},
-        {"UNIVERSAL",
-         "ENTREC",
-         false,
-         {{191, 2, numero(-30)}},
-         "Produtos/Serviços: O valor da coluna [Quantidade Inicial] na 1ª linha deve ser maior ou igual a "
-         "ZERO. "
-         "Verifique."},
-        {"SIMPLIFICADO",
-         "ENTREC",
-         false,
-         {{101, 9, numero(-30)}},
-         "Vendas: O valor da coluna [Média Mensal] na 1ª linha deve ser maior ou igual a ZERO. Verifique."},
-    };
-    for (const Caso& k : casos) {
-        SCOPED_TRACE(std::string(k.modelo) + " " + k.chave);
-        if (main->PlanoAberto())
-            main->PlanoFechar();
-        QFile::remove(pasta.filePath(QString::fromLatin1(k.modelo) + QStringLiteral(".plnx")));
-        abre(QString::fromLatin1(k.modelo), 2, 4);
-        main->Plano()->setReceitaPorFaturamento(k.porFaturamento);
-        for (const Guardado& g : k.guardados)
-            defineED(g.linha, g.coluna, g.valor);
-        IFormularioED* f = mostra(QString::fromLatin1(k.chave));
-        ASSERT_NE(f, nullptr);
-        TInconsistencia lista;
-        EXPECT_FALSE(f->ConsistenciaCompleta(true, &lista));
-        QStringList achados;
-        for (long i = 1; i <= lista.Count(); ++i)
-            achados << lista.Item(i)->Descricao;
-        EXPECT_TRUE(achados.contains(QString::fromUtf8(k.mensagem)))
-            << achados.join(QLatin1Char('\n')).toStdString();
+namespace {
 
-        const qsizetype antes = caixas().size();
-        EXPECT_FALSE(f->ConsistenciaCompleta(false, nullptr));
-        bool caixa = false;
-        for (qsizetype i = antes; i < caixas().size(); ++i)
-            caixa = caixa || caixas()[i].texto.contains(QStringLiteral("deve ser maior ou igual a ZERO"));
-        EXPECT_TRUE(caixa) << "aloud, a box says it";
-    }
+struct Guardado {
+    int linha, coluna;
+    Value valor;
+};
+struct ContagemNegativa {
+    const char* modelo;
+    const char* chave;
+    std::vector<Guardado> guardados; // the stored cells, of a plan selling quantities
+    const char* mensagem;
+};
+
+Value texto(const char* t)
+{
+    return Value::fromText(QString::fromUtf8(t));
 }
+
+const ContagemNegativa ContagensNegativas[] = {
+    {"UNIVERSAL",
+     "ENTMOI",
+     {{112, 1, texto("Cabeleireira")}, {112, 18, Value::fromNumber(-1)}, {112, 19, Value::fromNumber(1500)}},
+     "Equipe: O valor da coluna [Qtde.] na 1ª linha deve ser maior ou igual a ZERO. Verifique."},
+    {"UNIVERSAL",
+     "AUTONOMOS",
+     {{140, 1, texto("Contador")}, {140, 18, Value::fromNumber(-2)}, {140, 19, Value::fromNumber(300)}},
+     "Terceiros: O valor da coluna [Qtde.] na 1ª linha deve ser maior ou igual a ZERO. Verifique."},
+    {"UNIVERSAL",
+     "ENTINVINI",
+     {{3, 1, Value::fromNumber(bv::sheet::dateToSerial(QDate(2026, 1, 10)))},
+      {3, 2, texto("Cadeira")},
+      {3, 3, Value::fromNumber(-4)},
+      {3, 4, Value::fromNumber(100)}},
+     "Investimentos: O valor da coluna [Qtde.] na 1ª linha deve ser maior ou igual a ZERO. Verifique."},
+    {"UNIVERSAL",
+     "ENTREC",
+     {{191, 2, Value::fromNumber(-30)}},
+     "Produtos/Serviços: O valor da coluna [Quantidade Inicial] na 1ª linha deve ser maior ou igual a ZERO. "
+     "Verifique."},
+    {"SIMPLIFICADO",
+     "ENTREC",
+     {{101, 9, Value::fromNumber(-30)}},
+     "Vendas: O valor da coluna [Média Mensal] na 1ª linha deve ser maior ou igual a ZERO. Verifique."},
+};
+
+class ContagemNegativaRelatada : public EntradaGrades, public ::testing::WithParamInterface<ContagemNegativa> {};
+
+} // namespace
+
+TEST_P(ContagemNegativaRelatada, NaListaENaCaixa)
+{
+    const ContagemNegativa& k = GetParam();
+    abre(QString::fromLatin1(k.modelo), 2, 4);
+    main->Plano()->setReceitaPorFaturamento(false);
+    for (const Guardado& g : k.guardados)
+        defineED(g.linha, g.coluna, g.valor);
+    IFormularioED* f = mostra(QString::fromLatin1(k.chave));
+    ASSERT_NE(f, nullptr);
+    TInconsistencia lista;
+    EXPECT_FALSE(f->ConsistenciaCompleta(true, &lista));
+    QStringList achados;
+    for (long i = 1; i <= lista.Count(); ++i)
+        achados << lista.Item(i)->Descricao;
+    EXPECT_TRUE(achados.contains(QString::fromUtf8(k.mensagem))) << achados.join(QLatin1Char('\n')).toStdString();
+
+    const qsizetype antes = caixas().size();
+    EXPECT_FALSE(f->ConsistenciaCompleta(false, nullptr));
+    bool caixa = false;
+    for (qsizetype i = antes; i < caixas().size(); ++i)
+        caixa = caixa || caixas()[i].texto.contains(QStringLiteral("deve ser maior ou igual a ZERO"));
+    EXPECT_TRUE(caixa) << "aloud, a box says it";
+}
+
+INSTANTIATE_TEST_SUITE_P(Telas, ContagemNegativaRelatada, ::testing::ValuesIn(ContagensNegativas),
+                         [](const auto& i) { return std::string(i.param.modelo) + "_" + i.param.chave; });
