@@ -5,6 +5,7 @@
 // takes, and the counts refused on entry are also reported by the checks
 // when a stored plan holds them.
 #include "ApoioED.h"
+#include "DigitacaoED.h"
 #include "dataentry/detailed/AddUni_frmEntMOI.h"
 #include "dataentry/detailed/AddUni_frmEntinvIni.h"
 #include "dataentry/framework/FormularioED.h"
@@ -31,7 +32,7 @@ using Tipo = GradeED::TipoColuna;
 
 namespace {
 
-class EntradaGrades : public EDTeste {
+class EntradaGrades : public EDTeste, protected DigitacaoED {
 protected:
     // Shows a screen as a window of a desktop size, so that it takes keys.
     QWidget* exibe(const QString& chave)
@@ -46,20 +47,6 @@ protected:
         w->activateWindow();
         EXPECT_TRUE(QTest::qWaitForWindowExposed(w));
         return w;
-    }
-    // The tab pages that hold the widget come to the front.
-    static void mostraPagina(QWidget* w)
-    {
-        for (QWidget* p = w; p; p = p->parentWidget())
-            if (auto* abas = qobject_cast<QTabWidget*>(p))
-                for (int i = 0; i < abas->count(); ++i)
-                    if (abas->widget(i)->isAncestorOf(w))
-                        abas->setCurrentIndex(i);
-    }
-    static QWidget* foco(QWidget* padrao)
-    {
-        QWidget* f = QApplication::focusWidget();
-        return f ? f : padrao;
     }
     // Types a text and Return into a cell, as a user does; a refused entry
     // leaves its editor open, and Escape then gives up.
@@ -111,10 +98,7 @@ protected:
         abre(modelo, 3, 4);
         int colunas = 0;
         for (const TelaED& t : telas) {
-            QString chave;
-            for (const QString& k : t.chaves)
-                if (chave.isEmpty() && posicaoDaChave(k) != 0)
-                    chave = k;
+            const QString chave = chaveNoPlano(t.chaves);
             if (chave.isEmpty())
                 continue;
             QWidget* w = exibe(chave);

@@ -23,10 +23,7 @@ protected:
         abre(modelo, 3, 4);
         QStringList achados;
         for (const TelaED& t : telas) {
-            QString chave;
-            for (const QString& k : t.chaves)
-                if (chave.isEmpty() && posicaoDaChave(k) != 0)
-                    chave = k;
+            const QString chave = chaveNoPlano(t.chaves);
             if (chave.isEmpty())
                 continue;
             IFormularioED* f = mostra(chave);

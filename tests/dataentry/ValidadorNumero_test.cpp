@@ -267,10 +267,7 @@ protected:
         abre(modelo);
         int digitados = 0;
         for (const TelaED& t : telas) {
-            QString chave;
-            for (const QString& k : t.chaves)
-                if (chave.isEmpty() && posicaoDaChave(k) != 0)
-                    chave = k;
+            const QString chave = chaveNoPlano(t.chaves);
             if (chave.isEmpty())
                 continue; // a screen the template has no topic for
             IFormularioED* f = mostra(chave);
