@@ -22,13 +22,17 @@ bool mostraAlgo(const Workbook& wb, int s, int linha, int coluna)
 
 void AjustaAreaPlanilha(int& coluna, int& linha, Workbook& wb)
 {
+    // Only what a reader sees counts: a cell of a hidden row or column
+    // (helper rows, years beyond the plan) neither widens nor lengthens
+    // the printed area.
     const int s = wb.Sheet();
+    auto visivel = [&](int r, int c) { return !wb.isRowHidden(s, r) && !wb.isColHidden(s, c); };
     for (int c = coluna; c >= 1; --c) {
         if (wb.isColHidden(s, c))
             continue;
         bool achou = false;
         for (int r = linha; r >= 1 && !achou; --r)
-            achou = mostraAlgo(wb, s, r, c);
+            achou = visivel(r, c) && mostraAlgo(wb, s, r, c);
         if (achou) {
             if (c != coluna) {
                 coluna = c + 1;
@@ -42,7 +46,7 @@ void AjustaAreaPlanilha(int& coluna, int& linha, Workbook& wb)
             continue;
         bool achou = false;
         for (int c = coluna; c >= 1 && !achou; --c)
-            achou = mostraAlgo(wb, s, r, c);
+            achou = visivel(r, c) && mostraAlgo(wb, s, r, c);
         if (achou) {
             if (r != linha) {
                 linha = r + 2;
@@ -107,13 +111,26 @@ void ConfiguraPlanilhaImpressao(Workbook& wb, int pasta, const OpcoesTamanho& ta
         p.scale = tamanho.zoomMinimo > 0 ? CalculaZoomPlanilha(wb, c, r, tamanho.zoomMinimo, pagina) : 100;
         aplica(0, 0);
     } else {
-        // One page, as long as its figures can still be read: a sheet that
-        // would shrink below the legible scale keeps its width on the page
-        // and goes on over the next pages, or, wider still, prints at that
-        // scale.
+        // One page, as long as its figures can still be read. A sheet that
+        // would shrink below the legible scale takes the pages it needs at
+        // that scale, and then grows as far as those pages allow: fewer
+        // pages, better filled, never figures too small to read.
         p.scale = 100;
-        if (escala(1, 1) + 1e-9 < EscalaMinimaLegivel && escala(1, 0) + 1e-9 < EscalaMinimaLegivel) {
-            p.scale = EscalaMinimaLegivel;
+        if (escala(1, 1) + 1e-9 < EscalaMinimaLegivel) {
+            auto paginas = [&](int zoom) {
+                p.scale = zoom;
+                aplica(0, 0);
+                return bv::sheet::SheetPaginator(*acesso.sheet(pasta)).pageCount();
+            };
+            const int minimo = paginas(EscalaMinimaLegivel);
+            int lo = EscalaMinimaLegivel, hi = 100;
+            if (paginas(hi) <= minimo)
+                lo = hi;
+            while (hi - lo > 1) {
+                const int meio = (lo + hi) / 2;
+                (paginas(meio) <= minimo ? lo : hi) = meio;
+            }
+            p.scale = lo;
             aplica(0, 0);
         }
     }

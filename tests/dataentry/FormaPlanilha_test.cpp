@@ -406,21 +406,31 @@ TEST(Impressao, SemAnosComPeriodoZeroDeixaOTotal)
 
 TEST(Impressao, SemMesesNaoOcultaColunasQuandoOBlocoTerminaAntesDeComecar)
 {
+    // The simplified sheets' block (B + 3 = 7) ends before it starts (Y2 = 6).
     PromptInstalado prompt;
-    for (const char* arquivo : {"Detalhado.bwb", "Simplificado.bwb"}) {
-        auto wb = abre(arquivo);
-        std::unique_ptr<AddIn_IEntDadProxy> ed = CriaEntDadProxy(
-            QLatin1String(arquivo) == QLatin1String("Detalhado.bwb") ? "AddUni_clsEntDadProxy"
-                                                                     : "AddSimp_clsEntDadProxy");
-        ASSERT_TRUE(ed->EscondeMesesImpressao(*wb, 1));
-        for (int s = 1; s <= wb->NumSheets(); ++s) {
-            if (wb->SheetName(s) == QLatin1String("Investimentos"))
-                continue;
-            for (int c = 14; c <= 19; ++c)
-                EXPECT_FALSE(wb->isColHidden(s, c))
-                    << arquivo << " " << wb->SheetName(s).toStdString() << " " << c;
-        }
+    auto wb = abre("Simplificado.bwb");
+    AddSimp_clsEntDadProxy ed;
+    ASSERT_TRUE(ed.EscondeMesesImpressao(*wb, 1));
+    for (int s = 1; s <= wb->NumSheets(); ++s)
+        for (int c = 1; c <= 19; ++c)
+            EXPECT_FALSE(wb->isColHidden(s, c)) << wb->SheetName(s).toStdString() << " " << c;
+}
+
+TEST(Impressao, DetalhadoSemMesesDeixaORotuloEOResumo)
+{
+    // Without months the detailed projections keep the label column and the
+    // yearly summary's columns B..G; the months beyond it and the year
+    // columns go (B + 3 = 9 to Y2 = 18).
+    PromptInstalado prompt;
+    auto wb = abre("Detalhado.bwb");
+    AddUni_clsEntDadProxy ed;
+    ASSERT_TRUE(ed.EscondeMesesImpressao(*wb, 1));
+    for (const QString& nome : ListaAnosC()) {
+        const int s = folha(*wb, nome);
+        for (int c = 1; c <= 19; ++c)
+            EXPECT_EQ(wb->isColHidden(s, c), c >= 9 && c <= 18) << nome.toStdString() << " " << c;
     }
+    EXPECT_TRUE(prompt->erros.isEmpty());
 }
 
 TEST(Impressao, SimplificadoPorPeriodoMostraOsAnosDoPeriodo)

@@ -75,22 +75,84 @@ QRect SheetPaginator::printArea(const SheetAccess& sheet, const PrintSetup& setu
     return QRect(1, 1, std::max(1, sheet.lastUsedCol()), std::max(1, sheet.lastUsedRow()));
 }
 
-QList<SheetPaginator::Band> SheetPaginator::split(const QList<int>& items, const QList<double>& sizes,
-                                                  double available, const QList<int>& titles,
-                                                  double titleSize) const
+namespace {
+
+// "5,48" (or "5;48", "5:7") to sorted row numbers.
+QList<int> parseRowList(const QString& text)
 {
+    QList<int> rows;
+    for (const QString& part : text.split(QRegularExpression(QStringLiteral("[,;]")), Qt::SkipEmptyParts)) {
+        const auto span = parseSpan(part, false);
+        for (int r = span.first; r > 0 && r <= span.second; ++r)
+            rows.append(r);
+    }
+    std::sort(rows.begin(), rows.end());
+    rows.erase(std::unique(rows.begin(), rows.end()), rows.end());
+    return rows;
+}
+
+double sumOf(const QList<double>& sizes, qsizetype from, qsizetype to)
+{
+    double s = 0;
+    for (qsizetype i = from; i < to; ++i)
+        s += sizes[i];
+    return s;
+}
+
+} // namespace
+
+QList<SheetPaginator::Band> SheetPaginator::splitRows(const Line& line, double available) const
+{
+    const QList<int>& items = line.items;
+    const QList<double>& sizes = line.sizes;
+    auto isHeading = [&](int row) { return std::binary_search(m_headingRows.begin(), m_headingRows.end(), row); };
+    auto headingHeight = [&](int row) { return m_sheet.rowHeight(row); };
+    // The room of a page that starts at item i: the titles and the heading
+    // in force there come first.
+    auto repeatsTitles = [&](qsizetype i) { return !line.titles.isEmpty() && line.titles.last() < items[i]; };
+    auto headingFor = [&](qsizetype i) {
+        if (isHeading(items[i]))
+            return 0;
+        const auto it = std::lower_bound(m_headingRows.begin(), m_headingRows.end(), items[i]);
+        return it == m_headingRows.begin() ? 0 : *(it - 1);
+    };
+
     QList<Band> bands;
     Band current;
-    double used = 0;
+    double used = 0, room = available;
+    auto start = [&](qsizetype i) {
+        current = {};
+        used = 0;
+        room = available;
+        if (!bands.isEmpty()) {
+            if (repeatsTitles(i))
+                room -= line.titleSize;
+            current.heading = headingFor(i);
+            if (current.heading)
+                room -= headingHeight(current.heading);
+        }
+    };
+    start(0);
     for (qsizetype i = 0; i < items.size(); ++i) {
-        // Bands after the first repeat the titles, when the titles come
-        // before them, and have that much less room.
-        const bool repeatTitles = !bands.isEmpty() && !titles.isEmpty() && titles.last() < items[i];
-        const double room = available - (repeatTitles ? titleSize : 0);
-        if (!current.items.isEmpty() && used + sizes[i] > room + 1e-6) {
+        bool breakHere = !current.items.isEmpty() && used + sizes[i] > room + 1e-6;
+        if (!breakHere && !current.items.isEmpty() && isHeading(items[i])) {
+            // A table that fits on a page of its own starts on one rather
+            // than being split; a heading never ends a page.
+            qsizetype end = i + 1;
+            while (end < items.size() && !isHeading(items[end]) && end <= line.lastShown)
+                ++end;
+            const double block = sumOf(sizes, i, end);
+            const double fresh = available - (repeatsTitles(i) ? line.titleSize : 0);
+            const bool alone = i + 1 < items.size() && used + sizes[i] + sizes[i + 1] > room + 1e-6;
+            breakHere = (used + block > room + 1e-6 && block <= fresh + 1e-6) || alone;
+        }
+        if (breakHere) {
+            // Nothing that shows anything is left: the empty rows that
+            // close the area do not make a page.
+            if (i > line.lastShown)
+                break;
             bands.append(current);
-            current = {};
-            used = 0;
+            start(i);
         }
         current.items.append(items[i]);
         used += sizes[i];
@@ -98,6 +160,54 @@ QList<SheetPaginator::Band> SheetPaginator::split(const QList<int>& items, const
     if (!current.items.isEmpty() || bands.isEmpty())
         bands.append(current);
     return bands;
+}
+
+QList<SheetPaginator::Band> SheetPaginator::splitColumns(const Line& line, double available) const
+{
+    const QList<int>& items = line.items;
+    const QList<double>& sizes = line.sizes;
+    // Greedy split with a page width of `width`; the pages after the first
+    // repeat the title columns.
+    auto split = [&](double width) {
+        QList<Band> bands;
+        Band current;
+        double used = 0;
+        for (qsizetype i = 0; i < items.size(); ++i) {
+            const bool repeat = !bands.isEmpty() && !line.titles.isEmpty() && line.titles.last() < items[i];
+            const double room = width - (repeat ? line.titleSize : 0);
+            if (!current.items.isEmpty() && used + sizes[i] > room + 1e-6) {
+                if (i > line.lastShown)
+                    break;
+                bands.append(current);
+                current = {};
+                used = 0;
+            }
+            current.items.append(items[i]);
+            used += sizes[i];
+        }
+        if (!current.items.isEmpty() || bands.isEmpty())
+            bands.append(current);
+        return bands;
+    };
+    QList<Band> bands = split(available);
+    if (bands.size() < 2)
+        return bands;
+    // The narrowest page width that keeps the number of pages across: the
+    // columns spread evenly over them.
+    double lo = 0, hi = available;
+    for (double s : sizes)
+        lo = std::max(lo, s);
+    lo = std::max(lo, available / 2);
+    if (lo >= hi || split(lo).size() <= bands.size())
+        return split(std::min(lo, hi));
+    for (int k = 0; k < 24 && hi - lo > 0.5; ++k) {
+        const double mid = (lo + hi) / 2;
+        if (split(mid).size() <= bands.size())
+            hi = mid;
+        else
+            lo = mid;
+    }
+    return split(hi);
 }
 
 void SheetPaginator::layout()
@@ -111,39 +221,57 @@ void SheetPaginator::layout()
         m_body = QRectF(QPointF(18, 18), m_paper - QSizeF(36, 36));
 
     const QRect area = printArea(m_sheet, m_setup);
-    QList<int> rows, cols;
-    QList<double> heights, widths;
+    Line rows, cols;
     for (int r = area.top(); r <= area.bottom(); ++r)
         if (!m_sheet.isRowHidden(r)) {
-            rows.append(r);
-            heights.append(m_sheet.rowHeight(r));
+            rows.items.append(r);
+            rows.sizes.append(m_sheet.rowHeight(r));
         }
     for (int c = area.left(); c <= area.right(); ++c)
         if (!m_sheet.isColumnHidden(c)) {
-            cols.append(c);
-            widths.append(units::columnPoints(m_sheet.columnWidth(c)));
+            cols.items.append(c);
+            cols.sizes.append(units::columnPoints(m_sheet.columnWidth(c)));
         }
 
     m_titleRows.clear();
     m_titleCols.clear();
-    double titleH = 0, titleW = 0;
     const auto tr = parseSpan(m_setup.printTitleRows, false);
     for (int r = tr.first; r > 0 && r <= tr.second; ++r)
         if (!m_sheet.isRowHidden(r)) {
             m_titleRows.append(r);
-            titleH += m_sheet.rowHeight(r);
+            rows.titleSize += m_sheet.rowHeight(r);
         }
     const auto tc = parseSpan(m_setup.printTitleCols, true);
     for (int c = tc.first; c > 0 && c <= tc.second; ++c)
         if (!m_sheet.isColumnHidden(c)) {
             m_titleCols.append(c);
-            titleW += units::columnPoints(m_sheet.columnWidth(c));
+            cols.titleSize += units::columnPoints(m_sheet.columnWidth(c));
         }
+    rows.titles = m_titleRows;
+    cols.titles = m_titleCols;
+    m_headingRows.clear();
+    for (int r : parseRowList(m_setup.printHeadingRows))
+        if (r >= area.top() && r <= area.bottom() && !m_sheet.isRowHidden(r) && !m_titleRows.contains(r))
+            m_headingRows.append(r);
+
+    // The last row and column that show anything.
+    for (qsizetype i = rows.items.size() - 1; i >= 0 && rows.lastShown < 0; --i)
+        for (int c : cols.items)
+            if (m_sheet.hasValue(rows.items[i], c)) {
+                rows.lastShown = i;
+                break;
+            }
+    for (qsizetype i = cols.items.size() - 1; i >= 0 && cols.lastShown < 0; --i)
+        for (qsizetype k = 0; k <= rows.lastShown; ++k)
+            if (m_sheet.hasValue(rows.items[k], cols.items[i])) {
+                cols.lastShown = i;
+                break;
+            }
 
     double totalW = 0, totalH = 0;
-    for (double w : widths)
+    for (double w : cols.sizes)
         totalW += w;
-    for (double h : heights)
+    for (double h : rows.sizes)
         totalH += h;
 
     if (m_setup.fitWide > 0 || m_setup.fitTall > 0) {
@@ -159,13 +287,13 @@ void SheetPaginator::layout()
     }
 
     // An area with no visible row or column prints one blank page.
-    if (rows.isEmpty() || cols.isEmpty()) {
+    if (rows.items.isEmpty() || cols.items.isEmpty()) {
         m_rowBands = {Band{}};
         m_colBands = {Band{}};
         return;
     }
-    m_rowBands = split(rows, heights, m_body.height() / m_scale, m_titleRows, titleH);
-    m_colBands = split(cols, widths, m_body.width() / m_scale, m_titleCols, titleW);
+    m_rowBands = splitRows(rows, m_body.height() / m_scale);
+    m_colBands = splitColumns(cols, m_body.width() / m_scale);
 }
 
 int SheetPaginator::pageCount() const
@@ -188,6 +316,8 @@ QList<int> SheetPaginator::pageRows(int page) const
     QList<int> rows;
     if (!band.items.isEmpty() && !m_titleRows.isEmpty() && m_titleRows.last() < band.items.first())
         rows = m_titleRows;
+    if (band.heading)
+        rows.append(band.heading);
     rows += band.items;
     return rows;
 }

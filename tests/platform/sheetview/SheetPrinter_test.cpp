@@ -90,9 +90,10 @@ TEST_F(PrintFixture, ScaleChangesTheBreaks)
     EXPECT_EQ(SheetPaginator(*sheet).pageCount(), 2) << "16 columns a page at 50 %";
     sheet->setup.scale = 100;
     sheet->setup.landscape = true;
-    // 13 columns and 32 rows a landscape page: 2 across, 3 down.
+    // 13 columns and 32 rows a landscape page: 2 across, 3 down; the 24
+    // columns spread evenly over the 2 pages across.
     EXPECT_EQ(SheetPaginator(*sheet).pageCount(), 6);
-    EXPECT_EQ(SheetPaginator(*sheet).pageColumns(2).first(), 14);
+    EXPECT_EQ(SheetPaginator(*sheet).pageColumns(2).first(), 13);
 }
 
 TEST_F(PrintFixture, HiddenRowsAndColumnsAreNotPrinted)
