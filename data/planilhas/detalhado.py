@@ -511,7 +511,7 @@ def imposto_lucro(pr, r_imp, r_lair, aliquota, r_ini, r_comp, r_fim,
 
 
 # Investments: item columns, then two period blocks side by side.
-INV_ITENS = [("Descrição", 30), ("Data", 10), ("Qtde.", 7),
+INV_ITENS = [("Descrição", 34), ("Data", 10), ("Qtde.", 7),
              ("Valor Unitário", 12), ("Valor Total", 13),
              ("Depreciação (% a.a.)", 11), ("Crédito Imposto (%)", 11),
              ("Mês", 5)]
@@ -531,8 +531,7 @@ def investimentos(pasta, est):
     sh = pasta.planilha(INV)
     cabecalho_topico(sh, est, "Investimentos")
     inicio = ref(PAR, 4, 2, True, True)
-    # Headings of two lines: each period column names its block, so that a
-    # page or a screen that shows part of a block still says what it holds.
+    # headings of up to two lines
     sh.altura(6, 24)
     for i, (t, w) in enumerate(INV_ITENS, 1):
         sh.valor(6, i, t, est.cab_quebra)
@@ -541,12 +540,13 @@ def investimentos(pasta, est):
         meses, a1, anos, tot = inv_colunas(base)
         sh.valor(5, base, titulo, est.cab_esq)
         for k, c in enumerate(meses, 1):
-            sh.valor(6, c, f"{titulo} Mês {k}", est.cab_quebra)
-        sh.valor(6, a1, f"{titulo} Ano I", est.cab_quebra)
+            sh.valor(6, c, f"Mês {k}", est.cab_quebra)
+            sh.largura(c, 10)
+        sh.valor(6, a1, "Ano I", est.cab_quebra)
         for c, t in zip(anos, ["Ano II", "Ano III", "Ano IV", "Ano V"]):
-            sh.valor(6, c, f"{titulo} {t}", est.cab_quebra)
-        sh.valor(6, tot, f"{titulo} Total", est.cab_quebra)
-        for c in meses + [a1] + anos + [tot]:
+            sh.valor(6, c, t, est.cab_quebra)
+        sh.valor(6, tot, "Total", est.cab_quebra)
+        for c in [a1] + anos + [tot]:
             sh.largura(c, 11)
     sh.largura(AQ0 - 1, 2)
     sh.largura(DP0 - 1, 2)

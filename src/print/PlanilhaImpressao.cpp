@@ -113,22 +113,29 @@ void ConfiguraPlanilhaImpressao(Workbook& wb, int pasta, const OpcoesTamanho& ta
     } else {
         // One page, as long as its figures can still be read. A sheet that
         // would shrink below the legible scale takes the pages it needs at
-        // that scale, and then grows as far as those pages allow: fewer
-        // pages, better filled, never figures too small to read.
+        // that scale, and then grows as far as those pages allow without
+        // breaking more of its tables: fewer pages, better filled, never
+        // figures too small to read.
         p.scale = 100;
         if (escala(1, 1) + 1e-9 < EscalaMinimaLegivel) {
+            // Pages and tables broken across them at a zoom.
             auto paginas = [&](int zoom) {
                 p.scale = zoom;
                 aplica(0, 0);
-                return bv::sheet::SheetPaginator(*acesso.sheet(pasta)).pageCount();
+                const bv::sheet::SheetPaginator pag(*acesso.sheet(pasta));
+                return std::pair(pag.pageCount(), pag.brokenTables());
             };
-            const int minimo = paginas(EscalaMinimaLegivel);
+            const auto [minimo, partidas] = paginas(EscalaMinimaLegivel);
+            auto serve = [&](int zoom) {
+                const auto [n, q] = paginas(zoom);
+                return n <= minimo && q <= partidas;
+            };
             int lo = EscalaMinimaLegivel, hi = 100;
-            if (paginas(hi) <= minimo)
+            if (serve(hi))
                 lo = hi;
             while (hi - lo > 1) {
                 const int meio = (lo + hi) / 2;
-                (paginas(meio) <= minimo ? lo : hi) = meio;
+                (serve(meio) ? lo : hi) = meio;
             }
             p.scale = lo;
             aplica(0, 0);

@@ -15,6 +15,8 @@ namespace bv::sheet {
 namespace {
 
 constexpr double kPointsPerInch = 72.0;
+// A column this narrow (characters) that shows nothing separates two tables.
+constexpr double kSpacerWidth = 3.0;
 
 int lettersToColumn(const QString& letters)
 {
@@ -101,12 +103,11 @@ double sumOf(const QList<double>& sizes, qsizetype from, qsizetype to)
 
 } // namespace
 
-QList<SheetPaginator::Band> SheetPaginator::splitRows(const Line& line, double available) const
+QList<SheetPaginator::Band> SheetPaginator::splitRows(const Line& line, double available, int* broken) const
 {
     const QList<int>& items = line.items;
     const QList<double>& sizes = line.sizes;
     auto isHeading = [&](int row) { return std::binary_search(m_headingRows.begin(), m_headingRows.end(), row); };
-    auto headingHeight = [&](int row) { return m_sheet.rowHeight(row); };
     // The room of a page that starts at item i: the titles and the heading
     // in force there come first.
     auto repeatsTitles = [&](qsizetype i) { return !line.titles.isEmpty() && line.titles.last() < items[i]; };
@@ -117,6 +118,7 @@ QList<SheetPaginator::Band> SheetPaginator::splitRows(const Line& line, double a
         return it == m_headingRows.begin() ? 0 : *(it - 1);
     };
 
+    *broken = 0;
     QList<Band> bands;
     Band current;
     double used = 0, room = available;
@@ -129,7 +131,7 @@ QList<SheetPaginator::Band> SheetPaginator::splitRows(const Line& line, double a
                 room -= line.titleSize;
             current.heading = headingFor(i);
             if (current.heading)
-                room -= headingHeight(current.heading);
+                room -= m_sheet.rowHeight(current.heading);
         }
     };
     start(0);
@@ -151,6 +153,8 @@ QList<SheetPaginator::Band> SheetPaginator::splitRows(const Line& line, double a
             // close the area do not make a page.
             if (i > line.lastShown)
                 break;
+            if (!isHeading(items[i]))
+                ++*broken;
             bands.append(current);
             start(i);
         }
@@ -162,25 +166,40 @@ QList<SheetPaginator::Band> SheetPaginator::splitRows(const Line& line, double a
     return bands;
 }
 
-QList<SheetPaginator::Band> SheetPaginator::splitColumns(const Line& line, double available) const
+QList<SheetPaginator::Band> SheetPaginator::splitColumns(const Line& line, double available, int* broken) const
 {
     const QList<int>& items = line.items;
     const QList<double>& sizes = line.sizes;
-    // Greedy split with a page width of `width`; the pages after the first
+    auto repeatsTitles = [&](qsizetype i) { return !line.titles.isEmpty() && line.titles.last() < items[i]; };
+    // A block of columns starts after a spacer column.
+    auto startsBlock = [&](qsizetype i) { return i > 0 && line.spacer[i - 1] && !line.spacer[i]; };
+    // Greedy split with pages `width` wide; the pages after the first
     // repeat the title columns.
-    auto split = [&](double width) {
+    auto split = [&](double width, int* splits) {
+        *splits = 0;
         QList<Band> bands;
         Band current;
-        double used = 0;
+        double used = 0, room = width;
         for (qsizetype i = 0; i < items.size(); ++i) {
-            const bool repeat = !bands.isEmpty() && !line.titles.isEmpty() && line.titles.last() < items[i];
-            const double room = width - (repeat ? line.titleSize : 0);
-            if (!current.items.isEmpty() && used + sizes[i] > room + 1e-6) {
+            // The room of a page that would start here.
+            const double fresh = width - (repeatsTitles(i) ? line.titleSize : 0);
+            bool breakHere = !current.items.isEmpty() && used + sizes[i] > room + 1e-6;
+            if (!breakHere && !current.items.isEmpty() && startsBlock(i)) {
+                qsizetype end = i + 1;
+                while (end < items.size() && !line.spacer[end])
+                    ++end;
+                const double block = sumOf(sizes, i, end);
+                breakHere = used + block > room + 1e-6 && block <= fresh + 1e-6;
+            }
+            if (breakHere) {
                 if (i > line.lastShown)
                     break;
+                if (!startsBlock(i) && !line.spacer[i] && !line.spacer[i - 1])
+                    ++*splits;
                 bands.append(current);
                 current = {};
                 used = 0;
+                room = fresh;
             }
             current.items.append(items[i]);
             used += sizes[i];
@@ -189,25 +208,27 @@ QList<SheetPaginator::Band> SheetPaginator::splitColumns(const Line& line, doubl
             bands.append(current);
         return bands;
     };
-    QList<Band> bands = split(available);
+    QList<Band> bands = split(available, broken);
     if (bands.size() < 2)
         return bands;
-    // The narrowest page width that keeps the number of pages across: the
-    // columns spread evenly over them.
-    double lo = 0, hi = available;
+    // The narrowest page width that keeps the pages across and breaks no
+    // more blocks: the columns spread evenly over the pages.
+    int splits = 0;
+    auto keeps = [&](double width) {
+        return split(width, &splits).size() <= bands.size() && splits <= *broken;
+    };
+    double lo = available / 2, hi = available;
     for (double s : sizes)
         lo = std::max(lo, s);
-    lo = std::max(lo, available / 2);
-    if (lo >= hi || split(lo).size() <= bands.size())
-        return split(std::min(lo, hi));
+    if (lo >= hi)
+        return bands;
+    if (keeps(lo))
+        hi = lo;
     for (int k = 0; k < 24 && hi - lo > 0.5; ++k) {
         const double mid = (lo + hi) / 2;
-        if (split(mid).size() <= bands.size())
-            hi = mid;
-        else
-            lo = mid;
+        (keeps(mid) ? hi : lo) = mid;
     }
-    return split(hi);
+    return split(hi, broken);
 }
 
 void SheetPaginator::layout()
@@ -254,19 +275,23 @@ void SheetPaginator::layout()
         if (r >= area.top() && r <= area.bottom() && !m_sheet.isRowHidden(r) && !m_titleRows.contains(r))
             m_headingRows.append(r);
 
-    // The last row and column that show anything.
+    // The last row that shows anything, and the columns that do.
     for (qsizetype i = rows.items.size() - 1; i >= 0 && rows.lastShown < 0; --i)
         for (int c : cols.items)
             if (m_sheet.hasValue(rows.items[i], c)) {
                 rows.lastShown = i;
                 break;
             }
-    for (qsizetype i = cols.items.size() - 1; i >= 0 && cols.lastShown < 0; --i)
-        for (qsizetype k = 0; k <= rows.lastShown; ++k)
-            if (m_sheet.hasValue(rows.items[k], cols.items[i])) {
-                cols.lastShown = i;
-                break;
-            }
+    cols.spacer.fill(false, cols.items.size());
+    for (qsizetype i = 0; i < cols.items.size(); ++i) {
+        bool shows = false;
+        for (qsizetype k = 0; k <= rows.lastShown && !shows; ++k)
+            shows = m_sheet.hasValue(rows.items[k], cols.items[i]);
+        if (shows)
+            cols.lastShown = i;
+        else
+            cols.spacer[i] = m_sheet.columnWidth(cols.items[i]) <= kSpacerWidth;
+    }
 
     double totalW = 0, totalH = 0;
     for (double w : cols.sizes)
@@ -292,8 +317,8 @@ void SheetPaginator::layout()
         m_colBands = {Band{}};
         return;
     }
-    m_rowBands = splitRows(rows, m_body.height() / m_scale);
-    m_colBands = splitColumns(cols, m_body.width() / m_scale);
+    m_rowBands = splitRows(rows, m_body.height() / m_scale, &m_brokenRows);
+    m_colBands = splitColumns(cols, m_body.width() / m_scale, &m_brokenCols);
 }
 
 int SheetPaginator::pageCount() const
