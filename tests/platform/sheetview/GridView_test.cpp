@@ -400,3 +400,38 @@ TEST_F(GridFixture, FrozenColumnsEndLevelWithTheBodyWithoutABarOfTheirOwn)
         body->verticalScrollBar()->setValue(0);
     }
 }
+
+// A column heading in two lines, in a column just too narrow for its longest
+// word in bold: selected, the column's bold heading is set a little smaller
+// and stays inside its section, nothing of it cut at the edges.
+TEST_F(GridFixture, SelectedColumnsBoldHeadingFitsItsSection)
+{
+    QHeaderView* header = view.table()->horizontalHeader();
+    QFont bold = header->font();
+    bold.setBold(true);
+    const double word = QFontMetricsF(bold).horizontalAdvance(QStringLiteral("Depreciação"));
+    // the section's room (its width less padding and border) a tenth short
+    sheet->widths.insert(2, (word * 0.9 + 6 - 5) / 7.0);
+    sheet->headingTexts.insert(2, QStringLiteral("Depreciação (%)"));
+    header->setDefaultAlignment(Qt::Alignment(Qt::AlignCenter | Qt::TextWordWrap));
+    view.setColumnHeadingHeight(2 * header->fontMetrics().lineSpacing() + 4);
+    view.setHeadingsVisible(true);
+    view.table()->setCurrentIndex(view.table()->model()->index(0, 1));
+    QApplication::processEvents();
+    const QImage image = header->grab().toImage();
+    const int x = header->sectionViewportPosition(1), w = header->sectionSize(1);
+    ASSERT_GT(w, 10);
+    // the selected heading's text is blue on light blue: dark red channel
+    auto ink = [&](int px) {
+        for (int y = 0; y < image.height(); ++y)
+            if (image.pixelColor(px, y).red() < 0x90)
+                return true;
+        return false;
+    };
+    bool any = false;
+    for (int px = x; px < x + w; ++px)
+        any = any || ink(px);
+    EXPECT_TRUE(any) << "the heading is drawn";
+    for (int px : {x, x + 1, x + w - 2, x + w - 1})
+        EXPECT_FALSE(ink(px)) << "ink at the section's edge, column " << px - x;
+}

@@ -235,6 +235,7 @@ TEST_F(PrintFixture, EmptyRowsAndColumnsClosingTheAreaMakeNoPage)
     sheet->setup.printArea = QStringLiteral("A1:J48");
     EXPECT_EQ(SheetPaginator(*sheet).pageCount(), 1);
     // a row that shows something still gets its page
+    sheet->setup.printArea = QStringLiteral("A1:H50");
     sheet->text(50, 1, QStringLiteral("FIM"));
     EXPECT_EQ(SheetPaginator(*sheet).pageCount(), 2);
 }
