@@ -98,8 +98,9 @@ protected:
         initStyleOption(&opt);
         initStyleOptionForIndex(&opt, logical);
         const QString text = opt.text;
-        // The room inside the section's padding and border.
-        const QRect room = rect.adjusted(3, 1, -3, -1);
+        // The room inside the section's padding and border, with a pixel
+        // to spare on each side.
+        const QRect room = rect.adjusted(4, 1, -4, -1);
         const int flags = int(opt.textAlignment) | ((defaultAlignment() & Qt::TextWordWrap) ? Qt::TextWordWrap : 0);
         const bool bold = opt.state & QStyle::State_On;
         auto fits = [&](QFont f) {

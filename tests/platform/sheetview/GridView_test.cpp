@@ -419,19 +419,30 @@ TEST_F(GridFixture, SelectedColumnsBoldHeadingFitsItsSection)
     view.table()->setCurrentIndex(view.table()->model()->index(0, 1));
     QApplication::processEvents();
     const QImage image = header->grab().toImage();
-    const int x = header->sectionViewportPosition(1), w = header->sectionSize(1);
-    ASSERT_GT(w, 10);
-    // the selected heading's text is blue on light blue: dark red channel
-    auto ink = [&](int px) {
-        for (int y = 0; y < image.height(); ++y)
-            if (image.pixelColor(px, y).red() < 0x90)
-                return true;
-        return false;
-    };
-    bool any = false;
-    for (int px = x; px < x + w; ++px)
-        any = any || ink(px);
-    EXPECT_TRUE(any) << "the heading is drawn";
-    for (int px : {x, x + 1, x + w - 2, x + w - 1})
-        EXPECT_FALSE(ink(px)) << "ink at the section's edge, column " << px - x;
+    const int y = image.height() / 2;
+    // the selected section: its light blue background across the middle
+    int left = -1, right = -1;
+    for (int px = header->sectionViewportPosition(1); px < image.width(); ++px) {
+        if (image.pixelColor(px, y) == QColor(0xD6, 0xE4, 0xF7)) {
+            if (left < 0)
+                left = px;
+            right = px;
+        } else if (left >= 0 && image.pixelColor(px, 2) != QColor(0xD6, 0xE4, 0xF7)) {
+            break;
+        }
+    }
+    ASSERT_GT(right - left, 10) << "the selected section is highlighted";
+    // its text, blue: a dark red channel; text cut by the section's padding
+    // (2 pixels) would reach it
+    int first = -1, last = -1;
+    for (int px = left; px <= right; ++px)
+        for (int py = 0; py < image.height(); ++py)
+            if (image.pixelColor(px, py).red() < 0x90) {
+                if (first < 0)
+                    first = px;
+                last = px;
+            }
+    ASSERT_GE(first, 0) << "the heading is drawn";
+    EXPECT_GT(first, left + 2) << "cut on the left";
+    EXPECT_LT(last, right - 2) << "cut on the right";
 }
