@@ -158,6 +158,8 @@ def producao(pasta, est):
 
 def despesas(pasta, est):
     pr = Projecao(pasta, est, DESP, "Despesas")
+    # rows 6-9 hold nothing: no gap under the headings
+    pr.sh.linhas_ocultas = sorted(set(pr.sh.linhas_ocultas) | {6, 7, 8, 9})
     pr.secao(10, "Custos fixos e despesas administrativas")
     for i in range(1, 14):             # rows 11..23 <- EntradaDados 66..78
         pr.linha(10 + i, (f'{ed(65 + i, 1)}&""',), ed_anual(65 + i))

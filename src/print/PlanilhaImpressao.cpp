@@ -57,6 +57,30 @@ void AjustaAreaPlanilha(int& coluna, int& linha, Workbook& wb)
     }
 }
 
+void FechaLacunasPlanilha(int coluna, int linha, Workbook& wb)
+{
+    const int s = wb.Sheet();
+    auto vazia = [&](int r) {
+        for (int c = 1; c <= coluna; ++c) {
+            if (wb.isColHidden(s, c))
+                continue;
+            const bv::sheet::Value v = wb.value(s, r, c);
+            if (!v.isEmpty() && !(v.isText() && v.text.trimmed().isEmpty()))
+                return false;
+        }
+        return true;
+    };
+    bool anteriorVazia = false;
+    for (int r = 1; r <= linha; ++r) {
+        if (wb.isRowHidden(s, r))
+            continue;
+        const bool v = vazia(r);
+        if (v && anteriorVazia)
+            wb.SetRowHidden(r, r, true);
+        anteriorVazia = v;
+    }
+}
+
 QSizeF PaginaUtilPlanilha(const Workbook& wb, int pasta)
 {
     const bv::sheet::PrintSetup s = bv::sheet::EngineWorkbookAccess::toPrintSetup(wb.pageSetup(pasta));
@@ -79,6 +103,7 @@ void ConfiguraPlanilhaImpressao(Workbook& wb, int pasta, const OpcoesTamanho& ta
     int c = wb.lastCol(pasta);
     int r = wb.lastRow(pasta);
     AjustaAreaPlanilha(c, r, wb);
+    FechaLacunasPlanilha(c, r, wb);
 
     bv::sheet::PageSetup p = wb.pageSetup(pasta);
     p.printArea = QStringLiteral("A1:%1").arg(bv::sheet::cellAddress(std::max(2, r), std::max(2, c)));
