@@ -503,7 +503,8 @@ TEST(Impressao, DetalhadoPorPeriodoNenhumAnoAlemDele)
     for (int c = 22; c <= 27; ++c)
         EXPECT_FALSE(cheio->isColHidden(inv, c)) << c;
     for (int r = 1; r <= cheio->lastRow(fin); ++r)
-        EXPECT_FALSE(cheio->isRowHidden(fin, r) && cheio->TextSRC(fin, r, 1).startsWith(QLatin1String("Ano ")));
+        EXPECT_FALSE(cheio->isRowHidden(fin, r) &&
+                     cheio->TextSRC(fin, r, 1).startsWith(QLatin1String("Ano ")));
     EXPECT_TRUE(prompt->erros.isEmpty());
 }
 

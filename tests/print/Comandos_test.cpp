@@ -146,7 +146,8 @@ TEST_F(ImpressaoTeste, PlanoInteiroEmPdf)
     // A spreadsheet page carries its page number alone, centred.
     const QString folha = TextoPaginaPdf(pdf, int(frente + planilha->PaginaInicial));
     EXPECT_TRUE(folha.contains(QStringLiteral("Projeção dos Resultados")));
-    EXPECT_FALSE(folha.contains(QStringLiteral("Padaria Pão Quente — Plano de Negócio"))) << folha.toStdString();
+    EXPECT_FALSE(folha.contains(QStringLiteral("Padaria Pão Quente — Plano de Negócio")))
+        << folha.toStdString();
     const QString numero = QString::number(planilha->PaginaInicial);
     const QString ultima = folha.trimmed().split(QLatin1Char('\n')).last();
     EXPECT_EQ(ultima.trimmed(), numero) << folha.toStdString();
@@ -173,8 +174,11 @@ TEST_F(ImpressaoTeste, PlanoInteiroEmPdf)
     // and a spreadsheet page carries nothing under the sheet.
     const QString folha2 = TextoPaginaPdf(pdf2, int(frente + planilha->PaginaInicial));
     EXPECT_TRUE(folha2.contains(QStringLiteral("Projeção dos Resultados")));
-    EXPECT_FALSE(folha2.trimmed().split(QLatin1Char('\n')).last().trimmed().contains(
-        QRegularExpression(QStringLiteral("^\\d+$"))))
+    EXPECT_FALSE(folha2.trimmed()
+                     .split(QLatin1Char('\n'))
+                     .last()
+                     .trimmed()
+                     .contains(QRegularExpression(QStringLiteral("^\\d+$"))))
         << folha2.toStdString();
 }
 

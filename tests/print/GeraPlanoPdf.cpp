@@ -26,9 +26,10 @@ int main(int argc, char** argv)
     QApplication app(argc, argv);
     const QStringList a = QApplication::arguments();
     if (a.size() < 2) {
-        std::fprintf(stderr,
-                     "uso: gerar_plano_pdf <arquivo.pdf> [repetições] [período 1|2|3] [pasta do plano] [modelo] "
-                     "[período de planejamento]\n");
+        std::fprintf(
+            stderr,
+            "uso: gerar_plano_pdf <arquivo.pdf> [repetições] [período 1|2|3] [pasta do plano] [modelo] "
+            "[período de planejamento]\n");
         return 2;
     }
     QTemporaryDir pasta, temporarios;
@@ -45,8 +46,8 @@ int main(int argc, char** argv)
     principal.load();
     DefinePrincipal(&principal);
     const QString pastaPlano = a.size() > 4 && !a.at(4).isEmpty() ? a.at(4) : pasta.path();
-    const QString caminho = padaria::CriaArquivo(pastaPlano, a.size() > 5 ? a.at(5) : QStringLiteral("UNIVERSAL"),
-                                                 a.size() > 6 ? a.at(6).toInt() : 4);
+    const QString caminho = padaria::CriaArquivo(
+        pastaPlano, a.size() > 5 ? a.at(5) : QStringLiteral("UNIVERSAL"), a.size() > 6 ? a.at(6).toInt() : 4);
     if (!principal.PlanoAbrirRecentFile(caminho)) {
         std::fprintf(stderr, "não foi possível abrir o plano\n");
         return 1;

@@ -102,7 +102,8 @@ bool mostraAlgo(const LinhaImpressa& li, bool alemDoRotulo)
 int ano(const QString& texto)
 {
     static const QStringList romanos{"I", "II", "III", "IV", "V"};
-    const QRegularExpressionMatch m = QRegularExpression(QStringLiteral("^Ano (I|II|III|IV|V)$")).match(texto.trimmed());
+    const QRegularExpressionMatch m =
+        QRegularExpression(QStringLiteral("^Ano (I|II|III|IV|V)$")).match(texto.trimmed());
     return m.hasMatch() ? int(romanos.indexOf(m.captured(1))) + 1 : 0;
 }
 
@@ -206,7 +207,8 @@ TEST_F(ImpressaoTeste, PaginasDeUmaPlanilhaTemRotulosECabecalhos)
                 const QString texto = TextoPaginaPdf(arquivo, int(frente + s->NumeroPagina(p)));
                 EXPECT_TRUE(texto.contains(titulo(*s))) << onde;
                 EXPECT_TRUE(texto.contains(rotulo)) << onde << ": " << rotulo.toStdString();
-                EXPECT_TRUE(texto.contains(QRegularExpression(QStringLiteral("Mês \\d+|Ano I|Total")))) << onde;
+                EXPECT_TRUE(texto.contains(QRegularExpression(QStringLiteral("Mês \\d+|Ano I|Total"))))
+                    << onde;
             }
         }
     }
@@ -248,8 +250,8 @@ void LinhasImpressas::verifica(const QString& modelo)
                     impressas << li.linha;
                     if (!li.cabecalho && mostraAlgo(li, true)) {
                         EXPECT_FALSE(li.rotulo().isEmpty())
-                            << modelo.toStdString() << " " << titulo(*s).toStdString() << " linha " << li.linha
-                            << ": " << li.textos.join(QLatin1Char('|')).toStdString();
+                            << modelo.toStdString() << " " << titulo(*s).toStdString() << " linha "
+                            << li.linha << ": " << li.textos.join(QLatin1Char('|')).toStdString();
                     }
                 }
             if (titulo(*s) == QLatin1String("Vendas")) {
@@ -289,9 +291,9 @@ TEST_P(PeriodoImpressao, SoOsAnosDoPeriodoESomasQueFecham)
     const bool simplificado = modelo == QLatin1String("SIMPLIFICADO");
     abrePadaria(true, modelo, caso.periodo);
     ASSERT_EQ(main->Plano()->PeriodoPlanejamento(), caso.periodo);
-    const QStringList fluxos = simplificado ? QStringList{"Receita bruta de vendas", "Lucro líquido", "Depreciação"}
-                                            : QStringList{"Receita operacional bruta", "Lucro líquido",
-                                                          "Depreciação total"};
+    const QStringList fluxos =
+        simplificado ? QStringList{"Receita bruta de vendas", "Lucro líquido", "Depreciação"}
+                     : QStringList{"Receita operacional bruta", "Lucro líquido", "Depreciação total"};
     const QList<Periodo> opcoes =
         simplificado ? QList<Periodo>{Periodo::Anos} : QList<Periodo>{Periodo::MesesAnos, Periodo::Anos};
     for (Periodo opcao : opcoes) {

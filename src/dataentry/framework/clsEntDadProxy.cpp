@@ -50,8 +50,7 @@ template <typename Passo> bool todasPlanilhas(Workbook& wb, Passo passo)
 
 clsEntDadProxyComum::clsEntDadProxyComum(const std::vector<TelaED>& telas, bool avisaChaveDesconhecida)
     : m_registro(telas, avisaChaveDesconhecida)
-{
-}
+{}
 
 int clsEntDadProxyComum::PrimeiraPastaED() const
 {
@@ -157,8 +156,10 @@ bool AddUni_clsEntDadProxy::EscondeAnosVisualizacao(Workbook& P_Planilha, int P_
 {
     const int p = periodoValido(P_Periodo);
     const bool a = porPlanilha(P_Planilha, ListaAnosA(), [&](int s) { return EscAnoVisu(P_Planilha, s, p); });
-    const bool b = porPlanilha(P_Planilha, ListaAnosSemResumo(), [&](int s) { return EscAnoVisu(P_Planilha, s, p); });
-    return porPlanilha(P_Planilha, ListaAnosLinhas(), [&](int s) { return EscAnoLinhas(P_Planilha, s, p); }) &&
+    const bool b =
+        porPlanilha(P_Planilha, ListaAnosSemResumo(), [&](int s) { return EscAnoVisu(P_Planilha, s, p); });
+    return porPlanilha(P_Planilha, ListaAnosLinhas(),
+                       [&](int s) { return EscAnoLinhas(P_Planilha, s, p); }) &&
            a && b;
 }
 
@@ -167,8 +168,10 @@ bool AddUni_clsEntDadProxy::EscondeAnosPerPlanejamentoImpressao(Workbook& P_Plan
     const int p = periodoValido(P_Periodo);
     const bool a =
         porPlanilha(P_Planilha, ListaAnosA(), [&](int s) { return EscAnoVisuPerPlan(P_Planilha, s, p); });
-    const bool b = porPlanilha(P_Planilha, ListaAnosSemResumo(), [&](int s) { return EscAnoVisu(P_Planilha, s, p); });
-    return porPlanilha(P_Planilha, ListaAnosLinhas(), [&](int s) { return EscAnoLinhas(P_Planilha, s, p); }) &&
+    const bool b =
+        porPlanilha(P_Planilha, ListaAnosSemResumo(), [&](int s) { return EscAnoVisu(P_Planilha, s, p); });
+    return porPlanilha(P_Planilha, ListaAnosLinhas(),
+                       [&](int s) { return EscAnoLinhas(P_Planilha, s, p); }) &&
            a && b;
 }
 
@@ -177,10 +180,11 @@ bool AddUni_clsEntDadProxy::EscondeAnosImpressao(Workbook& P_Planilha, int P_Per
     const int p = periodoValido(P_Periodo);
     const bool a =
         porPlanilha(P_Planilha, ListaAnosB(), [&](int s) { return EscAnoImpressao(P_Planilha, s, p); });
-    const bool b =
-        porPlanilha(P_Planilha, ListaAnosSemResumo(), [&](int s) { return EscAnoImpressao(P_Planilha, s, p); });
+    const bool b = porPlanilha(P_Planilha, ListaAnosSemResumo(),
+                               [&](int s) { return EscAnoImpressao(P_Planilha, s, p); });
     // The first year alone.
-    return porPlanilha(P_Planilha, ListaAnosLinhas(), [&](int s) { return EscAnoLinhas(P_Planilha, s, 0); }) &&
+    return porPlanilha(P_Planilha, ListaAnosLinhas(),
+                       [&](int s) { return EscAnoLinhas(P_Planilha, s, 0); }) &&
            a && b;
 }
 
@@ -189,7 +193,8 @@ bool AddUni_clsEntDadProxy::EscondeMesesImpressao(Workbook& P_Planilha, int P_Pe
     const int p = periodoValido(P_Periodo);
     const bool a =
         porPlanilha(P_Planilha, ListaAnosC(), [&](int s) { return EscAnoVisuMeses(P_Planilha, s, p); });
-    return porPlanilha(P_Planilha, ListaAnosSemResumo(), [&](int s) { return EscAnoVisuMeses(P_Planilha, s, p); }) &&
+    return porPlanilha(P_Planilha, ListaAnosSemResumo(),
+                       [&](int s) { return EscAnoVisuMeses(P_Planilha, s, p); }) &&
            a;
 }
 

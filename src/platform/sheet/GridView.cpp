@@ -101,7 +101,8 @@ protected:
         // The room inside the section's padding and border, with a pixel
         // to spare on each side.
         const QRect room = rect.adjusted(4, 1, -4, -1);
-        const int flags = int(opt.textAlignment) | ((defaultAlignment() & Qt::TextWordWrap) ? Qt::TextWordWrap : 0);
+        const int flags =
+            int(opt.textAlignment) | ((defaultAlignment() & Qt::TextWordWrap) ? Qt::TextWordWrap : 0);
         const bool bold = opt.state & QStyle::State_On;
         auto fits = [&](QFont f) {
             f.setBold(bold);

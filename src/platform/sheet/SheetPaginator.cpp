@@ -107,7 +107,9 @@ QList<SheetPaginator::Band> SheetPaginator::splitRows(const Line& line, double a
 {
     const QList<int>& items = line.items;
     const QList<double>& sizes = line.sizes;
-    auto isHeading = [&](int row) { return std::binary_search(m_headingRows.begin(), m_headingRows.end(), row); };
+    auto isHeading = [&](int row) {
+        return std::binary_search(m_headingRows.begin(), m_headingRows.end(), row);
+    };
     // The room of a page that starts at item i: the titles and the heading
     // in force there come first.
     auto repeatsTitles = [&](qsizetype i) { return !line.titles.isEmpty() && line.titles.last() < items[i]; };
@@ -166,7 +168,8 @@ QList<SheetPaginator::Band> SheetPaginator::splitRows(const Line& line, double a
     return bands;
 }
 
-QList<SheetPaginator::Band> SheetPaginator::splitColumns(const Line& line, double available, int* broken) const
+QList<SheetPaginator::Band> SheetPaginator::splitColumns(const Line& line, double available,
+                                                         int* broken) const
 {
     const QList<int>& items = line.items;
     const QList<double>& sizes = line.sizes;
