@@ -33,73 +33,72 @@ void carregaTraducoesQt(QApplication& app, QTranslator& tradutor)
 // application object and its start-up, then the window's event loop.
 int Main(QApplication& app)
 {
-    int numeroErro = 0;
-    try {
-        // The splash shows while the program starts and goes when the main
-        // window appears.
-        auto abertura = std::make_unique<splash>();
-        abertura->show();
-        QApplication::processEvents();
-        QApplication::setOverrideCursor(Qt::WaitCursor);
-        InstanciaPrograma instancia;
-        if (instancia.OutraEmExecucao()) {
-            QApplication::restoreOverrideCursor();
-            if (!instancia.PermiteContinuar())
-                return 0;
+    return ExecutaInicializacao([&app]() -> int {
+        try {
+            // The splash shows while the program starts and goes when the main
+            // window appears.
+            auto abertura = std::make_unique<splash>();
+            abertura->show();
+            QApplication::processEvents();
             QApplication::setOverrideCursor(Qt::WaitCursor);
-        }
-        DefinePastaPrograma(CaminhoDeRede(ResolvePastaPrograma(QApplication::applicationDirPath())));
+            InstanciaPrograma instancia;
+            if (instancia.OutraEmExecucao()) {
+                QApplication::restoreOverrideCursor();
+                if (!instancia.PermiteContinuar())
+                    return 0;
+                QApplication::setOverrideCursor(Qt::WaitCursor);
+            }
+            DefinePastaPrograma(CaminhoDeRede(ResolvePastaPrograma(QApplication::applicationDirPath())));
 
-        TMain principal;
-        DefinePrincipal(&principal);
-        InstalaEntradaDeDados();
-        Impressao::InstalaImpressao([] { return std::make_unique<Impressao::DialogosImpressaoQt>(); });
-        AplicacaoPrincipal aplicacao(principal);
-        aplicacao.AoMostrarJanela = [&abertura] { abertura.reset(); };
-        std::unique_ptr<MDIBravento> janela;
-        principal.DefineJanelas(&aplicacao);
+            TMain principal;
+            DefinePrincipal(&principal);
+            InstalaEntradaDeDados();
+            Impressao::InstalaImpressao([] { return std::make_unique<Impressao::DialogosImpressaoQt>(); });
+            AplicacaoPrincipal aplicacao(principal);
+            aplicacao.AoMostrarJanela = [&abertura] { abertura.reset(); };
+            std::unique_ptr<MDIBravento> janela;
+            principal.DefineJanelas(&aplicacao);
 
-        const bool ok = principal.AplicacaoInicializa(LinhaComando(QApplication::arguments()), [&] {
-            const bool banco = InicializaBanco([&] {
-                janela = std::make_unique<MDIBravento>(&aplicacao,
-                                                       std::make_unique<FabricaFormulariosPlano>(aplicacao));
-                aplicacao.DefineJanela(janela.get());
+            const bool ok = principal.AplicacaoInicializa(LinhaComando(QApplication::arguments()), [&] {
+                const bool banco = InicializaBanco([&] {
+                    janela = std::make_unique<MDIBravento>(
+                        &aplicacao, std::make_unique<FabricaFormulariosPlano>(aplicacao));
+                    aplicacao.DefineJanela(janela.get());
+                });
+                if (banco)
+                    principal.SetBDBravento(BancoModelos());
+                return banco;
             });
-            if (banco)
-                principal.SetBDBravento(BancoModelos());
-            return banco;
-        });
-        QApplication::restoreOverrideCursor();
-        aplicacao.AoMostrarJanela = nullptr;
-        abertura.reset();
-        if (!ok || !janela) {
+            QApplication::restoreOverrideCursor();
+            aplicacao.AoMostrarJanela = nullptr;
+            abertura.reset();
+            if (!ok || !janela) {
+                principal.DefineJanelas(nullptr);
+                DefinePrincipal(nullptr);
+                return 1;
+            }
+
+            // Last of the start-up: the update check, in the background.
+            VerificaAtualizacao(janela.get());
+
+            // End-to-end runs close the window by themselves after a while.
+            const int fecharApos = qEnvironmentVariableIntValue("BRAVENTO_FECHAR_APOS_MS");
+            if (fecharApos > 0)
+                QTimer::singleShot(fecharApos, janela.get(), &QWidget::close);
+            const int r = app.exec();
+            aplicacao.DefineJanela(nullptr);
+            janela.reset();
             principal.DefineJanelas(nullptr);
             DefinePrincipal(nullptr);
-            return 1;
+            FinalizaBanco();
+            return r;
+        } catch (...) {
+            // The failure box shows the default arrow.
+            while (QApplication::overrideCursor())
+                QApplication::restoreOverrideCursor();
+            throw;
         }
-
-        // Last of the start-up: the update check, in the background.
-        VerificaAtualizacao(janela.get());
-
-        // End-to-end runs close the window by themselves after a while.
-        const int fecharApos = qEnvironmentVariableIntValue("BRAVENTO_FECHAR_APOS_MS");
-        if (fecharApos > 0)
-            QTimer::singleShot(fecharApos, janela.get(), &QWidget::close);
-        const int r = app.exec();
-        aplicacao.DefineJanela(nullptr);
-        janela.reset();
-        principal.DefineJanelas(nullptr);
-        DefinePrincipal(nullptr);
-        FinalizaBanco();
-        return r;
-    } catch (const std::exception&) {
-        numeroErro = 5;
-    }
-    while (QApplication::overrideCursor())
-        QApplication::restoreOverrideCursor();
-    MsgBox(FormataMensagem(QStringLiteral("Ocorreram erros na inicialização do %1%,"), QStringLiteral("Bravento")),
-           Botoes::Ok, Icone::Critico, QStringLiteral("Bravento.Main.%1").arg(numeroErro));
-    return 1;
+    });
 }
 } // namespace
 

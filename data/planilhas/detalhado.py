@@ -286,6 +286,10 @@ def produto(pasta, est, p):
     sh.formula(9, 2, ed(lp, 4), est.pct)
     sh.valor(10, 1, "Crédito de impostos sobre compras (%)", est.rotulo)
     sh.formula(10, 2, ed(lp, 6), est.pct)
+    # a product bought for resale costs its purchase: the screen keeps the
+    # markup over the purchase price, so purchase = price / (1 + markup)
+    sh.valor(11, 1, "Margem de Lucro Bruta - revenda (%)", est.rotulo)
+    sh.formula(11, 2, f'IF(AND(B8="C",{ed(lp, 5)}>0),{ed(lp, 5)},0)', est.pct)
     sh.valor(12, 1, "Insumo", est.cab_esq)
     sh.valor(12, 2, "Custo/unid.", est.cab)
     # inputs 1..10 of product p at rows 12p+244 .. 12p+253 of EntradaDados;
@@ -294,8 +298,12 @@ def produto(pasta, est, p):
         er = 12 * p + 243 + i
         sh.formula(12 + i, 1, f'{ed(er, 1)}&""', est.rotulo)
         sh.formula(12 + i, 2, ed(er, 2), est.moeda)
-    sh.valor(23, 1, "Custo variável unitário", est.tot_rot)
-    sh.formula(23, 2, "SUM(B13:B22)", est.tot)
+    sh.valor(23, 1, "Custo unitário dos insumos", est.rotulo)
+    sh.formula(23, 2, "SUM(B13:B22)", est.moeda)
+    sh.valor(24, 1, "Compra unitária para revenda (ano I)", est.rotulo)
+    sh.formula(24, 2, "IF($B$11>0,N28/(1+$B$11),0)", est.moeda)
+    sh.valor(25, 1, "Custo variável unitário (ano I)", est.tot_rot)
+    sh.formula(25, 2, "B23+B24", est.tot)
 
     pr.cabecalho(27, "Projeção do produto/serviço")
     # sale price: year I price in the months and in "Ano I"
@@ -306,7 +314,7 @@ def produto(pasta, est, p):
     # sales tax rate of the year (rows 164..173, columns 2..6 = years I..V)
     pr.linha(31, "Impostos sobre vendas",
              lambda c: f"{col_letra(c)}30*{ed(163 + p, 1 + ano_de(c))}")
-    pr.linha(32, "Custo dos insumos", lambda c: f"{col_letra(c)}52")
+    pr.linha(32, "Custo dos insumos", lambda c: "{0}38+{0}52".format(col_letra(c)))
     pr.linha(33, "Comissões sobre vendas", lambda c: f"{col_letra(c)}30*$B$9")
     pr.linha(34, "Créditos de impostos sobre compras",
              lambda c: f"{col_letra(c)}32*$B$10")
@@ -318,6 +326,12 @@ def produto(pasta, est, p):
              "todas", est.pct)
     S_ = col_letra(S)
     sh.formula(36, S, f"IF({S_}30>0,{S_}35/{S_}30,0)", est.pct)
+
+    # the purchase of a resale product with a markup: the price of the
+    # period less the markup, times the quantity (0 for other products)
+    pr.secao(37, "Mercadorias para revenda")
+    pr.linha(38, "Compra das mercadorias para revenda",
+             lambda c: "IF($B$11>0,{0}29*{0}28/(1+$B$11),0)".format(col_letra(c)))
 
     pr.cabecalho(41, "Custo dos insumos por período")
     for i in range(1, 11):
@@ -983,23 +997,24 @@ def entrada_dados(pasta, est):
     v(87, 1, "Custos fixos (linhas 88 a 105)", est.ent_rot)
     for i, nome in enumerate(DESPESAS_PADRAO):
         v(88 + i, 1, nome, est.ent_texto)
-    v(107, 1, "V", est.ent_texto)                      # fixed costs' mode
+    v(107, 1, "F", est.ent_texto)                      # fixed costs' mode
     v(111, 1, "Equipe própria (linhas 112 a 131)", est.ent_rot)
     v(132, 2, 0, est.ent_pct)                          # social charges
-    v(136, 1, "V", est.ent_texto)                      # staff mode
+    v(135, 1, "F", est.ent_texto)                      # food and transport mode
+    v(136, 1, "F", est.ent_texto)                      # staff mode
     v(139, 1, "Terceiros (linhas 140 a 144)", est.ent_rot)
-    v(146, 1, "V", est.ent_texto)                      # contractors' mode
+    v(146, 1, "F", est.ent_texto)                      # contractors' mode
     v(149, 1, "Sócios (linhas 150 a 154)", est.ent_rot)
     for r in range(150, 155):                          # partners' quantity
         v(r, 18, 1, est.ent_num)
-    v(156, 1, "V", est.ent_texto)                      # partners' mode
+    v(156, 1, "F", est.ent_texto)                      # partners' mode
     v(161, 1, "Impostos (linhas 162 a 173)", est.ent_rot)
-    v(175, 1, "V", est.ent_texto)                      # taxes' mode
+    v(175, 1, "F", est.ent_texto)                      # taxes' mode
     v(179, 1, "Receitas (linhas 180 a 214)", est.ent_rot)
     for p in range(1, NPROD + 1):                      # receipt terms
         for k, t in zip((2, 3, 4, 5), (1, 0, 0, 0)):
             v(202 + p, k, t, est.ent_pct)
-    v(214, 1, "V", est.ent_texto)                      # revenues' mode
+    v(214, 1, "F", est.ent_texto)                      # revenues' mode
     v(217, 1, "Estrutura de capital (linhas 218 a 232)", est.ent_rot)
     for r in range(218, 224):
         v(r, 3, 0, est.ent_num)

@@ -142,6 +142,15 @@ public:
     // The inconsistency report's on-the-fly timer: true starts it again
     // from zero, false stops it.
     virtual void RelogioConsistencia(bool /*reinicia*/) {}
+    // True while a change of the current screen waits for its check (the
+    // timer counts or was paused by a cell edit).
+    virtual bool VerificacaoPendente() const { return false; }
+    // A check of the current screen ran: nothing is owed any more.
+    virtual void VerificacaoFeita() {}
+    // The control that has the keyboard focus, remembered before a check and
+    // given the focus again after it.
+    virtual void GuardaFoco() {}
+    virtual void DevolveFoco() {}
     // The data-entry host pane, enabled or disabled with the other editors.
     virtual void EntradaDadosHabilita(bool /*habilitar*/) {}
     // The inconsistency report: shows the list of the last check and answers

@@ -750,6 +750,11 @@ bool TMain::NavegadorMoverPara(int P_Indice, bool P_ForcarPosicionamento)
             const bool mover =
                 !m_itemAtual || P_Indice != m_itemAtual->OrdemSumario() || P_ForcarPosicionamento;
             if (mover) {
+                // A change of the screen being left that its check has not
+                // seen yet is checked now, before another topic is current.
+                if (m_itemAtual && j && m_itemAtual->Classe() == QStringLiteral("E") &&
+                    j->VerificacaoPendente())
+                    ConsisteEntradaDeDados(true, true);
                 if (m_itemAtual)
                     ItemSincroniza();
                 if (j) {
@@ -865,9 +870,15 @@ bool TMain::NavegadorAbrirAll()
 
 bool TMain::NavegadorFecharAll()
 {
+    // Only the branch down to the current topic stays open: without a
+    // current topic there is no such branch to keep.
+    if (!m_itemAtual) {
+        TrataErro(erro::ObjetoNaoDefinido, QStringLiteral("Navegador"), QStringLiteral("FecNav"));
+        return false;
+    }
     if (!m_janelas)
         return false;
-    m_janelas->RecolheNavegador(m_itemAtual ? m_itemAtual->OrdemSumario() : 0);
+    m_janelas->RecolheNavegador(m_itemAtual->OrdemSumario());
     return true;
 }
 
@@ -1094,6 +1105,23 @@ bool TMain::ConsisteEntradaDeDados(bool P_Silencioso, bool P_ApenasEDAtual)
 {
     IJanelasPlano* j = m_janelas;
     bool resposta = false;
+    // The keyboard focus goes back where the user was, whatever the check
+    // did to the window meanwhile (a check of every screen disables it).
+    struct DevolveFoco {
+        IJanelasPlano* j;
+        explicit DevolveFoco(IJanelasPlano* janelas) : j(janelas)
+        {
+            if (j)
+                j->GuardaFoco();
+        }
+        ~DevolveFoco()
+        {
+            if (j)
+                j->DevolveFoco();
+        }
+        DevolveFoco(const DevolveFoco&) = delete;
+        DevolveFoco& operator=(const DevolveFoco&) = delete;
+    } foco(j);
     {
         Ampulheta ampulheta(j);
         try {
@@ -1113,7 +1141,14 @@ bool TMain::ConsisteEntradaDeDados(bool P_Silencioso, bool P_ApenasEDAtual)
                                       Botoes::SimNao, Icone::Pergunta, TituloAtencao) == Resposta::Sim;
                 return resposta;
             }
-            const int n = j ? j->AtualizaAvisos(*lista) : ContaInconsistencias(*lista);
+            // The report counts every topic it shows; the check of the
+            // current screen answers for that screen alone, so that a
+            // clean screen passes while another one still has findings.
+            // The current screen checked: the on-the-fly check owes nothing.
+            if (j && P_ApenasEDAtual)
+                j->VerificacaoFeita();
+            const int noRelatorio = j ? j->AtualizaAvisos(*lista) : ContaInconsistencias(*lista);
+            const int n = P_ApenasEDAtual ? ContaInconsistencias(*lista) : noRelatorio;
             if (n < 1) {
                 resposta = true;
             } else if (P_Silencioso) {

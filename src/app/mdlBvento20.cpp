@@ -2,6 +2,7 @@
 
 #include "foundation/ServicoMensagens.h"
 #include "foundation/mdlMultiLanguage.h"
+#include "model/ErroModelo.h"
 
 #include <QDir>
 #include <QLockFile>
@@ -37,4 +38,20 @@ bool InstanciaPrograma::PermiteContinuar() const
 QString LinhaComando(const QStringList& argumentos)
 {
     return argumentos.mid(1).join(QLatin1Char(' '));
+}
+
+int ExecutaInicializacao(const std::function<int()>& passos)
+{
+    long numero = 0;
+    try {
+        return passos();
+    } catch (const std::exception& e) {
+        numero = NumeroErro(e);
+    } catch (...) {
+        numero = 0;
+    }
+    MsgBox(FormataMensagem(QStringLiteral("Ocorreram erros na inicialização do %1%,"),
+                           QStringLiteral("Bravento")),
+           Botoes::Ok, Icone::Critico, QStringLiteral("Bravento.Main.%1").arg(numero));
+    return 1;
 }

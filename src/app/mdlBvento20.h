@@ -3,6 +3,7 @@
 // and the command line as one text.
 #include <QString>
 #include <QStringList>
+#include <functional>
 #include <memory>
 
 class QLockFile;
@@ -30,3 +31,10 @@ private:
 
 // The text that followed the program's name: the arguments joined by blanks.
 QString LinhaComando(const QStringList& argumentos);
+
+// Runs the steps of the start routine and answers their exit code. A failure
+// that escapes them is shown in one critical box, "Ocorreram erros na
+// inicialização do Bravento," titled "Bravento.Main." and the failure's own
+// number (the engine's or the runtime's; 0 when it carries none), and the
+// answer is 1.
+int ExecutaInicializacao(const std::function<int()>& passos);

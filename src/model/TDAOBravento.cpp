@@ -3,6 +3,7 @@
 #include "foundation/MTrataErro.h"
 #include "model/TModelo.h"
 #include "model/TParametro.h"
+#include "model/TPlano.h"
 #include "model/TTopico.h"
 
 namespace {
@@ -50,6 +51,9 @@ std::shared_ptr<TPlano> TDAOBravento::PlanoAtual()
         ErroClasse(QStringLiteral("GetPln"), 1, 2);
         return nullptr;
     }
+    // Asked with no plan set, it hands out an empty plan, which it keeps.
+    if (!m_plano)
+        m_plano = std::make_shared<TPlano>();
     return m_plano;
 }
 

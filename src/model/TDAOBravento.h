@@ -29,7 +29,7 @@ public:
 
     // The current contract object, none before the first template.
     AddIn_IEntDadProxy* EntradasDeDados();
-    // The open plan (none when no plan is open).
+    // The plan set last; with none set, a new empty plan, kept from then on.
     std::shared_ptr<TPlano> PlanoAtual();
     void SetPlanoAtual(std::shared_ptr<TPlano> plano);
     std::shared_ptr<TModelo> ModeloAtual();

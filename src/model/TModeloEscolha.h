@@ -12,7 +12,7 @@ public:
     QString Icone;
     QString DescricaoResumida;
     QString Descricao; // RTF; empty when the column is empty or Null
-    qint16 Periodo = 0;
+    qint16 Periodo = 0; // "MaxAnos": the years planned after the first, the longest planning period
     qint32 TopicoPlanilha = 0;
     QString Planilha;
 

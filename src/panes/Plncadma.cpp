@@ -6,6 +6,7 @@
 #include "foundation/ServicoMensagens.h"
 #include "foundation/mdlRegional.h"
 #include "foundation/mdlMultiLanguage.h"
+#include "model/ErroModelo.h"
 #include "model/SenhaPlano.h"
 #include "model/TModelo.h"
 #include "panes/AnoMesControl.h"
@@ -565,12 +566,16 @@ bool Plncadma::Inicia()
     M_Recarregar = false;
     if (F_Operacao != QLatin1String("A"))
         return true;
+    // The plan's record is what the dialog edits: without it there is
+    // nothing to show (the program's message "record deleted").
+    if (!m_plano || !m_plano->carregado()) {
+        MostraErroPrograma(1, 100, Modulo, QStringLiteral("06"));
+        return false;
+    }
     try {
-        if (!m_plano || !m_plano->carregado())
-            throw std::runtime_error("no plan");
         return CarregaEstilos();
-    } catch (const std::exception&) {
-        TrataErro(0, Modulo, QStringLiteral("Inicia"));
+    } catch (const std::exception& e) {
+        TrataErro(NumeroErro(e), Modulo, QStringLiteral("Inicia"));
         return false;
     }
 }
@@ -621,7 +626,7 @@ bool Plncadma::CarregaDadosPlano()
                        modelo->Propriedades(QStringLiteral("MaxAnos")).toInt());
             m_maximoProdutos = modelo->NumeroMaximoProdutos();
         } else
-            SetaModelo(p.CodigoModelo(), p.CodigoModelo(), p.PeriodoPlanejamento() + 1);
+            SetaModelo(p.CodigoModelo(), p.CodigoModelo(), p.PeriodoPlanejamento());
         optPlnRecFat->setChecked(p.ReceitaPorFaturamento());
         optRecQtd->setChecked(!p.ReceitaPorFaturamento());
         lqtdpro->setText(QStringLiteral("Quantidade de Produtos"));
@@ -662,8 +667,8 @@ bool Plncadma::CarregaDadosPlano()
         }
         tPlnNivQue->setText(QString::number(p.NivelQuebra()));
         return true;
-    } catch (const std::exception&) {
-        TrataErro(0, Modulo, QStringLiteral("05"));
+    } catch (const std::exception& e) {
+        TrataErro(NumeroErro(e), Modulo, QStringLiteral("05"));
         return false;
     }
 }
@@ -697,7 +702,9 @@ void Plncadma::SetaModelo(const QString& P_ModNom, const QString& P_ModDsc, int 
     tmodnom->setProperty("tag", P_ModNom);
     cmbPlnPeriodo->clear();
     cmbPlnPeriodo->addItem(QStringLiteral("12 meses"));
-    for (int k = 1; k <= P_Periodo - 1; ++k) {
+    // Twelve months and then each year the template plans after the first:
+    // its "MaxAnos" 4 gives five entries, up to year V.
+    for (int k = 1; k <= P_Periodo; ++k) {
         if (k == 1)
             cmbPlnPeriodo->addItem(QStringLiteral("12 meses + 1 ano"));
         else
@@ -868,8 +875,8 @@ void Plncadma::escolhePasta()
             MsgBox(QStringLiteral("NÃO é recomendável ABRIR ou SALVAR o Plano de Negócio diretamente no "
                                   "disquete."),
                    Botoes::Ok, Icone::Atencao, QStringLiteral("Bravento"));
-    } catch (const std::exception&) {
-        TrataErro(0, Modulo, QStringLiteral("BArqClick"));
+    } catch (const std::exception& e) {
+        TrataErro(NumeroErro(e), Modulo, QStringLiteral("BArqClick"));
     }
 }
 

@@ -38,6 +38,10 @@ public:
     QString F_Resultado; // "K", "REC", "E"; empty while the dialog runs
     bool ManterCarregado() const { return true; }
 
+    // The template field and the period list: "12 meses" and one entry for
+    // each of the `P_Periodo` years the template plans after the first (its
+    // "MaxAnos"), an entry's index being the planning period; the last, the
+    // longest, is selected.
     void SetaModelo(const QString& P_ModNom, const QString& P_ModDsc, int P_Periodo);
 
     // The highest product count accepted (the application object's).

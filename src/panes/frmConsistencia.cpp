@@ -5,6 +5,7 @@
 #include <QLabel>
 #include <QScrollBar>
 #include <QStyle>
+#include <QTimer>
 #include <QTreeWidget>
 #include <QVBoxLayout>
 
@@ -17,7 +18,8 @@ QIcon iconeTopico()
 }
 } // namespace
 
-frmConsistencia::frmConsistencia(QWidget* parent) : QWidget(parent), m_arvore(new QTreeWidget(this))
+frmConsistencia::frmConsistencia(QWidget* parent)
+    : QWidget(parent), m_arvore(new QTreeWidget(this)), m_onTheFly(new QTimer(this))
 {
     setObjectName(QStringLiteral("frmConsistencia"));
     setWindowTitle(QStringLiteral("Resultado do Teste de Verificação dos Dados"));
@@ -31,6 +33,38 @@ frmConsistencia::frmConsistencia(QWidget* parent) : QWidget(parent), m_arvore(ne
     l->setContentsMargins(0, 0, 0, 0);
     l->addWidget(m_arvore);
     connect(m_arvore, &QTreeWidget::itemDoubleClicked, this, [this](QTreeWidgetItem* item, int) { duploClique(item); });
+
+    // The first check runs five seconds after the pane is created.
+    m_onTheFly->setObjectName(QStringLiteral("tmrConsistenciaOnTheFly"));
+    m_onTheFly->setSingleShot(true);
+    m_onTheFly->setInterval(IntervaloOnTheFlyMs);
+    connect(m_onTheFly, &QTimer::timeout, this, &frmConsistencia::VerificaAgora);
+    m_onTheFly->start();
+}
+
+void frmConsistencia::ReiniciaOnTheFly()
+{
+    m_devida = true;
+    m_onTheFly->stop();
+    m_onTheFly->start();
+}
+
+void frmConsistencia::PausaOnTheFly()
+{
+    m_onTheFly->stop();
+}
+
+void frmConsistencia::VerificaAgora()
+{
+    VerificacaoFeita();
+    if (VerificaTelaAtual)
+        VerificaTelaAtual();
+}
+
+void frmConsistencia::VerificacaoFeita()
+{
+    m_onTheFly->stop();
+    m_devida = false;
 }
 
 int frmConsistencia::AtualizaAvisos(const TInconsistencia& lista)

@@ -146,10 +146,22 @@ void frmNavegador::LimpaSelecao()
     m_programatico = false;
 }
 
+void frmNavegador::Ativa()
+{
+    m_arvore->setFocus(Qt::OtherFocusReason);
+}
+
+void frmNavegador::mostraSelecionado()
+{
+    if (QTreeWidgetItem* no = m_arvore->currentItem())
+        m_arvore->scrollToItem(no);
+}
+
 void frmNavegador::Expande()
 {
     m_programatico = true;
     m_arvore->expandAll();
+    mostraSelecionado();
     m_programatico = false;
 }
 
@@ -159,6 +171,7 @@ void frmNavegador::Recolhe(int manterAberto)
     m_arvore->collapseAll();
     for (QTreeWidgetItem* p = No(manterAberto) ? No(manterAberto)->parent() : nullptr; p; p = p->parent())
         p->setExpanded(true);
+    mostraSelecionado();
     m_programatico = false;
 }
 

@@ -27,6 +27,8 @@ public:
     explicit frmNavegador(QWidget* parent = nullptr);
     QTreeWidget* tNavegador() const { return m_arvore; }
     bool ManterCarregado() const { return true; }
+    // The pane was activated: the tree takes the keyboard focus.
+    void Ativa();
 
     bool Carrega(const std::vector<NoNavegador>& nos);
     int Quantidade() const { return static_cast<int>(m_nos.size()); }
@@ -34,6 +36,7 @@ public:
     void DefineNegrito(int indice, bool negrito);
     void DefineDestaque(int indice);
     void LimpaSelecao();
+    // Both end with the selected node scrolled into view.
     void Expande();
     void Recolhe(int manterAberto);
     void AtualizaNo(int indice, int statusEdicao, const QString& titulo);
@@ -46,6 +49,7 @@ signals:
 
 private:
     void aplicaStatus(QTreeWidgetItem* no, int status);
+    void mostraSelecionado();
     QTreeWidget* m_arvore;
     std::vector<QTreeWidgetItem*> m_nos;
     bool m_programatico = false;

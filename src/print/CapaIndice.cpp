@@ -208,8 +208,8 @@ std::unique_ptr<TSecaoImpressao> GeraIndice(const TPlano& plano,
     c.insertText(QStringLiteral("Índice Analítico"), FormatoCaractere(titulo));
 
     const bool numeros = plano.NumeroPagina();
-    // A hair inside the margin: a number that ended right on it would wrap.
-    const double direita = twipsToLayout(g.LarguraTexto() - 30);
+    // The page numbers end at nine tenths of the text's width.
+    const double direita = twipsToLayout(0.9 * g.LarguraTexto());
     bool primeiro = true;
     for (const auto& secao : corpo) {
         for (const auto& t : secao->Topicos) {

@@ -9,6 +9,7 @@
 #include "print/frmOpcImpressao.h"
 
 #include <QApplication>
+#include <QCheckBox>
 #include <QPageSetupDialog>
 #include <QPrintDialog>
 #include <QPrinter>
@@ -39,6 +40,8 @@ std::optional<OpcoesImpressao> DialogosImpressaoQt::Opcoes(TPlano& plano, const 
     dialogo.OpcoesPlanilha(pedido.planilhas);
     dialogo.OpcoesIntervalo(pedido.intervalo);
     dialogo.DefineUltimaPaginaCorpo(pedido.ultimaPaginaCorpo);
+    if (pedido.marcaNumeroPagina)
+        dialogo.cPlnNumPag->setChecked(true);
     // The printer's paper, orientation and margins.
     dialogo.Configurar = [&dialogo, &pagina] {
         std::shared_ptr<QPrinter> impressora = ImpressoraAtual();

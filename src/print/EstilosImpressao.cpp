@@ -55,7 +55,7 @@ EstiloTexto Estilo(const TPlano& plano, int estilo)
     case EstiloCorpoAlternativo:
         return doPlano(plano, 0);
     case EstiloCapaTitulo:
-        return fixo(16, 2, false, QColor(110, 110, 110));
+        return fixo(12, 2, false, CorPaleta(7));
     case EstiloCapaData:
         return fixo(12, 2);
     case EstiloCapaNome:

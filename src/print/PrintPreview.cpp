@@ -16,10 +16,16 @@
 #include <QStyle>
 #include <QToolButton>
 #include <QVBoxLayout>
+#include <algorithm>
+#include <cmath>
 
 namespace {
 
-constexpr int Margem = 16; // pixels of workspace around the page
+// Twips the fitted pages keep clear of the page area's edges.
+constexpr double FolgaTwips = 60;
+// The header and footer bands of the text page with their outer margins
+// (twips): the per cent entries measure the page with them.
+constexpr double BandasTwips = 350 + 350 + 200 + 100;
 
 QIcon icone(const char* tema, QStyle::StandardPixmap padrao, const QStyle* estilo)
 {
@@ -276,16 +282,28 @@ void PrintPreview::dimensiona()
     if (!m_valido)
         return;
     const QSizeF papel = papelPontos();
-    const QSize visivel = m_area->viewport()->size() - QSize(2 * Margem, 2 * Margem);
+    // The page area less room for both scroll bars, shown or not, so that
+    // a bar coming or going never changes the size of the page.
+    const int barra = m_area->style()->pixelMetric(QStyle::PM_ScrollBarExtent, nullptr, m_area);
+    const double folga = FolgaTwips * logicalDpiY() / 1440.0;
+    const double largura = std::max(50.0, m_area->width() - barra - folga);
+    const double altura = std::max(50.0, m_area->height() - barra - folga);
     const int zoom = cmbZoom->currentData().toInt();
     double escala = 1.0; // pixels per point
-    if (zoom == 0)
-        escala = std::max(50, visivel.width()) / papel.width();
-    else if (zoom < 0)
-        escala = std::min(std::max(50, visivel.width()) / papel.width(),
-                          std::max(50, visivel.height()) / papel.height());
-    else
-        escala = logicalDpiX() / 72.0 * zoom / 100.0;
+    if (zoom == 0) {
+        // "Largura da Página": every page as wide as the area.
+        escala = largura / papel.width();
+    } else if (zoom < 0) {
+        // "Página Inteira": every page as tall as the area, and narrower
+        // than it where a window is too narrow for that.
+        escala = std::min(altura / papel.height(), largura / papel.width());
+    } else {
+        // A per cent of two and a half times the text page with its header
+        // and footer bands; sheets at the scale of the text page.
+        const double h = m_layout->Geometria.altura;
+        const double referencia = std::round((h + BandasTwips) * 2.5);
+        escala = zoom * referencia / 100.0 / h * logicalDpiY() / 72.0;
+    }
     m_pagina->setFixedSize((papel * escala).toSize());
     m_pagina->update();
 }

@@ -40,8 +40,10 @@ public:
     void Voltar();
     void Avancar();
     void Ultimo();
-    // The zoom list's item: 0 "Largura da Página", 1 "Página Inteira",
-    // 2 "100%", 3 "75%", 4 "50%".
+    // The zoom list's item: 0 "Largura da Página" (the page as wide as the
+    // page area), 1 "Página Inteira" (the whole page in view), 2 "100%",
+    // 3 "75%", 4 "50%" (that share of a picture two and a half times the
+    // text page's height and its header and footer bands, 1000 twips).
     void DefineZoom(int indice);
     // The page on display as painted on the screen, and the size it has.
     QImage ImagemPagina() const;

@@ -30,8 +30,11 @@
 #include "shell/TControleInterface.h"
 #include "shell/mdlCommandBars.h"
 
+#include <QAbstractSpinBox>
 #include <QApplication>
+#include <QComboBox>
 #include <QFileDialog>
+#include <QLineEdit>
 #include <QMenu>
 #include <QTextEdit>
 #include <QTreeWidget>
@@ -61,7 +64,8 @@ QString AplicacaoPrincipal::PlanoNome() const
 
 QString AplicacaoPrincipal::PlanoNomeArquivo() const
 {
-    return m_main.PlanoAberto() && m_main.Plano() ? m_main.Plano()->Path() : QString();
+    // The file's name alone: no folder, no extension.
+    return m_main.PlanoAberto() && m_main.Plano() ? m_main.Plano()->NomeArquivo() : QString();
 }
 
 int AplicacaoPrincipal::PlanoMinutos() const
@@ -116,12 +120,6 @@ AplicacaoPrincipal::AplicacaoPrincipal(TMain& main) : m_main(main)
 {
     // The command line's "CRIAR" reaches the new-plan command through TMain.
     m_main.CriaPlanoNovo = [this](const QString& modelo) { return PlanoNovo(modelo); };
-    m_relogioConsistencia.setSingleShot(true);
-    m_relogioConsistencia.setInterval(IntervaloConsistenciaMs);
-    QObject::connect(&m_relogioConsistencia, &QTimer::timeout, [this] {
-        if (m_main.PlanoAberto())
-            m_main.ConsisteEntradaDeDados(true, true);
-    });
 }
 
 bv::richtext::RichTextControl* AplicacaoPrincipal::TextoControle()
@@ -140,11 +138,11 @@ int AplicacaoPrincipal::AtualizaAvisos(const TInconsistencia& lista)
 {
     // The report pane merges the list into what it shows and counts every
     // finding left in it, the other topics' included.
-    auto* relatorio = m_janela ? qobject_cast<frmConsistencia*>(m_janela->FormAvisos()) : nullptr;
-    if (!relatorio)
+    frmConsistencia* r = relatorio();
+    if (!r)
         return ContaInconsistencias(lista);
-    const int n = relatorio->AtualizaAvisos(lista);
-    m_janela->DefineTituloPainel(5, relatorio->Titulo());
+    const int n = r->AtualizaAvisos(lista);
+    m_janela->DefineTituloPainel(5, r->Titulo());
     return n;
 }
 
@@ -160,11 +158,51 @@ void AplicacaoPrincipal::EntradaDadosHabilita(bool habilitar)
         h->setEnabled(habilitar);
 }
 
+frmConsistencia* AplicacaoPrincipal::relatorio() const
+{
+    return m_janela ? qobject_cast<frmConsistencia*>(m_janela->FormAvisos()) : nullptr;
+}
+
+QTimer* AplicacaoPrincipal::TimerConsistencia() const
+{
+    frmConsistencia* r = relatorio();
+    return r ? r->tmrConsistenciaOnTheFly() : nullptr;
+}
+
 void AplicacaoPrincipal::RelogioConsistencia(bool reinicia)
 {
-    m_relogioConsistencia.stop();
-    if (reinicia)
-        m_relogioConsistencia.start();
+    if (frmConsistencia* r = relatorio()) {
+        if (reinicia)
+            r->ReiniciaOnTheFly();
+        else
+            r->PausaOnTheFly();
+    }
+}
+
+bool AplicacaoPrincipal::VerificacaoPendente() const
+{
+    frmConsistencia* r = relatorio();
+    return r && r->VerificacaoDevida();
+}
+
+void AplicacaoPrincipal::VerificacaoFeita()
+{
+    if (frmConsistencia* r = relatorio())
+        r->VerificacaoFeita();
+}
+
+void AplicacaoPrincipal::GuardaFoco()
+{
+    m_foco = QApplication::focusWidget();
+}
+
+void AplicacaoPrincipal::DevolveFoco()
+{
+    // Back where the user was, unless that place went away meanwhile.
+    QWidget* w = m_foco.data();
+    m_foco.clear();
+    if (w && w->isVisible() && w->isEnabled() && w != QApplication::focusWidget())
+        w->setFocus(Qt::OtherFocusReason);
 }
 
 AplicacaoPrincipal::~AplicacaoPrincipal() { m_main.CriaPlanoNovo = nullptr; }
@@ -628,14 +666,20 @@ void AplicacaoPrincipal::Edita(char classe, ComandoEdicao comando)
         }
         return;
     }
-    // A data-entry topic: the grid that has the focus on its screen; none
-    // while the host is empty.
+    // A data-entry topic: the grid or the text field that has the focus on
+    // its screen; none while the host is empty.
     frmEdicaoED* h = entradaDados();
     QWidget* foco = QApplication::focusWidget();
-    auto* grade = foco ? qobject_cast<bv::sheet::GridView*>(foco) : nullptr;
+    if (!h || !h->Tela() || !foco || !h->Tela()->isAncestorOf(foco)) {
+        ServicoMensagens().beep();
+        return;
+    }
+    if (EditaCampo(foco, comando))
+        return;
+    auto* grade = qobject_cast<bv::sheet::GridView*>(foco);
     for (QWidget* w = foco; !grade && w; w = w->parentWidget())
         grade = qobject_cast<bv::sheet::GridView*>(w);
-    if (!h || !h->Tela() || !grade || !h->Tela()->isAncestorOf(grade)) {
+    if (!grade) {
         ServicoMensagens().beep();
         return;
     }
@@ -647,6 +691,56 @@ void AplicacaoPrincipal::Edita(char classe, ComandoEdicao comando)
     case ComandoEdicao::SelTudo: grade->selectAll(); break;
     default: ServicoMensagens().beep(); break;
     }
+}
+
+bool AplicacaoPrincipal::EditaCampo(QWidget* foco, ComandoEdicao comando)
+{
+    // A field of a screen: its own clipboard commands, which keep to what
+    // the field accepts (a number field refuses letters pasted into it).
+    QLineEdit* campo = qobject_cast<QLineEdit*>(foco);
+    if (!campo) {
+        if (auto* combo = qobject_cast<QComboBox*>(foco))
+            campo = combo->lineEdit();
+        else if (auto* caixa = qobject_cast<QAbstractSpinBox*>(foco))
+            campo = caixa->findChild<QLineEdit*>();
+    }
+    if (campo) {
+        switch (comando) {
+        case ComandoEdicao::Copiar:
+            campo->copy();
+            return true;
+        case ComandoEdicao::Colar:
+            if (campo->isReadOnly())
+                ServicoMensagens().beep();
+            else
+                campo->paste();
+            return true;
+        case ComandoEdicao::Recortar:
+            if (campo->isReadOnly())
+                campo->copy();
+            else
+                campo->cut();
+            return true;
+        default:
+            return false;
+        }
+    }
+    if (auto* texto = qobject_cast<QTextEdit*>(foco)) {
+        switch (comando) {
+        case ComandoEdicao::Copiar:
+            texto->copy();
+            return true;
+        case ComandoEdicao::Colar:
+            texto->paste();
+            return true;
+        case ComandoEdicao::Recortar:
+            texto->cut();
+            return true;
+        default:
+            return false;
+        }
+    }
+    return false;
 }
 
 std::optional<QString> AplicacaoPrincipal::DialogoArquivo(const PedidoArquivo& p)
@@ -740,6 +834,17 @@ QWidget* FabricaFormulariosPlano::Cria(Formulario qual, IAplicacao* aplicacao, Q
     case Formulario::Consistencia: {
         auto* c = new frmConsistencia(pai);
         c->MoveParaTopico = [&m](long codigo) { m.NavegadorMoverParaTopico(codigo); };
+        c->VerificaTelaAtual = [&m, c] {
+            if (!m.PlanoAberto())
+                return;
+            // A long run (a plan loading, a check of every screen) holds the
+            // window: the check waits for the next five seconds.
+            if (QWidget* janela = c->window(); janela && !janela->isEnabled()) {
+                c->ReiniciaOnTheFly();
+                return;
+            }
+            m.ConsisteEntradaDeDados(true, true);
+        };
         return c;
     }
     case Formulario::EdicaoTexto: {

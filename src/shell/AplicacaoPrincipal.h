@@ -8,7 +8,6 @@
 #include "shell/IAplicacao.h"
 
 #include <QPointer>
-#include <QTimer>
 
 class MDIBravento;
 class TMain;
@@ -16,7 +15,9 @@ class frmNavegador;
 class frmEdicaoPlanilha;
 class frmEdicaoED;
 class frmEdicaoTexto;
+class frmConsistencia;
 class QTextEdit;
+class QTimer;
 
 class AplicacaoPrincipal : public IAplicacao, public IJanelasPlano {
 public:
@@ -26,10 +27,8 @@ public:
     AplicacaoPrincipal& operator=(const AplicacaoPrincipal&) = delete;
     void DefineJanela(MDIBravento* janela) { m_janela = janela; }
     MDIBravento* Janela() const { return m_janela; }
-    // Five seconds after the last edit of a data-entry screen, one silent
-    // check of that screen.
-    static constexpr int IntervaloConsistenciaMs = 5000;
-    const QTimer& TimerConsistencia() const { return m_relogioConsistencia; }
+    // The report pane's on-the-fly timer (none while no plan is open).
+    QTimer* TimerConsistencia() const;
     TMain& Main() const { return m_main; }
 
     // --- IAplicacao
@@ -134,6 +133,10 @@ public:
     bool PedeSenha(const QString& senhaArmazenada) override;
     std::optional<QString> EscolheModelo() override;
     void RelogioConsistencia(bool reinicia) override;
+    bool VerificacaoPendente() const override;
+    void VerificacaoFeita() override;
+    void GuardaFoco() override;
+    void DevolveFoco() override;
     void EntradaDadosHabilita(bool habilitar) override;
     int AtualizaAvisos(const TInconsistencia& lista) override;
     bv::richtext::RichTextControl* TextoControle() override;
@@ -168,12 +171,16 @@ private:
     frmEdicaoTexto* painelTexto() const;
     frmEdicaoPlanilha* planilha() const;
     frmEdicaoED* entradaDados() const;
+    frmConsistencia* relatorio() const;
     QTextEdit* leitor(QWidget* forma) const;
+    // Copy, cut and paste on a text field of a data-entry screen; false
+    // when `foco` is not a text field or the command is not one of them.
+    static bool EditaCampo(QWidget* foco, ComandoEdicao comando);
 
     TMain& m_main;
     MDIBravento* m_janela = nullptr;
     int m_ampulhetas = 0;
-    QTimer m_relogioConsistencia;
+    QPointer<QWidget> m_foco;
 };
 
 // The main window's editing forms: the plan's panes wired to TMain; the

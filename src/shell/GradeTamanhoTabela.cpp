@@ -1,79 +1,166 @@
 #include "shell/GradeTamanhoTabela.h"
 
+#include "foundation/CorPaleta.h"
+#include "foundation/mdlMultiLanguage.h"
+
+#include <QKeyEvent>
+#include <QLabel>
 #include <QMouseEvent>
 #include <QPainter>
+#include <algorithm>
+#include <cmath>
 
 namespace {
-constexpr int MaxLinhas = 8;
-constexpr int MaxColunas = 10;
-constexpr int Lado = 18;
-constexpr int Margem = 6;
-constexpr int Rodape = 22;
+constexpr int LarguraGrade = GradeTamanhoTabela::Celulas * GradeTamanhoTabela::Passo;
+constexpr int AlturaRotulo = 20;
+
+// The cell index of a pointer coordinate measured from the grid's corner:
+// whole pixels by twenty, and within the grid whatever the pointer's
+// distance past its edges.
+int indice(double coordenada)
+{
+    const int q = static_cast<int>(std::lround(coordenada)) / GradeTamanhoTabela::Passo;
+    return std::clamp(q, 0, GradeTamanhoTabela::Celulas - 1);
+}
 } // namespace
 
-GradeTamanhoTabela::GradeTamanhoTabela(QWidget* parent) : QWidget(parent)
+GradeTamanhoTabela::GradeTamanhoTabela(QWidget* parent) : QWidget(parent), m_rotulo(new QLabel(this))
 {
-    setMouseTracking(true);
+    setObjectName(QStringLiteral("frmTableSize"));
+    setFocusPolicy(Qt::StrongFocus);
     setToolTip(QStringLiteral("Inserir tabela"));
-}
-
-void GradeTamanhoTabela::Inicializa()
-{
-    m_linhas = 0;
-    m_colunas = 0;
-    update();
+    m_rotulo->setObjectName(QStringLiteral("Label1"));
+    m_rotulo->setTextFormat(Qt::PlainText);
+    m_rotulo->setGeometry(Borda, Borda + LarguraGrade + 8, LarguraGrade, AlturaRotulo);
+    setFixedSize(sizeHint());
 }
 
 QSize GradeTamanhoTabela::sizeHint() const
 {
-    return QSize(2 * Margem + MaxColunas * Lado, 2 * Margem + MaxLinhas * Lado + Rodape);
+    return QSize(2 * Borda + LarguraGrade, Borda + LarguraGrade + 8 + AlturaRotulo + Borda);
 }
 
-std::pair<int, int> GradeTamanhoTabela::CelulaEm(const QPoint& p) const
+QRect GradeTamanhoTabela::Celula(int linha, int coluna) const
 {
-    const int x = p.x() - Margem;
-    const int y = p.y() - Margem;
-    if (x < 0 || y < 0 || x >= MaxColunas * Lado || y >= MaxLinhas * Lado)
-        return {0, 0};
-    return {y / Lado + 1, x / Lado + 1};
+    return QRect(Borda + coluna * Passo, Borda + linha * Passo, Lado, Lado);
+}
+
+void GradeTamanhoTabela::Inicializa()
+{
+    m_linha = 0;
+    m_coluna = 0;
+    m_marcado = false;
+    m_rotulo->clear();
+    update();
+}
+
+void GradeTamanhoTabela::marca(int linha, int coluna)
+{
+    linha = std::clamp(linha, 0, Celulas - 1);
+    coluna = std::clamp(coluna, 0, Celulas - 1);
+    if (m_marcado && linha == m_linha && coluna == m_coluna)
+        return;
+    m_linha = linha;
+    m_coluna = coluna;
+    m_marcado = true;
+    m_rotulo->setText(
+        FormataMensagem(QStringLiteral("%1% linha(s) X %2% coluna(s)"), m_linha + 1, m_coluna + 1));
+    update();
+}
+
+void GradeTamanhoTabela::escolhe()
+{
+    M_Linhas = m_linha;
+    M_Colunas = m_coluna;
+    // Nothing was marked (a click without a drag): nothing to insert.
+    if (!m_marcado)
+        return;
+    emit tamanhoEscolhido(M_Linhas + 1, M_Colunas + 1);
 }
 
 void GradeTamanhoTabela::paintEvent(QPaintEvent*)
 {
     QPainter p(this);
-    const QPalette pal = palette();
-    for (int l = 0; l < MaxLinhas; ++l)
-        for (int c = 0; c < MaxColunas; ++c) {
-            const QRect r(Margem + c * Lado + 1, Margem + l * Lado + 1, Lado - 3, Lado - 3);
-            const bool marcada = l < m_linhas && c < m_colunas;
-            p.fillRect(r, marcada ? pal.color(QPalette::Highlight).lighter(150) : pal.color(QPalette::Base));
-            p.setPen(marcada ? pal.color(QPalette::Highlight) : pal.color(QPalette::Mid));
-            p.drawRect(r);
+    const QColor dentro = CorPaleta(1);
+    const QColor fora = CorPaleta(15);
+    p.setPen(palette().color(QPalette::Mid));
+    for (int l = 0; l < Celulas; ++l)
+        for (int c = 0; c < Celulas; ++c) {
+            const QRect r = Celula(l, c);
+            p.fillRect(r, m_marcado && l <= m_linha && c <= m_coluna ? dentro : fora);
+            p.drawRect(r.adjusted(0, 0, -1, -1));
         }
-    p.setPen(pal.color(QPalette::WindowText));
-    const QString texto = m_linhas > 0 ? QStringLiteral("%1 x %2").arg(m_linhas).arg(m_colunas)
-                                       : QStringLiteral("Inserir tabela");
-    p.drawText(QRect(0, Margem + MaxLinhas * Lado, width(), Rodape), Qt::AlignCenter, texto);
+}
+
+void GradeTamanhoTabela::mousePressEvent(QMouseEvent* e)
+{
+    // The press starts a drag in the grid; the drop-down must not take it
+    // for a click of its own.
+    e->accept();
 }
 
 void GradeTamanhoTabela::mouseMoveEvent(QMouseEvent* e)
 {
-    const auto [l, c] = CelulaEm(e->position().toPoint());
-    if (l != m_linhas || c != m_colunas) {
-        m_linhas = l;
-        m_colunas = c;
-        update();
+    // Only a drag with the left button alone marks; hovering or dragging
+    // with another button changes nothing.
+    if (e->buttons() != Qt::LeftButton)
+        return;
+    const QPointF p = e->position() - QPointF(Borda, Borda);
+    marca(indice(p.y()), indice(p.x()));
+}
+
+void GradeTamanhoTabela::mouseReleaseEvent(QMouseEvent*)
+{
+    escolhe();
+}
+
+void GradeTamanhoTabela::keyPressEvent(QKeyEvent* e)
+{
+    const int l = m_linha, c = m_coluna;
+    switch (e->key()) {
+    case Qt::Key_Left:
+    case Qt::Key_Right:
+    case Qt::Key_Up:
+    case Qt::Key_Down:
+        // The first arrow marks the first cell; the next ones move.
+        if (!m_marcado) {
+            marca(0, 0);
+            return;
+        }
+        break;
+    default:
+        break;
+    }
+    switch (e->key()) {
+    case Qt::Key_Left:
+        marca(l, c - 1);
+        return;
+    case Qt::Key_Right:
+        marca(l, c + 1);
+        return;
+    case Qt::Key_Up:
+        marca(l - 1, c);
+        return;
+    case Qt::Key_Down:
+        marca(l + 1, c);
+        return;
+    case Qt::Key_Home:
+        marca(0, 0);
+        return;
+    case Qt::Key_Return:
+    case Qt::Key_Enter:
+    case Qt::Key_Space:
+        escolhe();
+        return;
+    default:
+        // Escape and the rest go to the drop-down.
+        QWidget::keyPressEvent(e);
     }
 }
 
-void GradeTamanhoTabela::mouseReleaseEvent(QMouseEvent* e)
+void GradeTamanhoTabela::showEvent(QShowEvent* e)
 {
-    const auto [l, c] = CelulaEm(e->position().toPoint());
-    if (l > 0 && c > 0)
-        emit tamanhoEscolhido(l, c);
-}
-
-void GradeTamanhoTabela::leaveEvent(QEvent*)
-{
-    Inicializa();
+    QWidget::showEvent(e);
+    // The keys reach the grid as soon as it drops down.
+    setFocus(Qt::PopupFocusReason);
 }

@@ -4,6 +4,7 @@
 #include "foundation/ServicoMensagens.h"
 #include "panes/frmEdicaoED.h"
 #include "panes/frmInserirTabela.h"
+#include "panes/frmNavegador.h"
 #include "shell/Dialogo.h"
 #include "shell/Globais.h"
 #include "shell/IAplicacao.h"
@@ -25,6 +26,7 @@
 #include <QKeyEvent>
 #include <QLabel>
 #include <QMenu>
+#include <QMouseEvent>
 #include <QRegularExpression>
 #include <QSettings>
 #include <QStackedWidget>
@@ -65,7 +67,8 @@ private:
 // of a pane shows its shorter caption (the dock's window title).
 class TituloPainel : public QWidget {
 public:
-    TituloPainel(QDockWidget* painel, const QString& titulo) : QWidget(painel)
+    TituloPainel(QDockWidget* painel, const QString& titulo, std::function<void()> ativa)
+        : QWidget(painel), m_ativa(std::move(ativa))
     {
         auto* l = new QHBoxLayout(this);
         l->setContentsMargins(8, 3, 3, 3);
@@ -88,6 +91,18 @@ public:
         p.setColor(QPalette::Window, p.color(QPalette::Window).darker(106));
         setPalette(p);
     }
+
+protected:
+    // A click on the title bar activates the pane (the bar still drags it).
+    void mousePressEvent(QMouseEvent* e) override
+    {
+        if (e->button() == Qt::LeftButton && m_ativa)
+            m_ativa();
+        QWidget::mousePressEvent(e);
+    }
+
+private:
+    std::function<void()> m_ativa;
 };
 
 // Plain text of a navigator caption given in the tree markup.
@@ -140,6 +155,9 @@ MDIBravento::MDIBravento(IAplicacao* aplicacao, std::unique_ptr<IFabricaFormular
     connect(m_barra, &TBarraComandos::executada, this, &MDIBravento::ExecutaAcao);
     connect(m_barra, &TBarraComandos::tabelaEscolhida, this, [this](int linhas, int colunas) {
         editor([linhas, colunas](IEditorTexto& e) { e.CriaTabela(linhas, colunas); });
+        // Typing goes on in the text, into the new table's first cell.
+        if (QTextEdit* texto = tTexto())
+            texto->setFocus(Qt::OtherFocusReason);
     });
     connect(m_barra, &TBarraComandos::corFonteEscolhida, this,
             [this](int indice) { editor([indice](IEditorTexto& e) { e.FormataFonteCor(indice); }); });
@@ -364,7 +382,7 @@ QDockWidget* MDIBravento::criaPainel(int id, Qt::DockWidgetArea area, const QStr
     d->setObjectName(QStringLiteral("Painel%1").arg(id));
     d->setFeatures(QDockWidget::DockWidgetClosable | QDockWidget::DockWidgetMovable |
                    QDockWidget::DockWidgetFloatable);
-    d->setTitleBarWidget(new TituloPainel(d, titulo));
+    d->setTitleBarWidget(new TituloPainel(d, titulo, [this, id] { AtivaPainel(id); }));
     if (QAction* a = m_barra->Acao(id))
         d->setWindowIcon(a->icon());
     // Attach: the pane hosts the form of its id, created when needed.
@@ -397,14 +415,11 @@ QDockWidget* MDIBravento::criaPainel(int id, Qt::DockWidgetArea area, const QStr
             w->show();
         }
     }
-    // Activation of a pane gives its form the focus.
-    connect(d, &QDockWidget::visibilityChanged, this, [this, id](bool visivel) {
-        if (!visivel)
-            return;
-        if (id == 6) {
-            if (frmAnotacao* n = FormEdicaoAnotacoes())
-                n->Ativa();
-        }
+    // A pane that comes forward in its group of tabs is activated. The
+    // navigator stands alone: shown with the plan, it takes nothing then.
+    connect(d, &QDockWidget::visibilityChanged, this, [this, id, d](bool visivel) {
+        if (visivel && (id == 6 || !tabifiedDockWidgets(d).isEmpty()))
+            AtivaPainel(id);
     });
     addDockWidget(area, d);
     m_paineis[id] = d;
@@ -472,6 +487,22 @@ void MDIBravento::MostraPainel(int id)
     if (QDockWidget* d = Painel(id)) {
         d->show();
         d->raise();
+    }
+}
+
+void MDIBravento::AtivaPainel(int id)
+{
+    switch (id) {
+    case 1:
+        if (auto* n = qobject_cast<frmNavegador*>(FormNavegador()))
+            n->Ativa();
+        break;
+    case 6:
+        if (frmAnotacao* n = FormEdicaoAnotacoes())
+            n->Ativa();
+        break;
+    default:
+        break;
     }
 }
 
@@ -711,6 +742,11 @@ void MDIBravento::despacha(int id)
     case 5:
     case 6:
         MostraPainel(id);
+        AtivaPainel(id);
+        return;
+    case 404: // "Anotações...": the notes pane, ready for typing
+        MostraPainel(6);
+        AtivaPainel(6);
         return;
     case 7:
         AlternaModoAprendizado();
@@ -895,6 +931,11 @@ void MDIBravento::despacha(int id)
     case 10015: {
         const QString tamanho = m_barra->ComboTamanhos()->currentText();
         editor([&](IEditorTexto& e) { e.FormataFonteTamanho(tamanho); });
+        return;
+    }
+    case 10009: { // the button part of the split button: the colour it shows
+        const int indice = m_barra->CorFonteAtual();
+        editor([indice](IEditorTexto& e) { e.FormataFonteCor(indice); });
         return;
     }
     case 10101:

@@ -74,6 +74,9 @@ public:
     // run-wide switch is on.
     void RestauraTimerAutoSave();
     void MostraPainel(int id);
+    // The activation of a docking pane: the navigator's tree (1) and the
+    // notes' text (6) take the keyboard focus; the other panes nothing.
+    void AtivaPainel(int id);
     // Action 7 and the learning pane's return button: flips the mark of
     // "Modo Aprendizado" and switches the mode to match it.
     void AlternaModoAprendizado();

@@ -1,6 +1,7 @@
 #include "shell/TControleInterface.h"
 
 #include "foundation/MTrataErro.h"
+#include "foundation/mdlMultiLanguage.h"
 #include "shell/Globais.h"
 #include "shell/IAplicacao.h"
 #include "shell/IJanelaPrincipal.h"
@@ -138,7 +139,7 @@ bool TControleInterface::InterfaceAtualiza(const QString& objeto, const QVariant
             if (m_aplicacao && m_aplicacao->PlanoAberto()) {
                 m_janela.DefineTitulo(Produto + QStringLiteral(" - ") + m_aplicacao->PlanoNome().toUpper());
                 m_janela.DefineTextoStatus(
-                    1, QStringLiteral("Arquivo: %1").arg(m_aplicacao->PlanoNomeArquivo()));
+                    1, FormataMensagem(QStringLiteral("Arquivo: %1%"), m_aplicacao->PlanoNomeArquivo()));
             }
             m_janela.DefineTimerAutoSave(AutoSaveDevido());
         } else if (objeto == QLatin1String("N")) {
@@ -213,6 +214,8 @@ bool TControleInterface::TextoPlanilhaEntradaDeDados(bool texto, bool planilha, 
     defineHabilitada(402, texto || planilha || entradaDados);
     defineHabilitada(401, texto);
     defineHabilitada(407, texto);
+    // A picture goes into a text: elsewhere the command has nothing to act on.
+    defineHabilitada(406, texto);
     if (planilha)
         m_janela.ExibeEditor('P');
     if (texto)

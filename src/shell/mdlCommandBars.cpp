@@ -1,5 +1,6 @@
 #include "shell/mdlCommandBars.h"
 
+#include "foundation/CorPaleta.h"
 #include "foundation/mdlMultiLanguage.h"
 #include "shell/FrmCorFonte.h"
 #include "shell/GradeTamanhoTabela.h"
@@ -14,6 +15,8 @@
 #include <QMainWindow>
 #include <QMenu>
 #include <QMenuBar>
+#include <QPainter>
+#include <QPixmap>
 #include <QScreen>
 #include <QSet>
 #include <QToolBar>
@@ -286,7 +289,7 @@ void TBarraComandos::CriaMenus(QMainWindow* janela)
     preenche(exibir, {{301}, {7, true}, {4, true}, {2}, {6}, {5}});
 
     QMenu* ferramentas = menu(400);
-    preenche(ferramentas, {{401}, {402}, {403, true}, {405, true}, {406}});
+    preenche(ferramentas, {{401}, {404}, {402}, {403, true}, {405, true}, {406}});
     QMenu* tabela = menu(407);
     tabela->setIcon(Acao(407)->icon());
     preenche(tabela, {{4071}, {4072, true}, {4073, true}, {4074}, {4075, true}, {4076}});
@@ -419,6 +422,7 @@ void TBarraComandos::CriaBarrasFerramentas(QMainWindow* janela)
         m_paleta = paleta;
         connect(paleta, &FrmCorFonte::corEscolhida, this, [this, menuCor](int indice) {
             menuCor->close();
+            DefineCorFonteAtual(indice);
             emit corFonteEscolhida(indice);
         });
         a->setMenu(menuCor);
@@ -427,10 +431,12 @@ void TBarraComandos::CriaBarrasFerramentas(QMainWindow* janela)
             bt->setPopupMode(QToolButton::MenuButtonPopup);
             m_botaoCor = bt;
         }
+        DefineCorFonteAtual(m_corAtual);
     }
     adiciona(formatacao, 401, true);
 
-    // Insert table: a split button whose drop-down holds the size grid.
+    // Insert table: a split button whose drop-down holds the size picker;
+    // the button itself opens the "Inserir tabela" dialog.
     {
         QAction* a = Acao(4071);
         auto* menuTabela = new QMenu(formatacao);
@@ -452,6 +458,31 @@ void TBarraComandos::CriaBarrasFerramentas(QMainWindow* janela)
             bt->setPopupMode(QToolButton::MenuButtonPopup);
         }
     }
+}
+
+void TBarraComandos::DefineCorFonteAtual(int indice)
+{
+    m_corAtual = indice;
+    QAction* a = Acao(10009);
+    if (!a)
+        return;
+    // The letter picture with a bar of the colour under it.
+    QIcon base = a->property("iconeBase").value<QIcon>();
+    if (base.isNull()) {
+        base = a->icon();
+        a->setProperty("iconeBase", base);
+    }
+    const int lado = 24;
+    QPixmap figura(lado, lado);
+    figura.fill(Qt::transparent);
+    {
+        QPainter p(&figura);
+        base.paint(&p, QRect(2, 0, lado - 4, lado - 6));
+        p.fillRect(QRect(2, lado - 5, lado - 4, 5), CorPaleta(indice));
+        p.setPen(QColor(0x80, 0x80, 0x80));
+        p.drawRect(QRect(2, lado - 5, lado - 5, 4));
+    }
+    a->setIcon(QIcon(figura));
 }
 
 QToolBar* TBarraComandos::BarraFerramentas(int id) const

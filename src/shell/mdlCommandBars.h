@@ -68,6 +68,10 @@ public:
     QComboBox* ComboFontes() const { return m_comboFontes; }
     QComboBox* ComboTamanhos() const { return m_comboTamanhos; }
     QToolButton* BotaoCorFonte() const { return m_botaoCor; }
+    // The colour the button part of 10009 applies: the last one picked in
+    // its drop-down (palette index), black until then. The button shows it.
+    int CorFonteAtual() const { return m_corAtual; }
+    void DefineCorFonteAtual(int indice);
 
     // Raises the execute event for an id, as a click or a shortcut does.
     void Executa(int id) { emit executada(id); }
@@ -95,6 +99,7 @@ private:
     QComboBox* m_comboFontes = nullptr;
     QComboBox* m_comboTamanhos = nullptr;
     QToolButton* m_botaoCor = nullptr;
+    int m_corAtual = 0;
     FrmCorFonte* m_paleta = nullptr;
     GradeTamanhoTabela* m_grade = nullptr;
     QWidget* m_janela = nullptr;

@@ -35,10 +35,10 @@ private:
 
 class ConsistenciaTeste : public AppTeste {
 protected:
-    void abre(int achados)
+    void abre(int achados, const QString& nome = QStringLiteral("Plano"))
     {
         DefineFabricaEntDad([achados](const QString&) { return std::make_unique<ContratoComAchados>(achados); });
-        ASSERT_TRUE(main->PlanoAbrirRecentFile(criaPlano()));
+        ASSERT_TRUE(main->PlanoAbrirRecentFile(criaPlano(nome)));
         ASSERT_TRUE(main->PlanoAberto());
         janelas.relatorios = 0;
         janelas.avisosMostrados = 0;
@@ -109,4 +109,68 @@ TEST_F(ConsistenciaTeste, VerificacaoQueNaoRodaNaoEConsistente)
         EXPECT_EQ(prompt->caixas[0].texto, QStringLiteral("Não foi possível verificar a consistência dos dados de "
                                                           "entrada.\n\nDeseja continuar assim mesmo?"));
     }
+}
+
+namespace {
+int primeiraTelaED(TMain& m)
+{
+    TSumario* s = m.Sumario();
+    for (long k = 1; s && k <= s->Count(); ++k)
+        if (s->Item(k)->Classe() == QStringLiteral("E"))
+            return static_cast<int>(k);
+    return 0;
+}
+} // namespace
+
+// The report keeps the findings of the topics checked before; the check of
+// the current screen answers for that screen alone: a clean screen passes
+// (no report brought forward) and its topic can be concluded, a screen with
+// a finding of its own cannot.
+TEST_F(ConsistenciaTeste, TelaAtualRespondePorSeusProprosAchados)
+{
+    struct Caso {
+        int proprios, deOutros;
+        bool passa;
+    };
+    int n = 0;
+    for (const Caso& k : {Caso{0, 2, true}, Caso{1, 0, false}, Caso{1, 2, false}}) {
+        abre(k.proprios, QStringLiteral("Plano%1").arg(++n));
+        janelas.achadosDeOutrosTopicos = k.deOutros;
+        const int e = primeiraTelaED(*main);
+        ASSERT_GT(e, 0);
+        const auto linha = main->Sumario()->Item(e);
+        linha->SetStatusEdicao(QStringLiteral("2"));
+
+        EXPECT_EQ(main->ConsisteEntradaDeDados(true, true), k.passa) << k.proprios << ' ' << k.deOutros;
+        EXPECT_EQ(janelas.avisosMostrados, k.passa ? 0 : 1) << k.proprios << ' ' << k.deOutros;
+        main->ItemStatusEdicao(*linha, 1, false);
+        EXPECT_EQ(linha->StatusEdicao(), k.passa ? QStringLiteral("1") : QStringLiteral("2"))
+            << k.proprios << ' ' << k.deOutros;
+        // A check of every screen still goes by the whole report.
+        EXPECT_EQ(main->ConsisteEntradaDeDados(true, false), k.proprios + k.deOutros == 0);
+        prompt->respostas.push_back(Resposta::Nao);
+        main->PlanoFechar();
+    }
+}
+
+// A change of a screen that its check has not seen yet is checked before
+// the screen is left, so that the report does not keep a finding the screen
+// no longer has; with nothing owed, leaving checks nothing.
+TEST_F(ConsistenciaTeste, SairDaTelaComMudancaAindaNaoVerificadaVerificaAntes)
+{
+    abre(1);
+    const int e = primeiraTelaED(*main);
+    ASSERT_GT(e, 0);
+    const int outro = e == 1 ? 2 : 1;
+    ASSERT_TRUE(main->NavegadorMoverPara(e));
+    janelas.relatorios = 0;
+    main->AtualizaConsistenciaED(); // the user changed a value
+    ASSERT_TRUE(janelas.verificacaoPendente);
+    ASSERT_TRUE(main->NavegadorMoverPara(outro));
+    EXPECT_EQ(janelas.relatorios, 1);
+    EXPECT_FALSE(janelas.verificacaoPendente);
+
+    ASSERT_TRUE(main->NavegadorMoverPara(e));
+    ASSERT_TRUE(main->NavegadorMoverPara(outro));
+    EXPECT_EQ(janelas.relatorios, 1);
 }

@@ -1,6 +1,8 @@
-// The start-up's command line and the second-copy question.
+// The start-up's command line, the second-copy question and the failure box.
 #include "ApoioApp.h"
 #include "app/mdlBvento20.h"
+#include "model/ErroModelo.h"
+#include "platform/db/Error.h"
 
 #include <QDir>
 
@@ -72,4 +74,35 @@ TEST(LinhaComando, JuntaOsArgumentos)
     EXPECT_EQ(LinhaComando({QStringLiteral("bravento")}), QString());
     EXPECT_EQ(LinhaComando({QStringLiteral("bravento"), QStringLiteral("/tmp/Meu"), QStringLiteral("Plano.plnx")}),
               QStringLiteral("/tmp/Meu Plano.plnx"));
+}
+
+// A failure that escapes the start-up is shown with its own number in the
+// box's title; a start-up that ends normally shows nothing.
+TEST(ExecutaInicializacao, CaixaComONumeroDaFalha)
+{
+    struct Caso {
+        std::function<int()> passos;
+        QString titulo; // empty: no box
+        int codigo;
+    };
+    const Caso casos[] = {
+        {[]() -> int { throw bv::db::Error(bv::db::err::NotADatabase, QStringLiteral("not a database")); },
+         QStringLiteral("Bravento.Main.3343"), 1},
+        {[]() -> int { throw ErroNumerado(erro::ObjetoNaoDefinido, QStringLiteral("no object")); },
+         QStringLiteral("Bravento.Main.91"), 1},
+        {[]() -> int { throw std::runtime_error("unknown"); }, QStringLiteral("Bravento.Main.0"), 1},
+        {[] { return 0; }, QString(), 0},
+    };
+    for (const Caso& c : casos) {
+        PromptInstalado prompt;
+        EXPECT_EQ(ExecutaInicializacao(c.passos), c.codigo) << c.titulo.toStdString();
+        if (c.titulo.isEmpty()) {
+            EXPECT_TRUE(prompt->caixas.isEmpty());
+            continue;
+        }
+        ASSERT_EQ(prompt->caixas.size(), 1);
+        EXPECT_EQ(prompt->caixas[0].titulo, c.titulo);
+        EXPECT_EQ(prompt->caixas[0].texto, QStringLiteral("Ocorreram erros na inicialização do Bravento,"));
+        EXPECT_EQ(prompt->caixas[0].icone, Icone::Critico);
+    }
 }

@@ -255,7 +255,8 @@ TEST_F(JanelaPlano, PlanilhaMenuDeContextoEPausaDaConsistencia)
     menu->hide();
 
     main->AtualizaConsistenciaED();
-    EXPECT_TRUE(aplicacao->TimerConsistencia().isActive());
+    ASSERT_NE(aplicacao->TimerConsistencia(), nullptr);
+    EXPECT_TRUE(aplicacao->TimerConsistencia()->isActive());
     // The topic sheets are computed and locked: a cell the user may change
     // is made for the test, in the last row of the sheet's extent.
     bv::sheet::GridView* grade = planilha->fPlanilha();
@@ -267,7 +268,7 @@ TEST_F(JanelaPlano, PlanilhaMenuDeContextoEPausaDaConsistencia)
     tabela->setFocus();
     QTest::keyClick(tabela, Qt::Key_5);
     EXPECT_EQ(inicios.count(), 1);
-    EXPECT_FALSE(aplicacao->TimerConsistencia().isActive());
+    EXPECT_FALSE(aplicacao->TimerConsistencia()->isActive());
 }
 
 // "Tela Inteira" (F9) takes the docking panes away and gives them back with

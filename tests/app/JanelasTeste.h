@@ -54,8 +54,16 @@ public:
     int AtualizaAvisos(const TInconsistencia& lista) override
     {
         ++relatorios;
-        return ContaInconsistencias(lista);
+        return ContaInconsistencias(lista) + achadosDeOutrosTopicos;
     }
+    void RelogioConsistencia(bool reinicia) override
+    {
+        if (reinicia)
+            verificacaoPendente = true;
+    }
+    bool VerificacaoPendente() const override { return verificacaoPendente; }
+    void VerificacaoFeita() override { verificacaoPendente = false; }
+
     void MostraAvisos() override { ++avisosMostrados; }
     void PlanilhaRecarregada() override { ++recargasPlanilha; }
     bool MostraFormED(QWidget* tela, const QString& chave) override
@@ -100,6 +108,8 @@ public:
     bool entradaDadosHabilitada = true;
     bool falhaCargaTexto = false; // the next text loads throw
     int relatorios = 0;           // lists handed to the report pane
+    int achadosDeOutrosTopicos = 0;   // findings the report pane keeps from earlier checks
+    bool verificacaoPendente = false; // a screen change waits for its check
     int avisosMostrados = 0;      // times the report pane was brought forward
     int pastaExibida = 0;
     bool planilhaHabilitada = true;

@@ -208,3 +208,15 @@ TEST_F(NavegacaoTeste, CargaQueFalhaDesabilitaOsEditoresERestauraAEdicao)
     EXPECT_FALSE(main->ItemAtual()->Sincronizado());
     EXPECT_TRUE(TestaStatus(*main->Plano(), TPlano::StatusModificado));
 }
+
+// "Retrair todos os tópicos" keeps the branch of the current topic open:
+// with no current topic it fails and says so, as an object that is not set.
+TEST_F(AppTeste, RetrairTodosSemTopicoAtualFalhaComAviso)
+{
+    ASSERT_EQ(main->ItemAtual(), nullptr);
+    janelas.expandido = true;
+    EXPECT_FALSE(main->NavegadorFecharAll());
+    ASSERT_EQ(prompt->erros.size(), 1);
+    EXPECT_EQ(prompt->erros[0].numeroAvisoOriginal, QStringLiteral("Bravento.Navegador.FecNav.0.91"));
+    EXPECT_TRUE(janelas.expandido) << "the tree is left as it was";
+}

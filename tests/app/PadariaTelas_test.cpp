@@ -21,6 +21,7 @@
 #include "dataentry/detailed/AddUni_frmEntinvIni.h"
 #include "dataentry/detailed/AddUni_frmEntrec.h"
 #include "dataentry/detailed/AddUni_frmEstCap.h"
+#include "dataentry/framework/ModoValoresED.h"
 #include "dataentry/framework/clsEntDadProxy.h"
 #include "foundation/Objetos.h"
 #include "foundation/mdlRegional.h"
@@ -212,11 +213,11 @@ void PadariaTelas::digitaEquipe()
     EXPECT_EQ(t.lblColaboradores()->text(), QStringLiteral("4"));
     clica(t, *t.oValFix());
     digita(t, *t.tEncMOD(), FormataNumero(100 * P::encargos, 0, false));
-    // Transport every month of year I and every later year.
-    for (int c = FormularioDetalhado::PrimeiroMes; c <= FormularioDetalhado::UltimoMes; ++c)
-        digita(t, *t.F1Encargos(), AddUni_frmEntMOI::Transporte, c, dinheiro(P::transporteMes));
-    for (int c = FormularioDetalhado::PrimeiroAno; c <= FormularioDetalhado::UltimoAno; ++c)
-        digita(t, *t.F1Encargos(), AddUni_frmEntMOI::Transporte, c, dinheiro(12 * P::transporteMes));
+    // Transport in month 1: a new plan repeats it in every later month and
+    // year (food and transport start constant, as the remuneration does).
+    ASSERT_TRUE(t.ModoAuxilios()->Constante());
+    digita(t, *t.F1Encargos(), AddUni_frmEntMOI::Transporte, FormularioDetalhado::PrimeiroMes,
+           dinheiro(P::transporteMes));
 }
 
 void PadariaTelas::digitaTerceirosESocios()

@@ -10,13 +10,20 @@
 #include "panes/frmInserirTabela.h"
 #include "platform/richtext/RichTextControl.h"
 #include "shell/FrmCorFonte.h"
+#include "shell/GradeTamanhoTabela.h"
+#include "shell/mdlCommandBars.h"
 
 #include <QApplication>
+#include <QLabel>
 #include <QLineEdit>
+#include <QMenu>
 #include <QPushButton>
 #include <QTest>
 #include <QTextEdit>
 #include <QTimer>
+#include <QToolBar>
+#include <QToolButton>
+#include <QWindow>
 #include <cmath>
 #include <functional>
 #include <memory>
@@ -110,6 +117,25 @@ protected:
         return v;
     }
 
+    // Shows the window and drops the size picker down from the toolbar's
+    // table button; null when it did not show.
+    QMenu* abreGrade()
+    {
+        janela->show();
+        janela->activateWindow();
+        if (!QTest::qWaitForWindowActive(janela.get()))
+            return nullptr;
+        QToolBar* barra = janela->Comandos().BarraFerramentas(IdBarraFormatacao);
+        auto* botao = barra
+                          ? qobject_cast<QToolButton*>(barra->widgetForAction(janela->Comandos().Acao(4071)))
+                          : nullptr;
+        QMenu* menu = botao ? botao->menu() : nullptr;
+        if (!menu)
+            return nullptr;
+        menu->popup(botao->mapToGlobal(QPoint(0, botao->height())));
+        return QTest::qWaitForWindowExposed(menu) && menu->windowHandle() ? menu : nullptr;
+    }
+
     int topico = 0;
 };
 
@@ -188,6 +214,81 @@ TEST_F(TabelaJanela, InserirFormatarLinhasEColunasFicamNoTexto)
     EXPECT_EQ(controle().tableColumns(reaberta), 3);
     EXPECT_EQ(larguras(controle(), reaberta), agora);
     EXPECT_EQ(controle().tableCellAttribute(reaberta, 1, 1, CellBackground), vermelho);
+}
+
+// The drop-down of the toolbar's table button in the real window, driven
+// through the platform window of the drop-down as a mouse would drive it:
+// a left-button drag from the first cell to the twelfth row and ninth
+// column, and the release inserts the table into the text topic.
+TEST_F(TabelaJanela, GradeArrastadaInsereATabelaNoTopico)
+{
+    abreTopicoTexto();
+    QMenu* menu = abreGrade();
+    ASSERT_NE(menu, nullptr);
+    GradeTamanhoTabela* grade = janela->Comandos().GradeTabela();
+    QWindow* janelaMenu = menu->windowHandle();
+    auto ponto = [&](int linha, int coluna) {
+        return grade->mapTo(menu, grade->Celula(linha, coluna).center());
+    };
+    EXPECT_EQ(grade->Label1()->text(), QString());
+
+    QTest::mousePress(janelaMenu, Qt::LeftButton, {}, ponto(0, 0));
+    QTest::mouseMove(janelaMenu, ponto(2, 3));
+    EXPECT_EQ(grade->Label1()->text(), QStringLiteral("3 linha(s) X 4 coluna(s)"));
+    QTest::mouseMove(janelaMenu, ponto(11, 8));
+    EXPECT_EQ(grade->Label1()->text(), QStringLiteral("12 linha(s) X 9 coluna(s)"));
+    QTest::mouseRelease(janelaMenu, Qt::LeftButton, {}, ponto(11, 8));
+    QApplication::processEvents();
+
+    EXPECT_FALSE(menu->isVisible());
+    EXPECT_EQ(grade->M_Linhas, 11);
+    EXPECT_EQ(grade->M_Colunas, 8);
+    const int id = controle().tableAtInputPos();
+    ASSERT_GT(id, 0);
+    EXPECT_EQ(controle().tableRows(id), 12);
+    EXPECT_EQ(controle().tableColumns(id), 9);
+    EXPECT_EQ(larguras(controle(), id), QList<int>(9, larguraEsperada(9)));
+    EXPECT_EQ(TabelaAtual, id);
+    // Typing goes on in the text.
+    EXPECT_EQ(QApplication::focusWidget(), static_cast<QWidget*>(janela->tTexto()));
+    EXPECT_TRUE(modificado());
+    EXPECT_EQ(prompt->beeps, 0);
+    EXPECT_TRUE(prompt->erros.isEmpty());
+    EXPECT_EQ(aplicacao->TextoLe().count("\\cellx"), 12 * 9);
+}
+
+// The keys: once the picker drops down it has the keyboard; the arrows move
+// the block's corner, Enter inserts the table and Escape closes it.
+TEST_F(TabelaJanela, GradePeloTecladoInsereATabela)
+{
+    abreTopicoTexto();
+    QMenu* menu = abreGrade();
+    ASSERT_NE(menu, nullptr);
+    GradeTamanhoTabela* grade = janela->Comandos().GradeTabela();
+    QWindow* janelaMenu = menu->windowHandle();
+    EXPECT_EQ(QApplication::focusWidget(), static_cast<QWidget*>(grade));
+    // The first arrow marks the first cell; then one row down and two
+    // columns right.
+    for (Qt::Key k : {Qt::Key_Down, Qt::Key_Down, Qt::Key_Right, Qt::Key_Right})
+        QTest::keyClick(janelaMenu, k);
+    EXPECT_EQ(grade->Label1()->text(), QStringLiteral("2 linha(s) X 3 coluna(s)"));
+    QTest::keyClick(janelaMenu, Qt::Key_Return);
+    QApplication::processEvents();
+    EXPECT_FALSE(menu->isVisible());
+    const int id = controle().tableAtInputPos();
+    ASSERT_GT(id, 0);
+    EXPECT_EQ(controle().tableRows(id), 2);
+    EXPECT_EQ(controle().tableColumns(id), 3);
+
+    // Escape closes the drop-down and inserts nothing.
+    janela->tTexto()->moveCursor(QTextCursor::End);
+    const QString antes = janela->tTexto()->toHtml();
+    ASSERT_EQ(abreGrade(), menu);
+    QTest::keyClick(menu->windowHandle(), Qt::Key_Right);
+    QTest::keyClick(menu->windowHandle(), Qt::Key_Escape);
+    QApplication::processEvents();
+    EXPECT_FALSE(menu->isVisible());
+    EXPECT_EQ(janela->tTexto()->toHtml(), antes);
 }
 
 TEST_F(TabelaJanela, ForaDaTabelaOsComandosNadaFazem)

@@ -154,9 +154,10 @@ TEST_F(TrocaModeloTeste, IdaEVoltaAoSimplificadoGuardaTextosStatusEValoresComLug
              {"B135", QStringLiteral("N")},
              {"A84", QStringLiteral("Pão francês")},
              {"G84", 0.8},
+             // the fixed costs' mode, as the new plan had it (constant)
+             {"B79", QStringLiteral("F")},
              // defaults of the simplified template stay where nothing maps
-             {"A140", QStringLiteral("Receitas de vendas")},
-             {"B79", QStringLiteral("V")}});
+             {"A140", QStringLiteral("Receitas de vendas")}});
     EXPECT_EQ(textoDoTopico(topico), QStringLiteral("Uma padaria artesanal no centro."));
     EXPECT_EQ(main->ItemAtual()->StatusEdicao(), QStringLiteral("1"));
 

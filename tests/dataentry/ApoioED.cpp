@@ -58,6 +58,25 @@ void EDTeste::defineED(int linha, int coluna, const bv::sheet::Value& v)
     planilha().setValue(pastaED(), linha, coluna, v);
 }
 
+double EDTeste::projecao(const QString& folha, int linha, int coluna)
+{
+    const int s = planilha().findSheet(folha);
+    EXPECT_GT(s, 0) << folha.toStdString();
+    return planilha().NumberSRC(s, linha, coluna);
+}
+
+void EDTeste::valoresVariaveis()
+{
+    const bool simplificado = main->Plano()->CodigoModelo() == QLatin1String("SIMPLIFICADO");
+    const auto v = bv::sheet::Value::fromText(QStringLiteral("V"));
+    if (simplificado)
+        for (int r : {46, 60, 79, 112})
+            defineED(r, 2, v);
+    else
+        for (int r : {107, 135, 136, 146, 156, 175, 214})
+            defineED(r, 1, v);
+}
+
 long EDTeste::posicaoDaChave(const QString& chave) const
 {
     TSumario* s = main->Sumario();

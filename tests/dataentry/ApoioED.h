@@ -27,6 +27,12 @@ protected:
     bv::sheet::Value valorED(int linha, int coluna);
     double numeroED(int linha, int coluna) { return valorED(linha, coluna).number; }
     void defineED(int linha, int coluna, const bv::sheet::Value& v);
+    // Stores "V" in every value-mode cell of the open plan's family: a plan
+    // whose user chose "VARIÁVEIS" on every screen (a new plan starts
+    // "CONSTANTES"). For the screens not yet read.
+    void valoresVariaveis();
+    // A figure of a projection sheet of the plan workbook, by the sheet's name.
+    double projecao(const QString& folha, int linha, int coluna);
 
     // The summary position of the first data-entry topic with the key (0 if none).
     long posicaoDaChave(const QString& chave) const;

@@ -125,7 +125,10 @@ TEST_F(CustosFixos, TodoItemEVerificadoComSeuNumero)
     digita(*t, *t->F1Avan(), 5, 2, QStringLiteral("150"));
     digita(*t, *t->F1Avan(), 2, 2, QStringLiteral("-1"));
     digita(*t, *t->F1Cargos(), 7, 2, QStringLiteral("muito"));
-    digita(*t, *t->F1Valores(), 1, 3, QStringLiteral("x")); // not reached: the items fail first
+    clica(*t, *t->oCreVar()); // a new plan starts constant
+    // the last month (a month not typed repeats the one before it); not
+    // reached: the items fail first
+    digita(*t, *t->F1Valores(), 1, 13, QStringLiteral("x"));
     EXPECT_EQ(verifica(*t, &ok),
               (QStringList{
                   QStringLiteral("Avançado: O valor da coluna [Crédito Tributário (%)] na 5ª linha deve estar entre "
@@ -147,6 +150,6 @@ TEST_F(CustosFixos, TodoItemEVerificadoComSeuNumero)
     digita(*t, *t->F1Avan(), 2, 2, QStringLiteral("1"));
     digita(*t, *t->F1Cargos(), 7, 2, QStringLiteral("70"));
     EXPECT_EQ(verifica(*t, &ok),
-              QStringList{QStringLiteral("Valores: O valor da coluna [Mês 2] na 1ª linha deve ser numérico. "
+              QStringList{QStringLiteral("Valores: O valor da coluna [Mês 12] na 1ª linha deve ser numérico. "
                                          "Verifique.")});
 }

@@ -7,9 +7,11 @@
 #include "dataentry/detailed/AddUni_frmMarkup.h"
 #include "dataentry/detailed/AddUni_frmEntrec.h"
 
+#include <QApplication>
 #include <QCheckBox>
 #include <QLabel>
 #include <QPushButton>
+#include <QTimer>
 
 using bv::sheet::Value;
 
@@ -218,6 +220,66 @@ TEST_F(CustosVariaveis, VerificacaoComTodasAsMensagens)
     digita(*t, *t->F1PerVen(), 1, 2, QStringLiteral("33,33"));
     digita(*t, *t->F1PerVen(), 1, 3, QStringLiteral("33,34"));
     EXPECT_FALSE(verifica(*t, &ok).contains(AddUni_frmEntCusVar::MsgPrazosCompras));
+}
+
+// A product bought for resale, its markup worked out with the calculator
+// from purchase 45 and sale 80: the plan costs each unit sold at 45, not at
+// 44,99 from the markup of 77,8 % the field shows.
+TEST_F(CustosVariaveis, RevendaCustaOPrecoDeCompraDaCalculadora)
+{
+    auto* t = abreProdutos(1);
+    ASSERT_NE(t, nullptr);
+    auto& prod = t->produto(1);
+    preenche(*t, 1, QStringLiteral("Caneta"), QStringLiteral("80"));
+    marca(*t, *prod.Opt_com);
+    bool viu = false;
+    QTimer vigia;
+    QObject::connect(&vigia, &QTimer::timeout, [&] {
+        auto* d = qobject_cast<AddUni_frmMarkup*>(QApplication::activeModalWidget());
+        if (!d || viu)
+            return;
+        viu = true;
+        d->txtCompra()->setText(QStringLiteral("45"));
+        d->cmdOk()->click();
+    });
+    vigia.start(10);
+    prod.cmdMarkup->click();
+    vigia.stop();
+    ASSERT_TRUE(viu);
+    EXPECT_EQ(prod.TxtMarkup->text(), QStringLiteral("77,8"));
+    EXPECT_EQ(prod.TxtValVenda[0]->text(), QStringLiteral("80,00"));
+    ASSERT_TRUE(t->EscreveDadosPlanilha());
+    EXPECT_NEAR(numeroED(239, 5), 80.0 / 45.0 - 1.0, 1e-12);
+
+    // 10 units sold in month 1: 450 of purchases, in the product's inputs
+    // cost and in the plan's variable costs.
+    defineED(191, 2, Value::fromNumber(10));
+    planilha().Recalc();
+    const int prodServ = planilha().findSheet(QStringLiteral("ProdServ_1"));
+    ASSERT_GT(prodServ, 0);
+    EXPECT_NEAR(planilha().NumberSRC(prodServ, 32, 2), 450.0, 0.005);
+    const int custos = planilha().findSheet(QStringLiteral("Custos de Produção"));
+    EXPECT_NEAR(planilha().NumberSRC(custos, 20, 2), 450.0, 0.005);
+
+    // Read back and written again untouched, nothing changes; the calculator
+    // opens again with the purchase price.
+    ASSERT_TRUE(t->LeDadosPlanilha());
+    planoLimpo();
+    ASSERT_TRUE(t->EscreveDadosPlanilha());
+    EXPECT_FALSE(modificado());
+    QString compra;
+    QTimer vigia2;
+    QObject::connect(&vigia2, &QTimer::timeout, [&] {
+        if (auto* d = qobject_cast<AddUni_frmMarkup*>(QApplication::activeModalWidget())) {
+            compra = d->txtCompra()->text();
+            d->cmdCancelar()->click();
+        }
+    });
+    vigia2.start(10);
+    prod.cmdMarkup->click();
+    vigia2.stop();
+    EXPECT_NEAR(QString(compra).replace(QLatin1Char(','), QLatin1Char('.')).toDouble(), 45.0, 1e-9)
+        << compra.toStdString();
 }
 
 TEST_F(CustosVariaveis, CalculadoraDeMarkup)

@@ -3,6 +3,7 @@
 // value modes.
 #include "ApoioDetalhado.h"
 #include "dataentry/detailed/AddUni_frmEntMOI.h"
+#include "dataentry/framework/ModoValoresED.h"
 #include "dataentry/framework/mdlValidacaoED.h"
 #include "foundation/mdlMultiLanguage.h"
 
@@ -62,6 +63,9 @@ TEST_F(EquipeDetalhada, LeCargosEncargosEBeneficiosSemMarcarOPlano)
     }
     defineED(132, 2, Value::fromNumber(0.125));
     defineED(136, 1, Value::fromText(QStringLiteral("V")));
+    // A plan stored before food and transport had a mode of their own:
+    // variable, as typed.
+    defineED(135, 1, Value::empty());
     planoLimpo();
 
     auto* t = mostraTela<AddUni_frmEntMOI>(QStringLiteral("ENTMOI"));
@@ -116,6 +120,8 @@ TEST_F(EquipeDetalhada, DigitadoGravaCelulaACelulaPorValor)
     digita(*t, *t->tEncMOD(), QStringLiteral("12,5"));
     EXPECT_EQ(t->tEncMOD()->text(), QStringLiteral("12,50"));
     GradeED& encargos = *t->F1Encargos();
+    // Food and transport typed period by period.
+    clica(*t, *t->ModoAuxilios()->oCreVar());
     digita(*t, encargos, AddUni_frmEntMOI::Alimentacao, 2, QStringLiteral("400"));
     digita(*t, encargos, AddUni_frmEntMOI::Alimentacao, 15, QStringLiteral("5.200"));
     digita(*t, encargos, AddUni_frmEntMOI::Transporte, 13, QStringLiteral("350,75"));
@@ -142,10 +148,13 @@ TEST_F(EquipeDetalhada, DigitadoGravaCelulaACelulaPorValor)
     EXPECT_EQ(numeroED(114, 5), 0) << "a blank is stored as 0 (or left blank)";
     EXPECT_EQ(numeroED(132, 2), 0.125);
     EXPECT_EQ(numeroED(133, 2), 400);
-    EXPECT_EQ(numeroED(133, 3), 0);
+    EXPECT_EQ(numeroED(133, 3), 400) << "a month not typed repeats the one before";
     EXPECT_EQ(numeroED(133, 14), 5200);
+    EXPECT_EQ(numeroED(133, 15), 5200);
+    EXPECT_EQ(numeroED(134, 12), 0);
     EXPECT_EQ(numeroED(134, 13), 350.75);
     EXPECT_EQ(textoED(136, 1), QStringLiteral("F"));
+    EXPECT_EQ(textoED(135, 1), QStringLiteral("V"));
     EXPECT_EQ(planilha().Sheet(), planilhaAtual) << "the workbook's current sheet stays";
 }
 
@@ -251,6 +260,7 @@ TEST_F(EquipeDetalhada, ConstanteEVariavelTrancamERepetem)
 TEST_F(EquipeDetalhada, PeriodoDeUmAnoEscondeZeraELimpaSoOsCargos)
 {
     abre(QStringLiteral("UNIVERSAL"), 2, 1);
+    valoresVariaveis();
     for (int c = 14; c <= 17; ++c) {
         defineED(112, c, Value::fromNumber(1000));
         defineED(133, c, Value::fromNumber(200));

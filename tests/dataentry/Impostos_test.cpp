@@ -40,6 +40,7 @@ TEST_F(Impostos, TresProdutosEPeriodoDois)
     EXPECT_TRUE(g.Pasta().isColHidden(1, 6));
     EXPECT_EQ(numero(g, 2, 5), 0);
 
+    clica(*t, *t->oCreVar()); // a new plan starts constant
     digita(*t, g, 2, 2, QStringLiteral("15"));
     digita(*t, g, 6, 3, QStringLiteral("7,5"));
     ASSERT_TRUE(t->EscreveDadosPlanilha());
@@ -73,14 +74,16 @@ TEST_F(Impostos, VerificacaoNomeiaAParteEOAno)
 {
     auto* t = abreImpostos(3, 4);
     ASSERT_NE(t, nullptr);
-    digita(*t, *t->F1Valores(), 4, 2, QStringLiteral("150"));
-    digita(*t, *t->F1Valores(), 2, 3, QStringLiteral("alto"));
+    // The last year: a year not typed repeats the one before it.
+    clica(*t, *t->oCreVar());
+    digita(*t, *t->F1Valores(), 4, 6, QStringLiteral("150"));
+    digita(*t, *t->F1Valores(), 2, 6, QStringLiteral("alto"));
     TInconsistencia lista;
     EXPECT_FALSE(t->ConsistenciaCompleta(true, &lista));
     EXPECT_EQ(mensagens(lista),
-              (QStringList{QStringLiteral("Impostos sobre o lucro: O valor da coluna [Ano II] na 1ª linha deve ser "
+              (QStringList{QStringLiteral("Impostos sobre o lucro: O valor da coluna [Ano V] na 1ª linha deve ser "
                                           "numérico. Verifique."),
-                           QStringLiteral("Impostos sobre vendas: O valor da coluna [Ano I] na 1ª linha deve estar "
+                           QStringLiteral("Impostos sobre vendas: O valor da coluna [Ano V] na 1ª linha deve estar "
                                           "entre Zero e 100. Verifique.")}));
 }
 

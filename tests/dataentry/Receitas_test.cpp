@@ -67,6 +67,7 @@ TEST_F(Receitas, QuantidadesDigitadasGeramAReceitaPeloPreco)
     digita(*t, produtos, 2, 4, QStringLiteral("50"));
     digita(*t, produtos, 3, 4, QStringLiteral("20"));
     EXPECT_EQ(numero(*t->F1Valores(), 2, 2), 50) << "month 1 follows the first-month quantity";
+    clica(*t, *t->oCreVar()); // a new plan starts constant
     digita(*t, *t->F1Valores(), 2, 4, QStringLiteral("70"));
     digita(*t, *t->F1Valores(), 1, 15, QStringLiteral("1200"));
     digita(*t, produtos, 11, 4, QStringLiteral("300,50")); // other revenue is an amount
@@ -100,6 +101,7 @@ TEST_F(Receitas, FaturamentoDigitadoComPrecoZeroDaQuantidadeZero)
     EXPECT_FALSE(t->F1Cargos()->Pasta().isColHidden(1, AddUni_frmEntrec::ColFaturamento));
     EXPECT_TRUE(t->F1Cargos()->Pasta().isColHidden(1, AddUni_frmEntrec::ColQuantidade));
     digita(*t, *t->F1Cargos(), 1, 3, QStringLiteral("5000"));
+    clica(*t, *t->oCreVar());
     digita(*t, *t->F1Valores(), 2, 4, QStringLiteral("5000"));
     ASSERT_TRUE(t->EscreveDadosPlanilha());
 
@@ -218,11 +220,13 @@ TEST_F(Receitas, ValoresNaoNumericosNomeiamAParteDaTela)
     ASSERT_NE(t, nullptr);
     digita(*t, *t->F1Cargos(), 2, 4, QStringLiteral("muitos"));
     digita(*t, *t->F1Cargos(), 11, 4, QStringLiteral("doacao"));
-    digita(*t, *t->F1Valores(), 11, 5, QStringLiteral("x"));
+    clica(*t, *t->oCreVar());
+    // the last month: a month not typed repeats the one before it
+    digita(*t, *t->F1Valores(), 11, 13, QStringLiteral("x"));
     bool ok = true;
     EXPECT_EQ(verifica(*t, &ok),
               (QStringList{
-                  QStringLiteral("Outras Receitas: O valor da coluna [Mês 4] na 1ª linha deve ser numérico. Verifique."),
+                  QStringLiteral("Outras Receitas: O valor da coluna [Mês 12] na 1ª linha deve ser numérico. Verifique."),
                   QStringLiteral("Outras Receitas: O valor da coluna [Quantidade Inicial] na 1ª linha deve ser "
                                  "numérico. Verifique."),
                   QStringLiteral("Produtos/Serviços: O valor da coluna [Quantidade Inicial] na 2ª linha deve ser "

@@ -57,6 +57,7 @@ TEST_F(TerceirosSocios, TerceirosGravaContratosEMesesDigitados)
     digita(*t, c, 2, 3, QStringLiteral("450,50"));
     EXPECT_EQ(t->lblColaboradores()->text(), QStringLiteral("3"));
     EXPECT_EQ(t->lblTotalSalarios()->text(), QStringLiteral("1.701,00"));
+    clica(*t, *t->oCreVar()); // a new plan starts constant
     digita(*t, *t->F1Valores(), 1, 4, QStringLiteral("900"));
     digita(*t, *t->F1Valores(), 2, 16, QStringLiteral("11.000"));
 
@@ -65,8 +66,9 @@ TEST_F(TerceirosSocios, TerceirosGravaContratosEMesesDigitados)
     EXPECT_EQ(numeroED(140, 18), 1);
     EXPECT_EQ(numeroED(140, 19), 800);
     EXPECT_EQ(numeroED(140, 2), 800);
-    EXPECT_EQ(numeroED(140, 3), 0);
+    EXPECT_EQ(numeroED(140, 3), 800) << "a month not typed repeats the one before";
     EXPECT_EQ(numeroED(140, 4), 900);
+    EXPECT_EQ(numeroED(140, 13), 900);
     EXPECT_EQ(numeroED(141, 2), 901);
     EXPECT_EQ(numeroED(141, 15), 11000) << "grid column 16 is store column 15";
     EXPECT_EQ(textoED(146, 1), QStringLiteral("V"));
@@ -79,14 +81,17 @@ TEST_F(TerceirosSocios, TerceirosSemRemuneracaoNaoPassa)
     digita(*t, *t->F1Cargos(), 1, 1, QStringLiteral("Contabilidade"));
     digita(*t, *t->F1Cargos(), 1, 2, QStringLiteral("1"));
     apaga(*t, *t->F1Cargos(), 1, 3);
-    digita(*t, *t->F1Valores(), 1, 5, QStringLiteral("abc")); // not checked while the names fail
+    clica(*t, *t->oCreVar());
+    // the last month (a month not typed repeats the one before it); not
+    // checked while the names fail
+    digita(*t, *t->F1Valores(), 1, 13, QStringLiteral("abc"));
     bool ok = true;
     EXPECT_EQ(verifica(*t, &ok),
               QStringList{QStringLiteral("Terceiros: Entre com todas as informações para a 1ª linha.")});
     EXPECT_FALSE(ok);
     digita(*t, *t->F1Cargos(), 1, 3, QStringLiteral("800"));
     EXPECT_EQ(verifica(*t, &ok),
-              QStringList{QStringLiteral("Valores: O valor da coluna [Mês 4] na 1ª linha deve ser numérico. "
+              QStringList{QStringLiteral("Valores: O valor da coluna [Mês 12] na 1ª linha deve ser numérico. "
                                          "Verifique.")});
     EXPECT_FALSE(ok);
 }

@@ -1,5 +1,6 @@
 #include "BaseTeste.h"
 #include "model/TModelo.h"
+#include "model/TPlano.h"
 #include "model/TTopico.h"
 
 namespace {
@@ -120,4 +121,22 @@ TEST_F(BaseModelo, ContractObjectsShareTheMainObject)
     dao->SetMain(nullptr);
     ASSERT_TRUE(dao->Carrega_Modelo("SIMPLES"));
     EXPECT_EQ(outro.MainObject(), nullptr);
+}
+
+// Asked with no plan set, the access object hands out an empty plan and
+// keeps it: the same object comes back until another plan is set.
+TEST_F(BaseModelo, PlanoAtualSemPlanoDaUmPlanoVazioEOGuarda)
+{
+    const std::shared_ptr<TPlano> vazio = dao->PlanoAtual();
+    ASSERT_NE(vazio, nullptr);
+    EXPECT_FALSE(vazio->carregado());
+    EXPECT_EQ(dao->PlanoAtual(), vazio);
+    auto outro = std::make_shared<TPlano>();
+    dao->SetPlanoAtual(outro);
+    EXPECT_EQ(dao->PlanoAtual(), outro);
+    dao->SetPlanoAtual(nullptr);
+    const std::shared_ptr<TPlano> novo = dao->PlanoAtual();
+    ASSERT_NE(novo, nullptr);
+    EXPECT_NE(novo, outro);
+    EXPECT_TRUE(avisos().isEmpty());
 }

@@ -195,6 +195,25 @@ TEST_F(ImpressaoTeste, ImprimirPlanoPedeOpcoesImpressoraEImprime)
     EXPECT_EQ(roteiro.gravacao->trabalhos.size(), int(layout()->Secoes.size()));
 }
 
+// Printing offers page numbers every time: the options dialog opens with
+// the page-number box ticked for "Imprimir" (from the menu and from the
+// preview); the preview and a spreadsheet topic show the plan's choice.
+TEST_F(ImpressaoTeste, ImprimirAbreAsOpcoesComANumeracaoMarcada)
+{
+    abrePadaria(true);
+    main->Plano()->setNumeroPagina(false);
+    ASSERT_TRUE(main->PlanoImprimir(true));
+    ASSERT_TRUE(main->PlanoVisualizarImpressao());
+    ASSERT_TRUE(roteiro.imprimirDaVisualizacao);
+    roteiro.imprimirDaVisualizacao();
+    ASSERT_TRUE(main->NavegadorMoverParaTopico(300));
+    ASSERT_TRUE(main->PlanoImprimirTopico());
+    std::vector<bool> marcadas;
+    for (const PedidoOpcoesImpressao& p : roteiro.pedidosOpcoes)
+        marcadas.push_back(p.marcaNumeroPagina);
+    EXPECT_EQ(marcadas, (std::vector<bool>{true, false, true, false}));
+}
+
 TEST_F(ImpressaoTeste, CancelarOpcoesOuImpressoraNaoImprime)
 {
     abrePadaria(false);

@@ -3,14 +3,17 @@
 // what OK writes into the plan.
 #include "ApoioImpressao.h"
 #include "model/TPlano.h"
+#include "print/DialogosImpressaoQt.h"
 #include "print/SelDir.h"
 #include "print/frmOpcImpressao.h"
 
+#include <QApplication>
 #include <QCheckBox>
 #include <QGroupBox>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QTimer>
 
 namespace {
 
@@ -189,6 +192,40 @@ TEST_F(DialogoOpcoesTeste, OkGravaNoPlanoEMarcaSoQuandoMuda)
     EXPECT_EQ(d.F_selecao, 8);
     EXPECT_FALSE(p.ImprimirFitToPage());
     EXPECT_EQ(p.Alteracoes(), depois);
+}
+
+// The real dialog as the print commands open it: for "Imprimir" the
+// page-number box is ticked before it shows, whatever the plan holds, and
+// OK then writes that into the plan; for the preview it shows the plan's.
+TEST_F(DialogoOpcoesTeste, NumeracaoMarcadaAoAbrirParaImprimir)
+{
+    abre(QStringLiteral("UNIVERSAL"), 4);
+    TPlano& p = *main->Plano();
+    for (const bool imprimir : {false, true}) {
+        SCOPED_TRACE(imprimir ? "imprimir" : "visualizar");
+        p.setNumeroPagina(false);
+        PedidoOpcoesImpressao pedido;
+        pedido.intervalo = imprimir;
+        pedido.marcaNumeroPagina = imprimir;
+        std::optional<bool> marcada;
+        auto* relogio = new QTimer;
+        relogio->setInterval(10);
+        QObject::connect(relogio, &QTimer::timeout, [relogio, &marcada] {
+            if (auto* d = qobject_cast<frmOpcImpressao*>(QApplication::activeModalWidget())) {
+                relogio->stop();
+                relogio->deleteLater();
+                marcada = d->cPlnNumPag->isChecked();
+                d->bOk->click();
+            }
+        });
+        relogio->start();
+        QPageLayout pagina;
+        const std::optional<OpcoesImpressao> o = Impressao::DialogosImpressaoQt().Opcoes(p, pedido, pagina);
+        ASSERT_TRUE(o.has_value());
+        ASSERT_TRUE(marcada.has_value());
+        EXPECT_EQ(*marcada, imprimir);
+        EXPECT_EQ(p.NumeroPagina(), imprimir);
+    }
 }
 
 TEST_F(DialogoOpcoesTeste, MolduraDoIntervaloEscondida)

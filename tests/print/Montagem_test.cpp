@@ -4,10 +4,14 @@
 #include "model/Sumario.h"
 #include "model/TItem.h"
 #include "model/TPlano.h"
+#include "platform/richtext/Units.h"
 #include "platform/sheet/Workbook.h"
 #include "print/EstilosImpressao.h"
 
+#include <QAbstractTextDocumentLayout>
+#include <QTextBlock>
 #include <QTextDocument>
+#include <QTextLayout>
 
 using Periodo = OpcoesImpressao::Periodo;
 
@@ -150,6 +154,54 @@ TEST_F(ImpressaoTeste, IndiceListaOCorpoComAsPrimeirasPaginas)
     ASSERT_TRUE(monta());
     const QStringList sem = layout()->Secoes[1]->Documento->toPlainText().split(QLatin1Char('\n'));
     EXPECT_EQ(sem[1], QStringLiteral("\t1 - SUMÁRIO EXECUTIVO"));
+}
+
+// The page numbers of the contents stand against a right tab at nine tenths
+// of the text's width: each entry's number ends there.
+TEST_F(ImpressaoTeste, NumerosDoIndiceANoveDecimosDaLargura)
+{
+    abrePadaria(true);
+    ASSERT_TRUE(monta());
+    const TSecaoImpressao& indice = *layout()->Secoes[1];
+    ASSERT_EQ(indice.Tipo, QStringLiteral("I"));
+    const double direita = bv::richtext::twipsToLayout(0.9 * layout()->Geometria.LarguraTexto());
+    indice.Documento->documentLayout()->documentSize(); // lays every block out
+    int entradas = 0;
+    for (QTextBlock b = indice.Documento->begin().next(); b.isValid(); b = b.next()) {
+        if (b.text().isEmpty())
+            continue;
+        ++entradas;
+        const QList<QTextOption::Tab> tabs = b.blockFormat().tabPositions();
+        ASSERT_EQ(tabs.size(), 2) << b.text().toStdString();
+        EXPECT_EQ(tabs[1].type, QTextOption::RightTab);
+        EXPECT_NEAR(tabs[1].position, direita, 0.01);
+        // Laid out, the number's last digit ends at that tab.
+        const QTextLine linha = b.layout()->lineAt(0);
+        ASSERT_TRUE(linha.isValid());
+        EXPECT_NEAR(linha.cursorToX(b.length() - 1), direita, 0.5) << b.text().toStdString();
+    }
+    EXPECT_GT(entradas, 5);
+}
+
+// The cover's title: Arial, 12 points, light grey (palette colour 7),
+// centred.
+TEST_F(ImpressaoTeste, TituloDaCapaEmArialDozeCinzaClaro)
+{
+    abrePadaria(false);
+    ASSERT_TRUE(monta());
+    const TSecaoImpressao& capa = *layout()->Secoes[0];
+    ASSERT_EQ(capa.Tipo, QStringLiteral("C"));
+    QTextBlock titulo;
+    for (QTextBlock b = capa.Documento->begin(); b.isValid(); b = b.next())
+        if (b.text() == QStringLiteral("Plano de Negócio"))
+            titulo = b;
+    ASSERT_TRUE(titulo.isValid());
+    EXPECT_EQ(titulo.blockFormat().alignment() & Qt::AlignHorizontal_Mask, Qt::AlignHCenter);
+    const QTextCharFormat f = titulo.begin().fragment().charFormat();
+    EXPECT_EQ(f.fontFamilies().toStringList(), QStringList{QStringLiteral("Arial")});
+    EXPECT_EQ(f.fontPointSize(), 12);
+    EXPECT_EQ(f.foreground().color(), QColor(192, 192, 192));
+    EXPECT_NE(f.fontWeight(), QFont::Bold);
 }
 
 TEST_F(ImpressaoTeste, SemTopicosImprimiveisNaoHaCapaNemIndice)

@@ -14,7 +14,9 @@
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QProcess>
+#include <QScrollArea>
 #include <QStandardPaths>
+#include <QStyle>
 #include <QToolButton>
 
 namespace {
@@ -109,26 +111,60 @@ TEST_F(ImpressaoTeste, VisualizacaoNavegaPelasSecoes)
 
 TEST_F(ImpressaoTeste, VisualizacaoZoom)
 {
-    abrePadaria(false);
+    abrePadaria(true);
     ASSERT_TRUE(monta());
     PrintPreview v(layout(), nullptr);
     v.resize(1000, 800);
     v.show();
     QApplication::processEvents();
     ASSERT_EQ(v.cmbZoom->count(), 5);
-    EXPECT_EQ(v.cmbZoom->itemText(0), QStringLiteral("Largura da Página"));
-    EXPECT_EQ(v.cmbZoom->itemText(1), QStringLiteral("Página Inteira"));
+    const QStringList legendas{QStringLiteral("Largura da Página"), QStringLiteral("Página Inteira"),
+                               QStringLiteral("100%"), QStringLiteral("75%"), QStringLiteral("50%")};
+    const QList<int> valores{0, -1, 100, 75, 50};
+    for (int i = 0; i < 5; ++i) {
+        EXPECT_EQ(v.cmbZoom->itemText(i), legendas[i]);
+        EXPECT_EQ(v.cmbZoom->itemData(i).toInt(), valores[i]);
+    }
     EXPECT_EQ(v.cmbZoom->currentIndex(), 0);
-    const QSize largura = v.TamanhoPagina();
+
+    // The page area less room for both scroll bars.
+    auto* area = v.findChild<QScrollArea*>(QStringLiteral("picPreview"));
+    ASSERT_NE(area, nullptr);
+    const int barra = area->style()->pixelMetric(QStyle::PM_ScrollBarExtent, nullptr, area);
+    const double pixelTwip = v.logicalDpiY() / 1440.0;
+    const double largura = area->width() - barra - 60 * pixelTwip;
+    const double altura = area->height() - barra - 60 * pixelTwip;
+    // The A4 text page: 11900 x 16840 twips (595 x 842 points).
+    const Impressao::GeometriaPagina& g = layout()->Geometria;
+    ASSERT_EQ(g.largura, 11900);
+    ASSERT_EQ(g.altura, 16840);
+
+    // "Largura da Página": the page as wide as the area; "Página Inteira":
+    // as tall, here where the area is wide enough for it.
+    const QSize retratoLargura = v.TamanhoPagina();
+    EXPECT_NEAR(retratoLargura.width(), largura, 1);
     v.DefineZoom(1);
-    const QSize inteira = v.TamanhoPagina();
-    EXPECT_LT(inteira.height(), largura.height());
+    EXPECT_NEAR(v.TamanhoPagina().height(), altura, 1);
+    // The per cent entries: that share of (16840 + 1000) x 2.5 = 44600
+    // twips of height; the width follows the paper.
+    for (const auto& [indice, porCento] : {std::pair{2, 100}, std::pair{3, 75}, std::pair{4, 50}}) {
+        v.DefineZoom(indice);
+        const double alto = 44600.0 * porCento / 100 * pixelTwip;
+        EXPECT_NEAR(v.TamanhoPagina().height(), alto, 1) << porCento;
+        EXPECT_NEAR(v.TamanhoPagina().width(), alto * 11900 / 16840, 1) << porCento;
+    }
+
+    // A landscape sheet: as wide as the portrait page at "Largura da
+    // Página", as tall as the portrait page is wide at a per cent entry.
+    v.DefineZoom(0);
+    while (!(v.Secao().Planilha() && v.Secao().Papel().orientation() == QPageLayout::Landscape) &&
+           v.bavancar->isEnabled())
+        v.bavancar->click();
+    ASSERT_TRUE(v.Secao().Planilha());
+    ASSERT_EQ(v.Secao().Papel().pageSize().id(), QPageSize::A4);
+    EXPECT_NEAR(v.TamanhoPagina().width(), retratoLargura.width(), 1);
     v.DefineZoom(2);
-    const QSize cem = v.TamanhoPagina();
-    v.DefineZoom(4);
-    EXPECT_NEAR(v.TamanhoPagina().width(), cem.width() / 2, 2);
-    // A4 at 100 %: 210 mm wide on the screen.
-    EXPECT_NEAR(cem.width(), 210 / 25.4 * v.logicalDpiX(), 3);
+    EXPECT_NEAR(v.TamanhoPagina().height(), 44600.0 * 11900 / 16840 * pixelTwip, 1);
 }
 
 TEST_F(ImpressaoTeste, VisualizacaoMostraAsPaginasImpressas)

@@ -10,11 +10,15 @@
 #include "shell/GradeTamanhoTabela.h"
 #include "shell/MDIBravento.h"
 #include "shell/TControleInterface.h"
+#include "shell/frmAnotacao.h"
 #include "shell/mdlCommandBars.h"
 
 #include <QAction>
 #include <QComboBox>
 #include <QContextMenuEvent>
+#include <QDockWidget>
+#include <QImage>
+#include <QLabel>
 #include <QMenu>
 #include <QMenuBar>
 #include <QSettings>
@@ -24,7 +28,9 @@
 #include <QTextTable>
 #include <QToolBar>
 #include <QToolButton>
+#include <QWindow>
 #include <gtest/gtest.h>
+#include <optional>
 #include <set>
 
 namespace {
@@ -181,10 +187,10 @@ TEST(Despacho, IdsSemTratadorEmitemUmBeepENadaMais)
         int id;
         int beeps;
     };
-    // 404 and 213 have no handler; 10009 picks colours in its drop-down;
-    // 403 and 408 reach operations the application does not provide yet.
-    for (const Caso& c : {Caso{404, 1}, Caso{213, 1}, Caso{10009, 1}, Caso{100, 1}, Caso{999, 1},
-                          Caso{1135, 1}, Caso{403, 1}, Caso{408, 1}, Caso{102, 0}, Caso{1, 0}}) {
+    // 213 is a label; 403 and 408 reach operations the application does
+    // not provide yet.
+    for (const Caso& c : {Caso{213, 1}, Caso{100, 1}, Caso{999, 1}, Caso{1135, 1}, Caso{403, 1}, Caso{408, 1},
+                          Caso{102, 0}, Caso{1, 0}, Caso{404, 0}, Caso{10009, 0}}) {
         prompt->beeps = 0;
         app.chamadas.clear();
         j.ExecutaAcao(c.id);
@@ -282,7 +288,7 @@ TEST(Menus, EntradasEGruposComoDefinidos)
     EXPECT_EQ(ids(b.Menu(100)), "101 102 103 | 104 105 | 106 | 108 110 111 112 | 1131 1132 1133 1134 | 114");
     EXPECT_EQ(ids(b.Menu(200)), "201 202 | 203 204 205 206 207 | 208 209 | 210 211 212");
     EXPECT_EQ(ids(b.Menu(300)), "301 | 7 | 4 2 6 5");
-    EXPECT_EQ(ids(b.Menu(400)), "401 402 | 403 | 405 406 407 | 408");
+    EXPECT_EQ(ids(b.Menu(400)), "401 404 402 | 403 | 405 406 407 | 408");
     EXPECT_EQ(ids(b.Menu(407)), "4071 | 4072 | 4073 4074 | 4075 4076");
     EXPECT_EQ(ids(b.Menu(500)), "501 504 | 505");
     EXPECT_EQ(ids(b.MenuContexto()), "601 602 | 112 405 | 7 301 | 401 402 | 210 211 212");
@@ -427,18 +433,158 @@ TEST(Barras, PaletaEGradeDeTabelaAplicamNoEditorDeTexto)
     EXPECT_EQ(paleta->Tag(), 12);
     EXPECT_EQ(texto->currentCharFormat().foreground().color(), QColor(0xFF, 0x00, 0x00));
 
+    // A size picked in the table button's drop-down goes into the text.
     GradeTamanhoTabela* grade = j.Comandos().GradeTabela();
     ASSERT_NE(grade, nullptr);
-    grade->resize(grade->sizeHint());
-    const QPoint celula(6 + 2 * 18 + 5, 6 + 1 * 18 + 5);
-    EXPECT_EQ(grade->CelulaEm(celula), std::make_pair(2, 3));
-    QTest::mouseMove(grade, celula);
-    QTest::mouseRelease(grade, Qt::LeftButton, Qt::NoModifier, celula);
+    emit grade->tamanhoEscolhido(2, 3);
     QTextTable* tabela = texto->textCursor().currentTable();
     ASSERT_NE(tabela, nullptr);
     EXPECT_EQ(tabela->rows(), 2);
     EXPECT_EQ(tabela->columns(), 3);
     EXPECT_EQ(prompt->beeps, 0);
+}
+
+// The button part of the font-colour split button applies the colour it
+// shows: the last one picked in its drop-down, black before any pick.
+TEST(Barras, BotaoDaCorAplicaAUltimaCorEscolhida)
+{
+    PromptInstalado prompt;
+    AplicacaoFalsa app;
+    MDIBravento j(&app);
+    abrePlano(j, app);
+    QTextEdit* texto = j.tTexto();
+    ASSERT_NE(texto, nullptr);
+    const auto corDaSelecao = [texto](const QString& t) {
+        texto->setPlainText(t);
+        texto->selectAll();
+        QTextCharFormat verde;
+        verde.setForeground(QColor(0x00, 0x80, 0x00));
+        texto->textCursor().mergeCharFormat(verde);
+    };
+
+    EXPECT_EQ(j.Comandos().CorFonteAtual(), 0);
+    corDaSelecao(QStringLiteral("antes"));
+    j.ExecutaAcao(10009);
+    EXPECT_EQ(texto->currentCharFormat().foreground().color(), QColor(0x00, 0x00, 0x00));
+
+    j.Comandos().Paleta()->btnCor(10)->click(); // index 12, red
+    EXPECT_EQ(j.Comandos().CorFonteAtual(), 12);
+    corDaSelecao(QStringLiteral("depois"));
+    j.ExecutaAcao(10009);
+    EXPECT_EQ(texto->currentCharFormat().foreground().color(), QColor(0xFF, 0x00, 0x00));
+    // The button shows the colour it applies.
+    const QImage figura = AcaoComando(10009)->icon().pixmap(24, 24).toImage();
+    EXPECT_EQ(figura.pixelColor(12, 21), QColor(0xFF, 0x00, 0x00));
+    EXPECT_EQ(prompt->beeps, 0);
+}
+
+// "Anotações..." (Tools menu) brings the notes pane forward, ready for
+// typing.
+TEST(Despacho, AnotacoesTrazOPainelDeNotasComOFoco)
+{
+    PromptInstalado prompt;
+    AplicacaoFalsa app;
+    MDIBravento j(&app);
+    abrePlano(j, app);
+    j.show();
+    j.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&j));
+    j.Painel(4)->raise();
+    QApplication::processEvents();
+    ASSERT_NE(j.FormEdicaoAnotacoes(), nullptr);
+    QTextEdit* notas = j.FormEdicaoAnotacoes()->tTexto();
+    j.tTexto()->setFocus();
+    ASSERT_NE(QApplication::focusWidget(), notas);
+
+    j.Comandos().Executa(404);
+    QApplication::processEvents();
+    EXPECT_FALSE(notas->visibleRegion().isEmpty());
+    EXPECT_EQ(QApplication::focusWidget(), notas);
+    EXPECT_EQ(prompt->beeps, 0);
+}
+
+// The table-size picker on its own window, with mouse events through the
+// platform window: only a drag with the left button marks, the release
+// inserts what the label counts, and the grid never goes past 15 x 15.
+TEST(GradeTabela, ArrastoComOBotaoEsquerdo)
+{
+    GradeTamanhoTabela grade;
+    grade.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&grade));
+    QWindow* w = grade.windowHandle();
+    EXPECT_EQ(grade.size(), QSize(308, 336));
+    auto centro = [&](int l, int c) { return grade.Celula(l, c).center(); };
+    // Past the grid's right and bottom edges, below the label; and above
+    // and to the left of the first cell.
+    const QPoint alem(grade.width() - 1, grade.height() - 1), antes(1, 1);
+    struct Caso {
+        const char* nome;
+        Qt::MouseButton botao; // Qt::NoButton: the pointer only moves
+        std::vector<QPoint> caminho;
+        QString rotulo;
+        std::optional<std::pair<int, int>> tabela;
+    };
+    const Caso casos[] = {
+        {"arrasto",
+         Qt::LeftButton,
+         {centro(0, 0), centro(1, 1), centro(2, 3)},
+         "3 linha(s) X 4 coluna(s)",
+         std::pair{3, 4}},
+        {"sem botão", Qt::NoButton, {centro(0, 0), centro(4, 6)}, "", std::nullopt},
+        {"botão direito", Qt::RightButton, {centro(0, 0), centro(4, 6)}, "", std::nullopt},
+        {"clique sem arrasto", Qt::LeftButton, {centro(0, 0)}, "", std::nullopt},
+        {"além da grade",
+         Qt::LeftButton,
+         {centro(0, 0), centro(4, 14), alem},
+         "15 linha(s) X 15 coluna(s)",
+         std::pair{15, 15}},
+        {"de volta à primeira",
+         Qt::LeftButton,
+         {centro(0, 0), centro(0, 2), centro(0, 0)},
+         "1 linha(s) X 1 coluna(s)",
+         std::pair{1, 1}},
+        {"acima e à esquerda",
+         Qt::LeftButton,
+         {centro(0, 0), centro(3, 3), antes},
+         "1 linha(s) X 1 coluna(s)",
+         std::pair{1, 1}},
+    };
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(c.nome);
+        grade.Inicializa();
+        QSignalSpy escolhas(&grade, &GradeTamanhoTabela::tamanhoEscolhido);
+        if (c.botao != Qt::NoButton)
+            QTest::mousePress(w, c.botao, {}, c.caminho.front());
+        for (size_t i = 1; i < c.caminho.size(); ++i)
+            QTest::mouseMove(w, c.caminho[i]);
+        EXPECT_EQ(grade.Label1()->text(), c.rotulo);
+        if (c.botao != Qt::NoButton)
+            QTest::mouseRelease(w, c.botao, {}, c.caminho.back());
+        if (c.tabela) {
+            ASSERT_EQ(escolhas.size(), 1);
+            EXPECT_EQ(escolhas[0][0].toInt(), c.tabela->first);
+            EXPECT_EQ(escolhas[0][1].toInt(), c.tabela->second);
+        } else {
+            EXPECT_TRUE(escolhas.isEmpty());
+        }
+    }
+
+    // The block is painted dark blue on white.
+    grade.Inicializa();
+    QTest::mousePress(w, Qt::LeftButton, {}, centro(0, 0));
+    QTest::mouseMove(w, centro(11, 8));
+    const QImage imagem = grade.grab().toImage();
+    EXPECT_EQ(imagem.pixelColor(centro(11, 8)), QColor(0x00, 0x00, 0x80));
+    EXPECT_EQ(imagem.pixelColor(centro(0, 0)), QColor(0x00, 0x00, 0x80));
+    EXPECT_EQ(imagem.pixelColor(centro(12, 8)), QColor(0xFF, 0xFF, 0xFF));
+    EXPECT_EQ(imagem.pixelColor(centro(11, 9)), QColor(0xFF, 0xFF, 0xFF));
+    QTest::mouseRelease(w, Qt::LeftButton, {}, centro(11, 8));
+    EXPECT_EQ(grade.M_Linhas, 11);
+    EXPECT_EQ(grade.M_Colunas, 8);
+    // A new drop-down starts empty.
+    grade.Inicializa();
+    EXPECT_EQ(grade.Label1()->text(), QString());
+    EXPECT_EQ(grade.grab().toImage().pixelColor(centro(0, 0)), QColor(0xFF, 0xFF, 0xFF));
 }
 
 } // namespace

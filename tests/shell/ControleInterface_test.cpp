@@ -172,7 +172,8 @@ TEST_F(ControleTeste, EditorDaClasseHabilitaSeusComandos)
             EXPECT_EQ(habilitada(id), k.localizar) << k.codigo << ' ' << id;
         EXPECT_EQ(habilitada(10000), k.formatacao) << k.codigo;
         EXPECT_EQ(habilitada(10014), k.formatacao) << k.codigo;
-        for (int id : {201, 202, 206, 207, 401, 407})
+        // 406 puts a picture into the text: elsewhere it has nothing to act on.
+        for (int id : {201, 202, 206, 207, 401, 407, 406})
             EXPECT_EQ(habilitada(id), k.seiTexto) << k.codigo << ' ' << id;
         EXPECT_EQ(habilitada(212), k.ignorar) << k.codigo;
         EXPECT_EQ(habilitada(405), k.titulo) << k.codigo;

@@ -126,8 +126,10 @@ TEST(PadroesEntradaDados, Detalhado)
         EXPECT_EQ(wb->NumberSRC(ed, 377 + i, 2), 1.0);
         EXPECT_EQ(wb->NumberSRC(ed, 377 + i, 3), 1.0);
     }
-    for (int r : {107, 136, 146, 156, 175, 214})
-        EXPECT_EQ(wb->TextSRC(ed, r, 1), QStringLiteral("V")) << r;
+    // A new plan's values are constant: the first period carries into the
+    // later ones until the user chooses to type them.
+    for (int r : {107, 135, 136, 146, 156, 175, 214})
+        EXPECT_EQ(wb->TextSRC(ed, r, 1), QStringLiteral("F")) << r;
     EXPECT_EQ(wb->NumberSRC(ed, 225, 3), 0.0);
     EXPECT_EQ(wb->TextSRC(ed, 228, 1), QStringLiteral("Empréstimo 1"));
     EXPECT_EQ(wb->NumberSRC(planilha(*wb, QStringLiteral("Parâmetros")), 6, 2), 4.0);
@@ -140,7 +142,7 @@ TEST(PadroesEntradaDados, Simplificado)
     EXPECT_EQ(wb->TextSRC(ed, 66, 1), QStringLiteral("Manutenção & Conservação"));
     EXPECT_EQ(wb->TextSRC(ed, 73, 1), QStringLiteral("Treinamentos e Viagens"));
     for (int r : {46, 60, 79, 112})
-        EXPECT_EQ(wb->TextSRC(ed, r, 2), QStringLiteral("V")) << r;
+        EXPECT_EQ(wb->TextSRC(ed, r, 2), QStringLiteral("F")) << r;
     EXPECT_EQ(wb->TextSRC(ed, 125, 2), QStringLiteral("N"));
     for (int i = 1; i <= 10; ++i) {
         EXPECT_FALSE(wb->TextSRC(ed, 139 + i, 1).isEmpty()) << i;
@@ -234,6 +236,62 @@ TEST_F(Detalhado, ProdutoSemPrecoNaoGeraErro)
     for (const char* a : {"N6", "N13", "N28", "S28"})
         EXPECT_TRUE(valor(*wb, DRE, QString::fromUtf8(a)).isNumber()) << a;
     EXPECT_TRUE(valor(*wb, FC, "B37").isNumber());
+}
+
+// A product bought for resale with a markup costs its purchase, the price of
+// the period less the markup, plus whatever inputs it lists; without a
+// markup, or of another kind, it costs its inputs alone.
+TEST_F(Detalhado, RevendaComMarkupCustaACompra)
+{
+    using P = Padaria;
+    const QString CPR = QStringLiteral("Custos de Produção");
+    struct Caso {
+        const char* tipo;
+        double markup;
+        std::array<double, 3> insumos; // per unit: freight, packaging, raw material
+    };
+    const Caso casos[P::produtos] = {
+        {"C", 0.8, {0.0, 0.0, 0.0}},  // the purchase alone
+        {"C", 0.0, {0.0, 1.0, 12.0}}, // no markup: its inputs, as before
+        {"C", 0.25, {0.1, 0.2, 0.0}}, // the purchase, freight and packaging
+    };
+    const auto confere = [&](const Caso (&k)[P::produtos]) {
+        for (int p = 1; p <= P::produtos; ++p) {
+            poeTexto(*wb, ED, 238 + p, 3, QString::fromLatin1(k[p - 1].tipo));
+            poe(*wb, ED, 238 + p, 5, k[p - 1].markup);
+            for (int i = 1; i <= 3; ++i)
+                poe(*wb, ED, 12 * p + 243 + i, 2, k[p - 1].insumos[i - 1]);
+        }
+        wb->Recalc();
+        double totalAno1 = 0;
+        for (int p = 1; p <= P::produtos; ++p) {
+            const Caso& c = k[p - 1];
+            double unitario = std::accumulate(c.insumos.begin(), c.insumos.end(), 0.0);
+            if (QLatin1String(c.tipo) == QLatin1String("C") && c.markup > 0)
+                unitario += P::preco[p - 1] / (1 + c.markup);
+            const QString folha = QStringLiteral("ProdServ_%1").arg(p);
+            EXPECT_NEAR(numero(*wb, folha, "B32"), P::qtdMes[p - 1] * unitario, centavo) << p;
+            for (int y = 1; y <= 5; ++y) {
+                const QString col(QChar('N' + y - 1)); // "Ano I" to year V
+                const double esperado = P::qtdMes[p - 1] * 12 * P::crescimento[y - 1] * unitario;
+                EXPECT_NEAR(numero(*wb, folha, col + QStringLiteral("32")), esperado, centavo) << p << " ano " << y;
+                EXPECT_NEAR(numero(*wb, CPR, col + QString::number(9 + p)), esperado, centavo) << p << " ano " << y;
+            }
+            totalAno1 += P::qtdMes[p - 1] * 12 * unitario;
+        }
+        EXPECT_NEAR(numero(*wb, DRE, "N9"), totalAno1, centavo);
+    };
+    confere(casos);
+    // 12 000 loaves a year at 15, bought with a markup of 80 %: 100 000;
+    // a loaf costs 15 / 1,8, and the third product 5 / 1,25 + its inputs
+    EXPECT_NEAR(numero(*wb, QStringLiteral("ProdServ_1"), "N38"), 100000.0, centavo);
+    EXPECT_NEAR(numero(*wb, QStringLiteral("ProdServ_1"), "B24"), 15.0 / 1.8, 1e-9);
+    EXPECT_NEAR(numero(*wb, QStringLiteral("ProdServ_3"), "B25"), 5.0 / 1.25 + 0.3, 1e-9);
+
+    // another kind never counts a markup left in its row
+    const Caso fabricados[P::produtos] = {
+        {"P", 0.8, {0.0, 0.0, 5.0}}, {"S", 0.5, {0.0, 1.0, 12.0}}, {"", 0.25, {0.1, 0.2, 0.0}}};
+    confere(fabricados);
 }
 
 // From period 4 to 1: years III to V hide on every sheet that the control

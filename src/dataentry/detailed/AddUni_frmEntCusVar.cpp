@@ -307,14 +307,16 @@ void AddUni_frmEntCusVar::abreMarkup(Produto& prod)
     if (ok) {
         dialogo.setPrecoVenda(preco);
         bool okMarkup = false;
-        const double markup = campoed::Numero(prod.TxtMarkup, &okMarkup);
+        const double markup = campoed::Valor(prod.TxtMarkup, &okMarkup);
         if (okMarkup && markup > 0)
             dialogo.setPrecoCompra(preco * 100.0 / (markup + 100.0));
     }
     dialogo.exec();
     if (!dialogo.ResultadoOK)
         return;
-    prod.TxtMarkup->setText(FormataNumero(dialogo.Markup(), 1, true));
+    // The field shows one decimal and keeps the exact markup, which costs
+    // the product at its purchase price.
+    campoed::Mostra(prod.TxtMarkup, dialogo.Markup(), 1, true);
     prod.TxtValVenda[0]->setText(FormataNumero(dialogo.PrecoVenda(), 2, false));
     AlteracaoDoUsuario();
 }
@@ -356,7 +358,8 @@ void AddUni_frmEntCusVar::Le(const ArmazemED& armazem)
         prod.TxtUnidade->setText(armazem.Texto(r, 2));
         defineTipo(prod, armazem.Texto(r, 3).trimmed().toUpper());
         campoed::Mostra(m_comissao[std::size_t(p - 1)], PercentualDaFracao(armazem.Numero(r, 4)), 1, true);
-        campoed::Mostra(prod.TxtMarkup, PercentualDaFracao(armazem.Numero(r, 5)), 1, true);
+        // Kept exact: the markup of a resale product gives its purchase price.
+        campoed::Mostra(prod.TxtMarkup, armazem.Numero(r, 5) * 100.0, 1, true);
         campoed::Mostra(m_credito[std::size_t(p - 1)], PercentualDaFracao(armazem.Numero(r, 6)), 1, true);
         prod.chkPreco->setChecked(std::llround(armazem.Numero(r, 8)) != 0);
         mostraPrecos(prod);
@@ -401,7 +404,12 @@ void AddUni_frmEntCusVar::Escreve(ArmazemED& armazem)
         DefineNumeroArmazem(armazem, r, 4, noPlano ? taxa(m_comissao[std::size_t(p - 1)]) : 0.0);
         // The markup counts for products bought for resale only; the field
         // and the store agree whatever the kind was before.
-        DefineNumeroArmazem(armazem, r, 5, noPlano && prod.tipo == QLatin1String("C") ? taxa(prod.TxtMarkup) : 0.0);
+        const double markup = noPlano && prod.tipo == QLatin1String("C") ? taxa(prod.TxtMarkup) : 0.0;
+        // A markup worked out by the calculator is rarely a round figure: the
+        // per cent shown and divided back may differ from the stored fraction
+        // in its last digit, which is no change.
+        if (std::fabs(markup - armazem.Numero(r, 5)) > 1e-12)
+            DefineNumeroArmazem(armazem, r, 5, markup);
         DefineNumeroArmazem(armazem, r, 6, noPlano ? taxa(m_credito[std::size_t(p - 1)]) : 0.0);
         armazem.DefineTexto(r, 7, porFaturamento ? QStringLiteral("F") : QStringLiteral("Q"));
         const bool varia = prod.chkPreco->isChecked();

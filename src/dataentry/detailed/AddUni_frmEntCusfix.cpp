@@ -43,7 +43,7 @@ AddUni_frmEntCusfix::AddUni_frmEntCusfix(QWidget* parent)
 
     // --- "Valores"
     QVBoxLayout* valores = AdicionaPagina(QStringLiteral("Valores"));
-    AdicionaOpcoesModo(valores);
+    AdicionaOpcoesModo(valores, LinhaModo);
     m_valores->Pasta().SetSheetName(1, QStringLiteral("Valores"));
     MontaGradeMensal(*m_valores, Itens, QStringLiteral("Item de Despesa"), QStringLiteral("Total Ano"), true);
     m_valores->DefineRolagem(GradeED::Rolagem::SoHorizontal);
@@ -51,7 +51,7 @@ AddUni_frmEntCusfix::AddUni_frmEntCusfix(QWidget* parent)
     m_valores->AjustaAoConteudo(false);
     valores->addWidget(m_valores);
     valores->addStretch(1);
-    DefineModoValores(*m_valores, Itens, true, LinhaModo);
+    DefineModoValores(*m_valores, Itens, true);
     RegistraAnos(*m_valores, true);
 
     // --- "Avançado"

@@ -1,5 +1,6 @@
 #include "dataentry/detailed/AddUni_frmEntImp.h"
 
+#include "dataentry/framework/ModoValoresED.h"
 #include "dataentry/framework/mdlFormaPlanilha.h"
 #include "dataentry/framework/mdlValidacaoED.h"
 #include "foundation/mdlPlanFunc.h"
@@ -26,12 +27,11 @@ AddUni_frmEntImp::AddUni_frmEntImp(QWidget* parent)
     setWindowTitle(QStringLiteral("Impostos e Taxas"));
     TabEd()->setObjectName(QStringLiteral("tabED"));
     QVBoxLayout* pagina = AdicionaPagina(QStringLiteral("Impostos"));
-    AdicionaOpcoesModo(pagina);
     // This screen's own hint and caption of the constant mode.
-    if (auto* dica = qobject_cast<QLabel*>(pagina->itemAt(pagina->count() - 3)->widget()))
-        dica->setText(QStringLiteral("Use as opções e o quadro a seguir para configurar as alíquotas de impostos que "
-                                     "indicem sobre as vendas de produtos e serviços e sobre o lucro apurado."));
-    oValFix()->setText(QStringLiteral("CONSTANTES. A mesma alíquota  do início ao fim do período."));
+    ModoValoresED* modo = AdicionaOpcoesModo(pagina, LinhaModo);
+    modo->Dica()->setText(QStringLiteral("Use as opções e o quadro a seguir para configurar as alíquotas de impostos "
+                                         "que indicem sobre as vendas de produtos e serviços e sobre o lucro apurado."));
+    modo->oValFix()->setText(QStringLiteral("CONSTANTES. A mesma alíquota  do início ao fim do período."));
 
     GradeED& g = *m_valores;
     g.setObjectName(QStringLiteral("F1Valores"));
@@ -138,10 +138,6 @@ void AddUni_frmEntImp::Le(const ArmazemED& armazem)
         if (linhaDeTaxa(g))
             for (int c = PrimeiroAnoImp; c <= UltimoAnoImp; ++c)
                 LePercentual(armazem, g + DeslocamentoED, c, *m_valores, g, c);
-    // Only "F" is constant.
-    const bool constantes = armazem.Texto(LinhaModo, 1) == QLatin1String("F");
-    oValFix()->setChecked(constantes);
-    oCreVar()->setChecked(!constantes);
 }
 
 void AddUni_frmEntImp::Escreve(ArmazemED& armazem)
@@ -156,7 +152,6 @@ void AddUni_frmEntImp::Escreve(ArmazemED& armazem)
                 DefineNumeroArmazem(armazem, g + DeslocamentoED, c, 0);
         }
     }
-    armazem.DefineTexto(LinhaModo, 1, ValoresConstantes() ? QStringLiteral("F") : QStringLiteral("V"));
 }
 
 bool AddUni_frmEntImp::Verifica()

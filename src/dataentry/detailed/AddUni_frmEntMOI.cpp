@@ -71,6 +71,9 @@ void AddUni_frmEntMOI::montaEncargos(QVBoxLayout* pagina)
 
     pagina->addWidget(Texto(
         QStringLiteral("Caso a empresa ofereça auxílio alimentação ou transporte, informe os valores na tabela abaixo")));
+    // A new plan repeats the first month's food and transport in every later
+    // period, as it does the remuneration.
+    m_modoAuxilios = AdicionaOpcoesModo(pagina, LinhaModoAuxilios);
 
     GradeED& g = *m_encargos;
     g.setObjectName(QStringLiteral("F1Encargos"));
@@ -103,6 +106,7 @@ void AddUni_frmEntMOI::montaEncargos(QVBoxLayout* pagina)
     }
     g.DefineRolagem(GradeED::Rolagem::SoHorizontal);
     RegistraGrade(g, 2);
+    DefineModoValores(g, Alimentacao, Transporte, true, m_modoAuxilios);
     // Food and transport keep every year in the store; the years beyond the
     // planning period are only hidden.
     RegistraAnos(g, false);

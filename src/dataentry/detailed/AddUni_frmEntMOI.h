@@ -11,7 +11,8 @@
 //   row 132       column 2: social charges, a fraction (12,5 % is 0,125)
 //   rows 133, 134 food and transport: months (2-13), years II-V (14-17),
 //                 every year kept whatever the planning period
-//   row 136       column 1: the mode letter
+//   row 135       column 1: the mode letter of food and transport
+//   row 136       column 1: the mode letter of the remuneration
 #include "dataentry/detailed/FormularioPessoas.h"
 #include "dataentry/framework/RegistroFormulariosED.h"
 
@@ -26,6 +27,7 @@ public:
     static constexpr int LinhaAlimentacao = 133;
     static constexpr int LinhaTransporte = 134;
     static constexpr int LinhaModo = 136;
+    static constexpr int LinhaModoAuxilios = 135;
 
     // Rows of the charges grid.
     enum LinhaCustos { Salarios = 1, Encargos, Subtotal, Alimentacao, Transporte, TotalCustos };
@@ -39,6 +41,9 @@ public:
     explicit AddUni_frmEntMOI(QWidget* parent = nullptr);
 
     GradeED* F1Encargos() const { return m_encargos; }
+    // Food and transport, constant or variable like the remuneration but
+    // chosen on their own page.
+    ModoValoresED* ModoAuxilios() const { return m_modoAuxilios; }
     QLineEdit* tEncMOD() const { return m_tEncMOD; }
 
 protected:
@@ -54,6 +59,7 @@ private:
 
     GradeED* m_encargos;
     QLineEdit* m_tEncMOD = nullptr;
+    ModoValoresED* m_modoAuxilios = nullptr;
     // The charges as read: written back only when the user changed them, so
     // that a rate with more decimals than the field shows is kept exactly.
     QString m_encargosLidos;

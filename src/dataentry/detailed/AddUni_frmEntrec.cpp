@@ -90,7 +90,7 @@ AddUni_frmEntrec::AddUni_frmEntrec(QWidget* parent)
 
     // --- "Valores": the series, constant or variable
     QVBoxLayout* valores = AdicionaPagina(QStringLiteral("Valores"));
-    AdicionaOpcoesModo(valores);
+    AdicionaOpcoesModo(valores, LinhaModo);
     m_valores->Pasta().SetSheetName(1, QStringLiteral("Faturamento"));
     MontaGradeMensal(*m_valores, LinhaOutras, QStringLiteral("Receita Operacional"), QStringLiteral("Ano"), false);
     // Turnover runs to six figures a month and seven a year.
@@ -101,7 +101,7 @@ AddUni_frmEntrec::AddUni_frmEntrec(QWidget* parent)
     m_valores->AjustaAoConteudo(false);
     valores->addWidget(m_valores);
     valores->addStretch(1);
-    DefineModoValores(*m_valores, LinhaOutras, false, LinhaModo);
+    DefineModoValores(*m_valores, LinhaOutras, false);
     RegistraAnos(*m_valores, true);
 
     // --- "Fluxo de Recebimentos": receipt terms per product

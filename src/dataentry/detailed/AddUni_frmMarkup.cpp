@@ -98,6 +98,14 @@ double AddUni_frmMarkup::PrecoVenda() const
 
 double AddUni_frmMarkup::Markup() const
 {
+    // The markup of the prices as typed, not the caption's one decimal: the
+    // plan costs a resale product at its price / (1 + markup), so purchase 45
+    // and sale 80 must give back 45, not 44,99 from a markup of 77,8 %.
+    bool okCompra = false, okVenda = false;
+    const double compra = LeNumeroUsuario(m_compra->text().trimmed(), &okCompra);
+    const double venda = LeNumeroUsuario(m_venda->text().trimmed(), &okVenda);
+    if (okCompra && okVenda && compra > 0)
+        return venda * 100.0 / compra - 100.0;
     bool ok = false;
     const double v = LeNumeroUsuario(m_markup->text(), &ok);
     return ok ? v : 0.0;

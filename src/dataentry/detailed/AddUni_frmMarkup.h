@@ -21,7 +21,8 @@ public:
     void setPrecoCompra(double valor);
     void setPrecoVenda(double valor);
     double PrecoVenda() const;
-    // The markup in per cent; meaningful after a confirmation.
+    // The markup in per cent, exact (the caption shows one decimal);
+    // meaningful after a confirmation.
     double Markup() const;
     // True once the dialog was closed with "OK".
     bool ResultadoOK = false;

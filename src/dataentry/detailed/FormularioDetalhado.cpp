@@ -1,5 +1,6 @@
 #include "dataentry/detailed/FormularioDetalhado.h"
 
+#include "dataentry/framework/ModoValoresED.h"
 #include "dataentry/framework/mdlFormaPlanilha.h"
 #include "dataentry/framework/mdlValidacaoED.h"
 #include "foundation/ServicoMensagens.h"
@@ -23,13 +24,6 @@ using formaplanilha::protegido;
 
 const QString FormularioDetalhado::FormatoMoeda =
     QStringLiteral("_(\"R$\"* #,##0.00_);[Red](\"R$\"* #,##0.00);_(\"R$\"* \"-\"??_);_(@_)");
-const QString FormularioDetalhado::LegendaConstantes =
-    QStringLiteral("CONSTANTES. O mesmo valor do início ao fim do período.");
-const QString FormularioDetalhado::LegendaVariaveis =
-    QStringLiteral("VARIÁVEIS. Desejo informar os valores, pois não permanecem fixos.");
-const QString FormularioDetalhado::TextoOpcoes =
-    QStringLiteral("Use as opções e o quadro a seguir para configurar como os valores se comportam ao longo do "
-                   "tempo.");
 
 namespace {
 
@@ -91,19 +85,15 @@ QLabel* FormularioDetalhado::Texto(const QString& texto, bool negrito)
     return l;
 }
 
-void FormularioDetalhado::AdicionaOpcoesModo(QVBoxLayout* pagina)
+ModoValoresED* FormularioDetalhado::AdicionaOpcoesModo(QVBoxLayout* pagina, int linhaModo)
 {
-    pagina->addWidget(Texto(TextoOpcoes, true));
-    m_oValFix = new QRadioButton(LegendaConstantes);
-    m_oValFix->setObjectName(QStringLiteral("oValFix"));
-    m_oCreVar = new QRadioButton(LegendaVariaveis);
-    m_oCreVar->setObjectName(QStringLiteral("oCreVar"));
-    m_oCreVar->setChecked(true);
-    pagina->addWidget(m_oValFix);
-    pagina->addWidget(m_oCreVar);
-    // clicked: the user's choice only; reading sets the options silently.
-    connect(m_oValFix, &QRadioButton::clicked, this, [this] { opcaoClicada(true); });
-    connect(m_oCreVar, &QRadioButton::clicked, this, [this] { opcaoClicada(false); });
+    auto* modo = new ModoValoresED;
+    modo->DefineCelula(linhaModo, 1);
+    pagina->addWidget(modo);
+    m_modos.push_back(modo);
+    // The user's choice only; reading sets the options silently.
+    connect(modo, &ModoValoresED::escolhido, this, &FormularioDetalhado::opcaoClicada);
+    return modo;
 }
 
 void FormularioDetalhado::RegistraGrade(GradeED& grade, int pagina, bool nomes)
@@ -113,7 +103,8 @@ void FormularioDetalhado::RegistraGrade(GradeED& grade, int pagina, bool nomes)
     connect(&grade, &GradeED::alteradaPeloUsuario, this, [this, nomes, g = &grade] {
         if (nomes)
             nomesAlterados();
-        else if (g == m_gradeModo)
+        else if (std::any_of(m_blocosModo.begin(), m_blocosModo.end(),
+                             [g](const BlocoModo& b) { return b.grade == g; }))
             ValoresAlterados();
         AlteracaoDoUsuario();
     });
@@ -196,51 +187,63 @@ void FormularioDetalhado::AtualizaTamanhoMinimo()
 
 // --- value mode --------------------------------------------------------------------------------
 
-void FormularioDetalhado::DefineModoValores(GradeED& grade, int linhas, bool anoIDozeVezes, int linhaModo)
+void FormularioDetalhado::DefineModoValores(GradeED& grade, int linhas, bool anoIDozeVezes)
 {
-    m_gradeModo = &grade;
-    m_linhasModo = linhas;
-    m_anoIDozeVezes = anoIDozeVezes;
-    m_linhaModo = linhaModo;
+    DefineModoValores(grade, 1, linhas, anoIDozeVezes, Modo());
+}
+
+void FormularioDetalhado::DefineModoValores(GradeED& grade, int primeira, int ultima, bool anoIDozeVezes,
+                                            ModoValoresED* modo)
+{
+    if (modo)
+        m_blocosModo.push_back({modo, &grade, primeira, ultima, anoIDozeVezes});
+}
+
+QRadioButton* FormularioDetalhado::oValFix() const
+{
+    return Modo() ? Modo()->oValFix() : nullptr;
+}
+
+QRadioButton* FormularioDetalhado::oCreVar() const
+{
+    return Modo() ? Modo()->oCreVar() : nullptr;
 }
 
 bool FormularioDetalhado::ValoresConstantes() const
 {
-    return m_oValFix && m_oValFix->isChecked();
+    return Modo() && Modo()->Constante();
 }
 
 void FormularioDetalhado::AplicaModoValores()
 {
-    if (!m_gradeModo || m_linhasModo < 1)
-        return;
-    GradeED& g = *m_gradeModo;
-    Workbook& wb = g.Pasta();
-    bv::sheet::BatchUpdate lote(wb);
-    if (ValoresConstantes()) {
-        g.Bloqueia(1, PrimeiroMes + 1, m_linhasModo, UltimoAno, true);
-    } else {
-        g.Bloqueia(1, PrimeiroMes + 1, m_linhasModo, UltimoAno, false);
-        g.Bloqueia(1, ColunaAnoI, m_linhasModo, ColunaAnoI, true);
-        // "Total Ano I" is the total of the months again: in constant mode it
-        // was twelve times month 12, which the months no longer have to match.
-        for (int r = 1; r <= m_linhasModo; ++r)
-            wb.SetFormulaSRC(1, r, ColunaAnoI, soma(r));
+    for (const BlocoModo& b : m_blocosModo) {
+        GradeED& g = *b.grade;
+        Workbook& wb = g.Pasta();
+        bv::sheet::BatchUpdate lote(wb);
+        if (b.modo->Constante()) {
+            g.Bloqueia(b.primeira, PrimeiroMes + 1, b.ultima, UltimoAno, true);
+        } else {
+            g.Bloqueia(b.primeira, PrimeiroMes + 1, b.ultima, UltimoAno, false);
+            g.Bloqueia(b.primeira, ColunaAnoI, b.ultima, ColunaAnoI, true);
+            // "Total Ano I" is the total of the months again: in constant mode
+            // it was twelve times month 12, which the months no longer have
+            // to match.
+            for (int r = b.primeira; r <= b.ultima; ++r)
+                wb.SetFormulaSRC(1, r, ColunaAnoI, soma(r));
+        }
+        wb.setSelection(b.primeira, PrimeiroMes + 1, b.primeira, PrimeiroMes + 1);
     }
-    wb.setSelection(1, PrimeiroMes + 1, 1, PrimeiroMes + 1);
 }
 
 void FormularioDetalhado::RepeteValoresConstantes()
 {
-    if (m_gradeModo && ValoresConstantes())
-        CarValFix(m_gradeModo->Pasta(), m_anoIDozeVezes, 1, m_linhasModo);
+    for (const BlocoModo& b : m_blocosModo)
+        if (b.modo->Constante())
+            CarValFix(b.grade->Pasta(), b.anoIDozeVezes, b.primeira, b.ultima);
 }
 
-void FormularioDetalhado::opcaoClicada(bool constantes)
+void FormularioDetalhado::opcaoClicada()
 {
-    if (!m_oValFix)
-        return;
-    m_oValFix->setChecked(constantes);
-    m_oCreVar->setChecked(!constantes);
     AplicaModoValores();
     AplicaPeriodo(); // the constant fill, with the hidden years zeroed again
     ValoresAlterados();
@@ -415,13 +418,10 @@ bool FormularioDetalhado::LeDadosPlanilha()
     const bool ok = protegido(m_modulo, "LeDadPla", [&] {
         ArmazemED armazem;
         Le(armazem);
-        if (m_oValFix && m_linhaModo > 0) {
-            // Only "F" is constant; anything else (blank, "f") is variable.
-            const bool constantes = armazem.Texto(m_linhaModo, 1) == QLatin1String("F");
-            m_oValFix->setChecked(constantes);
-            m_oCreVar->setChecked(!constantes);
-            AplicaModoValores();
-        }
+        // Only "F" is constant; anything else (blank, "f") is variable.
+        for (ModoValoresED* modo : m_modos)
+            modo->Le(armazem);
+        AplicaModoValores();
         CopiaPasso();
         AplicaPeriodo();
         ValoresAlterados();
@@ -436,8 +436,8 @@ bool FormularioDetalhado::EscreveDadosPlanilha()
     const bool ok = protegido(m_modulo, "EscDadPla", [&] {
         armazem.emplace();
         Escreve(*armazem);
-        if (m_oValFix && m_linhaModo > 0)
-            armazem->DefineTexto(m_linhaModo, 1, ValoresConstantes() ? QStringLiteral("F") : QStringLiteral("V"));
+        for (const ModoValoresED* modo : m_modos)
+            modo->Escreve(*armazem);
     });
     // Also after a failure: what was written counts as a change of the plan.
     if (armazem)

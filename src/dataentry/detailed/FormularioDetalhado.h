@@ -35,14 +35,18 @@
 // 15 to 18 years II to V. A store row keeps the name in column 1, the
 // months in 2 to 13 and years II to V in 14 to 17 (grid column - 1).
 //
-// Value mode ("CONSTANTES" / "VARIÁVEIS"): one letter in column 1 of the
-// screen's mode row, "F" constant, anything else variable. In constant mode
-// the period block (columns 3 to 18 of the item rows) is locked and grey and
-// repeats month 1 (`CarValFix`): months 2 to 12 name the cell on their left,
-// "Total Ano I" is twelve times month 12 or the sum of the months, and each
-// later year repeats the one before. In variable mode the block is open but
-// for "Total Ano I", which stays grey and sums the twelve months; the
-// repeating formulas stay until the user types over them.
+// Value mode ("CONSTANTES" / "VARIÁVEIS", `ModoValoresED`, shared with the
+// simplified family): one letter in column 1 of the mode's store row, "F"
+// constant, anything else variable; a new plan starts constant. In constant
+// mode the period block (columns 3 to 18 of the mode's rows) is locked and
+// grey and repeats month 1 (`CarValFix`): months 2 to 12 name the cell on
+// their left, "Total Ano I" is twelve times month 12 or the sum of the
+// months, and each later year repeats the one before. In variable mode the
+// block is open but for "Total Ano I", which stays grey and sums the twelve
+// months; the repeating formulas stay until the user types over them, so a
+// value typed into one month carries into the months after it. A screen may
+// hold more than one mode, each over rows of its own (the staff screen's
+// food and transport follow a choice of their own).
 //
 // Checks (`ConsistenciaCompleta`): sheet 1 of each grid is first named after
 // the caption of the tab page that holds it, so that every message names
@@ -61,8 +65,8 @@
 //    for each tab, `AdicionaPagina(caption)` and fill its layout with
 //    `Texto`, grids and fields; a values grid gets `MontaGradeMensal`
 //    (month layout), `RegistraGrade(grade, page)` (names grids with
-//    `nomes = true`), `AdicionaOpcoesModo` on its page when it has a value
-//    mode, then `DefineModoValores(grade, rows, ×12?, mode row)` and
+//    `nomes = true`), `AdicionaOpcoesModo(page, mode row)` on its page when
+//    it has a value mode, then `DefineModoValores(grade, rows, ×12?)` and
 //    `RegistraAnos`; finish with `ConcluiMontagem()`;
 //  - override `Le` / `Escreve` with the block's cells, through `LeTexto`,
 //    `LeNumero`, `LePercentual`, `LeSerie` and their `Escreve…` twins (by
@@ -81,6 +85,7 @@
 #include <QVBoxLayout>
 #include <vector>
 
+class ModoValoresED;
 class QRadioButton;
 class QTabWidget;
 
@@ -100,10 +105,6 @@ public:
     // The money format of the grids: currency sign, two decimals, grouping,
     // negatives red in parentheses, zero as a dash.
     static const QString FormatoMoeda;
-    // The option captions and the text above them.
-    static const QString LegendaConstantes;
-    static const QString LegendaVariaveis;
-    static const QString TextoOpcoes;
 
     // `modulo`: the tag of the screen's error reports ("EntEquipe").
     FormularioDetalhado(const QString& nomeFormulario, const char* modulo, int alturaMinimaTwips,
@@ -118,9 +119,11 @@ public:
     void RefreshEntDad() override;
 
     QTabWidget* TabEd() const { return m_tabEd; }
-    // The mode options; null on screens without a value mode.
-    QRadioButton* oValFix() const { return m_oValFix; }
-    QRadioButton* oCreVar() const { return m_oCreVar; }
+    // The screen's (first) value mode and its options; null on screens
+    // without one.
+    ModoValoresED* Modo() const { return m_modos.empty() ? nullptr : m_modos.front(); }
+    QRadioButton* oValFix() const;
+    QRadioButton* oCreVar() const;
     bool ValoresConstantes() const;
 
 protected:
@@ -144,8 +147,9 @@ protected:
     QVBoxLayout* AdicionaPagina(const QString& titulo);
     // A text of a page: plain, or bold, wrapped.
     static QLabel* Texto(const QString& texto, bool negrito = false);
-    // The mode text and the two options, added to a page's layout.
-    void AdicionaOpcoesModo(QVBoxLayout* pagina);
+    // A value mode (its text and two options) added to a page's layout,
+    // its letter stored in column 1 of `linhaModo`.
+    ModoValoresED* AdicionaOpcoesModo(QVBoxLayout* pagina, int linhaModo);
     // A grid of a page: its user changes report to the screen, sheet 1 is
     // named after the page's caption when checking, and a failed loud check
     // shows its page. `nomes`: a names grid, whose changes run the copy step
@@ -169,14 +173,17 @@ protected:
     void AtualizaTamanhoMinimo();
 
     // --- value mode -------------------------------------------------------------------------
-    // The values grid and item rows the mode acts on; `anoIDozeVezes`: in
-    // constant mode "Total Ano I" is twelve times month 12, else the sum.
-    // `linhaModo`: the store row of the mode letter.
-    void DefineModoValores(GradeED& grade, int linhas, bool anoIDozeVezes, int linhaModo);
-    // The display step: lock and grey the period block (constant), or open
-    // it keeping "Total Ano I" grey and summing the months (variable).
+    // The grid rows (month layout) a mode acts on, rows 1 to `linhas` or
+    // `primeira` to `ultima`; `anoIDozeVezes`: in constant mode "Total Ano I"
+    // is twelve times month 12, else the sum. `modo`: the screen's first
+    // mode unless given.
+    void DefineModoValores(GradeED& grade, int linhas, bool anoIDozeVezes);
+    void DefineModoValores(GradeED& grade, int primeira, int ultima, bool anoIDozeVezes, ModoValoresED* modo);
+    // The display step of every mode: lock and grey the period block
+    // (constant), or open it keeping "Total Ano I" grey and summing the
+    // months (variable).
     void AplicaModoValores();
-    // The constant fill (constant mode only).
+    // The constant fill of every mode in constant mode.
     void RepeteValoresConstantes();
 
     // --- planning period ---------------------------------------------------------------------
@@ -249,9 +256,17 @@ private:
         int linhas;
         std::vector<int> colunas;
     };
+    // The rows of a grid that follow a mode.
+    struct BlocoModo {
+        ModoValoresED* modo;
+        GradeED* grade;
+        int primeira;
+        int ultima;
+        bool anoIDozeVezes;
+    };
 
     void nomesAlterados();
-    void opcaoClicada(bool constantes);
+    void opcaoClicada();
     bool confere(GradeED& grade, bool ok);
     void nomeiaPlanilhas();
     void restauraTotais();
@@ -259,15 +274,11 @@ private:
     const char* m_modulo;
     int m_alturaMinima;
     QTabWidget* m_tabEd;
-    QRadioButton* m_oValFix = nullptr;
-    QRadioButton* m_oCreVar = nullptr;
+    std::vector<ModoValoresED*> m_modos;
+    std::vector<BlocoModo> m_blocosModo;
     std::vector<GradeRegistrada> m_grades;
     std::vector<GradeAnos> m_anos;
     std::vector<Total> m_totais;
-    GradeED* m_gradeModo = nullptr;
-    int m_linhasModo = 0;
-    bool m_anoIDozeVezes = true;
-    int m_linhaModo = 0;
     bool m_silencioso = true;
     TInconsistencia* m_lista = nullptr;
 };

@@ -22,7 +22,7 @@ FormularioPessoas::FormularioPessoas(const QString& nomeFormulario, const char* 
     montaNomes(AdicionaPagina(m_desenho.paginaNomes));
 
     QVBoxLayout* valores = AdicionaPagina(QStringLiteral("Valores"));
-    AdicionaOpcoesModo(valores);
+    AdicionaOpcoesModo(valores, m_desenho.linhaModo);
     MontaGradeMensal(*m_valores, m_desenho.itens, m_desenho.tituloValores, m_desenho.prefixoAnos, true);
     m_valores->DefineRolagem(GradeED::Rolagem::SoHorizontal);
     RegistraGrade(*m_valores, 1);
@@ -30,7 +30,7 @@ FormularioPessoas::FormularioPessoas(const QString& nomeFormulario, const char* 
     valores->addWidget(m_valores);
     valores->addStretch(1);
 
-    DefineModoValores(*m_valores, m_desenho.itens, m_desenho.anoIDozeVezes, m_desenho.linhaModo);
+    DefineModoValores(*m_valores, m_desenho.itens, m_desenho.anoIDozeVezes);
     RegistraAnos(*m_valores, true);
 }
 

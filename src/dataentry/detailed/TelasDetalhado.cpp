@@ -9,7 +9,6 @@
 #include "dataentry/detailed/AddUni_frmEstCap.h"
 #include "dataentry/detailed/AddUni_frmEntrec.h"
 #include "dataentry/framework/AddSimp_frmCenarios.h"
-#include "dataentry/framework/FormularioEDIndisponivel.h"
 #include "dataentry/framework/RegistroFormulariosED.h"
 
 const std::vector<TelaED>& TelasDetalhado()

@@ -1,5 +1,7 @@
 #include "dataentry/framework/ModoValoresED.h"
 
+#include "dataentry/framework/FormularioED.h"
+
 #include <QButtonGroup>
 #include <QLabel>
 #include <QRadioButton>
@@ -42,4 +44,27 @@ bool ModoValoresED::Constante() const
 void ModoValoresED::DefineConstante(bool constante)
 {
     (constante ? m_fixo : m_variavel)->setChecked(true);
+}
+
+void ModoValoresED::DefineCelula(int linha, int coluna)
+{
+    m_linha = linha;
+    m_coluna = coluna;
+}
+
+void ModoValoresED::Le(const ArmazemED& armazem)
+{
+    if (TemCelula())
+        DefineConstante(LeLetra(armazem.Texto(m_linha, m_coluna)));
+}
+
+void ModoValoresED::Escreve(ArmazemED& armazem) const
+{
+    if (!TemCelula())
+        return;
+    // A blank cell reads as variable already: a "V" over it would only mark
+    // the plan modified (a plan stored before the cell had a letter).
+    if (!Constante() && armazem.Texto(m_linha, m_coluna).trimmed().isEmpty())
+        return;
+    armazem.DefineTexto(m_linha, m_coluna, Letra(Constante()));
 }

@@ -1,12 +1,22 @@
 #pragma once
-// The constant/variable choice of the screens with year (or month) columns:
-// a bold hint above two exclusive options. Constant repeats the first
-// period's value in the later ones (locked, grey); variable lets the user
-// type each period. The choice is stored as one letter, "F" constant or "V"
-// variable; only "F" reads as constant (blank, "V" and anything else read as
-// variable).
+// The constant/variable choice of the screens of both families: a bold hint
+// above two exclusive options, and the store cell of the choice.
+//
+// Constant ("CONSTANTES") repeats the first period's value in the later
+// ones, locked and grey; variable ("VARIÁVEIS") lets the user type each
+// period, the later periods keeping the repeating formulas until typed
+// over. How a grid repeats its periods is its family's business (months and
+// years in the detailed family, years in the simplified one): the screens
+// act on `escolhido` and ask `Constante()`.
+//
+// The choice is stored as one letter, "F" constant or "V" variable, in one
+// cell of "EntradaDados"; only "F" reads as constant (blank, "V", "f" and
+// anything else read as variable). The templates give a new plan "F", so
+// that a value typed for the first period reaches every later one; a plan
+// keeps the letter it stored.
 #include <QWidget>
 
+class ArmazemED;
 class QLabel;
 class QRadioButton;
 
@@ -22,6 +32,13 @@ public:
     QRadioButton* oValFix() const { return m_fixo; }
     QRadioButton* oCreVar() const { return m_variavel; }
     QLabel* Dica() const { return m_dica; }
+
+    // The store cell of the letter (row and column of "EntradaDados").
+    void DefineCelula(int linha, int coluna);
+    bool TemCelula() const { return m_linha > 0; }
+    // The option from the stored letter (silently), and the letter back.
+    void Le(const ArmazemED& armazem);
+    void Escreve(ArmazemED& armazem) const;
 
     static bool LeLetra(const QString& letra) { return letra.trimmed() == QLatin1String("F"); }
     static QString Letra(bool constante) { return constante ? QStringLiteral("F") : QStringLiteral("V"); }
@@ -39,4 +56,6 @@ private:
     QLabel* m_dica;
     QRadioButton* m_fixo;
     QRadioButton* m_variavel;
+    int m_linha = 0;
+    int m_coluna = 1;
 };

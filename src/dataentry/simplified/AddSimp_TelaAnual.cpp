@@ -50,6 +50,7 @@ AddSimp_TelaAnual::AddSimp_TelaAnual(const QString& nomeFormulario, const Bloco&
     valores->setObjectName(QStringLiteral("GroupBox1"));
     auto* lv = new QVBoxLayout(valores);
     lv->addWidget(m_par->Modo());
+    m_par->Modo()->DefineCelula(bloco.linhaModo, ColModo);
 
     m_colunaItens = new QVBoxLayout;
     m_colunaItens->setSpacing(2);
@@ -108,7 +109,7 @@ bool AddSimp_TelaAnual::LeDadosPlanilha()
             }
         }
         LeCampos(armazem);
-        Modo()->DefineConstante(ModoValoresED::LeLetra(armazem.Texto(m_bloco.linhaModo, ColModo)));
+        Modo()->Le(armazem);
         m_par->Sincroniza();
         m_par->EscondeAnos(PeriodoPlanejamento());
         AtualizaTotais();
@@ -137,7 +138,7 @@ bool AddSimp_TelaAnual::EscreveDadosPlanilha()
             }
         }
         EscreveCampos(armazem);
-        armazem.DefineTexto(m_bloco.linhaModo, ColModo, ModoValoresED::Letra(Modo()->Constante()));
+        Modo()->Escreve(armazem);
         armazem.Conclui();
     });
     ConcluiLeituraEscrita();

@@ -89,6 +89,7 @@ AddSimp_frmEntrec::AddSimp_frmEntrec(QWidget* parent) : FormularioED(QStringLite
     auto* valores = new QGroupBox(QStringLiteral("Valores"), pagina);
     valores->setObjectName(QStringLiteral("GroupBox1"));
     (new QVBoxLayout(valores))->addWidget(Modo());
+    Modo()->DefineCelula(LinhaModo, 2);
 
     QBoxLayout* grades = m_par->NovaDisposicao();
     grades->addWidget(F1Cargos(), 2);
@@ -213,7 +214,7 @@ bool AddSimp_frmEntrec::LeDadosPlanilha()
         }
         m_impostoFat->setText(percentual(armazem.Numero(LinhaImpostoFat, 2), false));
         m_impostoLucro->setText(percentual(armazem.Numero(LinhaImpostoLucro, 2), false));
-        Modo()->DefineConstante(ModoValoresED::LeLetra(armazem.Texto(LinhaModo, 2)));
+        Modo()->Le(armazem);
         m_par->Sincroniza();
     });
     RefreshEntDad();
@@ -259,7 +260,7 @@ bool AddSimp_frmEntrec::EscreveDadosPlanilha()
         }
         taxa(LinhaImpostoFat, m_impostoFat);
         taxa(LinhaImpostoLucro, m_impostoLucro);
-        armazem.DefineTexto(LinhaModo, 2, ModoValoresED::Letra(Modo()->Constante()));
+        Modo()->Escreve(armazem);
         armazem.Conclui();
     });
     ConcluiLeituraEscrita();

@@ -66,6 +66,7 @@ TEST_P(Anual, LeOArmazemPorValorSemAlteraLo)
 {
     const Bloco& b = GetParam();
     abre(QStringLiteral("SIMPLIFICADO"));
+    valoresVariaveis(); // a plan stored with the years typed
     const int r = b.linha1;
     defineED(r, 1, Value::fromText(QStringLiteral("Item")));
     defineED(r, 2, Value::fromNumber(1000));
@@ -88,7 +89,7 @@ TEST_P(Anual, LeOArmazemPorValorSemAlteraLo)
     EXPECT_EQ(valores.Numero(1, 2, 1), 12000);
     for (int c = 3; c <= 6; ++c)
         EXPECT_EQ(valores.Numero(1, c, 1), 1000 * (10 + c)) << c;
-    EXPECT_TRUE(t->Modo()->oCreVar()->isChecked()) << "the template stores V";
+    EXPECT_TRUE(t->Modo()->oCreVar()->isChecked()) << "the plan stores V";
     EXPECT_FALSE(bloqueada(valores, 1, 3));
     EXPECT_TRUE(bloqueada(valores, 1, 2)) << "year I is a copy";
     EXPECT_TRUE(bloqueada(itens, 1, 3)) << "the year-I total is computed";
@@ -141,6 +142,8 @@ TEST_P(Anual, ModosTrocamBloqueioEConservamAsFormulas)
     GradeED& v = *t->F1Valores();
     digita(*t->F1Cargos(), 1, 1, QStringLiteral("Item"));
     digita(*t->F1Cargos(), 1, 2, QStringLiteral("100"));
+    EXPECT_TRUE(t->Modo()->oValFix()->isChecked()) << "a new plan starts constant";
+    clica(t->Modo()->oCreVar());
     digita(v, 1, 4, QStringLiteral("5000"));
     EXPECT_EQ(v.Numero(1, 4, 1), 5000);
 
@@ -201,7 +204,8 @@ TEST_P(Anual, VerificacaoSilenciosaComAsMensagensExatas)
     i.DefineNumero(1, 2, 100, 1);
     i.DefineTexto(3, 1, QStringLiteral("Terceiro"), 1); // row 2 blank between names
     i.DefineTexto(4, 2, QStringLiteral("abc"), 1);      // an average without a name
-    t->F1Valores()->DefineTexto(1, 4, QStringLiteral("xyz"), 1);
+    // the last year, which no other repeats
+    t->F1Valores()->DefineTexto(1, 6, QStringLiteral("xyz"), 1);
     TInconsistencia lista;
     EXPECT_FALSE(t->ConsistenciaCompleta(true, &lista));
     const QString p = QString::fromUtf8(b.planilha) + QStringLiteral(": ");
@@ -209,7 +213,7 @@ TEST_P(Anual, VerificacaoSilenciosaComAsMensagensExatas)
     const QString emBranco = p + QStringLiteral("Não podem existir linhas em branco entre as informações.\n"
                                                 "Por favor, entre com as informações em seqüência.");
     const QString media = p + QStringLiteral("O valor da coluna [Média Mensal] na 4ª linha deve ser numérico. Verifique.");
-    const QString ano = p + QStringLiteral("O valor da coluna [Ano III] na 1ª linha deve ser numérico. Verifique.");
+    const QString ano = p + QStringLiteral("O valor da coluna [Ano V] na 1ª linha deve ser numérico. Verifique.");
     QStringList esperadas;
     if (QString::fromUtf8(b.chave) == QStringLiteral("ENTCUSFIX"))
         esperadas = {incompleta, media, emBranco}; // the values grid waits for the items grid
@@ -268,7 +272,7 @@ TEST_F(TelasAnuais, EncargosSobreOsTotaisDeCadaAno)
     digita(*t->F1Cargos(), 1, 2, QStringLiteral("10.000"));
     EXPECT_EQ(t->ltotGer(0)->property("tag").toString(), QStringLiteral("120.000,00"));
     EXPECT_EQ(t->ltotGer(0)->text(), QStringLiteral("144.000,00"));
-    EXPECT_EQ(t->ltotGer(4)->text(), QStringLiteral("0,00"));
+    EXPECT_EQ(t->ltotGer(4)->text(), QStringLiteral("144.000,00")) << "a new plan repeats year I";
 
     digita(t->tEncargos(), QString());
     for (int i = 0; i < 5; ++i)
@@ -353,8 +357,10 @@ TEST_F(TelasAnuais, TerceirosLinhasIncompletasNumeradas)
     ASSERT_TRUE(t->EscreveDadosPlanilha());
     EXPECT_EQ(valorED(50, 1), Value::fromText(QStringLiteral("Contador")));
     EXPECT_EQ(valorED(53, 3), Value::fromNumber(3600));
+    clica(t->Modo()->oCreVar());
+    ASSERT_TRUE(t->EscreveDadosPlanilha());
     EXPECT_EQ(valorED(60, 2), Value::fromText(QStringLiteral("V")));
-    EXPECT_EQ(valorED(46, 2), Value::fromText(QStringLiteral("V"))) << "the staff's mode is not touched";
+    EXPECT_EQ(valorED(46, 2), Value::fromText(QStringLiteral("F"))) << "the staff's mode is not touched";
 }
 
 // ----------------------------------------------------------- fixed costs

@@ -49,6 +49,7 @@ TEST_F(Receitas, FaturamentoDigitadoQuantidadePeloPreco)
     digita(*t->F1Cargos(), 2, 3, QStringLiteral("1.000"));
     EXPECT_EQ(t->F1Cargos()->Numero(2, 4, 2), 12000);
     EXPECT_EQ(t->F1Valores()->Numero(2, 2, 2), 12000);
+    clica(t->Modo()->oCreVar()); // a new plan starts constant
     digita(*t->F1Valores(), 2, 3, QStringLiteral("15000"));
     ASSERT_TRUE(t->EscreveDadosPlanilha());
     EXPECT_EQ(valorED(102, 3), Value::fromNumber(1000));
@@ -84,6 +85,7 @@ TEST_F(Receitas, QuantidadeDigitadaFaturamentoPeloPreco)
 TEST_F(Receitas, LerNaoGravaEATrocaDeModoConverteOsValores)
 {
     abre(QStringLiteral("SIMPLIFICADO"), 2);
+    valoresVariaveis(); // a plan stored with the years typed
     main->Plano()->setReceitaPorFaturamento(false);
     defineED(84, 7, Value::fromNumber(10));
     defineED(101, 9, Value::fromNumber(100));
@@ -162,12 +164,12 @@ TEST_F(Receitas, CamposEVerificacaoComAsMensagensExatas)
     t->txtComissao()->setText(QString());
     t->txtImpostoFat()->setText(QStringLiteral("x"));
     t->txtLucroApurado()->setText(QStringLiteral("-1"));
-    t->F1Valores()->DefineTexto(1, 3, QStringLiteral("abc"), 2);
+    t->F1Valores()->DefineTexto(1, 6, QStringLiteral("abc"), 2); // the last year: none repeats it
     TInconsistencia lista;
     EXPECT_FALSE(t->ConsistenciaCompleta(true, &lista));
     EXPECT_EQ(mensagens(lista),
               (QStringList{
-                  QStringLiteral("Faturamento: O valor da coluna [Ano II] na 1ª linha deve ser numérico. Verifique."),
+                  QStringLiteral("Faturamento: O valor da coluna [Ano V] na 1ª linha deve ser numérico. Verifique."),
                   QStringLiteral("Informe o valor da comissão sobre produtos/serviços."),
                   QStringLiteral("O valor da comissão sobre produtos/serviços está incorreto."),
                   QStringLiteral("O valor dos impostos incidentes sobre o faturamento está incorreto."),

@@ -99,19 +99,37 @@ TEST_F(PlncadmaTeste, NewPlanShowsItsDefaults)
     EXPECT_EQ(d->tPlnNomEmp->text(), QStringLiteral("Nome da Empresa/Produto/Inovação"));
     EXPECT_EQ(d->tPlnRespEnd->toPlainText(),
               QStringLiteral("Todas as informações contidas nesse documento são de caráter confidencial."));
-    ASSERT_EQ(d->cmbPlnPeriodo->count(), escolha.Periodo);
-    EXPECT_EQ(d->cmbPlnPeriodo->currentIndex(), escolha.Periodo - 1);
-    EXPECT_EQ(d->cmbPlnPeriodo->itemText(0), QStringLiteral("12 meses"));
-    EXPECT_EQ(d->cmbPlnPeriodo->itemText(1), QStringLiteral("12 meses + 1 ano"));
-    if (escolha.Periodo > 2) {
-        EXPECT_EQ(d->cmbPlnPeriodo->itemText(2), QStringLiteral("12 meses + 2 anos"));
-    }
+    ASSERT_EQ(d->cmbPlnPeriodo->count(), escolha.Periodo + 1);
+    EXPECT_EQ(d->cmbPlnPeriodo->currentIndex(), escolha.Periodo);
     EXPECT_EQ(d->tmodnom->text(), escolha.DescricaoResumida);
     EXPECT_FALSE(d->tabplano->isTabVisible(Plncadma::AbaImpressao));
     EXPECT_FALSE(d->lTip->isEnabled());
     EXPECT_EQ(d->amDatIniPln->Data(), QDate(QDate::currentDate().year(), QDate::currentDate().month(), 1));
     EXPECT_TRUE(d->cPlnAutoSave->isChecked());
     EXPECT_EQ(d->tPlnMin->text(), QStringLiteral("10"));
+}
+
+// Every template plans year I and four more ("MaxAnos" 4): the list offers
+// them all, up to year V, and a new plan gets the longest period.
+TEST_F(PlncadmaTeste, NewPlanOfEveryTemplateReachesYearV)
+{
+    const QStringList periodos{QStringLiteral("12 meses"), QStringLiteral("12 meses + 1 ano"),
+                               QStringLiteral("12 meses + 2 anos"), QStringLiteral("12 meses + 3 anos"),
+                               QStringLiteral("12 meses + 4 anos")};
+    for (const char* modelo : {"SIMPLIFICADO", "UNIVERSAL", "EVTEC", "PIC"}) {
+        auto d = novo(QString::fromLatin1(modelo));
+        ASSERT_EQ(escolha.Periodo, 4) << modelo;
+        QStringList lista;
+        for (int i = 0; i < d->cmbPlnPeriodo->count(); ++i)
+            lista << d->cmbPlnPeriodo->itemText(i);
+        EXPECT_EQ(lista, periodos) << modelo;
+        EXPECT_EQ(d->cmbPlnPeriodo->currentIndex(), 4) << modelo;
+        d->tPlnPath->setText(pasta.path());
+        d->tPlnArq->setText(QStringLiteral("Novo%1.plnx").arg(QLatin1String(modelo)));
+        d->bOk->click();
+        ASSERT_EQ(d->F_Resultado, QStringLiteral("K")) << modelo;
+        EXPECT_EQ(linhaPlano(d->F_PlnPath).value(QStringLiteral("PlnPeriodo")).toInt(), 4) << modelo;
+    }
 }
 
 TEST_F(PlncadmaTeste, OkWithTheDefaultsCreatesThePlanFile)
@@ -124,7 +142,7 @@ TEST_F(PlncadmaTeste, OkWithTheDefaultsCreatesThePlanFile)
     EXPECT_EQ(d->F_PlnPath, esperado);
     const QVariantMap r = linhaPlano(esperado);
     EXPECT_EQ(r.value(QStringLiteral("PlnSig")).toString(), QStringLiteral("SIGLA"));
-    EXPECT_EQ(r.value(QStringLiteral("PlnPeriodo")).toInt(), escolha.Periodo - 1);
+    EXPECT_EQ(r.value(QStringLiteral("PlnPeriodo")).toInt(), escolha.Periodo);
     EXPECT_EQ(r.value(QStringLiteral("PlnFitToPage")).toInt(), 1);
     EXPECT_EQ(r.value(QStringLiteral("PlnZoomMin")).toInt(), 0);
     EXPECT_EQ(r.value(QStringLiteral("PlnMin")).toInt(), 10);
@@ -245,7 +263,8 @@ TEST_F(PlncadmaTeste, EditShowsThePlanAndChangingOnlyThePeriodGivesK)
     EXPECT_EQ(d->tPlnQtdPro->text(), QStringLiteral("3"));
     EXPECT_EQ(d->amDatIniPln->Data(), QDate(2031, 3, 1));
     EXPECT_EQ(d->lTip->count(), 5);
-    EXPECT_EQ(d->cmbPlnPeriodo->currentIndex(), 3);
+    EXPECT_EQ(d->cmbPlnPeriodo->count(), 5) << "up to year V";
+    EXPECT_EQ(d->cmbPlnPeriodo->currentIndex(), 3) << "the plan keeps its period";
     std::optional<ResultadoPropriedades> visto;
     d->AplicaPlanilha = [&](const ResultadoPropriedades& r) {
         visto = r;
@@ -515,4 +534,21 @@ TEST_F(PlncadmaTeste, AFailedCreationOverAnExistingFileKeepsIt)
     ASSERT_TRUE(f.open(QIODevice::ReadOnly));
     EXPECT_EQ(f.readAll(), QByteArray("conteudo anterior"));
     EXPECT_EQ(QDir(pasta.path()).entryList(QDir::Files | QDir::Hidden), QStringList{QStringLiteral("NovoProjeto.plnx")});
+}
+
+// Editing a plan whose record is not there (never read, or gone): the
+// program's own message "record deleted" under the dialog's tag "06", shown
+// as it is (no mapping), and a dialog that only cancels.
+TEST_F(PlncadmaTeste, EditWithoutThePlanRecordShowsTheDeletedRecordMessage)
+{
+    for (const bool comPlano : {false, true}) {
+        prompt->erros.clear();
+        TPlano semRegistro;
+        Plncadma d(QStringLiteral("A"), comPlano ? &semRegistro : nullptr);
+        ASSERT_EQ(prompt->erros.size(), 1) << comPlano;
+        EXPECT_EQ(prompt->erros[0].numeroAviso, QStringLiteral("Bravento.PLNCADMA.06.1.100"));
+        EXPECT_EQ(prompt->erros[0].numeroAvisoOriginal, QStringLiteral("Bravento.PLNCADMA.06.1.100"));
+        EXPECT_FALSE(d.bOk->isEnabled());
+        EXPECT_FALSE(d.tPlnnom->isEnabled());
+    }
 }

@@ -58,7 +58,7 @@ int main(int argc, char** argv)
     p.modelo = m.Nome;
     p.dataInicioPlano = QDate(2031, 3, 1);
     p.qtdProdutos = 3;
-    p.periodo = m.Periodo - 1;
+    p.periodo = m.Periodo;
     CriaArquivoPlano(p, PastaBin() + QStringLiteral("/PlanoX.mdb")).close();
     TPlano plano;
     plano.setBDPlano(

@@ -1,0 +1,245 @@
+// The panes of the real window around the user's work: the status bar
+// names the plan's file, the navigator takes the keyboard when its pane is
+// activated and keeps the selected topic in view, the report pane checks
+// the current screen on its own timer and answers for that screen alone,
+// the focus comes back after a check, and the clipboard commands act on the
+// field of a data-entry screen that has the focus.
+//
+// A new plan of the "UNIVERSAL" template has findings on one screen only:
+// "Produtos e Custos Variáveis" (no name, unit or price for its products).
+#include "ApoioJanela.h"
+#include "DigitacaoED.h"
+#include "app/TMain.h"
+#include "dataentry/detailed/AddUni_frmEntCusVar.h"
+#include "dataentry/detailed/AddUni_frmEntCusfix.h"
+#include "dataentry/framework/clsEntDadProxy.h"
+#include "model/TItemSumario.h"
+#include "model/TPlano.h"
+#include "panes/frmConsistencia.h"
+#include "panes/frmEdicaoED.h"
+#include "panes/frmNavegador.h"
+#include "platform/sheet/GridView.h"
+#include "shell/MDIBravento.h"
+#include "shell/mdlCommandBars.h"
+
+#include <QApplication>
+#include <QClipboard>
+#include <QDockWidget>
+#include <QLineEdit>
+#include <QSignalSpy>
+#include <QTest>
+#include <QTextEdit>
+#include <QTimer>
+#include <QTreeWidget>
+
+namespace {
+
+const QString Produtos = QStringLiteral("Produtos e Custos Variáveis");
+
+class PaineisJanela : public JanelaReal, protected DigitacaoED {
+protected:
+    PaineisJanela() : JanelaReal(QStringLiteral("Padaria.plnx")) {}
+    void SetUp() override
+    {
+        InstalaEntradaDeDados(); // the program's own families, as at start
+        JanelaReal::SetUp();
+        ASSERT_TRUE(main->AplicacaoInicializa(caminho));
+        janela->show();
+        janela->activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(janela.get()));
+    }
+    frmConsistencia* relatorio() const { return qobject_cast<frmConsistencia*>(janela->FormAvisos()); }
+    frmNavegador* navegador() const { return qobject_cast<frmNavegador*>(janela->FormNavegador()); }
+    QTimer* onTheFly() const
+    {
+        return relatorio() ? relatorio()->findChild<QTimer*>(QStringLiteral("tmrConsistenciaOnTheFly"))
+                           : nullptr;
+    }
+    int posicao(const char* chave) const
+    {
+        TSumario* s = main->Sumario();
+        for (long k = 1; k <= s->Count(); ++k)
+            if (s->Item(k)->EntradaDadosKey() == QLatin1String(chave))
+                return static_cast<int>(k);
+        return 0;
+    }
+    // A click on the topic's node, as the user moves.
+    void clicaNo(int k)
+    {
+        QTreeWidget* arvore = navegador()->tNavegador();
+        QTreeWidgetItem* no = navegador()->No(k);
+        arvore->scrollToItem(no);
+        QTest::mouseClick(arvore->viewport(), Qt::LeftButton, {}, arvore->visualItemRect(no).center());
+        QApplication::processEvents();
+        ASSERT_EQ(main->ItemAtual()->OrdemSumario(), k);
+    }
+    template <typename Tela> Tela& tela(const char* chave)
+    {
+        clicaNo(posicao(chave));
+        auto* host = qobject_cast<frmEdicaoED*>(janela->FormEdicaoEDs());
+        auto* t = host ? dynamic_cast<Tela*>(host->Tela()) : nullptr;
+        if (!t)
+            throw std::runtime_error(chave);
+        return *t;
+    }
+    // The findings the report shows for a topic.
+    int achados(const QString& titulo) const
+    {
+        for (const auto& t : relatorio()->Relatorio().Topicos())
+            if (t.titulo == titulo)
+                return static_cast<int>(t.achados.size());
+        return -1;
+    }
+    // Whether the report pane is the tab in front.
+    bool relatorioNaFrente() const
+    {
+        QApplication::processEvents();
+        return !janela->Painel(5)->visibleRegion().isEmpty();
+    }
+    // Lets the on-the-fly timer fire now.
+    void disparaOnTheFly()
+    {
+        QTimer* t = onTheFly();
+        ASSERT_NE(t, nullptr);
+        ASSERT_TRUE(t->isActive());
+        t->setInterval(1);
+        QTest::qWait(50);
+        EXPECT_FALSE(t->isActive());
+        t->setInterval(frmConsistencia::IntervaloOnTheFlyMs);
+    }
+};
+
+} // namespace
+
+TEST_F(PaineisJanela, BarraDeStatusMostraONomeDoArquivoSemPastaNemExtensao)
+{
+    EXPECT_EQ(janela->TextoStatus(1), QStringLiteral("Arquivo: Padaria"));
+}
+
+// Activating the "Roteiro" pane (a click on its title bar) gives the topic
+// tree the keyboard: the arrows then walk the topics.
+TEST_F(PaineisJanela, AtivarORoteiroDaOTecladoAArvore)
+{
+    janela->tTexto()->setFocus();
+    ASSERT_EQ(QApplication::focusWidget(), janela->tTexto());
+    QWidget* titulo = janela->Painel(1)->titleBarWidget();
+    ASSERT_NE(titulo, nullptr);
+    QTest::mouseClick(titulo, Qt::LeftButton, {}, QPoint(30, titulo->height() / 2));
+    EXPECT_EQ(QApplication::focusWidget(), janela->tNavegador());
+}
+
+// After "Expandir todos os tópicos" and "Retrair todos os tópicos" the
+// selected node is in view.
+TEST_F(PaineisJanela, ExpandirERetrairMostramONoSelecionado)
+{
+    QTreeWidget* arvore = janela->tNavegador();
+    const int ultimo = static_cast<int>(main->Sumario()->Count());
+    main->NavegadorMoverUltimo();
+    ASSERT_EQ(arvore->currentItem(), navegador()->No(ultimo));
+    const auto selecionadoVisivel = [arvore] {
+        QApplication::processEvents();
+        const QRect r = arvore->visualItemRect(arvore->currentItem());
+        return r.isValid() && arvore->viewport()->rect().contains(r);
+    };
+    arvore->scrollToTop();
+    ASSERT_FALSE(selecionadoVisivel()) << "the outline is longer than the pane";
+    janela->ExecutaAcao(602);
+    EXPECT_TRUE(selecionadoVisivel());
+    // Expanded from the top, the last topic would lie below the pane.
+    arvore->scrollToTop();
+    janela->ExecutaAcao(601);
+    EXPECT_TRUE(selecionadoVisivel());
+}
+
+// The first on-the-fly check runs five seconds after the report pane is
+// created, with no edit before it.
+TEST_F(PaineisJanela, PrimeiraVerificacaoCincoSegundosDepoisDoPainel)
+{
+    QTimer* t = onTheFly();
+    ASSERT_NE(t, nullptr);
+    EXPECT_TRUE(t->isActive());
+    EXPECT_EQ(t->interval(), 5000);
+    QSignalSpy verificacoes(relatorio(), &frmConsistencia::tituloAlterado);
+    disparaOnTheFly();
+    EXPECT_EQ(verificacoes.count(), 1);
+}
+
+// Copy, cut and paste on a data-entry screen act on the text field that has
+// the focus, through the menu's commands as through their keys.
+TEST_F(PaineisJanela, CopiarRecortarEColarNoCampoDaTela)
+{
+    auto& t = tela<AddUni_frmEntCusVar>("ENTCUSVAR");
+    QLineEdit& nome = *t.produto(1).TxtNomeProd;
+    mostraPagina(t, &nome);
+    nome.setFocus();
+    QTest::keyClicks(&nome, QStringLiteral("Pao"));
+    nome.selectAll();
+    QApplication::clipboard()->clear();
+    janela->ExecutaAcao(204); // copy
+    EXPECT_EQ(QApplication::clipboard()->text(), QStringLiteral("Pao"));
+    janela->ExecutaAcao(203); // cut
+    EXPECT_EQ(nome.text(), QString());
+    janela->ExecutaAcao(205); // paste
+    janela->ExecutaAcao(205);
+    EXPECT_EQ(nome.text(), QStringLiteral("PaoPao"));
+    EXPECT_EQ(prompt->beeps, 0);
+    // The paste is the user's change: the screen's check is owed.
+    EXPECT_TRUE(onTheFly()->isActive());
+}
+
+// A clean screen passes its own check while another screen has findings:
+// its topic can be concluded and the report stays where it was after an
+// edit pause; the screen with findings brings the report forward.
+TEST_F(PaineisJanela, TelaLimpaPassaComAchadosEmOutraTela)
+{
+    ASSERT_EQ(achados(Produtos), 6);
+    auto& fixos = tela<AddUni_frmEntCusfix>("ENTCUSFIX");
+    (void)fixos;
+    janela->Painel(4)->raise();
+    ASSERT_FALSE(relatorioNaFrente());
+
+    main->AtualizaConsistenciaED(); // an edit, then the pause
+    disparaOnTheFly();
+    EXPECT_FALSE(relatorioNaFrente());
+
+    janela->ExecutaAcao(211); // "Tópico Concluído"
+    EXPECT_EQ(main->ItemAtual()->StatusEdicao(), QStringLiteral("1"));
+    EXPECT_FALSE(relatorioNaFrente());
+    EXPECT_EQ(achados(Produtos), 6) << "the other topic's findings stay reported";
+
+    tela<AddUni_frmEntCusVar>("ENTCUSVAR");
+    janela->ExecutaAcao(211);
+    EXPECT_EQ(main->ItemAtual()->StatusEdicao(), QStringLiteral("2"));
+    EXPECT_TRUE(relatorioNaFrente());
+}
+
+// After a check the keyboard is where the user left it: the check of every
+// screen (which holds the window meanwhile) and the on-the-fly check.
+TEST_F(PaineisJanela, FocoVoltaOndeEstavaDepoisDaVerificacao)
+{
+    auto& t = tela<AddUni_frmEntCusVar>("ENTCUSVAR");
+    QLineEdit& unidade = *t.produto(2).TxtUnidade;
+    mostraPagina(t, &unidade);
+    unidade.setFocus();
+    ASSERT_EQ(QApplication::focusWidget(), &unidade);
+    janela->ExecutaAcao(402);
+    EXPECT_EQ(QApplication::focusWidget(), &unidade);
+    main->AtualizaConsistenciaED();
+    disparaOnTheFly();
+    EXPECT_TRUE(relatorioNaFrente());
+    EXPECT_EQ(QApplication::focusWidget(), &unidade);
+}
+
+// Findings mended and the screen left at once: the report drops them then,
+// not at some later check.
+TEST_F(PaineisJanela, AchadoCorrigidoSaiDoRelatorioAoDeixarATela)
+{
+    auto& t = tela<AddUni_frmEntCusVar>("ENTCUSVAR");
+    auto& p = t.produto(1);
+    digita(t, *p.TxtNomeProd, QStringLiteral("Pao frances"));
+    digita(t, *p.TxtUnidade, QStringLiteral("un"));
+    digita(t, *p.TxtValVenda[0], QStringLiteral("0,50"));
+    ASSERT_EQ(achados(Produtos), 6) << "not checked yet";
+    clicaNo(posicao("ENTCUSFIX"));
+    EXPECT_EQ(achados(Produtos), 3);
+}
