@@ -445,6 +445,8 @@ TEST(Impressao, SimplificadoPorPeriodoMostraOsAnosDoPeriodo)
     ASSERT_TRUE(ed.EscondeAnosPerPlanejamentoImpressao(*wb, 1));
     ed.EscondeLinhasImpressaoPlanilha(*wb);
     esperaAnos(*wb, QStringLiteral("Vendas"), AnosSimplificado, 1);
+    // the investments' depreciation too: no year beyond the period
+    esperaAnos(*wb, QStringLiteral("Investimentos"), AnosSimplificado, 1);
     // nothing invested: the investment rows go in print
     const int inv = folha(*wb, QStringLiteral("Investimentos"));
     EXPECT_TRUE(wb->isRowHidden(inv, 6));
@@ -505,16 +507,6 @@ TEST(Impressao, DetalhadoPorPeriodoNenhumAnoAlemDele)
     for (int r = 1; r <= cheio->lastRow(fin); ++r)
         EXPECT_FALSE(cheio->isRowHidden(fin, r) &&
                      cheio->TextSRC(fin, r, 1).startsWith(QLatin1String("Ano ")));
-    EXPECT_TRUE(prompt->erros.isEmpty());
-}
-
-TEST(Impressao, SimplificadoInvestimentosSoNosAnosDoPeriodo)
-{
-    PromptInstalado prompt;
-    auto wb = abre("Simplificado.bwb");
-    AddSimp_clsEntDadProxy ed;
-    ASSERT_TRUE(ed.EscondeAnosPerPlanejamentoImpressao(*wb, 3));
-    esperaAnos(*wb, QStringLiteral("Investimentos"), AnosSimplificado, 3);
     EXPECT_TRUE(prompt->erros.isEmpty());
 }
 
