@@ -1,10 +1,11 @@
 // What the user waits for at the start: the main window up and idle after
 // the log-on, and a full plan opened to its first topic shown.
+#include "PlanoTeste.h"
+#include "PromptPadrao.h"
 #include "app/TMain.h"
 #include "foundation/InicializaBanco.h"
 #include "foundation/Pastas.h"
 #include "foundation/ServicoMensagens.h"
-#include "model/NovoPlano.h"
 #include "shell/AplicacaoPrincipal.h"
 #include "shell/MDIBravento.h"
 
@@ -15,33 +16,17 @@
 
 namespace {
 
-// Answers every box with its default and records nothing.
-class PromptSilencioso : public IServicoMensagens {
-public:
-    Resposta caixa(const QString&, const QString&, Botoes, Icone, Resposta padrao) override { return padrao; }
-    void erro(const RelatorioErro&) override {}
-};
-
 QTemporaryDir& pasta()
 {
     static QTemporaryDir d;
     return d;
 }
 
+// A plan of ten products, made once.
 QString planoCheio()
 {
-    static QString caminho;
-    if (caminho.isEmpty()) {
-        TPropriedadesPlano p;
-        p.pasta = pasta().path();
-        p.arquivo = QStringLiteral("Cheio.plnx");
-        p.modelo = QStringLiteral("UNIVERSAL");
-        p.dataInicioPlano = QDate(2031, 3, 1);
-        p.qtdProdutos = 10;
-        auto bd = CriaArquivoPlano(p, PastaBin() + QStringLiteral("/PlanoX.mdb"));
-        bd.close();
-        caminho = CaminhoNovoPlano(p.pasta, p.arquivo);
-    }
+    static const QString caminho =
+        CriaPlanoTeste(pasta().path(), QStringLiteral("Cheio.plnx"), {.produtos = 10});
     return caminho;
 }
 
@@ -108,7 +93,7 @@ int main(int argc, char** argv)
     QSettings::setPath(QSettings::NativeFormat, QSettings::UserScope, config.path());
     DefinePastaPrograma(QStringLiteral(BV_PROGRAM_DIR));
     DefineBaseTemporaria(temporarios.path());
-    DefineServicoMensagens(std::make_unique<PromptSilencioso>());
+    DefineServicoMensagens(std::make_unique<PromptPadrao>());
     benchmark::Initialize(&argc, argv);
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();

@@ -99,21 +99,6 @@ public:
                 define(r, c, Value::fromNumber(dados[c - 2]));
         }
     }
-    void define(int linha, int coluna, const Value& v)
-    {
-        bv::sheet::Workbook& wb = *main.Planilha();
-        wb.setValue(int(NumeroPlanilhaPorNome(wb, QStringLiteral("EntradaDados"))), linha, coluna, v);
-    }
-    Value valor(int linha, int coluna)
-    {
-        bv::sheet::Workbook& wb = *main.Planilha();
-        return wb.value(int(NumeroPlanilhaPorNome(wb, QStringLiteral("EntradaDados"))), linha, coluna);
-    }
-    IFormularioED* tela(const char* chave)
-    {
-        return aberto ? main.DaoBravento()->EntradasDeDados()->GetFormularioEntradaDeDados(QLatin1String(chave))
-                      : nullptr;
-    }
 };
 
 void Le(benchmark::State& state, const Bloco& bloco)

@@ -2,82 +2,23 @@
 // its topic is first shown, and writing it back when the topic is left
 // after a change (the write recalculates the plan's projections), each with
 // every row of the store filled and ten products.
-#include "app/TMain.h"
-#include "dataentry/framework/FormularioED.h"
+#include "PlanoBench.h"
 #include "dataentry/framework/clsEntDadProxy.h"
-#include "foundation/Pastas.h"
-#include "foundation/ServicoMensagens.h"
-#include "foundation/mdlPlanFunc.h"
-#include "foundation/mdlRegional.h"
 #include "model/IFormularioED.h"
-#include "model/NovoPlano.h"
-#include "model/TDAOBravento.h"
-#include "model/TPlano.h"
-#include "platform/db/Database.h"
-#include "shell/AplicacaoPrincipal.h"
-#include "shell/MDIBravento.h"
 
-#include <QApplication>
-#include <QSettings>
-#include <QTemporaryDir>
 #include <benchmark/benchmark.h>
-#include <memory>
 
 using bv::sheet::Value;
 
 namespace {
 
-class PromptSilencioso : public IServicoMensagens {
-public:
-    Resposta caixa(const QString&, const QString&, Botoes, Icone, Resposta padrao) override { return padrao; }
-    void erro(const RelatorioErro&) override {}
-};
-
 // One open SIMPLIFICADO plan with a full store, shared by the benchmarks.
-class PlanoCheio {
+class PlanoCheio : public PlanoBench {
 public:
-    PlanoCheio()
+    PlanoCheio() : PlanoBench(QStringLiteral("SIMPLIFICADO"), Janelas::Reais)
     {
-        TPropriedadesPlano p;
-        p.pasta = m_pasta.path();
-        p.arquivo = QStringLiteral("Cheio.plnx");
-        p.modelo = QStringLiteral("SIMPLIFICADO");
-        p.dataInicioPlano = QDate(2031, 3, 1);
-        p.qtdProdutos = 10;
-        auto bd = CriaArquivoPlano(p, PastaBin() + QStringLiteral("/PlanoX.mdb"));
-        bd.close();
-        // the plan's workbook lives in the main window's spreadsheet pane
-        m_aplicacao = std::make_unique<AplicacaoPrincipal>(m_main);
-        m_janela = std::make_unique<MDIBravento>(m_aplicacao.get(),
-                                                 std::make_unique<FabricaFormulariosPlano>(*m_aplicacao));
-        m_aplicacao->DefineJanela(m_janela.get());
-        m_main.DefineJanelas(m_aplicacao.get());
-        m_main.SetBDBravento(
-            bv::db::Database::open(PastaBin() + QStringLiteral("/BraventoX.mdb"), bv::db::OpenMode::ReadOnly));
-        m_main.load();
-        DefinePrincipal(&m_main);
-        m_aberto = m_main.PlanoAbrir(CaminhoNovoPlano(p.pasta, p.arquivo)) && m_main.PlanoAberto() &&
-                   m_main.PlanilhaCarregada();
-        if (m_aberto)
+        if (aberto)
             preenche();
-    }
-    ~PlanoCheio()
-    {
-        if (m_aberto)
-            m_main.PlanoFechar();
-        m_aplicacao->DefineJanela(nullptr);
-        m_main.DefineJanelas(nullptr);
-        DefinePrincipal(nullptr);
-    }
-    bool aberto() const { return m_aberto; }
-    IFormularioED* tela(const QString& chave)
-    {
-        return m_main.DaoBravento()->EntradasDeDados()->GetFormularioEntradaDeDados(chave, false);
-    }
-    void define(int linha, int coluna, const Value& v)
-    {
-        bv::sheet::Workbook& wb = *m_main.Planilha();
-        wb.setValue(int(NumeroPlanilhaPorNome(wb, QStringLiteral("EntradaDados"))), linha, coluna, v);
     }
 
 private:
@@ -121,14 +62,8 @@ private:
         define(129, 2, numero(40000));
         define(133, 2, numero(2));
         define(134, 2, numero(0.015));
-        m_main.Planilha()->recalcAll();
+        main.Planilha()->recalcAll();
     }
-
-    QTemporaryDir m_pasta;
-    TMain m_main;
-    std::unique_ptr<AplicacaoPrincipal> m_aplicacao;
-    std::unique_ptr<MDIBravento> m_janela;
-    bool m_aberto = false;
 };
 
 PlanoCheio* plano = nullptr;
@@ -175,15 +110,10 @@ int main(int argc, char** argv)
 {
     qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
-    QTemporaryDir temporarios, configuracao;
-    DefinePastaPrograma(QStringLiteral(BV_PROGRAM_DIR));
-    DefineBaseTemporaria(temporarios.path());
-    QSettings::setPath(QSettings::NativeFormat, QSettings::UserScope, configuracao.path());
-    DefineServicoMensagens(std::make_unique<PromptSilencioso>());
-    DefineLocalUsuario(QLocale(QLocale::Portuguese, QLocale::Brazil));
+    PreparaBench();
     InstalaEntradaDeDados();
     auto cheio = std::make_unique<PlanoCheio>();
-    if (!cheio->aberto())
+    if (!cheio->aberto)
         return 1;
     plano = cheio.get();
     for (const Tela& t : Telas) {

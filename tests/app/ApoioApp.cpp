@@ -2,7 +2,10 @@
 
 #include "foundation/ArquivosRecentes.h"
 #include "foundation/Pastas.h"
+#include "model/TItem.h"
+#include "model/TItemSumario.h"
 #include "platform/db/Database.h"
+#include "platform/sheet/Workbook.h"
 
 #include <QSettings>
 
@@ -29,19 +32,45 @@ void AppTeste::TearDown()
 
 QString AppTeste::criaPlano(const QString& nome, const QString& modelo, const QString& senha)
 {
-    TPropriedadesPlano p;
-    p.pasta = pasta.path();
-    p.arquivo = nome + QStringLiteral(".plnx");
-    p.modelo = modelo;
-    p.dataInicioPlano = QDate(2031, 3, 1);
-    p.qtdProdutos = 2;
-    p.periodo = 4;
-    if (!senha.isEmpty())
-        p.senhaNova = senha;
-    bv::db::Database bd = CriaArquivoPlano(p, PastaBin() + QStringLiteral("/PlanoX.mdb"));
-    EXPECT_TRUE(bd.isOpen());
-    bd.close();
-    return CaminhoNovoPlano(p.pasta, p.arquivo);
+    return criaPlano(nome, {.modelo = modelo, .senha = senha});
+}
+
+QString AppTeste::criaPlano(const QString& nome, const PlanoTeste& plano)
+{
+    const QString c = CriaPlanoTeste(pasta.path(), nome + QStringLiteral(".plnx"), plano);
+    EXPECT_FALSE(c.isEmpty()) << nome.toStdString();
+    return c;
+}
+
+void AppTeste::abrePlano(const QString& nome, const PlanoTeste& plano)
+{
+    caminho = criaPlano(nome, plano);
+    ASSERT_TRUE(main->PlanoAbrirRecentFile(caminho));
+    ASSERT_TRUE(main->PlanoAberto());
+    ASSERT_TRUE(main->PlanilhaCarregada());
+}
+
+int AppTeste::folha(const QString& nome) const
+{
+    const int s = main->Planilha()->findSheet(nome);
+    EXPECT_GT(s, 0) << nome.toStdString();
+    return s;
+}
+
+qint32 AppTeste::editaTexto(const QString& texto)
+{
+    TSumario* s = main->Sumario();
+    for (long k = 1; k <= s->Count(); ++k) {
+        if (s->Item(k)->Classe() != QStringLiteral("T"))
+            continue;
+        EXPECT_TRUE(main->NavegadorMoverPara(static_cast<int>(k)));
+        janelas.digita(texto);
+        main->EventoEdicao_Change();
+        main->ItemSincroniza();
+        return main->ItemAtual()->ItemModelo()->codigo();
+    }
+    ADD_FAILURE() << "sem tópico de texto";
+    return 0;
 }
 
 int AppTeste::contaLinhas(const QString& caminho, const QString& tabela)

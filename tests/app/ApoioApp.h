@@ -4,6 +4,7 @@
 // template database, headless windows and a loaded application object; plan
 // files are made by the plan-storage operations in a temporary folder.
 #include "JanelasTeste.h"
+#include "PlanoTeste.h"
 #include "PromptRoteirizado.h"
 #include "app/TMain.h"
 #include "model/NovoPlano.h"
@@ -20,6 +21,15 @@ protected:
     // A new plan file of the given template (closed afterwards).
     QString criaPlano(const QString& nome = QStringLiteral("Plano"), const QString& modelo = QStringLiteral("UNIVERSAL"),
                       const QString& senha = QString());
+    QString criaPlano(const QString& nome, const PlanoTeste& plano);
+    // Makes that plan and opens it, with its workbook loaded; its path is
+    // left in `caminho`.
+    void abrePlano(const QString& nome = QStringLiteral("Plano"), const PlanoTeste& plano = {});
+    // A sheet of the open plan's workbook by its name.
+    int folha(const QString& nome) const;
+    // Types into the first text topic of the summary and syncs it; answers
+    // the topic's code.
+    qint32 editaTexto(const QString& texto);
     // The plan's rows of one table, read through a shared connection.
     int contaLinhas(const QString& caminho, const QString& tabela);
     QStringList textosCaixas() const;
@@ -33,4 +43,5 @@ protected:
     PromptInstalado prompt;
     JanelasTeste janelas;
     std::unique_ptr<TMain> main;
+    QString caminho; // of the plan abrePlano opened
 };

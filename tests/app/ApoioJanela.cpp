@@ -1,8 +1,8 @@
 #include "ApoioJanela.h"
 
+#include "PlanoTeste.h"
 #include "foundation/Pastas.h"
 #include "model/AddIn_IEntDadProxy.h"
-#include "model/NovoPlano.h"
 
 #include <QSettings>
 
@@ -11,18 +11,9 @@ void JanelaReal::SetUp()
     DefinePastaPrograma(QStringLiteral(BV_PROGRAM_DIR));
     DefineBaseTemporaria(temporarios.path());
     QSettings::setPath(QSettings::NativeFormat, QSettings::UserScope, configuracao.path());
-    TPropriedadesPlano p;
-    p.pasta = pasta.path();
-    p.arquivo = m_arquivo;
-    p.modelo = m_modelo;
-    p.nome = QStringLiteral("Padaria Pão Quente");
-    p.dataInicioPlano = QDate(2031, 3, 1);
-    p.qtdProdutos = m_produtos;
-    p.periodo = 4;
-    bv::db::Database bd = CriaArquivoPlano(p, PastaBin() + QStringLiteral("/PlanoX.mdb"));
-    ASSERT_TRUE(bd.isOpen());
-    bd.close();
-    caminho = CaminhoNovoPlano(p.pasta, p.arquivo);
+    caminho = CriaPlanoTeste(pasta.path(), m_arquivo,
+                             {.modelo = m_modelo, .produtos = m_produtos, .nome = QStringLiteral("Padaria Pão Quente")});
+    ASSERT_FALSE(caminho.isEmpty());
 
     main = std::make_unique<TMain>();
     aplicacao = std::make_unique<AplicacaoPrincipal>(*main);

@@ -11,8 +11,7 @@ protected:
     void SetUp() override
     {
         AppTeste::SetUp();
-        caminho = criaPlano(QStringLiteral("Titulos"));
-        ASSERT_TRUE(main->PlanoAbrirRecentFile(caminho));
+        abrePlano(QStringLiteral("Titulos"));
     }
     int posicaoDaClasse(const QString& classe)
     {
@@ -22,7 +21,6 @@ protected:
                 return static_cast<int>(k);
         return 0;
     }
-    QString caminho;
 };
 
 TEST_F(TituloTeste, TituloProprioMostraOOriginalEntreColchetesEVoltaAoDoModelo)

@@ -38,8 +38,7 @@ protected:
     void abre(int achados, const QString& nome = QStringLiteral("Plano"))
     {
         DefineFabricaEntDad([achados](const QString&) { return std::make_unique<ContratoComAchados>(achados); });
-        ASSERT_TRUE(main->PlanoAbrirRecentFile(criaPlano(nome)));
-        ASSERT_TRUE(main->PlanoAberto());
+        ASSERT_NO_FATAL_FAILURE(abrePlano(nome));
         janelas.relatorios = 0;
         janelas.avisosMostrados = 0;
         prompt->caixas.clear();

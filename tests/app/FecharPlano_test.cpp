@@ -29,26 +29,8 @@ protected:
     void SetUp() override
     {
         AppTeste::SetUp();
-        caminho = criaPlano(QStringLiteral("Fechar"));
-        ASSERT_TRUE(main->PlanoAbrirRecentFile(caminho));
+        abrePlano(QStringLiteral("Fechar"));
     }
-    // Types into the first text topic and leaves it; answers its code.
-    qint32 editaTexto(const QString& texto)
-    {
-        TSumario* s = main->Sumario();
-        for (long k = 1; k <= s->Count(); ++k) {
-            if (s->Item(k)->Classe() != QStringLiteral("T"))
-                continue;
-            EXPECT_TRUE(main->NavegadorMoverPara(static_cast<int>(k)));
-            janelas.digita(texto);
-            main->EventoEdicao_Change();
-            main->ItemSincroniza();
-            return main->ItemAtual()->ItemModelo()->codigo();
-        }
-        ADD_FAILURE() << "sem tópico de texto";
-        return 0;
-    }
-    QString caminho;
 };
 
 TEST_F(FecharTeste, SemMudancasNaoPergunta)

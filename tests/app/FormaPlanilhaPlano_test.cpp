@@ -1,48 +1,20 @@
 // The plan workbook shaped by the data-entry contract when a plan opens and
 // when its planning period changes in the properties dialog.
-#include "ApoioApp.h"
+#include "ApoioED.h"
 #include "app/Funcoes.h"
 #include "app/mdlPlanoNovo.h"
 #include "dataentry/framework/clsEntDadProxy.h"
 #include "dataentry/framework/mdlEmprestimos.h"
-#include "foundation/Pastas.h"
-#include "model/NovoPlano.h"
 #include "model/TDAOBravento.h"
 #include "model/TPlano.h"
-#include "platform/db/Database.h"
 #include "platform/sheet/DateSerial.h"
 #include "platform/sheet/Workbook.h"
 
 namespace {
 
-// The real families for the life of a test.
-struct FamiliasInstaladas {
-    FamiliasInstaladas() { InstalaEntradaDeDados(); }
-    ~FamiliasInstaladas() { DefineFabricaEntDad({}); }
-};
-
-class FormaPlanilhaTeste : public AppTeste {
+// A plan of the real template open with the real data-entry families.
+class FormaPlanilhaTeste : public EDTeste {
 protected:
-    QString criaPlanoPeriodo(const QString& modelo, int periodo, int produtos = 2)
-    {
-        TPropriedadesPlano p;
-        p.pasta = pasta.path();
-        p.arquivo = modelo + QStringLiteral(".plnx");
-        p.modelo = modelo;
-        p.dataInicioPlano = QDate(2031, 3, 1);
-        p.qtdProdutos = produtos;
-        p.periodo = periodo;
-        bv::db::Database bd = CriaArquivoPlano(p, PastaBin() + QStringLiteral("/PlanoX.mdb"));
-        EXPECT_TRUE(bd.isOpen());
-        bd.close();
-        return CaminhoNovoPlano(p.pasta, p.arquivo);
-    }
-    int folha(const QString& nome) const
-    {
-        const int s = main->Planilha()->findSheet(nome);
-        EXPECT_GT(s, 0) << nome.toStdString();
-        return s;
-    }
     bool colunaOculta(const QString& nome, int coluna) const
     {
         return main->Planilha()->isColHidden(folha(nome), coluna);
@@ -63,8 +35,6 @@ protected:
             }
         FAIL() << "sem tópico de planilha";
     }
-
-    FamiliasInstaladas familias;
 };
 
 // The properties dialog of the open plan, scripted: a new planning period,
@@ -98,8 +68,7 @@ private:
 
 TEST_F(FormaPlanilhaTeste, AbrirComPeriodoUmMostraAPastaFormatada)
 {
-    ASSERT_TRUE(main->PlanoAbrirRecentFile(criaPlanoPeriodo(QStringLiteral("UNIVERSAL"), 1)));
-    ASSERT_TRUE(main->PlanilhaCarregada());
+    ASSERT_NO_FATAL_FAILURE(abre(QStringLiteral("UNIVERSAL"), 2, 1));
     for (const QString& nome : {QStringLiteral("Receitas"), QStringLiteral("Projeção dos Resultados"),
                                 QStringLiteral("Cenário B")}) {
         EXPECT_FALSE(colunaOculta(nome, 14)) << nome.toStdString();
@@ -120,8 +89,7 @@ TEST_F(FormaPlanilhaTeste, AbrirComPeriodoUmMostraAPastaFormatada)
 
 TEST_F(FormaPlanilhaTeste, AbrirPlanoSimplificadoComPeriodoDois)
 {
-    ASSERT_TRUE(main->PlanoAbrirRecentFile(criaPlanoPeriodo(QStringLiteral("SIMPLIFICADO"), 2)));
-    ASSERT_TRUE(main->PlanilhaCarregada());
+    ASSERT_NO_FATAL_FAILURE(abre(QStringLiteral("SIMPLIFICADO"), 2, 2));
     for (const QString& nome : {QStringLiteral("Vendas"), QStringLiteral("Projeção Fluxo de Caixa")}) {
         EXPECT_FALSE(colunaOculta(nome, 3)) << nome.toStdString();
         EXPECT_FALSE(colunaOculta(nome, 4)) << nome.toStdString();
@@ -135,7 +103,7 @@ TEST_F(FormaPlanilhaTeste, AbrirPlanoSimplificadoComPeriodoDois)
 
 TEST_F(FormaPlanilhaTeste, AtualPerPlanLimpaOsValoresAlemDoPeriodo)
 {
-    ASSERT_TRUE(main->PlanoAbrirRecentFile(criaPlanoPeriodo(QStringLiteral("UNIVERSAL"), 1)));
+    ASSERT_NO_FATAL_FAILURE(abre(QStringLiteral("UNIVERSAL"), 2, 1));
     bv::sheet::Workbook* wb = main->Planilha();
     const int ed = folha(QStringLiteral("EntradaDados"));
     wb->SetNumberSRC(ed, 112, 14, 2500); // year II of the first role: inside
@@ -151,7 +119,7 @@ TEST_F(FormaPlanilhaTeste, AtualPerPlanLimpaOsValoresAlemDoPeriodo)
 // planning period.
 TEST_F(FormaPlanilhaTeste, CronogramaDosEmprestimosSegueOPlanoAberto)
 {
-    ASSERT_TRUE(main->PlanoAbrirRecentFile(criaPlanoPeriodo(QStringLiteral("UNIVERSAL"), 1)));
+    ASSERT_NO_FATAL_FAILURE(abre(QStringLiteral("UNIVERSAL"), 2, 1));
     bv::sheet::Workbook* wb = main->Planilha();
     const int ed = folha(QStringLiteral("EntradaDados"));
     const int emp = folha(QStringLiteral("ED - Emprestimos"));
@@ -177,7 +145,7 @@ TEST_F(FormaPlanilhaTeste, CronogramaDosEmprestimosSegueOPlanoAberto)
 
 TEST_F(FormaPlanilhaTeste, PropriedadesComNovoPeriodoFormataAPastaEAtualizaParametros)
 {
-    ASSERT_TRUE(main->PlanoAbrirRecentFile(criaPlanoPeriodo(QStringLiteral("UNIVERSAL"), 4)));
+    ASSERT_NO_FATAL_FAILURE(abre(QStringLiteral("UNIVERSAL"), 2, 4));
     vaiParaPlanilha();
     EXPECT_FALSE(colunaOculta(QStringLiteral("Despesas"), 18));
     janelas.atualizacoes.clear();
@@ -201,7 +169,7 @@ TEST_F(FormaPlanilhaTeste, PropriedadesComNovoPeriodoFormataAPastaEAtualizaParam
 
 TEST_F(FormaPlanilhaTeste, PropriedadesEmTopicoDeTextoNaoTrazAPlanilha)
 {
-    ASSERT_TRUE(main->PlanoAbrirRecentFile(criaPlanoPeriodo(QStringLiteral("UNIVERSAL"), 4)));
+    ASSERT_NO_FATAL_FAILURE(abre(QStringLiteral("UNIVERSAL"), 2, 4));
     ASSERT_NE(main->ItemAtual()->Classe(), QLatin1String("P"));
     janelas.atualizacoes.clear();
     AmbientePlanoNovo amb = AmbientePlanoNovoDe(*main);
@@ -213,7 +181,7 @@ TEST_F(FormaPlanilhaTeste, PropriedadesEmTopicoDeTextoNaoTrazAPlanilha)
 
 TEST_F(FormaPlanilhaTeste, FalhaNoMeioDeixaAPastaComoEstava)
 {
-    ASSERT_TRUE(main->PlanoAbrirRecentFile(criaPlanoPeriodo(QStringLiteral("UNIVERSAL"), 4)));
+    ASSERT_NO_FATAL_FAILURE(abre(QStringLiteral("UNIVERSAL"), 2, 4));
     bv::sheet::Workbook* wb = main->Planilha();
     // a damaged template: one of the projection sheets is missing
     wb->DeleteSheets(folha(QStringLiteral("Equipe")));
@@ -233,7 +201,7 @@ TEST_F(FormaPlanilhaTeste, FalhaNoMeioDeixaAPastaComoEstava)
 
 TEST_F(FormaPlanilhaTeste, ReducaoDeProdutosConfirmadaNaoMudaAPasta)
 {
-    ASSERT_TRUE(main->PlanoAbrirRecentFile(criaPlanoPeriodo(QStringLiteral("UNIVERSAL"), 4, 3)));
+    ASSERT_NO_FATAL_FAILURE(abre(QStringLiteral("UNIVERSAL"), 3, 4));
     bv::sheet::Workbook* wb = main->Planilha();
     const QByteArray antes = wb->saveToBytes();
     ResultadoPropriedades r;
@@ -247,7 +215,7 @@ TEST_F(FormaPlanilhaTeste, ReducaoDeProdutosConfirmadaNaoMudaAPasta)
 
 TEST_F(FormaPlanilhaTeste, TelaAtivadaDessincronizaOTopicoEMarcaOPlano)
 {
-    ASSERT_TRUE(main->PlanoAbrirRecentFile(criaPlanoPeriodo(QStringLiteral("UNIVERSAL"), 4)));
+    ASSERT_NO_FATAL_FAILURE(abre(QStringLiteral("UNIVERSAL"), 2, 4));
     main->SetEdicao(true);
     vaiParaPlanilha();
     main->ItemAtual()->SetSincronizado(true);

@@ -22,11 +22,8 @@ protected:
     void SetUp() override
     {
         AppTeste::SetUp();
-        caminho = criaPlano();
-        ASSERT_TRUE(main->PlanoAbrirRecentFile(caminho));
-        ASSERT_TRUE(main->PlanoAberto());
+        abrePlano();
     }
-    QString caminho;
 };
 
 TEST_F(NavegacaoTeste, AnteriorNoPrimeiroEProximoNoUltimoRespondemFalso)

@@ -39,9 +39,7 @@ protected:
     void SetUp() override
     {
         AppTeste::SetUp();
-        caminho = criaPlano(QStringLiteral("Troca"), QStringLiteral("UNIVERSAL"));
-        ASSERT_TRUE(main->PlanoAbrirRecentFile(caminho));
-        ASSERT_TRUE(main->PlanilhaCarregada());
+        abrePlano(QStringLiteral("Troca"));
     }
     TModeloEscolha modelo(const QString& nome)
     {
@@ -50,7 +48,15 @@ protected:
         m.load(bd, nome);
         return m;
     }
-    int entradaDados() { return main->Planilha()->findSheet(QStringLiteral("EntradaDados")); }
+    // The template change command, the user choosing that template.
+    void trocaPara(const QString& nome)
+    {
+        janelas.trocas.push_back(modelo(nome));
+        EXPECT_TRUE(main->PlanoTrocarModelo());
+        ASSERT_TRUE(main->PlanoAberto());
+        EXPECT_EQ(main->Plano()->Modelo()->Nome(), nome);
+    }
+    int entradaDados() { return folha(QStringLiteral("EntradaDados")); }
     void escreve(const std::vector<Celula>& celulas)
     {
         bv::sheet::Workbook* w = main->Planilha();
@@ -79,22 +85,13 @@ protected:
                 EXPECT_EQ(v.text, c.valor.toString()) << c.endereco;
         }
     }
-    // Types into the first text topic of the summary; answers its code.
+    // Types into the first text topic, which counts as edited; answers its
+    // code.
     qint32 escreveTexto(const QString& texto)
     {
-        TSumario* s = main->Sumario();
-        for (long k = 1; k <= s->Count(); ++k) {
-            if (s->Item(k)->Classe() != QStringLiteral("T"))
-                continue;
-            EXPECT_TRUE(main->NavegadorMoverPara(static_cast<int>(k)));
-            janelas.digita(texto);
-            main->EventoEdicao_Change();
-            main->ItemSincroniza();
-            main->ItemStatusEdicao(*main->ItemAtual(), 1, true);
-            return main->ItemAtual()->ItemModelo()->codigo();
-        }
-        ADD_FAILURE() << "sem tópico de texto";
-        return 0;
+        const qint32 codigo = editaTexto(texto);
+        main->ItemStatusEdicao(*main->ItemAtual(), 1, true);
+        return codigo;
     }
     QString textoDoTopico(qint32 codigo)
     {
@@ -106,7 +103,6 @@ protected:
             }
         return QString();
     }
-    QString caminho;
 };
 
 } // namespace
@@ -134,10 +130,7 @@ TEST_F(TrocaModeloTeste, IdaEVoltaAoSimplificadoGuardaTextosStatusEValoresComLug
     // the save question is answered No.
     prompt->respostas.push_back(Resposta::Nao);
 
-    janelas.trocas.push_back(modelo(QStringLiteral("SIMPLIFICADO")));
-    EXPECT_TRUE(main->PlanoTrocarModelo());
-    ASSERT_TRUE(main->PlanoAberto());
-    EXPECT_EQ(main->Plano()->Modelo()->Nome(), QStringLiteral("SIMPLIFICADO"));
+    ASSERT_NO_FATAL_FAILURE(trocaPara(QStringLiteral("SIMPLIFICADO")));
     EXPECT_EQ(main->Plano()->QTDProdutos(), 2);
     EXPECT_EQ(main->Plano()->Modelo()->Planilha(), QStringLiteral("Simplificado.bwb"));
     confere({{"A26", QStringLiteral("Padeiro")},
@@ -161,10 +154,7 @@ TEST_F(TrocaModeloTeste, IdaEVoltaAoSimplificadoGuardaTextosStatusEValoresComLug
     EXPECT_EQ(textoDoTopico(topico), QStringLiteral("Uma padaria artesanal no centro."));
     EXPECT_EQ(main->ItemAtual()->StatusEdicao(), QStringLiteral("1"));
 
-    janelas.trocas.push_back(modelo(QStringLiteral("UNIVERSAL")));
-    EXPECT_TRUE(main->PlanoTrocarModelo());
-    ASSERT_TRUE(main->PlanoAberto());
-    EXPECT_EQ(main->Plano()->Modelo()->Nome(), QStringLiteral("UNIVERSAL"));
+    ASSERT_NO_FATAL_FAILURE(trocaPara(QStringLiteral("UNIVERSAL")));
     confere({{"A112", QStringLiteral("Padeiro")},
              {"B112", 3000.0},
              {"M112", 3000.0},
@@ -191,10 +181,7 @@ TEST_F(TrocaModeloTeste, MesmaFamiliaLevaOsValoresSemConverter)
 {
     escreve({{"A150", QStringLiteral("Sócia")}, {"B150", 1500.0}});
     ASSERT_TRUE(main->PlanoSalvar(true));
-    janelas.trocas.push_back(modelo(QStringLiteral("EVTEC")));
-    EXPECT_TRUE(main->PlanoTrocarModelo());
-    ASSERT_TRUE(main->PlanoAberto());
-    EXPECT_EQ(main->Plano()->Modelo()->Nome(), QStringLiteral("EVTEC"));
+    ASSERT_NO_FATAL_FAILURE(trocaPara(QStringLiteral("EVTEC")));
     confere({{"A150", QStringLiteral("Sócia")}, {"B150", 1500.0}});
 }
 
@@ -264,13 +251,17 @@ protected:
         modelo.SetTextSRC(1, 1, 1, QStringLiteral("padrão do modelo"));
         modelo.save(pasta.filePath(QStringLiteral("Modelo.bwb")));
     }
-    std::unique_ptr<bv::sheet::Workbook> converte(const QString& regras, const QString& de, bool paraUniversal = true)
+    // A map of rules, in a file of the test's folder.
+    QString mapa(const QString& regras)
     {
         QFile f(pasta.filePath(QStringLiteral("mapa.csv")));
         EXPECT_TRUE(f.open(QIODevice::WriteOnly));
         f.write(tabela(regras).toUtf8());
-        f.close();
-        ConversaoRoteiros c(f.fileName(), pasta.filePath(QStringLiteral("Modelo.bwb")), QDate(2031, 3, 1));
+        return f.fileName();
+    }
+    std::unique_ptr<bv::sheet::Workbook> converte(const QString& regras, const QString& de, bool paraUniversal = true)
+    {
+        ConversaoRoteiros c(mapa(regras), pasta.filePath(QStringLiteral("Modelo.bwb")), QDate(2031, 3, 1));
         QString para = QStringLiteral("intocado");
         EXPECT_TRUE(c.ConverteRoteiros(de, para, paraUniversal));
         auto w = std::make_unique<bv::sheet::Workbook>();
@@ -337,11 +328,8 @@ TEST_F(Conversao, UmaFonteDeUmaLinhaValeParaTodasAsLinhasDoDestino)
 
 TEST_F(Conversao, MapaIlegivelFalhaSemTocarNaSaida)
 {
-    QFile f(pasta.filePath(QStringLiteral("ruim.csv")));
-    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
-    f.write(tabela(QStringLiteral("S>U;A1;B1;inventada;\n")).toUtf8());
-    f.close();
-    ConversaoRoteiros c(f.fileName(), pasta.filePath(QStringLiteral("Modelo.bwb")), QDate(2031, 3, 1));
+    ConversaoRoteiros c(mapa(QStringLiteral("S>U;A1;B1;inventada;\n")), pasta.filePath(QStringLiteral("Modelo.bwb")),
+                        QDate(2031, 3, 1));
     QString para = QStringLiteral("intocado");
     EXPECT_FALSE(c.ConverteRoteiros(QStringLiteral("x"), para));
     EXPECT_EQ(para, QStringLiteral("intocado"));

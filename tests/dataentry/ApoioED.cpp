@@ -1,11 +1,9 @@
 #include "ApoioED.h"
 
 #include "dataentry/framework/clsEntDadProxy.h"
-#include "foundation/Pastas.h"
 #include "foundation/mdlPlanFunc.h"
 #include "foundation/mdlRegional.h"
 #include "model/TDAOBravento.h"
-#include "model/TPlano.h"
 
 #include <QApplication>
 #include <QLocale>
@@ -28,19 +26,7 @@ void EDTeste::TearDown()
 
 void EDTeste::abre(const QString& modelo, int produtos, int periodo)
 {
-    TPropriedadesPlano p;
-    p.pasta = pasta.path();
-    p.arquivo = modelo + QStringLiteral(".plnx");
-    p.modelo = modelo;
-    p.dataInicioPlano = QDate(2031, 3, 1);
-    p.qtdProdutos = produtos;
-    p.periodo = periodo;
-    bv::db::Database bd = CriaArquivoPlano(p, PastaBin() + QStringLiteral("/PlanoX.mdb"));
-    ASSERT_TRUE(bd.isOpen());
-    bd.close();
-    ASSERT_TRUE(main->PlanoAbrirRecentFile(CaminhoNovoPlano(p.pasta, p.arquivo)));
-    ASSERT_TRUE(main->PlanoAberto());
-    ASSERT_TRUE(main->PlanilhaCarregada());
+    abrePlano(modelo, {.modelo = modelo, .produtos = produtos, .periodo = periodo});
 }
 
 int EDTeste::pastaED() const
@@ -58,11 +44,9 @@ void EDTeste::defineED(int linha, int coluna, const bv::sheet::Value& v)
     planilha().setValue(pastaED(), linha, coluna, v);
 }
 
-double EDTeste::projecao(const QString& folha, int linha, int coluna)
+double EDTeste::projecao(const QString& nome, int linha, int coluna)
 {
-    const int s = planilha().findSheet(folha);
-    EXPECT_GT(s, 0) << folha.toStdString();
-    return planilha().NumberSRC(s, linha, coluna);
+    return planilha().NumberSRC(folha(nome), linha, coluna);
 }
 
 void EDTeste::valoresVariaveis()

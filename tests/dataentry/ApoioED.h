@@ -32,7 +32,7 @@ protected:
     // "CONSTANTES"). For the screens not yet read.
     void valoresVariaveis();
     // A figure of a projection sheet of the plan workbook, by the sheet's name.
-    double projecao(const QString& folha, int linha, int coluna);
+    double projecao(const QString& nome, int linha, int coluna);
 
     // The summary position of the first data-entry topic with the key (0 if none).
     long posicaoDaChave(const QString& chave) const;

@@ -3,6 +3,7 @@
 // the application object's command with a scripted export dialog; the
 // files read back by our RTF reader, by openpyxl and by LibreOffice.
 #include "ApoioImpressao.h"
+#include "LibreOfficeTeste.h"
 #include "foundation/Pastas.h"
 #include "foundation/ServicoMensagens.h"
 #include "model/TPlano.h"
@@ -15,7 +16,6 @@
 #include <QFileInfo>
 #include <QProcess>
 #include <QRegularExpression>
-#include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QTextDocument>
 #include <csignal>
@@ -33,15 +33,10 @@ bool temOpenpyxl()
     return p.waitForFinished(30000) && p.exitStatus() == QProcess::NormalExit && p.exitCode() == 0;
 }
 
-QString soffice()
-{
-    return QStandardPaths::findExecutable(QStringLiteral("soffice"));
-}
-
 // Calc's own library beside the program: Writer alone cannot read .xlsx.
 bool calcInstalado()
 {
-    const QFileInfo programa(QFileInfo(soffice()).canonicalFilePath());
+    const QFileInfo programa(QFileInfo(Soffice()).canonicalFilePath());
     return programa.exists() && QFileInfo::exists(programa.absolutePath() + QStringLiteral("/libsclo.so"));
 }
 
@@ -113,12 +108,7 @@ QString python(const QString& script, const QStringList& argumentos, bool* ok = 
 // LibreOffice converting a file headless, with a profile of its own.
 bool converte(const QString& arquivo, const QString& formato, const QString& pasta, const QString& perfil)
 {
-    QProcess p;
-    p.setProcessChannelMode(QProcess::MergedChannels);
-    p.start(soffice(),
-            {QStringLiteral("-env:UserInstallation=file://") + perfil, QStringLiteral("--headless"),
-             QStringLiteral("--convert-to"), formato, QStringLiteral("--outdir"), pasta, arquivo});
-    return p.waitForFinished(180000) && p.exitCode() == 0;
+    return ConverteNoLibreOffice({arquivo}, formato, pasta, perfil, 180000);
 }
 
 class ExportacaoTeste : public ImpressaoTeste {
@@ -230,7 +220,7 @@ print("ok", len(nomes), formulas)
 // and Calc, computing every formula of the .xlsx anew, the same numbers.
 TEST_F(ExportacaoTeste, LibreOfficeLeOMesmoTextoECalculaOsMesmosNumeros)
 {
-    if (soffice().isEmpty())
+    if (Soffice().isEmpty())
         GTEST_SKIP() << "LibreOffice (soffice) não instalado: a conferência pelo LibreOffice não roda";
     const QString caminho = exporta();
     QTemporaryDir perfil, lo;

@@ -5,6 +5,7 @@
 #include "platform/sheet/Workbook.h"
 
 #include <cmath>
+#include <limits>
 
 namespace bv::sheet {
 
@@ -56,22 +57,28 @@ const FunctionOps* opsOf(int id)
     return nullptr;
 }
 
-FastOp binaryOp(Op op)
+// The operators of the quick route, by the formula operator they stand for;
+// joining, which builds texts, is left to the general evaluator.
+struct Operator {
+    Op op;
+    FastOp fast;
+    int operands;
+};
+
+constexpr Operator kOperators[] = {
+    {Op::Add, FastOp::Add, 2},   {Op::Sub, FastOp::Sub, 2},         {Op::Mul, FastOp::Mul, 2},
+    {Op::Div, FastOp::Div, 2},   {Op::Pow, FastOp::Pow, 2},         {Op::Eq, FastOp::Eq, 2},
+    {Op::Ne, FastOp::Ne, 2},     {Op::Lt, FastOp::Lt, 2},           {Op::Le, FastOp::Le, 2},
+    {Op::Gt, FastOp::Gt, 2},     {Op::Ge, FastOp::Ge, 2},           {Op::Neg, FastOp::Neg, 1},
+    {Op::Plus, FastOp::Plus, 1}, {Op::Percent, FastOp::Percent, 1},
+};
+
+const Operator* operatorOf(Op op)
 {
-    switch (op) {
-    case Op::Add: return FastOp::Add;
-    case Op::Sub: return FastOp::Sub;
-    case Op::Mul: return FastOp::Mul;
-    case Op::Div: return FastOp::Div;
-    case Op::Pow: return FastOp::Pow;
-    case Op::Eq: return FastOp::Eq;
-    case Op::Ne: return FastOp::Ne;
-    case Op::Lt: return FastOp::Lt;
-    case Op::Le: return FastOp::Le;
-    case Op::Gt: return FastOp::Gt;
-    case Op::Ge: return FastOp::Ge;
-    default: return FastOp::End;
-    }
+    for (const Operator& o : kOperators)
+        if (o.op == op)
+            return &o;
+    return nullptr;
 }
 
 } // namespace
@@ -139,14 +146,6 @@ bool compileFast(const CompiledFormula& f, FastCode& out)
         }
         case Op::Paren:
             break;
-        case Op::Neg:
-        case Op::Plus:
-        case Op::Percent:
-            if (top < 1 || area[top - 1] || (t.flags & ArrayOperands))
-                return fail();
-            ins.op = t.op == Op::Neg ? FastOp::Neg : t.op == Op::Plus ? FastOp::Plus : FastOp::Percent;
-            out.code.push_back(ins);
-            break;
         case Op::Func: {
             const FunctionOps* fo = opsOf(t.a);
             if (!fo || t.argc < fo->minArgs || t.argc > fo->maxArgs || top < t.argc)
@@ -165,12 +164,15 @@ bool compileFast(const CompiledFormula& f, FastCode& out)
             break;
         }
         default: {
-            // binary operators but joining, which builds texts
-            const FastOp op = binaryOp(t.op);
-            if (op == FastOp::End || top < 2 || area[top - 1] || area[top - 2] || (t.flags & ArrayOperands))
+            // operators, on values (not ranges) and not element by element
+            const Operator* o = operatorOf(t.op);
+            if (!o || top < o->operands || (t.flags & ArrayOperands))
                 return fail();
-            --top;
-            ins.op = op;
+            for (int i = top - o->operands; i < top; ++i)
+                if (area[i])
+                    return fail();
+            top -= o->operands - 1;
+            ins.op = o->fast;
             out.code.push_back(ins);
             break;
         }
@@ -356,6 +358,45 @@ bool logicalOf(const Slot* args, int n, const std::vector<SheetData*>& byId, boo
 
 bool finite(double d) { return std::isfinite(d); }
 
+// What an operation answers when it declines its operands (a division by
+// zero): like any result that is not finite, it sends the formula to the
+// general evaluator.
+constexpr double kDecline = std::numeric_limits<double>::quiet_NaN();
+
+// An operation on one or two numbers, taken from the top of the stack and
+// replaced by its result. False for a text operand or a result that is not
+// finite.
+template <int N, typename F>
+bool numeric(Slot* st, int& top, F f)
+{
+    double x[N];
+    for (int i = 0; i < N; ++i)
+        if (!number(st[top - N + i], x[i]))
+            return false;
+    double r;
+    if constexpr (N == 1)
+        r = f(x[0]);
+    else
+        r = f(x[0], x[1]);
+    if (!finite(r))
+        return false;
+    top -= N - 1;
+    st[top - 1] = {r, nullptr, Tag::Num, false};
+    return true;
+}
+
+// The comparisons, from Eq to Ge in the order of FastOp: whether each holds
+// when the left value orders before, with or after the right one.
+constexpr bool kComparisons[6][3] = {
+    {false, true, false}, // =
+    {true, false, true},  // <>
+    {true, false, false}, // <
+    {true, true, false},  // <=
+    {false, false, true}, // >
+    {false, true, true},  // >=
+};
+static_assert(int(FastOp::Ge) - int(FastOp::Eq) == 5, "the comparisons follow one another in FastOp");
+
 } // namespace
 
 bool runFast(const FastIns* ins, const FastCode& owner, const std::vector<SheetData*>& byId, FastResult& out)
@@ -388,35 +429,46 @@ bool runFast(const FastIns* ins, const FastCode& owner, const std::vector<SheetD
         case FastOp::End:
             break;
         case FastOp::Add:
-        case FastOp::Sub:
-        case FastOp::Mul:
-        case FastOp::Div:
-        case FastOp::Pow: {
-            double x, y;
-            if (!number(st[top - 2], x) || !number(st[top - 1], y))
+            if (!numeric<2>(st, top, [](double x, double y) { return x + y; }))
                 return false;
-            double r;
-            switch (ins->op) {
-            case FastOp::Add: r = x + y; break;
-            case FastOp::Sub: r = x - y; break;
-            case FastOp::Mul: r = x * y; break;
-            case FastOp::Div:
-                if (y == 0)
-                    return false;
-                r = x / y;
-                break;
-            default:
-                if (x == 0 && y <= 0)
-                    return false;
-                r = std::pow(x, y);
-                break;
-            }
-            if (!finite(r))
-                return false;
-            --top;
-            st[top - 1] = {r, nullptr, Tag::Num, false};
             break;
-        }
+        case FastOp::Sub:
+            if (!numeric<2>(st, top, [](double x, double y) { return x - y; }))
+                return false;
+            break;
+        case FastOp::Mul:
+            if (!numeric<2>(st, top, [](double x, double y) { return x * y; }))
+                return false;
+            break;
+        case FastOp::Div:
+            if (!numeric<2>(st, top, [](double x, double y) { return y == 0 ? kDecline : x / y; }))
+                return false;
+            break;
+        case FastOp::Pow:
+            if (!numeric<2>(st, top,
+                            [](double x, double y) { return x == 0 && y <= 0 ? kDecline : std::pow(x, y); }))
+                return false;
+            break;
+        case FastOp::Neg:
+            if (!numeric<1>(st, top, [](double x) { return -x; }))
+                return false;
+            break;
+        case FastOp::Plus:
+            if (!numeric<1>(st, top, [](double x) { return x; }))
+                return false;
+            break;
+        case FastOp::Percent:
+            if (!numeric<1>(st, top, [](double x) { return x / 100; }))
+                return false;
+            break;
+        case FastOp::Int:
+            if (!numeric<1>(st, top, [](double x) { return std::floor(x); }))
+                return false;
+            break;
+        case FastOp::Abs:
+            if (!numeric<1>(st, top, [](double x) { return std::fabs(x); }))
+                return false;
+            break;
         case FastOp::Eq:
         case FastOp::Ne:
         case FastOp::Lt:
@@ -424,27 +476,9 @@ bool runFast(const FastIns* ins, const FastCode& owner, const std::vector<SheetD
         case FastOp::Gt:
         case FastOp::Ge: {
             const int c = compare(st[top - 2], st[top - 1]);
-            bool b;
-            switch (ins->op) {
-            case FastOp::Eq: b = c == 0; break;
-            case FastOp::Ne: b = c != 0; break;
-            case FastOp::Lt: b = c < 0; break;
-            case FastOp::Le: b = c <= 0; break;
-            case FastOp::Gt: b = c > 0; break;
-            default: b = c >= 0; break;
-            }
+            const bool b = kComparisons[int(ins->op) - int(FastOp::Eq)][c + 1];
             --top;
             st[top - 1] = {b ? 1.0 : 0.0, nullptr, Tag::Bool, false};
-            break;
-        }
-        case FastOp::Neg:
-        case FastOp::Plus:
-        case FastOp::Percent: {
-            double x;
-            if (!number(st[top - 1], x))
-                return false;
-            st[top - 1] = {ins->op == FastOp::Neg ? -x : ins->op == FastOp::Percent ? x / 100 : x, nullptr, Tag::Num,
-                           false};
             break;
         }
         case FastOp::If: {
@@ -522,14 +556,6 @@ bool runFast(const FastIns* ins, const FastCode& owner, const std::vector<SheetD
                 return false;
             top -= n - 1;
             st[top - 1] = {r, nullptr, Tag::Num, false};
-            break;
-        }
-        case FastOp::Int:
-        case FastOp::Abs: {
-            double x;
-            if (!number(st[top - 1], x))
-                return false;
-            st[top - 1] = {ins->op == FastOp::Int ? std::floor(x) : std::fabs(x), nullptr, Tag::Num, false};
             break;
         }
         }

@@ -1,4 +1,6 @@
+#include "LibreOfficeTeste.h"
 #include "SampleDocuments.h"
+#include "TextDocumentQueries.h"
 #include "platform/richtext/DocumentDump.h"
 #include "platform/richtext/Formats.h"
 #include "platform/richtext/ImageStore.h"
@@ -8,8 +10,6 @@
 
 #include <QDir>
 #include <QFile>
-#include <QProcess>
-#include <QStandardPaths>
 #include <QCryptographicHash>
 #include <QDateTime>
 #include <QFileInfo>
@@ -26,30 +26,6 @@
 using namespace bv::richtext;
 
 namespace {
-
-QTextTable* firstTable(const QTextDocument& doc)
-{
-    for (auto it = doc.rootFrame()->begin(); !it.atEnd(); ++it)
-        if (auto* t = qobject_cast<QTextTable*>(it.currentFrame()))
-            return t;
-    return nullptr;
-}
-
-// The format of the first occurrence of a word.
-QTextCharFormat formatOf(const QTextDocument& doc, const QString& word)
-{
-    const QTextCursor found = doc.find(word);
-    if (found.isNull())
-        return {};
-    QTextCursor c(const_cast<QTextDocument*>(&doc));
-    c.setPosition(found.selectionStart() + 1);
-    return c.charFormat();
-}
-
-QTextBlock blockWith(const QTextDocument& doc, const QString& word)
-{
-    return doc.find(word).block();
-}
 
 int cellProp(const QTextTableCell& cell, QTextFormat::Property p)
 {
@@ -85,7 +61,7 @@ TEST(LibreOfficeFixture, ReadsWithItsFormats)
     EXPECT_EQ(formatOf(doc, QStringLiteral("vermelho")).foreground().color(), QColor(192, 0, 0));
     EXPECT_EQ(pointSizeOf(formatOf(doc, QStringLiteral("Texto")), doc), 11.0);
 
-    QTextTable* t = firstTable(doc);
+    QTextTable* t = tableAt(doc);
     ASSERT_NE(t, nullptr);
     EXPECT_EQ(t->rows(), 2);
     EXPECT_EQ(t->columns(), 2);
@@ -222,12 +198,9 @@ void LibreOfficeInterop::buildOriginal(QTextDocument& doc)
     }
     c.movePosition(QTextCursor::End);
 
-    for (const auto& s : sampleDocuments())
-        if (std::string(s.name) == "table") {
-            QTextDocument sample;
-            s.build(sample);
-            c.insertFragment(QTextDocumentFragment(&sample));
-        }
+    QTextDocument sample;
+    buildSample("table", sample);
+    c.insertFragment(QTextDocumentFragment(&sample));
     c.insertBlock();
     QTextBlockFormat centred;
     centred.setAlignment(Qt::AlignHCenter);
@@ -259,7 +232,7 @@ void LibreOfficeInterop::buildOriginal(QTextDocument& doc)
 // for the same input and LibreOffice, under a lock, and the others read it.
 void LibreOfficeInterop::SetUpTestSuite()
 {
-    soffice_ = QStandardPaths::findExecutable(QStringLiteral("soffice"));
+    soffice_ = Soffice();
     if (soffice_.isEmpty())
         return;
     original_ = new QTextDocument;
@@ -312,18 +285,11 @@ void LibreOfficeInterop::SetUpTestSuite()
         out.close();
         in.close();
         QDir().mkpath(outDir);
-        QProcess lo;
-        lo.start(soffice_,
-                 {QStringLiteral("-env:UserInstallation=file://") + dir_->filePath(QStringLiteral("perfil")),
-                  QStringLiteral("--headless"), QStringLiteral("--convert-to"), QStringLiteral("rtf"),
-                  QStringLiteral("--outdir"), outDir, ours, floating});
-        if (!lo.waitForFinished(240000)) {
-            lo.kill();
-            failure_ = QStringLiteral("LibreOffice did not finish in 4 minutes");
-            return;
-        }
+        QString output;
+        ConverteNoLibreOffice({ours, floating}, QStringLiteral("rtf"), outDir, dir_->filePath(QStringLiteral("perfil")),
+                              240000, &output);
         if (!a.exists() || !b.exists()) {
-            failure_ = QStringLiteral("LibreOffice wrote no RTF: ") + QString::fromLocal8Bit(lo.readAllStandardError());
+            failure_ = QStringLiteral("LibreOffice wrote no RTF: ") + output;
             return;
         }
     }
@@ -334,31 +300,6 @@ void LibreOfficeInterop::SetUpTestSuite()
     ours_ = a.readAll();
     floating_ = b.readAll();
 }
-
-namespace {
-
-QList<QSize> picturesOf(const QTextDocument& doc)
-{
-    QList<QSize> pictures;
-    for (QTextBlock b = doc.begin(); b.isValid(); b = b.next())
-        for (auto it = b.begin(); !it.atEnd(); ++it)
-            if (it.fragment().charFormat().isImageFormat()) {
-                const QTextImageFormat f = it.fragment().charFormat().toImageFormat();
-                for (int i = 0; i < it.fragment().length(); ++i)
-                    pictures << QSize(layoutToTwips(f.width()), layoutToTwips(f.height()));
-            }
-    return pictures;
-}
-
-QTextTable* tableAfter(const QTextDocument& doc, int n)
-{
-    for (auto it = doc.rootFrame()->begin(); !it.atEnd(); ++it)
-        if (auto* t = qobject_cast<QTextTable*>(it.currentFrame()); t && n-- == 0)
-            return t;
-    return nullptr;
-}
-
-} // namespace
 
 TEST_F(LibreOfficeInterop, KeepsTextHeadingsRaisedTextAndPictures)
 {
@@ -442,7 +383,7 @@ TEST_F(LibreOfficeInterop, KeepsTablesAndTheirBorders)
 {
     QTextDocument doc;
     readRtf(ours_, doc);
-    QTextTable* dashed = tableAfter(doc, 0);
+    QTextTable* dashed = tableAt(doc, 0);
     ASSERT_NE(dashed, nullptr);
     const QColor colours[2] = {QColor(255, 0, 0), QColor(0, 0, 255)};
     for (int k = 0; k < 2; ++k) {
@@ -454,8 +395,8 @@ TEST_F(LibreOfficeInterop, KeepsTablesAndTheirBorders)
         }
     }
 
-    QTextTable* t = tableAfter(doc, 1);
-    QTextTable* o = tableAfter(*original_, 1);
+    QTextTable* t = tableAt(doc, 1);
+    QTextTable* o = tableAt(*original_, 1);
     ASSERT_NE(t, nullptr);
     ASSERT_EQ(t->rows(), o->rows());
     ASSERT_EQ(t->columns(), o->columns());

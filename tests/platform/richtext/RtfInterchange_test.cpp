@@ -1,6 +1,7 @@
 // What word processors read from our RTF and what we read from theirs: the
 // fixtures are small texts of the shapes LibreOffice and Word write.
 #include "SampleDocuments.h"
+#include "TextDocumentQueries.h"
 #include "platform/richtext/DocumentDump.h"
 #include "platform/richtext/Formats.h"
 #include "platform/richtext/RtfReader.h"
@@ -18,22 +19,6 @@
 using namespace bv::richtext;
 
 namespace {
-
-QTextTable* firstTable(const QTextDocument& doc)
-{
-    for (auto it = doc.rootFrame()->begin(); !it.atEnd(); ++it)
-        if (auto* t = qobject_cast<QTextTable*>(it.currentFrame()))
-            return t;
-    return nullptr;
-}
-
-QTextCharFormat font(const char* family, double size)
-{
-    QTextCharFormat f;
-    f.setFontFamilies({QString::fromLatin1(family)});
-    f.setFontPointSize(size);
-    return f;
-}
 
 // Where the RTF, read group by group, ends a paragraph or resets the
 // character formatting while a superscript or subscript is still on: the
@@ -305,9 +290,7 @@ TEST(RtfInterchange, ListParagraphsTakeTheirLevelsIndents)
 TEST(RtfInterchange, ListParagraphsHangTheirMarkersAsTheirLevelsSay)
 {
     QTextDocument doc;
-    for (const auto& s : sampleDocuments())
-        if (std::string(s.name) == "nestedList")
-            s.build(doc);
+    buildSample("nestedList", doc);
     const QString rtf = QString::fromLatin1(writeRtf(doc));
     // Each level's indents in the list table...
     std::map<std::pair<int, int>, std::pair<int, int>> levels; // (list, level) -> (li, fi)
@@ -345,7 +328,7 @@ TEST(RtfInterchange, TablesKeepANegativeLeftEdge)
     readRtf("{\\rtf1 \\trowd\\trgaph108\\trleft-108\\cellx2000\\cellx4000\\pard\\intbl a\\cell b\\cell\\row"
             "\\pard depois}",
             doc);
-    QTextTable* t = firstTable(doc);
+    QTextTable* t = tableAt(doc);
     ASSERT_NE(t, nullptr);
     EXPECT_EQ(layoutToTwips(t->format().leftMargin()), -108);
     const auto widths = t->format().columnWidthConstraints();
@@ -363,7 +346,7 @@ TEST(RtfInterchange, CellBordersKeepTheirStyleAndColour)
             "\\clbrdrt\\brdrnone\\clbrdrb\\brdrthtnsg\\brdrw20\\brdrcf2\\cellx4000"
             "\\pard\\intbl a\\cell b\\cell\\row}",
             doc);
-    QTextTable* t = firstTable(doc);
+    QTextTable* t = tableAt(doc);
     ASSERT_NE(t, nullptr);
     const QTextTableCellFormat a = t->cellAt(0, 0).format().toTableCellFormat();
     const QTextTableCellFormat b = t->cellAt(0, 1).format().toTableCellFormat();
@@ -471,7 +454,7 @@ TEST(RtfInterchange, MergedCellsAreBuiltInOneEdit)
         int edits = 0;
         QObject::connect(&doc, &QTextDocument::contentsChange, [&edits](int, int, int) { ++edits; });
         readRtf(rtf, doc);
-        QTextTable* t = firstTable(doc);
+        QTextTable* t = tableAt(doc);
         ASSERT_NE(t, nullptr);
         EXPECT_EQ(t->rows(), rows);
         EXPECT_EQ(t->cellAt(rows - 1, 38).columnSpan(), 2);
@@ -493,7 +476,7 @@ TEST(RtfInterchange, ASmallTextCannotClaimAHugeTable)
     ASSERT_LT(rtf.size(), 20000);
     QTextDocument doc;
     readRtf(rtf, doc);
-    const QTextTable* t = firstTable(doc);
+    const QTextTable* t = tableAt(doc);
     const qint64 cells = t ? qint64(t->rows()) * t->columns() : 0;
     EXPECT_LE(cells, 4096 + rtf.size() / 2);
     EXPECT_TRUE(doc.toPlainText().contains(QStringLiteral("a")));
@@ -514,7 +497,7 @@ TEST(RtfInterchange, ASmallTextCannotClaimAHugeTable)
     small += "}";
     QTextDocument ok;
     readRtf(small, ok);
-    ASSERT_NE(firstTable(ok), nullptr);
-    EXPECT_EQ(firstTable(ok)->rows(), 60);
-    EXPECT_EQ(firstTable(ok)->columns(), 8);
+    ASSERT_NE(tableAt(ok), nullptr);
+    EXPECT_EQ(tableAt(ok)->rows(), 60);
+    EXPECT_EQ(tableAt(ok)->columns(), 8);
 }

@@ -1,4 +1,5 @@
 #include "SampleDocuments.h"
+#include "TextDocumentQueries.h"
 #include "platform/richtext/DocumentDump.h"
 #include "platform/richtext/Formats.h"
 #include "platform/richtext/PageSetup.h"
@@ -16,17 +17,6 @@
 #include <gtest/gtest.h>
 
 using namespace bv::richtext;
-
-namespace {
-
-QTextCharFormat charAt(const QTextDocument& d, int pos)
-{
-    QTextCursor c(const_cast<QTextDocument*>(&d));
-    c.setPosition(pos + 1);
-    return c.charFormat();
-}
-
-} // namespace
 
 // The empty paragraph that the print layout appends after every topic.
 TEST(RtfReader, PrintLayoutParagraphLiteralInsertsAnEmptyArialParagraph)
@@ -76,6 +66,8 @@ INSTANTIATE_TEST_SUITE_P(
         TextCase{"{\\rtf1 a\\tab b\\line c\\par d}", u"a\tb\u2028c\u2029d"},
         TextCase{"{\\rtf1 \\{\\}\\\\ \\~\\emdash\\endash\\lquote\\rquote}",
                  u"{}\\ \u00a0\u2014\u2013\u2018\u2019"},
+        TextCase{"{\\rtf1 \\bullet\\ldblquote\\rdblquote\\emspace\\enspace\\_}",
+                 u"\u2022\u201c\u201d\u2003\u2002\u2011"},
         TextCase{"{\\rtf1 {\\field{\\*\\fldinst HYPERLINK x}{\\fldrslt link}}}", u"link"},
         TextCase{"{\\rtf1 {\\listtext\\'95\\tab}item}", u"item"},
         // Other code pages, for the document and for a font's character set.

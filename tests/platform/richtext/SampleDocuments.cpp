@@ -1,5 +1,6 @@
 #include "SampleDocuments.h"
 
+#include "TextDocumentQueries.h"
 #include "platform/richtext/ImageStore.h"
 #include "platform/richtext/PageSetup.h"
 #include "platform/richtext/Units.h"
@@ -11,6 +12,7 @@
 #include <QTextDocument>
 #include <QTextList>
 #include <QTextTable>
+#include <string_view>
 
 using namespace bv::richtext;
 
@@ -29,14 +31,6 @@ QByteArray encode(int w, int h, const char* fmt)
     b.open(QIODevice::WriteOnly);
     img.save(&b, fmt);
     return out;
-}
-
-QTextCharFormat font(const QString& family, double pt)
-{
-    QTextCharFormat f;
-    f.setFontFamilies({family});
-    f.setFontPointSize(pt);
-    return f;
 }
 
 void accents(QTextDocument& d)
@@ -343,4 +337,11 @@ const std::vector<SampleDocument>& sampleDocuments()
         {"pastedHtml", pastedHtml},
     };
     return docs;
+}
+
+void buildSample(const char* name, QTextDocument& doc)
+{
+    for (const SampleDocument& s : sampleDocuments())
+        if (std::string_view(s.name) == name)
+            s.build(doc);
 }

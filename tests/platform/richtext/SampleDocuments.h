@@ -15,6 +15,8 @@ struct SampleDocument {
 };
 
 const std::vector<SampleDocument>& sampleDocuments();
+// Builds the sample of that name into the document.
+void buildSample(const char* name, QTextDocument& doc);
 
 QByteArray samplePng(int w = 40, int h = 20);
 QByteArray sampleJpeg(int w = 32, int h = 24);
