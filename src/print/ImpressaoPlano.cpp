@@ -190,20 +190,15 @@ bool ImpressaoPlano::imprimeTopicoPlanilha(TItemSumario& topico)
     std::unique_ptr<ISaidaImpressao> s = saida();
     LayoutImpressao layout;
     preparaAvulso(layout, *plano, m_pagina);
+    // A sheet printed alone is not part of the numbered plan.
+    layout.NumeroPagina = false;
     layout.Copia = CopiaPlanilhaPlano(m_main);
     const int pasta = topico.Pasta();
     if (!layout.Copia || pasta < 1 || pasta > layout.Copia->NumSheets())
         return false;
     // The period chosen just now, on this copy only.
-    const int periodo = plano->PeriodoPlanejamento();
-    if (AddIn_IEntDadProxy* contrato = ContratoEntradaDados(m_main)) {
-        contrato->EscondeAnosPerPlanejamentoImpressao(*layout.Copia, periodo);
-        contrato->EscondeLinhasImpressaoPlanilha(*layout.Copia);
-        if (opcoes->periodo == OpcoesImpressao::Periodo::Meses)
-            contrato->EscondeAnosImpressao(*layout.Copia, periodo);
-        else if (opcoes->periodo == OpcoesImpressao::Periodo::Anos)
-            contrato->EscondeMesesImpressao(*layout.Copia, periodo);
-    }
+    FormaCopiaImpressao(*layout.Copia, ContratoEntradaDados(m_main), plano->PeriodoPlanejamento(),
+                        opcoes->periodo);
     layout.Copia->SetTextSRC(pasta, 3, 1, topico.Titulo());
     ConfiguraPlanilhaImpressao(*layout.Copia, pasta,
                                OpcoesTamanho{plano->ImprimirFitToPage(), plano->ZoomMinimo()});

@@ -94,9 +94,9 @@ void ImpressaoTeste::TearDown()
     DefineFabricaEntDad({});
 }
 
-void ImpressaoTeste::abrePadaria(bool cheio, const QString& modelo)
+void ImpressaoTeste::abrePadaria(bool cheio, const QString& modelo, int periodo)
 {
-    const QString caminho = padaria::CriaArquivo(pasta.path(), modelo);
+    const QString caminho = padaria::CriaArquivo(pasta.path(), modelo, periodo);
     ASSERT_FALSE(caminho.isEmpty());
     ASSERT_TRUE(main->PlanoAbrirRecentFile(caminho));
     ASSERT_TRUE(main->PlanilhaCarregada());

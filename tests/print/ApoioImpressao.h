@@ -54,7 +54,7 @@ protected:
     void TearDown() override;
 
     // Opens the bakery plan; with texts and figures when `cheio`.
-    void abrePadaria(bool cheio = true, const QString& modelo = QStringLiteral("UNIVERSAL"));
+    void abrePadaria(bool cheio = true, const QString& modelo = QStringLiteral("UNIVERSAL"), int periodo = 4);
     Impressao::ImpressaoPlano& impressao();
     TVisualizacao& visualizacao() { return impressao().Visualizacao(); }
     // Lays the open plan out for print with the plan's break level.

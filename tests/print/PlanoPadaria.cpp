@@ -9,6 +9,7 @@
 #include "model/Sumario.h"
 #include "model/TDAOBravento.h"
 #include "model/TItem.h"
+#include "model/TModelo.h"
 #include "model/TPlano.h"
 #include "platform/richtext/RtfWriter.h"
 #include "platform/sheet/Workbook.h"
@@ -178,7 +179,7 @@ QMap<int, QByteArray> Textos(const QString& arquivo, int vezes)
     return textos;
 }
 
-QString CriaArquivo(const QString& pasta, const QString& modelo)
+QString CriaArquivo(const QString& pasta, const QString& modelo, int periodo, int produtos)
 {
     TPropriedadesPlano p;
     p.pasta = pasta;
@@ -189,8 +190,8 @@ QString CriaArquivo(const QString& pasta, const QString& modelo)
     // The start of the worked example's data (its loans enter then): a loan
     // dated years before the start would fail the capital screen's check.
     p.dataInicioPlano = QDate(2027, 1, 1);
-    p.qtdProdutos = 3;
-    p.periodo = 4;
+    p.qtdProdutos = produtos;
+    p.periodo = periodo;
     bv::db::Database bd = CriaArquivoPlano(p, PastaBin() + QStringLiteral("/PlanoX.mdb"));
     if (!bd.isOpen())
         return QString();
@@ -221,14 +222,22 @@ void Preenche(TMain& principal, const QString& arquivoTextos, int vezes)
     }
 
     bv::sheet::Workbook& wb = *principal.Planilha();
-    pastamodelo::preencheDetalhado(wb);
+    const bool simplificado =
+        plano->Modelo() && plano->Modelo()->Nome().toUpper() == QLatin1String("SIMPLIFICADO");
+    if (simplificado)
+        pastamodelo::preencheSimplificado(wb);
+    else
+        pastamodelo::preencheDetalhado(wb);
     // The products as the texts name them.
     const int ed = wb.findSheet(QStringLiteral("EntradaDados"));
     const QString nomes[3] = {QStringLiteral("Pães de fermentação natural"), QStringLiteral("Bolos caseiros"),
                               QStringLiteral("Salgados e doces")};
     for (int p = 0; p < 3; ++p)
-        wb.SetTextSRC(ed, 239 + p, 1, nomes[p]);
+        wb.SetTextSRC(ed, (simplificado ? 84 : 239) + p, 1, nomes[p]);
     wb.recalcAll();
+    // Years beyond the planning period are cleared, as when the plan opens.
+    if (AddIn_IEntDadProxy* contrato = principal.DaoBravento()->EntradasDeDados())
+        contrato->ZeraEDsPerPlanejamento();
     // What the screens do once their values are in: the loans and products
     // the plan uses show, the others hide.
     if (AddIn_IEntDadProxy* contrato = principal.DaoBravento()->EntradasDeDados())

@@ -394,7 +394,8 @@ bool SimpEscLinVend(Workbook& plano, ProdutosPlano prod)
         return true;
     MantemPlanilha mantem(plano);
     return protegido("EDSimplificado", "EscLinVend", [&] {
-        encurtaBlocos(plano, QStringLiteral("Vendas"), prod.q, {{6, 15}}, {{6, 15}});
+        // Revenue and quantity of each product.
+        encurtaBlocos(plano, QStringLiteral("Vendas"), prod.q, {{6, 15}, {19, 28}}, {{6, 15}, {19, 28}});
     });
 }
 
@@ -437,9 +438,11 @@ bool SimpEscLinCol(Workbook& plano, ProdutosPlano prod)
     return trap && ok;
 }
 
-void SimpEscLinImpressao(Workbook& wb)
+void SimpEscLinImpressao(Workbook& wb, ProdutosPlano prod)
 {
     SimpEscLinInvIni(wb);
     SimpEscLinEquipe(wb);
     SimpEscLinDesp(wb);
+    SimpEscLinVend(wb, prod);
+    SimpEscLinProd(wb, prod);
 }

@@ -16,6 +16,7 @@
 #include <QMimeData>
 #include <QScrollBar>
 #include <QSpacerItem>
+#include <QStyleOptionHeader>
 #include <QStyledItemDelegate>
 #include <QTabBar>
 #include <QTableView>
@@ -99,6 +100,46 @@ private:
 } // namespace
 
 // ---------------------------------------------------------------------------
+
+// Column headings that always fit their section: a heading too long for it
+// in its face (bold while its column is selected, wrapped when the header
+// asks for it) is set a little smaller rather than cut.
+class GridHeader : public QHeaderView {
+public:
+    using QHeaderView::QHeaderView;
+
+protected:
+    void paintSection(QPainter* painter, const QRect& rect, int logical) const override
+    {
+        if (!rect.isValid() || !model()) {
+            QHeaderView::paintSection(painter, rect, logical);
+            return;
+        }
+        QStyleOptionHeader opt;
+        initStyleOption(&opt);
+        initStyleOptionForIndex(&opt, logical);
+        const QString text = opt.text;
+        // The room inside the section's padding and border, with a pixel
+        // to spare on each side.
+        const QRect room = rect.adjusted(4, 1, -4, -1);
+        const int flags =
+            int(opt.textAlignment) | ((defaultAlignment() & Qt::TextWordWrap) ? Qt::TextWordWrap : 0);
+        const bool bold = opt.state & QStyle::State_On;
+        auto fits = [&](QFont f) {
+            f.setBold(bold);
+            const QRect need = QFontMetrics(f).boundingRect(room, flags, text);
+            return need.width() <= room.width() && need.height() <= room.height();
+        };
+        QFont f = painter->font();
+        const double size = f.pointSizeF() > 0 ? f.pointSizeF() : 9.0;
+        for (double s = size; !text.isEmpty() && !fits(f) && s > size * 0.7; s -= 0.5)
+            f.setPointSizeF(s - 0.5);
+        painter->save();
+        painter->setFont(f);
+        QHeaderView::paintSection(painter, rect, logical);
+        painter->restore();
+    }
+};
 
 class GridTable : public QTableView {
 public:
@@ -504,6 +545,9 @@ GridView::GridView(QWidget* parent) : QWidget(parent)
     m_model = new GridModel(this);
 
     auto configure = [this](GridTable* t) {
+        auto* heading = new GridHeader(Qt::Horizontal, t);
+        heading->setSectionsClickable(true); // as the table's own header: clicks select, selection shows
+        t->setHorizontalHeader(heading);
         t->setModel(m_model);
         t->setItemDelegate(new GridDelegate(this, t));
         t->setShowGrid(false);

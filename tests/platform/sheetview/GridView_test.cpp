@@ -509,3 +509,49 @@ TEST_F(GridFixture, CellValidatorGuardsTypingAndPasting)
     EXPECT_EQ(ended, (QStringList{QStringLiteral("abc"), QStringLiteral("900")}))
         << "pasted texts end as typed ones";
 }
+
+// A column heading in two lines, in a column just too narrow for its longest
+// word in bold: selected, the column's bold heading is set a little smaller
+// and stays inside its section, nothing of it cut at the edges.
+TEST_F(GridFixture, SelectedColumnsBoldHeadingFitsItsSection)
+{
+    QHeaderView* header = view.table()->horizontalHeader();
+    QFont bold = header->font();
+    bold.setBold(true);
+    const double word = QFontMetricsF(bold).horizontalAdvance(QStringLiteral("Depreciação"));
+    // the section's room (its width less padding and border) a tenth short
+    sheet->widths.insert(2, (word * 0.9 + 6 - 5) / 7.0);
+    sheet->headingTexts.insert(2, QStringLiteral("Depreciação (%)"));
+    header->setDefaultAlignment(Qt::Alignment(Qt::AlignCenter | Qt::TextWordWrap));
+    view.setColumnHeadingHeight(2 * header->fontMetrics().lineSpacing() + 4);
+    view.setHeadingsVisible(true);
+    view.table()->setCurrentIndex(view.table()->model()->index(0, 1));
+    QApplication::processEvents();
+    const QImage image = header->grab().toImage();
+    const int y = image.height() / 2;
+    // the selected section: its light blue background across the middle
+    int left = -1, right = -1;
+    for (int px = header->sectionViewportPosition(1); px < image.width(); ++px) {
+        if (image.pixelColor(px, y) == QColor(0xD6, 0xE4, 0xF7)) {
+            if (left < 0)
+                left = px;
+            right = px;
+        } else if (left >= 0 && image.pixelColor(px, 2) != QColor(0xD6, 0xE4, 0xF7)) {
+            break;
+        }
+    }
+    ASSERT_GT(right - left, 10) << "the selected section is highlighted";
+    // its text, blue: a dark red channel; text cut by the section's padding
+    // (2 pixels) would reach it
+    int first = -1, last = -1;
+    for (int px = left; px <= right; ++px)
+        for (int py = 0; py < image.height(); ++py)
+            if (image.pixelColor(px, py).red() < 0x90) {
+                if (first < 0)
+                    first = px;
+                last = px;
+            }
+    ASSERT_GE(first, 0) << "the heading is drawn";
+    EXPECT_GT(first, left + 2) << "cut on the left";
+    EXPECT_LT(last, right - 2) << "cut on the right";
+}
