@@ -25,6 +25,9 @@ class Estilo:
         self.subtitulo = e.get(italic=True, size=9, color="#606060")
         self.cab = e.get(bold=True, color="#FFFFFF", fill=AZUL, hAlign="center")
         self.cab_esq = e.get(bold=True, color="#FFFFFF", fill=AZUL)
+        # headings of two lines (their row is made tall enough)
+        self.cab_quebra = e.get(bold=True, color="#FFFFFF", fill=AZUL,
+                                hAlign="center", wrap=True)
         self.secao = e.get(bold=True, color=AZUL, fill=AZUL_CLARO)
         self.rotulo = e.get(indent=1)
         self.texto = e.get()

@@ -137,28 +137,43 @@ class Projecao(ProjecaoBase):
         the print set-up over both."""
         m1, m2 = meses[0], meses[1] or ultima
         base = max([ultima] + self.sh.linhas_ocultas) + 3
-        fim = self.resumo_anual(m1, m2, base)
+        fim, cabecalhos = self.resumo_anual(m1, m2, base)
         self.meses = (m1, m2)
         self.resumo = (base, fim)
-        # only the title rows repeat: the month headings would sit wrongly
-        # above the yearly summary
-        self.sh.pagina(orientacao, f"A1:S{fim}", "1:4")
+        # the title rows repeat, and the headings of the table a page
+        # continues: the month headings, or those of the yearly summary
+        self.sh.pagina(orientacao, f"A1:S{fim}", "1:4",
+                       cabecalhos=self.cabecalhos + cabecalhos)
 
     def resumo_anual(self, r1, r2, base):
         """Rows r1..r2 again, year by year in columns B..G (year I, years
-        II-V within the planning period, total), starting at row `base`.
-        Hidden on screen; the print copy shows it and hides the monthly
-        rows when it prints without months."""
+        II-V within the planning period, total), from row `base` on, each
+        row of the summary the same distance (fim - r2) below its monthly
+        row; a heading row of the months becomes a yearly heading, the
+        first one "Resumo anual" (a summary of rows that start with no
+        heading gets one of its own at `base`).  Hidden on screen; the print
+        copy shows it and hides the monthly rows when it prints without
+        months.  Returns the last row and the summary's heading rows."""
         sh, est = self.sh, self.est
-        sh.valor(base, 1, "Resumo anual", est.cab_esq)
-        for c, t in zip(range(2, 8), ["Ano I", "Ano II", "Ano III", "Ano IV",
-                                      "Ano V", "Total"]):
-            sh.valor(base, c, t, est.cab)
+        cabecalhos = []
+
+        def cabecalho(r, rotulo):
+            sh.valor(r, 1, rotulo, est.cab_esq)
+            for c, t in zip(range(2, 8), ["Ano I", "Ano II", "Ano III",
+                                          "Ano IV", "Ano V", "Total"]):
+                sh.valor(r, c, t, est.cab)
+            cabecalhos.append(r)
+
+        if r1 not in self.cabecalhos:
+            cabecalho(base, "Resumo anual")
+            base += 1
         fontes = [N] + ANOS + [S]
         for r in range(r1, r2 + 1):
+            rr = base + (r - r1)
             if r in self.cabecalhos:
+                rot = sh.celulas.get(f"A{r}", {}).get("v", "")
+                cabecalho(rr, "Resumo anual" if r == r1 else rot)
                 continue
-            rr = base + 1 + (r - r1)
             rot = sh.celulas.get(f"A{r}")
             item = rot is not None and "f" in rot
             if rot is not None:
@@ -179,21 +194,23 @@ class Projecao(ProjecaoBase):
                 if item:
                     f = f'IF(A{r}="","",{f})'
                 sh.formula(rr, 2 + k, f, orig.get("s"))
-        fim = base + 1 + (r2 - r1)
+        fim = base + (r2 - r1)
+        inicio = base if r1 in self.cabecalhos else base - 1
         sh.linhas_ocultas = sorted(set(sh.linhas_ocultas) |
-                                   set(range(base, fim + 1)))
-        return fim
+                                   set(range(inicio, fim + 1)))
+        return fim, cabecalhos
 
     def controles(self, h_linhas=None):
         """Rows of "Esconde Colunas" for this sheet: years II-V in O..R with
         the year I heading in row H; the monthly rows (M1-M2) hide when
         printing without months and the yearly summary (R1-R2, F = 1) shows
-        when printing; B = 16 keeps the month hiding and the block move of
-        the print copy away from the year columns (B + 3 > Y2, and the moved
-        columns of the summary rows beyond G are empty)."""
+        when printing.  B = 6 is the summary's year V column (F): printed by
+        planning period, the summary's total (G) moves left onto the first
+        year beyond the period, so that no empty year column is left, and
+        printed without months, columns I..R (B + 3 to Y2) hide."""
         m1, m2 = self.meses
         r1, r2 = self.resumo
-        return [(self.nome, m1, m2, 15, 18, r1, r2, 16, h, 1)
+        return [(self.nome, m1, m2, 15, 18, r1, r2, 6, h, 1)
                 for h in (h_linhas or self.cabecalhos[:1])]
 
 
@@ -508,9 +525,9 @@ def imposto_lucro(pr, r_imp, r_lair, aliquota, r_ini, r_comp, r_fim,
 
 
 # Investments: item columns, then two period blocks side by side.
-INV_ITENS = [("Descrição", 30), ("Data", 10), ("Qtde.", 7),
+INV_ITENS = [("Descrição", 34), ("Data", 10), ("Qtde.", 7),
              ("Valor Unitário", 12), ("Valor Total", 13),
-             ("Depreciação (% a.a.)", 9), ("Crédito Imposto (%)", 9),
+             ("Depreciação (% a.a.)", 11), ("Crédito Imposto (%)", 11),
              ("Mês", 5)]
 AQ0 = 10        # acquisitions: J..U months, V year I, W..Z years, AA total
 DP0 = 29        # depreciation: AC..AN months, AO year I, AP..AS, AT total
@@ -528,19 +545,21 @@ def investimentos(pasta, est):
     sh = pasta.planilha(INV)
     cabecalho_topico(sh, est, "Investimentos")
     inicio = ref(PAR, 4, 2, True, True)
+    # headings of up to two lines
+    sh.altura(6, 24)
     for i, (t, w) in enumerate(INV_ITENS, 1):
-        sh.valor(6, i, t, est.cab)
+        sh.valor(6, i, t, est.cab_quebra)
         sh.largura(i, w)
     for base, titulo in ((AQ0, "Aquisições"), (DP0, "Depreciação")):
         meses, a1, anos, tot = inv_colunas(base)
         sh.valor(5, base, titulo, est.cab_esq)
         for k, c in enumerate(meses, 1):
-            sh.valor(6, c, f"Mês {k}", est.cab)
+            sh.valor(6, c, f"Mês {k}", est.cab_quebra)
             sh.largura(c, 10)
-        sh.valor(6, a1, "Ano I", est.cab)
+        sh.valor(6, a1, "Ano I", est.cab_quebra)
         for c, t in zip(anos, ["Ano II", "Ano III", "Ano IV", "Ano V"]):
-            sh.valor(6, c, t, est.cab)
-        sh.valor(6, tot, "Total", est.cab)
+            sh.valor(6, c, t, est.cab_quebra)
+        sh.valor(6, tot, "Total", est.cab_quebra)
         for c in [a1] + anos + [tot]:
             sh.largura(c, 11)
     sh.largura(AQ0 - 1, 2)

@@ -147,7 +147,11 @@ class Planilha:
         self.alturas[str(linha)] = h
 
     def pagina(self, orientacao="landscape", area=None, titulos=None,
-               largura_paginas=1, altura_paginas=0):
+               largura_paginas=1, altura_paginas=0, colunas_titulo="A:A",
+               cabecalhos=()):
+        """Print set-up.  titulos: rows repeated on every page; colunas_titulo:
+        the label columns repeated on every page; cabecalhos: heading rows of
+        the tables, the nearest one above a page's first row repeats on it."""
         self.config = {
             "orientation": orientacao,
             "paper": "A4",
@@ -165,6 +169,11 @@ class Planilha:
             self.config["printArea"] = area
         if titulos:
             self.config["printTitleRows"] = titulos
+        if colunas_titulo:
+            self.config["printTitleCols"] = colunas_titulo
+        if cabecalhos:
+            self.config["printHeadingRows"] = ",".join(
+                str(r) for r in sorted(set(cabecalhos)))
 
     def json(self):
         d = {

@@ -72,6 +72,7 @@ class Projecao(ProjecaoBase):
         self.sh.largura(1, 46)
         for c in ANOS + [T]:
             self.sh.largura(c, 14)
+        self.cabecalhos = []
         self.cabecalho(5)
         self.sh.congela_linhas = 5
 
@@ -81,6 +82,7 @@ class Projecao(ProjecaoBase):
         for c, t in zip(ANOS + [T], ["Ano I", "Ano II", "Ano III", "Ano IV",
                                      "Ano V", "Total"]):
             sh.valor(r, c, t, est.cab)
+        self.cabecalhos.append(r)
 
     def linha(self, r, rotulo, fn, modo="soma", estilo=None, rot=None):
         """modo "soma": G sums the years in the period; "saldo": G is the
@@ -98,7 +100,8 @@ class Projecao(ProjecaoBase):
             sh.formula(r, T, fn(T), estilo)
 
     def fim(self, ultima, orientacao="portrait"):
-        self.sh.pagina(orientacao, f"A1:G{ultima}", "1:5", 1, 0)
+        self.sh.pagina(orientacao, f"A1:G{ultima}", "1:4", 1, 0,
+                       cabecalhos=self.cabecalhos)
 
     def controles(self):
         # years II-V in C..F, "Ano I" heading in B5; B = Y2 - 2 keeps the
@@ -155,6 +158,8 @@ def producao(pasta, est):
 
 def despesas(pasta, est):
     pr = Projecao(pasta, est, DESP, "Despesas")
+    # rows 6-9 hold nothing: no gap under the headings
+    pr.sh.linhas_ocultas = sorted(set(pr.sh.linhas_ocultas) | {6, 7, 8, 9})
     pr.secao(10, "Custos fixos e despesas administrativas")
     for i in range(1, 14):             # rows 11..23 <- EntradaDados 66..78
         pr.linha(10 + i, (f'{ed(65 + i, 1)}&""',), ed_anual(65 + i))

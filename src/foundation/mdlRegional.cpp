@@ -50,6 +50,12 @@ QLocale LocalUsuario()
     return localInstalado();
 }
 
+QString SimboloMoeda()
+{
+    const QString s = LocalUsuario().currencySymbol(QLocale::CurrencySymbol);
+    return s.isEmpty() ? QStringLiteral("$") : s;
+}
+
 QLocale DefineLocalUsuario(const QLocale& local)
 {
     QLocale anterior = localInstalado();

@@ -42,6 +42,10 @@ QString FormataData(const QVariant& valor, bool anoQuatroDigitos);
 // in Brazilian Portuguese.
 QString FormataNumero(double valor, int decimais, bool agrupa);
 
+// The user's currency sign: "R$" in Brazilian Portuguese, "$" in American
+// English. Captions that name the currency use it.
+QString SimboloMoeda();
+
 // Reads a number or a date the way the user types them (user's separators,
 // surrounding blanks ignored). nullopt-like: `ok` false when not accepted.
 double LeNumeroUsuario(const QString& texto, bool* ok);

@@ -6,6 +6,7 @@
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QLocale>
+#include <QRegularExpressionValidator>
 #include <QSignalBlocker>
 #include <QSpinBox>
 
@@ -16,6 +17,8 @@ AnoMesControl::AnoMesControl(QWidget* parent) : QWidget(parent)
     m_txtAno = new QLineEdit(this);
     m_txtAno->setObjectName(QStringLiteral("txtAno"));
     m_txtAno->setMaxLength(4);
+    m_txtAno->setValidator(new QRegularExpressionValidator(QRegularExpression(QStringLiteral("[0-9]{0,4}")),
+                                                           m_txtAno)); // digits only
     m_txtAno->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
     m_txtAno->setFixedWidth(m_txtAno->fontMetrics().horizontalAdvance(QStringLiteral("00000")) + 12);
     // The up-down holds the year; only its arrows are shown, the year box
@@ -57,11 +60,24 @@ AnoMesControl::AnoMesControl(QWidget* parent) : QWidget(parent)
         atualizaData();
     });
     connect(m_upDown, &QSpinBox::valueChanged, this, &AnoMesControl::anoMudou);
-    // Typing never changes the year: the box always shows the up-down's.
-    connect(m_txtAno, &QLineEdit::textEdited, this, [this](const QString&) {
-        m_ano = m_upDown->value();
-        m_txtAno->setText(QString::number(m_ano));
+    // A year typed whole (four digits within the up-down's range) is the
+    // year at once; while it is being typed the year stays.
+    connect(m_txtAno, &QLineEdit::textEdited, this, [this](const QString& texto) {
+        bool ok = false;
+        const int ano = texto.toInt(&ok);
+        if (!ok || texto.size() != 4 || ano < AnoMinimo || ano > AnoMaximo || ano == m_ano)
+            return;
+        {
+            const QSignalBlocker b(m_upDown);
+            m_upDown->setValue(ano);
+        }
+        m_ano = ano;
         atualizaData();
+    });
+    // Left with a year half typed or out of range: the box shows the year.
+    connect(m_txtAno, &QLineEdit::editingFinished, this, [this] {
+        if (m_txtAno->text() != QString::number(m_upDown->value()))
+            m_txtAno->setText(QString::number(m_upDown->value()));
     });
     m_txtAno->installEventFilter(this);
 }

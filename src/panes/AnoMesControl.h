@@ -1,6 +1,8 @@
 #pragma once
 // A month of a year: the twelve month names beside a year box with an
-// up-down. The value (Data) is the first day of the shown month.
+// up-down. The value (Data) is the first day of the shown month. The year
+// follows the arrows, the Up and Down keys and four digits typed into the
+// box (1900 to 2099); a year left half typed goes back to the one shown.
 #include <QDate>
 #include <QWidget>
 

@@ -83,6 +83,19 @@ void PintaRodape(QPainter& p, const QRectF& faixa, const QString& texto, const Q
     p.restore();
 }
 
+void PintaNumeroPlanilha(QPainter& p, const QRectF& faixa, const QString& numero)
+{
+    if (numero.isEmpty())
+        return;
+    p.save();
+    QFont fonte(QStringLiteral("Arial"));
+    fonte.setPixelSize(qRound(10.0 * ResolucaoLayout / 72.0));
+    p.setFont(fonte);
+    p.setPen(Cinza);
+    p.drawText(faixa.adjusted(0, TwipsLayout(60), 0, 0), Qt::AlignHCenter | Qt::AlignTop, numero);
+    p.restore();
+}
+
 void ImprimePagina(const LayoutImpressao& layout, const TSecaoImpressao& s, int indice, QPainter& p)
 {
     if (indice < 1 || indice > s.NumeroPaginas)
@@ -93,7 +106,10 @@ void ImprimePagina(const LayoutImpressao& layout, const TSecaoImpressao& s, int 
             return;
         const QSizeF papel = s.PaginasPlanilha->paperSize() * (ResolucaoLayout / 72.0);
         s.PaginasPlanilha->paintPage(indice, p, QRectF(QPointF(0, 0), papel));
-        faixa = faixaPlanilha(papel);
+        // A spreadsheet page carries its page number alone, centred.
+        PintaNumeroPlanilha(p, faixaPlanilha(papel),
+                            layout.NumeroPagina ? QString::number(s.NumeroPagina(indice)) : QString());
+        return;
     } else {
         if (!s.Paginas)
             return;

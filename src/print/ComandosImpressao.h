@@ -17,13 +17,17 @@ namespace Impressao {
 class ISaidaImpressao;
 
 // Paints page `indice` (from 1) of a section on its paper; the painter
-// draws in layout units from the paper's corner. Body pages get the footer:
-// the plan's footer text and, when the plan prints them, the page number.
+// draws in layout units from the paper's corner. Text body pages get the
+// footer: the plan's footer text and, when the plan prints them, the page
+// number; spreadsheet pages the page number alone, centred.
 void ImprimePagina(const LayoutImpressao& layout, const TSecaoImpressao& secao, int indice, QPainter& pintor);
 
 // The footer band of a body page: a rule over the plan's text on the left
 // and the page number on the right, both grey.
 void PintaRodape(QPainter& pintor, const QRectF& faixa, const QString& texto, const QString& numero);
+// The footer of a spreadsheet page: the page number alone, centred in the
+// band; nothing when it is empty (page numbers off).
+void PintaNumeroPlanilha(QPainter& pintor, const QRectF& faixa, const QString& numero);
 
 // One job: every page of a section.
 bool ImpSec(const LayoutImpressao& layout, const TSecaoImpressao& secao, ISaidaImpressao& saida);

@@ -40,4 +40,17 @@ AddIn_IEntDadProxy* ContratoEntradaDados(TMain& principal)
     return dao ? dao->EntradasDeDados() : nullptr;
 }
 
+void FormaCopiaImpressao(bv::sheet::Workbook& copia, AddIn_IEntDadProxy* contrato, int periodoPlano,
+                         OpcoesImpressao::Periodo periodo)
+{
+    if (!contrato)
+        return;
+    contrato->EscondeAnosPerPlanejamentoImpressao(copia, periodoPlano);
+    contrato->EscondeLinhasImpressaoPlanilha(copia);
+    if (periodo == OpcoesImpressao::Periodo::Meses)
+        contrato->EscondeAnosImpressao(copia, periodoPlano);
+    else if (periodo == OpcoesImpressao::Periodo::Anos)
+        contrato->EscondeMesesImpressao(copia, periodoPlano);
+}
+
 } // namespace Impressao

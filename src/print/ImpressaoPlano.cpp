@@ -277,15 +277,8 @@ bool ImpressaoPlano::imprimeTopicoPlanilha(TItemSumario& topico)
     // A sheet the workbook lacks fails in the workbook, and is reported.
     const int pasta = topico.Pasta();
     // The period chosen just now, on this copy only.
-    const int periodo = plano->PeriodoPlanejamento();
-    if (AddIn_IEntDadProxy* contrato = ContratoEntradaDados(m_main)) {
-        contrato->EscondeAnosPerPlanejamentoImpressao(*layout.Copia, periodo);
-        contrato->EscondeLinhasImpressaoPlanilha(*layout.Copia);
-        if (opcoes->periodo == OpcoesImpressao::Periodo::Meses)
-            contrato->EscondeAnosImpressao(*layout.Copia, periodo);
-        else if (opcoes->periodo == OpcoesImpressao::Periodo::Anos)
-            contrato->EscondeMesesImpressao(*layout.Copia, periodo);
-    }
+    FormaCopiaImpressao(*layout.Copia, ContratoEntradaDados(m_main), plano->PeriodoPlanejamento(),
+                        opcoes->periodo);
     layout.Copia->SetTextSRC(pasta, 3, 1, topico.Titulo());
     ConfiguraPlanilhaImpressao(*layout.Copia, pasta,
                                OpcoesTamanho{plano->ImprimirFitToPage(), plano->ZoomMinimo()});

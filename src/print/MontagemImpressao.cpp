@@ -8,7 +8,6 @@
 #include "app/TMain.h"
 #include "foundation/ServicoMensagens.h"
 #include "foundation/mdlMultiLanguage.h"
-#include "model/AddIn_IEntDadProxy.h"
 #include "model/ErroModelo.h"
 #include "model/TDAOBravento.h"
 #include "model/TItem.h"
@@ -317,22 +316,9 @@ bool TVisualizacao::MontarImpressao(int nivelQuebra, const QString& funcao, Opco
             novo->Copia = CopiaPlanilhaPlano(m_main);
         if (novo->Copia) {
             novo->Acesso = std::make_unique<bv::sheet::EngineWorkbookAccess>(*novo->Copia);
-            AddIn_IEntDadProxy* contrato = ContratoEntradaDados(m_main);
-            if (contrato) {
-                contrato->EscondeAnosPerPlanejamentoImpressao(*novo->Copia, periodoPlano);
-                contrato->EscondeLinhasImpressaoPlanilha(*novo->Copia);
-            }
-            plano->setSuprimirMeses(false);
-            plano->setSuprimirAnos(false);
-            if (periodo == OpcoesImpressao::Periodo::Meses) {
-                plano->setSuprimirAnos(true);
-                if (contrato)
-                    contrato->EscondeAnosImpressao(*novo->Copia, periodoPlano);
-            } else if (periodo == OpcoesImpressao::Periodo::Anos) {
-                plano->setSuprimirMeses(true);
-                if (contrato)
-                    contrato->EscondeMesesImpressao(*novo->Copia, periodoPlano);
-            }
+            FormaCopiaImpressao(*novo->Copia, ContratoEntradaDados(m_main), periodoPlano, periodo);
+            plano->setSuprimirMeses(periodo == OpcoesImpressao::Periodo::Anos);
+            plano->setSuprimirAnos(periodo == OpcoesImpressao::Periodo::Meses);
         }
 
         espera.Mensagem(QStringLiteral("Processando textos e planilhas.... Por favor Aguarde..."));

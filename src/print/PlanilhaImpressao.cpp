@@ -22,13 +22,17 @@ bool mostraAlgo(const Workbook& wb, int s, int linha, int coluna)
 
 void AjustaAreaPlanilha(int& coluna, int& linha, Workbook& wb)
 {
+    // Only what a reader sees counts: a cell of a hidden row or column
+    // (helper rows, years beyond the plan) neither widens nor lengthens
+    // the printed area.
     const int s = wb.Sheet();
+    auto visivel = [&](int r, int c) { return !wb.isRowHidden(s, r) && !wb.isColHidden(s, c); };
     for (int c = coluna; c >= 1; --c) {
         if (wb.isColHidden(s, c))
             continue;
         bool achou = false;
         for (int r = linha; r >= 1 && !achou; --r)
-            achou = mostraAlgo(wb, s, r, c);
+            achou = visivel(r, c) && mostraAlgo(wb, s, r, c);
         if (achou) {
             if (c != coluna) {
                 coluna = c + 1;
@@ -42,7 +46,7 @@ void AjustaAreaPlanilha(int& coluna, int& linha, Workbook& wb)
             continue;
         bool achou = false;
         for (int c = coluna; c >= 1 && !achou; --c)
-            achou = mostraAlgo(wb, s, r, c);
+            achou = visivel(r, c) && mostraAlgo(wb, s, r, c);
         if (achou) {
             if (r != linha) {
                 linha = r + 2;
@@ -50,6 +54,30 @@ void AjustaAreaPlanilha(int& coluna, int& linha, Workbook& wb)
             }
             break;
         }
+    }
+}
+
+void FechaLacunasPlanilha(int coluna, int linha, Workbook& wb)
+{
+    const int s = wb.Sheet();
+    auto vazia = [&](int r) {
+        for (int c = 1; c <= coluna; ++c) {
+            if (wb.isColHidden(s, c))
+                continue;
+            const bv::sheet::Value v = wb.value(s, r, c);
+            if (!v.isEmpty() && !(v.isText() && v.text.trimmed().isEmpty()))
+                return false;
+        }
+        return true;
+    };
+    bool anteriorVazia = false;
+    for (int r = 1; r <= linha; ++r) {
+        if (wb.isRowHidden(s, r))
+            continue;
+        const bool v = vazia(r);
+        if (v && anteriorVazia)
+            wb.SetRowHidden(r, r, true);
+        anteriorVazia = v;
     }
 }
 
@@ -75,6 +103,7 @@ void ConfiguraPlanilhaImpressao(Workbook& wb, int pasta, const OpcoesTamanho& ta
     int c = wb.lastCol(pasta);
     int r = wb.lastRow(pasta);
     AjustaAreaPlanilha(c, r, wb);
+    FechaLacunasPlanilha(c, r, wb);
 
     bv::sheet::PageSetup p = wb.pageSetup(pasta);
     p.printArea = QStringLiteral("A1:%1").arg(bv::sheet::cellAddress(std::max(2, r), std::max(2, c)));
@@ -107,13 +136,33 @@ void ConfiguraPlanilhaImpressao(Workbook& wb, int pasta, const OpcoesTamanho& ta
         p.scale = tamanho.zoomMinimo > 0 ? CalculaZoomPlanilha(wb, c, r, tamanho.zoomMinimo, pagina) : 100;
         aplica(0, 0);
     } else {
-        // One page, as long as its figures can still be read: a sheet that
-        // would shrink below the legible scale keeps its width on the page
-        // and goes on over the next pages, or, wider still, prints at that
-        // scale.
+        // One page, as long as its figures can still be read. A sheet that
+        // would shrink below the legible scale takes the pages it needs at
+        // that scale, and then grows as far as those pages allow without
+        // breaking more of its tables: fewer pages, better filled, never
+        // figures too small to read.
         p.scale = 100;
-        if (escala(1, 1) + 1e-9 < EscalaMinimaLegivel && escala(1, 0) + 1e-9 < EscalaMinimaLegivel) {
-            p.scale = EscalaMinimaLegivel;
+        if (escala(1, 1) + 1e-9 < EscalaMinimaLegivel) {
+            // Pages and tables broken across them at a zoom.
+            auto paginas = [&](int zoom) {
+                p.scale = zoom;
+                aplica(0, 0);
+                const bv::sheet::SheetPaginator pag(*acesso.sheet(pasta));
+                return std::pair(pag.pageCount(), pag.brokenTables());
+            };
+            const auto [minimo, partidas] = paginas(EscalaMinimaLegivel);
+            auto serve = [&](int zoom) {
+                const auto [n, q] = paginas(zoom);
+                return n <= minimo && q <= partidas;
+            };
+            int lo = EscalaMinimaLegivel, hi = 100;
+            if (serve(hi))
+                lo = hi;
+            while (hi - lo > 1) {
+                const int meio = (lo + hi) / 2;
+                (serve(meio) ? lo : hi) = meio;
+            }
+            p.scale = lo;
             aplica(0, 0);
         }
     }

@@ -37,6 +37,11 @@ void ConfiguraPlanilhaImpressao(bv::sheet::Workbook& copia, int pasta, const Opc
 // after them. Nothing changes when no cell shows anything.
 void AjustaAreaPlanilha(int& coluna, int& linha, bv::sheet::Workbook& copia);
 
+// Rows 1..linha of the current sheet that show nothing (columns
+// 1..coluna) and follow another such row hide: a gap in the printed sheet
+// is one empty row, however many the sheet leaves.
+void FechaLacunasPlanilha(int coluna, int linha, bv::sheet::Workbook& copia);
+
 // The zoom (per cent) at which columns 1..coluna and rows 1..linha of the
 // current sheet print on pages of `pagina` twips: the largest of 89 % of
 // the fits of 1, 2, 3... pages each way that reaches the minimum (asked for

@@ -40,10 +40,12 @@ sleep 7; enche_tela
 
 # --- Equipe Própria
 topico 654
-celula 430 173 "Gerente";   celula 575 173 "1"; celula 660 173 "6000"
-celula 430 191 "Vendedor";  celula 575 191 "2"; celula 660 191 "2500"
-celula 430 209 "Padeiro";   celula 575 209 "2"; celula 660 209 "2200"
-celula 430 227 "Auxiliar";  celula 575 227 "1"; celula 660 227 "1600"
+# Each row from its name, Tab to the next column: the names column is wider
+# on a wider screen.
+linha 430 173 "Gerente" "1" "6000"
+linha 430 191 "Vendedor" "2" "2500"
+linha 430 209 "Padeiro" "2" "2200"
+linha 430 227 "Auxiliar" "1" "1600"
 foto 01-equipe
 clica 371 63; clica 298 120                    # "Valores", CONSTANTES
 foto 02-equipe-valores
@@ -57,7 +59,7 @@ foto 03-equipe-encargos
 
 # --- Serviços de Terceiros
 topico 672
-celula 422 159 "Contabilidade"; celula 567 159 "1"; celula 650 159 "800"
+linha 422 159 "Contabilidade" "1" "800"
 foto 04-terceiros
 clica 382 63; clica 298 120
 foto 05-terceiros-valores

@@ -71,6 +71,14 @@ long EDTeste::posicaoDaChave(const QString& chave) const
     return 0;
 }
 
+QString EDTeste::chaveNoPlano(const QStringList& chaves) const
+{
+    for (const QString& k : chaves)
+        if (posicaoDaChave(k) != 0)
+            return k;
+    return {};
+}
+
 IFormularioED* EDTeste::mostra(const QString& chave)
 {
     const long p = posicaoDaChave(chave);

@@ -36,6 +36,9 @@ protected:
 
     // The summary position of the first data-entry topic with the key (0 if none).
     long posicaoDaChave(const QString& chave) const;
+    // The first of a screen's keys the open plan has a topic for (empty when
+    // the template has none).
+    QString chaveNoPlano(const QStringList& chaves) const;
     // Moves to the topic of a key: its screen is read and embedded.
     IFormularioED* mostra(const QString& chave);
     // The screen of a key as the contract hands it out.

@@ -123,12 +123,14 @@ TEST_F(CustosFixos, TodoItemEVerificadoComSeuNumero)
     EXPECT_TRUE(ok);
 
     digita(*t, *t->F1Avan(), 5, 2, QStringLiteral("150"));
-    digita(*t, *t->F1Avan(), 2, 2, QStringLiteral("-1"));
-    digita(*t, *t->F1Cargos(), 7, 2, QStringLiteral("muito"));
-    clica(*t, *t->oCreVar()); // a new plan starts constant
+    // What typing no longer lets in, as an older plan may hold it.
+    t->F1Avan()->DefineNumero(2, 2, -1);
+    t->F1Cargos()->DefineTexto(7, 2, QStringLiteral("muito"));
+    emit t->F1Cargos()->alteradaPeloUsuario(); // the values grid follows
+    clica(*t, *t->oCreVar());                  // a new plan starts constant
     // the last month (a month not typed repeats the one before it); not
     // reached: the items fail first
-    digita(*t, *t->F1Valores(), 1, 13, QStringLiteral("x"));
+    t->F1Valores()->DefineTexto(1, 13, QStringLiteral("x"));
     EXPECT_EQ(verifica(*t, &ok),
               (QStringList{
                   QStringLiteral("Avançado: O valor da coluna [Crédito Tributário (%)] na 5ª linha deve estar entre "

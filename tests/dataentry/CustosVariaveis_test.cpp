@@ -288,8 +288,8 @@ TEST_F(CustosVariaveis, CalculadoraDeMarkup)
     AddUni_frmMarkup d;
     const struct {
         const char *compra, *venda, *markup;
-    } casos[] = {{"80", "100", "25,0"}, {"3", "10", "233,3"}, {"100", "80", "-20,0"}, {"0", "10", "Erro!"},
-                 {"", "10", "Erro!"},   {"abc", "10", "Erro!"}};
+    } casos[] = {{"80", "100", "25,0"}, {"3", "10", "233,3"},   {"100", "80", "-20,0"}, {"0", "10", "Erro!"},
+                 {"", "10", "0,00"},    {"abc", "10", "Erro!"}, {"80", "", "0,00"}};
     for (const auto& c : casos) {
         d.txtCompra()->setText(QString::fromUtf8(c.compra));
         d.txtVenda()->setText(QString::fromUtf8(c.venda));
@@ -314,4 +314,17 @@ TEST_F(CustosVariaveis, CalculadoraDeMarkup)
     EXPECT_TRUE(d.ResultadoOK);
     EXPECT_DOUBLE_EQ(d.Markup(), 3025);
     EXPECT_EQ(d.PrecoVenda(), 2500);
+}
+
+// Opened from a product with its sale price and no markup yet, the
+// calculator waits for the purchase price without crying "Erro!".
+TEST_F(CustosVariaveis, CalculadoraSemErroAntesDeDigitar)
+{
+    abre();
+    AddUni_frmMarkup d;
+    EXPECT_EQ(d.lblMarkup()->text(), QStringLiteral("0,00"));
+    d.setPrecoVenda(80);
+    EXPECT_EQ(d.lblMarkup()->text(), QStringLiteral("0,00"));
+    d.setPrecoCompra(45);
+    EXPECT_EQ(d.lblMarkup()->text(), QStringLiteral("77,8"));
 }

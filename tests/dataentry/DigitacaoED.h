@@ -49,12 +49,15 @@ struct DigitacaoED {
         // On the indicator: the option may be wider than its caption.
         QTest::mouseClick(&opcao, Qt::LeftButton, {}, QPoint(8, opcao.height() / 2));
     }
-    static void mostraPagina(FormularioDetalhado& tela, QWidget* w)
+    static void mostraPagina(FormularioDetalhado&, QWidget* w) { mostraPagina(w); }
+    // The tab pages that hold the widget come to the front, on any screen.
+    static void mostraPagina(QWidget* w)
     {
-        QTabWidget* abas = tela.TabEd();
-        for (int i = 0; i < abas->count(); ++i)
-            if (abas->widget(i)->isAncestorOf(w))
-                abas->setCurrentIndex(i);
+        for (QWidget* p = w; p; p = p->parentWidget())
+            if (auto* abas = qobject_cast<QTabWidget*>(p))
+                for (int i = 0; i < abas->count(); ++i)
+                    if (abas->widget(i)->isAncestorOf(w))
+                        abas->setCurrentIndex(i);
     }
     static QWidget* foco(QWidget* padrao)
     {

@@ -173,7 +173,7 @@ TEST_F(EquipeDetalhada, ChecagemSilenciosaListaAsMensagensNaOrdem)
     digita(*t, c, 3, 2, QStringLiteral("1"));
     digita(*t, c, 3, 3, QStringLiteral("100"));
     digita(*t, c, 4, 1, QStringLiteral("Auxiliar"));
-    digita(*t, c, 4, 2, QStringLiteral("dois"));
+    c.DefineTexto(4, 2, QStringLiteral("dois")); // as an older plan may hold it
     digita(*t, c, 4, 3, QStringLiteral("10"));
     auto lista = verifica(*t, &ok);
     EXPECT_FALSE(ok);

@@ -71,24 +71,6 @@ TEST(AnosVisualizacao, DetalhadoQuatroParaUmEVoltaEmTodasAsPlanilhasDaListaA)
     EXPECT_TRUE(prompt->erros.isEmpty());
 }
 
-// Both blocks of "Investimentos" (acquisitions: "Ano I" V, years W..Z,
-// total AA; depreciation: AO, AP..AS, AT) lose the years beyond the period.
-TEST(AnosVisualizacao, InvestimentosSoMostramOsAnosDoPeriodo)
-{
-    PromptInstalado prompt;
-    auto wb = abre("Detalhado.bwb");
-    AddUni_clsEntDadProxy ed;
-    const QString inv = QStringLiteral("Investimentos");
-    for (int p : {3, 0, 1, 4}) {
-        ASSERT_TRUE(ed.EscondeAnosVisualizacao(*wb, p));
-        for (Anos a : {Anos{22, 23, 26}, Anos{41, 42, 45}}) {
-            esperaAnos(*wb, inv, a, p);
-            EXPECT_EQ(wb->TextSRC(folha(*wb, inv), 6, a.ano1), p == 0 ? "TOTAL" : "Ano I") << p;
-        }
-    }
-    EXPECT_TRUE(prompt->erros.isEmpty());
-}
-
 TEST(AnosVisualizacao, PeriodoZeroMostraTotalNoLugarDoAnoI)
 {
     PromptInstalado prompt;
@@ -362,6 +344,10 @@ TEST(LinhasNaoUsadas, SimplificadoDoisProdutosDeDez)
     EXPECT_FALSE(wb->isRowHidden(ven, 7));
     EXPECT_TRUE(wb->isRowHidden(ven, 8));
     EXPECT_TRUE(wb->isRowHidden(ven, 15));
+    // the quantities sold, product by product
+    EXPECT_FALSE(wb->isRowHidden(ven, 20));
+    EXPECT_TRUE(wb->isRowHidden(ven, 21));
+    EXPECT_TRUE(wb->isRowHidden(ven, 28));
     const int prd = folha(*wb, QStringLiteral("Produção"));
     for (int r : {7, 8, 18, 19, 51, 52})
         EXPECT_FALSE(wb->isRowHidden(prd, r)) << r;
@@ -424,21 +410,31 @@ TEST(Impressao, SemAnosComPeriodoZeroDeixaOTotal)
 
 TEST(Impressao, SemMesesNaoOcultaColunasQuandoOBlocoTerminaAntesDeComecar)
 {
+    // The simplified sheets' block (B + 3 = 7) ends before it starts (Y2 = 6).
     PromptInstalado prompt;
-    for (const char* arquivo : {"Detalhado.bwb", "Simplificado.bwb"}) {
-        auto wb = abre(arquivo);
-        std::unique_ptr<AddIn_IEntDadProxy> ed = CriaEntDadProxy(
-            QLatin1String(arquivo) == QLatin1String("Detalhado.bwb") ? "AddUni_clsEntDadProxy"
-                                                                     : "AddSimp_clsEntDadProxy");
-        ASSERT_TRUE(ed->EscondeMesesImpressao(*wb, 1));
-        for (int s = 1; s <= wb->NumSheets(); ++s) {
-            if (wb->SheetName(s) == QLatin1String("Investimentos"))
-                continue;
-            for (int c = 14; c <= 19; ++c)
-                EXPECT_FALSE(wb->isColHidden(s, c))
-                    << arquivo << " " << wb->SheetName(s).toStdString() << " " << c;
-        }
+    auto wb = abre("Simplificado.bwb");
+    AddSimp_clsEntDadProxy ed;
+    ASSERT_TRUE(ed.EscondeMesesImpressao(*wb, 1));
+    for (int s = 1; s <= wb->NumSheets(); ++s)
+        for (int c = 1; c <= 19; ++c)
+            EXPECT_FALSE(wb->isColHidden(s, c)) << wb->SheetName(s).toStdString() << " " << c;
+}
+
+TEST(Impressao, DetalhadoSemMesesDeixaORotuloEOResumo)
+{
+    // Without months the detailed projections keep the label column and the
+    // yearly summary's columns B..G; the months beyond it and the year
+    // columns go (B + 3 = 9 to Y2 = 18).
+    PromptInstalado prompt;
+    auto wb = abre("Detalhado.bwb");
+    AddUni_clsEntDadProxy ed;
+    ASSERT_TRUE(ed.EscondeMesesImpressao(*wb, 1));
+    for (const QString& nome : ListaAnosC()) {
+        const int s = folha(*wb, nome);
+        for (int c = 1; c <= 19; ++c)
+            EXPECT_EQ(wb->isColHidden(s, c), c >= 9 && c <= 18) << nome.toStdString() << " " << c;
     }
+    EXPECT_TRUE(prompt->erros.isEmpty());
 }
 
 TEST(Impressao, SimplificadoPorPeriodoMostraOsAnosDoPeriodo)
@@ -449,10 +445,99 @@ TEST(Impressao, SimplificadoPorPeriodoMostraOsAnosDoPeriodo)
     ASSERT_TRUE(ed.EscondeAnosPerPlanejamentoImpressao(*wb, 1));
     ed.EscondeLinhasImpressaoPlanilha(*wb);
     esperaAnos(*wb, QStringLiteral("Vendas"), AnosSimplificado, 1);
+    // the investments' depreciation too: no year beyond the period
+    esperaAnos(*wb, QStringLiteral("Investimentos"), AnosSimplificado, 1);
     // nothing invested: the investment rows go in print
     const int inv = folha(*wb, QStringLiteral("Investimentos"));
     EXPECT_TRUE(wb->isRowHidden(inv, 6));
     EXPECT_TRUE(wb->isRowHidden(inv, 25));
+    EXPECT_TRUE(prompt->erros.isEmpty());
+}
+
+// Printed by planning period, the sheets without a yearly summary keep the
+// years of the period (Investimentos, both blocks), the loans' years, which
+// run down the rows of "FINANCIAMENTO", stop at the period, and no year
+// beyond it is left in the yearly summaries: their total takes the place of
+// the first year beyond the period.
+TEST(Impressao, DetalhadoPorPeriodoNenhumAnoAlemDele)
+{
+    PromptInstalado prompt;
+    auto wb = abre("Detalhado.bwb");
+    AddUni_clsEntDadProxy ed;
+    ASSERT_TRUE(ed.EscondeAnosPerPlanejamentoImpressao(*wb, 2));
+    const int inv = folha(*wb, QStringLiteral("Investimentos"));
+    for (int bloco : {22, 41}) { // "Ano I" of the acquisitions (V) and of the depreciation (AO)
+        EXPECT_FALSE(wb->isColHidden(inv, bloco));
+        EXPECT_FALSE(wb->isColHidden(inv, bloco + 1));
+        EXPECT_FALSE(wb->isColHidden(inv, bloco + 2));
+        EXPECT_TRUE(wb->isColHidden(inv, bloco + 3));
+        EXPECT_TRUE(wb->isColHidden(inv, bloco + 4));
+        EXPECT_FALSE(wb->isColHidden(inv, bloco + 5)) << "the total";
+        EXPECT_EQ(wb->TextSRC(inv, 6, bloco), QStringLiteral("Ano I"));
+    }
+    const int fin = folha(*wb, QStringLiteral("FINANCIAMENTO"));
+    int anos = 0;
+    for (int r = 1; r <= wb->lastRow(fin); ++r) {
+        const QString rotulo = wb->TextSRC(fin, r, 1).trimmed();
+        if (!rotulo.startsWith(QLatin1String("Ano ")))
+            continue;
+        ++anos;
+        const bool alem = rotulo == QLatin1String("Ano IV") || rotulo == QLatin1String("Ano V");
+        EXPECT_EQ(wb->isRowHidden(fin, r), alem) << r << " " << rotulo.toStdString();
+    }
+    EXPECT_EQ(anos, 25) << "five blocks of years I to V";
+    const int dre = folha(*wb, QStringLiteral("Projeção dos Resultados"));
+    int cabecalhos = 0;
+    for (int r = 1; r <= wb->lastRow(dre); ++r)
+        if (!wb->isRowHidden(dre, r) && wb->TextSRC(dre, r, 2) == QLatin1String("Ano I")) {
+            ++cabecalhos;
+            EXPECT_EQ(wb->TextSRC(dre, r, 3), QStringLiteral("Ano II"));
+            EXPECT_EQ(wb->TextSRC(dre, r, 4), QStringLiteral("Ano III"));
+            EXPECT_EQ(wb->TextSRC(dre, r, 5), QStringLiteral("Total"));
+            EXPECT_TRUE(wb->TextSRC(dre, r, 6).isEmpty());
+            EXPECT_TRUE(wb->TextSRC(dre, r, 7).isEmpty());
+        }
+    EXPECT_EQ(cabecalhos, 1) << "the yearly summary shows";
+
+    // With all five years nothing of the above is hidden.
+    auto cheio = abre("Detalhado.bwb");
+    ASSERT_TRUE(ed.EscondeAnosPerPlanejamentoImpressao(*cheio, 4));
+    for (int c = 22; c <= 27; ++c)
+        EXPECT_FALSE(cheio->isColHidden(inv, c)) << c;
+    for (int r = 1; r <= cheio->lastRow(fin); ++r)
+        EXPECT_FALSE(cheio->isRowHidden(fin, r) &&
+                     cheio->TextSRC(fin, r, 1).startsWith(QLatin1String("Ano ")));
+    EXPECT_TRUE(prompt->erros.isEmpty());
+}
+
+// The yearly summary of the print copy leaves out what its months leave
+// out: with three products of ten, "Receitas" prints three revenue and
+// three quantity rows in the months and in the summary.
+TEST(Impressao, ResumoAnualSemAsLinhasOcultasDosMeses)
+{
+    PromptInstalado prompt;
+    auto wb = abre("Detalhado.bwb");
+    ASSERT_TRUE(EscLinRec(*wb, {3, 10}));
+    AddUni_clsEntDadProxy ed;
+    ASSERT_TRUE(ed.EscondeAnosPerPlanejamentoImpressao(*wb, 4));
+    ed.EscondeLinhasImpressaoPlanilha(*wb);
+    const int rec = folha(*wb, QStringLiteral("Receitas"));
+    const int ctl = folha(*wb, QStringLiteral("Esconde Colunas"));
+    int m2 = 0, r1 = 0, r2 = 0;
+    for (int r = 3; r <= 50; ++r)
+        if (wb->TextSRC(ctl, r, 1) == QLatin1String("Receitas")) {
+            m2 = int(wb->NumberSRC(ctl, r, 4));
+            r1 = int(wb->NumberSRC(ctl, r, 7));
+            r2 = int(wb->NumberSRC(ctl, r, 8));
+        }
+    ASSERT_GT(r1, m2);
+    const int distancia = r2 - m2;
+    for (int r = 7; r <= 16; ++r) {
+        EXPECT_EQ(wb->isRowHidden(rec, r), r > 9) << r;
+        EXPECT_EQ(wb->isRowHidden(rec, r + distancia), r > 9) << r + distancia;
+        EXPECT_EQ(wb->isRowHidden(rec, r + 11 + distancia), r > 9) << r + 11 + distancia;
+    }
+    EXPECT_FALSE(wb->isRowHidden(rec, r1)) << "the summary's heading";
     EXPECT_TRUE(prompt->erros.isEmpty());
 }
 

@@ -77,7 +77,7 @@ TEST_F(Impostos, VerificacaoNomeiaAParteEOAno)
     // The last year: a year not typed repeats the one before it.
     clica(*t, *t->oCreVar());
     digita(*t, *t->F1Valores(), 4, 6, QStringLiteral("150"));
-    digita(*t, *t->F1Valores(), 2, 6, QStringLiteral("alto"));
+    t->F1Valores()->DefineTexto(2, 6, QStringLiteral("alto")); // as an older plan may hold it
     TInconsistencia lista;
     EXPECT_FALSE(t->ConsistenciaCompleta(true, &lista));
     EXPECT_EQ(mensagens(lista),

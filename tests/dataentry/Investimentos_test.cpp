@@ -74,23 +74,25 @@ TEST_F(Investimentos, VerificacaoDasDuasListas)
     TInconsistencia lista;
     EXPECT_TRUE(t->ConsistenciaCompleta(true, &lista));
     GradeED& g = *t->F1InvIni(1);
-    digita(*t, g, 2, 2, QStringLiteral("Mesa"));                 // no date
-    digita(*t, g, 3, 1, QStringLiteral("amanha"));               // not a date
+    digita(*t, g, 2, 2, QStringLiteral("Mesa"));   // no date
+    g.DefineTexto(3, 1, QStringLiteral("amanha")); // not a date, as an older plan may hold it
     digita(*t, g, 3, 2, QStringLiteral("Cadeiras"));
     digita(*t, g, 3, 6, QStringLiteral("100,01"));
     digita(*t, *t->F1InvIni(2), 3, 1, QStringLiteral("01/01/2026")); // after a blank row
     digita(*t, *t->F1InvIni(2), 3, 2, QStringLiteral("Toldo"));
     TInconsistencia l2;
     EXPECT_FALSE(t->ConsistenciaCompleta(true, &l2));
-    EXPECT_EQ(mensagens(l2),
-              (QStringList{
-                  QStringLiteral("Ampliações: Não podem existir linhas em branco entre as informações.\nPor favor, "
-                                 "entre com as informações em seqüência."),
-                  QStringLiteral("Investimentos: Data inválida na linha 3."),
-                  QStringLiteral("Investimentos: O valor da coluna [Crédito Imposto (%)] na 3ª linha deve estar entre "
-                                 "Zero e 100. Verifique."),
-                  QStringLiteral("Investimentos: Não podem existir linhas em branco entre as informações.\nPor "
-                                 "favor, entre com as informações em seqüência."),
-                  QStringLiteral("Investimentos: Entre com todas as informações para a 2ª linha."),
-              }));
+    EXPECT_EQ(
+        mensagens(l2),
+        (QStringList{
+            QStringLiteral("Ampliações: Não podem existir linhas em branco entre as informações.\nPor favor, "
+                           "entre com as informações em seqüência."),
+            QStringLiteral("Investimentos: Data inválida na linha 3."),
+            QStringLiteral(
+                "Investimentos: O valor da coluna [Crédito Imposto (%)] na 3ª linha deve estar entre "
+                "Zero e 100. Verifique."),
+            QStringLiteral("Investimentos: Não podem existir linhas em branco entre as informações.\nPor "
+                           "favor, entre com as informações em seqüência."),
+            QStringLiteral("Investimentos: Entre com todas as informações para a 2ª linha."),
+        }));
 }

@@ -205,7 +205,7 @@ TEST_F(Receitas, PrazosDeRecebimentoSomam100EmDuasCasas)
 
     // "% 90 dias" must be a number; a blank "% 30 dias" beside a cash share
     // leaves the row incomplete.
-    digita(*t, g, 2, 5, QStringLiteral("vinte"));
+    g.DefineTexto(2, 5, QStringLiteral("vinte")); // as an older plan may hold it
     apaga(*t, g, 3, 3);
     EXPECT_EQ(verifica(*t, &ok),
               (QStringList{soma, soma,
@@ -218,11 +218,12 @@ TEST_F(Receitas, ValoresNaoNumericosNomeiamAParteDaTela)
 {
     auto* t = abreReceitas(false);
     ASSERT_NE(t, nullptr);
-    digita(*t, *t->F1Cargos(), 2, 4, QStringLiteral("muitos"));
-    digita(*t, *t->F1Cargos(), 11, 4, QStringLiteral("doacao"));
+    // As an older plan may hold them: typing no longer lets them in.
+    t->F1Cargos()->DefineTexto(2, 4, QStringLiteral("muitos"));
+    t->F1Cargos()->DefineTexto(11, 4, QStringLiteral("doacao"));
     clica(*t, *t->oCreVar());
     // the last month: a month not typed repeats the one before it
-    digita(*t, *t->F1Valores(), 11, 13, QStringLiteral("x"));
+    t->F1Valores()->DefineTexto(11, 13, QStringLiteral("x"));
     bool ok = true;
     EXPECT_EQ(verifica(*t, &ok),
               (QStringList{

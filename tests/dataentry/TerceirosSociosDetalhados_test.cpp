@@ -82,9 +82,10 @@ TEST_F(TerceirosSocios, TerceirosSemRemuneracaoNaoPassa)
     digita(*t, *t->F1Cargos(), 1, 2, QStringLiteral("1"));
     apaga(*t, *t->F1Cargos(), 1, 3);
     clica(*t, *t->oCreVar());
-    // the last month (a month not typed repeats the one before it); not
-    // checked while the names fail
-    digita(*t, *t->F1Valores(), 1, 13, QStringLiteral("abc"));
+    // the last month (a month not typed repeats the one before it); as an
+    // older plan may hold it (typing no longer lets it in); not checked
+    // while the names fail
+    t->F1Valores()->DefineTexto(1, 13, QStringLiteral("abc"));
     bool ok = true;
     EXPECT_EQ(verifica(*t, &ok),
               QStringList{QStringLiteral("Terceiros: Entre com todas as informações para a 1ª linha.")});

@@ -7,6 +7,7 @@
 #include "dataentry/detailed/AddUni_frmMarkup.h"
 #include "dataentry/framework/FormularioED.h"
 #include "dataentry/framework/RegistroFormulariosED.h"
+#include "dataentry/framework/ValidadorDataED.h"
 #include "dataentry/framework/ValidadorNumeroED.h"
 #include "dataentry/framework/frmCalculaTaxaJuros.h"
 #include "foundation/mdlRegional.h"
@@ -15,9 +16,11 @@
 #include <QApplication>
 #include <QClipboard>
 #include <QComboBox>
+#include <QHBoxLayout>
 #include <QLineEdit>
 #include <QSet>
 #include <QTest>
+#include <QToolTip>
 
 namespace {
 
@@ -80,6 +83,79 @@ TEST_F(ValidadorNumero, SegueOsSeparadoresDoUsuario)
     EXPECT_EQ(estado(NumeroED::Positivo, QStringLiteral("100,000.50")), QValidator::Acceptable);
     EXPECT_EQ(estado(NumeroED::Positivo, QStringLiteral("12.5")), QValidator::Acceptable);
     EXPECT_EQ(estado(NumeroED::Positivo, QStringLiteral("1.2.3")), QValidator::Invalid);
+}
+
+// Left with a point typed for the decimals, or another text that is no
+// number yet, a field says how the number is typed.
+TEST_F(ValidadorNumero, CampoDizComoSeDigita)
+{
+    const ValidadorNumeroED positivo(NumeroED::Positivo);
+    EXPECT_EQ(positivo.Dica(QStringLiteral("24.90")),
+              QStringLiteral("Use a vírgula para os decimais: 24,90."));
+    EXPECT_EQ(positivo.Dica(QStringLiteral("1.2.")),
+              QStringLiteral(
+                  "\u201C1.2.\u201D não é um número aceito aqui. Informe um número maior ou igual a zero, "
+                  "como 1.234,56."));
+    EXPECT_EQ(positivo.Dica(QStringLiteral("x")),
+              QStringLiteral("Informe um número maior ou igual a zero, como 1.234,56."));
+    EXPECT_EQ(ValidadorDataED::Dica(QStringLiteral("31/02/2027")),
+              QStringLiteral(
+                  "\u201C31/02/2027\u201D não é uma data. Informe a data como dd/mm/aaaa (ou mm/aaaa para o "
+                  "primeiro dia do mês)."));
+
+    QWidget janela;
+    auto* preco = AceitaNumero(new QLineEdit(&janela));
+    auto* outro = new QLineEdit(&janela);
+    new QHBoxLayout(&janela);
+    janela.layout()->addWidget(preco);
+    janela.layout()->addWidget(outro);
+    janela.show();
+    janela.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&janela));
+    preco->setFocus();
+    QTest::keyClicks(preco, QStringLiteral("24.90"));
+    outro->setFocus();
+    QCoreApplication::processEvents();
+    EXPECT_EQ(preco->text(), QStringLiteral("24.90")) << "the check still reports what is left";
+    EXPECT_TRUE(QToolTip::isVisible());
+    EXPECT_EQ(QToolTip::text(), QStringLiteral("Use a vírgula para os decimais: 24,90."));
+}
+
+// The date cells: a date in the user's order or a month and its year, typed
+// on the way to the full form, which the fixup gives.
+TEST_F(ValidadorNumero, DatasDigitadas)
+{
+    const Estado A = QValidator::Acceptable, I = QValidator::Intermediate, X = QValidator::Invalid;
+    struct Caso {
+        const char* texto;
+        Estado estado;
+        const char* corrigido; // after the fixup
+    };
+    const Caso casos[] = {
+        {"", A, ""},
+        {"15/03/2027", A, "15/03/2027"},
+        {"01/2027", I, "01/01/2027"},
+        {"3/2028", I, "01/03/2028"},
+        {"15/3/27", I, "15/03/2027"},
+        {"15/03", I, "15/03"},
+        {"31/02/2027", I, "31/02/2027"},
+        {"13/2027", I, "13/2027"},
+        {"01/27", I, "01/27"},
+        {"abc", X, "abc"},
+        {"1/2/3/4", X, "1/2/3/4"},
+        {"12345", X, "12345"},
+        {"15-03-2027", X, "15-03-2027"},
+    };
+    ValidadorDataED v;
+    for (const Caso& c : casos) {
+        QString t = QString::fromLatin1(c.texto);
+        int pos = int(t.size());
+        EXPECT_EQ(v.validate(t, pos), c.estado) << c.texto;
+        v.fixup(t);
+        EXPECT_EQ(t, QString::fromLatin1(c.corrigido)) << c.texto;
+    }
+    EXPECT_EQ(ValidadorDataED::FormaEsperada(), QStringLiteral("dd/mm/aaaa"));
+    EXPECT_EQ(ValidadorDataED::LeData(QStringLiteral("06/2027")), QDate(2027, 6, 1));
 }
 
 TEST_F(ValidadorNumero, DigitarColarEEditarNoCampo)
@@ -191,10 +267,7 @@ protected:
         abre(modelo);
         int digitados = 0;
         for (const TelaED& t : telas) {
-            QString chave;
-            for (const QString& k : t.chaves)
-                if (chave.isEmpty() && posicaoDaChave(k) != 0)
-                    chave = k;
+            const QString chave = chaveNoPlano(t.chaves);
             if (chave.isEmpty())
                 continue; // a screen the template has no topic for
             IFormularioED* f = mostra(chave);

@@ -123,3 +123,20 @@ TEST(mdlRegional, FormataDataOfStoredOrTypedValues)
     EXPECT_EQ(prompt->caixas[0].texto,
               "Error on data conversion, from value 'amanhã' to format 'DD/MM/YYYY'");
 }
+
+// Captions that name the currency follow the user's locale.
+TEST(mdlRegional, SimboloMoeda)
+{
+    struct {
+        QLocale local;
+        const char* simbolo;
+    } casos[] = {
+        {ptBR, "R$"},
+        {QLocale(QLocale::English, QLocale::UnitedStates), "$"},
+        {QLocale(QLocale::Portuguese, QLocale::Portugal), "€"},
+    };
+    for (const auto& c : casos) {
+        LocalInstalado l(c.local);
+        EXPECT_EQ(SimboloMoeda(), QString::fromUtf8(c.simbolo)) << c.local.name().toStdString();
+    }
+}

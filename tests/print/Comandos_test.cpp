@@ -150,11 +150,22 @@ TEST_F(ImpressaoTeste, PlanoInteiroEmPdf)
         << corpo1.toStdString();
     const TSecaoImpressao* planilha = primeiraPlanilha(*layout());
     ASSERT_NE(planilha, nullptr);
+    // A spreadsheet page carries its page number alone, centred.
     const QString folha = TextoPaginaPdf(pdf, int(frente + planilha->PaginaInicial));
     EXPECT_TRUE(folha.contains(QStringLiteral("Projeção dos Resultados")));
-    EXPECT_TRUE(folha.contains(
-        QRegularExpression(QStringLiteral("Plano de Negócio\\s+%1\\s*$").arg(planilha->PaginaInicial))))
+    EXPECT_FALSE(folha.contains(QStringLiteral("Padaria Pão Quente — Plano de Negócio")))
         << folha.toStdString();
+    const QString numero = QString::number(planilha->PaginaInicial);
+    const QString ultima = folha.trimmed().split(QLatin1Char('\n')).last();
+    EXPECT_EQ(ultima.trimmed(), numero) << folha.toStdString();
+    const QString maisLarga = [&] {
+        QString l;
+        for (const QString& linha : folha.split(QLatin1Char('\n')))
+            if (linha.size() > l.size())
+                l = linha;
+        return l;
+    }();
+    EXPECT_NEAR(ultima.indexOf(numero), maisLarga.size() / 2, maisLarga.size() / 8) << folha.toStdString();
 
     // Without page numbers, the footer keeps its text alone.
     main->Plano()->setNumeroPagina(false);
@@ -167,6 +178,15 @@ TEST_F(ImpressaoTeste, PlanoInteiroEmPdf)
     EXPECT_TRUE(
         TextoPaginaPdf(pdf2, int(frente) + 1)
             .contains(QRegularExpression(QStringLiteral("Padaria Pão Quente — Plano de Negócio\\s*$"))));
+    // and a spreadsheet page carries nothing under the sheet.
+    const QString folha2 = TextoPaginaPdf(pdf2, int(frente + planilha->PaginaInicial));
+    EXPECT_TRUE(folha2.contains(QStringLiteral("Projeção dos Resultados")));
+    EXPECT_FALSE(folha2.trimmed()
+                     .split(QLatin1Char('\n'))
+                     .last()
+                     .trimmed()
+                     .contains(QRegularExpression(QStringLiteral("^\\d+$"))))
+        << folha2.toStdString();
 }
 
 // --- the application object's commands ---------------------------------------------------

@@ -1,7 +1,7 @@
 // Prints the bakery plan (UNIVERSAL, texts in every topic, the bakery's
 // figures) to a PDF file, to look at its pages:
 //   gerar_plano_pdf <arquivo.pdf> [repetições dos textos] [período: 1 meses, 2 meses e anos, 3 anos]
-//                   [pasta onde gravar o plano]
+//                   [pasta onde gravar o plano] [modelo] [período de planejamento 0..4]
 // With a folder, the plan is saved there too ("Padaria Pao Quente.plnx") and
 // printed as it reopens, so that the real program shows the very plan of the
 // PDF.
@@ -26,8 +26,10 @@ int main(int argc, char** argv)
     QApplication app(argc, argv);
     const QStringList a = QApplication::arguments();
     if (a.size() < 2) {
-        std::fprintf(stderr,
-                     "uso: gerar_plano_pdf <arquivo.pdf> [repetições] [período 1|2|3] [pasta do plano]\n");
+        std::fprintf(
+            stderr,
+            "uso: gerar_plano_pdf <arquivo.pdf> [repetições] [período 1|2|3] [pasta do plano] [modelo] "
+            "[período de planejamento]\n");
         return 2;
     }
     QTemporaryDir pasta, temporarios;
@@ -43,15 +45,16 @@ int main(int argc, char** argv)
         bv::db::Database::open(PastaBin() + QStringLiteral("/BraventoX.mdb"), bv::db::OpenMode::ReadOnly));
     principal.load();
     DefinePrincipal(&principal);
-    const QString pastaPlano = a.size() > 4 ? a.at(4) : pasta.path();
-    const QString caminho = padaria::CriaArquivo(pastaPlano);
+    const QString pastaPlano = a.size() > 4 && !a.at(4).isEmpty() ? a.at(4) : pasta.path();
+    const QString caminho = padaria::CriaArquivo(
+        pastaPlano, a.size() > 5 ? a.at(5) : QStringLiteral("UNIVERSAL"), a.size() > 6 ? a.at(6).toInt() : 4);
     if (!principal.PlanoAbrirRecentFile(caminho)) {
         std::fprintf(stderr, "não foi possível abrir o plano\n");
         return 1;
     }
     padaria::Preenche(principal, QStringLiteral(BV_TEST_SOURCE_DIR "/padaria_textos.md"),
                       a.size() > 2 ? a.at(2).toInt() : 1);
-    if (a.size() > 4) {
+    if (a.size() > 4 && !a.at(4).isEmpty()) {
         // Saved, closed and opened again: the PDF shows what the program
         // shows of the saved plan.
         if (!principal.PlanoSalvar(true) || !principal.PlanoFechar() ||

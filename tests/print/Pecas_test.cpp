@@ -207,6 +207,28 @@ TEST(AreaPlanilha, ColunaOcultaEBrancosNaoContam)
     EXPECT_EQ(r, 7);
 }
 
+// Helper rows hidden below the printed part (a loan's schedule out to column
+// AC) neither widen nor lengthen the area: it ends after what a reader sees.
+TEST(AreaPlanilha, LinhasOcultasNaoAlarganNemAlongamAArea)
+{
+    bv::sheet::Workbook wb;
+    wb.reset();
+    wb.SetNumberRC(5, 3, 1);
+    wb.SetTextRC(40, 1, QStringLiteral("Indicadores"));
+    for (int r = 45; r <= 150; ++r)
+        wb.SetNumberRC(r, 29, r);
+    wb.SetRowHidden(45, 150, true);
+    // a visible row with something only in a hidden column
+    wb.SetNumberRC(42, 10, 7);
+    wb.SetColHidden(10, 10, true);
+    int c = wb.LastCol(), r = wb.LastRow();
+    ASSERT_EQ(c, 29);
+    ASSERT_EQ(r, 150);
+    AjustaAreaPlanilha(c, r, wb);
+    EXPECT_EQ(c, 4);
+    EXPECT_EQ(r, 42);
+}
+
 TEST(Estilos, BitsDeEfeito)
 {
     EXPECT_TRUE(TestaBit(5, 4));

@@ -222,7 +222,8 @@ void Preenche(TMain& principal, const QString& arquivoTextos, int vezes)
     }
 
     bv::sheet::Workbook& wb = *principal.Planilha();
-    const bool simplificado = plano->Modelo() && plano->Modelo()->Nome().toUpper() == QLatin1String("SIMPLIFICADO");
+    const bool simplificado =
+        plano->Modelo() && plano->Modelo()->Nome().toUpper() == QLatin1String("SIMPLIFICADO");
     if (simplificado)
         pastamodelo::preencheSimplificado(wb);
     else

@@ -16,8 +16,8 @@ QMap<int, QByteArray> Textos(const QString& arquivo, int vezes = 1);
 
 // A new plan file of the bakery in `pasta`: three products, five years
 // (planning period 4) unless told otherwise.
-QString CriaArquivo(const QString& pasta, const QString& modelo = QStringLiteral("UNIVERSAL"), int periodo = 4,
-                    int produtos = 3);
+QString CriaArquivo(const QString& pasta, const QString& modelo = QStringLiteral("UNIVERSAL"),
+                    int periodo = 4, int produtos = 3);
 
 // Fills the open plan: properties, texts, figures (the store of the plan's
 // family: the detailed one, or the simplified one of SIMPLIFICADO).

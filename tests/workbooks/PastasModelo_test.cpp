@@ -465,14 +465,17 @@ TEST_F(Detalhado, ImpressaoPorPeriodoESemMeses)
         EXPECT_FALSE(wb->isColHidden(s, c)) << c;
     for (int c = 15; c <= 19; ++c)
         EXPECT_TRUE(wb->isColHidden(s, c)) << c;
-    // the summary's net profit: years I to III, IV and V blank
-    const int linha = dre.r1 + 1 + (28 - dre.m1);
+    // the summary's net profit: years I to III, then the total over them
+    // where year IV would be, and nothing beyond
+    const int linha = 28 + (dre.r2 - dre.m2);
     EXPECT_EQ(wb->TextSRC(s, linha, 1), QStringLiteral("Lucro líquido"));
     for (int k = 0; k < 3; ++k)
         EXPECT_NEAR(wb->value(s, linha, 2 + k).number, lucro[k], centavo) << k;
-    EXPECT_TRUE(wb->TextSRC(s, linha, 5).isEmpty());
+    EXPECT_NEAR(wb->value(s, linha, 5).number, lucro[0] + lucro[1] + lucro[2], centavo);
     EXPECT_TRUE(wb->TextSRC(s, linha, 6).isEmpty());
-    EXPECT_NEAR(wb->value(s, linha, 7).number, lucro[0] + lucro[1] + lucro[2], centavo);
+    EXPECT_TRUE(wb->TextSRC(s, linha, 7).isEmpty());
+    EXPECT_EQ(wb->TextSRC(s, dre.r1, 5), QStringLiteral("Total"));
+    EXPECT_TRUE(wb->TextSRC(s, dre.r1, 6).isEmpty());
 
     imprimeSemMeses(*wb);
     for (int r = dre.m1; r <= dre.m2; ++r)

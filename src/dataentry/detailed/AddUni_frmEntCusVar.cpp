@@ -20,6 +20,7 @@
 #include <QRadioButton>
 #include <QTabWidget>
 #include <QVBoxLayout>
+#include <algorithm>
 #include <cmath>
 
 using bv::sheet::Value;
@@ -144,6 +145,7 @@ void AddUni_frmEntCusVar::montaProduto(int p)
         g.Bloqueia(1, 1, Insumos + 1, 3, false);
         g.Bloqueia(1, 1, 2, 1, true); // "Fretes" and "Embalagens" are fixed
         g.Bloqueia(Insumos + 1, 1, Insumos + 1, 3, true);
+        g.DefineColunaTexto(1);
         // The batch quantity is neither read nor stored: not shown.
         wb.SetColHidden(3, 3, true);
     }
@@ -198,19 +200,24 @@ QWidget* AddUni_frmEntCusVar::montaAvancado()
     // wider than a small screen.
     auto* taxas = new QVBoxLayout;
     const auto grupoTaxas = [this](const QString& titulo, const QString& explicacao, const QString& nome,
-                                   std::array<QLineEdit*, Produtos>& campos, std::array<QWidget*, Produtos>& linhas) {
+                                   std::array<QLineEdit*, Produtos>& campos,
+                                   std::array<QWidget*, Produtos>& linhas,
+                                   std::array<QLabel*, Produtos>& rotulos, QGridLayout*& grade) {
         auto* grupo = new QGroupBox(titulo);
         auto* l = new QVBoxLayout(grupo);
         l->addWidget(Texto(explicacao));
-        auto* grade = new QGridLayout;
+        grade = new QGridLayout;
         grade->setVerticalSpacing(2);
         for (int p = 1; p <= Produtos; ++p) {
-            auto* linha = new QWidget;
+            auto* linha = new QWidget(grupo);
+            linha->hide();
             auto* hl = new QHBoxLayout(linha);
             hl->setContentsMargins(0, 0, 0, 0);
+            // Named after the product (nomeiaTaxas).
             auto* rotulo = new QLabel(QStringLiteral("Produto %1:").arg(p));
             rotulo->setObjectName(QStringLiteral("lblNomeProduto"));
             rotulo->setMinimumWidth(80);
+            rotulos[std::size_t(p - 1)] = rotulo;
             QLineEdit* campo = campoed::Cria(QStringLiteral("%1_%2").arg(nome).arg(p - 1), 80);
             campo->setText(QStringLiteral("0,0"));
             auto* pct = new QLabel(QStringLiteral("%"));
@@ -219,25 +226,31 @@ QWidget* AddUni_frmEntCusVar::montaAvancado()
             hl->addWidget(campo);
             hl->addWidget(pct);
             hl->addStretch(1);
-            grade->addWidget(linha, (p - 1) % 4, (p - 1) / 4);
             campos[std::size_t(p - 1)] = campo;
             linhas[std::size_t(p - 1)] = linha;
             connect(campo, &QLineEdit::textEdited, this, [this] { AlteracaoDoUsuario(); });
-            connect(campo, &QLineEdit::editingFinished, this, [campo] { campoed::ArrumaAoSair(campo, 1, true); });
+            connect(campo, &QLineEdit::editingFinished, this,
+                    [campo] { campoed::ArrumaAoSair(campo, 1, true); });
         }
-        grade->setColumnStretch((Produtos - 1) / 4 + 1, 1); // the columns packed to the left
+        grade->setColumnStretch(2, 1); // the columns packed to the left (montaAbas)
         l->addLayout(grade);
         l->addStretch(1);
         return grupo;
     };
-    taxas->addWidget(grupoTaxas(QStringLiteral("Comissões e taxas sobre venda de produtos/serviços"),
-                                QStringLiteral("Indique a alíquota de comissões e taxas que eventualmente são pagas na "
-                                               "venda de produtos ou serviços."),
-                                QStringLiteral("txtComissao"), m_comissao, m_linhasComissao));
-    taxas->addWidget(grupoTaxas(QStringLiteral("Créditos de impostos sobre compras"),
-                                QStringLiteral("Indique a alíquota de crédito tributário que eventualmente incide sobre "
-                                               "a aquisição de matérias-primas, insumos ou produtos para revenda."),
-                                QStringLiteral("TxtCredImp"), m_credito, m_linhasCredito));
+    taxas->addWidget(grupoTaxas(
+        QStringLiteral("Comissões e taxas sobre venda de produtos/serviços"),
+        QStringLiteral("Indique a alíquota de comissões e taxas que eventualmente são pagas na "
+                       "venda de produtos ou serviços."),
+        QStringLiteral("txtComissao"), m_comissao, m_linhasComissao, m_rotulosComissao, m_gradeComissao));
+    taxas->addWidget(grupoTaxas(
+        QStringLiteral("Créditos de impostos sobre compras"),
+        QStringLiteral("Indique a alíquota de crédito tributário que eventualmente incide sobre "
+                       "a aquisição de matérias-primas, insumos ou produtos para revenda."),
+        QStringLiteral("TxtCredImp"), m_credito, m_linhasCredito, m_rotulosCredito, m_gradeCredito));
+    for (int p = 1; p <= Produtos; ++p) {
+        connect(produto(p).TxtNomeProd, &QLineEdit::textChanged, this, [this, p] { nomeiaTaxas(p); });
+        nomeiaTaxas(p);
+    }
     pagina->addLayout(taxas);
 
     auto* grupoCompras = new QGroupBox(QStringLiteral("Compras a prazo"));
@@ -273,6 +286,31 @@ QWidget* AddUni_frmEntCusVar::montaAvancado()
     pagina->addWidget(grupoCompras);
     pagina->addStretch(1);
     return w;
+}
+
+void AddUni_frmEntCusVar::nomeiaTaxas(int p)
+{
+    const QString nome = produto(p).TxtNomeProd->text().trimmed();
+    const QString texto = (nome.isEmpty() ? QStringLiteral("Produto %1").arg(p) : nome) + QLatin1Char(':');
+    // A long name wraps rather than widen the page: one column of products
+    // has room for most names on one line, two columns (more than five
+    // products) share the width of a small screen.
+    const int largura = m_quantidade > 5 ? 220 : 380;
+    for (QLabel* rotulo : {m_rotulosComissao[std::size_t(p - 1)], m_rotulosCredito[std::size_t(p - 1)]}) {
+        rotulo->setText(texto);
+        rotulo->setMaximumWidth(largura);
+        rotulo->setWordWrap(rotulo->fontMetrics().horizontalAdvance(texto) > largura);
+    }
+    // The fields stand in one column: every caption as wide as the widest.
+    int maior = 80;
+    for (int k = 1; k <= m_quantidade; ++k) {
+        const QLabel* r = m_rotulosComissao[std::size_t(k - 1)];
+        maior = std::max(maior, std::min(largura, r->fontMetrics().horizontalAdvance(r->text()) + 2));
+    }
+    for (int k = 1; k <= Produtos; ++k) {
+        m_rotulosComissao[std::size_t(k - 1)]->setMinimumWidth(maior);
+        m_rotulosCredito[std::size_t(k - 1)]->setMinimumWidth(maior);
+    }
 }
 
 void AddUni_frmEntCusVar::defineTipo(Produto& prod, const QString& tipo)
@@ -334,11 +372,20 @@ void AddUni_frmEntCusVar::montaAbas()
     abas->addTab(m_avancado, QStringLiteral("Avançado"));
     const int i = abas->indexOf(atual);
     abas->setCurrentIndex(i >= 0 ? i : 0);
-    // The rates of the products beyond the count are not shown.
-    for (int p = 1; p <= Produtos; ++p) {
-        m_linhasComissao[std::size_t(p - 1)]->setVisible(p <= m_quantidade);
-        m_linhasCredito[std::size_t(p - 1)]->setVisible(p <= m_quantidade);
-    }
+    // The rates of the products of the plan, in one column up to five
+    // products and in two beyond; those beyond the count are not shown.
+    const int linhas = m_quantidade <= 5 ? m_quantidade : (m_quantidade + 1) / 2;
+    for (auto [grade, campos] :
+         {std::pair{m_gradeComissao, &m_linhasComissao}, std::pair{m_gradeCredito, &m_linhasCredito}})
+        for (int p = 1; p <= Produtos; ++p) {
+            QWidget* linha = (*campos)[std::size_t(p - 1)];
+            grade->removeWidget(linha);
+            if (p <= m_quantidade)
+                grade->addWidget(linha, (p - 1) % linhas, (p - 1) / linhas);
+            linha->setVisible(p <= m_quantidade);
+        }
+    for (int p = 1; p <= Produtos; ++p)
+        nomeiaTaxas(p);
     AtualizaTamanhoMinimo();
 }
 

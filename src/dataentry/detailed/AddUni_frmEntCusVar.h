@@ -26,6 +26,7 @@
 
 class QCheckBox;
 class QGroupBox;
+class QGridLayout;
 class QLabel;
 class QLineEdit;
 class QPushButton;
@@ -71,6 +72,9 @@ public:
     Produto& produto(int p) { return m_produtos[std::size_t(p - 1)]; }
     QLineEdit* txtComissao(int p) const { return m_comissao[std::size_t(p - 1)]; }
     QLineEdit* TxtCredImp(int p) const { return m_credito[std::size_t(p - 1)]; }
+    // The captions of a product's rates on "Avançado": its name.
+    QLabel* RotuloComissao(int p) const { return m_rotulosComissao[std::size_t(p - 1)]; }
+    QLabel* RotuloCredito(int p) const { return m_rotulosCredito[std::size_t(p - 1)]; }
     GradeED* F1PerVen() const { return m_perVen; }
     int ProdutosNoPlano() const { return m_quantidade; }
 
@@ -89,12 +93,17 @@ private:
     void abreMarkup(Produto& prod);
     void montaAbas();
     bool verificaTaxa(QLineEdit* campo, int p, const QString& nome);
+    void nomeiaTaxas(int p);
 
     std::array<Produto, Produtos> m_produtos;
     std::array<QLineEdit*, Produtos> m_comissao{};
     std::array<QLineEdit*, Produtos> m_credito{};
     std::array<QWidget*, Produtos> m_linhasComissao{};
     std::array<QWidget*, Produtos> m_linhasCredito{};
+    std::array<QLabel*, Produtos> m_rotulosComissao{};
+    std::array<QLabel*, Produtos> m_rotulosCredito{};
+    QGridLayout* m_gradeComissao = nullptr;
+    QGridLayout* m_gradeCredito = nullptr;
     QWidget* m_avancado = nullptr;
     GradeED* m_perVen = nullptr;
     int m_quantidade = 1;

@@ -33,6 +33,7 @@ AddUni_frmEntCusfix::AddUni_frmEntCusfix(QWidget* parent)
         g.DefineFormato(1, 2, Itens + 1, 2, FormatoMoeda);
         g.Bloqueia(1, 1, Itens, 2, false);
         g.Bloqueia(1, 1, Preconfigurados, 1, true); // the preset names
+        g.DefineColunaTexto(1);
     }
     DefineLinhaTotal(*m_cargos, Itens, {2});
     m_cargos->DefineRolagem(GradeED::Rolagem::Nenhuma);

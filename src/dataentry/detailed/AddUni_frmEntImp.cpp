@@ -68,7 +68,7 @@ AddUni_frmEntImp::AddUni_frmEntImp(QWidget* parent)
     // The names give way down to what "Alíquota média de impostos sobre o
     // lucro" needs, so that every year stays in view at 1024 x 768; a wider
     // pane has room for long product names.
-    g.DefineColunaElastica(1, 36, 44);
+    g.DefineColunaElastica(1, 36, 50);
     g.AjustaAoConteudo(true);
     connect(&g, &GradeED::alteradaPeloUsuario, this, [this] { ValoresAlterados(); });
     pagina->addWidget(&g);

@@ -196,7 +196,8 @@ bool AddUni_frmEntMOI::Verifica()
     const bool sequencia = VerSequencia(cargos, 1, Cargos);
     const bool quantidades = VerNumeros(cargos, 2, 1, Cargos);
     const bool salarios = VerNumeros(cargos, 3, 1, Cargos);
-    bool ok = preenchidas && sequencia && quantidades && salarios;
+    const bool pessoas = VerNaoNegativos(cargos, 2, 1, Cargos);
+    bool ok = preenchidas && sequencia && quantidades && salarios && pessoas;
     if (ok)
         ok = VerificaValores();
 

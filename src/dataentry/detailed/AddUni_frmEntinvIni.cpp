@@ -1,6 +1,7 @@
 #include "dataentry/detailed/AddUni_frmEntinvIni.h"
 
 #include "app/TMain.h"
+#include "dataentry/framework/ValidadorDataED.h"
 #include "dataentry/framework/mdlValidacaoED.h"
 #include "dataentry/framework/mdlZeraPeriodo.h"
 #include "foundation/mdlMultiLanguage.h"
@@ -48,13 +49,17 @@ void AddUni_frmEntinvIni::montaLista(Lista& l, const QString& aba, const QString
         wb.setDefaultRowHeight(1, 13.5);
         const int totalRow = l.itens + 1;
         g.DefineExtensao(totalRow, ColTotal);
-        const QStringList titulos{QStringLiteral("Data"),           QStringLiteral("Descrição"),
-                                  QStringLiteral("Qtde."),           QStringLiteral("Valor Unitário"),
-                                  QStringLiteral("Depreciação (%)"), QStringLiteral("Crédito Imposto (%)"),
+        // The date's heading shows the form it is typed in.
+        const QStringList titulos{QStringLiteral("Data\n") + ValidadorDataED::FormaEsperada(),
+                                  QStringLiteral("Descrição"),
+                                  QStringLiteral("Qtde."),
+                                  QStringLiteral("Valor Unitário"),
+                                  QStringLiteral("Depreciação (%)"),
+                                  QStringLiteral("Crédito Imposto (%)"),
                                   QStringLiteral("total")};
         for (int c = 1; c <= ColTotal; ++c)
             g.DefineTituloColuna(c, titulos[c - 1]);
-        g.DefineLarguraColuna(ColData, ColData, 11);
+        g.DefineLarguraColuna(ColData, ColData, 12); // "dd/mm/aaaa" whole in its heading
         g.DefineLarguraColuna(ColDescricao, ColDescricao, 25);
         g.DefineLarguraColuna(ColQtde, ColQtde, 7);
         g.DefineLarguraColuna(ColValor, ColValor, 15);
@@ -76,6 +81,8 @@ void AddUni_frmEntinvIni::montaLista(Lista& l, const QString& aba, const QString
         wb.SetFormulaSRC(1, totalRow, ColTotal, QStringLiteral("SUM(G1:G%1)").arg(l.itens));
         wb.modifyStyle(1, bv::sheet::RangePos{totalRow, 1, totalRow, ColTotal},
                        [](bv::sheet::Style& s) { s.font.bold = true; });
+        g.DefineTipoColuna(ColData, GradeED::TipoColuna::Data);
+        g.DefineColunaTexto(ColDescricao);
         g.Bloqueia(1, ColData, l.itens, ColCredito, false);
         g.Bloqueia(1, ColTotal, l.itens, ColTotal, true);
         g.Bloqueia(totalRow, 1, totalRow, ColTotal, true);
@@ -95,7 +102,7 @@ void AddUni_frmEntinvIni::montaLista(Lista& l, const QString& aba, const QString
     auto* grupo = new QGroupBox(QStringLiteral("Total:"));
     grupo->setObjectName(QStringLiteral("GroupBox1_%1").arg(indice));
     auto* lg = new QHBoxLayout(grupo);
-    lg->addWidget(new QLabel(QStringLiteral("$")));
+    lg->addWidget(new QLabel(SimboloMoeda()));
     l.total = new QLabel(QStringLiteral("-"));
     l.total->setObjectName(QStringLiteral("lTotInvIni_%1").arg(indice));
     QFont negrito = l.total->font();
@@ -208,6 +215,7 @@ bool AddUni_frmEntinvIni::Verifica()
         ok = VerSequencia(g, 1, l.itens) && ok;
         for (int c = ColQtde; c <= ColCredito; ++c)
             ok = VerNumeros(g, c, 1, l.itens) && ok;
+        ok = VerNaoNegativos(g, ColQtde, 1, l.itens) && ok;
         ok = VerPercentuais(g, ColDepreciacao, 1, l.itens) && ok;
         ok = VerPercentuais(g, ColCredito, 1, l.itens) && ok;
         ok = VerData(l, i) && ok;

@@ -136,6 +136,9 @@ AddUni_frmEntrec::AddUni_frmEntrec(QWidget* parent)
         g.Bloqueia(1, ColTotal, Produtos, ColTotal, true);
     }
     m_perVen->DefineRolagem(GradeED::Rolagem::Nenhuma);
+    // The names give way to the shares at 1024 x 768; a wider pane shows
+    // long names whole.
+    m_perVen->DefineColunaElastica(ColNome, 36, 50);
     RegistraGrade(*m_perVen, 2);
     m_perVen->AjustaAoConteudo(true);
     // The grid takes the page's width at 1024 x 768: its note goes below it.
@@ -326,9 +329,13 @@ bool AddUni_frmEntrec::Verifica()
     const QString outras = QStringLiteral("Outras Receitas");
 
     Workbook& cargos = m_cargos->Pasta();
+    // Products sold are counted: never below zero.
+    const bool quantidades = !PorFaturamento();
     bool ok = relataComo(produtos, *m_cargos, 0, [&](TInconsistencia& l) {
         const bool seq = PlaVerCol(cargos, 1, true, 1, Produtos, &l);
-        return PlaVerValNum(cargos, 1, coluna, 1, true, Produtos, &l) && seq;
+        const bool numeros = PlaVerValNum(cargos, 1, coluna, 1, true, Produtos, &l);
+        return (!quantidades || PlaVerNaoNegativo(cargos, 1, coluna, 1, true, Produtos, &l)) && numeros &&
+               seq;
     });
     cargos.SetSheetName(1, outras);
     ok = VerNumeros(*m_cargos, coluna, LinhaOutras, LinhaOutras) && ok;
@@ -336,9 +343,14 @@ bool AddUni_frmEntrec::Verifica()
 
     Workbook& valores = m_valores->Pasta();
     for (int c = PrimeiroMes; c <= UltimoAno; ++c) {
-        ok = relataComo(produtos, *m_valores, 1,
-                        [&](TInconsistencia& l) { return PlaVerValNum(valores, 1, c, 1, true, Produtos, &l); }) &&
-             ok;
+        ok =
+            relataComo(produtos, *m_valores, 1,
+                       [&](TInconsistencia& l) {
+                           const bool numeros = PlaVerValNum(valores, 1, c, 1, true, Produtos, &l);
+                           return (!quantidades || PlaVerNaoNegativo(valores, 1, c, 1, true, Produtos, &l)) &&
+                                  numeros;
+                       }) &&
+            ok;
         valores.SetSheetName(1, outras);
         ok = VerNumeros(*m_valores, c, LinhaOutras, LinhaOutras) && ok;
     }

@@ -85,13 +85,13 @@ void AddUni_frmEstCap::montaEstrutura()
     };
     m_capitalGiro = campoed::Cria(QStringLiteral("TProCapGiro"), 130);
     pagina->addWidget(rotulo(QStringLiteral("Capital de Giro (reserva de recursos financeiros):")));
-    pagina->addLayout(linhaValor(m_capitalGiro, QStringLiteral("$"), QString()));
+    pagina->addLayout(linhaValor(m_capitalGiro, SimboloMoeda(), QString()));
     m_taxaMinima = campoed::Cria(QStringLiteral("tTaxMinRet"), 80);
     pagina->addWidget(
         rotulo(QStringLiteral("Taxa mínima requerida para retorno do investimento (taxa de atratividade):")));
     QHBoxLayout* linhaTaxa = linhaValor(m_taxaMinima, QString(), QStringLiteral("% ao ano"));
-    // An unseen "$" keeps the rate's field in line with the working capital's.
-    QLabel* recuo = rotulo(QStringLiteral("$"));
+    // An unseen currency sign keeps the rate's field in line with the working capital's.
+    QLabel* recuo = rotulo(SimboloMoeda());
     QSizePolicy politica = recuo->sizePolicy();
     politica.setRetainSizeWhenHidden(true);
     recuo->setSizePolicy(politica);
@@ -109,7 +109,7 @@ void AddUni_frmEstCap::montaEstrutura()
         m_rotulosFontes[std::size_t(k)]->setObjectName(QStringLiteral("lblFonte_%1").arg(k));
         m_fontes[std::size_t(k)] = campoed::Cria(QStringLiteral("txtFonteCapital_%1").arg(k), 130);
         g->addWidget(m_rotulosFontes[std::size_t(k)], k, 0);
-        g->addWidget(rotulo(QStringLiteral("$")), k, 1);
+        g->addWidget(rotulo(SimboloMoeda()), k, 1);
         g->addWidget(m_fontes[std::size_t(k)], k, 2);
     }
     g->setColumnStretch(3, 1);
@@ -159,7 +159,7 @@ void AddUni_frmEstCap::montaEmprestimo(int n)
     e.Calendario->setMinimumDate(QDate(1900, 1, 1));
     e.Calendario->setFixedWidth(130);
     f->addRow(QStringLiteral("Descrição:"), e.txtDescricao);
-    f->addRow(QStringLiteral("Valor ($):"), e.txtValorFin);
+    f->addRow(QStringLiteral("Valor (%1):").arg(SimboloMoeda()), e.txtValorFin);
     f->addRow(QStringLiteral("Data Entrada:"), e.Calendario);
     ld->addLayout(f);
 

@@ -113,6 +113,12 @@ double AddUni_frmMarkup::Markup() const
 
 void AddUni_frmMarkup::CalculaMarkup()
 {
+    // Until both prices are given there is nothing to reproach: the
+    // markup shows its starting "0,00".
+    if (m_compra->text().trimmed().isEmpty() || m_venda->text().trimmed().isEmpty()) {
+        m_markup->setText(FormataNumero(0, 2, false));
+        return;
+    }
     QString resultado = QStringLiteral("Erro!");
     bool okCompra = false, okVenda = false;
     const double compra = LeNumeroUsuario(m_compra->text().trimmed(), &okCompra);

@@ -128,6 +128,7 @@ void FormularioDetalhado::MontaGradeMensal(GradeED& grade, int linhas, const QSt
     // a month's "R$ 99.999,99" and a year's "R$ 999.999,99" with the gap
     // after the currency sign.
     grade.DefineLarguraColuna(ColunaNome, ColunaNome, 30);
+    grade.DefineColunaAoTexto(ColunaNome, 30, 50); // a longer name is read whole
     grade.DefineColunasFixas(ColunaNome);
     grade.DefineLarguraColuna(PrimeiroMes, UltimoMes, 14);
     grade.DefineLarguraColuna(ColunaAnoI, UltimoAno, 15);
@@ -494,6 +495,12 @@ bool FormularioDetalhado::VerNumeros(GradeED& grade, int coluna, int primeira, i
 bool FormularioDetalhado::VerPercentuais(GradeED& grade, int coluna, int primeira, int ultima)
 {
     return confere(grade, PlaVerPer(grade.Pasta(), 1, coluna, primeira, m_silencioso, ultima, m_lista));
+}
+
+bool FormularioDetalhado::VerNaoNegativos(GradeED& grade, int coluna, int primeira, int ultima)
+{
+    return confere(grade,
+                   PlaVerNaoNegativo(grade.Pasta(), 1, coluna, primeira, m_silencioso, ultima, m_lista));
 }
 
 bool FormularioDetalhado::RelataCampo(QWidget* campo, int pagina, const QString& mensagem)

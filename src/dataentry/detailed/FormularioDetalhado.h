@@ -234,6 +234,8 @@ protected:
     bool VerSequencia(GradeED& grade, int primeira, int ultima);
     bool VerNumeros(GradeED& grade, int coluna, int primeira, int ultima);
     bool VerPercentuais(GradeED& grade, int coluna, int primeira, int ultima);
+    // Counts and quantities: none below zero.
+    bool VerNaoNegativos(GradeED& grade, int coluna, int primeira, int ultima);
     // A check of a field outside the grids: the bare message into the list
     // (when one is given); aloud, a box titled with the page's caption and
     // the field focused. Always false.

@@ -3,7 +3,7 @@
 #include "dataentry/framework/mdlValidacaoED.h"
 #include "foundation/mdlRegional.h"
 
-#include <QGridLayout>
+#include <QHBoxLayout>
 #include <QLabel>
 #include <QVBoxLayout>
 #include <cmath>
@@ -65,30 +65,47 @@ void FormularioPessoas::montaNomes(QVBoxLayout* pagina)
             g.Bloqueia(1, 1, n, 2, false);
         }
     }
+    g.DefineColunaTexto(1);
     DefineLinhaTotal(g, n, m_desenho.quantidade ? std::vector<int>{2, 4} : std::vector<int>{2});
     g.DefineRolagem(GradeED::Rolagem::Nenhuma);
     RegistraGrade(g, 0, true);
+    // Long names read whole where the pane has room for them.
+    if (m_desenho.quantidade)
+        g.DefineColunaElastica(1, 32, 50);
     g.AjustaAoConteudo(true);
-    pagina->addWidget(&g);
-
-    if (!m_desenho.rotuloQuantidade.isEmpty()) {
-        auto* rotulos = new QGridLayout;
-        rotulos->setHorizontalSpacing(8);
-        m_colaboradores = new QLabel(QStringLiteral("0"));
-        m_colaboradores->setObjectName(QStringLiteral("lblColaboradores"));
-        m_totalSalarios = new QLabel(QStringLiteral("0,00"));
-        m_totalSalarios->setObjectName(QStringLiteral("lblTotalSalarios"));
-        QFont negrito = m_colaboradores->font();
-        negrito.setBold(true);
-        m_colaboradores->setFont(negrito);
-        m_totalSalarios->setFont(negrito);
-        rotulos->addWidget(new QLabel(m_desenho.rotuloQuantidade), 0, 0);
-        rotulos->addWidget(m_colaboradores, 0, 1);
-        rotulos->addWidget(new QLabel(QStringLiteral("Soma das Remunerações (Mês 1):")), 1, 0);
-        rotulos->addWidget(m_totalSalarios, 1, 1);
-        rotulos->setColumnStretch(2, 1);
-        pagina->addLayout(rotulos);
+    if (m_desenho.rotuloQuantidade.isEmpty()) {
+        pagina->addWidget(&g);
+        pagina->addStretch(1);
+        return;
     }
+
+    // The count and the first month's total beside the grid, at its top:
+    // in view with the first rows, whatever the height of the screen.
+    auto* linha = new QHBoxLayout;
+    linha->addWidget(&g, 0, Qt::AlignTop);
+    auto* rotulos = new QVBoxLayout;
+    rotulos->setSpacing(2);
+    m_colaboradores = new QLabel(QStringLiteral("0"));
+    m_colaboradores->setObjectName(QStringLiteral("lblColaboradores"));
+    m_totalSalarios = new QLabel(QStringLiteral("0,00"));
+    m_totalSalarios->setObjectName(QStringLiteral("lblTotalSalarios"));
+    QFont negrito = m_colaboradores->font();
+    negrito.setBold(true);
+    m_colaboradores->setFont(negrito);
+    m_totalSalarios->setFont(negrito);
+    const auto legenda = [](const QString& texto) {
+        auto* l = new QLabel(texto);
+        l->setWordWrap(true);
+        return l;
+    };
+    rotulos->addWidget(legenda(m_desenho.rotuloQuantidade));
+    rotulos->addWidget(m_colaboradores);
+    rotulos->addSpacing(8);
+    rotulos->addWidget(legenda(QStringLiteral("Soma das Remunerações (Mês 1):")));
+    rotulos->addWidget(m_totalSalarios);
+    rotulos->addStretch(1);
+    linha->addLayout(rotulos, 1);
+    pagina->addLayout(linha);
     pagina->addStretch(1);
 }
 
@@ -154,8 +171,10 @@ bool FormularioPessoas::VerificaNomes()
         VerPreenchimento(g, m_desenho.quantidade ? QStringLiteral("1;2;3") : QStringLiteral("1;2"), 1, n);
     const bool sequencia = VerSequencia(g, 1, n);
     bool numeros = VerNumeros(g, 2, 1, n);
-    if (m_desenho.quantidade)
+    if (m_desenho.quantidade) {
         numeros = VerNumeros(g, 3, 1, n) && numeros;
+        numeros = VerNaoNegativos(g, 2, 1, n) && numeros; // the count
+    }
     return preenchidas && sequencia && numeros;
 }
 

@@ -1,9 +1,13 @@
 #include "dataentry/framework/GradeED.h"
 
 #include "app/TMain.h"
+#include "dataentry/framework/ValidadorDataED.h"
+#include "dataentry/framework/ValidadorNumeroED.h"
 #include "dataentry/framework/mdlValidacaoED.h"
 #include "foundation/mdlPlanFunc.h"
+#include "foundation/mdlRegional.h"
 #include "model/AddIn_IEntDadProxy.h"
+#include "platform/sheet/CellPainter.h"
 #include "platform/sheet/EngineAccess.h"
 #include "platform/sheet/GridView.h"
 #include "platform/sheet/SheetUnits.h"
@@ -11,15 +15,19 @@
 #include <QHeaderView>
 #include <QScrollBar>
 #include <QTableView>
+#include <QTimer>
+#include <QToolTip>
+#include <QVBoxLayout>
 #include <algorithm>
 #include <cmath>
-#include <QVBoxLayout>
 
 using bv::sheet::RangePos;
 
 GradeED::GradeED(QWidget* parent)
     : QWidget(parent), m_pasta(std::make_unique<bv::sheet::Workbook>()),
-      m_acesso(std::make_unique<bv::sheet::EngineWorkbookAccess>(*m_pasta)), m_grade(new bv::sheet::GridView(this))
+      m_acesso(std::make_unique<bv::sheet::EngineWorkbookAccess>(*m_pasta)),
+      m_grade(new bv::sheet::GridView(this)), m_numero(new ValidadorNumeroED(NumeroED::Positivo, this)),
+      m_comSinal(new ValidadorNumeroED(NumeroED::ComSinal, this)), m_data(new ValidadorDataED(this))
 {
     auto* l = new QVBoxLayout(this);
     l->setContentsMargins(0, 0, 0, 0);
@@ -37,22 +45,21 @@ GradeED::GradeED(QWidget* parent)
         if (TMain* m = MainObjectED())
             m->PausaConsistenciaED();
     });
-    connect(m_grade, &bv::sheet::GridView::editEnding, this, [this](int, int coluna, QString& texto) {
-        QVariant v(texto);
-        LimpaTabulacoes(v);
-        texto = v.toString();
-        // A leading apostrophe makes the sheet take any entry as a text.
-        const std::pair<int, int> chave{m_pasta->Sheet(), coluna};
-        if (!texto.isEmpty() && !texto.startsWith(QLatin1Char('\'')) &&
-            std::find(m_colunasTexto.begin(), m_colunasTexto.end(), chave) != m_colunasTexto.end())
-            texto.prepend(QLatin1Char('\''));
-    });
+    m_grade->setCellValidator([this](int, int coluna) { return validador(coluna); });
+    connect(m_grade, &bv::sheet::GridView::editEnding, this,
+            [this](int, int coluna, QString& texto) { arrumaEntrada(coluna, texto); });
+    connect(m_grade, &bv::sheet::GridView::entryRejected, this,
+            [this](int linha, int coluna, const QString& texto, const QString& mensagem) {
+                if (mensagem.isEmpty())
+                    recusada(linha, coluna, texto);
+            });
     connect(m_grade, &bv::sheet::GridView::keyDown, this,
             [this](int& tecla, Qt::KeyboardModifiers& modificadores) {
                 TeclaPlanilhaED(*m_grade, tecla, modificadores);
             });
     connect(m_grade, &bv::sheet::GridView::topLeftChanged, this, &GradeED::voltaAoCanto);
     connect(m_grade, &bv::sheet::GridView::recalcFinished, this, &GradeED::recalculada);
+    connect(m_grade, &bv::sheet::GridView::recalcFinished, this, &GradeED::ajustaAoTexto);
     connect(m_grade, &bv::sheet::GridView::modified, this, &GradeED::alteradaPeloUsuario);
     connect(m_grade, &bv::sheet::GridView::focusIn, this, &GradeED::focoRecebido);
     connect(m_grade, &bv::sheet::GridView::focusOut, this, &GradeED::focoPerdido);
@@ -83,9 +90,100 @@ void GradeED::DefineRolagem(Rolagem r)
     t->setHorizontalScrollBarPolicy(r == Rolagem::Nenhuma ? Qt::ScrollBarAlwaysOff : Qt::ScrollBarAsNeeded);
 }
 
-void GradeED::DefineColunaTexto(int coluna, int planilha)
+void GradeED::DefineTipoColuna(int coluna, TipoColuna tipo, int planilha)
 {
-    m_colunasTexto.emplace_back(planilha, coluna);
+    const std::pair<int, int> chave{planilha, coluna};
+    for (auto& t : m_tipos)
+        if (t.first == chave) {
+            t.second = tipo;
+            return;
+        }
+    m_tipos.emplace_back(chave, tipo);
+}
+
+GradeED::TipoColuna GradeED::Tipo(int coluna, int p) const
+{
+    const std::pair<int, int> chave{planilha(p), coluna};
+    for (const auto& t : m_tipos)
+        if (t.first == chave)
+            return t.second;
+    return TipoColuna::Numero;
+}
+
+const QValidator* GradeED::validador(int coluna) const
+{
+    switch (Tipo(coluna)) {
+    case TipoColuna::Numero:
+        return m_numero;
+    case TipoColuna::NumeroComSinal:
+        return m_comSinal;
+    case TipoColuna::Data:
+        return m_data;
+    case TipoColuna::Texto:
+        break;
+    }
+    return nullptr;
+}
+
+void GradeED::arrumaEntrada(int coluna, QString& texto) const
+{
+    QVariant v(texto);
+    LimpaTabulacoes(v);
+    texto = v.toString();
+    if (texto.isEmpty())
+        return;
+    switch (Tipo(coluna)) {
+    case TipoColuna::Texto:
+        // A leading apostrophe makes the sheet take any entry as a text.
+        if (!texto.startsWith(QLatin1Char('\'')))
+            texto.prepend(QLatin1Char('\''));
+        break;
+    case TipoColuna::Numero:
+    case TipoColuna::NumeroComSinal: {
+        // In the form the sheet reads, whatever the user's separators.
+        bool ok = false;
+        const double d = LeNumeroUsuario(texto, &ok);
+        if (ok) {
+            QLocale br(QLocale::Portuguese, QLocale::Brazil);
+            br.setNumberOptions(QLocale::OmitGroupSeparator);
+            texto = br.toString(d, 'g', QLocale::FloatingPointShortest);
+        }
+        break;
+    }
+    case TipoColuna::Data: {
+        const QDate d = ValidadorDataED::LeData(texto);
+        if (d.isValid())
+            texto = d.toString(QStringLiteral("dd/MM/yyyy"));
+        break;
+    }
+    }
+}
+
+void GradeED::recusada(int linha, int coluna, const QString& texto)
+{
+    QString dica;
+    switch (Tipo(coluna)) {
+    case TipoColuna::Numero:
+        dica = m_numero->Dica(texto);
+        break;
+    case TipoColuna::NumeroComSinal:
+        dica = m_comSinal->Dica(texto);
+        break;
+    case TipoColuna::Data:
+        dica = ValidadorDataED::Dica(texto);
+        break;
+    case TipoColuna::Texto:
+        return;
+    }
+    // Beside the cell, while the user looks at it.
+    QTableView* tabela = m_grade->table();
+    const QRect r = tabela->visualRect(tabela->model()->index(linha - 1, coluna - 1));
+    const QPoint onde = tabela->viewport()->mapToGlobal(r.isValid() ? r.bottomLeft() : QPoint());
+    // Once a closing editor has handed the focus back: a focus change hides a tip.
+    QTimer::singleShot(0, tabela, [tabela, onde, dica] {
+        QToolTip::showText(onde, dica, tabela->viewport(), QRect(), 6000);
+    });
+    m_ultimaDica = dica;
 }
 
 void GradeED::DefineColunasFixas(int colunas, int p)
@@ -153,6 +251,36 @@ void GradeED::DefineColunaElastica(int coluna, double minimo, double maximo)
     m_elasticaMinima = minimo;
     m_elasticaMaxima = maximo;
     ajustaLarguras();
+}
+
+void GradeED::DefineColunaAoTexto(int coluna, double minimo, double maximo)
+{
+    m_aoTexto = coluna;
+    m_aoTextoMinimo = minimo;
+    m_aoTextoMaximo = maximo;
+    ajustaAoTexto();
+}
+
+void GradeED::ajustaAoTexto()
+{
+    bv::sheet::SheetAccess* s = m_grade->currentSheetAccess();
+    if (m_aoTexto <= 0 || !s)
+        return;
+    int maior = 0;
+    for (int r = 1; r <= s->maxRow(); ++r) {
+        if (s->isRowHidden(r))
+            continue;
+        const QString t = s->cell(r, m_aoTexto).display;
+        if (!t.isEmpty())
+            maior = std::max(
+                maior, QFontMetrics(bv::sheet::fontFor(s->style(r, m_aoTexto), 1.0)).horizontalAdvance(t));
+    }
+    // The cell's padding on both sides and its gridline.
+    double caracteres = bv::sheet::units::pixelsToChars(maior + 8);
+    caracteres = std::clamp(std::ceil(caracteres), m_aoTextoMinimo, m_aoTextoMaximo);
+    const int p = m_pasta->Sheet();
+    if (std::abs(m_pasta->colWidth(p, m_aoTexto) - caracteres) > 0.2)
+        m_pasta->setColWidth(p, m_aoTexto, m_aoTexto, caracteres);
 }
 
 void GradeED::DefineExtensao(int linhas, int colunas, int planilha)

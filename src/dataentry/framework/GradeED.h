@@ -5,6 +5,10 @@
 //  - a locked cell refuses the edit with a beep, and every edit start
 //    pauses the on-the-fly consistency check;
 //  - the typed text loses tabs and line breaks before the grid takes it;
+//  - each column takes only what its kind allows (TipoColuna), typed or
+//    pasted: a number where a number goes, as the number fields take it,
+//    a date where a date goes; a refused entry beeps and a tip beside the
+//    cell says what the column takes;
 //  - Ctrl+C, Ctrl+V, Ctrl+X and Delete act on the selection (TeclaPlanilhaED);
 //  - grids that must not scroll go back to their top-left corner.
 // The screen builds the grid's design (column headings, formats, computed
@@ -23,11 +27,23 @@ class EngineWorkbookAccess;
 class GridView;
 } // namespace bv::sheet
 
+class QValidator;
+class ValidadorDataED;
+class ValidadorNumeroED;
+
 class GradeED : public QWidget {
     Q_OBJECT
 public:
     // How far a grid may scroll away from its top-left corner.
     enum class Rolagem { Livre, SoHorizontal, Nenhuma };
+    // What a column takes from the user. Cells the program fills are not
+    // filtered: the screens' checks report what does not belong.
+    enum class TipoColuna {
+        Numero,         // amounts, rates, counts: a number of zero or more (every column unless said)
+        NumeroComSinal, // a number that may be negative
+        Texto,          // names and units: anything, kept as typed
+        Data,           // a date, or a month and year for its first day
+    };
 
     explicit GradeED(QWidget* parent = nullptr);
     ~GradeED() override;
@@ -48,9 +64,17 @@ public:
     void Bloqueia(int linha1, int coluna1, int linha2, int coluna2, bool bloqueado, int planilha = 1);
     // A grid that must not scroll also shows no scroll bars.
     void DefineRolagem(Rolagem r);
+    void DefineTipoColuna(int coluna, TipoColuna tipo, int planilha = 1);
+    // The kind of a column of a sheet (0: the one shown).
+    TipoColuna Tipo(int coluna, int planilha = 0) const;
     // Entries typed into the column stay texts ("007", "=1+1", "12/3"), as
     // names and units must.
-    void DefineColunaTexto(int coluna, int planilha = 1);
+    void DefineColunaTexto(int coluna, int planilha = 1)
+    {
+        DefineTipoColuna(coluna, TipoColuna::Texto, planilha);
+    }
+    // The tip shown beside the cell at the last refusal.
+    const QString& UltimaDica() const { return m_ultimaDica; }
     // The first `colunas` columns stay in view while the grid scrolls
     // sideways (0: none), so each row's name is always beside its values.
     void DefineColunasFixas(int colunas, int planilha = 1);
@@ -60,6 +84,10 @@ public:
     // column is measured with the column at its widest and may then narrow,
     // on a small screen, until the column reaches its minimum.
     void DefineColunaElastica(int coluna, double minimo = 4, double maximo = 0);
+    // A column as wide as its longest text shown (names that come from
+    // another grid or screen), never less than `minimo` characters nor more
+    // than `maximo`; it follows every change of the grid.
+    void DefineColunaAoTexto(int coluna, double minimo, double maximo);
     // Fixes the grid's height to show the heading and every visible row of
     // the current sheet (with room for the horizontal scroll bar when the
     // grid may scroll sideways) and, with `largura`, its width to show every
@@ -100,12 +128,22 @@ private:
     int planilha(int p) const { return p > 0 ? p : m_pasta->Sheet(); }
     void ajustaLarguras();
     void voltaAoCanto(int linha, int coluna);
+    const QValidator* validador(int coluna) const;
+    void arrumaEntrada(int coluna, QString& texto) const;
+    void recusada(int linha, int coluna, const QString& texto);
+    void ajustaAoTexto();
 
     std::unique_ptr<bv::sheet::Workbook> m_pasta;
     std::unique_ptr<bv::sheet::EngineWorkbookAccess> m_acesso;
     bv::sheet::GridView* m_grade;
     Rolagem m_rolagem = Rolagem::Livre;
     int m_elastica = 0;
-    double m_elasticaMinima = 4, m_elasticaMaxima = 0; // characters; 0: no maximum
-    std::vector<std::pair<int, int>> m_colunasTexto; // (sheet, column)
+    double m_elasticaMinima = 4, m_elasticaMaxima = 0;               // characters; 0: no maximum
+    std::vector<std::pair<std::pair<int, int>, TipoColuna>> m_tipos; // (sheet, column): kind
+    ValidadorNumeroED* m_numero;
+    ValidadorNumeroED* m_comSinal;
+    ValidadorDataED* m_data;
+    QString m_ultimaDica;
+    int m_aoTexto = 0;                               // column fitted to its texts (0: none)
+    double m_aoTextoMinimo = 0, m_aoTextoMaximo = 0; // characters
 };

@@ -2,7 +2,10 @@
 
 #include "foundation/mdlRegional.h"
 
+#include <QEvent>
 #include <QLineEdit>
+#include <QTimer>
+#include <QToolTip>
 
 ValidadorNumeroED::ValidadorNumeroED(NumeroED tipo, QObject* parent) : QValidator(parent), m_tipo(tipo) {}
 
@@ -54,8 +57,64 @@ QValidator::State ValidadorNumeroED::validate(QString& texto, int& pos) const
     return numero ? Acceptable : Intermediate;
 }
 
+QString ValidadorNumeroED::Dica(const QString& recusado) const
+{
+    const QLocale l = LocalUsuario();
+    const QString t = recusado.trimmed();
+    const QString grupo = l.groupSeparator();
+    if (m_tipo != NumeroED::Inteiro && !grupo.isEmpty() && t.count(grupo) == 1 &&
+        !t.contains(l.decimalPoint())) {
+        QString comVirgula = t;
+        comVirgula.replace(grupo, l.decimalPoint());
+        int pos = 0;
+        if (validate(comVirgula, pos) == Acceptable)
+            return QStringLiteral("Use a vírgula para os decimais: %1.").arg(comVirgula);
+    }
+    const QString exemplo = l.toString(1234.56, 'f', 2);
+    QString dica;
+    switch (m_tipo) {
+    case NumeroED::Positivo:
+        dica = QStringLiteral("Informe um número maior ou igual a zero, como %1.").arg(exemplo);
+        break;
+    case NumeroED::ComSinal:
+        dica = QStringLiteral("Informe um número, como %1 ou %2.").arg(exemplo, l.toString(-10));
+        break;
+    case NumeroED::Inteiro:
+        dica = QStringLiteral("Informe um número inteiro, como 12.");
+        break;
+    }
+    if (t.size() > 1)
+        dica = QStringLiteral("\u201C%1\u201D não é um número aceito aqui. ").arg(t.left(40)) + dica;
+    return dica;
+}
+
+namespace {
+
+// Tells how the number is typed when the field is left with a text that is
+// none yet.
+class DicaAoSair : public QObject {
+public:
+    using QObject::QObject;
+    bool eventFilter(QObject* alvo, QEvent* e) override
+    {
+        auto* campo = qobject_cast<QLineEdit*>(alvo);
+        if (e->type() != QEvent::FocusOut || !campo || campo->hasAcceptableInput())
+            return false;
+        // Once the focus has gone where it goes: a focus change hides a tip.
+        QTimer::singleShot(0, campo, [campo] {
+            if (const auto* v = dynamic_cast<const ValidadorNumeroED*>(campo->validator()))
+                QToolTip::showText(campo->mapToGlobal(campo->rect().bottomLeft()), v->Dica(campo->text()),
+                                   campo, QRect(), 6000);
+        });
+        return false;
+    }
+};
+
+} // namespace
+
 QLineEdit* AceitaNumero(QLineEdit* campo, NumeroED tipo)
 {
     campo->setValidator(new ValidadorNumeroED(tipo, campo));
+    campo->installEventFilter(new DicaAoSair(campo));
     return campo;
 }

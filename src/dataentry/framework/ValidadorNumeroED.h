@@ -25,11 +25,17 @@ public:
     explicit ValidadorNumeroED(NumeroED tipo, QObject* parent = nullptr);
     State validate(QString& texto, int& pos) const override;
     NumeroED Tipo() const { return m_tipo; }
+    // What the user is told of an entry that is no number of this kind: how
+    // one is typed, after the entry when it is more than a key ("“abc” não
+    // é um número aceito aqui."); for a point typed for the decimals
+    // ("800.50"), the entry as it should be typed.
+    QString Dica(const QString& recusado = QString()) const;
 
 private:
     NumeroED m_tipo;
 };
 
 // Gives the field the validator of its kind (owned by the field) and
-// returns the field.
+// returns the field. Left with a text that is no number yet ("24.90"), the
+// field says beside it how the number is typed.
 QLineEdit* AceitaNumero(QLineEdit* campo, NumeroED tipo = NumeroED::Positivo);

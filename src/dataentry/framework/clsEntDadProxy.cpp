@@ -50,8 +50,7 @@ template <typename Passo> bool todasPlanilhas(Workbook& wb, Passo passo)
 
 clsEntDadProxyComum::clsEntDadProxyComum(const std::vector<TelaED>& telas, bool avisaChaveDesconhecida)
     : m_registro(telas, avisaChaveDesconhecida)
-{
-}
+{}
 
 int clsEntDadProxyComum::PrimeiraPastaED() const
 {
@@ -130,15 +129,18 @@ bool AddUni_clsEntDadProxy::EscondeLinhasImpressaoPlanilha(Workbook& P_Planilha)
 {
     Workbook* plano = nullptr;
     ProdutosPlano prod;
-    int p = 4;
+    int p = 0;
     if (!PlanoAtual(plano, prod, p))
         prod = ProdutosPlano{};
     MantemPlanilha mantem(P_Planilha);
     // The expense step traps nothing: its failure is reported here rather
     // than left to the print command.
-    const bool linhas =
-        protegido("EDUniversal", "EscLinImpressao", [&] { EscLinImpressao(P_Planilha, prod); });
-    return EscLinAnosFinanciamento(P_Planilha, p) && linhas;
+    const bool ok = protegido("EDUniversal", "EscLinImpressao", [&] { EscLinImpressao(P_Planilha, prod); });
+    // The yearly summaries leave out what the months leave out (a sheet the
+    // workbook lacks is the year steps' to report).
+    return porPlanilha(P_Planilha, ListaAnosA(),
+                       [&](int s) { return s < 1 || EscResumoLinhas(P_Planilha, s); }) &&
+           ok;
 }
 
 bool AddUni_clsEntDadProxy::EscondeLinhasOcultas(Workbook& P_Planilha)
@@ -146,29 +148,54 @@ bool AddUni_clsEntDadProxy::EscondeLinhasOcultas(Workbook& P_Planilha)
     return EscLinOcultas(P_Planilha, Planilha(P_Planilha, QStringLiteral("Projeção Fluxo de Caixa")), 42, 53);
 }
 
+// Besides the projections of the lists, the sheets without a yearly
+// summary keep the years of the period as on screen, and the loans' years,
+// which run down the rows, follow the period too: no year beyond the plan
+// is shown or printed.
 bool AddUni_clsEntDadProxy::EscondeAnosVisualizacao(Workbook& P_Planilha, int P_Periodo)
 {
     const int p = periodoValido(P_Periodo);
-    return porPlanilha(P_Planilha, ListaAnosVisualizacao(),
-                       [&](int s) { return EscAnoVisu(P_Planilha, s, p); });
+    const bool a = porPlanilha(P_Planilha, ListaAnosA(), [&](int s) { return EscAnoVisu(P_Planilha, s, p); });
+    const bool b =
+        porPlanilha(P_Planilha, ListaAnosSemResumo(), [&](int s) { return EscAnoVisu(P_Planilha, s, p); });
+    return porPlanilha(P_Planilha, ListaAnosLinhas(),
+                       [&](int s) { return EscAnoLinhas(P_Planilha, s, p); }) &&
+           a && b;
 }
 
 bool AddUni_clsEntDadProxy::EscondeAnosPerPlanejamentoImpressao(Workbook& P_Planilha, int P_Periodo)
 {
     const int p = periodoValido(P_Periodo);
-    return porPlanilha(P_Planilha, ListaAnosA(), [&](int s) { return EscAnoVisuPerPlan(P_Planilha, s, p); });
+    const bool a =
+        porPlanilha(P_Planilha, ListaAnosA(), [&](int s) { return EscAnoVisuPerPlan(P_Planilha, s, p); });
+    const bool b =
+        porPlanilha(P_Planilha, ListaAnosSemResumo(), [&](int s) { return EscAnoVisu(P_Planilha, s, p); });
+    return porPlanilha(P_Planilha, ListaAnosLinhas(),
+                       [&](int s) { return EscAnoLinhas(P_Planilha, s, p); }) &&
+           a && b;
 }
 
 bool AddUni_clsEntDadProxy::EscondeAnosImpressao(Workbook& P_Planilha, int P_Periodo)
 {
     const int p = periodoValido(P_Periodo);
-    return porPlanilha(P_Planilha, ListaAnosB(), [&](int s) { return EscAnoImpressao(P_Planilha, s, p); });
+    const bool a =
+        porPlanilha(P_Planilha, ListaAnosB(), [&](int s) { return EscAnoImpressao(P_Planilha, s, p); });
+    const bool b = porPlanilha(P_Planilha, ListaAnosSemResumo(),
+                               [&](int s) { return EscAnoImpressao(P_Planilha, s, p); });
+    // The first year alone.
+    return porPlanilha(P_Planilha, ListaAnosLinhas(),
+                       [&](int s) { return EscAnoLinhas(P_Planilha, s, 0); }) &&
+           a && b;
 }
 
 bool AddUni_clsEntDadProxy::EscondeMesesImpressao(Workbook& P_Planilha, int P_Periodo)
 {
     const int p = periodoValido(P_Periodo);
-    return porPlanilha(P_Planilha, ListaAnosC(), [&](int s) { return EscAnoVisuMeses(P_Planilha, s, p); });
+    const bool a =
+        porPlanilha(P_Planilha, ListaAnosC(), [&](int s) { return EscAnoVisuMeses(P_Planilha, s, p); });
+    return porPlanilha(P_Planilha, ListaAnosSemResumo(),
+                       [&](int s) { return EscAnoVisuMeses(P_Planilha, s, p); }) &&
+           a;
 }
 
 bool AddUni_clsEntDadProxy::EscondeTituloVisualizacao(Workbook& P_Planilha, bool P_Esconde)
@@ -201,8 +228,13 @@ bool AddSimp_clsEntDadProxy::EscondeLinhasColunasNaoUsadas(bool, bool)
 
 bool AddSimp_clsEntDadProxy::EscondeLinhasImpressaoPlanilha(Workbook& P_Planilha)
 {
+    Workbook* plano = nullptr;
+    ProdutosPlano prod;
+    int p = 0;
+    if (!PlanoAtual(plano, prod, p))
+        prod = ProdutosPlano{};
     MantemPlanilha mantem(P_Planilha);
-    return protegido("EDSimplificado", "EscLinImpressao", [&] { SimpEscLinImpressao(P_Planilha); });
+    return protegido("EDSimplificado", "EscLinImpressao", [&] { SimpEscLinImpressao(P_Planilha, prod); });
 }
 
 bool AddSimp_clsEntDadProxy::EscondeAnosVisualizacao(Workbook& P_Planilha, int P_Periodo)

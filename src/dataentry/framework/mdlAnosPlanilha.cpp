@@ -2,6 +2,7 @@
 
 #include "dataentry/framework/mdlFormaPlanilha.h"
 
+#include <algorithm>
 #include <cmath>
 
 using bv::sheet::Workbook;
@@ -76,11 +77,14 @@ bool EscAnoVisu(Workbook& wb, int planilha, int p)
             if (p >= 4)
                 return;
             Colunas(wb, c.y1 + p, c.y2, true);
+            // A row without a heading cell (H = 0) keeps its headings.
             if (p == 0) {
-                wb.SetTextRC(c.h, c.y1 - 1, QStringLiteral("TOTAL"));
+                if (c.h > 0)
+                    wb.SetTextRC(c.h, c.y1 - 1, QStringLiteral("TOTAL"));
                 Colunas(wb, c.y2 + 1, c.y2 + 1, true);
             } else {
-                wb.SetTextRC(c.h, c.y1 - 1, QStringLiteral("Ano I"));
+                if (c.h > 0)
+                    wb.SetTextRC(c.h, c.y1 - 1, QStringLiteral("Ano I"));
                 Colunas(wb, c.y2 + 1, c.y2 + 1, false);
             }
         });
@@ -128,6 +132,42 @@ bool EscAnoVisuMeses(Workbook& wb, int planilha, int)
             if (c.b + 3 != 0 && c.y2)
                 Colunas(wb, c.b + 3, c.y2, true);
         });
+    });
+}
+
+bool EscResumoLinhas(Workbook& wb, int planilha)
+{
+    return protegido("EDUniversal", "EscResumoLinhas", [&] {
+        percorre(wb, planilha, [&](const Controle& c) {
+            if (!(c.m1 && c.m2 && c.r1 && c.r2 && c.f == 1) || c.m2 < c.m1 || c.r2 < c.r1)
+                return;
+            // Each summary row lies as far below its monthly row as the
+            // summary's last row lies below the months' last.
+            const int distancia = c.r2 - c.m2;
+            const int s = wb.Sheet();
+            for (int r = std::max(c.m1, c.r1 - distancia); r <= c.m2; ++r)
+                if (wb.isRowHidden(s, r))
+                    Linhas(wb, r + distancia, r + distancia, true);
+        });
+    });
+}
+
+namespace {
+const char* const Romanos[] = {"I", "II", "III", "IV", "V"};
+} // namespace
+
+bool EscAnoLinhas(Workbook& wb, int planilha, int p)
+{
+    SemRecalculo semRecalculo(wb);
+    return protegido("EntDat", "EscAnoLinhas", [&] {
+        wb.SetSheet(planilha);
+        const int ultima = wb.LastRow();
+        for (int r = 1; r <= ultima; ++r) {
+            const QString rotulo = wb.TextRC(r, 1).trimmed();
+            for (int ano = 2; ano <= 5; ++ano)
+                if (rotulo == QStringLiteral("Ano ") + QLatin1String(Romanos[ano - 1]))
+                    Linhas(wb, r, r, ano - 1 > p);
+        }
     });
 }
 
@@ -181,12 +221,6 @@ const QStringList& ListaAnosA()
     return l;
 }
 
-const QStringList& ListaAnosVisualizacao()
-{
-    static const QStringList l = ListaAnosA() + QStringList{QStringLiteral("Investimentos")};
-    return l;
-}
-
 const QStringList& ListaAnosC()
 {
     static const QStringList l = seisPrimeiras() + produtos() + QStringList{FluxoCaixa};
@@ -199,16 +233,28 @@ const QStringList& ListaAnosB()
     return l;
 }
 
+const QStringList& ListaAnosSemResumo()
+{
+    static const QStringList l{QStringLiteral("Investimentos")};
+    return l;
+}
+
+const QStringList& ListaAnosLinhas()
+{
+    static const QStringList l{QStringLiteral("FINANCIAMENTO")};
+    return l;
+}
+
 const QStringList& ListaAnosSimplificado()
 {
     static const QStringList l{QStringLiteral("Projeção dos Resultados"),
-                               QStringLiteral("Investimentos"),
                                QStringLiteral("Despesas"),
                                QStringLiteral("Equipe"),
                                QStringLiteral("Produção"),
                                QStringLiteral("Vendas"),
                                QStringLiteral("Projeção Fluxo de Caixa"),
                                QStringLiteral("Projeções - Cenario A"),
-                               QStringLiteral("Projeções - Cenario B")};
+                               QStringLiteral("Projeções - Cenario B"),
+                               QStringLiteral("Investimentos")};
     return l;
 }

@@ -23,6 +23,13 @@ bool EscAnoImpressao(bv::sheet::Workbook& wb, int planilha, int periodo);
 // The print copy without the months (the period is not used).
 bool EscAnoVisuMeses(bv::sheet::Workbook& wb, int planilha, int periodo);
 
+// The print copy: the rows of the yearly summary (R1-R2) whose monthly row
+// is hidden (a product, an expense, a loan the plan does not use) hide too.
+bool EscResumoLinhas(bv::sheet::Workbook& wb, int planilha);
+// A sheet whose years run down its rows: the rows labelled "Ano II" to
+// "Ano V" in column 1 show within the planning period and hide beyond it.
+bool EscAnoLinhas(bv::sheet::Workbook& wb, int planilha, int periodo);
+
 // Title rows 1 and 2 of a sheet hidden or shown (detailed / simplified).
 bool EscTitVis(bv::sheet::Workbook& wb, int planilha, bool esconde);
 bool SimpEscTitVis(bv::sheet::Workbook& wb, int planilha, bool esconde);
@@ -33,10 +40,12 @@ QVariant ValorOuZero(const QVariant& valor);
 // The detailed family's sheet lists: A (screen and print by period), B
 // (print without years), C (print without months).
 const QStringList& ListaAnosA();
-// The sheets shaped for the screen: list A and "Investimentos", whose
-// blocks of acquisitions and depreciation have years of their own.
-const QStringList& ListaAnosVisualizacao();
 const QStringList& ListaAnosB();
 const QStringList& ListaAnosC();
-// The simplified family's projection sheets with year columns.
+// Detailed sheets whose year columns have no yearly summary to go to: on
+// screen and printed by period they keep the years within the period.
+const QStringList& ListaAnosSemResumo();
+// Detailed sheets whose years run down the rows (EscAnoLinhas).
+const QStringList& ListaAnosLinhas();
+// The simplified family's sheets with year columns.
 const QStringList& ListaAnosSimplificado();

@@ -299,20 +299,6 @@ bool EscLinCol(Workbook& plano, ProdutosPlano prod, bool P_EscondeProdutos, bool
     return trap && ok;
 }
 
-bool EscLinAnosFinanciamento(Workbook& wb, int periodo)
-{
-    if (periodo >= 4)
-        return true;
-    MantemPlanilha mantem(wb);
-    return protegido("EDUniversal", "EscLinAnosFinanciamento", [&] {
-        seleciona(wb, QStringLiteral("FINANCIAMENTO"));
-        // Release, interest, amortisation, balance and accrued interest:
-        // each block's title, the row before the plan, then years I to V.
-        for (int titulo : {17, 25, 33, 41, 49})
-            Linhas(wb, titulo + 3 + std::max(0, periodo), titulo + 6, true);
-    });
-}
-
 void EscLinImpressao(Workbook& wb, ProdutosPlano prod)
 {
     EscLinInvIni(wb);
@@ -408,7 +394,8 @@ bool SimpEscLinVend(Workbook& plano, ProdutosPlano prod)
         return true;
     MantemPlanilha mantem(plano);
     return protegido("EDSimplificado", "EscLinVend", [&] {
-        encurtaBlocos(plano, QStringLiteral("Vendas"), prod.q, {{6, 15}}, {{6, 15}});
+        // Revenue and quantity of each product.
+        encurtaBlocos(plano, QStringLiteral("Vendas"), prod.q, {{6, 15}, {19, 28}}, {{6, 15}, {19, 28}});
     });
 }
 
@@ -451,9 +438,11 @@ bool SimpEscLinCol(Workbook& plano, ProdutosPlano prod)
     return trap && ok;
 }
 
-void SimpEscLinImpressao(Workbook& wb)
+void SimpEscLinImpressao(Workbook& wb, ProdutosPlano prod)
 {
     SimpEscLinInvIni(wb);
     SimpEscLinEquipe(wb);
     SimpEscLinDesp(wb);
+    SimpEscLinVend(wb, prod);
+    SimpEscLinProd(wb, prod);
 }

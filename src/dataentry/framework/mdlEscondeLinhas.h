@@ -30,9 +30,6 @@ bool EscLinRec(bv::sheet::Workbook& wb, ProdutosPlano prod);
 bool EscLinCV(bv::sheet::Workbook& wb, ProdutosPlano prod);
 bool EscLinImp(bv::sheet::Workbook& wb, ProdutosPlano prod);
 bool EscLinEmpres(bv::sheet::Workbook& plano);
-// The yearly rows of the loans' summaries ("FINANCIAMENTO", a row before
-// the plan and one per year in each block) beyond the planning period.
-bool EscLinAnosFinanciamento(bv::sheet::Workbook& wb, int periodo);
 bool LmpLinCV(bv::sheet::Workbook& plano, ProdutosPlano prod);
 bool LmpLinRec(bv::sheet::Workbook& plano, ProdutosPlano prod);
 
@@ -45,8 +42,10 @@ int ContValInfDre(bv::sheet::Workbook& wb, int produto, int ed); // input items 
 
 // --- simplified family ----------------------------------------------------------
 bool SimpEscLinCol(bv::sheet::Workbook& plano, ProdutosPlano prod);
-// Print copy; traps nothing itself.
-void SimpEscLinImpressao(bv::sheet::Workbook& wb);
+// Print copy; traps nothing itself. Besides investments, staff and
+// expenses, the product rows beyond the plan's count hide on the copy too,
+// whatever the plan workbook shows.
+void SimpEscLinImpressao(bv::sheet::Workbook& wb, ProdutosPlano prod);
 bool SimpEscLinInvIni(bv::sheet::Workbook& wb);
 bool SimpEscLinEquipe(bv::sheet::Workbook& wb);
 bool SimpEscLinDesp(bv::sheet::Workbook& wb);

@@ -203,6 +203,29 @@ bool PlaVerPer(Workbook& g, int planilha, int coluna, int primeira, bool silenci
     return ok;
 }
 
+bool PlaVerNaoNegativo(Workbook& g, int planilha, int coluna, int primeira, bool silencioso, int ultima,
+                       TInconsistencia* lista)
+{
+    bool ok = true;
+    protegido("EntDat", "PlaVerNaoNegativo", [&] {
+        const int fim = ultimaLinha(g, planilha, ultima);
+        for (int r = primeira; r <= fim; ++r) {
+            bool numero = false;
+            const double valor = NumeroDaCelula(g, planilha, r, coluna, &numero);
+            if (!numero || valor >= 0)
+                continue;
+            const bool primeiraFalha = ok;
+            ok = false;
+            if (silencioso || primeiraFalha)
+                relata(g, planilha, silencioso, lista,
+                       FormataMensagem(QString::fromUtf8(MensagensED::ValorNegativo),
+                                       TituloColuna(g, planilha, coluna), r - primeira + 1),
+                       r, coluna, true);
+        }
+    });
+    return ok;
+}
+
 void CarValFix(Workbook& g, bool anual, int primeira, int ultima)
 {
     protegido("EntDat", "CarValFix", [&] {

@@ -31,6 +31,8 @@ inline constexpr const char* LinhaEmBranco =
 inline constexpr const char* ValorNaoNumerico = "O valor da coluna [%1%] na %2%ª linha deve ser numérico. Verifique.";
 inline constexpr const char* PercentualForaDaFaixa =
     "O valor da coluna [%1%] na %2%ª linha deve estar entre Zero e 100. Verifique.";
+inline constexpr const char* ValorNegativo =
+    "O valor da coluna [%1%] na %2%ª linha deve ser maior ou igual a ZERO. Verifique.";
 } // namespace MensagensED
 
 // A row whose listed columns ("1;2;4") hold anything but blanks and zeros
@@ -53,6 +55,12 @@ bool PlaVerValNum(bv::sheet::Workbook& grade, int planilha, int coluna, int prim
 // texts are left to PlaVerValNum. Aloud, one box per failing cell.
 bool PlaVerPer(bv::sheet::Workbook& grade, int planilha, int coluna, int primeira, bool silencioso,
                int ultima = -1, TInconsistencia* lista = nullptr);
+
+// Counts and quantities: no numeric cell of the column below 0; blanks and
+// texts are left to PlaVerValNum. Silently every cell is reported; aloud,
+// one box for the first failing cell, which becomes the active cell.
+bool PlaVerNaoNegativo(bv::sheet::Workbook& grade, int planilha, int coluna, int primeira, bool silencioso,
+                       int ultima = -1, TInconsistencia* lista = nullptr);
 
 // Constant mode of a monthly grid, on its current sheet: in each row from
 // `primeira` to `ultima` (0 or less: MaxRow) every column from 3 on repeats

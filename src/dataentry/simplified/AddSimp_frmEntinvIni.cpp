@@ -43,11 +43,13 @@ AddSimp_frmEntinvIni::AddSimp_frmEntinvIni(QWidget* parent)
     bv::sheet::Workbook& wb = m_grade->Pasta();
     wb.SetSheetName(1, QStringLiteral("Obras Civis"));
     m_grade->DefineExtensao(Itens, 2);
+    // The twenty rows and the total under them in the height of a 768-pixel screen.
+    wb.setDefaultRowHeight(1, 13.5);
     m_grade->DefineTituloColuna(ColDescricao, QStringLiteral("Descrição"));
     m_grade->DefineTituloColuna(ColValor, QStringLiteral("Valor"));
     m_grade->DefineColunaTexto(ColDescricao);
     m_grade->DefineLarguraColuna(ColValor, ColValor, 16);
-    m_grade->DefineFormato(1, ColValor, Itens + 1, ColValor, QStringLiteral("$#,##0.00;[Red]($#,##0.00);\"-\""));
+    m_grade->DefineFormato(1, ColValor, Itens + 1, ColValor, simp::FormatoDinheiro());
     m_grade->Bloqueia(1, 1, Itens, 2, false);
     // the total, below what the grid shows
     wb.SetTextSRC(1, Itens + 1, ColDescricao, QStringLiteral("Total"));
@@ -56,7 +58,8 @@ AddSimp_frmEntinvIni::AddSimp_frmEntinvIni(QWidget* parent)
     m_grade->DefineColunaElastica(ColDescricao);
     m_grade->AjustaAoConteudo(false);
 
-    m_total = new TotaisSimp(m_grade, QStringLiteral("Total:  $"), {ColValor}, QStringLiteral("lTotInvIni"), pagina);
+    m_total = new TotaisSimp(m_grade, QStringLiteral("Total:  ") + SimboloMoeda(), {ColValor},
+                             QStringLiteral("lTotInvIni"), pagina);
     lTotInvIni()->setObjectName(QStringLiteral("lTotInvIni"));
     lTotInvIni()->setText(QStringLiteral("-"));
 

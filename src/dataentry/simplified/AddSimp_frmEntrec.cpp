@@ -42,7 +42,6 @@ int colunaQuantidade(int slot)
 constexpr int ColPreco = 7; // of the product row
 
 const QString FormatoQuantidade = QStringLiteral("#,##0");
-const QString FormatoDinheiro = QStringLiteral("$#,##0.00;[Red]($#,##0.00);\"-\"");
 
 // A rate field as it is shown: per cent, two decimals.
 QString percentual(double fracao, bool agrupa)
@@ -73,7 +72,7 @@ AddSimp_frmEntrec::AddSimp_frmEntrec(QWidget* parent) : FormularioED(QStringLite
                               {QStringLiteral("Produtos/Serviços"), QStringLiteral("Unidade")},
                               Produtos,
                               true,
-                              {FormatoQuantidade, FormatoDinheiro}},
+                              {FormatoQuantidade, simp::FormatoDinheiro()}},
                              pagina);
 
     auto* titulo = new QLabel(QStringLiteral("Receitas, comissões e impostos"), pagina);
@@ -282,6 +281,14 @@ bool AddSimp_frmEntrec::ConsistenciaCompleta(bool P_Silencioso, TInconsistencia*
                  grades;
         for (int c = ParAnualSimp::ColunaAno2 + 1; c <= ParAnualSimp::ColunaAno5; ++c)
             grades = PlaVerValNum(valores, s, c, 1, P_Silencioso, n, P_Inconsistencia) && grades;
+        // Products sold are counted: never below zero.
+        if (s == Vendas) {
+            grades =
+                PlaVerNaoNegativo(itens, s, m_par->ColunaMedia(), 1, P_Silencioso, n, P_Inconsistencia) &&
+                grades;
+            for (int c = ParAnualSimp::ColunaAno2; c <= ParAnualSimp::ColunaAno5; ++c)
+                grades = PlaVerNaoNegativo(valores, s, c, 1, P_Silencioso, n, P_Inconsistencia) && grades;
+        }
         if (!grades && !P_Silencioso)
             F1Valores()->setFocus();
 

@@ -156,7 +156,7 @@ AddSimp_frmEstCap::AddSimp_frmEstCap(QWidget* parent) : FormularioED(QStringLite
     auto* fe = new QFormLayout;
     fe->addRow(QStringLiteral("Descrição:"), m_descricao);
     fe->addRow(QStringLiteral("Data Entrada:"), m_data);
-    fe->addRow(QStringLiteral("Valor ($):"), m_valor);
+    fe->addRow(QStringLiteral("Valor (%1):").arg(SimboloMoeda()), m_valor);
     fe->addRow(QStringLiteral("Carência:"), comUnidade(m_carencia, QStringLiteral("mes(es)")));
     fe->addRow(QStringLiteral("Amortização:"), comUnidade(m_amortizacao, QStringLiteral("mes(es)")));
     fe->addRow(QStringLiteral("Sistema:"), m_sistema);

@@ -48,6 +48,12 @@ QString TextoDoNumero(double valor)
     return l.toString(valor, 'g', 12);
 }
 
+QString FormatoDinheiro()
+{
+    const QString s = QStringLiteral("\"%1 \"").arg(SimboloMoeda());
+    return s + QStringLiteral("#,##0.00;[Red](") + s + QStringLiteral("#,##0.00);\"-\"");
+}
+
 QString CampoFormatado(const QString& texto, int decimais, bool agrupa)
 {
     bool ok = false;

@@ -24,6 +24,10 @@ QString TextoDaGrade(const bv::sheet::Workbook& grade, int planilha, int linha, 
 // A field's text as a number, the way the user types numbers; `ok` false
 // when blank or not a number.
 double NumeroDoCampo(const QString& texto, bool* ok);
+// The money format of the grids: the user's currency sign, two decimals,
+// grouping, negatives red in parentheses, zero as a dash.
+QString FormatoDinheiro();
+
 // A number as a field first shows it: the user's decimal sign, no
 // grouping, no trailing zeros (0.2 * 100 shows "20").
 QString TextoDoNumero(double valor);

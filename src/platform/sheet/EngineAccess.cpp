@@ -143,6 +143,14 @@ public:
         return d;
     }
 
+    bool hasValue(int row, int col) const override
+    {
+        if (!alive() || row < 1 || col < 1)
+            return false;
+        const Cell* c = data().cell(row, col);
+        return c && !c->value.isEmpty() && !(c->value.isText() && c->value.text.trimmed().isEmpty());
+    }
+
     QString formula(int row, int col) const override
     {
         if (!alive() || row < 1 || col < 1 || !book().hasFormula(m_n, row, col))
@@ -374,6 +382,8 @@ PrintSetup EngineWorkbookAccess::toPrintSetup(const PageSetup& p)
     s.footer = p.footer;
     s.printArea = p.printArea;
     s.printTitleRows = p.printTitleRows;
+    s.printTitleCols = p.printTitleCols;
+    s.printHeadingRows = p.printHeadingRows;
     s.gridlines = p.gridlines;
     s.headings = p.headings;
     return s;

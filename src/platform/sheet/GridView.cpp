@@ -6,6 +6,7 @@
 
 #include <QApplication>
 #include <QClipboard>
+#include <QGridLayout>
 #include <QHeaderView>
 #include <QJsonArray>
 #include <QJsonDocument>
@@ -15,11 +16,13 @@
 #include <QMimeData>
 #include <QScrollBar>
 #include <QSpacerItem>
+#include <QStyleOptionHeader>
 #include <QStyledItemDelegate>
 #include <QTabBar>
 #include <QTableView>
 #include <QTimer>
-#include <QGridLayout>
+#include <QToolTip>
+#include <QValidator>
 
 namespace bv::sheet {
 
@@ -30,6 +33,25 @@ std::function<void()>& beepHandler()
 {
     static std::function<void()> handler;
     return handler;
+}
+
+// Whether a validator accepts a text, after its fixup if need be; the
+// accepted text is left in `text`.
+bool validatorAccepts(const QValidator& validator, QString& text)
+{
+    QString t = text;
+    int pos = int(t.size());
+    QValidator::State state = validator.validate(t, pos);
+    if (state != QValidator::Acceptable) {
+        t = text;
+        validator.fixup(t);
+        pos = int(t.size());
+        state = validator.validate(t, pos);
+    }
+    if (state != QValidator::Acceptable)
+        return false;
+    text = t;
+    return true;
 }
 
 QRect normalisedArea(const QItemSelectionRange& r)
@@ -79,6 +101,46 @@ private:
 
 // ---------------------------------------------------------------------------
 
+// Column headings that always fit their section: a heading too long for it
+// in its face (bold while its column is selected, wrapped when the header
+// asks for it) is set a little smaller rather than cut.
+class GridHeader : public QHeaderView {
+public:
+    using QHeaderView::QHeaderView;
+
+protected:
+    void paintSection(QPainter* painter, const QRect& rect, int logical) const override
+    {
+        if (!rect.isValid() || !model()) {
+            QHeaderView::paintSection(painter, rect, logical);
+            return;
+        }
+        QStyleOptionHeader opt;
+        initStyleOption(&opt);
+        initStyleOptionForIndex(&opt, logical);
+        const QString text = opt.text;
+        // The room inside the section's padding and border, with a pixel
+        // to spare on each side.
+        const QRect room = rect.adjusted(4, 1, -4, -1);
+        const int flags =
+            int(opt.textAlignment) | ((defaultAlignment() & Qt::TextWordWrap) ? Qt::TextWordWrap : 0);
+        const bool bold = opt.state & QStyle::State_On;
+        auto fits = [&](QFont f) {
+            f.setBold(bold);
+            const QRect need = QFontMetrics(f).boundingRect(room, flags, text);
+            return need.width() <= room.width() && need.height() <= room.height();
+        };
+        QFont f = painter->font();
+        const double size = f.pointSizeF() > 0 ? f.pointSizeF() : 9.0;
+        for (double s = size; !text.isEmpty() && !fits(f) && s > size * 0.7; s -= 0.5)
+            f.setPointSizeF(s - 0.5);
+        painter->save();
+        painter->setFont(f);
+        QHeaderView::paintSection(painter, rect, logical);
+        painter->restore();
+    }
+};
+
 class GridTable : public QTableView {
 public:
     GridTable(GridView* owner, QWidget* parent) : QTableView(parent), m_owner(owner) {}
@@ -93,17 +155,29 @@ protected:
         const bool wanted = trigger == AllEditTriggers || (editTriggers() & trigger);
         if (!wanted || state() == EditingState)
             return QTableView::edit(index, trigger, event);
+        const int row = index.row() + 1, col = index.column() + 1;
+        QString firstKey;
         if (trigger == AnyKeyPressed) {
             auto* key = event && event->type() == QEvent::KeyPress ? static_cast<QKeyEvent*>(event) : nullptr;
             if (!key || key->text().isEmpty() || !key->text().at(0).isPrint() ||
                 (key->modifiers() & (Qt::ControlModifier | Qt::AltModifier)))
                 return false;
+            firstKey = key->text();
         }
-        const int row = index.row() + 1, col = index.column() + 1;
         bool cancel = m_owner->m_model->isLocked(row, col);
         if (cancel) {
             GridView::beep();
             return false;
+        }
+        // A first key the cell would refuse, or drop (a blank), opens no editor.
+        if (const QValidator* v = m_owner->cellValidator(row, col); v && !firstKey.isEmpty()) {
+            QString t = firstKey;
+            int pos = int(t.size());
+            if (v->validate(t, pos) == QValidator::Invalid || t.isEmpty()) {
+                GridView::beep();
+                emit m_owner->entryRejected(row, col, firstKey, QString());
+                return false;
+            }
         }
         emit m_owner->editStarting(row, col, cancel);
         if (cancel || !m_owner->m_model->sheet()->beginEdit(row, col))
@@ -152,6 +226,32 @@ protected:
     }
 
     bool focusNextPrevChild(bool) override { return false; } // Tab moves between cells
+
+    // A text cut short by its column shows whole in a tip under the mouse.
+    bool viewportEvent(QEvent* event) override
+    {
+        if (event->type() == QEvent::ToolTip) {
+            auto* help = static_cast<QHelpEvent*>(event);
+            const QModelIndex at = indexAt(help->pos());
+            SheetAccess* sheet = m_owner->m_model->sheet();
+            if (at.isValid() && sheet) {
+                const QString shown = sheet->cell(at.row() + 1, at.column() + 1).display;
+                const QFont font = fontFor(sheet->style(at.row() + 1, at.column() + 1), 1.0);
+                if (!shown.isEmpty() &&
+                    QFontMetrics(font).horizontalAdvance(shown) + 6 > visualRect(at).width()) {
+                    QToolTip::showText(help->globalPos(), shown, viewport(), visualRect(at));
+                    return true;
+                }
+            }
+            QToolTip::hideText();
+            event->ignore();
+            return true;
+        }
+        return QTableView::viewportEvent(event);
+    }
+    // A key that opens no editor (a locked or refusing cell) does not go
+    // looking for a cell that starts with it.
+    void keyboardSearch(const QString&) override {}
 
     // With frozen panes each table hides the others' rows or columns, so a
     // plain step would stop at the pane's edge; steps follow the sheet.
@@ -330,6 +430,7 @@ public:
         edit->setFrame(false);
         if (SheetAccess* sheet = m_owner->m_model->sheet())
             edit->setFont(fontFor(sheet->style(index.row() + 1, index.column() + 1), 1.0));
+        edit->setValidator(m_owner->cellValidator(index.row() + 1, index.column() + 1));
         return edit;
     }
 
@@ -368,9 +469,28 @@ public:
 protected:
     bool eventFilter(QObject* object, QEvent* event) override
     {
+        auto* line = qobject_cast<QLineEdit*>(object);
         if (event->type() == QEvent::KeyPress) {
             auto* key = static_cast<QKeyEvent*>(event);
-            if (key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter) {
+            const bool enter = key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter;
+            const bool tab = key->key() == Qt::Key_Tab || key->key() == Qt::Key_Backtab;
+            if ((enter || tab) && line && !settle(*line)) {
+                // Left as it was: the edit ends without a change; a refused
+                // entry keeps the editor open.
+                if (line->isModified()) {
+                    refuse(*line);
+                    return true;
+                }
+                if (enter)
+                    m_table->setMoveAfterEdit((key->modifiers() & Qt::ShiftModifier) ? GridTable::GoUp
+                                                                                     : GridTable::GoDown);
+                const bool back = key->key() == Qt::Key_Backtab || (key->modifiers() & Qt::ShiftModifier);
+                emit closeEditor(line, enter  ? QAbstractItemDelegate::NoHint
+                                       : back ? QAbstractItemDelegate::EditPreviousItem
+                                              : QAbstractItemDelegate::EditNextItem);
+                return true;
+            }
+            if (enter) {
                 auto* editor = qobject_cast<QWidget*>(object);
                 m_table->setMoveAfterEdit((key->modifiers() & Qt::ShiftModifier) ? GridTable::GoUp
                                                                                  : GridTable::GoDown);
@@ -378,11 +498,42 @@ protected:
                 emit closeEditor(editor, QAbstractItemDelegate::NoHint);
                 return true;
             }
+        } else if (event->type() == QEvent::FocusOut && line && line->isModified() && line->validator() &&
+                   QApplication::focusWidget() != line) {
+            // The editor closes; an entry the cell refuses is dropped.
+            QString t = line->text();
+            if (!validatorAccepts(*line->validator(), t))
+                refuse(*line);
         }
         return QStyledItemDelegate::eventFilter(object, event);
     }
 
 private:
+    // Whether the editor's entry is one its cell takes; the entry the
+    // validator settled on replaces the typed one.
+    static bool settle(QLineEdit& line)
+    {
+        const QValidator* v = line.validator();
+        if (!v)
+            return true;
+        QString t = line.text();
+        if (!validatorAccepts(*v, t))
+            return false;
+        if (t != line.text()) {
+            const bool modified = line.isModified();
+            line.setText(t);
+            line.setModified(modified);
+        }
+        return true;
+    }
+
+    void refuse(QLineEdit& line) const
+    {
+        GridView::beep();
+        const QModelIndex at = m_table->currentIndex();
+        emit m_owner->entryRejected(at.row() + 1, at.column() + 1, line.text(), QString());
+    }
+
     GridView* m_owner;
     GridTable* m_table;
 };
@@ -394,6 +545,9 @@ GridView::GridView(QWidget* parent) : QWidget(parent)
     m_model = new GridModel(this);
 
     auto configure = [this](GridTable* t) {
+        auto* heading = new GridHeader(Qt::Horizontal, t);
+        heading->setSectionsClickable(true); // as the table's own header: clicks select, selection shows
+        t->setHorizontalHeader(heading);
         t->setModel(m_model);
         t->setItemDelegate(new GridDelegate(this, t));
         t->setShowGrid(false);
@@ -712,7 +866,12 @@ void GridView::fitLeftPanes()
     if (frozenCols == 0)
         return;
     for (GridTable* t : {m_left, m_corner}) {
-        int width = 2 * t->frameWidth() + (t->verticalHeader()->isVisible() ? t->verticalHeader()->width() : 0);
+        // The row numbers' width as they will show: a pane laid out while
+        // hidden has no header geometry yet.
+        const QHeaderView* rowNumbers = t->verticalHeader();
+        int width =
+            2 * t->frameWidth() +
+            (rowNumbers->isHidden() ? 0 : std::max(rowNumbers->width(), rowNumbers->sizeHint().width()));
         for (int c = 0; c < frozenCols; ++c)
             if (!t->horizontalHeader()->isSectionHidden(c))
                 width += t->horizontalHeader()->sectionSize(c);
@@ -1008,21 +1167,64 @@ bool GridView::paste()
         beep();
         return false;
     }
+    // Every entry checked before any goes in: a block is pasted whole or
+    // not at all. Exact numbers stay exact; texts go in as entries.
+    struct Paste {
+        int row, col;
+        CellData value;
+        QString entry;
+        bool exact;
+    };
+    QList<Paste> plan;
     for (int r = area.top(); r <= area.bottom(); ++r) {
         const int i = r - target.top();
         for (int c = area.left(); c <= area.right(); ++c) {
             const int j = c - target.left();
+            Paste p{r, c, {}, {}, false};
             if (!values.isEmpty()) {
-                const CellData d = j < values[i].size() ? values[i][j] : CellData{};
-                sheet->setValue(r, c, d);
+                p.value = j < values[i].size() ? values[i][j] : CellData{};
+                // A text goes in as typed where the cell checks what it takes.
+                p.exact = p.value.type != CellType::Text || !cellValidator(r, c);
+                p.entry = p.exact ? GridModel::entryText(p.value) : p.value.text;
             } else {
-                sheet->setEntry(r, c, j < entries[i].size() ? entries[i][j] : QString());
+                p.entry = j < entries[i].size() ? entries[i][j] : QString();
             }
+            const QString pasted = p.entry;
+            if (!acceptEntry(r, c, p.entry)) {
+                beep();
+                emit entryRejected(r, c, pasted, QString());
+                return false;
+            }
+            if (!p.exact)
+                emit editEnding(r, c, p.entry);
+            plan.append(p);
         }
+    }
+    for (const Paste& p : plan) {
+        if (p.exact)
+            sheet->setValue(p.row, p.col, p.value);
+        else
+            sheet->setEntry(p.row, p.col, p.entry);
     }
     setSelection(QList<QRect>{area});
     afterUserChange();
     return true;
+}
+
+void GridView::setCellValidator(CellValidator validator)
+{
+    m_validator = std::move(validator);
+}
+
+const QValidator* GridView::cellValidator(int row, int col) const
+{
+    return m_validator ? m_validator(row, col) : nullptr;
+}
+
+bool GridView::acceptEntry(int row, int col, QString& text) const
+{
+    const QValidator* v = cellValidator(row, col);
+    return !v || validatorAccepts(*v, text);
 }
 
 bool GridView::clearSelection()

@@ -17,6 +17,7 @@
 
 class QTabBar;
 class QTableView;
+class QValidator;
 
 namespace bv::sheet {
 
@@ -73,6 +74,17 @@ public:
     QTableView* table() const;
     GridModel* model() const { return m_model; }
 
+    // What a cell of the current sheet takes from the user (null: anything).
+    // Its editor takes only what the validator lets through: a first key it
+    // refuses opens no editor, and Return or Tab commits only an entry it
+    // accepts (after its fixup), else the editor stays open. Each pasted
+    // entry must be accepted alike, or nothing is pasted. Every refusal
+    // beeps and is reported by entryRejected with an empty message. The
+    // validators stay with the caller and must outlive the view.
+    using CellValidator = std::function<const QValidator*(int row, int col)>;
+    void setCellValidator(CellValidator validator);
+    const QValidator* cellValidator(int row, int col) const;
+
     // The sound of a refused action; the application may route it to its
     // own prompt service. Defaults to QApplication::beep().
     static void setBeepHandler(std::function<void()> handler);
@@ -82,6 +94,8 @@ signals:
     void focusIn();
     void focusOut();
     void editStarting(int row, int col, bool& cancel);
+    // A typed entry, and each entry pasted as text, before the sheet takes
+    // it: handlers may rewrite it.
     void editEnding(int row, int col, QString& text);
     void modified();
     void keyDown(int& key, Qt::KeyboardModifiers& modifiers);
@@ -90,7 +104,8 @@ signals:
     void topLeftChanged(int row, int col);
     void recalcFinished();
     void sheetChanged(int sheet);
-    // A typed entry the sheet could not take (a formula that does not read).
+    // A typed entry the sheet could not take (a formula that does not read),
+    // or, with an empty message, an entry the cell's validator refused.
     void entryRejected(int row, int col, const QString& text, const QString& message);
 
 private:
@@ -109,6 +124,7 @@ private:
     std::array<GridTable*, 4> panes() const;
     GridTable* paneFor(const QModelIndex& index) const;
     void fitLeftPanes();
+    bool acceptEntry(int row, int col, QString& text) const;
 
     QPointer<WorkbookAccess> m_book;
     GridModel* m_model = nullptr;
@@ -124,6 +140,7 @@ private:
     bool m_syncing = false;
     int m_lastTop = -1;
     int m_lastLeft = -1;
+    CellValidator m_validator;
 };
 
 } // namespace bv::sheet

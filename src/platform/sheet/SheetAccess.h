@@ -66,6 +66,9 @@ struct PrintSetup {
     QString printArea;      // "A1:N60"; empty: the used range
     QString printTitleRows; // "1:2"
     QString printTitleCols; // "A:B"
+    // Rows that head the rows below them, "5,48": a page that starts below
+    // one repeats the nearest one above it, under the title rows.
+    QString printHeadingRows;
     bool gridlines = false;
     bool headings = false;
 };
@@ -95,6 +98,13 @@ public:
     // A cell's value and displayed text; the formula comes apart (formula()),
     // as views that only paint need not pay for it.
     virtual CellData cell(int row, int col) const = 0;
+    // Whether a cell holds a value a reader would see (not empty, not
+    // blanks only); cheaper than cell() where nothing is drawn.
+    virtual bool hasValue(int row, int col) const
+    {
+        const CellData d = cell(row, col);
+        return d.type != CellType::Empty && !(d.type == CellType::Text && d.text.trimmed().isEmpty());
+    }
     virtual QString formula(int row, int col) const { return cell(row, col).formula; }
     virtual CellStyle style(int row, int col) const = 0;
     virtual PrintSetup pageSetup() const = 0;

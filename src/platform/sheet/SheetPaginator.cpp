@@ -15,6 +15,8 @@ namespace bv::sheet {
 namespace {
 
 constexpr double kPointsPerInch = 72.0;
+// A column this narrow (characters) that shows nothing separates two tables.
+constexpr double kSpacerWidth = 3.0;
 
 int lettersToColumn(const QString& letters)
 {
@@ -75,22 +77,88 @@ QRect SheetPaginator::printArea(const SheetAccess& sheet, const PrintSetup& setu
     return QRect(1, 1, std::max(1, sheet.lastUsedCol()), std::max(1, sheet.lastUsedRow()));
 }
 
-QList<SheetPaginator::Band> SheetPaginator::split(const QList<int>& items, const QList<double>& sizes,
-                                                  double available, const QList<int>& titles,
-                                                  double titleSize) const
+namespace {
+
+// "5,48" (or "5;48", "5:7") to sorted row numbers.
+QList<int> parseRowList(const QString& text)
 {
+    QList<int> rows;
+    for (const QString& part : text.split(QRegularExpression(QStringLiteral("[,;]")), Qt::SkipEmptyParts)) {
+        const auto span = parseSpan(part, false);
+        for (int r = span.first; r > 0 && r <= span.second; ++r)
+            rows.append(r);
+    }
+    std::sort(rows.begin(), rows.end());
+    rows.erase(std::unique(rows.begin(), rows.end()), rows.end());
+    return rows;
+}
+
+double sumOf(const QList<double>& sizes, qsizetype from, qsizetype to)
+{
+    double s = 0;
+    for (qsizetype i = from; i < to; ++i)
+        s += sizes[i];
+    return s;
+}
+
+} // namespace
+
+QList<SheetPaginator::Band> SheetPaginator::splitRows(const Line& line, double available, int* broken) const
+{
+    const QList<int>& items = line.items;
+    const QList<double>& sizes = line.sizes;
+    auto isHeading = [&](int row) {
+        return std::binary_search(m_headingRows.begin(), m_headingRows.end(), row);
+    };
+    // The room of a page that starts at item i: the titles and the heading
+    // in force there come first.
+    auto repeatsTitles = [&](qsizetype i) { return !line.titles.isEmpty() && line.titles.last() < items[i]; };
+    auto headingFor = [&](qsizetype i) {
+        if (isHeading(items[i]))
+            return 0;
+        const auto it = std::lower_bound(m_headingRows.begin(), m_headingRows.end(), items[i]);
+        return it == m_headingRows.begin() ? 0 : *(it - 1);
+    };
+
+    *broken = 0;
     QList<Band> bands;
     Band current;
-    double used = 0;
+    double used = 0, room = available;
+    auto start = [&](qsizetype i) {
+        current = {};
+        used = 0;
+        room = available;
+        if (!bands.isEmpty()) {
+            if (repeatsTitles(i))
+                room -= line.titleSize;
+            current.heading = headingFor(i);
+            if (current.heading)
+                room -= m_sheet.rowHeight(current.heading);
+        }
+    };
+    start(0);
     for (qsizetype i = 0; i < items.size(); ++i) {
-        // Bands after the first repeat the titles, when the titles come
-        // before them, and have that much less room.
-        const bool repeatTitles = !bands.isEmpty() && !titles.isEmpty() && titles.last() < items[i];
-        const double room = available - (repeatTitles ? titleSize : 0);
-        if (!current.items.isEmpty() && used + sizes[i] > room + 1e-6) {
+        bool breakHere = !current.items.isEmpty() && used + sizes[i] > room + 1e-6;
+        if (!breakHere && !current.items.isEmpty() && isHeading(items[i])) {
+            // A table that fits on a page of its own starts on one rather
+            // than being split; a heading never ends a page.
+            qsizetype end = i + 1;
+            while (end < items.size() && !isHeading(items[end]) && end <= line.lastShown)
+                ++end;
+            const double block = sumOf(sizes, i, end);
+            const double fresh = available - (repeatsTitles(i) ? line.titleSize : 0);
+            const bool alone = i + 1 < items.size() && used + sizes[i] + sizes[i + 1] > room + 1e-6;
+            breakHere = (used + block > room + 1e-6 && block <= fresh + 1e-6) || alone;
+        }
+        if (breakHere) {
+            // Nothing that shows anything is left: the empty rows that
+            // close the area do not make a page.
+            if (i > line.lastShown)
+                break;
+            if (!isHeading(items[i]))
+                ++*broken;
             bands.append(current);
-            current = {};
-            used = 0;
+            start(i);
         }
         current.items.append(items[i]);
         used += sizes[i];
@@ -98,6 +166,72 @@ QList<SheetPaginator::Band> SheetPaginator::split(const QList<int>& items, const
     if (!current.items.isEmpty() || bands.isEmpty())
         bands.append(current);
     return bands;
+}
+
+QList<SheetPaginator::Band> SheetPaginator::splitColumns(const Line& line, double available,
+                                                         int* broken) const
+{
+    const QList<int>& items = line.items;
+    const QList<double>& sizes = line.sizes;
+    auto repeatsTitles = [&](qsizetype i) { return !line.titles.isEmpty() && line.titles.last() < items[i]; };
+    // A block of columns starts after a spacer column.
+    auto startsBlock = [&](qsizetype i) { return i > 0 && line.spacer[i - 1] && !line.spacer[i]; };
+    // Greedy split with pages `width` wide; the pages after the first
+    // repeat the title columns.
+    auto split = [&](double width, int* splits) {
+        *splits = 0;
+        QList<Band> bands;
+        Band current;
+        double used = 0, room = width;
+        for (qsizetype i = 0; i < items.size(); ++i) {
+            // The room of a page that would start here.
+            const double fresh = width - (repeatsTitles(i) ? line.titleSize : 0);
+            bool breakHere = !current.items.isEmpty() && used + sizes[i] > room + 1e-6;
+            if (!breakHere && !current.items.isEmpty() && startsBlock(i)) {
+                qsizetype end = i + 1;
+                while (end < items.size() && !line.spacer[end])
+                    ++end;
+                const double block = sumOf(sizes, i, end);
+                breakHere = used + block > room + 1e-6 && block <= fresh + 1e-6;
+            }
+            if (breakHere) {
+                if (i > line.lastShown)
+                    break;
+                if (!startsBlock(i) && !line.spacer[i] && !line.spacer[i - 1])
+                    ++*splits;
+                bands.append(current);
+                current = {};
+                used = 0;
+                room = fresh;
+            }
+            current.items.append(items[i]);
+            used += sizes[i];
+        }
+        if (!current.items.isEmpty() || bands.isEmpty())
+            bands.append(current);
+        return bands;
+    };
+    QList<Band> bands = split(available, broken);
+    if (bands.size() < 2)
+        return bands;
+    // The narrowest page width that keeps the pages across and breaks no
+    // more blocks: the columns spread evenly over the pages.
+    int splits = 0;
+    auto keeps = [&](double width) {
+        return split(width, &splits).size() <= bands.size() && splits <= *broken;
+    };
+    double lo = available / 2, hi = available;
+    for (double s : sizes)
+        lo = std::max(lo, s);
+    if (lo >= hi)
+        return bands;
+    if (keeps(lo))
+        hi = lo;
+    for (int k = 0; k < 24 && hi - lo > 0.5; ++k) {
+        const double mid = (lo + hi) / 2;
+        (keeps(mid) ? hi : lo) = mid;
+    }
+    return split(hi, broken);
 }
 
 void SheetPaginator::layout()
@@ -111,39 +245,61 @@ void SheetPaginator::layout()
         m_body = QRectF(QPointF(18, 18), m_paper - QSizeF(36, 36));
 
     const QRect area = printArea(m_sheet, m_setup);
-    QList<int> rows, cols;
-    QList<double> heights, widths;
+    Line rows, cols;
     for (int r = area.top(); r <= area.bottom(); ++r)
         if (!m_sheet.isRowHidden(r)) {
-            rows.append(r);
-            heights.append(m_sheet.rowHeight(r));
+            rows.items.append(r);
+            rows.sizes.append(m_sheet.rowHeight(r));
         }
     for (int c = area.left(); c <= area.right(); ++c)
         if (!m_sheet.isColumnHidden(c)) {
-            cols.append(c);
-            widths.append(units::columnPoints(m_sheet.columnWidth(c)));
+            cols.items.append(c);
+            cols.sizes.append(units::columnPoints(m_sheet.columnWidth(c)));
         }
 
     m_titleRows.clear();
     m_titleCols.clear();
-    double titleH = 0, titleW = 0;
     const auto tr = parseSpan(m_setup.printTitleRows, false);
     for (int r = tr.first; r > 0 && r <= tr.second; ++r)
         if (!m_sheet.isRowHidden(r)) {
             m_titleRows.append(r);
-            titleH += m_sheet.rowHeight(r);
+            rows.titleSize += m_sheet.rowHeight(r);
         }
     const auto tc = parseSpan(m_setup.printTitleCols, true);
     for (int c = tc.first; c > 0 && c <= tc.second; ++c)
         if (!m_sheet.isColumnHidden(c)) {
             m_titleCols.append(c);
-            titleW += units::columnPoints(m_sheet.columnWidth(c));
+            cols.titleSize += units::columnPoints(m_sheet.columnWidth(c));
         }
+    rows.titles = m_titleRows;
+    cols.titles = m_titleCols;
+    m_headingRows.clear();
+    for (int r : parseRowList(m_setup.printHeadingRows))
+        if (r >= area.top() && r <= area.bottom() && !m_sheet.isRowHidden(r) && !m_titleRows.contains(r))
+            m_headingRows.append(r);
+
+    // The last row that shows anything, and the columns that do.
+    for (qsizetype i = rows.items.size() - 1; i >= 0 && rows.lastShown < 0; --i)
+        for (int c : cols.items)
+            if (m_sheet.hasValue(rows.items[i], c)) {
+                rows.lastShown = i;
+                break;
+            }
+    cols.spacer.fill(false, cols.items.size());
+    for (qsizetype i = 0; i < cols.items.size(); ++i) {
+        bool shows = false;
+        for (qsizetype k = 0; k <= rows.lastShown && !shows; ++k)
+            shows = m_sheet.hasValue(rows.items[k], cols.items[i]);
+        if (shows)
+            cols.lastShown = i;
+        else
+            cols.spacer[i] = m_sheet.columnWidth(cols.items[i]) <= kSpacerWidth;
+    }
 
     double totalW = 0, totalH = 0;
-    for (double w : widths)
+    for (double w : cols.sizes)
         totalW += w;
-    for (double h : heights)
+    for (double h : rows.sizes)
         totalH += h;
 
     if (m_setup.fitWide > 0 || m_setup.fitTall > 0) {
@@ -159,13 +315,13 @@ void SheetPaginator::layout()
     }
 
     // An area with no visible row or column prints one blank page.
-    if (rows.isEmpty() || cols.isEmpty()) {
+    if (rows.items.isEmpty() || cols.items.isEmpty()) {
         m_rowBands = {Band{}};
         m_colBands = {Band{}};
         return;
     }
-    m_rowBands = split(rows, heights, m_body.height() / m_scale, m_titleRows, titleH);
-    m_colBands = split(cols, widths, m_body.width() / m_scale, m_titleCols, titleW);
+    m_rowBands = splitRows(rows, m_body.height() / m_scale, &m_brokenRows);
+    m_colBands = splitColumns(cols, m_body.width() / m_scale, &m_brokenCols);
 }
 
 int SheetPaginator::pageCount() const
@@ -188,6 +344,8 @@ QList<int> SheetPaginator::pageRows(int page) const
     QList<int> rows;
     if (!band.items.isEmpty() && !m_titleRows.isEmpty() && m_titleRows.last() < band.items.first())
         rows = m_titleRows;
+    if (band.heading)
+        rows.append(band.heading);
     rows += band.items;
     return rows;
 }

@@ -4,6 +4,15 @@
 // orientation, margins, scale or fit) and the sheet's sizes, so the count
 // is the same for a printer, a PDF file and a preview window, and equals
 // the pages that paintPage draws.
+//
+// Pages read on their own: every page after the first repeats the title
+// rows and columns, and a page that starts inside a table repeats the
+// heading row of that table (printHeadingRows); a table that fits on a
+// page is not split when it would start near the foot of one, nor a block
+// of columns between two spacer columns (narrow and empty) when it fits
+// across one; the pages across share the width evenly, so that none is
+// left with a few lone columns; and empty rows or columns at the end of the
+// area never make a page of their own.
 #include "platform/sheet/HeaderFooter.h"
 #include "platform/sheet/SheetAccess.h"
 
@@ -23,6 +32,9 @@ public:
     QSizeF paperSize() const { return m_paper; } // points, in the sheet's orientation
     QPageLayout pageLayout() const;              // the paper, no margins
     double scale() const { return m_scale; }     // 1 = 100 %
+    // Page breaks that fall inside a table (between a heading row and the
+    // next, or between two spacer columns): fewer at a smaller scale.
+    int brokenTables() const { return m_brokenRows + m_brokenCols; }
 
     // Sheet rows and columns printed on a page (1-based page), titles first.
     QList<int> pageRows(int page) const;
@@ -41,10 +53,22 @@ public:
 private:
     struct Band {
         QList<int> items; // sheet rows or columns
+        int heading = 0;  // the heading row repeated above the band's rows
+    };
+    // What one direction is split from: the visible rows or columns of the
+    // area with their sizes, the titles repeated on later pages and the
+    // index of the last item that shows anything.
+    struct Line {
+        QList<int> items;
+        QList<double> sizes;
+        QList<int> titles;
+        double titleSize = 0;
+        qsizetype lastShown = -1;
+        QList<bool> spacer; // columns: narrow and empty, between two tables
     };
     void layout();
-    QList<Band> split(const QList<int>& items, const QList<double>& sizes, double available,
-                      const QList<int>& titles, double titleSize) const;
+    QList<Band> splitRows(const Line& rows, double available, int* broken) const;
+    QList<Band> splitColumns(const Line& cols, double available, int* broken) const;
 
     const SheetAccess& m_sheet;
     PrintSetup m_setup;
@@ -52,7 +76,9 @@ private:
     QRectF m_body; // printable body in points
     double m_scale = 1.0;
     QList<int> m_titleRows, m_titleCols;
+    QList<int> m_headingRows; // visible heading rows of the area, in order
     QList<Band> m_rowBands, m_colBands;
+    int m_brokenRows = 0, m_brokenCols = 0;
 };
 
 // Page size of a paper in points, in the given orientation.

@@ -67,6 +67,9 @@ struct PageSetup {
     QString printArea;            // "A1:N60", empty for the used range
     QString printTitleRows;       // "1:2"
     QString printTitleCols;       // "A:B"
+    // Rows that head the rows below them, "5,48": a page that starts below
+    // one (and after the title rows) repeats the nearest one above it.
+    QString printHeadingRows;
     bool gridlines = false, headings = false;
     bool operator==(const PageSetup&) const = default;
 };

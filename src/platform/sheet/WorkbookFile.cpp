@@ -218,6 +218,8 @@ void writePageSetup(QByteArray& out, const PageSetup& p)
         o.str("paper", p.paper);
     if (!p.printArea.isEmpty())
         o.str("printArea", p.printArea);
+    if (!p.printHeadingRows.isEmpty())
+        o.str("printHeadingRows", p.printHeadingRows);
     if (!p.printTitleCols.isEmpty())
         o.str("printTitleCols", p.printTitleCols);
     if (!p.printTitleRows.isEmpty())
@@ -613,7 +615,8 @@ void Workbook::loadFromBytes(const QByteArray& bytes)
         const json::Object po = r.object(so, "pageSetup");
         const Reader pr(QStringLiteral("pageSetup da planilha %1").arg(s->name));
         pr.keys(po, {"orientation", "paper", "margins", "centerH", "centerV", "scale", "fitWide", "fitTall", "header",
-                     "footer", "printArea", "printTitleRows", "printTitleCols", "gridlines", "headings"});
+                     "footer", "printArea", "printTitleRows", "printTitleCols", "printHeadingRows", "gridlines",
+                     "headings"});
         PageSetup& p = s->pageSetup;
         const QString orient = pr.string(po, "orientation", QStringLiteral("portrait"));
         if (orient != u"portrait" && orient != u"landscape")
@@ -643,6 +646,7 @@ void Workbook::loadFromBytes(const QByteArray& bytes)
             bad(QStringLiteral("área de impressão inválida: %1").arg(p.printArea));
         p.printTitleRows = pr.string(po, "printTitleRows", {});
         p.printTitleCols = pr.string(po, "printTitleCols", {});
+        p.printHeadingRows = pr.string(po, "printHeadingRows", {});
         p.gridlines = pr.boolean(po, "gridlines", false);
         p.headings = pr.boolean(po, "headings", false);
         w.m_d.sheets.push_back(s);

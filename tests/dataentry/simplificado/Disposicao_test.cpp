@@ -9,6 +9,7 @@
 
 #include <QApplication>
 #include <QFontMetrics>
+#include <QLabel>
 #include <QTableView>
 
 namespace {
@@ -81,16 +82,45 @@ INSTANTIATE_TEST_SUITE_P(Simplificado, Disposicao,
                          [](const auto& i) { return std::string(i.param.chave); });
 
 // Every screen of the family fits the pane of a 1024 x 768 screen (about
-// 754 pixels wide) with a real plan: no sideways scroll bar there.
+// 754 pixels wide) and of a 1366 x 768 one (about 1100) with a real plan:
+// no sideways scroll bar there.
 TEST_F(SimpTeste, TelasCabemNaLarguraDoPainelDe1024x768)
 {
-    const QSize painel(754, 490);
     abre(QStringLiteral("SIMPLIFICADO"), 3, 4);
     ASSERT_FALSE(HasFatalFailure());
-    for (const char* chave :
-         {"ENTINVINI", "ENTMOI", "AUTONOMOS", "ENTCUSFIX", "ENTCUSVAR", "ENTREC", "ESTCAP", "CENARIOS"}) {
-        IFormularioED* ed = mostra(QString::fromLatin1(chave));
-        ASSERT_NE(ed, nullptr) << chave;
-        EXPECT_LE(larguraNoPainel(ed->Janela(), painel), painel.width()) << chave;
+    for (const QSize painel : {QSize(754, 490), QSize(1100, 490)})
+        for (const char* chave :
+             {"ENTINVINI", "ENTMOI", "AUTONOMOS", "ENTCUSFIX", "ENTCUSVAR", "ENTREC", "ESTCAP", "CENARIOS"}) {
+            IFormularioED* ed = mostra(QString::fromLatin1(chave));
+            ASSERT_NE(ed, nullptr) << chave;
+            EXPECT_LE(larguraNoPainel(ed->Janela(), painel), painel.width())
+                << chave << " " << painel.width();
+        }
+}
+
+// The investments' total stands under the grid in view, with no scrolling,
+// in the pane of a 1024 x 768 and of a 1366 x 768 screen.
+TEST_F(SimpTeste, TotalDosInvestimentosEmVista)
+{
+    abre(QStringLiteral("SIMPLIFICADO"), 3, 4);
+    ASSERT_FALSE(HasFatalFailure());
+    IFormularioED* ed = mostra(QStringLiteral("ENTINVINI"));
+    ASSERT_NE(ed, nullptr);
+    QWidget* tela = ed->Janela();
+    auto* total = tela->findChild<QLabel*>(QStringLiteral("lTotInvIni"));
+    ASSERT_NE(total, nullptr);
+    for (const QSize painel : {QSize(754, 490), QSize(1100, 490)}) {
+        SCOPED_TRACE(painel.width());
+        QWidget janela;
+        janela.resize(painel);
+        janela.show();
+        QWidget* dono = tela->parentWidget();
+        tela->setParent(&janela);
+        tela->show();
+        hospeda(tela, painel);
+        const QRect r(total->mapTo(tela, QPoint()), total->size());
+        EXPECT_TRUE(QRect(QPoint(), painel).contains(r)) << r.y() << "+" << r.height();
+        tela->hide();
+        tela->setParent(dono);
     }
 }

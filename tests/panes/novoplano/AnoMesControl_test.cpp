@@ -66,14 +66,40 @@ TEST(AnoMesControl, YearKeysStopAtTheBounds)
     }
 }
 
-TEST(AnoMesControl, TypingLeavesTheUpDownsYear)
+// The year box takes a year typed whole; letters never reach it, and a year
+// left half typed or out of range gives way to the year shown.
+TEST(AnoMesControl, TypingAYearPicksIt)
 {
     AnoMesControl c;
     c.setData(QDate(2031, 3, 1));
+    c.show();
+    c.activateWindow();
     c.txtAno()->setFocus();
-    QTest::keyClicks(c.txtAno(), QStringLiteral("7"));
-    EXPECT_EQ(c.txtAno()->text(), QStringLiteral("2031"));
-    EXPECT_EQ(c.Data(), QDate(2031, 3, 1));
+    QSignalSpy alterada(&c, &AnoMesControl::DataAlterada);
+    c.txtAno()->selectAll();
+    QTest::keyClicks(c.txtAno(), QStringLiteral("2a0x27"));
+    EXPECT_EQ(c.txtAno()->text(), QStringLiteral("2027"));
+    EXPECT_EQ(c.UpDown()->value(), 2027);
+    EXPECT_EQ(c.Data(), QDate(2027, 3, 1));
+    EXPECT_EQ(alterada.count(), 1) << "the year changes once, when it is whole";
+
+    struct Caso {
+        const char* digitado;
+        int ano;
+    };
+    for (const Caso& k : {Caso{"20", 2027}, Caso{"1899", 2027}, Caso{"2100", 2027}, Caso{"", 2027},
+                          Caso{"1900", 1900}, Caso{"2099", 2099}}) {
+        c.txtAno()->selectAll();
+        QTest::keyClick(c.txtAno(), Qt::Key_Backspace);
+        QTest::keyClicks(c.txtAno(), QString::fromLatin1(k.digitado));
+        QTest::keyClick(c.txtAno(), Qt::Key_Return); // leaving the box
+        EXPECT_EQ(c.UpDown()->value(), k.ano) << k.digitado;
+        EXPECT_EQ(c.txtAno()->text(), QString::number(k.ano)) << k.digitado;
+        EXPECT_EQ(c.Data(), QDate(k.ano, 3, 1)) << k.digitado;
+        if (k.ano == 2099)
+            continue;
+        c.setData(QDate(2027, 3, 1));
+    }
 }
 
 TEST(AnoMesControl, DisablingDisablesEveryPart)

@@ -4,10 +4,13 @@
 #include <QApplication>
 #include <QClipboard>
 #include <QHeaderView>
+#include <QRegularExpression>
 #include <QScrollBar>
 #include <QSignalSpy>
 #include <QTableView>
 #include <QTest>
+#include <QToolTip>
+#include <QValidator>
 #include <gtest/gtest.h>
 
 using namespace bv::sheet;
@@ -399,4 +402,156 @@ TEST_F(GridFixture, FrozenColumnsEndLevelWithTheBodyWithoutABarOfTheirOwn)
         EXPECT_LE(names->visualRect(ultimo).bottom(), names->viewport()->height());
         body->verticalScrollBar()->setValue(0);
     }
+}
+
+// A frozen names column laid out while its view is hidden (a grid on a
+// tab page not shown yet) shows its whole width once shown: the row
+// numbers beside it take no room from it.
+TEST(GridViewHidden, FrozenColumnLaidOutHiddenShowsWholeWidth)
+{
+    MemoryWorkbook book;
+    MemorySheet& sheet = book.add(QStringLiteral("Dados"));
+    sheet.rows = 5;
+    namesBesideMonths(sheet, 5);
+    QWidget window;
+    window.resize(640, 300);
+    auto* view = new GridView(&window);
+    view->resize(640, 300);
+    view->setWorkbook(&book); // laid out before anything is shown
+    window.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
+    QCoreApplication::processEvents();
+    const QModelIndex name = view->model()->index(0, 0);
+    QTableView* names = nullptr;
+    for (QTableView* t : view->findChildren<QTableView*>())
+        if (t != view->table() && t->isVisible() && !t->isColumnHidden(0) && t->visualRect(name).isValid())
+            names = t;
+    ASSERT_NE(names, nullptr);
+    EXPECT_GE(names->viewport()->width(), names->columnWidth(0));
+}
+
+// A text cut short by its column shows whole in a tip; one that fits, none.
+TEST_F(GridFixture, CutTextShowsWholeInATip)
+{
+    const QString longo = QStringLiteral("Cadeira de cabeleireiro hidráulica reclinável");
+    sheet->text(1, 1, longo);
+    sheet->text(2, 1, QStringLiteral("Pia"));
+    book.layoutChanged();
+    QCoreApplication::processEvents();
+    QTableView* t = view.table();
+    const auto dica = [&](int linha) {
+        const QPoint at = t->visualRect(t->model()->index(linha - 1, 0)).center();
+        QHelpEvent e(QEvent::ToolTip, at, t->viewport()->mapToGlobal(at));
+        QCoreApplication::sendEvent(t->viewport(), &e);
+        return QToolTip::isVisible() ? QToolTip::text() : QString();
+    };
+    EXPECT_EQ(dica(2), QString());
+    EXPECT_EQ(dica(1), longo);
+}
+
+// A cell with a validator takes only what it accepts: a first key it
+// refuses opens no editor, an entry it does not accept keeps the editor
+// open on Return, its fixup mends an entry, and a pasted block goes in
+// whole or not at all. Every refusal beeps and is reported.
+TEST_F(GridFixture, CellValidatorGuardsTypingAndPasting)
+{
+    // Column 2 takes three-digit numbers; "x" stands for "0" once fixed up.
+    struct TresDigitos : QValidator {
+        State validate(QString& t, int&) const override
+        {
+            static const QRegularExpression full(QStringLiteral("^[0-9]{3}$"));
+            static const QRegularExpression part(QStringLiteral("^[0-9x]{0,3}$"));
+            return t.isEmpty() || full.match(t).hasMatch() ? Acceptable
+                   : part.match(t).hasMatch()              ? Intermediate
+                                                           : Invalid;
+        }
+        void fixup(QString& t) const override { t.replace(QLatin1Char('x'), QLatin1Char('0')); }
+    } tres;
+    view.setCellValidator([&](int, int col) -> const QValidator* { return col == 2 ? &tres : nullptr; });
+    QSignalSpy rejected(&view, &GridView::entryRejected);
+    QStringList ended;
+    QObject::connect(&view, &GridView::editEnding, [&](int, int, QString& text) { ended << text; });
+
+    view.setActiveCell(1, 2);
+    type("a");
+    EXPECT_FALSE(view.isEditing());
+    EXPECT_EQ(beeps, 1);
+    ASSERT_EQ(rejected.count(), 1);
+    EXPECT_TRUE(rejected[0][3].toString().isEmpty()) << "no message: the application says why";
+
+    type("12");
+    QTest::keyClick(focus(), Qt::Key_Return);
+    EXPECT_TRUE(view.isEditing()) << "two digits are not yet an entry";
+    EXPECT_EQ(beeps, 2);
+    QTest::keyClicks(focus(), "3");
+    QTest::keyClick(focus(), Qt::Key_Return);
+    EXPECT_FALSE(view.isEditing());
+    EXPECT_EQ(sheet->cell(1, 2).number, 123);
+
+    view.setActiveCell(2, 2);
+    type("4x");
+    QTest::keyClicks(focus(), "x");
+    QTest::keyClick(focus(), Qt::Key_Tab);
+    EXPECT_EQ(sheet->cell(2, 2).number, 400) << "the fixup mends the entry";
+
+    // Pasting: every cell of the block is checked first.
+    QApplication::clipboard()->setText(QStringLiteral("abc\t9x\r\n"));
+    view.setSelection(QList<QRect>{QRect(1, 3, 1, 1)});
+    EXPECT_FALSE(view.paste());
+    EXPECT_EQ(sheet->cell(3, 1).type, CellType::Empty) << "nothing of a refused block goes in";
+    EXPECT_EQ(beeps, 3);
+    EXPECT_EQ(rejected.last()[2].toString(), QStringLiteral("9x"));
+    QApplication::clipboard()->setText(QStringLiteral("abc\t9xx\r\n"));
+    ended.clear();
+    EXPECT_TRUE(view.paste());
+    EXPECT_EQ(sheet->cell(3, 1).text, QStringLiteral("abc"));
+    EXPECT_EQ(sheet->cell(3, 2).number, 900);
+    EXPECT_EQ(ended, (QStringList{QStringLiteral("abc"), QStringLiteral("900")}))
+        << "pasted texts end as typed ones";
+}
+
+// A column heading in two lines, in a column just too narrow for its longest
+// word in bold: selected, the column's bold heading is set a little smaller
+// and stays inside its section, nothing of it cut at the edges.
+TEST_F(GridFixture, SelectedColumnsBoldHeadingFitsItsSection)
+{
+    QHeaderView* header = view.table()->horizontalHeader();
+    QFont bold = header->font();
+    bold.setBold(true);
+    const double word = QFontMetricsF(bold).horizontalAdvance(QStringLiteral("Depreciação"));
+    // the section's room (its width less padding and border) a tenth short
+    sheet->widths.insert(2, (word * 0.9 + 6 - 5) / 7.0);
+    sheet->headingTexts.insert(2, QStringLiteral("Depreciação (%)"));
+    header->setDefaultAlignment(Qt::Alignment(Qt::AlignCenter | Qt::TextWordWrap));
+    view.setColumnHeadingHeight(2 * header->fontMetrics().lineSpacing() + 4);
+    view.setHeadingsVisible(true);
+    view.table()->setCurrentIndex(view.table()->model()->index(0, 1));
+    QApplication::processEvents();
+    const QImage image = header->grab().toImage();
+    const int y = image.height() / 2;
+    // the selected section: its light blue background across the middle
+    int left = -1, right = -1;
+    for (int px = header->sectionViewportPosition(1); px < image.width(); ++px) {
+        if (image.pixelColor(px, y) == QColor(0xD6, 0xE4, 0xF7)) {
+            if (left < 0)
+                left = px;
+            right = px;
+        } else if (left >= 0 && image.pixelColor(px, 2) != QColor(0xD6, 0xE4, 0xF7)) {
+            break;
+        }
+    }
+    ASSERT_GT(right - left, 10) << "the selected section is highlighted";
+    // its text, blue: a dark red channel; text cut by the section's padding
+    // (2 pixels) would reach it
+    int first = -1, last = -1;
+    for (int px = left; px <= right; ++px)
+        for (int py = 0; py < image.height(); ++py)
+            if (image.pixelColor(px, py).red() < 0x90) {
+                if (first < 0)
+                    first = px;
+                last = px;
+            }
+    ASSERT_GE(first, 0) << "the heading is drawn";
+    EXPECT_GT(first, left + 2) << "cut on the left";
+    EXPECT_LT(last, right - 2) << "cut on the right";
 }

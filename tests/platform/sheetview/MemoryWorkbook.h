@@ -19,6 +19,7 @@ public:
     QHash<QPair<int, int>, CellData> cells;
     QHash<QPair<int, int>, CellStyle> styles;
     QHash<int, double> widths, heights;
+    QHash<int, QString> headingTexts; // column headings in place of the letters
     QSet<int> hiddenRows, hiddenCols;
     bool gridlines = true, headings = true, isProtectedSheet = false;
     int frozen = 0, frozenColumns = 0;
@@ -54,6 +55,7 @@ public:
     int frozenRows() const override { return frozen; }
     int frozenCols() const override { return frozenColumns; }
     bool isProtected() const override { return isProtectedSheet; }
+    QString columnHeading(int c) const override { return headingTexts.value(c); }
     CellData cell(int r, int c) const override { return cells.value({r, c}); }
     CellStyle style(int r, int c) const override { return styles.value({r, c}); }
     PrintSetup pageSetup() const override { return setup; }

@@ -90,9 +90,10 @@ TEST_F(PrintFixture, ScaleChangesTheBreaks)
     EXPECT_EQ(SheetPaginator(*sheet).pageCount(), 2) << "16 columns a page at 50 %";
     sheet->setup.scale = 100;
     sheet->setup.landscape = true;
-    // 13 columns and 32 rows a landscape page: 2 across, 3 down.
+    // 13 columns and 32 rows a landscape page: 2 across, 3 down; the 24
+    // columns spread evenly over the 2 pages across.
     EXPECT_EQ(SheetPaginator(*sheet).pageCount(), 6);
-    EXPECT_EQ(SheetPaginator(*sheet).pageColumns(2).first(), 14);
+    EXPECT_EQ(SheetPaginator(*sheet).pageColumns(2).first(), 13);
 }
 
 TEST_F(PrintFixture, HiddenRowsAndColumnsAreNotPrinted)
@@ -188,4 +189,71 @@ TEST_F(PrintFixture, SeveralSheetsAreOneJob)
     ASSERT_EQ(text.size(), 7);
     EXPECT_TRUE(text[6].contains("RESUMO"));
     EXPECT_FALSE(printSheets(book, {3}, pdf).ok);
+}
+
+// --- pages a reader can read on their own ------------------------------------------------
+
+// Two tables under one title row, each with its heading row: a page that
+// continues a table repeats its heading under the title, and the second
+// table, which fits on a page, starts on a new one rather than at the foot
+// of the first one's last page.
+TEST_F(PrintFixture, HeadingRowsRepeatAboveTheTableTheyContinue)
+{
+    fill(100, 4);
+    sheet->text(1, 1, QStringLiteral("TITULO"));
+    sheet->text(2, 1, QStringLiteral("MESES"));
+    sheet->text(60, 1, QStringLiteral("ANOS"));
+    sheet->setup.printTitleRows = QStringLiteral("1:1");
+    sheet->setup.printHeadingRows = QStringLiteral("2,60");
+    const SheetPaginator pages(*sheet);
+    ASSERT_EQ(pages.pageCount(), 3);
+    EXPECT_EQ(pages.pageRows(1).first(), 1);
+    EXPECT_EQ(pages.pageRows(1).last(), 48);
+    // 48 rows a page: the title, the first table's heading, rows 49 to 59
+    EXPECT_EQ(pages.pageRows(2).mid(0, 3), (QList<int>{1, 2, 49}));
+    EXPECT_EQ(pages.pageRows(2).last(), 59);
+    EXPECT_EQ(pages.pageRows(3).mid(0, 2), (QList<int>{1, 60}));
+    EXPECT_EQ(pages.pageRows(3).last(), 100);
+    EXPECT_EQ(pages.brokenTables(), 1) << "the first table is longer than a page";
+
+    ASSERT_TRUE(print("cabecalhos.pdf").ok);
+    const QStringList text = pdfPages(file);
+    ASSERT_EQ(text.size(), 3);
+    EXPECT_TRUE(text[1].contains("TITULO") && text[1].contains("MESES") && !text[1].contains("ANOS"));
+    EXPECT_TRUE(text[2].contains("TITULO") && text[2].contains("ANOS") && !text[2].contains("MESES"));
+}
+
+// The thin empty row and column that close a print area never make a page
+// of their own: a page with nothing on it but a page number.
+TEST_F(PrintFixture, EmptyRowsAndColumnsClosingTheAreaMakeNoPage)
+{
+    fill(48, 8); // one portrait page, to the last row and column
+    sheet->setup.printArea = QStringLiteral("A1:J50");
+    EXPECT_EQ(SheetPaginator(*sheet).pageCount(), 1);
+    sheet->setup.printArea = QStringLiteral("A1:H50");
+    EXPECT_EQ(SheetPaginator(*sheet).pageCount(), 1);
+    sheet->setup.printArea = QStringLiteral("A1:J48");
+    EXPECT_EQ(SheetPaginator(*sheet).pageCount(), 1);
+    // a row that shows something still gets its page
+    sheet->setup.printArea = QStringLiteral("A1:H50");
+    sheet->text(50, 1, QStringLiteral("FIM"));
+    EXPECT_EQ(SheetPaginator(*sheet).pageCount(), 2);
+}
+
+// A label column and two blocks of six period columns split by a narrow
+// empty spacer column: each page repeats the labels, and the second block,
+// which does not fit beside the first, starts a page of its own instead of
+// leaving its first column behind.
+TEST_F(PrintFixture, BlocksBetweenSpacerColumnsStayOnOnePageWithTheirLabels)
+{
+    fill(10, 14);
+    for (int r = 1; r <= 10; ++r)
+        sheet->cells.remove({r, 8});
+    sheet->widths.insert(8, 2);
+    sheet->setup.printTitleCols = QStringLiteral("A:A");
+    const SheetPaginator pages(*sheet);
+    ASSERT_EQ(pages.pageCount(), 2);
+    EXPECT_EQ(pages.pageColumns(1), (QList<int>{1, 2, 3, 4, 5, 6, 7, 8}));
+    EXPECT_EQ(pages.pageColumns(2), (QList<int>{1, 9, 10, 11, 12, 13, 14}));
+    EXPECT_EQ(pages.brokenTables(), 0);
 }

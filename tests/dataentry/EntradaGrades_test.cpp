@@ -1,0 +1,376 @@
+// What the grids of the data-entry screens take from the user, typed or
+// pasted: every column of every grid of both families takes what its kind
+// allows (numbers as the number fields take them, dates, free text), a
+// pasted block goes in whole or not at all, a refusal says what the column
+// takes, and the counts refused on entry are also reported by the checks
+// when a stored plan holds them.
+#include "ApoioED.h"
+#include "DigitacaoED.h"
+#include "dataentry/detailed/AddUni_frmEntMOI.h"
+#include "dataentry/detailed/AddUni_frmEntinvIni.h"
+#include "dataentry/framework/FormularioED.h"
+#include "dataentry/framework/GradeED.h"
+#include "dataentry/framework/RegistroFormulariosED.h"
+#include "dataentry/framework/mdlValidacaoED.h"
+#include "foundation/mdlRegional.h"
+#include "model/IFormularioED.h"
+#include "model/TInconsistencia.h"
+#include "platform/sheet/DateSerial.h"
+#include "platform/sheet/GridView.h"
+
+#include <QApplication>
+#include <QClipboard>
+#include <QGroupBox>
+#include <QLabel>
+#include <QTabWidget>
+#include <QTableView>
+#include <QTest>
+
+using bv::sheet::Value;
+using bv::sheet::ValueType;
+using Tipo = GradeED::TipoColuna;
+
+namespace {
+
+class EntradaGrades : public EDTeste, protected DigitacaoED {
+protected:
+    // Shows a screen as a window of a desktop size, so that it takes keys.
+    QWidget* exibe(const QString& chave)
+    {
+        IFormularioED* f = mostra(chave);
+        EXPECT_NE(f, nullptr) << chave.toStdString();
+        if (!f)
+            return nullptr;
+        QWidget* w = f->Janela();
+        w->resize(1100, 760);
+        w->show();
+        w->activateWindow();
+        EXPECT_TRUE(QTest::qWaitForWindowExposed(w));
+        return w;
+    }
+    // Types a text and Return into a cell, as a user does; a refused entry
+    // leaves its editor open, and Escape then gives up.
+    static void digita(GradeED& g, int linha, int coluna, const QString& texto)
+    {
+        mostraPagina(&g);
+        g.Grade().setActiveCell(linha, coluna);
+        QWidget* tabela = g.Grade().table();
+        tabela->setFocus();
+        // Key by key to whatever has the focus: a refused first key opens
+        // no editor, the next one may.
+        for (const QChar ch : texto)
+            QTest::keyClicks(foco(tabela), QString(ch));
+        QTest::keyClick(foco(tabela), Qt::Key_Return);
+        if (g.Grade().isEditing())
+            QTest::keyClick(foco(tabela), Qt::Key_Escape);
+    }
+    static bool cola(GradeED& g, int linha, int coluna, const QString& texto)
+    {
+        QApplication::clipboard()->setText(texto);
+        g.Grade().setActiveCell(linha, coluna);
+        g.Grade().setSelection(QList<QRect>{QRect(coluna, linha, 1, 1)});
+        return g.Grade().paste();
+    }
+    static Value valor(GradeED& g, int linha, int coluna)
+    {
+        return g.Pasta().value(g.Pasta().Sheet(), linha, coluna);
+    }
+
+    // The first row of a column the user may type into, 0 when none.
+    static int linhaAberta(GradeED& g, int coluna)
+    {
+        const bv::sheet::Workbook& wb = g.Pasta();
+        const int s = wb.Sheet();
+        if (wb.isColHidden(s, coluna))
+            return 0;
+        for (int r = 1; r <= wb.maxRow(s); ++r)
+            if (!wb.isRowHidden(s, r) && !wb.style(s, r, coluna).locked)
+                return r;
+        return 0;
+    }
+
+    // Every open column of every grid of every screen of a family: letters
+    // and words never reach a number or date column, typed or pasted, while
+    // numbers in the user's form do; text columns take anything. Answers
+    // how many columns were tried.
+    int confereFamilia(const QString& modelo, const std::vector<TelaED>& telas)
+    {
+        abre(modelo, 3, 4);
+        int colunas = 0;
+        for (const TelaED& t : telas) {
+            const QString chave = chaveNoPlano(t.chaves);
+            if (chave.isEmpty())
+                continue;
+            QWidget* w = exibe(chave);
+            if (!w)
+                continue;
+            for (GradeED* g : w->findChildren<GradeED*>()) {
+                if (!g->isVisibleTo(w) && g->Pasta().maxRow(1) == 0)
+                    continue;
+                for (int s = 1; s <= g->Pasta().NumSheets(); ++s) {
+                    g->Grade().setCurrentSheet(s);
+                    for (int c = 1; c <= g->Pasta().maxCol(s); ++c) {
+                        const int r = linhaAberta(*g, c);
+                        if (r == 0)
+                            continue;
+                        SCOPED_TRACE(QStringLiteral("%1 %2 planilha %3 coluna %4")
+                                         .arg(chave, g->objectName())
+                                         .arg(s)
+                                         .arg(c)
+                                         .toStdString());
+                        confereColuna(*g, r, c);
+                        ++colunas;
+                    }
+                    // No English error can come out of typing.
+                    for (int r = 1; r <= g->Pasta().maxRow(s); ++r)
+                        for (int c = 1; c <= g->Pasta().maxCol(s); ++c)
+                            EXPECT_NE(g->Pasta().value(s, r, c).type, ValueType::Error) << r << "," << c;
+                }
+                g->Grade().setCurrentSheet(1);
+            }
+            w->hide();
+        }
+        return colunas;
+    }
+
+    void confereColuna(GradeED& g, int r, int c)
+    {
+        const Value antes = valor(g, r, c);
+        switch (g.Tipo(c)) {
+        case Tipo::Texto:
+            digita(g, r, c, QStringLiteral("007 abc"));
+            EXPECT_EQ(valor(g, r, c), Value::fromText(QStringLiteral("007 abc")));
+            break;
+        case Tipo::Numero: {
+            // Typed, each refused key stays out (as in the number fields);
+            // pasted, the whole entry is refused.
+            struct Caso {
+                const char* texto;
+                double digitado; // -1: the cell keeps its value
+            };
+            for (const Caso& k : {Caso{"abc", -1}, Caso{"dois mil", -1}, Caso{"800abc", 800}, Caso{"0-2", 2},
+                                  Caso{"-5", 5}, Caso{"=1+1", 11}, Caso{"1e3", 13}}) {
+                g.Pasta().setValue(g.Pasta().Sheet(), r, c, antes);
+                digita(g, r, c, QString::fromUtf8(k.texto));
+                EXPECT_EQ(valor(g, r, c), k.digitado < 0 ? antes : Value::fromNumber(k.digitado))
+                    << "typed " << k.texto;
+                g.Pasta().setValue(g.Pasta().Sheet(), r, c, antes);
+                EXPECT_FALSE(cola(g, r, c, QString::fromUtf8(k.texto))) << "pasted " << k.texto;
+                EXPECT_EQ(valor(g, r, c), antes) << "pasted " << k.texto;
+            }
+            EXPECT_FALSE(g.UltimaDica().isEmpty());
+            // A point for the decimals is no guess: the user is told how
+            // the number is typed.
+            digita(g, r, c, QStringLiteral("800.50"));
+            EXPECT_EQ(valor(g, r, c), antes);
+            EXPECT_EQ(g.UltimaDica(), QStringLiteral("Use a vírgula para os decimais: 800,50."));
+            digita(g, r, c, QStringLiteral("800,50"));
+            EXPECT_EQ(valor(g, r, c), Value::fromNumber(800.5));
+            EXPECT_TRUE(cola(g, r, c, QStringLiteral("1.234,5\r\n")));
+            EXPECT_EQ(valor(g, r, c), Value::fromNumber(1234.5));
+            break;
+        }
+        case Tipo::NumeroComSinal:
+            ADD_FAILURE() << "no grid column takes negative numbers";
+            break;
+        case Tipo::Data:
+            digita(g, r, c, QStringLiteral("abc"));
+            EXPECT_EQ(valor(g, r, c), antes);
+            digita(g, r, c, QStringLiteral("01/2027"));
+            EXPECT_EQ(valor(g, r, c), Value::fromNumber(bv::sheet::dateToSerial(QDate(2027, 1, 1))));
+            break;
+        }
+        g.Pasta().setValue(g.Pasta().Sheet(), r, c, antes);
+    }
+};
+
+} // namespace
+
+TEST_F(EntradaGrades, TelasDetalhadas)
+{
+    EXPECT_GE(confereFamilia(QStringLiteral("UNIVERSAL"), TelasDetalhado()), 40);
+}
+
+TEST_F(EntradaGrades, TelasSimplificadas)
+{
+    EXPECT_GE(confereFamilia(QStringLiteral("SIMPLIFICADO"), TelasSimplificado()), 8);
+}
+
+// A pasted block goes in whole, names as texts and amounts as numbers, or
+// not at all when one of its cells does not belong in its column.
+TEST_F(EntradaGrades, BlocoColadoEntraInteiroOuNada)
+{
+    abre();
+    QWidget* w = exibe(QStringLiteral("ENTCUSFIX"));
+    ASSERT_NE(w, nullptr);
+    auto* itens = w->findChild<GradeED*>(QStringLiteral("F1Cargos"));
+    ASSERT_NE(itens, nullptr);
+    const int r = linhaAberta(*itens, 1);
+    ASSERT_GT(r, 0);
+
+    EXPECT_FALSE(cola(*itens, r, 1, QStringLiteral("Seguro\t1.500,00\r\nContador\tduzentos\r\n")));
+    EXPECT_TRUE(valor(*itens, r, 1).isEmpty());
+    EXPECT_TRUE(valor(*itens, r + 1, 1).isEmpty());
+    EXPECT_NE(itens->UltimaDica().indexOf(QStringLiteral("duzentos")), -1);
+
+    EXPECT_FALSE(cola(*itens, r, 1, QStringLiteral("Seguro\t1.500,00\r\n007\t800.50\r\n")));
+    EXPECT_TRUE(valor(*itens, r, 1).isEmpty());
+    EXPECT_TRUE(cola(*itens, r, 1, QStringLiteral("Seguro\t1.500,00\r\n007\t800,50\r\n")));
+    EXPECT_EQ(valor(*itens, r, 1), Value::fromText(QStringLiteral("Seguro")));
+    EXPECT_EQ(valor(*itens, r, 2), Value::fromNumber(1500));
+    EXPECT_EQ(valor(*itens, r + 1, 1), Value::fromText(QStringLiteral("007")));
+    EXPECT_EQ(valor(*itens, r + 1, 2), Value::fromNumber(800.5));
+
+    // Copied from a grid and pasted into another column: a name is no amount.
+    itens->Grade().setSelection(QList<QRect>{QRect(1, r, 1, 1)});
+    ASSERT_TRUE(itens->Grade().copy());
+    itens->Grade().setSelection(QList<QRect>{QRect(2, r, 1, 1)});
+    EXPECT_FALSE(itens->Grade().paste());
+    EXPECT_EQ(valor(*itens, r, 2), Value::fromNumber(1500));
+}
+
+// The investments' date column: a month and year is the first day of that
+// month, a date in the user's form goes in as a date, and what is no date
+// is refused as it is typed, with the form asked for; its heading shows
+// that form. A stored text that is no date is still reported by the check.
+TEST_F(EntradaGrades, DatasDosInvestimentos)
+{
+    abre();
+    auto* t = dynamic_cast<AddUni_frmEntinvIni*>(exibe(QStringLiteral("ENTINVINI")));
+    ASSERT_NE(t, nullptr);
+    GradeED& g = *t->F1InvIni(1);
+    const int col = AddUni_frmEntinvIni::ColData;
+    EXPECT_NE(TituloColuna(g.Pasta(), 1, col).indexOf(QStringLiteral("dd/mm/aaaa")), -1);
+
+    const auto serial = [](int a, int m, int d) {
+        return Value::fromNumber(bv::sheet::dateToSerial(QDate(a, m, d)));
+    };
+    struct Caso {
+        const char* digitado;
+        Value esperado;
+    };
+    const Caso casos[] = {
+        {"01/2027", serial(2027, 1, 1)},
+        {"3/2028", serial(2028, 3, 1)},
+        {"15/3/27", serial(2027, 3, 15)},
+        {"15/03/2027", serial(2027, 3, 15)},
+        {"31/02/2027", Value()},
+        {"13/2027", Value()},
+        {"abc", Value()},
+        {"2027", Value()},
+        {"/2027", Value()},
+    };
+    for (const Caso& k : casos) {
+        g.Pasta().setValue(1, 1, col, Value());
+        digita(g, 1, col, QString::fromLatin1(k.digitado));
+        EXPECT_EQ(valor(g, 1, col), k.esperado) << k.digitado;
+    }
+    digita(g, 1, col, QStringLiteral("31/02/2027"));
+    EXPECT_NE(g.UltimaDica().indexOf(QStringLiteral("dd/mm/aaaa")), -1) << g.UltimaDica().toStdString();
+
+    // A wrong date keeps its editor open, so that it can be put right.
+    g.Grade().setActiveCell(2, col);
+    g.Grade().table()->setFocus();
+    QTest::keyClicks(g.Grade().table(), QStringLiteral("3"));
+    QTest::keyClicks(foco(g.Grade().table()), QStringLiteral("1/02/2027"));
+    QTest::keyClick(foco(g.Grade().table()), Qt::Key_Return);
+    EXPECT_TRUE(g.Grade().isEditing());
+    QTest::keyClick(foco(g.Grade().table()), Qt::Key_A, Qt::ControlModifier);
+    QTest::keyClicks(foco(g.Grade().table()), QStringLiteral("03/2027"));
+    QTest::keyClick(foco(g.Grade().table()), Qt::Key_Return);
+    EXPECT_FALSE(g.Grade().isEditing());
+    EXPECT_EQ(valor(g, 2, col), serial(2027, 3, 1));
+
+    EXPECT_TRUE(cola(g, 3, col, QStringLiteral("06/2027")));
+    EXPECT_EQ(valor(g, 3, col), serial(2027, 6, 1));
+
+    // The check stays for what a plan stored.
+    g.Pasta().setValue(1, 1, col, Value::fromText(QStringLiteral("01/2027")));
+    g.Pasta().setValue(1, 1, AddUni_frmEntinvIni::ColDescricao, Value::fromText(QStringLiteral("Forno")));
+    TInconsistencia lista;
+    t->ConsistenciaCompleta(true, &lista);
+    bool achou = false;
+    for (long k = 1; k <= lista.Count(); ++k)
+        achou =
+            achou || lista.Item(k)->Descricao == QStringLiteral("Investimentos: Data inválida na linha 1.");
+    EXPECT_TRUE(achou);
+}
+
+// A count below zero, as an older plan may hold it (typing no longer lets
+// it in), is reported by the screen's check: silently into the list, named
+// after the part of the screen and the column, and aloud in a box.
+namespace {
+
+struct Guardado {
+    int linha, coluna;
+    Value valor;
+};
+struct ContagemNegativa {
+    const char* modelo;
+    const char* chave;
+    std::vector<Guardado> guardados; // the stored cells, of a plan selling quantities
+    const char* mensagem;
+};
+
+Value texto(const char* t)
+{
+    return Value::fromText(QString::fromUtf8(t));
+}
+
+const ContagemNegativa ContagensNegativas[] = {
+    {"UNIVERSAL",
+     "ENTMOI",
+     {{112, 1, texto("Cabeleireira")}, {112, 18, Value::fromNumber(-1)}, {112, 19, Value::fromNumber(1500)}},
+     "Equipe: O valor da coluna [Qtde.] na 1ª linha deve ser maior ou igual a ZERO. Verifique."},
+    {"UNIVERSAL",
+     "AUTONOMOS",
+     {{140, 1, texto("Contador")}, {140, 18, Value::fromNumber(-2)}, {140, 19, Value::fromNumber(300)}},
+     "Terceiros: O valor da coluna [Qtde.] na 1ª linha deve ser maior ou igual a ZERO. Verifique."},
+    {"UNIVERSAL",
+     "ENTINVINI",
+     {{3, 1, Value::fromNumber(bv::sheet::dateToSerial(QDate(2026, 1, 10)))},
+      {3, 2, texto("Cadeira")},
+      {3, 3, Value::fromNumber(-4)},
+      {3, 4, Value::fromNumber(100)}},
+     "Investimentos: O valor da coluna [Qtde.] na 1ª linha deve ser maior ou igual a ZERO. Verifique."},
+    {"UNIVERSAL",
+     "ENTREC",
+     {{191, 2, Value::fromNumber(-30)}},
+     "Produtos/Serviços: O valor da coluna [Quantidade Inicial] na 1ª linha deve ser maior ou igual a ZERO. "
+     "Verifique."},
+    {"SIMPLIFICADO",
+     "ENTREC",
+     {{101, 9, Value::fromNumber(-30)}},
+     "Vendas: O valor da coluna [Média Mensal] na 1ª linha deve ser maior ou igual a ZERO. Verifique."},
+};
+
+class ContagemNegativaRelatada : public EntradaGrades, public ::testing::WithParamInterface<ContagemNegativa> {};
+
+} // namespace
+
+TEST_P(ContagemNegativaRelatada, NaListaENaCaixa)
+{
+    const ContagemNegativa& k = GetParam();
+    abre(QString::fromLatin1(k.modelo), 2, 4);
+    main->Plano()->setReceitaPorFaturamento(false);
+    for (const Guardado& g : k.guardados)
+        defineED(g.linha, g.coluna, g.valor);
+    IFormularioED* f = mostra(QString::fromLatin1(k.chave));
+    ASSERT_NE(f, nullptr);
+    TInconsistencia lista;
+    EXPECT_FALSE(f->ConsistenciaCompleta(true, &lista));
+    QStringList achados;
+    for (long i = 1; i <= lista.Count(); ++i)
+        achados << lista.Item(i)->Descricao;
+    EXPECT_TRUE(achados.contains(QString::fromUtf8(k.mensagem))) << achados.join(QLatin1Char('\n')).toStdString();
+
+    const qsizetype antes = caixas().size();
+    EXPECT_FALSE(f->ConsistenciaCompleta(false, nullptr));
+    bool caixa = false;
+    for (qsizetype i = antes; i < caixas().size(); ++i)
+        caixa = caixa || caixas()[i].texto.contains(QStringLiteral("deve ser maior ou igual a ZERO"));
+    EXPECT_TRUE(caixa) << "aloud, a box says it";
+}
+
+INSTANTIATE_TEST_SUITE_P(Telas, ContagemNegativaRelatada, ::testing::ValuesIn(ContagensNegativas),
+                         [](const auto& i) { return std::string(i.param.modelo) + "_" + i.param.chave; });

@@ -1,0 +1,401 @@
+// The spreadsheet pages of a printed plan as a reader meets them: every page
+// holds figures with their labels and headings, no page is a bare page
+// number, no year beyond the planning period shows and every total is the
+// sum of the years shown, no row stands for a product the plan does not
+// have, and headings fit their cells.
+#include "ApoioImpressao.h"
+#include "model/TPlano.h"
+#include "platform/sheet/CellPainter.h"
+#include "platform/sheet/EngineAccess.h"
+#include "platform/sheet/SheetPaginator.h"
+#include "platform/sheet/SheetUnits.h"
+#include "platform/sheet/Workbook.h"
+#include "print/ComandosImpressao.h"
+
+#include <QFontMetricsF>
+#include <QImage>
+#include <QRegularExpression>
+#include <QStandardPaths>
+
+using Periodo = OpcoesImpressao::Periodo;
+
+namespace {
+
+bool temPdftotext()
+{
+    return !QStandardPaths::findExecutable(QStringLiteral("pdftotext")).isEmpty() &&
+           !QStandardPaths::findExecutable(QStringLiteral("pdfinfo")).isEmpty();
+}
+
+// "1:4" and "5,48" to row numbers.
+QList<int> linhasDe(const QString& texto)
+{
+    QList<int> r;
+    for (const QString& parte : texto.split(QRegularExpression(QStringLiteral("[,;]")), Qt::SkipEmptyParts)) {
+        const QStringList ab = parte.split(QLatin1Char(':'));
+        const int a = ab.first().toInt(), b = ab.last().toInt();
+        for (int k = a; k > 0 && k <= b; ++k)
+            r << k;
+    }
+    return r;
+}
+
+// One printed row of a spreadsheet page: the sheet row, whether it is a
+// title or a heading row, and its cells as printed.
+struct LinhaImpressa {
+    int linha = 0;
+    bool cabecalho = false;
+    QList<int> colunas;
+    QStringList textos;
+    QList<bv::sheet::CellData> celulas;
+    QString rotulo() const { return colunas.value(0) == 1 ? textos.value(0).trimmed() : QString(); }
+};
+
+const bv::sheet::SheetAccess& folhaDe(const LayoutImpressao& l, const TSecaoImpressao& s)
+{
+    return *static_cast<const bv::sheet::WorkbookAccess&>(*l.Acesso).sheet(s.Pasta);
+}
+
+QList<LinhaImpressa> paginaImpressa(const LayoutImpressao& l, const TSecaoImpressao& s, int pagina)
+{
+    const bv::sheet::SheetAccess& folha = folhaDe(l, s);
+    const bv::sheet::PrintSetup setup = folha.pageSetup();
+    const QList<int> cabecalhos = linhasDe(setup.printTitleRows) + linhasDe(setup.printHeadingRows);
+    QList<LinhaImpressa> linhas;
+    for (int r : s.PaginasPlanilha->pageRows(pagina)) {
+        LinhaImpressa li;
+        li.linha = r;
+        li.cabecalho = cabecalhos.contains(r);
+        li.colunas = s.PaginasPlanilha->pageColumns(pagina);
+        for (int c : li.colunas) {
+            li.celulas << folha.cell(r, c);
+            li.textos << li.celulas.last().display;
+        }
+        linhas << li;
+    }
+    return linhas;
+}
+
+std::vector<const TSecaoImpressao*> planilhas(const LayoutImpressao& l)
+{
+    std::vector<const TSecaoImpressao*> r;
+    for (const auto& s : l.Secoes)
+        if (s->Planilha())
+            r.push_back(s.get());
+    return r;
+}
+
+QString titulo(const TSecaoImpressao& s)
+{
+    return s.Topicos.empty() ? QString() : s.Topicos.front()->Titulo;
+}
+
+bool mostraAlgo(const LinhaImpressa& li, bool alemDoRotulo)
+{
+    for (int k = alemDoRotulo ? 1 : 0; k < li.textos.size(); ++k)
+        if (!li.textos[k].trimmed().isEmpty())
+            return true;
+    return false;
+}
+
+// The year a heading names (1 for "Ano I" ... 5 for "Ano V"); 0 for none.
+int ano(const QString& texto)
+{
+    static const QStringList romanos{"I", "II", "III", "IV", "V"};
+    const QRegularExpressionMatch m =
+        QRegularExpression(QStringLiteral("^Ano (I|II|III|IV|V)$")).match(texto.trimmed());
+    return m.hasMatch() ? int(romanos.indexOf(m.captured(1))) + 1 : 0;
+}
+
+} // namespace
+
+// --- no page of nothing ----------------------------------------------------------------------
+
+// The simplified cash flow keeps a loan's schedule in hidden rows out to
+// column AC: the sheet prints on one readable page, and no page of the plan,
+// on paper or alone, is a page number and nothing else.
+TEST_F(ImpressaoTeste, SimplificadoComEmprestimoNaoTemPaginaSoComNumero)
+{
+    abrePadaria(true, QStringLiteral("SIMPLIFICADO"));
+    ASSERT_TRUE(monta(Periodo::Anos));
+    const TSecaoImpressao* fluxo = nullptr;
+    for (const TSecaoImpressao* s : planilhas(*layout())) {
+        if (titulo(*s).contains(QStringLiteral("Fluxo de Caixa")))
+            fluxo = s;
+        // every page shows figures, not only the titles it repeats
+        for (int p = 1; p <= s->NumeroPaginas; ++p) {
+            bool figuras = false;
+            for (const LinhaImpressa& li : paginaImpressa(*layout(), *s, p))
+                figuras = figuras || (!li.cabecalho && mostraAlgo(li, true));
+            EXPECT_TRUE(figuras) << titulo(*s).toStdString() << " página " << p;
+        }
+    }
+    ASSERT_NE(fluxo, nullptr);
+    // the hidden schedule the test is about
+    const bv::sheet::SheetAccess& folha = folhaDe(*layout(), *fluxo);
+    int ocultas = 0;
+    for (int r = 45; r <= 150; ++r)
+        for (int c = 8; c <= 29; ++c)
+            ocultas += folha.isRowHidden(r) && folha.cell(r, c).type != bv::sheet::CellType::Empty;
+    ASSERT_GT(ocultas, 100);
+    EXPECT_EQ(fluxo->NumeroPaginas, 1);
+    EXPECT_GT(fluxo->PaginasPlanilha->scale(), Impressao::EscalaMinimaLegivel / 100.0);
+    EXPECT_EQ(fluxo->Topicos.front()->NumeroPaginas(), 1) << "the contents count its pages";
+
+    if (temPdftotext()) {
+        const QString pdf = pasta.filePath(QStringLiteral("simplificado.pdf"));
+        {
+            Impressao::SaidaPdf saida(pdf);
+            ASSERT_TRUE(Impressao::ImpPln(*layout(), saida));
+        }
+        const int n = PaginasPdf(pdf);
+        ASSERT_EQ(n, layout()->TotalPaginas());
+        for (int k = 1; k <= n; ++k) {
+            QString texto = TextoPaginaPdf(pdf, k).trimmed();
+            texto.remove(QRegularExpression(QStringLiteral("\\s*\\d+$")));
+            EXPECT_FALSE(texto.trimmed().isEmpty()) << "página " << k;
+        }
+    }
+
+    // "Imprimir Tópico Atual": the same single page.
+    ASSERT_TRUE(impressao().ImprimeTopico(*fluxo->Topicos.front()->Topico));
+    ASSERT_FALSE(roteiro.gravacao->trabalhos.isEmpty());
+    EXPECT_EQ(roteiro.gravacao->trabalhos.last().paginas.size(), 1);
+}
+
+// --- labels and headings on every page ------------------------------------------------------
+
+// Wide and long sheets of the universal plan (months and years) take
+// several pages: each page repeats the label column and the heading of the
+// table it shows, so that no page is a grid of bare figures.
+TEST_F(ImpressaoTeste, PaginasDeUmaPlanilhaTemRotulosECabecalhos)
+{
+    abrePadaria(true);
+    ASSERT_TRUE(monta(Periodo::MesesAnos));
+    const bool pdf = temPdftotext();
+    const QString arquivo = pasta.filePath(QStringLiteral("universal.pdf"));
+    if (pdf) {
+        Impressao::SaidaPdf saida(arquivo);
+        ASSERT_TRUE(Impressao::ImpPln(*layout(), saida));
+    }
+    const long frente = layout()->PaginasFrente();
+    int continuacoes = 0;
+    for (const TSecaoImpressao* s : planilhas(*layout())) {
+        if (s->NumeroPaginas < 2)
+            continue;
+        for (int p = 1; p <= s->NumeroPaginas; ++p) {
+            const QList<LinhaImpressa> linhas = paginaImpressa(*layout(), *s, p);
+            ASSERT_FALSE(linhas.isEmpty());
+            const std::string onde = titulo(*s).toStdString() + " página " + std::to_string(p);
+            EXPECT_EQ(linhas.first().colunas.value(0), 1) << onde << ": the label column";
+            // the first row of figures, and the heading above it
+            QString rotulo, cabecalho;
+            for (const LinhaImpressa& li : linhas) {
+                if (li.cabecalho && mostraAlgo(li, true))
+                    cabecalho = li.textos.join(QLatin1Char(' '));
+                if (!li.cabecalho && mostraAlgo(li, true)) {
+                    rotulo = li.rotulo();
+                    break;
+                }
+            }
+            EXPECT_FALSE(rotulo.isEmpty()) << onde << ": figures without a label";
+            EXPECT_TRUE(cabecalho.contains(QRegularExpression(QStringLiteral("Mês \\d+|Ano I|Total"))))
+                << onde << ": no heading above the figures";
+            if (p > 1)
+                ++continuacoes;
+            if (pdf) {
+                const QString texto = TextoPaginaPdf(arquivo, int(frente + s->NumeroPagina(p)));
+                EXPECT_TRUE(texto.contains(titulo(*s))) << onde;
+                EXPECT_TRUE(texto.contains(rotulo)) << onde << ": " << rotulo.toStdString();
+                EXPECT_TRUE(texto.contains(QRegularExpression(QStringLiteral("Mês \\d+|Ano I|Total"))))
+                    << onde;
+            }
+        }
+    }
+    EXPECT_GE(continuacoes, 5) << "the plan has sheets of several pages";
+}
+
+// --- no row for what the plan does not have ----------------------------------------------------
+
+// A plan of three products prints "Vendas" with three revenue and three
+// quantity rows, and no printed row of any sheet shows figures without a
+// label (the rows of unused products, in the months or in the yearly
+// summaries).
+namespace {
+class LinhasImpressas : public ImpressaoTeste {
+protected:
+    void verifica(const QString& modelo);
+};
+} // namespace
+
+TEST_F(LinhasImpressas, SimplificadoSemProdutosAlemDaContagem)
+{
+    verifica(QStringLiteral("SIMPLIFICADO"));
+}
+
+TEST_F(LinhasImpressas, UniversalSemProdutosAlemDaContagem)
+{
+    verifica(QStringLiteral("UNIVERSAL"));
+}
+
+void LinhasImpressas::verifica(const QString& modelo)
+{
+    {
+        abrePadaria(true, modelo);
+        ASSERT_TRUE(monta(modelo == QLatin1String("SIMPLIFICADO") ? Periodo::Anos : Periodo::MesesAnos));
+        for (const TSecaoImpressao* s : planilhas(*layout())) {
+            QList<int> impressas;
+            for (int p = 1; p <= s->NumeroPaginas; ++p)
+                for (const LinhaImpressa& li : paginaImpressa(*layout(), *s, p)) {
+                    impressas << li.linha;
+                    if (!li.cabecalho && mostraAlgo(li, true)) {
+                        EXPECT_FALSE(li.rotulo().isEmpty())
+                            << modelo.toStdString() << " " << titulo(*s).toStdString() << " linha "
+                            << li.linha << ": " << li.textos.join(QLatin1Char('|')).toStdString();
+                    }
+                }
+            if (titulo(*s) == QLatin1String("Vendas")) {
+                int receitas = 0, quantidades = 0;
+                for (int r : impressas) {
+                    receitas += r >= 6 && r <= 15;
+                    quantidades += r >= 19 && r <= 28;
+                }
+                EXPECT_EQ(receitas, 3);
+                EXPECT_EQ(quantidades, 3);
+            }
+        }
+    }
+}
+
+// --- years of the plan only ---------------------------------------------------------------------
+
+namespace {
+
+struct CasoPeriodo {
+    const char* modelo;
+    int periodo;
+};
+
+class PeriodoImpressao : public ImpressaoTeste, public ::testing::WithParamInterface<CasoPeriodo> {};
+
+} // namespace
+
+// Printed by planning period (and, for the monthly plans, with the yearly
+// totals alone too), no sheet shows a year beyond the period, and each
+// total of a flow (revenue, profit, depreciation) is the sum of the years
+// shown beside it.
+TEST_P(PeriodoImpressao, SoOsAnosDoPeriodoESomasQueFecham)
+{
+    const CasoPeriodo caso = GetParam();
+    const QString modelo = QString::fromLatin1(caso.modelo);
+    const bool simplificado = modelo == QLatin1String("SIMPLIFICADO");
+    abrePadaria(true, modelo, caso.periodo);
+    ASSERT_EQ(main->Plano()->PeriodoPlanejamento(), caso.periodo);
+    const QStringList fluxos =
+        simplificado ? QStringList{"Receita bruta de vendas", "Lucro líquido", "Depreciação"}
+                     : QStringList{"Receita operacional bruta", "Lucro líquido", "Depreciação total"};
+    const QList<Periodo> opcoes =
+        simplificado ? QList<Periodo>{Periodo::Anos} : QList<Periodo>{Periodo::MesesAnos, Periodo::Anos};
+    for (Periodo opcao : opcoes) {
+        ASSERT_TRUE(monta(opcao));
+        int somas = 0;
+        for (const TSecaoImpressao* s : planilhas(*layout())) {
+            for (int p = 1; p <= s->NumeroPaginas; ++p) {
+                const std::string onde = titulo(*s).toStdString() + " página " + std::to_string(p);
+                QMap<int, int> anos; // printed column index -> year (6: total)
+                for (const LinhaImpressa& li : paginaImpressa(*layout(), *s, p)) {
+                    bool cabecalho = false;
+                    for (int k = 0; k < li.textos.size(); ++k) {
+                        const int a = ano(li.textos[k]);
+                        EXPECT_LE(a, caso.periodo + 1) << onde << " linha " << li.linha;
+                        cabecalho = cabecalho || a == 1;
+                    }
+                    if (cabecalho) {
+                        anos.clear();
+                        for (int k = 0; k < li.textos.size(); ++k) {
+                            if (const int a = ano(li.textos[k]))
+                                anos.insert(k, a);
+                            else if (li.textos[k].trimmed() == QLatin1String("Total"))
+                                anos.insert(k, 6);
+                        }
+                        continue;
+                    }
+                    if (!fluxos.contains(li.rotulo()))
+                        continue;
+                    // Each total closes the years to its left since the
+                    // total before it (a sheet may hold several blocks).
+                    double soma = 0;
+                    for (auto it = anos.cbegin(); it != anos.cend(); ++it) {
+                        const bv::sheet::CellData& c = li.celulas[it.key()];
+                        const double v = c.type == bv::sheet::CellType::Number ? c.number : 0.0;
+                        if (it.value() != 6) {
+                            soma += v;
+                            continue;
+                        }
+                        EXPECT_NEAR(v, soma, 0.005) << onde << " " << li.rotulo().toStdString();
+                        somas += v != 0;
+                        soma = 0;
+                    }
+                }
+            }
+        }
+        if (caso.periodo > 0) {
+            EXPECT_GE(somas, 3) << "totals checked";
+        }
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Planos, PeriodoImpressao,
+                         ::testing::Values(CasoPeriodo{"UNIVERSAL", 0}, CasoPeriodo{"UNIVERSAL", 1},
+                                           CasoPeriodo{"UNIVERSAL", 2}, CasoPeriodo{"UNIVERSAL", 3},
+                                           CasoPeriodo{"UNIVERSAL", 4}, CasoPeriodo{"SIMPLIFICADO", 0},
+                                           CasoPeriodo{"SIMPLIFICADO", 1}, CasoPeriodo{"SIMPLIFICADO", 2},
+                                           CasoPeriodo{"SIMPLIFICADO", 3}, CasoPeriodo{"SIMPLIFICADO", 4}),
+                         [](const ::testing::TestParamInfo<CasoPeriodo>& i) {
+                             return std::string(i.param.modelo) + "_" + std::to_string(i.param.periodo);
+                         });
+
+// --- headings fit their cells ----------------------------------------------------------------------
+
+// The headings of the tables (title and heading rows) of every projection
+// sheet of both template workbooks fit their cell, in the cell's own face,
+// wrapped when the cell wraps: on paper and on screen a heading is never
+// cut ("Depreciação (% a.a.)", "Crédito Imposto (%)").
+TEST(CabecalhosPlanilha, CabemNasSuasCelulas)
+{
+    for (const char* arquivo : {"Detalhado.bwb", "Simplificado.bwb"}) {
+        bv::sheet::Workbook wb;
+        wb.load(QStringLiteral(BV_PROGRAM_DIR "/Bin/") + QLatin1String(arquivo));
+        bv::sheet::EngineWorkbookAccess acesso(wb);
+        const int ed = wb.findSheet(QStringLiteral("EntradaDados"));
+        ASSERT_GT(ed, 1);
+        int vistos = 0;
+        for (int s = 1; s < ed; ++s) {
+            const bv::sheet::SheetAccess& folha = *acesso.sheet(s);
+            const bv::sheet::PrintSetup setup = folha.pageSetup();
+            for (int r : linhasDe(setup.printTitleRows) + linhasDe(setup.printHeadingRows)) {
+                for (int c = 1; c <= folha.lastUsedCol(); ++c) {
+                    const bv::sheet::CellData d = folha.cell(r, c);
+                    const bv::sheet::CellStyle st = folha.style(r, c);
+                    // left-aligned text may run on over empty neighbours
+                    if (d.type != bv::sheet::CellType::Text || d.display.isEmpty() ||
+                        st.hAlign != bv::sheet::TextAlign::Center)
+                        continue;
+                    QImage pontos(1, 1, QImage::Format_ARGB32);
+                    pontos.setDotsPerMeterX(qRound(72 / 0.0254));
+                    pontos.setDotsPerMeterY(qRound(72 / 0.0254));
+                    const QFontMetricsF fm(bv::sheet::fontFor(st, 1.0), &pontos);
+                    const double largura = bv::sheet::units::columnPoints(folha.columnWidth(c)) - 4;
+                    const QRectF precisa = fm.boundingRect(QRectF(0, 0, largura, 1000),
+                                                           st.wrap ? int(Qt::TextWordWrap) : 0, d.display);
+                    const std::string onde = std::string(arquivo) + " " + folha.name().toStdString() + " " +
+                                             d.display.toStdString();
+                    EXPECT_LE(precisa.width(), largura + 0.5) << onde;
+                    EXPECT_LE(precisa.height(), folha.rowHeight(r) + 0.5) << onde;
+                    ++vistos;
+                }
+            }
+        }
+        EXPECT_GT(vistos, 50) << arquivo;
+    }
+}
