@@ -347,6 +347,23 @@ QList<int> SheetPaginator::pageRows(int page) const
     if (band.heading)
         rows.append(band.heading);
     rows += band.items;
+    // On a sheet split across, the rows that close a page with nothing in
+    // that page's own columns would print the repeated labels alone, as a
+    // list of totals without figures: the page ends above them.
+    if (m_colBands.size() > 1) {
+        const Band& across = m_colBands[(page - 1) % m_colBands.size()];
+        const auto showsNothing = [&](int r) {
+            for (int c : across.items)
+                if (!m_titleCols.contains(c) && m_sheet.hasValue(r, c))
+                    return false;
+            return true;
+        };
+        qsizetype keep = rows.size();
+        const qsizetype firstOwn = rows.size() - band.items.size();
+        while (keep > firstOwn + 1 && showsNothing(rows[keep - 1]))
+            --keep;
+        rows.resize(keep);
+    }
     return rows;
 }
 

@@ -12,7 +12,8 @@
 // of columns between two spacer columns (narrow and empty) when it fits
 // across one; the pages across share the width evenly, so that none is
 // left with a few lone columns; and empty rows or columns at the end of the
-// area never make a page of their own.
+// area never make a page of their own, nor rows that show nothing on a
+// page across but its repeated labels.
 #include "platform/sheet/HeaderFooter.h"
 #include "platform/sheet/SheetAccess.h"
 

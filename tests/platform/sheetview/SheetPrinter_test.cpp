@@ -223,6 +223,32 @@ TEST_F(PrintFixture, HeadingRowsRepeatAboveTheTableTheyContinue)
     EXPECT_TRUE(text[2].contains("TITULO") && text[2].contains("ANOS") && !text[2].contains("MESES"));
 }
 
+// A sheet split across whose closing totals have figures only in its last
+// columns: the pages of the other columns end above them, so that no page
+// carries the totals' labels without their figures.
+TEST_F(PrintFixture, RowsWithFiguresOnlyElsewhereDoNotCloseAPageAcross)
+{
+    fill(10, 24);
+    for (int r : {12, 13}) {
+        sheet->text(r, 1, QStringLiteral("TOTAL%1").arg(r));
+        sheet->number(r, 24, 0);
+    }
+    sheet->setup.printTitleCols = QStringLiteral("A:A");
+    const SheetPaginator pages(*sheet);
+    const int n = pages.pageCount();
+    ASSERT_GE(n, 3);
+    for (int p = 1; p < n; ++p)
+        EXPECT_EQ(pages.pageRows(p).last(), 10) << p;
+    EXPECT_EQ(pages.pageRows(n).size(), 13) << "the empty row between stays, the figures are here";
+
+    ASSERT_TRUE(print("totais.pdf").ok);
+    const QStringList text = pdfPages(file);
+    ASSERT_EQ(text.size(), n);
+    for (int p = 0; p + 1 < n; ++p)
+        EXPECT_FALSE(text[p].contains("TOTAL12")) << p;
+    EXPECT_TRUE(text[n - 1].contains("TOTAL12") && text[n - 1].contains("TOTAL13"));
+}
+
 // The thin empty row and column that close a print area never make a page
 // of their own: a page with nothing on it but a page number.
 TEST_F(PrintFixture, EmptyRowsAndColumnsClosingTheAreaMakeNoPage)
