@@ -8,7 +8,9 @@
 # photographs every page of the four screens and "Projeção dos Resultados".
 #   tests/app/telas_detalhado.sh <build folder> <output folder> [WxH]
 # The screen defaults to 1024x768; the clicks only use the top-left corner of
-# the window, so they hold on larger screens too.
+# the window (navigator, tabs, options, a grid's first rows) and the typing
+# goes by keyboard from there, so they hold on wider screens too; on a 768
+# high screen the projections are photographed as well.
 set -euo pipefail
 source "$(dirname "$0")/comum_xvfb.sh" "$@"
 TELA=${3:-1024x768}
@@ -18,14 +20,22 @@ PLANO=$("$BUILD/tests/criar_plano_exemplo" "$SAIDA")
 { inicio_roteiro; cat <<ROTEIRO
 foto() { sleep 1; import -window root "$SAIDA/\$1.png"; }
 clica() { xdotool mousemove \$1 \$2 click 1; sleep 0.4; }
-# Types into the grid cell at x, y and confirms it.
-celula() { clica \$1 \$2; xdotool type --delay 20 "\$3"; xdotool key Return; sleep 0.3; }
-# Types a row of cells from the one at x, y rightwards (Tab between them).
-linha() {
-    [ \$1 = 0 ] || clica \$1 \$2; shift 2
-    for v in "\$@"; do xdotool type --delay 15 "\$v"; xdotool key Tab; sleep 0.1; done
+# Types rows of cells from the current one: Tab between the cells of a row,
+# "/" ends a row (Down and back to the column the row started in).
+linhas() {
+    local n=0
+    for v in "\$@"; do
+        if [ "\$v" = / ]; then
+            xdotool key Down; for ((; n > 0; n--)); do xdotool key Left; done
+        else
+            xdotool type --delay 20 "\$v"; xdotool key Tab; n=\$((n + 1))
+        fi
+        sleep 0.15
+    done
     sleep 0.3
 }
+# The "Valores" tab's CONSTANTES option (a new plan starts there already).
+constantes() { clica 298 120; }
 topico() { clica 110 \$1; sleep 3; }         # a topic of the navigator
 
 # The window fills the screen (there is no window manager to maximise it).
@@ -40,43 +50,53 @@ sleep 7; enche_tela
 
 # --- Equipe Própria
 topico 654
-# Each row from its name, Tab to the next column: the names column is wider
-# on a wider screen.
-linha 430 173 "Gerente" "1" "6000"
-linha 430 191 "Vendedor" "2" "2500"
-linha 430 209 "Padeiro" "2" "2200"
-linha 430 227 "Auxiliar" "1" "1600"
+# The grids are entered by a click on their first rows and typed by
+# keyboard from Ctrl+Home (their first cell): a wider screen widens the
+# names column and, with fewer lines of text above, raises the grid.
+clica 430 165; xdotool key ctrl+Home
+linhas "Gerente" "1" "6000" / "Vendedor" "2" "2500" / "Padeiro" "2" "2200" / "Auxiliar" "1" "1600"
 foto 01-equipe
-clica 371 63; clica 298 120                    # "Valores", CONSTANTES
+clica 371 63; constantes                       # "Valores"
 foto 02-equipe-valores
 clica 542 63                                   # "Encargos e Outras Despesas com Pessoal"
-xdotool mousemove 935 121 click --repeat 3 1; xdotool type --delay 20 "35,5"; xdotool key Tab; sleep 0.5
-linha 543 241 400 400 400 400 400 400 400 400 400 400 400 400
-# Transport: the grid has scrolled sideways, so down and back to "Mês 1".
-xdotool key Down; for i in \$(seq 1 12); do xdotool key Left; done
-linha 0 0 300 300 300 300 300 300 300 300 300 300 300 300
+# The charges field sits right after its caption; Tab leads on to the food
+# and transport's own options, where Space chooses CONSTANTES, and Tab again
+# into their grid. Ctrl+Home is "Salários" in "Mês 1" (the captions column
+# stays in its own pane): food is three rows down, transport the next;
+# months 2 to 12 follow month 1 in constant mode.
+clica 900 121; xdotool key ctrl+a; xdotool type --delay 20 "35,5"
+xdotool key Tab space; sleep 0.3; xdotool key Tab ctrl+Home Down Down Down; sleep 0.3
+xdotool type --delay 20 "400"; xdotool key Return; sleep 0.3
+xdotool type --delay 20 "300"; xdotool key Return; sleep 0.3
 foto 03-equipe-encargos
 
 # --- Serviços de Terceiros
 topico 672
-linha 422 159 "Contabilidade" "1" "800"
+clica 422 165; xdotool key ctrl+Home
+linhas "Contabilidade" "1" "800"
 foto 04-terceiros
-clica 382 63; clica 298 120
+clica 382 63; constantes
 foto 05-terceiros-valores
 
 # --- Remuneração dos Sócios
 topico 690
-celula 465 159 "Sócio A"; celula 686 159 "3000"
-celula 465 177 "Sócio B"; celula 686 177 "2000"
+clica 465 165; xdotool key ctrl+Home
+linhas "Sócio A" "3000" / "Sócio B" "2000"
 foto 06-socios
-clica 480 63; clica 298 120
+clica 480 63; constantes
 foto 07-socios-valores
 
 # --- Custos Fixos
 topico 708
-celula 645 229 "450"; celula 645 247 "2500"; celula 645 283 "150"
+# The preset names are locked: from the first one, Right is its value, and
+# Return goes down the values ("Água, Luz e Telefone", "Aluguéis,
+# Condomínios e IPTU", "Internet").
+clica 430 200; xdotool key ctrl+Home Right Down Down
+for v in 450 2500 - 150; do
+    [ \$v = - ] || xdotool type --delay 20 "\$v"; xdotool key Return; sleep 0.3
+done
 foto 08-custos
-clica 433 63; clica 298 120
+clica 433 63; constantes
 foto 09-custos-valores
 clica 509 63
 foto 10-custos-avancado
@@ -96,12 +116,16 @@ topico 672; clica 382 63; foto 24-terceiros-valores
 topico 690; clica 480 63; foto 25-socios-valores
 topico 708; foto 26-custos
 clica 433 63; foto 27-custos-valores
-# "Projeção dos Resultados": the navigator scrolled to its end.
+# "Projeção dos Resultados": the navigator scrolled to its end (the same
+# rows at any width of a 768 high screen).
 clica 110 400; for i in \$(seq 1 15); do xdotool click 5; done; sleep 1
-if [ "$TELA" = 1024x768 ]; then
+if [ "${TELA#*x}" = 768 ]; then
     clica 158 348; sleep 2; foto 28-projecao-resultados
     clica 114 456; sleep 2; foto 29-despesas
     clica 106 474; sleep 2; foto 30-equipe-planilha
+    # Its lower rows: charges, food and transport.
+    xdotool mousemove 640 400; for i in \$(seq 1 5); do xdotool click 5; done; sleep 1
+    foto 31-equipe-planilha-encargos
 fi
 kill \$PID; wait \$PID || true
 ROTEIRO
