@@ -575,6 +575,8 @@ TEST(Impressao, DetalhadoItensDeInsumoPorProduto)
         wb->SetTextSRC(ed, 12 * 1 + 246 + k, 1, QStringLiteral("Farinha"));
     for (int k = 0; k < 8; ++k) // product 2: all eight
         wb->SetTextSRC(ed, 12 * 2 + 246 + k, 1, QStringLiteral("Açúcar"));
+    wb->SetTextSRC(ed, 238 + 2, 3, QStringLiteral("C")); // product 2: resale with a markup
+    wb->SetNumberSRC(ed, 238 + 2, 5, 0.8);
     ASSERT_TRUE(EscLinDre(*wb, {2, 10}));
     const int p1 = folha(*wb, QStringLiteral("ProdServ_1"));
     EXPECT_FALSE(wb->isRowHidden(p1, 17));
@@ -585,6 +587,14 @@ TEST(Impressao, DetalhadoItensDeInsumoPorProduto)
     const int p2 = folha(*wb, QStringLiteral("ProdServ_2"));
     for (int r = 15; r <= 22; ++r)
         EXPECT_FALSE(wb->isRowHidden(p2, r)) << r;
+    // The screen's heading row goes, the period block has its own; the
+    // purchase for resale shows only for the resale product.
+    for (int p : {p1, p2})
+        EXPECT_TRUE(wb->isRowHidden(p, 5));
+    for (int r : {24, 37, 38}) {
+        EXPECT_TRUE(wb->isRowHidden(p1, r)) << r;
+        EXPECT_FALSE(wb->isRowHidden(p2, r)) << r;
+    }
     const int p3 = folha(*wb, QStringLiteral("ProdServ_3")); // beyond the plan's products
     EXPECT_FALSE(wb->isRowHidden(p3, 15));
 }

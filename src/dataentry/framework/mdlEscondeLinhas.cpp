@@ -175,6 +175,14 @@ bool EscLinDre(Workbook& wb, ProdutosPlano prod)
                 Linhas(wb, n + 15, 22, true);
                 Linhas(wb, n + 44, 51, true);
             }
+            // The period block heads itself with its months: on paper the
+            // screen's heading row would stand over the unit costs.
+            Linhas(wb, 5, 5, true);
+            // The purchase for resale, only for a resale product with a
+            // markup (B11 holds it then, 0 otherwise).
+            const bool revenda = wb.NumberSRC(wb.Sheet(), 11, 2) > 0;
+            Linhas(wb, 24, 24, !revenda);
+            Linhas(wb, 37, 38, !revenda);
         }
     });
 }
