@@ -61,7 +61,8 @@ function(bv_add_test name)
   target_compile_definitions(${name} PRIVATE
     BV_TEST_SOURCE_DIR="${CMAKE_CURRENT_SOURCE_DIR}"
     BV_PROGRAM_DIR="${BV_PROGRAM_DIR}")
-  set_target_properties(${name} PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}/tests)
+  set_target_properties(${name} PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}/tests
+    UNITY_BUILD ON UNITY_BUILD_BATCH_SIZE 8)
   bv_precompile(${name})
   gtest_discover_tests(${name}
     DISCOVERY_MODE PRE_TEST

@@ -5,6 +5,7 @@
 #include "PromptRoteirizado.h"
 #include "dataentry/framework/mdlEmprestimos.h"
 #include "dataentry/framework/mdlZeraPeriodo.h"
+#include "model/PlanilhaPlano.h"
 #include "platform/sheet/DateSerial.h"
 #include "platform/sheet/Workbook.h"
 
@@ -20,7 +21,6 @@ using namespace emprestimos;
 
 namespace {
 
-const QString ED = QStringLiteral("EntradaDados");
 const QString EMP = QStringLiteral("ED - Emprestimos");
 const QDate inicio(2027, 1, 1);
 constexpr double centavo = 0.005;
@@ -83,7 +83,7 @@ protected:
     {
         wb = std::make_unique<Workbook>();
         wb->load(QStringLiteral(BV_PROGRAM_DIR "/Bin/Detalhado.bwb"));
-        ed = wb->findSheet(ED);
+        ed = wb->findSheet(PlanilhaPlano::PlanilhaEntradaDados);
         emp = wb->findSheet(EMP);
         ASSERT_GT(ed, 0);
         ASSERT_GT(emp, 0);

@@ -8,6 +8,7 @@
 #include "model/TPlano.h"
 
 #include <QProcess>
+#include <QStandardPaths>
 #include <QRegularExpression>
 
 namespace {
@@ -147,6 +148,12 @@ std::vector<const TTopicoImpressao*> ImpressaoTeste::topicosCorpo()
     return r;
 }
 
+bool TemPdftotext()
+{
+    return !QStandardPaths::findExecutable(QStringLiteral("pdftotext")).isEmpty() &&
+           !QStandardPaths::findExecutable(QStringLiteral("pdfinfo")).isEmpty();
+}
+
 QString TextoPaginaPdf(const QString& pdf, int pagina)
 {
     QProcess p;
@@ -200,4 +207,14 @@ int PaginasPdf(const QString& pdf)
     const QRegularExpressionMatch m = QRegularExpression(QStringLiteral("Pages:\\s+(\\d+)"))
                                           .match(QString::fromUtf8(p.readAllStandardOutput()));
     return m.hasMatch() ? m.captured(1).toInt() : -1;
+}
+
+int AnoDoCabecalho(const QString& texto)
+{
+    static const QStringList romanos{QStringLiteral("I"), QStringLiteral("II"), QStringLiteral("III"),
+                                     QStringLiteral("IV"), QStringLiteral("V")};
+    const QString t = texto.trimmed();
+    if (!t.startsWith(QLatin1String("Ano ")))
+        return 0;
+    return int(romanos.indexOf(t.mid(4))) + 1;
 }

@@ -72,6 +72,8 @@ protected:
     RoteiroImpressao roteiro;
 };
 
+// Whether pdftotext and pdfinfo are installed (the PDF readings below).
+bool TemPdftotext();
 // pdftotext of one page of a PDF (an empty text when the tool is absent).
 QString TextoPaginaPdf(const QString& pdf, int pagina);
 int PaginasPdf(const QString& pdf);
@@ -80,3 +82,7 @@ QSizeF TamanhoPaginaPdf(const QString& pdf, int pagina);
 // The boxes in points, from the page's top left corner, of the words of
 // one page of a PDF.
 QList<QRectF> PalavrasPdf(const QString& pdf, int pagina);
+
+// The year a column heading names: 1 for "Ano I" ... 5 for "Ano V"; 0 for
+// any other text.
+int AnoDoCabecalho(const QString& texto);

@@ -20,12 +20,6 @@ using Periodo = OpcoesImpressao::Periodo;
 
 namespace {
 
-bool temPdftotext()
-{
-    return !QStandardPaths::findExecutable(QStringLiteral("pdftotext")).isEmpty() &&
-           !QStandardPaths::findExecutable(QStringLiteral("pdfinfo")).isEmpty();
-}
-
 const TSecaoImpressao* primeiraPlanilha(const LayoutImpressao& l)
 {
     for (const auto& s : l.Secoes)
@@ -123,7 +117,7 @@ TEST_F(ImpressaoTeste, DispositivoQueRecusaNaoDaSucesso)
 
 TEST_F(ImpressaoTeste, PlanoInteiroEmPdf)
 {
-    if (!temPdftotext())
+    if (!TemPdftotext())
         GTEST_SKIP() << "pdftotext/pdfinfo (poppler-utils) não instalados";
     abrePadaria(true);
     main->Plano()->setNivelQuebra(1);
@@ -325,7 +319,7 @@ int palavrasNoRodape(const QString& pdf, int pagina, double margemMm)
 // as the whole plan, until the program ends, whatever plan is open.
 TEST_F(ImpressaoTeste, ConfiguracaoDaPaginaValeParaTodaImpressaoEDuraAExecucao)
 {
-    if (!temPdftotext())
+    if (!TemPdftotext())
         GTEST_SKIP() << "pdftotext/pdfinfo (poppler-utils) não instalados";
     abrePadaria(true);
     roteiro.papel = QPageLayout(QPageSize(QPageSize::A4), QPageLayout::Landscape, QMarginsF(30, 30, 30, 30),
@@ -378,7 +372,7 @@ TEST_F(ImpressaoTeste, ConfiguracaoDaPaginaValeParaTodaImpressaoEDuraAExecucao)
 // each page it runs on starts with its header row.
 TEST_F(ImpressaoTeste, TabelaDoEditorCabeNasMargensERepeteOCabecalho)
 {
-    if (!temPdftotext())
+    if (!TemPdftotext())
         GTEST_SKIP() << "pdftotext/pdfinfo (poppler-utils) não instalados";
     abrePadaria(false);
     bv::richtext::RichTextControl editor;

@@ -417,17 +417,6 @@ TEST_F(ExportacaoTeste, GravacaoQueFalhaGuardaOArquivoAnterior)
 
 namespace {
 
-// "Ano I" .. "Ano V": the year (1 to 5); 0 for any other text.
-int ano(const QString& texto)
-{
-    static const QStringList romanos{QStringLiteral("I"), QStringLiteral("II"), QStringLiteral("III"),
-                                     QStringLiteral("IV"), QStringLiteral("V")};
-    const QString t = texto.trimmed();
-    if (!t.startsWith(QLatin1String("Ano ")))
-        return 0;
-    return int(romanos.indexOf(t.mid(4))) + 1;
-}
-
 bool visivel(const bv::sheet::Workbook& wb, int s, int r, int c)
 {
     return !wb.isRowHidden(s, r) && !wb.isColHidden(s, c);
@@ -469,7 +458,7 @@ void confereExportacao(const bv::sheet::Workbook& copia, const bv::sheet::Workbo
                 if (!visivel(copia, s, r, c))
                     continue;
                 const QString texto = copia.TextSRC(s, r, c);
-                if (const int a = ano(texto)) {
+                if (const int a = AnoDoCabecalho(texto)) {
                     EXPECT_LE(a, periodo + 1) << texto.toStdString() << " em " << r << "," << c;
                     ++anosVistos;
                 } else if (texto == QLatin1String("TOTAL")) {

@@ -21,12 +21,6 @@ using Periodo = OpcoesImpressao::Periodo;
 
 namespace {
 
-bool temPdftotext()
-{
-    return !QStandardPaths::findExecutable(QStringLiteral("pdftotext")).isEmpty() &&
-           !QStandardPaths::findExecutable(QStringLiteral("pdfinfo")).isEmpty();
-}
-
 // "1:4" and "5,48" to row numbers.
 QList<int> linhasDe(const QString& texto)
 {
@@ -98,15 +92,6 @@ bool mostraAlgo(const LinhaImpressa& li, bool alemDoRotulo)
     return false;
 }
 
-// The year a heading names (1 for "Ano I" ... 5 for "Ano V"); 0 for none.
-int ano(const QString& texto)
-{
-    static const QStringList romanos{"I", "II", "III", "IV", "V"};
-    const QRegularExpressionMatch m =
-        QRegularExpression(QStringLiteral("^Ano (I|II|III|IV|V)$")).match(texto.trimmed());
-    return m.hasMatch() ? int(romanos.indexOf(m.captured(1))) + 1 : 0;
-}
-
 } // namespace
 
 // --- no page of nothing ----------------------------------------------------------------------
@@ -142,7 +127,7 @@ TEST_F(ImpressaoTeste, SimplificadoComEmprestimoNaoTemPaginaSoComNumero)
     EXPECT_GT(fluxo->PaginasPlanilha->scale(), Impressao::EscalaMinimaLegivel / 100.0);
     EXPECT_EQ(fluxo->Topicos.front()->NumeroPaginas(), 1) << "the contents count its pages";
 
-    if (temPdftotext()) {
+    if (TemPdftotext()) {
         const QString pdf = pasta.filePath(QStringLiteral("simplificado.pdf"));
         {
             Impressao::SaidaPdf saida(pdf);
@@ -172,7 +157,7 @@ TEST_F(ImpressaoTeste, PaginasDeUmaPlanilhaTemRotulosECabecalhos)
 {
     abrePadaria(true);
     ASSERT_TRUE(monta(Periodo::MesesAnos));
-    const bool pdf = temPdftotext();
+    const bool pdf = TemPdftotext();
     const QString arquivo = pasta.filePath(QStringLiteral("universal.pdf"));
     if (pdf) {
         Impressao::SaidaPdf saida(arquivo);
@@ -306,14 +291,14 @@ TEST_P(PeriodoImpressao, SoOsAnosDoPeriodoESomasQueFecham)
                 for (const LinhaImpressa& li : paginaImpressa(*layout(), *s, p)) {
                     bool cabecalho = false;
                     for (int k = 0; k < li.textos.size(); ++k) {
-                        const int a = ano(li.textos[k]);
+                        const int a = AnoDoCabecalho(li.textos[k]);
                         EXPECT_LE(a, caso.periodo + 1) << onde << " linha " << li.linha;
                         cabecalho = cabecalho || a == 1;
                     }
                     if (cabecalho) {
                         anos.clear();
                         for (int k = 0; k < li.textos.size(); ++k) {
-                            if (const int a = ano(li.textos[k]))
+                            if (const int a = AnoDoCabecalho(li.textos[k]))
                                 anos.insert(k, a);
                             else if (li.textos[k].trimmed() == QLatin1String("Total"))
                                 anos.insert(k, 6);
