@@ -9,6 +9,8 @@
 #include <QDate>
 #include <QValidator>
 
+class QLineEdit;
+
 class ValidadorDataED : public QValidator {
 public:
     explicit ValidadorDataED(QObject* parent = nullptr);
@@ -22,3 +24,8 @@ public:
     // What the user is told of an entry that is no date, as for the numbers.
     static QString Dica(const QString& recusado = QString());
 };
+
+// Gives a single date field this validator (owned by the field) and returns
+// the field; left with a text that is no date yet, the field says beside it
+// how the date is typed, as the number fields do.
+QLineEdit* AceitaData(QLineEdit* campo);

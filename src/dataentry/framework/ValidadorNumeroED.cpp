@@ -1,11 +1,13 @@
 #include "dataentry/framework/ValidadorNumeroED.h"
 
+#include "dataentry/framework/ValidadorDataED.h"
 #include "foundation/mdlRegional.h"
 
 #include <QEvent>
 #include <QLineEdit>
 #include <QTimer>
 #include <QToolTip>
+#include <functional>
 
 ValidadorNumeroED::ValidadorNumeroED(NumeroED tipo, QObject* parent) : QValidator(parent), m_tipo(tipo) {}
 
@@ -90,31 +92,45 @@ QString ValidadorNumeroED::Dica(const QString& recusado) const
 
 namespace {
 
-// Tells how the number is typed when the field is left with a text that is
-// none yet.
+// Tells how the entry is typed when the field is left with a text that is
+// none yet (after the validator's fixup, which may have mended it).
 class DicaAoSair : public QObject {
 public:
-    using QObject::QObject;
+    DicaAoSair(QLineEdit* campo, std::function<QString(const QString&)> dica)
+        : QObject(campo), m_dica(std::move(dica))
+    {}
     bool eventFilter(QObject* alvo, QEvent* e) override
     {
         auto* campo = qobject_cast<QLineEdit*>(alvo);
         if (e->type() != QEvent::FocusOut || !campo || campo->hasAcceptableInput())
             return false;
         // Once the focus has gone where it goes: a focus change hides a tip.
-        QTimer::singleShot(0, campo, [campo] {
-            if (const auto* v = dynamic_cast<const ValidadorNumeroED*>(campo->validator()))
-                QToolTip::showText(campo->mapToGlobal(campo->rect().bottomLeft()), v->Dica(campo->text()),
-                                   campo, QRect(), 6000);
+        QTimer::singleShot(0, campo, [campo, dica = m_dica] {
+            if (!campo->hasAcceptableInput())
+                QToolTip::showText(campo->mapToGlobal(campo->rect().bottomLeft()), dica(campo->text()), campo,
+                                   QRect(), 6000);
         });
         return false;
     }
+
+private:
+    std::function<QString(const QString&)> m_dica;
 };
 
 } // namespace
 
 QLineEdit* AceitaNumero(QLineEdit* campo, NumeroED tipo)
 {
-    campo->setValidator(new ValidadorNumeroED(tipo, campo));
-    campo->installEventFilter(new DicaAoSair(campo));
+    auto* validador = new ValidadorNumeroED(tipo, campo);
+    campo->setValidator(validador);
+    campo->installEventFilter(
+        new DicaAoSair(campo, [validador](const QString& texto) { return validador->Dica(texto); }));
+    return campo;
+}
+
+QLineEdit* AceitaData(QLineEdit* campo)
+{
+    campo->setValidator(new ValidadorDataED(campo));
+    campo->installEventFilter(new DicaAoSair(campo, &ValidadorDataED::Dica));
     return campo;
 }

@@ -2,6 +2,7 @@
 
 #include "app/TMain.h"
 #include "dataentry/framework/CampoED.h"
+#include "dataentry/framework/ValidadorDataED.h"
 #include "dataentry/framework/ValidadorNumeroED.h"
 #include "dataentry/framework/frmCalculaTaxaJuros.h"
 #include "dataentry/framework/mdlFormaPlanilha.h"
@@ -81,7 +82,8 @@ QString dataDoArmazem(const Value& v)
 
 } // namespace
 
-AddSimp_frmEstCap::AddSimp_frmEstCap(QWidget* parent) : FormularioED(QStringLiteral("AddSimp_frmEstCap"), parent)
+AddSimp_frmEstCap::AddSimp_frmEstCap(QWidget* parent)
+    : FormularioED(QStringLiteral("AddSimp_frmEstCap"), parent)
 {
     DefineTamanhoMinimo(4665, 7335);
     m_abas = new QTabWidget(this);
@@ -124,8 +126,9 @@ AddSimp_frmEstCap::AddSimp_frmEstCap(QWidget* parent) : FormularioED(QStringLite
     m_temEmprestimo->setObjectName(QStringLiteral("chkEmprestimo"));
 
     auto* lf = new QVBoxLayout(fontes);
-    lf->addWidget(negrito(QStringLiteral("Origem e montante dos recursos financeiros disponíveis para o empreendimento"),
-                          fontes));
+    lf->addWidget(negrito(
+        QStringLiteral("Origem e montante dos recursos financeiros disponíveis para o empreendimento"),
+        fontes));
     lf->addSpacing(6);
     lf->addLayout(grade);
     lf->addSpacing(10);
@@ -137,20 +140,22 @@ AddSimp_frmEstCap::AddSimp_frmEstCap(QWidget* parent) : FormularioED(QStringLite
     m_abas->addTab(emprestimo, QStringLiteral("Empréstimo"));
     m_descricao = campo(QStringLiteral("txtDescricao"), emprestimo, 16777215);
     m_descricao->setAlignment(Qt::AlignLeft);
-    m_data = campo(QStringLiteral("txtDatEnt"), emprestimo, 120);
+    m_data = AceitaData(campo(QStringLiteral("txtDatEnt"), emprestimo, 120));
     m_data->setPlaceholderText(QStringLiteral("dd/mm/aaaa"));
     m_valor = AceitaNumero(campo(QStringLiteral("txtValorFin"), emprestimo));
     m_carencia = AceitaNumero(campo(QStringLiteral("txtPerCarencia"), emprestimo, 70), NumeroED::Inteiro);
-    m_amortizacao = AceitaNumero(campo(QStringLiteral("txtPerAmortizacao"), emprestimo, 70), NumeroED::Inteiro);
+    m_amortizacao =
+        AceitaNumero(campo(QStringLiteral("txtPerAmortizacao"), emprestimo, 70), NumeroED::Inteiro);
     m_sistema = new QComboBox(emprestimo);
     m_sistema->setObjectName(QStringLiteral("cmbJurosAmortiz"));
-    m_sistema->addItems({QStringLiteral("Não paga juros durante a amortização"), QStringLiteral("Segundo a tabela PRICE"),
-                         QStringLiteral("Segundo a tabela SAC")});
+    m_sistema->addItems({QStringLiteral("Não paga juros durante a amortização"),
+                         QStringLiteral("Segundo a tabela PRICE"), QStringLiteral("Segundo a tabela SAC")});
     m_sistema->setCurrentIndex(1);
     m_taxa = AceitaNumero(campo(QStringLiteral("txtTaxa"), emprestimo, 90));
     m_calcula = new QPushButton(QStringLiteral("Calcular..."), emprestimo);
     m_calcula->setObjectName(QStringLiteral("btnCalculaTaxa"));
-    m_pagaJuros = new QCheckBox(QStringLiteral("Pagam-se os juros durante o período de carência"), emprestimo);
+    m_pagaJuros =
+        new QCheckBox(QStringLiteral("Pagam-se os juros durante o período de carência"), emprestimo);
     m_pagaJuros->setObjectName(QStringLiteral("chkPagJurCar"));
 
     auto* fe = new QFormLayout;
@@ -177,7 +182,8 @@ AddSimp_frmEstCap::AddSimp_frmEstCap(QWidget* parent) : FormularioED(QStringLite
     auto dinheiro = [](QLineEdit* c) {
         return [c] {
             // a blank amount is 0
-            const QString t = simp::CampoFormatado(c->text().trimmed().isEmpty() ? QStringLiteral("0") : c->text(), 2, true);
+            const QString t = simp::CampoFormatado(
+                c->text().trimmed().isEmpty() ? QStringLiteral("0") : c->text(), 2, true);
             if (t != c->text())
                 c->setText(t);
             NotificaAlteracaoED();
@@ -189,15 +195,15 @@ AddSimp_frmEstCap::AddSimp_frmEstCap(QWidget* parent) : FormularioED(QStringLite
     }
     ComportamentoCampoED(m_valor, dinheiro(m_valor));
     ComportamentoCampoED(m_data, [this] {
-        const QDate d = LeDataUsuario(m_data->text());
+        const QDate d = ValidadorDataED::LeData(m_data->text());
         if (d.isValid() && FormataData(d, true) != m_data->text())
             m_data->setText(FormataData(d, true));
         NotificaAlteracaoED();
     });
     for (QLineEdit* c : {m_atratividade, m_descricao, m_carencia, m_amortizacao, m_taxa})
         ComportamentoCampoED(c, [] { NotificaAlteracaoED(); });
-    for (QLineEdit* c : {m_fontes[0], m_fontes[1], m_fontes[2], m_fontes[3], m_atratividade, m_descricao, m_data,
-                         m_valor, m_carencia, m_amortizacao, m_taxa})
+    for (QLineEdit* c : {m_fontes[0], m_fontes[1], m_fontes[2], m_fontes[3], m_atratividade, m_descricao,
+                         m_data, m_valor, m_carencia, m_amortizacao, m_taxa})
         connect(c, &QLineEdit::textEdited, this, [this] { AlteracaoDoUsuario(); });
     connect(m_temEmprestimo, &QCheckBox::clicked, this, [this] { emprestimoClicado(); });
     connect(m_pagaJuros, &QCheckBox::clicked, this, [this] { AlteracaoDoUsuario(); });
@@ -294,7 +300,7 @@ bool AddSimp_frmEstCap::EscreveDadosPlanilha()
         armazem.DefineTexto(LinhaDescricao, Col, m_descricao->text());
         armazem.DefineNumero(LinhaValor, Col, numero(m_valor));
         const QString data = m_data->text().trimmed();
-        const QDate d = LeDataUsuario(data);
+        const QDate d = ValidadorDataED::LeData(data);
         if (data.isEmpty()) {
             armazem.DefineTexto(LinhaData, Col, QString::fromLatin1(SemData));
         } else if (d.isValid()) {
@@ -325,42 +331,44 @@ bool AddSimp_frmEstCap::ConsistenciaCompleta(bool, TInconsistencia* P_Inconsiste
             bool numero = false;
             const double v = simp::NumeroDoCampo(m_fontes[std::size_t(i)]->text(), &numero);
             if (!numero || v < 0)
-                achados << QStringLiteral("Valor informado para '") + m_rotulosFontes[std::size_t(i)]->text() +
-                               QStringLiteral("' é inválido");
+                achados << QStringLiteral("Valor informado para '") +
+                               m_rotulosFontes[std::size_t(i)]->text() + QStringLiteral("' é inválido");
         }
-        achados << simp::VerificaNumero(m_atratividade->text(),
-                                        {QStringLiteral("Informe a Taxa de Atratividade"),
-                                         QStringLiteral("Taxa de Atratividade - Valor inválido"),
-                                         QStringLiteral("Taxa de Atratividade - Valor deve ser maior que zero")});
+        achados << simp::VerificaNumero(
+            m_atratividade->text(), {QStringLiteral("Informe a Taxa de Atratividade"),
+                                     QStringLiteral("Taxa de Atratividade - Valor inválido"),
+                                     QStringLiteral("Taxa de Atratividade - Valor deve ser maior que zero")});
         if (!m_temEmprestimo->isChecked())
             return;
         if (m_descricao->text().trimmed().isEmpty())
             achados << QStringLiteral("Informe a descrição do empréstimo.");
         const QString data = m_data->text().trimmed();
-        const QDate d = LeDataUsuario(data);
+        const QDate d = ValidadorDataED::LeData(data);
         if (data.isEmpty())
             achados << QStringLiteral("Informe a data de entrada do empréstimo.");
         if (!d.isValid())
             achados << QStringLiteral("Data inválida.");
         else if (const QDate inicio = inicioPlano(); inicio.isValid() && d > DataLimite(inicio))
-            achados << QStringLiteral("A data do empréstimo deve ser menor que a data de início das operações mais "
-                                      "onze meses. Verifique por favor.");
-        achados << simp::VerificaNumero(m_carencia->text(),
-                                        {QStringLiteral("Informe o período de carência."),
-                                         QStringLiteral("Valor inválido para período de carência."),
-                                         QStringLiteral("Período de carência deve ser maior ou igual a ZERO.")});
-        achados << simp::VerificaNumero(m_amortizacao->text(),
-                                        {QStringLiteral("Informe o período de amortização."),
-                                         QStringLiteral("Valor inválido para período de amortização."),
-                                         QStringLiteral("Período de amortização deve ser maior que ZERO."), true});
-        achados << simp::VerificaNumero(m_valor->text(),
-                                        {QStringLiteral("Informe o valor do empréstimo."),
-                                         QStringLiteral("Valor inválido para empréstimo."),
-                                         QStringLiteral("O valor do empréstimo deve ser maior que ZERO."), true});
+            achados << QStringLiteral(
+                "A data do empréstimo deve ser menor que a data de início das operações mais "
+                "onze meses. Verifique por favor.");
         achados << simp::VerificaNumero(
-            m_taxa->text(), {QStringLiteral("Informe o valor da taxa de juros/correção monetária."),
-                             QStringLiteral("Valor inválido para taxa de juros/correção monetária."),
-                             QStringLiteral("O valor da taxa de juros/correção deve ser igual ou maior que ZERO.")});
+            m_carencia->text(), {QStringLiteral("Informe o período de carência."),
+                                 QStringLiteral("Valor inválido para período de carência."),
+                                 QStringLiteral("Período de carência deve ser maior ou igual a ZERO.")});
+        achados << simp::VerificaNumero(
+            m_amortizacao->text(), {QStringLiteral("Informe o período de amortização."),
+                                    QStringLiteral("Valor inválido para período de amortização."),
+                                    QStringLiteral("Período de amortização deve ser maior que ZERO."), true});
+        achados << simp::VerificaNumero(
+            m_valor->text(), {QStringLiteral("Informe o valor do empréstimo."),
+                              QStringLiteral("Valor inválido para empréstimo."),
+                              QStringLiteral("O valor do empréstimo deve ser maior que ZERO."), true});
+        achados << simp::VerificaNumero(
+            m_taxa->text(),
+            {QStringLiteral("Informe o valor da taxa de juros/correção monetária."),
+             QStringLiteral("Valor inválido para taxa de juros/correção monetária."),
+             QStringLiteral("O valor da taxa de juros/correção deve ser igual ou maior que ZERO.")});
     });
     if (P_Inconsistencia)
         for (const QString& a : achados)
