@@ -82,8 +82,7 @@ QString dataDoArmazem(const Value& v)
 
 } // namespace
 
-AddSimp_frmEstCap::AddSimp_frmEstCap(QWidget* parent)
-    : FormularioED(QStringLiteral("AddSimp_frmEstCap"), parent)
+AddSimp_frmEstCap::AddSimp_frmEstCap(QWidget* parent) : FormularioED(QStringLiteral("AddSimp_frmEstCap"), parent)
 {
     DefineTamanhoMinimo(4665, 7335);
     m_abas = new QTabWidget(this);
@@ -126,9 +125,8 @@ AddSimp_frmEstCap::AddSimp_frmEstCap(QWidget* parent)
     m_temEmprestimo->setObjectName(QStringLiteral("chkEmprestimo"));
 
     auto* lf = new QVBoxLayout(fontes);
-    lf->addWidget(negrito(
-        QStringLiteral("Origem e montante dos recursos financeiros disponíveis para o empreendimento"),
-        fontes));
+    lf->addWidget(negrito(QStringLiteral("Origem e montante dos recursos financeiros disponíveis para o empreendimento"),
+                          fontes));
     lf->addSpacing(6);
     lf->addLayout(grade);
     lf->addSpacing(10);
@@ -144,18 +142,16 @@ AddSimp_frmEstCap::AddSimp_frmEstCap(QWidget* parent)
     m_data->setPlaceholderText(QStringLiteral("dd/mm/aaaa"));
     m_valor = AceitaNumero(campo(QStringLiteral("txtValorFin"), emprestimo));
     m_carencia = AceitaNumero(campo(QStringLiteral("txtPerCarencia"), emprestimo, 70), NumeroED::Inteiro);
-    m_amortizacao =
-        AceitaNumero(campo(QStringLiteral("txtPerAmortizacao"), emprestimo, 70), NumeroED::Inteiro);
+    m_amortizacao = AceitaNumero(campo(QStringLiteral("txtPerAmortizacao"), emprestimo, 70), NumeroED::Inteiro);
     m_sistema = new QComboBox(emprestimo);
     m_sistema->setObjectName(QStringLiteral("cmbJurosAmortiz"));
-    m_sistema->addItems({QStringLiteral("Não paga juros durante a amortização"),
-                         QStringLiteral("Segundo a tabela PRICE"), QStringLiteral("Segundo a tabela SAC")});
+    m_sistema->addItems({QStringLiteral("Não paga juros durante a amortização"), QStringLiteral("Segundo a tabela PRICE"),
+                         QStringLiteral("Segundo a tabela SAC")});
     m_sistema->setCurrentIndex(1);
     m_taxa = AceitaNumero(campo(QStringLiteral("txtTaxa"), emprestimo, 90));
     m_calcula = new QPushButton(QStringLiteral("Calcular..."), emprestimo);
     m_calcula->setObjectName(QStringLiteral("btnCalculaTaxa"));
-    m_pagaJuros =
-        new QCheckBox(QStringLiteral("Pagam-se os juros durante o período de carência"), emprestimo);
+    m_pagaJuros = new QCheckBox(QStringLiteral("Pagam-se os juros durante o período de carência"), emprestimo);
     m_pagaJuros->setObjectName(QStringLiteral("chkPagJurCar"));
 
     auto* fe = new QFormLayout;
@@ -182,8 +178,7 @@ AddSimp_frmEstCap::AddSimp_frmEstCap(QWidget* parent)
     auto dinheiro = [](QLineEdit* c) {
         return [c] {
             // a blank amount is 0
-            const QString t = simp::CampoFormatado(
-                c->text().trimmed().isEmpty() ? QStringLiteral("0") : c->text(), 2, true);
+            const QString t = simp::CampoFormatado(c->text().trimmed().isEmpty() ? QStringLiteral("0") : c->text(), 2, true);
             if (t != c->text())
                 c->setText(t);
             NotificaAlteracaoED();
@@ -202,8 +197,8 @@ AddSimp_frmEstCap::AddSimp_frmEstCap(QWidget* parent)
     });
     for (QLineEdit* c : {m_atratividade, m_descricao, m_carencia, m_amortizacao, m_taxa})
         ComportamentoCampoED(c, [] { NotificaAlteracaoED(); });
-    for (QLineEdit* c : {m_fontes[0], m_fontes[1], m_fontes[2], m_fontes[3], m_atratividade, m_descricao,
-                         m_data, m_valor, m_carencia, m_amortizacao, m_taxa})
+    for (QLineEdit* c : {m_fontes[0], m_fontes[1], m_fontes[2], m_fontes[3], m_atratividade, m_descricao, m_data,
+                         m_valor, m_carencia, m_amortizacao, m_taxa})
         connect(c, &QLineEdit::textEdited, this, [this] { AlteracaoDoUsuario(); });
     connect(m_temEmprestimo, &QCheckBox::clicked, this, [this] { emprestimoClicado(); });
     connect(m_pagaJuros, &QCheckBox::clicked, this, [this] { AlteracaoDoUsuario(); });
@@ -331,13 +326,13 @@ bool AddSimp_frmEstCap::ConsistenciaCompleta(bool, TInconsistencia* P_Inconsiste
             bool numero = false;
             const double v = simp::NumeroDoCampo(m_fontes[std::size_t(i)]->text(), &numero);
             if (!numero || v < 0)
-                achados << QStringLiteral("Valor informado para '") +
-                               m_rotulosFontes[std::size_t(i)]->text() + QStringLiteral("' é inválido");
+                achados << QStringLiteral("Valor informado para '") + m_rotulosFontes[std::size_t(i)]->text() +
+                               QStringLiteral("' é inválido");
         }
-        achados << simp::VerificaNumero(
-            m_atratividade->text(), {QStringLiteral("Informe a Taxa de Atratividade"),
-                                     QStringLiteral("Taxa de Atratividade - Valor inválido"),
-                                     QStringLiteral("Taxa de Atratividade - Valor deve ser maior que zero")});
+        achados << simp::VerificaNumero(m_atratividade->text(),
+                                        {QStringLiteral("Informe a Taxa de Atratividade"),
+                                         QStringLiteral("Taxa de Atratividade - Valor inválido"),
+                                         QStringLiteral("Taxa de Atratividade - Valor deve ser maior que zero")});
         if (!m_temEmprestimo->isChecked())
             return;
         if (m_descricao->text().trimmed().isEmpty())
@@ -349,26 +344,24 @@ bool AddSimp_frmEstCap::ConsistenciaCompleta(bool, TInconsistencia* P_Inconsiste
         if (!d.isValid())
             achados << QStringLiteral("Data inválida.");
         else if (const QDate inicio = inicioPlano(); inicio.isValid() && d > DataLimite(inicio))
-            achados << QStringLiteral(
-                "A data do empréstimo deve ser menor que a data de início das operações mais "
-                "onze meses. Verifique por favor.");
+            achados << QStringLiteral("A data do empréstimo deve ser menor que a data de início das operações mais "
+                                      "onze meses. Verifique por favor.");
+        achados << simp::VerificaNumero(m_carencia->text(),
+                                        {QStringLiteral("Informe o período de carência."),
+                                         QStringLiteral("Valor inválido para período de carência."),
+                                         QStringLiteral("Período de carência deve ser maior ou igual a ZERO.")});
+        achados << simp::VerificaNumero(m_amortizacao->text(),
+                                        {QStringLiteral("Informe o período de amortização."),
+                                         QStringLiteral("Valor inválido para período de amortização."),
+                                         QStringLiteral("Período de amortização deve ser maior que ZERO."), true});
+        achados << simp::VerificaNumero(m_valor->text(),
+                                        {QStringLiteral("Informe o valor do empréstimo."),
+                                         QStringLiteral("Valor inválido para empréstimo."),
+                                         QStringLiteral("O valor do empréstimo deve ser maior que ZERO."), true});
         achados << simp::VerificaNumero(
-            m_carencia->text(), {QStringLiteral("Informe o período de carência."),
-                                 QStringLiteral("Valor inválido para período de carência."),
-                                 QStringLiteral("Período de carência deve ser maior ou igual a ZERO.")});
-        achados << simp::VerificaNumero(
-            m_amortizacao->text(), {QStringLiteral("Informe o período de amortização."),
-                                    QStringLiteral("Valor inválido para período de amortização."),
-                                    QStringLiteral("Período de amortização deve ser maior que ZERO."), true});
-        achados << simp::VerificaNumero(
-            m_valor->text(), {QStringLiteral("Informe o valor do empréstimo."),
-                              QStringLiteral("Valor inválido para empréstimo."),
-                              QStringLiteral("O valor do empréstimo deve ser maior que ZERO."), true});
-        achados << simp::VerificaNumero(
-            m_taxa->text(),
-            {QStringLiteral("Informe o valor da taxa de juros/correção monetária."),
-             QStringLiteral("Valor inválido para taxa de juros/correção monetária."),
-             QStringLiteral("O valor da taxa de juros/correção deve ser igual ou maior que ZERO.")});
+            m_taxa->text(), {QStringLiteral("Informe o valor da taxa de juros/correção monetária."),
+                             QStringLiteral("Valor inválido para taxa de juros/correção monetária."),
+                             QStringLiteral("O valor da taxa de juros/correção deve ser igual ou maior que ZERO.")});
     });
     if (P_Inconsistencia)
         for (const QString& a : achados)

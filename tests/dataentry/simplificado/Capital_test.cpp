@@ -18,7 +18,10 @@ using bv::sheet::Value;
 namespace {
 class Capital : public SimpTeste {
 protected:
-    AddSimp_frmEstCap* abreCapital() { return abreTela<AddSimp_frmEstCap>(QStringLiteral("ESTCAP")); }
+    AddSimp_frmEstCap* abreCapital()
+    {
+        return abreTela<AddSimp_frmEstCap>(QStringLiteral("ESTCAP"));
+    }
     // The loan tab as the user ticks it: fresh loan fields.
     void marcaEmprestimo(AddSimp_frmEstCap& t, bool marcado)
     {
@@ -130,9 +133,8 @@ TEST_F(Capital, RegraDosOnzeMesesNasDuasBordas)
         if (c.aceita)
             EXPECT_TRUE(achados.isEmpty()) << c.data << ": " << achados.join(" | ").toStdString();
         else
-            EXPECT_EQ(achados,
-                      QStringList{QStringLiteral("A data do empréstimo deve ser menor que a data de início "
-                                                 "das operações mais onze meses. Verifique por favor.")})
+            EXPECT_EQ(achados, QStringList{QStringLiteral("A data do empréstimo deve ser menor que a data de início "
+                                                          "das operações mais onze meses. Verifique por favor.")})
                 << c.data;
     }
 }
@@ -161,10 +163,10 @@ TEST_F(Capital, DataVaziaGuarda1900EReleAssim)
     ASSERT_NE(t, nullptr);
     marcaEmprestimo(*t, true);
     t->txtDatEnt()->clear();
-    EXPECT_EQ(verifica(*t), (QStringList{QStringLiteral("Informe a data de entrada do empréstimo."),
-                                         QStringLiteral("Data inválida."),
-                                         QStringLiteral("Período de amortização deve ser maior que ZERO."),
-                                         QStringLiteral("O valor do empréstimo deve ser maior que ZERO.")}));
+    EXPECT_EQ(verifica(*t),
+              (QStringList{QStringLiteral("Informe a data de entrada do empréstimo."), QStringLiteral("Data inválida."),
+                           QStringLiteral("Período de amortização deve ser maior que ZERO."),
+                           QStringLiteral("O valor do empréstimo deve ser maior que ZERO.")}));
     ASSERT_TRUE(t->EscreveDadosPlanilha());
     EXPECT_EQ(valorED(130, 2), Value::fromText(QStringLiteral("1/1/1900")));
     ASSERT_TRUE(t->LeDadosPlanilha());
@@ -185,14 +187,13 @@ TEST_F(Capital, TextosQueNaoSaoNumerosNuncaFicamNoArmazem)
     digita(t->txtPerAmortizacao(), QStringLiteral("10"));
     EXPECT_EQ(t->lblTotal()->text(), QStringLiteral("-")) << "a source that is no number: no total";
     EXPECT_EQ(verifica(*t),
-              (QStringList{
-                  QStringLiteral("Valor informado para 'Caixa da empresa (patrimônio líquido):' é inválido"),
-                  QStringLiteral("Taxa de Atratividade - Valor deve ser maior que zero"),
-                  QStringLiteral("Informe a descrição do empréstimo."),
-                  QStringLiteral("Informe o período de carência."),
-                  QStringLiteral("Valor inválido para período de carência."),
-                  QStringLiteral("Valor inválido para empréstimo."),
-                  QStringLiteral("O valor da taxa de juros/correção deve ser igual ou maior que ZERO.")}));
+              (QStringList{QStringLiteral("Valor informado para 'Caixa da empresa (patrimônio líquido):' é inválido"),
+                           QStringLiteral("Taxa de Atratividade - Valor deve ser maior que zero"),
+                           QStringLiteral("Informe a descrição do empréstimo."),
+                           QStringLiteral("Informe o período de carência."),
+                           QStringLiteral("Valor inválido para período de carência."),
+                           QStringLiteral("Valor inválido para empréstimo."),
+                           QStringLiteral("O valor da taxa de juros/correção deve ser igual ou maior que ZERO.")}));
     // The whole block is written: numbers where texts were typed are 0.
     ASSERT_TRUE(t->EscreveDadosPlanilha());
     EXPECT_EQ(valorED(122, 2), Value::fromNumber(0));
