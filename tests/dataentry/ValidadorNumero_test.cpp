@@ -204,7 +204,9 @@ namespace {
 
 // The fields of a screen that take words, not numbers.
 const QSet<QString> CamposDeTexto{QStringLiteral("TxtNomeProd"), QStringLiteral("TxtUnidade"),
-                                  QStringLiteral("txtDescricao"), QStringLiteral("txtDatEnt")};
+                                  QStringLiteral("txtDescricao")};
+// The fields that take a date, as the date cells of the grids do.
+const QSet<QString> CamposDeData{QStringLiteral("txtDatEnt")};
 
 NumeroED tipoEsperado(const QString& nome)
 {
@@ -239,6 +241,10 @@ protected:
             SCOPED_TRACE((onde + QLatin1Char(' ') + nome).toStdString());
             if (CamposDeTexto.contains(nome)) {
                 EXPECT_EQ(c->validator(), nullptr);
+                continue;
+            }
+            if (CamposDeData.contains(nome)) {
+                EXPECT_NE(dynamic_cast<const ValidadorDataED*>(c->validator()), nullptr);
                 continue;
             }
             const auto* v = dynamic_cast<const ValidadorNumeroED*>(c->validator());
