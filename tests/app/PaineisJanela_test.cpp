@@ -12,6 +12,7 @@
 #include "app/TMain.h"
 #include "dataentry/detailed/AddUni_frmEntCusVar.h"
 #include "dataentry/detailed/AddUni_frmEntCusfix.h"
+#include "dataentry/framework/GradeED.h"
 #include "dataentry/framework/clsEntDadProxy.h"
 #include "model/TItemSumario.h"
 #include "model/TPlano.h"
@@ -27,6 +28,7 @@
 #include <QDockWidget>
 #include <QLineEdit>
 #include <QSignalSpy>
+#include <QTableView>
 #include <QTest>
 #include <QTextEdit>
 #include <QTimer>
@@ -242,4 +244,28 @@ TEST_F(PaineisJanela, AchadoCorrigidoSaiDoRelatorioAoDeixarATela)
     ASSERT_EQ(achados(Produtos), 6) << "not checked yet";
     clicaNo(posicao("ENTCUSFIX"));
     EXPECT_EQ(achados(Produtos), 3);
+}
+
+// A cell edit pauses the owed check; an edit left with Escape takes nothing
+// and gives the check its five seconds back, so that a finding mended just
+// before does not stay in the report until the next change.
+TEST_F(PaineisJanela, EdicaoDeCelulaDesistidaRetomaAVerificacao)
+{
+    auto& t = tela<AddUni_frmEntCusfix>("ENTCUSFIX");
+    bv::sheet::GridView& grade = t.F1Cargos()->Grade();
+    mostraPagina(t, t.F1Cargos());
+    main->AtualizaConsistenciaED(); // a change: the check is owed
+    ASSERT_TRUE(onTheFly()->isActive());
+    grade.setActiveCell(1, 2); // the first item's value
+    QTableView* tabela = grade.table();
+    tabela->setFocus();
+    QTest::keyClick(tabela, Qt::Key_5);
+    ASSERT_TRUE(grade.isEditing());
+    EXPECT_FALSE(onTheFly()->isActive()) << "no check while the edit lasts";
+    QTest::keyClick(foco(tabela), Qt::Key_Escape);
+    ASSERT_FALSE(grade.isEditing());
+    EXPECT_TRUE(onTheFly()->isActive());
+    QSignalSpy verificacoes(relatorio(), &frmConsistencia::tituloAlterado);
+    disparaOnTheFly();
+    EXPECT_EQ(verificacoes.count(), 1);
 }

@@ -1,5 +1,6 @@
 #include "dataentry/framework/GradeED.h"
 
+#include "app/IJanelasPlano.h"
 #include "app/TMain.h"
 #include "dataentry/framework/ValidadorDataED.h"
 #include "dataentry/framework/ValidadorNumeroED.h"
@@ -44,6 +45,14 @@ GradeED::GradeED(QWidget* parent)
     connect(m_grade, &bv::sheet::GridView::editStarting, this, [](int, int, bool&) {
         if (TMain* m = MainObjectED())
             m->PausaConsistenciaED();
+    });
+    // An edit that ends with nothing taken (Escape, a refused entry) gives a
+    // check still owed its five seconds back, so that the report does not
+    // keep a finding the screen no longer has until the next change.
+    connect(m_grade, &bv::sheet::GridView::editClosed, this, [] {
+        TMain* m = MainObjectED();
+        if (m && m->Janelas() && m->Janelas()->VerificacaoPendente())
+            m->AtualizaConsistenciaED();
     });
     m_grade->setCellValidator([this](int, int coluna) { return validador(coluna); });
     connect(m_grade, &bv::sheet::GridView::editEnding, this,

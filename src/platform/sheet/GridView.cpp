@@ -312,11 +312,12 @@ protected:
         if (hint == QAbstractItemDelegate::EditNextItem || hint == QAbstractItemDelegate::EditPreviousItem) {
             QTableView::closeEditor(editor, QAbstractItemDelegate::NoHint);
             moveActive(hint == QAbstractItemDelegate::EditNextItem ? GoRight : GoLeft);
-            return;
+        } else {
+            QTableView::closeEditor(editor, hint);
+            if (after != NoMove)
+                moveActive(after);
         }
-        QTableView::closeEditor(editor, hint);
-        if (after != NoMove)
-            moveActive(after);
+        emit m_owner->editClosed();
     }
 
 public:

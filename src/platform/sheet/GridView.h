@@ -97,6 +97,8 @@ signals:
     // A typed entry, and each entry pasted as text, before the sheet takes
     // it: handlers may rewrite it.
     void editEnding(int row, int col, QString& text);
+    // The cell editor closed, whether its entry was taken or not.
+    void editClosed();
     void modified();
     void keyDown(int& key, Qt::KeyboardModifiers& modifiers);
     void mouseDown(Qt::MouseButton button, Qt::KeyboardModifiers modifiers, QPoint position);
