@@ -112,6 +112,11 @@ AddSimp_frmEntCusVar::AddSimp_frmEntCusVar(QWidget* parent) : FormularioED(QStri
     }
     m_rotuloCusto = new QLabel(RotuloProducao, custos);
     m_rotuloCusto->setObjectName(QStringLiteral("Label3"));
+    // The caption changes with the product's kind; the fields beside it stay
+    // where they are, under the pointer of a user about to click them.
+    const QFontMetrics fm = m_rotuloCusto->fontMetrics();
+    m_rotuloCusto->setMinimumWidth(std::max(fm.horizontalAdvance(RotuloCompra), fm.horizontalAdvance(RotuloProducao)) +
+                                   m_rotuloCusto->margin() * 2 + 2);
     auto* lc = new QFormLayout(custos);
     lc->addRow(QStringLiteral("Embalagens:"), txtEmbalagem());
     lc->addRow(QStringLiteral("Fretes:"), txtFretes());

@@ -4,12 +4,15 @@
 // data-entry pane then is about 754 x 490) and at 1920 x 1080.
 #include "ApoioSimp.h"
 #include "dataentry/framework/GradeED.h"
+#include "dataentry/simplified/AddSimp_frmEntCusVar.h"
 #include "model/IFormularioED.h"
 #include "platform/sheet/GridView.h"
 
 #include <QApplication>
 #include <QFontMetrics>
 #include <QLabel>
+#include <QLineEdit>
+#include <QRadioButton>
 #include <QTableView>
 
 namespace {
@@ -123,4 +126,38 @@ TEST_F(SimpTeste, TotalDosInvestimentosEmVista)
         tela->hide();
         tela->setParent(dono);
     }
+}
+
+// Choosing "Produto de terceiros" renames the cost caption; the cost fields
+// stay where they were, so that a click aimed at one still reaches it.
+TEST_F(SimpTeste, CamposDeCustoNaoMudamComOTipoDoProduto)
+{
+    abre(QStringLiteral("SIMPLIFICADO"), 3, 2);
+    ASSERT_FALSE(HasFatalFailure());
+    IFormularioED* ed = mostra(QStringLiteral("ENTCUSVAR"));
+    auto* t = dynamic_cast<AddSimp_frmEntCusVar*>(ed);
+    ASSERT_NE(t, nullptr);
+    QWidget* tela = ed->Janela();
+    QWidget janela;
+    janela.resize(754, 490);
+    janela.show();
+    QWidget* dono = tela->parentWidget();
+    tela->setParent(&janela);
+    tela->show();
+    hospeda(tela, QSize(754, 490));
+    const auto posicoes = [t, tela] {
+        QList<QRect> r;
+        for (QLineEdit* c : {t->txtEmbalagem(), t->txtFretes(), t->txtCompraCustos()})
+            r << QRect(c->mapTo(tela, QPoint()), c->size());
+        return r;
+    };
+    const QList<QRect> antes = posicoes();
+    t->Opt_com()->click();
+    QApplication::processEvents();
+    EXPECT_EQ(posicoes(), antes);
+    t->Opt_fab()->click();
+    QApplication::processEvents();
+    EXPECT_EQ(posicoes(), antes);
+    tela->hide();
+    tela->setParent(dono);
 }
