@@ -154,7 +154,7 @@ void BM_VerificarIntegridade(benchmark::State& state)
     Ambiente& amb = ambiente();
     bv::db::Database bd = bv::db::Database::open(amb.plano, bv::db::OpenMode::Exclusive);
     for (auto _ : state)
-        benchmark::DoNotOptimize(bd.quickCheck());
+        benchmark::DoNotOptimize(bd.integrityCheck());
     state.counters["KiB"] = static_cast<double>(QFileInfo(amb.plano).size()) / 1024.0;
 }
 BENCHMARK(BM_VerificarIntegridade)->Unit(benchmark::kMillisecond);

@@ -455,12 +455,14 @@ void avisaDano(const QString& motivo)
 } // namespace
 
 // A damaged file is refused before anything of it is read or written over.
-// The check walks every page: a few milliseconds for a plan's size.
+// The check walks every page and compares every index with its table (an
+// index that lost a row would answer wrong rows): a few milliseconds for a
+// plan's size.
 bool TPlano::confereIntegridade()
 {
     QStringList problemas;
     try {
-        problemas = m_bd.quickCheck();
+        problemas = m_bd.integrityCheck();
     } catch (const bv::db::Error& e) {
         if (e.number() != bv::db::err::NotADatabase) {
             ErroClasse("Load", 0, e.number());

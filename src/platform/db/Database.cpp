@@ -382,14 +382,21 @@ QStringList Database::tableNames()
     return out;
 }
 
-QStringList Database::quickCheck()
+QStringList Database::integrityCheck()
 {
     QStringList problems;
-    Query q = query(QStringLiteral("PRAGMA quick_check"));
-    while (q.next()) {
-        const QString line = asText(q.value(0));
-        if (line != QLatin1String("ok"))
-            problems << line;
+    try {
+        Query q = query(QStringLiteral("PRAGMA integrity_check"));
+        while (q.next()) {
+            const QString line = asText(q.value(0));
+            if (line != QLatin1String("ok"))
+                problems << line;
+        }
+    } catch (const Error& e) {
+        // A tree too damaged to be walked ends the check: that is its finding.
+        if (e.number() != err::NotADatabase)
+            throw;
+        problems << e.description();
     }
     return problems;
 }

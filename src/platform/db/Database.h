@@ -71,10 +71,12 @@ public:
     Table openTable(const QString& name);
 
     bool hasTable(const QString& name); // name compared without letter case
-    // SQLite's quick structural check of the whole file (pages, b-trees,
-    // free list, NOT NULL columns): the problems found, none when sound. A
-    // file too damaged to be walked fails with err::NotADatabase.
-    QStringList quickCheck();
+    // SQLite's full integrity check of the whole file (pages, b-trees, free
+    // list, NOT NULL columns, and every index against its table, so that an
+    // index that lost or gained a row is found): the problems found, none
+    // when sound. A tree too damaged to be walked is one problem, the
+    // engine's description of it.
+    QStringList integrityCheck();
     QStringList tableNames();
     std::int64_t lastInsertRowId() const;
     int changes() const;

@@ -3,6 +3,7 @@
 // stored topics and notes), are refused with a message before anything is
 // read into the program or written over; sound limits still open.
 #include "ApoioPlano.h"
+#include "ArquivoDanificado.h"
 #include "model/TDAOBravento.h"
 
 #include <QFile>
@@ -122,6 +123,29 @@ TEST_F(PlanoDanificado, ArquivoQueFalhaNaVerificacaoDeIntegridadeERecusado)
         ASSERT_TRUE(f.open(QIODevice::ReadWrite));
         f.seek((pagina - 1) * tamanho);
         f.write(QByteArray(tamanho, '\0'));
+    }
+    const QByteArray antes = BytesArquivo(caminho);
+    prompt->caixas.clear();
+    EXPECT_FALSE(carrega(caminho));
+    ASSERT_EQ(prompt->caixas.size(), 1);
+    EXPECT_TRUE(prompt->caixas[0].texto.contains(QStringLiteral("verificação de integridade")));
+    EXPECT_TRUE(prompt->caixas[0].texto.contains(QStringLiteral("danificado")));
+    EXPECT_EQ(BytesArquivo(caminho), antes);
+}
+
+// The stored topics' key index lost a row: every page and tree is sound, but
+// a seek for that topic finds nothing, and the plan would open without its
+// text and write a second row for it. The plan is refused as damaged.
+TEST_F(PlanoDanificado, IndiceQuePerdeuUmaLinhaERecusado)
+{
+    const QString caminho = planoUniversal(QStringLiteral("IndiceIncompleto"));
+    ASSERT_TRUE(TiraLinhasDoIndice(caminho, QStringLiteral("sqlite_autoindex_Informacao_1"),
+                                   QStringLiteral("delete from Informacao where TopCod = 2")));
+    {
+        auto bd = leitura(caminho);
+        ASSERT_EQ(bv::db::asLong(bd.scalar(QStringLiteral("select count(*) from Informacao not indexed"))), 2);
+        ASSERT_TRUE(bv::db::isNull(bd.scalar(
+            QStringLiteral("select TopCod from Informacao where PlnSig = 'SIGLA' and TopCod = 2"))));
     }
     const QByteArray antes = BytesArquivo(caminho);
     prompt->caixas.clear();

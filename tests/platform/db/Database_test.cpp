@@ -1,5 +1,7 @@
 #include "platform/db/Database.h"
 
+#include "ArquivoDanificado.h"
+
 #include <QFile>
 #include <QProcess>
 #include <QStandardPaths>
@@ -193,11 +195,11 @@ TEST_F(DatabaseTest, ExclusiveOpenWaitsForAShortReadToEnd)
     EXPECT_EQ(abertura.get(), 0);
 }
 
-TEST_F(DatabaseTest, QuickCheckFindsADamagedTree)
+TEST_F(DatabaseTest, IntegrityCheckFindsADamagedTree)
 {
     {
         Database db = Database::open(path, OpenMode::Exclusive);
-        EXPECT_TRUE(db.quickCheck().isEmpty());
+        EXPECT_TRUE(db.integrityCheck().isEmpty());
     }
     // The key index of TopicoModelo, zeroed.
     qint64 pagina = 0, tamanho = 0;
@@ -214,7 +216,23 @@ TEST_F(DatabaseTest, QuickCheckFindsADamagedTree)
     f.write(QByteArray(tamanho, '\0'));
     f.close();
     Database db = Database::open(path, OpenMode::Exclusive);
-    EXPECT_FALSE(db.quickCheck().isEmpty());
+    EXPECT_FALSE(db.integrityCheck().isEmpty());
+}
+
+// An index that lost a row still has sound pages and trees, which is all
+// SQLite's quick check looks at; a seek through it misses the row. The full
+// check compares every index with its table.
+TEST_F(DatabaseTest, IntegrityCheckFindsAnIndexMissingARow)
+{
+    ASSERT_TRUE(TiraLinhasDoIndice(path, "sqlite_autoindex_TopicoModelo_1",
+                                   "DELETE FROM TopicoModelo WHERE TopCod = 2"));
+    Database db = Database::open(path, OpenMode::Exclusive);
+    EXPECT_EQ(asLong(db.scalar("SELECT count(*) FROM TopicoModelo NOT INDEXED")), 2);
+    EXPECT_EQ(asLong(db.scalar("SELECT count(*) FROM TopicoModelo")), 1); // counted through the index
+    EXPECT_EQ(asText(db.scalar("PRAGMA quick_check")), "ok");
+    const QStringList problemas = db.integrityCheck();
+    ASSERT_FALSE(problemas.isEmpty());
+    EXPECT_TRUE(problemas.join('\n').contains("missing from index")) << problemas.join('\n').toStdString();
 }
 
 TEST_F(DatabaseTest, ReadOnlyDatabaseRefusesWrites)
