@@ -409,6 +409,10 @@ bool TMain::PlanoRefresh(const QString& P_PlnPath)
                                                   "corrompido."),
                                    P_PlnPath),
                    Botoes::Ok, Icone::Atencao, TituloAtencao);
+        else if (const auto motivo = MotivoRecusaPlano(numero, P_PlnPath))
+            // The file's own failure (a table missing, a header that allows
+            // reading only), in the user's words.
+            MsgBox(*motivo, Botoes::Ok, Icone::Critico, QStringLiteral("Bravento"));
         else
             ErroClasse(QStringLiteral("PlnRef"), 0, numero);
     }

@@ -10,6 +10,7 @@
 #include "model/TDAOBravento.h"
 #include "model/TItem.h"
 #include "model/TotalTopicosPorStatus.h"
+#include "model/mdlVersaoPlano.h"
 
 #include <QDateTime>
 #include <QDir>
@@ -254,7 +255,11 @@ bool TPlano::CarregaArquivo()
         m_status |= StatusLimpo;
         return true;
     } catch (const std::exception& e) {
-        ErroClasse("Load", 0, NumeroErro(e));
+        // A stored value no plan holds is the file's damage, said as such.
+        if (const auto motivo = MotivoRecusaPlano(NumeroErro(e), m_bd.path()))
+            MsgBox(*motivo, Botoes::Ok, Icone::Critico, QStringLiteral("Bravento"));
+        else
+            ErroClasse("Load", 0, NumeroErro(e));
         m_carregado = false;
         return false;
     }
@@ -437,7 +442,7 @@ bool TPlano::load(TDAOBravento* P_DAOBravento)
 {
     m_dao = P_DAOBravento;
     m_modelo.reset();
-    if (!confereIntegridade() || !CarregaArquivo())
+    if (!confereIntegridade() || !confereEstrutura() || !confereChaves() || !CarregaArquivo())
         return false;
     if (!carregaModelo() || !confereConteudo()) {
         m_carregado = false;
@@ -449,10 +454,64 @@ bool TPlano::load(TDAOBravento* P_DAOBravento)
 namespace {
 void avisaDano(const QString& motivo)
 {
-    MsgBox(motivo + QStringLiteral(" O arquivo está danificado e o plano não pode ser aberto."), Botoes::Ok,
-           Icone::Critico, QStringLiteral("Bravento"));
+    MsgBox(TextoPlanoDanificado(motivo), Botoes::Ok, Icone::Critico, QStringLiteral("Bravento"));
+}
+
+// Every table of the empty plan that plans are made from, with its columns
+// (read once); empty when that file cannot be read.
+const QList<QPair<QString, QStringList>>& estruturaPlanoVazio()
+{
+    static QString lido;
+    static QList<QPair<QString, QStringList>> tabelas;
+    const QString caminho = PastaBin() + QStringLiteral("/PlanoX.mdb");
+    if (lido == caminho)
+        return tabelas;
+    lido = caminho;
+    tabelas.clear();
+    try {
+        bv::db::Database bd = bv::db::Database::open(caminho, bv::db::OpenMode::ReadOnly);
+        for (const QString& tabela : bd.tableNames()) {
+            QStringList colunas;
+            bv::db::Query q = bd.query(QStringLiteral("select name from pragma_table_info(?)"), {tabela});
+            while (q.next())
+                colunas << bv::db::asText(q.value(0));
+            tabelas.append({tabela, colunas});
+        }
+    } catch (const bv::db::Error&) {
+        tabelas.clear();
+    }
+    return tabelas;
 }
 } // namespace
+
+// A table or column missing would fail the load or, worse, every save after
+// it, when the user's work could no longer be written.
+bool TPlano::confereEstrutura()
+{
+    try {
+        for (const auto& [tabela, colunas] : estruturaPlanoVazio()) {
+            QStringList existentes;
+            bv::db::Query q = m_bd.query(QStringLiteral("select name from pragma_table_info(?)"), {tabela});
+            while (q.next())
+                existentes << bv::db::asText(q.value(0));
+            QString falta;
+            if (existentes.isEmpty())
+                falta = QStringLiteral("a tabela \"%1\"").arg(tabela);
+            for (const QString& coluna : colunas)
+                if (falta.isEmpty() && !existentes.contains(coluna, Qt::CaseInsensitive))
+                    falta = QStringLiteral("a coluna \"%1\" da tabela \"%2\"").arg(coluna, tabela);
+            if (!falta.isEmpty()) {
+                avisaDano(QStringLiteral("Falta neste arquivo parte do que todo plano do Bravento guarda (%1).")
+                              .arg(falta));
+                return false;
+            }
+        }
+    } catch (const std::exception& e) {
+        ErroClasse("Load", 0, NumeroErro(e));
+        return false;
+    }
+    return true;
+}
 
 // A damaged file is refused before anything of it is read or written over.
 // The check walks every page and compares every index with its table (an
@@ -494,14 +553,25 @@ bool TPlano::confereConteudo()
                       .arg(maximo));
         return false;
     }
+    return true;
+}
+
+// The rows the load reads by the plan's key, looked at before it reads them:
+// a missing record or rows of no plan are the file's damage, told as such.
+bool TPlano::confereChaves()
+{
     try {
+        if (bv::db::asLong(m_bd.scalar(QStringLiteral("select count(*) from Plano"))) == 0) {
+            avisaDano(QStringLiteral("Este arquivo não traz o registro do plano (título, datas e opções)."));
+            return false;
+        }
         // Rows of another key are kept and ignored; stored topics or notes
         // none of which carries the plan's key would all be lost.
         for (const char* tabela : {"Informacao", "Anotacao"}) {
             bv::db::Query q = m_bd.query(
                 QStringLiteral("select count(*), count(case when PlnSig = ? then 1 end) from ") +
                     QLatin1String(tabela),
-                {m_sigla});
+                {SiglaPadrao});
             if (q.next() && q.value(0).toLongLong() > 0 && q.value(1).toLongLong() == 0) {
                 avisaDano(QStringLiteral("Os dados gravados dos tópicos ou das anotações deste plano não trazem "
                                          "a identificação do plano."));
@@ -521,10 +591,15 @@ bool TPlano::carregaModelo()
         if (!m_dao)
             throw ErroNumerado(erro::ObjetoNaoDefinido,
                                QStringLiteral("Acesso ao banco de modelos não definido"));
+        // A name no template has is said once, plainly, without the reports
+        // of every step that would fail on it.
+        const bool existe = !bv::db::isNull(m_dao->BD_DAOBravento().scalar(
+            QStringLiteral("select ModNom from Modelo where ModNom = ?"), {m_codigoModelo}));
         // The answer also covers the data-entry contract object; the plan
         // needs the template itself.
-        m_dao->Carrega_Modelo(m_codigoModelo);
-        const auto modelo = m_dao->ModeloAtual();
+        if (existe)
+            m_dao->Carrega_Modelo(m_codigoModelo);
+        const auto modelo = existe ? m_dao->ModeloAtual() : nullptr;
         if (modelo && modelo->carregado()) {
             m_modelo = modelo;
             return true;

@@ -201,6 +201,8 @@ private:
     bool CarregaItens();
     bool carregaModelo();
     bool confereIntegridade();
+    bool confereEstrutura();
+    bool confereChaves();
     bool confereConteudo();
     QVariantMap MontaRegistro(bool chave);
     int contaPorStatus(int status) const;

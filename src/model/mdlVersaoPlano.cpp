@@ -33,14 +33,14 @@ QString textoRecusa(ResultadoVersao r)
                               "do Bravento, ele foi danificado: use a cópia de segurança (.Bak) do plano, se "
                               "houver.");
     case ResultadoVersao::NaoEBanco:
-        return QStringLiteral(
-            "O arquivo informado não é um projeto do Bravento: o conteúdo não é de um banco de dados.");
+        return QStringLiteral("O arquivo informado não pode ser aberto: não é um projeto do Bravento ou está "
+                              "danificado (o conteúdo não é de um banco de dados que o programa consiga ler).");
     case ResultadoVersao::NaoRecuperavel:
         return QStringLiteral("O plano teve uma gravação interrompida e só pode ser recuperado onde for possível "
                               "gravar: verifique se o arquivo e a pasta em que ele está permitem gravação.");
     case ResultadoVersao::SemVersao:
-        return QStringLiteral(
-            "O arquivo informado não é um projeto do Bravento: não traz a indicação de versão.");
+        return QStringLiteral("O arquivo informado não pode ser aberto: não é um projeto do Bravento (não traz "
+                              "a indicação de versão).");
     case ResultadoVersao::VersaoAnterior:
         return QStringLiteral("O arquivo informado não é um projeto no formato usado pelo Bravento 10! (foi "
                               "gravado num formato anterior).");
@@ -154,4 +154,41 @@ bool VerificaVersaoPlano(const QString& caminho, bool P_Mensagem)
     if (P_Mensagem)
         MsgBox(textoRecusa(r), Botoes::Ok, Icone::Critico, QStringLiteral("Bravento"));
     return false;
+}
+
+QString TextoPlanoDanificado(const QString& motivo)
+{
+    return motivo + QStringLiteral(" O arquivo está danificado e o plano não pode ser aberto.");
+}
+
+std::optional<QString> MotivoRecusaPlano(long numero, const QString& caminho)
+{
+    switch (numero) {
+    case bv::db::err::ObjectNotFound:
+    case bv::db::err::ItemNotFound:
+        return TextoPlanoDanificado(
+            QStringLiteral("Falta neste arquivo parte do que todo plano do Bravento guarda (uma tabela ou "
+                           "uma coluna)."));
+    case bv::db::err::TypeMismatch:
+    case bv::db::err::InvalidUseOfNull:
+    case bv::db::err::Overflow:
+        return TextoPlanoDanificado(QStringLiteral(
+            "Um valor gravado neste plano não é do tipo que o plano guarda, ou falta um valor obrigatório."));
+    case bv::db::err::NotADatabase:
+        return TextoPlanoDanificado(QStringLiteral("Parte do banco de dados deste plano não pôde ser lida."));
+    case bv::db::err::ReadOnly: {
+        // SQLite opens for reading only a file its owner cannot write, and a
+        // file whose header asks for a newer format to write it.
+        const QFileInfo arquivo(caminho);
+        if (arquivo.isWritable() && QFileInfo(arquivo.absolutePath()).isWritable())
+            return QStringLiteral(
+                "O cabeçalho deste arquivo pede um formato de banco de dados mais novo do que o deste "
+                "programa, que só poderia lê-lo, sem gravar as alterações. O arquivo foi gravado por uma "
+                "versão mais nova ou está danificado, e o plano não pode ser aberto.");
+        return QStringLiteral("O arquivo deste plano, ou a pasta em que ele está, não permite gravação, e o "
+                              "plano não pode ser aberto. Verifique as permissões do arquivo e da pasta.");
+    }
+    default:
+        return std::nullopt;
+    }
 }

@@ -4,6 +4,7 @@
 // the current format ("10!"). Files the program has just written itself skip
 // the check.
 #include <QString>
+#include <optional>
 
 // Why a file was refused (or Valido).
 enum class ResultadoVersao {
@@ -34,3 +35,14 @@ ResultadoVersao ClassificaArquivoPlano(const QString& caminho);
 // True when the file is a plan of the current format. With P_Mensagem, a
 // refused file is explained in a message box.
 bool VerificaVersaoPlano(const QString& caminho, bool P_Mensagem);
+
+// Why a plan file that passed the format check failed while it was opened
+// or read, in the user's words: the refusal's text for a failure of the file
+// itself (a table or column missing, a stored value of the wrong kind,
+// unreadable pages, a file that can only be read), nullopt for any other
+// failure (a full disk, a missing template), which the error routine
+// reports. `numero` is the failure's engine or runtime number.
+std::optional<QString> MotivoRecusaPlano(long numero, const QString& caminho);
+
+// The ending of every refusal of a damaged plan file.
+QString TextoPlanoDanificado(const QString& motivo);

@@ -1,6 +1,7 @@
 // Opening a plan: the state it ends in, the refusals that leave the open
 // plan alone, and the single state every failed opening ends in.
 #include "ApoioApp.h"
+#include "ArquivoDanificado.h"
 #include "foundation/ArquivosRecentes.h"
 #include "foundation/Pastas.h"
 #include "model/TPlano.h"
@@ -10,6 +11,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <functional>
 
 namespace {
 QStringList arquivosTemporarios()
@@ -239,4 +241,80 @@ TEST_F(AppTeste, PlanoComValoresImpossiveisERecusadoSemSerTocado)
     EXPECT_TRUE(caixas()[0].texto.contains(QStringLiteral("danificado")));
     ASSERT_TRUE(f.open(QIODevice::ReadOnly));
     EXPECT_EQ(f.readAll(), antes);
+}
+
+// Every refusal of a damaged plan file says in a box that the plan cannot be
+// opened and why, in the user's words: no error dialog with a number (which
+// showed only "Mensagem de erro não pôde ser recuperada corretamente." when
+// its text was not found), and nothing written into the file.
+TEST_F(AppTeste, ArquivoDanificadoERecusadoDizendoPorque)
+{
+    struct Caso {
+        const char* nome;
+        std::function<void(const QString&)> estraga;
+        const char* motivo; // part of the refusal
+    };
+    auto sql = [](const char* script) {
+        return [script](const QString& c) {
+            bv::db::Database::open(c, bv::db::OpenMode::Exclusive).executeScript(QString::fromUtf8(script));
+        };
+    };
+    auto byte = [](qint64 posicao, char valor) {
+        return [posicao, valor](const QString& c) {
+            QFile f(c);
+            ASSERT_TRUE(f.open(QIODevice::ReadWrite));
+            f.seek(posicao);
+            f.write(&valor, 1);
+        };
+    };
+    const Caso casos[] = {
+        {"SemTabelaPlano", sql("drop table Plano"), "Falta neste arquivo parte do que todo plano"},
+        {"SemColunaSenha", sql("alter table Plano drop column PlnSen"), "Falta neste arquivo parte do que todo plano"},
+        {"SemColunaTexto", sql("alter table Informacao drop column infval"),
+         "a coluna \"infval\" da tabela \"Informacao\""},
+        {"SemTabelaAnotacao", sql("drop table Anotacao"), "a tabela \"Anotacao\""},
+        {"SemRegistro", sql("delete from Plano"), "não traz o registro do plano"},
+        {"DataQueNaoEData", sql("update Plano set PlnDatIniPln = 'ontem'"), "não é do tipo que o plano guarda"},
+        {"ModeloInexistente", sql("update Plano set modnom = 'INEXISTENTE'"),
+         "Não foi possível carregar o modelo \"INEXISTENTE\""},
+        // The SQLite header: the version needed to write the file, and the
+        // database size.
+        {"CabecalhoByte18", byte(18, 3), "formato de banco de dados mais novo"},
+        {"CabecalhoByte31", byte(31, 0x7f), "danificado"},
+        {"IndiceSemUmaLinha",
+         [](const QString& c) {
+             {
+                 auto bd = bv::db::Database::open(c, bv::db::OpenMode::Exclusive);
+                 for (int codigo : {1, 2})
+                     bd.execute(QStringLiteral("insert into Informacao (PlnSig, TopCod, InfSta, infval) "
+                                               "values ('SIGLA', ?, 1, 'texto')"),
+                                {codigo});
+             }
+             ASSERT_TRUE(TiraLinhasDoIndice(c, QStringLiteral("sqlite_autoindex_Informacao_1"),
+                                            QStringLiteral("delete from Informacao where TopCod = 2")));
+         },
+         "verificação de integridade"},
+    };
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(c.nome);
+        const QString arquivo = criaPlano(QString::fromLatin1(c.nome));
+        c.estraga(arquivo);
+        QFile f(arquivo);
+        ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+        const QByteArray antes = f.readAll();
+        f.close();
+        prompt->caixas.clear();
+        prompt->erros.clear();
+        EXPECT_FALSE(main->PlanoAbrir(arquivo));
+        EXPECT_FALSE(main->PlanoAberto());
+        EXPECT_EQ(main->Plano(), nullptr);
+        for (const RelatorioErro& e : prompt->erros)
+            ADD_FAILURE() << e.numeroAviso.toStdString() << ": " << e.mensagem.toStdString();
+        const QString textos = textosCaixas().join(QLatin1Char('\n'));
+        EXPECT_TRUE(textos.contains(QString::fromUtf8(c.motivo))) << textos.toStdString();
+        EXPECT_TRUE(textos.contains(QStringLiteral("não pode ser aberto"))) << textos.toStdString();
+        ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+        EXPECT_EQ(f.readAll(), antes);
+        f.close();
+    }
 }

@@ -124,19 +124,21 @@ TEST_F(PlanoTeste, EstilosPorNivel)
     EXPECT_EQ(plano->TamanhoFonte(5), 0);
 }
 
+// A stored value that does not convert is the file's damage: the load fails
+// and says so in the user's words, not with the conversion's error number.
 TEST_F(PlanoTeste, ColunaVaziaQueACargaConverteFalhaACarga)
 {
     struct Caso {
         const char* sql;
-        const char* aviso;
+        const char* aviso; // an error notice, or none when the box below says why
     };
     const Caso casos[] = {
         // The empty database forbids Nulls there; values that do not convert
         // fail the same way.
-        {"update Plano set PlnNivQue = 'x'", "Bravento.TPlano.Load.0.13"},
-        {"update Plano set PlnQtdPro = ''", "Bravento.TPlano.Load.0.13"},
-        {"update Plano set EstTopNiv3TamFon = 'grande'", "Bravento.TPlano.Load.0.13"},
-        {"update Plano set PlnDatIniPln = null", "Bravento.TPlano.Load.0.94"},
+        {"update Plano set PlnNivQue = 'x'", ""},
+        {"update Plano set PlnQtdPro = ''", ""},
+        {"update Plano set EstTopNiv3TamFon = 'grande'", ""},
+        {"update Plano set PlnDatIniPln = null", ""},
         {"delete from Plano", "Bravento.TPlano.Posiciona.1.1"},
     };
     for (const Caso& c : casos) {
@@ -147,11 +149,21 @@ TEST_F(PlanoTeste, ColunaVaziaQueACargaConverteFalhaACarga)
             bd.execute(QString::fromLatin1(c.sql));
         }
         prompt->erros.clear();
+        prompt->caixas.clear();
         TPlano plano;
         plano.setBDPlano(bv::db::Database::open(caminho, bv::db::OpenMode::Exclusive));
         EXPECT_FALSE(plano.CarregaArquivo());
         EXPECT_FALSE(plano.carregado());
-        EXPECT_EQ(Avisos(prompt), QStringList{QString::fromLatin1(c.aviso)});
+        if (*c.aviso) {
+            EXPECT_EQ(Avisos(prompt), QStringList{QString::fromLatin1(c.aviso)});
+            continue;
+        }
+        EXPECT_TRUE(Avisos(prompt).isEmpty());
+        ASSERT_EQ(prompt->caixas.size(), 1);
+        EXPECT_EQ(prompt->caixas[0].texto,
+                  QStringLiteral("Um valor gravado neste plano não é do tipo que o plano guarda, ou falta um "
+                                 "valor obrigatório. O arquivo está danificado e o plano não pode ser aberto."));
+        EXPECT_EQ(prompt->caixas[0].icone, Icone::Critico);
     }
 }
 
