@@ -10,12 +10,18 @@
 #include "platform/sheet/XlsxExport.h"
 #include "print/TVisualizacao.h"
 
-#include <QSaveFile>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QRegularExpression>
 #include <QTextBlock>
 #include <QTextCursor>
 #include <QTextDocument>
 #include <QTextDocumentFragment>
 #include <QUrl>
+#include <algorithm>
+#include <filesystem>
+#include <unistd.h>
 
 namespace Impressao {
 
@@ -68,16 +74,56 @@ void copiaImagens(const QTextDocument& de, QTextDocument& para)
         }
 }
 
+// What an export killed half-way left beside its file: the temporary of
+// this scheme, and the randomly named one ("<name>.XXXXXX") of the scheme
+// before it, taken only when it is a text cut short (a whole copy under such
+// a name may be the user's).
+void apagaSobras(const QFileInfo& destino, const QString& temporario)
+{
+    QFile::remove(temporario);
+    const QDir pasta = destino.absoluteDir();
+    static const QRegularExpression sufixo(QStringLiteral("^\\.[A-Za-z0-9]{6}$"));
+    const QString nome = destino.fileName();
+    for (const QString& f : pasta.entryList({nome + QStringLiteral(".??????")}, QDir::Files | QDir::Hidden)) {
+        if (!f.startsWith(nome) || !sufixo.match(f.mid(nome.size())).hasMatch())
+            continue;
+        QFile sobra(pasta.filePath(f));
+        if (!sobra.open(QIODevice::ReadOnly))
+            continue;
+        const bool rtf = sobra.read(5) == "{\\rtf";
+        sobra.seek(std::max<qint64>(0, sobra.size() - 64));
+        const bool inteiro = sobra.readAll().trimmed().endsWith('}');
+        sobra.close();
+        if (rtf && !inteiro)
+            sobra.remove();
+    }
+}
+
+// Written under a fixed temporary name beside the file, put on disk, and
+// renamed over it only when whole: a kill leaves the old file (or none) and
+// the temporary, which the next export of that name removes; a failed
+// write removes its own.
 bool gravaArquivo(const QString& caminho, const QByteArray& bytes)
 {
-    QSaveFile f(caminho);
-    if (!f.open(QIODevice::WriteOnly))
+    const QFileInfo destino(caminho);
+    const QString temporario =
+        destino.absoluteDir().filePath(QStringLiteral(".%1.tmp").arg(destino.fileName()));
+    apagaSobras(destino, temporario);
+    QFile f(temporario);
+    if (!f.open(QIODevice::WriteOnly | QIODevice::Truncate))
         return false;
-    if (f.write(bytes) != bytes.size()) {
-        f.cancelWriting();
-        return false;
+    bool ok = f.write(bytes) == bytes.size() && f.flush() && ::fsync(f.handle()) == 0;
+    f.close();
+    ok = ok && f.error() == QFileDevice::NoError;
+    if (ok) {
+        std::error_code erro;
+        std::filesystem::rename(QFile::encodeName(temporario).constData(), QFile::encodeName(caminho).constData(),
+                                erro);
+        ok = !erro;
     }
-    return f.commit();
+    if (!ok)
+        QFile::remove(temporario);
+    return ok;
 }
 
 void avisaFalha(const QString& arquivo)

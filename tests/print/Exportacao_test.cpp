@@ -20,6 +20,9 @@
 #include <QTextDocument>
 #include <csignal>
 #include <sys/resource.h>
+#include <sys/wait.h>
+#include <unistd.h>
+#include <functional>
 
 namespace {
 
@@ -410,6 +413,72 @@ TEST_F(ExportacaoTeste, GravacaoQueFalhaGuardaOArquivoAnterior)
     // Without the limit the same exports replace both files.
     EXPECT_TRUE(Impressao::ExportaTextos(*layout(), caminho, nullptr));
     EXPECT_TRUE(Impressao::ExportaPlanilha(wb, Impressao::PlanilhasExportacao{2}, caminho, nullptr));
+    QFile x(caminho + QStringLiteral(".xlsx"));
+    ASSERT_TRUE(x.open(QIODevice::ReadOnly));
+    EXPECT_EQ(x.read(2), QByteArray("PK"));
+}
+
+// An export killed while it writes (here by the file-size signal, at the
+// first write past 1 KiB) leaves the old file whole and its temporary
+// beside it; the next export of the same name removes that temporary, and
+// one cut short by the earlier, randomly named scheme, but not a whole copy
+// the user keeps under a name of that shape.
+TEST_F(ExportacaoTeste, ExportacaoInterrompidaNaoDeixaSobras)
+{
+    abrePadaria(true);
+    ASSERT_TRUE(impressao().MontarImpressao(main->Plano()->NivelQuebra(), QStringLiteral("Exportação..."),
+                                            nullptr));
+    QDir saida(pasta.filePath(QStringLiteral("saida")));
+    ASSERT_TRUE(saida.mkpath(QStringLiteral(".")));
+    const QString caminho = saida.filePath(QStringLiteral("Padaria"));
+    for (const char* ext : {".rtf", ".xlsx"}) {
+        QFile f(caminho + QLatin1String(ext));
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write("bom");
+    }
+    bv::sheet::Workbook wb;
+    pastaPequena(wb);
+    auto interrompe = [&](const std::function<void()>& exporta) {
+        const pid_t filho = fork();
+        ASSERT_GE(filho, 0);
+        if (filho == 0) {
+            std::signal(SIGXFSZ, SIG_DFL);
+            rlimit r{};
+            getrlimit(RLIMIT_FSIZE, &r);
+            r.rlim_cur = 1024;
+            setrlimit(RLIMIT_FSIZE, &r);
+            exporta();
+            _exit(0);
+        }
+        int estado = 0;
+        ASSERT_EQ(waitpid(filho, &estado, 0), filho);
+        ASSERT_TRUE(WIFSIGNALED(estado));
+        EXPECT_EQ(WTERMSIG(estado), SIGXFSZ);
+    };
+    interrompe([&] { Impressao::ExportaTextos(*layout(), caminho, nullptr); });
+    interrompe([&] { Impressao::ExportaPlanilha(wb, Impressao::PlanilhasExportacao{2}, caminho, nullptr); });
+    for (const char* ext : {".rtf", ".xlsx"}) {
+        QFile f(caminho + QLatin1String(ext));
+        ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+        EXPECT_EQ(f.readAll(), QByteArray("bom")) << ext;
+    }
+    const QStringList deixados = saida.entryList(QDir::Files | QDir::Hidden);
+    EXPECT_EQ(deixados.size(), 4) << deixados.join(QLatin1Char(' ')).toStdString();
+    // What the randomly named scheme left, and the user's own copy.
+    auto escreve = [&](const QString& nome, const QByteArray& conteudo) {
+        QFile f(saida.filePath(nome));
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write(conteudo);
+    };
+    escreve(QStringLiteral("Padaria.rtf.a1B2c3"), "{\\rtf1\\ansi {\\fonttbl{\\f0 Arial;}}\\f0 Sum\\'e1rio Exe");
+    escreve(QStringLiteral("Padaria.rtf.antigo"), "{\\rtf1\\ansi Texto guardado.\\par}\n");
+
+    prompt->caixas.clear();
+    EXPECT_TRUE(Impressao::ExportaTextos(*layout(), caminho, nullptr));
+    EXPECT_TRUE(Impressao::ExportaPlanilha(wb, Impressao::PlanilhasExportacao{2}, caminho, nullptr));
+    EXPECT_EQ(saida.entryList(QDir::Files | QDir::Hidden).join(QLatin1Char(' ')).toStdString(),
+              "Padaria.rtf Padaria.rtf.antigo Padaria.xlsx");
+    EXPECT_TRUE(textoRtf(caminho + QStringLiteral(".rtf")).contains(QStringLiteral("Sumário Executivo")));
     QFile x(caminho + QStringLiteral(".xlsx"));
     ASSERT_TRUE(x.open(QIODevice::ReadOnly));
     EXPECT_EQ(x.read(2), QByteArray("PK"));
