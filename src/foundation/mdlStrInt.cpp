@@ -1,6 +1,7 @@
 #include "foundation/mdlStrInt.h"
 
 #include <QDateTime>
+#include <algorithm>
 
 namespace {
 bool ehNumero(const QVariant& v)
@@ -83,4 +84,14 @@ void SubstituiTexto(QString& texto, const QString& procura, const QString& subst
         texto.replace(i, procura.size(), substituto);
         de = i + substituto.size();
     }
+}
+
+QString CortaTexto(const QString& texto, qsizetype maximo)
+{
+    if (texto.size() <= maximo)
+        return texto;
+    qsizetype n = std::max<qsizetype>(0, maximo);
+    if (n > 0 && texto.at(n - 1).isHighSurrogate())
+        --n;
+    return texto.left(n);
 }

@@ -36,3 +36,7 @@ long PosicaoCaractere(const QString& texto, const QString& caractere, long direc
 // inserted text, so a replacement that contains the searched text (in any
 // case) is never replaced again. An empty `procura` changes nothing.
 void SubstituiTexto(QString& texto, const QString& procura, const QString& substituto);
+
+// The first `maximo` characters (UTF-16 units, as a line edit counts them) of
+// `texto`, without leaving half of a character made of two units.
+QString CortaTexto(const QString& texto, qsizetype maximo);

@@ -2,6 +2,7 @@
 
 #include "foundation/MTrataErro.h"
 #include "foundation/Pastas.h"
+#include "foundation/mdlStrInt.h"
 #include "model/ErroModelo.h"
 #include "model/TPlano.h"
 
@@ -41,7 +42,7 @@ void EstadoItemPlano::carregaLinha(TPlano& plano, long codigo, Natureza natureza
     m_codigo = codigo;
     m_natureza = natureza;
     m_statusEdicao = bv::db::asInteger(infSta);
-    m_titulo = bv::db::asText(infTopTit);
+    m_titulo = CortaTexto(bv::db::asText(infTopTit), TamanhoMaximoTitulo);
     switch (natureza) {
     case Natureza::Texto:
     case Natureza::Planilha:

@@ -12,6 +12,10 @@ class TPlano;
 
 class EstadoItemPlano {
 public:
+    // The longest title the topic title dialog lets a user type; a longer one
+    // from a file is cut to it on load.
+    static constexpr int TamanhoMaximoTitulo = 50;
+
     // What the topic stores in the plan file.
     enum class Natureza {
         Texto,         // text topic: its rich text

@@ -2,6 +2,7 @@
 
 #include "foundation/MTrataErro.h"
 #include "foundation/Objetos.h"
+#include "foundation/mdlStrInt.h"
 #include "model/TDAOBravento.h"
 #include "model/TTopico.h"
 
@@ -123,7 +124,8 @@ bool TItem::load(TDAOBravento* P_DAOBravento, qint32 P_Topcod, const QString& P_
                 return false;
             const bv::db::Table& t = *m_fonte;
             m_statusEdicao = asInteger(t.value(QStringLiteral("InfSta")));
-            m_titulo = asText(t.value(QStringLiteral("InfTopTit")));
+            m_titulo = CortaTexto(asText(t.value(QStringLiteral("InfTopTit"))),
+                                  EstadoItemPlano::TamanhoMaximoTitulo);
             const QString classe = m_topico->Classe().toUpper();
             const auto modelo = m_modelo.lock();
             const bool pastaDeTrabalho = classe == QLatin1String("P") && modelo && modelo->carregado() &&

@@ -4,6 +4,7 @@
 #include "foundation/Pastas.h"
 #include "foundation/ServicoMensagens.h"
 #include "foundation/mdlRegional.h"
+#include "foundation/mdlStrInt.h"
 #include "model/ErroModelo.h"
 #include "model/EstadoItemPlano.h"
 #include "model/SenhaPlano.h"
@@ -195,11 +196,11 @@ bool TPlano::CarregaArquivo()
         auto v = [&t](const char* c) { return t.value(QLatin1String(c)); };
         m_descricao = textoNaoVazio(v("Plndsc"));
         m_observacao = textoNaoVazio(v("PlnObs"));
-        m_enderecamento = textoNaoVazio(v("PlnRespEnd"));
-        m_nomeResponsavel = bv::db::asText(v("PlnRespNom"));
+        m_enderecamento = CortaTexto(textoNaoVazio(v("PlnRespEnd")), TamanhoMaximoEnderecamento);
+        m_nomeResponsavel = CortaTexto(bv::db::asText(v("PlnRespNom")), TamanhoMaximoResponsavel);
         m_sistema = bv::db::asBool(v("plnsis"));
-        m_nome = bv::db::asText(v("Plnnom"));
-        m_nomeEmpresa = bv::db::asText(v("PlnNomEmp"));
+        m_nome = CortaTexto(bv::db::asText(v("Plnnom")), TamanhoMaximoNome);
+        m_nomeEmpresa = CortaTexto(bv::db::asText(v("PlnNomEmp")), TamanhoMaximoNomeEmpresa);
         {
             const QVariant d = v("PlnDatIniPln");
             if (bv::db::isNull(d) || bv::db::asText(d).trimmed().isEmpty())
@@ -213,7 +214,7 @@ bool TPlano::CarregaArquivo()
         m_senha = bv::db::asText(v("PlnSen"));
         m_recFat = bv::db::asBool(v("PlnRecFat"));
         m_numPag = bv::db::asBool(v("PlnNumPag"));
-        m_cabecalho = textoNaoVazio(v("PlnCab"));
+        m_cabecalho = CortaTexto(textoNaoVazio(v("PlnCab")), TamanhoMaximoCabecalho);
         m_rodape = textoNaoVazio(v("PlnRod"));
         m_backup = bv::db::asBool(v("PlnBackup"));
         m_minutos = bv::db::asInteger(v("PlnMin"));
@@ -501,8 +502,9 @@ bool TPlano::confereEstrutura()
                 if (falta.isEmpty() && !existentes.contains(coluna, Qt::CaseInsensitive))
                     falta = QStringLiteral("a coluna \"%1\" da tabela \"%2\"").arg(coluna, tabela);
             if (!falta.isEmpty()) {
-                avisaDano(QStringLiteral("Falta neste arquivo parte do que todo plano do Bravento guarda (%1).")
-                              .arg(falta));
+                avisaDano(
+                    QStringLiteral("Falta neste arquivo parte do que todo plano do Bravento guarda (%1).")
+                        .arg(falta));
                 return false;
             }
         }
@@ -568,10 +570,10 @@ bool TPlano::confereChaves()
         // Rows of another key are kept and ignored; stored topics or notes
         // none of which carries the plan's key would all be lost.
         for (const char* tabela : {"Informacao", "Anotacao"}) {
-            bv::db::Query q = m_bd.query(
-                QStringLiteral("select count(*), count(case when PlnSig = ? then 1 end) from ") +
-                    QLatin1String(tabela),
-                {SiglaPadrao});
+            bv::db::Query q =
+                m_bd.query(QStringLiteral("select count(*), count(case when PlnSig = ? then 1 end) from ") +
+                               QLatin1String(tabela),
+                           {SiglaPadrao});
             if (q.next() && q.value(0).toLongLong() > 0 && q.value(1).toLongLong() == 0) {
                 avisaDano(QStringLiteral("Os dados gravados dos tópicos ou das anotações deste plano não trazem "
                                          "a identificação do plano."));

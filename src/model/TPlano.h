@@ -48,6 +48,15 @@ public:
     // The key of every row of a plan file.
     static inline const QString SiglaPadrao = QStringLiteral("SIGLA");
 
+    // The longest texts the properties dialog lets a user type. A longer
+    // value from a file (damaged or hostile) is cut to them on load: nothing
+    // the program does with the plan then costs more than such a text.
+    static constexpr int TamanhoMaximoNome = 150;          // Plnnom
+    static constexpr int TamanhoMaximoNomeEmpresa = 50;    // PlnNomEmp
+    static constexpr int TamanhoMaximoResponsavel = 50;    // PlnRespNom
+    static constexpr int TamanhoMaximoEnderecamento = 300; // PlnRespEnd
+    static constexpr int TamanhoMaximoCabecalho = 80;      // PlnCab, the text at the foot of each page
+
     TPlano();
     ~TPlano();
     TPlano(const TPlano&) = delete;

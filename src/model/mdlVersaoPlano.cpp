@@ -33,14 +33,15 @@ QString textoRecusa(ResultadoVersao r)
                               "do Bravento, ele foi danificado: use a cópia de segurança (.Bak) do plano, se "
                               "houver.");
     case ResultadoVersao::NaoEBanco:
-        return QStringLiteral("O arquivo informado não pode ser aberto: não é um projeto do Bravento ou está "
-                              "danificado (o conteúdo não é de um banco de dados que o programa consiga ler).");
+        return QStringLiteral("O arquivo informado não pode ser aberto: não é um projeto do Bravento ou "
+                              "está danificado (o conteúdo não é de um banco de dados que o programa "
+                              "consiga ler).");
     case ResultadoVersao::NaoRecuperavel:
         return QStringLiteral("O plano teve uma gravação interrompida e só pode ser recuperado onde for possível "
                               "gravar: verifique se o arquivo e a pasta em que ele está permitem gravação.");
     case ResultadoVersao::SemVersao:
-        return QStringLiteral("O arquivo informado não pode ser aberto: não é um projeto do Bravento (não traz "
-                              "a indicação de versão).");
+        return QStringLiteral("O arquivo informado não pode ser aberto: não é um projeto do Bravento "
+                              "(não traz a indicação de versão).");
     case ResultadoVersao::VersaoAnterior:
         return QStringLiteral("O arquivo informado não é um projeto no formato usado pelo Bravento 10! (foi "
                               "gravado num formato anterior).");

@@ -341,7 +341,7 @@ QWidget* Plncadma::montaImpressao()
     lr->addWidget(explicacao(QStringLiteral("Texto a ser exibido no rodapé de todas as páginas, quando forem "
                                             "impressas"),
                              gRod));
-    tPlnCab = campo("tPlnCab", 80, gRod);
+    tPlnCab = campo("tPlnCab", TPlano::TamanhoMaximoCabecalho, gRod);
     lr->addWidget(tPlnCab);
     cPlnNumPag = new QCheckBox(QStringLiteral("Incluir numeração de páginas"), gRod);
     cPlnNumPag->setObjectName(QStringLiteral("cPlnNumPag"));
@@ -471,9 +471,9 @@ QWidget* Plncadma::montaInformacoes()
                                   "utilizados na elaboração da capa que o Bravento gera automaticamente "
                                   "quando o seu projeto for impresso."),
                    g));
-    tPlnNomEmp = campo("tPlnNomEmp", 50, g);
-    tPlnnom = campo("tPlnnom", 150, g);
-    tPlnRespNom = campo("tPlnRespNom", 50, g);
+    tPlnNomEmp = campo("tPlnNomEmp", TPlano::TamanhoMaximoNomeEmpresa, g);
+    tPlnnom = campo("tPlnnom", TPlano::TamanhoMaximoNome, g);
+    tPlnRespNom = campo("tPlnRespNom", TPlano::TamanhoMaximoResponsavel, g);
     tPlnRespEnd = new QPlainTextEdit(g);
     tPlnRespEnd->setObjectName(QStringLiteral("tPlnRespEnd"));
     tPlnRespEnd->setTabChangesFocus(true);
@@ -487,8 +487,8 @@ QWidget* Plncadma::montaInformacoes()
     // At most 300 characters in the contact text.
     connect(tPlnRespEnd, &QPlainTextEdit::textChanged, this, [this] {
         const QString t = tPlnRespEnd->toPlainText();
-        if (t.size() > 300) {
-            tPlnRespEnd->setPlainText(t.left(300));
+        if (t.size() > TPlano::TamanhoMaximoEnderecamento) {
+            tPlnRespEnd->setPlainText(t.left(TPlano::TamanhoMaximoEnderecamento));
             tPlnRespEnd->moveCursor(QTextCursor::End);
         }
     });

@@ -3,6 +3,8 @@
 // plan, with the template's own title shown for reference. An empty title is
 // refused; any other, also one equal to the template's, is accepted (the
 // caller decides what an equal title means).
+#include "model/EstadoItemPlano.h"
+
 #include <QDialog>
 
 class QLineEdit;
@@ -12,7 +14,7 @@ class frmEdiTitTop : public QDialog {
     Q_OBJECT
 public:
     enum : long { Aceito = 4, Cancelado = 8 };
-    static constexpr int TamanhoMaximo = 50;
+    static constexpr int TamanhoMaximo = EstadoItemPlano::TamanhoMaximoTitulo;
 
     explicit frmEdiTitTop(QWidget* parent = nullptr);
 

@@ -1,6 +1,7 @@
 #include "print/ComandosImpressao.h"
 
 #include "foundation/ServicoMensagens.h"
+#include "foundation/mdlStrInt.h"
 #include "platform/richtext/PageLayout.h"
 #include "platform/sheet/SheetPaginator.h"
 #include "print/ErroImpressao.h"
@@ -77,8 +78,14 @@ void PintaRodape(QPainter& p, const QRectF& faixa, const QString& texto, const Q
     const QRectF linha = faixa.adjusted(0, TwipsLayout(60), 0, 0);
     const QFontMetricsF fm(fonte);
     const QRectF esquerda(linha.left(), linha.top(), linha.width() * 0.8, linha.height());
-    p.drawText(esquerda, Qt::AlignLeft | Qt::AlignTop,
-               fm.elidedText(texto, Qt::ElideRight, esquerda.width()));
+    // Only what can show is measured, not the whole text on every page: a
+    // character of the text is at least a tenth of the font's size wide.
+    const qsizetype cabem = static_cast<qsizetype>(esquerda.width() / (fonte.pixelSize() / 10.0)) + 1;
+    const QString visivel = CortaTexto(texto, cabem);
+    QString rodape = fm.elidedText(visivel, Qt::ElideRight, esquerda.width());
+    if (visivel.size() < texto.size() && rodape == visivel)
+        rodape += QChar(0x2026); // the rest was cut before measuring
+    p.drawText(esquerda, Qt::AlignLeft | Qt::AlignTop, rodape);
     p.drawText(linha, Qt::AlignRight | Qt::AlignTop, numero);
     p.restore();
 }

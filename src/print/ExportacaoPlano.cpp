@@ -117,8 +117,8 @@ bool gravaArquivo(const QString& caminho, const QByteArray& bytes)
     ok = ok && f.error() == QFileDevice::NoError;
     if (ok) {
         std::error_code erro;
-        std::filesystem::rename(QFile::encodeName(temporario).constData(), QFile::encodeName(caminho).constData(),
-                                erro);
+        std::filesystem::rename(QFile::encodeName(temporario).constData(),
+                                QFile::encodeName(caminho).constData(), erro);
         ok = !erro;
     }
     if (!ok)

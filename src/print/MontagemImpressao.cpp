@@ -219,8 +219,9 @@ void PaginaCorpoTexto(TSecaoImpressao& s, const GeometriaPagina& g,
                 continue;
             const int inicio = p.inicio;
             bv::richtext::startParagraphOnNewPage(*s.Documento, inicio);
-            s.Paginas->change(
-                [inicio](QTextDocument& copia) { bv::richtext::startParagraphOnNewPage(copia, inicio); });
+            s.Paginas->change(inicio, [](QTextDocument& copia, int posicao) {
+                bv::richtext::startParagraphOnNewPage(copia, posicao);
+            });
             mudou = true;
         }
         if (!mudou)

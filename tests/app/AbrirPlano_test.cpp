@@ -269,12 +269,14 @@ TEST_F(AppTeste, ArquivoDanificadoERecusadoDizendoPorque)
     };
     const Caso casos[] = {
         {"SemTabelaPlano", sql("drop table Plano"), "Falta neste arquivo parte do que todo plano"},
-        {"SemColunaSenha", sql("alter table Plano drop column PlnSen"), "Falta neste arquivo parte do que todo plano"},
+        {"SemColunaSenha", sql("alter table Plano drop column PlnSen"),
+         "Falta neste arquivo parte do que todo plano"},
         {"SemColunaTexto", sql("alter table Informacao drop column infval"),
          "a coluna \"infval\" da tabela \"Informacao\""},
         {"SemTabelaAnotacao", sql("drop table Anotacao"), "a tabela \"Anotacao\""},
         {"SemRegistro", sql("delete from Plano"), "não traz o registro do plano"},
-        {"DataQueNaoEData", sql("update Plano set PlnDatIniPln = 'ontem'"), "não é do tipo que o plano guarda"},
+        {"DataQueNaoEData", sql("update Plano set PlnDatIniPln = 'ontem'"),
+         "não é do tipo que o plano guarda"},
         {"ModeloInexistente", sql("update Plano set modnom = 'INEXISTENTE'"),
          "Não foi possível carregar o modelo \"INEXISTENTE\""},
         // The SQLite header: the version needed to write the file, and the

@@ -19,10 +19,10 @@
 #include <QTemporaryDir>
 #include <QTextDocument>
 #include <csignal>
+#include <functional>
 #include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
-#include <functional>
 
 namespace {
 
@@ -426,8 +426,8 @@ TEST_F(ExportacaoTeste, GravacaoQueFalhaGuardaOArquivoAnterior)
 TEST_F(ExportacaoTeste, ExportacaoInterrompidaNaoDeixaSobras)
 {
     abrePadaria(true);
-    ASSERT_TRUE(impressao().MontarImpressao(main->Plano()->NivelQuebra(), QStringLiteral("Exportação..."),
-                                            nullptr));
+    ASSERT_TRUE(
+        impressao().MontarImpressao(main->Plano()->NivelQuebra(), QStringLiteral("Exportação..."), nullptr));
     QDir saida(pasta.filePath(QStringLiteral("saida")));
     ASSERT_TRUE(saida.mkpath(QStringLiteral(".")));
     const QString caminho = saida.filePath(QStringLiteral("Padaria"));
@@ -470,7 +470,8 @@ TEST_F(ExportacaoTeste, ExportacaoInterrompidaNaoDeixaSobras)
         ASSERT_TRUE(f.open(QIODevice::WriteOnly));
         f.write(conteudo);
     };
-    escreve(QStringLiteral("Padaria.rtf.a1B2c3"), "{\\rtf1\\ansi {\\fonttbl{\\f0 Arial;}}\\f0 Sum\\'e1rio Exe");
+    escreve(QStringLiteral("Padaria.rtf.a1B2c3"),
+            "{\\rtf1\\ansi {\\fonttbl{\\f0 Arial;}}\\f0 Sum\\'e1rio Exe");
     escreve(QStringLiteral("Padaria.rtf.antigo"), "{\\rtf1\\ansi Texto guardado.\\par}\n");
 
     prompt->caixas.clear();

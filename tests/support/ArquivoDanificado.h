@@ -21,8 +21,9 @@ inline bool TiraLinhasDoIndice(const QString& caminho, const QString& indice, co
     qint64 pagina = 0, tamanho = 0;
     try {
         bv::db::Database bd = bv::db::Database::open(copia, bv::db::OpenMode::Exclusive);
-        pagina = bv::db::asLong(bd.scalar(
-            QStringLiteral("select rootpage from sqlite_master where type = 'index' and name = ?"), {indice}));
+        pagina = bv::db::asLong(
+            bd.scalar(QStringLiteral("select rootpage from sqlite_master where type = 'index' and name = ?"),
+                      {indice}));
         tamanho = bv::db::asLong(bd.scalar(QStringLiteral("pragma page_size")));
         bd.execute(apaga);
         if (bd.changes() == 0)

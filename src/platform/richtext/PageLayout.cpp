@@ -7,29 +7,147 @@
 #include <QPaintDevice>
 #include <QPainter>
 #include <QTextBlock>
+#include <QTextCursor>
 #include <QTextDocument>
 #include <QTextFrame>
 #include <QTextLayout>
+#include <QTextList>
 #include <QTextTable>
 #include <algorithm>
+#include <cmath>
 
 namespace bv::richtext {
 
-PageLayout::PageLayout(const QTextDocument& doc, QPaintDevice* device) : device_(device)
+struct PageLayout::Run {
+    std::unique_ptr<QTextDocument> doc;
+    int start = 0; // position (in the document with its paragraphs cut) of the run's first character
+    int firstPage = 1;
+    int pages = 1;
+    std::vector<int> rules; // positions of the run's paragraphs that carry a rule
+};
+
+namespace {
+
+// How far down Qt's layout coordinates (26.6 fixed point) still hold, with
+// room left for the paragraph that crosses it.
+constexpr double kLayoutRange = 30000000.0;
+
+// Pictures are resources of the document they were read into.
+void copyImages(const QTextDocument& from, QTextDocument& to)
 {
-    doc_.reset(doc.clone());
-    // Pictures are resources of the original document.
-    doc_->setParent(nullptr);
-    for (QTextBlock b = doc.begin(); b.isValid(); b = b.next())
+    for (QTextBlock b = from.begin(); b.isValid(); b = b.next())
         for (auto it = b.begin(); !it.atEnd(); ++it) {
             const QTextCharFormat f = it.fragment().charFormat();
             if (f.isImageFormat()) {
-                const QString name = f.toImageFormat().name();
-                const QUrl url(name);
-                doc_->addResource(QTextDocument::ImageResource, url,
-                                  doc.resource(QTextDocument::ImageResource, url));
+                const QUrl url(f.toImageFormat().name());
+                to.addResource(QTextDocument::ImageResource, url,
+                               from.resource(QTextDocument::ImageResource, url));
             }
         }
+}
+
+std::unique_ptr<QTextDocument> copy(const QTextDocument& doc)
+{
+    std::unique_ptr<QTextDocument> c(doc.clone());
+    c->setParent(nullptr);
+    copyImages(doc, *c);
+    return c;
+}
+
+// Where a paragraph of `text` is cut: after a space near every part's
+// length (anywhere in a text without spaces, never inside a character of
+// two units). Offsets in the paragraph, ascending.
+std::vector<int> cutsIn(const QString& text)
+{
+    std::vector<int> cuts;
+    int from = 0;
+    while (text.size() - from > PageLayout::kParagraphPart + PageLayout::kParagraphPart / 2) {
+        int cut = from + PageLayout::kParagraphPart;
+        for (int i = cut; i > cut - 200; --i)
+            if (text.at(i - 1) == QLatin1Char(' ')) {
+                cut = i;
+                break;
+            }
+        if (text.at(cut).isLowSurrogate())
+            ++cut;
+        cuts.push_back(cut);
+        from = cut;
+    }
+    return cuts;
+}
+
+// Cuts the paragraphs longer than kLongParagraph into parts; answers the
+// positions (of the document as it was) where a paragraph break went in.
+std::vector<int> cutLongParagraphs(QTextDocument& doc)
+{
+    struct Cut {
+        int position;
+        QTextBlockFormat before, after; // the parts ending and starting there
+    };
+    std::vector<Cut> cuts;
+    for (QTextBlock b = doc.begin(); b.isValid(); b = b.next()) {
+        if (b.length() <= PageLayout::kLongParagraph)
+            continue;
+        const std::vector<int> at = cutsIn(b.text());
+        if (at.empty())
+            continue;
+        const QTextBlockFormat whole = b.blockFormat();
+        QTextBlockFormat inner = whole;
+        inner.setTopMargin(0);
+        inner.setBottomMargin(0);
+        inner.setTextIndent(0);
+        inner.setPageBreakPolicy(QTextFormat::PageBreak_Auto);
+        if (const QTextList* list = b.textList()) {
+            // The parts after the first are no items of their own: they go
+            // on where the item's text stands.
+            inner.clearProperty(QTextFormat::ObjectIndex);
+            inner.setIndent(whole.indent() + list->format().indent());
+        }
+        QTextBlockFormat first = whole;
+        first.setBottomMargin(0);
+        first.setPageBreakPolicy(whole.pageBreakPolicy() & QTextFormat::PageBreak_AlwaysBefore);
+        QTextBlockFormat last = inner;
+        last.setBottomMargin(whole.bottomMargin());
+        last.setPageBreakPolicy(whole.pageBreakPolicy() & QTextFormat::PageBreak_AlwaysAfter);
+        for (size_t i = 0; i < at.size(); ++i)
+            cuts.push_back({b.position() + at[i], i == 0 ? first : inner, i + 1 == at.size() ? last : inner});
+    }
+    if (cuts.empty())
+        return {};
+    // From the end, so that each position is still the document's own; in
+    // one edit, so that nothing is laid out in between.
+    QTextCursor c(&doc);
+    c.beginEditBlock();
+    for (auto it = cuts.rbegin(); it != cuts.rend(); ++it) {
+        c.setPosition(it->position);
+        const QTextCharFormat chars = c.charFormat();
+        c.insertBlock(it->after, chars);
+        c.movePosition(QTextCursor::PreviousBlock);
+        c.setBlockFormat(it->before);
+    }
+    c.endEditBlock();
+    std::vector<int> positions;
+    positions.reserve(cuts.size());
+    for (const Cut& cut : cuts)
+        positions.push_back(cut.position);
+    return positions;
+}
+
+std::vector<int> rulesOf(const QTextDocument& doc)
+{
+    std::vector<int> rules;
+    for (QTextBlock b = doc.begin(); b.isValid(); b = b.next()) {
+        const QTextBlockFormat f = b.blockFormat();
+        if (f.intProperty(kRuleAboveProperty) > 0 || f.intProperty(kRuleBelowProperty) > 0)
+            rules.push_back(b.position());
+    }
+    return rules;
+}
+
+} // namespace
+
+PageLayout::PageLayout(const QTextDocument& doc, QPaintDevice* device) : device_(device)
+{
     PageSetup s = pageSetup(doc);
     // A page without room for text (no height, margins that meet) would
     // paginate without end: it is taken as one page as long as the text.
@@ -37,62 +155,158 @@ PageLayout::PageLayout(const QTextDocument& doc, QPaintDevice* device) : device_
         s.width = s.marginLeft + s.marginRight + 1440;
     if (s.height <= s.marginTop + s.marginBottom)
         s.height = s.marginTop + s.marginBottom + 14400000;
-    const double dpiX = device->logicalDpiX();
-    const double dpiY = device->logicalDpiY();
-    pageWidth_ = s.width * dpiX / 1440.0;
-    pageHeight_ = s.height * dpiY / 1440.0;
-    doc_->documentLayout()->setPaintDevice(device);
-    // Frame margins are format lengths, which the layout scales to the device.
-    QTextFrameFormat ff = doc_->rootFrame()->frameFormat();
-    ff.setMargin(0);
-    ff.setPadding(0);
-    ff.setBorder(0);
-    ff.setLeftMargin(twipsToLayout(s.marginLeft));
-    ff.setRightMargin(twipsToLayout(s.marginRight));
-    ff.setTopMargin(twipsToLayout(s.marginTop));
-    ff.setBottomMargin(twipsToLayout(s.marginBottom));
-    doc_->rootFrame()->setFrameFormat(ff);
-    doc_->setPageSize(QSizeF(pageWidth_, pageHeight_));
+    pageWidth_ = s.width * device->logicalDpiX() / 1440.0;
+    pageHeight_ = s.height * device->logicalDpiY() / 1440.0;
+    marginLeft_ = s.marginLeft;
+    marginRight_ = s.marginRight;
+    marginTop_ = s.marginTop;
+    marginBottom_ = s.marginBottom;
+    std::unique_ptr<QTextDocument> whole = copy(doc);
+    cuts_ = cutLongParagraphs(*whole);
+    setUp(*whole);
+    addRuns(std::move(whole));
+    number();
 }
 
 PageLayout::~PageLayout() = default;
 
-void PageLayout::change(const std::function<void(QTextDocument&)>& edit)
+void PageLayout::setUp(QTextDocument& doc) const
 {
-    edit(*doc_);
+    doc.documentLayout()->setPaintDevice(device_);
+    // Frame margins are format lengths, which the layout scales to the device.
+    QTextFrameFormat ff = doc.rootFrame()->frameFormat();
+    ff.setMargin(0);
+    ff.setPadding(0);
+    ff.setBorder(0);
+    ff.setLeftMargin(twipsToLayout(marginLeft_));
+    ff.setRightMargin(twipsToLayout(marginRight_));
+    ff.setTopMargin(twipsToLayout(marginTop_));
+    ff.setBottomMargin(twipsToLayout(marginBottom_));
+    doc.rootFrame()->setFrameFormat(ff);
+    doc.setPageSize(QSizeF(pageWidth_, pageHeight_));
+}
+
+void PageLayout::addRuns(std::unique_ptr<QTextDocument> doc)
+{
+    int start = 0;
+    // A run ends before the first paragraph that starts on the first page
+    // beyond the layout's range.
+    const double limit = std::floor(kLayoutRange / pageHeight_) * pageHeight_;
+    while (true) {
+        int cut = -1;
+        if (limit >= pageHeight_) {
+            QAbstractTextDocumentLayout* layout = doc->documentLayout();
+            for (QTextFrame::iterator it = doc->rootFrame()->begin(); !it.atEnd(); ++it) {
+                const QTextBlock b = it.currentBlock();
+                if (!b.isValid())
+                    continue; // a table: runs never start inside one
+                if (layout->blockBoundingRect(b).top() >= limit) {
+                    cut = b.position();
+                    break;
+                }
+            }
+        }
+        if (cut <= 0) {
+            runs_.push_back(Run{std::move(doc), start, 1, 1, {}});
+            break;
+        }
+        std::unique_ptr<QTextDocument> rest = copy(*doc);
+        {
+            // The rest, from the paragraph on, which keeps its own format.
+            const QTextBlock first = rest->findBlock(cut);
+            const QTextBlockFormat format = first.blockFormat();
+            const QTextCharFormat chars = first.charFormat();
+            QTextCursor c(rest.get());
+            c.setPosition(cut, QTextCursor::KeepAnchor);
+            c.removeSelectedText();
+            c.setBlockFormat(format);
+            c.setBlockCharFormat(chars);
+        }
+        {
+            QTextCursor c(doc.get());
+            c.setPosition(cut - 1);
+            c.movePosition(QTextCursor::End, QTextCursor::KeepAnchor);
+            c.removeSelectedText();
+        }
+        setUp(*rest);
+        runs_.push_back(Run{std::move(doc), start, 1, 1, {}});
+        start += cut;
+        doc = std::move(rest);
+    }
+    for (Run& run : runs_)
+        run.rules = rulesOf(*run.doc);
+}
+
+void PageLayout::number()
+{
+    int page = 1;
+    for (Run& run : runs_) {
+        run.firstPage = page;
+        run.pages = std::max(1, run.doc->pageCount());
+        page += run.pages;
+    }
+}
+
+int PageLayout::layoutPosition(int position) const
+{
+    const auto before = std::upper_bound(cuts_.begin(), cuts_.end(), position);
+    return position + static_cast<int>(before - cuts_.begin());
+}
+
+const PageLayout::Run& PageLayout::runAtPosition(int layoutPosition) const
+{
+    auto it = std::upper_bound(runs_.begin(), runs_.end(), layoutPosition,
+                               [](int p, const Run& r) { return p < r.start; });
+    return it == runs_.begin() ? runs_.front() : *(it - 1);
+}
+
+void PageLayout::change(int position, const std::function<void(QTextDocument&, int)>& edit)
+{
+    const int at = layoutPosition(position);
+    Run& run = const_cast<Run&>(runAtPosition(at));
+    edit(*run.doc, std::clamp(at - run.start, 0, std::max(0, run.doc->characterCount() - 1)));
+    run.rules = rulesOf(*run.doc);
+    number();
 }
 
 int PageLayout::pageCount() const
 {
-    return std::max(1, doc_->pageCount());
+    return runs_.back().firstPage + runs_.back().pages - 1;
 }
 
 int PageLayout::pageOf(int position) const
 {
-    const int last = std::max(0, doc_->characterCount() - 1);
-    const QTextBlock block = doc_->findBlock(std::clamp(position, 0, last));
+    const int at = layoutPosition(std::max(0, position));
+    const Run& run = runAtPosition(at);
+    const QTextDocument& doc = *run.doc;
+    const int local = std::clamp(at - run.start, 0, std::max(0, doc.characterCount() - 1));
+    const QTextBlock block = doc.findBlock(local);
     if (!block.isValid())
-        return pageCount();
-    QAbstractTextDocumentLayout* layout = doc_->documentLayout();
+        return run.firstPage + run.pages - 1;
+    QAbstractTextDocumentLayout* layout = doc.documentLayout();
     double y = layout->blockBoundingRect(block).top();
     if (const QTextLayout* lines = block.layout(); lines && lines->lineCount() > 0) {
-        const QTextLine line = lines->lineForTextPosition(position - block.position());
+        const QTextLine line = lines->lineForTextPosition(local - block.position());
         if (line.isValid())
             y += line.y();
     }
     const int page = static_cast<int>(y / pageHeight_) + 1;
-    return std::clamp(page, 1, pageCount());
+    return run.firstPage + std::clamp(page, 1, run.pages) - 1;
 }
 
 void PageLayout::paintPage(int page, QPainter& painter) const
 {
     if (page < 1 || page > pageCount())
         return;
+    const auto it = std::upper_bound(runs_.begin(), runs_.end(), page,
+                                     [](int p, const Run& r) { return p < r.firstPage; });
+    const Run& run = *(it - 1);
+    page -= run.firstPage - 1;
     const QRectF view(0, (page - 1) * pageHeight_, pageWidth_, pageHeight_);
     painter.save();
     painter.translate(0, -(page - 1) * pageHeight_);
     painter.setClipRect(view, Qt::IntersectClip);
-    QAbstractTextDocumentLayout* layout = doc_->documentLayout();
+    QAbstractTextDocumentLayout* layout = run.doc->documentLayout();
     QAbstractTextDocumentLayout::PaintContext ctx;
     ctx.clip = view;
     ctx.palette.setColor(QPalette::Text, Qt::black);
@@ -100,7 +314,8 @@ void PageLayout::paintPage(int page, QPainter& painter) const
 
     // Paragraph rules, which the text layout does not draw.
     const double dpiY = device_->logicalDpiY();
-    for (QTextBlock b = doc_->begin(); b.isValid(); b = b.next()) {
+    for (const int position : run.rules) {
+        const QTextBlock b = run.doc->findBlock(position);
         const QTextBlockFormat f = b.blockFormat();
         const int above = f.intProperty(kRuleAboveProperty);
         const int below = f.intProperty(kRuleBelowProperty);
@@ -122,20 +337,20 @@ void PageLayout::paintPage(int page, QPainter& painter) const
         if (below > 0)
             line(r.bottom(), below);
     }
-    closeBrokenTables(page, painter);
+    closeBrokenTables(run, page, painter);
     painter.restore();
 }
 
 // A table that goes on over the next page has the row before the break
 // stretched to the foot of the page, its cells open at the bottom: the
 // stretch is wiped out and the row closed by its own bottom border.
-void PageLayout::closeBrokenTables(int page, QPainter& painter) const
+void PageLayout::closeBrokenTables(const Run& run, int page, QPainter& painter) const
 {
-    QAbstractTextDocumentLayout* layout = doc_->documentLayout();
+    QAbstractTextDocumentLayout* layout = run.doc->documentLayout();
     const double scale = device_->logicalDpiY() / double(layoutDpi());
     const double pageEnd = page * pageHeight_;
     auto pageAt = [this](double y) { return static_cast<int>(y / pageHeight_) + 1; };
-    for (QTextFrame* f : doc_->rootFrame()->childFrames()) {
+    for (QTextFrame* f : run.doc->rootFrame()->childFrames()) {
         auto* t = qobject_cast<QTextTable*>(f);
         if (!t)
             continue;

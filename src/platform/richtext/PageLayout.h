@@ -2,6 +2,7 @@
 
 #include <functional>
 #include <memory>
+#include <vector>
 
 class QPainter;
 class QPaintDevice;
@@ -14,8 +15,22 @@ namespace bv::richtext {
 // margins); fonts are measured on the device itself, so the pages counted here
 // are the pages painted on it. The painter's origin is the top left corner of
 // the paper (a printer in full-page mode, a PDF writer without margins).
+//
+// Any length of text is laid out, at a cost that grows with the text:
+// - Qt analyses a paragraph's whole text again whenever it paints any line
+//   of it, so a paragraph of more than `kLongParagraph` characters is laid
+//   out as paragraphs of about `kParagraphPart` characters, cut after a
+//   space; each part but the last ends in a short line, and the parts carry
+//   no space or indent between them;
+// - Qt's layout coordinates end at about 2^25 device units (some 2,400 A4
+//   pages at 1200 dpi), so the pages are laid out in runs of fewer pages than
+//   that, each run starting on a new page at a paragraph.
+// Positions are always those of the document given.
 class PageLayout {
 public:
+    static constexpr int kLongParagraph = 60000;
+    static constexpr int kParagraphPart = 10000;
+
     PageLayout(const QTextDocument& doc, QPaintDevice* device);
     ~PageLayout();
     PageLayout(const PageLayout&) = delete;
@@ -28,17 +43,26 @@ public:
     // Paints page n (from 1) with the painter, which must be active on the
     // device given at construction or on one of the same resolution.
     void paintPage(int page, QPainter& painter) const;
-    // Makes a change to the laid-out copy of the document (a page break, as
-    // its source has just been given): the pages follow it, laid out again
-    // from where it is on rather than from the start.
-    void change(const std::function<void(QTextDocument&)>& edit);
+    // Makes a change at a position of the document (a page break, as the
+    // document itself has just been given) to the laid-out copy: `edit` gets
+    // the copy that holds the position and the position in it. The pages
+    // follow it, laid out again from where it is on rather than from the start.
+    void change(int position, const std::function<void(QTextDocument&, int)>& edit);
 
 private:
-    void closeBrokenTables(int page, QPainter& painter) const;
+    struct Run;
+    void addRuns(std::unique_ptr<QTextDocument> doc);
+    void setUp(QTextDocument& doc) const;
+    void number();
+    const Run& runAtPosition(int layoutPosition) const;
+    int layoutPosition(int position) const;
+    void closeBrokenTables(const Run& run, int page, QPainter& painter) const;
 
-    std::unique_ptr<QTextDocument> doc_;
+    std::vector<Run> runs_;
+    std::vector<int> cuts_; // positions of the document where a paragraph was cut
     QPaintDevice* device_;
     double pageWidth_ = 0, pageHeight_ = 0;
+    double marginLeft_ = 0, marginRight_ = 0, marginTop_ = 0, marginBottom_ = 0; // twips
 };
 
 // Page count of a document on a device, an empty document counting one page.

@@ -157,7 +157,7 @@ bool keepTableHeadersWithRows(QTextDocument& doc, PageLayout& pages)
             continue;
         const int position = t->firstPosition();
         startTableOnNewPage(doc, position);
-        pages.change([position](QTextDocument& copy) { startTableOnNewPage(copy, position); });
+        pages.change(position, [](QTextDocument& copy, int at) { startTableOnNewPage(copy, at); });
         moved = true;
     }
     return moved;

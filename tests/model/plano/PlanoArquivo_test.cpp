@@ -160,9 +160,10 @@ TEST_F(PlanoTeste, ColunaVaziaQueACargaConverteFalhaACarga)
         }
         EXPECT_TRUE(Avisos(prompt).isEmpty());
         ASSERT_EQ(prompt->caixas.size(), 1);
-        EXPECT_EQ(prompt->caixas[0].texto,
-                  QStringLiteral("Um valor gravado neste plano não é do tipo que o plano guarda, ou falta um "
-                                 "valor obrigatório. O arquivo está danificado e o plano não pode ser aberto."));
+        EXPECT_EQ(
+            prompt->caixas[0].texto,
+            QStringLiteral("Um valor gravado neste plano não é do tipo que o plano guarda, ou falta um "
+                           "valor obrigatório. O arquivo está danificado e o plano não pode ser aberto."));
         EXPECT_EQ(prompt->caixas[0].icone, Icone::Critico);
     }
 }
@@ -424,5 +425,39 @@ TEST_F(PlanoTeste, SoStatusQuatroCarimbaAUltimaAlteracao)
         plano->setStatus(c.status);
         EXPECT_EQ(plano->UltimaAlteracao() != QStringLiteral("2000-01-01T00:00:00"), c.carimba) << c.status;
     }
+    EXPECT_TRUE(Avisos(prompt).isEmpty());
+}
+
+// A file can hold texts far longer than the properties and topic title
+// dialogs let anyone type (a damaged or hostile file): they are cut on load to
+// what the dialogs allow, never in the middle of a character made of two
+// units, so that nothing done with the plan costs more than such a text.
+TEST_F(PlanoTeste, TextosMaioresQueOsDosDialogosSaoCortadosNaCarga)
+{
+    const QString longo = QString(9999, QLatin1Char('x')) + QStringLiteral("fim");
+    // An emoji (two units) across the title's limit.
+    const QString partido = QString(149, QLatin1Char('a')) + QString::fromUtf8("\xF0\x9F\x98\x80") + longo;
+    const QString caminho = criaPlano();
+    {
+        auto bd = bv::db::Database::open(caminho, bv::db::OpenMode::Exclusive);
+        bd.execute(
+            QStringLiteral("update Plano set Plnnom = ?, PlnNomEmp = ?, PlnRespNom = ?, PlnRespEnd = ?, "
+                           "PlnCab = ?"),
+            {partido, longo, longo, longo, longo});
+        bd.execute(QStringLiteral("insert into Informacao (PlnSig, TopCod, InfSta, InfTopTit, infval) "
+                                  "values ('SIGLA', 1, 2, ?, ?)"),
+                   {longo, longo});
+    }
+    auto plano = abre(caminho);
+    EXPECT_EQ(plano->Nome(), QString(149, QLatin1Char('a')));
+    EXPECT_EQ(plano->NomeEmpresa(), longo.left(50));
+    EXPECT_EQ(plano->NomeResponsavel(), longo.left(50));
+    EXPECT_EQ(plano->Enderecamento(), longo.left(300));
+    EXPECT_EQ(plano->Cabecalho(), longo.left(80));
+    EstadoItemPlano topico;
+    ASSERT_TRUE(topico.carrega(*plano, 1, EstadoItemPlano::Natureza::Texto));
+    EXPECT_EQ(topico.Titulo(), longo.left(50));
+    // The topic's text is the user's work: it is kept whole.
+    EXPECT_EQ(topico.Valor().toString(), longo);
     EXPECT_TRUE(Avisos(prompt).isEmpty());
 }

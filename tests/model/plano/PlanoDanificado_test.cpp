@@ -143,7 +143,8 @@ TEST_F(PlanoDanificado, IndiceQuePerdeuUmaLinhaERecusado)
                                    QStringLiteral("delete from Informacao where TopCod = 2")));
     {
         auto bd = leitura(caminho);
-        ASSERT_EQ(bv::db::asLong(bd.scalar(QStringLiteral("select count(*) from Informacao not indexed"))), 2);
+        ASSERT_EQ(bv::db::asLong(bd.scalar(QStringLiteral("select count(*) from Informacao not indexed"))),
+                  2);
         ASSERT_TRUE(bv::db::isNull(bd.scalar(
             QStringLiteral("select TopCod from Informacao where PlnSig = 'SIGLA' and TopCod = 2"))));
     }

@@ -1,6 +1,5 @@
-#include "platform/db/Database.h"
-
 #include "ArquivoDanificado.h"
+#include "platform/db/Database.h"
 
 #include <QFile>
 #include <QProcess>

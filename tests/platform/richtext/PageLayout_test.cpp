@@ -7,6 +7,7 @@
 #include <QPainter>
 #include <QPdfWriter>
 #include <QProcess>
+#include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QTextCursor>
 #include <QTextDocument>
@@ -312,4 +313,66 @@ TEST(PagedTables, RowBeforeThePageBreakIsClosed)
         --y;
     const int largura = (s.width - s.marginLeft - s.marginRight) * 100 / 1440;
     EXPECT_GT(tinta(y), largura * 9 / 10) << "linha " << y;
+}
+
+// A paragraph of 300,000 characters, laid out where Qt's layout coordinates
+// run out after some 47 pages (a resolution of 60,000 dpi stands for a
+// document of thousands of pages at the printer's): every page is laid out
+// and printed, as many as at 1200 dpi, each position is found on its page,
+// and the pages hold the document's text in order, once. Laid out as one
+// paragraph in one run, it counted one page, and each page analysed the
+// whole paragraph again.
+TEST(PageLayout, AnyLengthOfTextIsLaidOutAndPrinted)
+{
+    QTextDocument doc;
+    QTextCursor c(&doc);
+    QTextCharFormat f;
+    f.setFontFamilies({QStringLiteral("DejaVu Sans")});
+    f.setFontPointSize(11);
+    c.insertText(QStringLiteral("Antes do texto longo."), f);
+    c.insertBlock();
+    QString longo;
+    for (int n = 1; longo.size() < 300000; ++n)
+        longo += QStringLiteral("palavra%1 ").arg(n);
+    c.insertText(longo, f);
+    c.insertBlock();
+    c.insertText(QStringLiteral("Depois do texto longo."), f);
+    setPageSetup(doc, PageSetup{});
+    const QString esperado = doc.toPlainText().simplified();
+
+    QTemporaryDir dir;
+    int paginas[2] = {0, 0};
+    int k = 0;
+    for (const int dpi : {1200, 60000}) {
+        const QString path = dir.filePath(QStringLiteral("texto%1.pdf").arg(dpi));
+        QPdfWriter pdf(path);
+        pdf.setResolution(dpi);
+        pdf.setPageSize(QPageSize(QPageSize::A4));
+        pdf.setPageMargins(QMarginsF(0, 0, 0, 0));
+        PageLayout layout(doc, &pdf);
+        paginas[k++] = layout.pageCount();
+        int anterior = 1;
+        for (int p = 0; p < doc.characterCount(); p += 997) {
+            const int pagina = layout.pageOf(p);
+            EXPECT_GE(pagina, anterior) << dpi << " dpi, position " << p;
+            anterior = pagina;
+        }
+        EXPECT_EQ(layout.pageOf(doc.characterCount() - 1), layout.pageCount()) << dpi;
+        QPainter painter(&pdf);
+        for (int n = 1; n <= layout.pageCount(); ++n) {
+            if (n > 1)
+                pdf.newPage();
+            layout.paintPage(n, painter);
+        }
+        painter.end();
+        if (QStandardPaths::findExecutable(QStringLiteral("pdftotext")).isEmpty())
+            continue;
+        EXPECT_EQ(pdfPages(path), layout.pageCount());
+        QProcess pr;
+        pr.start(QStringLiteral("pdftotext"), {path, QStringLiteral("-")});
+        pr.waitForFinished(60000);
+        EXPECT_EQ(QString::fromUtf8(pr.readAllStandardOutput()).simplified(), esperado) << dpi << " dpi";
+    }
+    EXPECT_GT(paginas[0], 60);
+    EXPECT_EQ(paginas[1], paginas[0]);
 }
