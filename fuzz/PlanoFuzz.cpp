@@ -4,9 +4,10 @@
 // and content checks (record, template, annotation), the plan items, the
 // summary with the plan workbook (the template's workbook with the stored
 // data-entry values put back and recalculated), the parameters sheet, and
-// every stored text topic and the notes read as rich text. The template
-// workbooks are read once and copied for each input, so that the time goes
-// to what the plan file holds.
+// every stored text topic and the notes read as rich text; then the plan
+// laid out, printed and exported as the print and export commands do it
+// (see imprime). The template workbooks are read once and copied for each
+// input, so that the time goes to what the plan file holds.
 #include "foundation/Objetos.h"
 #include "foundation/Pastas.h"
 #include "foundation/ServicoMensagens.h"
@@ -18,12 +19,25 @@
 #include "model/TPlano.h"
 #include "model/ValoresPlano.h"
 #include "model/mdlVersaoPlano.h"
+#include "platform/richtext/PageLayout.h"
 #include "platform/richtext/RtfReader.h"
+#include "platform/sheet/EngineAccess.h"
+#include "platform/sheet/SheetPaginator.h"
+#include "print/CapaIndice.h"
+#include "print/ComandosImpressao.h"
+#include "print/ExportacaoPlano.h"
+#include "print/GeometriaPagina.h"
+#include "print/MontagemImpressao.h"
+#include "print/PlanilhaImpressao.h"
+#include "print/SaidaImpressao.h"
+#include "print/TVisualizacao.h"
 
 #include <QDir>
 #include <QFile>
 #include <QGuiApplication>
+#include <QDate>
 #include <QTemporaryDir>
+#include <QTextCursor>
 #include <QTextDocument>
 #include <cstddef>
 #include <cstdint>
@@ -88,6 +102,89 @@ void leTexto(const QVariant& valor)
     bv::richtext::readRtf(valor.toString().toLatin1(), doc);
 }
 
+// The print layout of the plan below the windows, as the assembly makes it:
+// a section per topic at or above the plan's break level (and one per
+// spreadsheet topic, its sheet as the plan workbook holds it), the contents
+// and the cover; then every page painted into a recording, and the texts
+// exported as RTF.
+void imprime(Ambiente& a, const TPlano& plano, TSumario& sumario, bv::sheet::Workbook& pasta)
+{
+    using namespace Impressao;
+    bv::sheet::EngineWorkbookAccess acesso(pasta);
+    LayoutImpressao layout;
+    layout.Geometria = GeometriaPagina::Para(PaginaPadrao());
+    layout.Rodape = plano.Cabecalho();
+    layout.NumeroPagina = plano.NumeroPagina();
+    const GeometriaPagina& g = layout.Geometria;
+    NumeracaoTopicos numeracao;
+    TSecaoImpressao* secao = nullptr;
+    std::unique_ptr<QTextCursor> cursor;
+    std::vector<PosicaoTopico> posicoes;
+    long pagina = 0;
+    auto fechaSecao = [&] {
+        if (!secao || secao->Planilha())
+            return;
+        PaginaCorpoTexto(*secao, g, posicoes);
+        const long base = secao->PaginaInicial - 1;
+        for (size_t i = 0; i < secao->Topicos.size(); ++i) {
+            secao->Topicos[i]->PrimeiraPagina = base + secao->Paginas->pageOf(posicoes[i].inicio);
+            secao->Topicos[i]->UltimaPagina = base + secao->Paginas->pageOf(posicoes[i].fim);
+        }
+        secao->NumeroPaginas = secao->Paginas->pageCount();
+        pagina = secao->UltimaPagina();
+    };
+    for (const auto& linha : sumario) {
+        const QString classe = linha->Classe();
+        const int folha = classe == QLatin1String("P") ? linha->Pasta() : 0;
+        if ((classe != QLatin1String("T") && classe != QLatin1String("P")) ||
+            linha->StatusEdicao().toInt() == 4 || (classe == QLatin1String("P") && (folha < 1 || folha > pasta.NumSheets())))
+            continue;
+        const int nivel = linha->Nivel();
+        if (AbreSecao(classe, nivel, plano.NivelQuebra(), secao)) {
+            fechaSecao();
+            auto nova = std::make_unique<TSecaoImpressao>();
+            nova->Tipo = classe;
+            nova->NumeroSecao = QString::number(layout.Secoes.size() + 1);
+            nova->PaginaInicial = pagina + 1;
+            secao = nova.get();
+            layout.Secoes.push_back(std::move(nova));
+            posicoes.clear();
+            cursor.reset();
+            if (classe == QLatin1String("T")) {
+                secao->Documento = NovoDocumentoSecao(plano, g);
+                cursor = std::make_unique<QTextCursor>(secao->Documento.get());
+            }
+        }
+        auto topico = std::make_unique<TTopicoImpressao>();
+        topico->Topico = linha;
+        topico->Titulo = linha->Titulo();
+        topico->Nivel = nivel;
+        topico->NumeroTopico = numeracao.Proximo(nivel);
+        if (classe == QLatin1String("T")) {
+            posicoes.push_back(
+                RenderizaTopicoTexto(*cursor, plano, nivel, topico->Cabecalho(), linha->Valor().toString()));
+        } else {
+            ConfiguraPlanilhaImpressao(pasta, folha, OpcoesTamanho{plano.ImprimirFitToPage(), plano.ZoomMinimo()});
+            secao->Pasta = folha;
+            secao->PaginasPlanilha = std::make_unique<bv::sheet::SheetPaginator>(*acesso.sheet(folha));
+            topico->PrimeiraPagina = secao->PaginaInicial;
+            topico->UltimaPagina = secao->PaginaInicial + secao->PaginasPlanilha->pageCount() - 1;
+            secao->NumeroPaginas = secao->PaginasPlanilha->pageCount();
+            pagina = secao->UltimaPagina();
+        }
+        secao->Topicos.push_back(std::move(topico));
+    }
+    fechaSecao();
+    if (layout.Secoes.empty())
+        return;
+    auto indice = GeraIndice(plano, layout.Secoes, g);
+    layout.Secoes.insert(layout.Secoes.begin(), std::move(indice));
+    layout.Secoes.insert(layout.Secoes.begin(), GeraCapa(plano, g, QDate(2031, 3, 1)));
+    SaidaGravacao saida;
+    ImpPln(layout, saida);
+    ExportaTextos(layout, a.pasta.filePath(QStringLiteral("Exportado")), nullptr);
+}
+
 void abre(Ambiente& a)
 {
     if (ClassificaArquivoPlano(a.caminho) != ResultadoVersao::Valido)
@@ -112,6 +209,8 @@ void abre(Ambiente& a)
         if (linha->Classe() == QLatin1String("T"))
             leTexto(linha->Valor());
     leTexto(a.plano->Anotacao()->Texto());
+    if (carregada)
+        imprime(a, *a.plano, sumario, pasta);
 }
 
 } // namespace

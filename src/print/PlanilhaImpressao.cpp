@@ -150,7 +150,9 @@ void ConfiguraPlanilhaImpressao(Workbook& wb, int pasta, const OpcoesTamanho& ta
                 const bv::sheet::SheetPaginator pag(*acesso.sheet(pasta));
                 return std::pair(pag.pageCount(), pag.brokenTables());
             };
-            const auto [minimo, partidas] = paginas(EscalaMinimaLegivel);
+            // Not a structured binding: clang before 16 cannot capture one.
+            const std::pair<int, int> legivel = paginas(EscalaMinimaLegivel);
+            const int minimo = legivel.first, partidas = legivel.second;
             auto serve = [&](int zoom) {
                 const auto [n, q] = paginas(zoom);
                 return n <= minimo && q <= partidas;
