@@ -32,10 +32,10 @@
 #include "print/SaidaImpressao.h"
 #include "print/TVisualizacao.h"
 
+#include <QDate>
 #include <QDir>
 #include <QFile>
 #include <QGuiApplication>
-#include <QDate>
 #include <QTemporaryDir>
 #include <QTextCursor>
 #include <QTextDocument>
@@ -137,7 +137,8 @@ void imprime(Ambiente& a, const TPlano& plano, TSumario& sumario, bv::sheet::Wor
         const QString classe = linha->Classe();
         const int folha = classe == QLatin1String("P") ? linha->Pasta() : 0;
         if ((classe != QLatin1String("T") && classe != QLatin1String("P")) ||
-            linha->StatusEdicao().toInt() == 4 || (classe == QLatin1String("P") && (folha < 1 || folha > pasta.NumSheets())))
+            linha->StatusEdicao().toInt() == 4 ||
+            (classe == QLatin1String("P") && (folha < 1 || folha > pasta.NumSheets())))
             continue;
         const int nivel = linha->Nivel();
         if (AbreSecao(classe, nivel, plano.NivelQuebra(), secao)) {
@@ -164,7 +165,8 @@ void imprime(Ambiente& a, const TPlano& plano, TSumario& sumario, bv::sheet::Wor
             posicoes.push_back(
                 RenderizaTopicoTexto(*cursor, plano, nivel, topico->Cabecalho(), linha->Valor().toString()));
         } else {
-            ConfiguraPlanilhaImpressao(pasta, folha, OpcoesTamanho{plano.ImprimirFitToPage(), plano.ZoomMinimo()});
+            ConfiguraPlanilhaImpressao(pasta, folha,
+                                       OpcoesTamanho{plano.ImprimirFitToPage(), plano.ZoomMinimo()});
             secao->Pasta = folha;
             secao->PaginasPlanilha = std::make_unique<bv::sheet::SheetPaginator>(*acesso.sheet(folha));
             topico->PrimeiraPagina = secao->PaginaInicial;
