@@ -3,7 +3,8 @@
 // a damaged or hostile file may: the time to open it, to lay it out and
 // print it to a PDF file, and to export it. Each runs once (the counters
 // "abrir", "imprimir" and "exportar" are seconds); another size is given by
-// BRAVENTO_CARACTERES.
+// BRAVENTO_CARACTERES, and BRAVENTO_SAIDA names a folder that keeps the
+// plans, the PDF files and the exports to look at.
 #include "CamposGrandes.h"
 #include "JanelasTeste.h"
 #include "app/TMain.h"
@@ -17,6 +18,7 @@
 #include "print/SaidaImpressao.h"
 
 #include <QApplication>
+#include <QDir>
 #include <QElapsedTimer>
 #include <QTemporaryDir>
 #include <benchmark/benchmark.h>
@@ -42,8 +44,10 @@ void CampoGrande(benchmark::State& state)
     state.SetLabel(camposgrandes::Nome(campo).toStdString());
     for (auto _ : state) {
         state.PauseTiming();
-        QTemporaryDir pasta, temporarios;
+        QTemporaryDir temporaria, temporarios;
         DefineBaseTemporaria(temporarios.path());
+        const QString saida = qEnvironmentVariable("BRAVENTO_SAIDA");
+        const QDir pasta(saida.isEmpty() ? temporaria.path() : saida);
         const QString caminho = camposgrandes::CriaPlano(pasta.path(), campo, caracteres());
         JanelasTeste janelas;
         TMain principal;
@@ -67,16 +71,16 @@ void CampoGrande(benchmark::State& state)
         relogio.restart();
         OpcoesImpressao opcoes;
         opcoes.periodo = OpcoesImpressao::Periodo::MesesAnos;
-        Impressao::SaidaPdf saida(pasta.filePath(QStringLiteral("plano.pdf")));
+        Impressao::SaidaPdf pdf(pasta.filePath(camposgrandes::Nome(campo) + QStringLiteral(".pdf")));
         if (!impressao->MontarImpressao(principal.Plano()->NivelQuebra(), QStringLiteral("Repaginando ..."),
                                         &opcoes) ||
-            !Impressao::ImpPln(*impressao->Visualizacao().Layout(), saida))
+            !Impressao::ImpPln(*impressao->Visualizacao().Layout(), pdf))
             state.SkipWithError("print failed");
         state.counters["imprimir"] = relogio.nsecsElapsed() / 1e9;
         state.counters["paginas"] = double(impressao->Visualizacao().Layout()->TotalPaginas());
 
         relogio.restart();
-        const QString exportado = pasta.filePath(QStringLiteral("exportado"));
+        const QString exportado = pasta.filePath(camposgrandes::Nome(campo) + QStringLiteral("-exportado"));
         if (!impressao->MontarImpressao(principal.Plano()->NivelQuebra(), QStringLiteral("Exportação..."),
                                         nullptr) ||
             !impressao->PlanoExportarTextos(exportado) || !impressao->PlanoExportarPlanilha(exportado))

@@ -42,6 +42,7 @@ QString CriaPlano(const QString& pasta, Campo campo, qsizetype caracteres)
     if (modelo.isEmpty())
         return QString();
     const QString caminho = pasta + QLatin1Char('/') + Nome(campo) + QStringLiteral(".plnx");
+    QFile::remove(caminho);
     if (!QFile::rename(modelo, caminho))
         return QString();
     const QString texto = Palavras(caracteres);
