@@ -433,6 +433,7 @@ bool FormularioDetalhado::LeDadosPlanilha()
 
 bool FormularioDetalhado::EscreveDadosPlanilha()
 {
+    ConfirmaCampoEmEdicao();
     std::optional<ArmazemED> armazem;
     const bool ok = protegido(m_modulo, "EscDadPla", [&] {
         armazem.emplace();
