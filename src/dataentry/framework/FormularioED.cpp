@@ -104,12 +104,16 @@ void ArmazemED::DefineFormula(int linha, int coluna, const QString& formula)
 {
     if (!m_lote)
         m_lote.emplace(*m_wb);
-    if (m_wb->FormulaSRC(m_pasta, linha, coluna) == formula)
+    const QString antes = m_wb->FormulaSRC(m_pasta, linha, coluna);
+    if (antes == formula)
         return;
     const Value atual = m_wb->value(m_pasta, linha, coluna);
     const bool emBranco = !m_wb->hasFormula(m_pasta, linha, coluna) &&
                           (atual.isEmpty() || (atual.isText() && atual.text.trimmed().isEmpty()));
     m_wb->SetFormulaSRC(m_pasta, linha, coluna, formula);
+    // The same formula written otherwise ("B1 * G84" for "B1*G84"): no change.
+    if (!emBranco && m_wb->FormulaSRC(m_pasta, linha, coluna) == antes)
+        return;
     if (emBranco)
         m_formulasEmBranco.emplace_back(linha, coluna);
     else
