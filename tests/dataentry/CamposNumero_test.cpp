@@ -32,6 +32,7 @@
 #include <QApplication>
 #include <QClipboard>
 #include <QComboBox>
+#include <QDateEdit>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -487,3 +488,47 @@ INSTANTIATE_TEST_SUITE_P(Familias, EntradasHostis,
                          ::testing::Values(Familia{"UNIVERSAL", {"ESTCAP", "ENTCUSVAR", "ENTREC", "ENTMOI"}},
                                            Familia{"SIMPLIFICADO", {"ESTCAP", "ENTCUSVAR", "ENTREC", "ENTMOI"}}),
                          [](const auto& i) { return std::string(i.param.modelo); });
+
+// A loan's entry date is taken within the plan, where the checks take it:
+// a date after the plan's first year (simplified) or after its period
+// (detailed) is refused as it is typed, with the range in the tip, and the
+// date before stays, in the field and in the store.
+TEST_F(CamposNumero, DataDoEmprestimoDentroDoPlano)
+{
+    abre(QStringLiteral("SIMPLIFICADO"), 1, 2);
+    defineED(AddSimp_frmEstCap::LinhaEmprestimo, 2, Value::fromText(QStringLiteral("S")));
+    ASSERT_NO_FATAL_FAILURE(planoGravadoAssim());
+    const QDate inicio = LeDataUsuario(main->Plano()->DataInicioPlano());
+    auto* s = dynamic_cast<AddSimp_frmEstCap*>(exibe(QStringLiteral("ESTCAP")));
+    ASSERT_NE(s, nullptr);
+    digita(*s->txtDatEnt(), FormataData(inicio.addMonths(3), true));
+    EXPECT_EQ(s->txtDatEnt()->text(), FormataData(inicio.addMonths(3), true));
+    const int b = beeps;
+    digita(*s->txtDatEnt(), FormataData(inicio.addYears(2), true));
+    EXPECT_EQ(s->txtDatEnt()->text(), FormataData(inicio.addMonths(3), true));
+    EXPECT_GT(beeps, b);
+    EXPECT_TRUE(campoed::UltimaDica(s->txtDatEnt()).contains(QStringLiteral("fora do período")))
+        << campoed::UltimaDica(s->txtDatEnt()).toStdString();
+    ASSERT_TRUE(s->EscreveDadosPlanilha());
+    EXPECT_EQ(valorED(AddSimp_frmEstCap::LinhaData, 2),
+              Value::fromNumber(bv::sheet::dateToSerial(inicio.addMonths(3))));
+
+    prompt->respostas.push_back(Resposta::Nao); // the save question
+    ASSERT_TRUE(main->PlanoFechar());
+    abrePlano(QStringLiteral("Detalhado"), {.modelo = QStringLiteral("UNIVERSAL"), .produtos = 1, .periodo = 2});
+    emprestimoEmUso();
+    ASSERT_NO_FATAL_FAILURE(planoGravadoAssim());
+    auto* d = dynamic_cast<AddUni_frmEstCap*>(exibe(QStringLiteral("ESTCAP")));
+    ASSERT_NE(d, nullptr);
+    QDateEdit* data = d->emprestimo(1).Calendario;
+    mostraPagina(data);
+    data->setFocus();
+    QTest::keyClick(data, Qt::Key_A, Qt::ControlModifier);
+    QTest::keyClicks(data, FormataData(inicio.addYears(5), true));
+    QTest::keyClick(data, Qt::Key_Tab);
+    EXPECT_EQ(data->date(), inicio);
+    EXPECT_TRUE(campoed::UltimaDica(data).contains(QStringLiteral("fora do período")))
+        << campoed::UltimaDica(data).toStdString();
+    ASSERT_TRUE(d->EscreveDadosPlanilha());
+    EXPECT_EQ(valorED(AddUni_frmEstCap::LinhaEmprestimo(1), 3), Value::fromNumber(bv::sheet::dateToSerial(inicio)));
+}

@@ -55,7 +55,7 @@ TEST_F(ValidadorNumero, EstadosDoQueSeDigita)
     const Caso casos[] = {
         {"", A, A, A},          {"0", A, A, A},         {"100.000,00", A, I, X}, {"1.234,5", A, I, X},
         {"12,5", A, A, X},      {"12,", A, A, X},       {",5", A, A, X},         {"1234", A, I, A},
-        {"1.2", I, I, X},       {"1.234.", I, I, X},    {",", I, I, X},          {"-", X, I, X},
+        {"1.2", I, I, I},       {"1.234.", I, I, I},    {",", I, I, X},          {"-", X, I, X},
         {"-12,5", X, A, X},     {"-1.000", X, I, X},    {"12-", X, X, X},        {"abc", X, X, X},
         {"12a", X, X, X},       {"1e3", X, X, X},       {"12,5,1", X, X, X},     {"1,2.3", X, X, X},
         {"+5", X, X, X},        {"R$ 10", X, X, X},     {"5%", X, X, X},         {"1 000", X, X, X},
@@ -85,8 +85,9 @@ TEST_F(ValidadorNumero, FaixasDeCadaTipo)
         {NumeroED::Percentual, "0", true},             {NumeroED::Acrescimo, "1.000", true},
         {NumeroED::Acrescimo, "1.000,5", false},       {NumeroED::Meses, "480", true},
         {NumeroED::Meses, "481", false},               {NumeroED::Meses, "1,5", false},
-        {NumeroED::Inteiro, "99.999", false},          {NumeroED::Inteiro, "99999", true},
-        {NumeroED::Inteiro, "100000", false},          {NumeroED::ComSinal, "-100", true},
+        {NumeroED::Inteiro, "99.999", true},           {NumeroED::Inteiro, "9999999", true},
+        {NumeroED::Inteiro, "12.5", false},            {NumeroED::Meses, "1.200", false},
+        {NumeroED::Inteiro, "10000000", false},        {NumeroED::ComSinal, "-100", true},
         {NumeroED::ComSinal, "-100,5", false},         {NumeroED::ComSinal, "1.000", true},
         {NumeroED::ComSinal, "", false},               {NumeroED::Positivo, " 12,5\n", true},
     };
@@ -239,7 +240,7 @@ TEST_F(ValidadorNumero, DigitarColarEEditarNoCampo)
     EXPECT_EQ(valor.text(), QStringLiteral("5,0")) << "once right, no minus again";
 
     QLineEdit meses;
-    AceitaNumero(&meses, NumeroED::Inteiro);
+    AceitaNumero(&meses, NumeroED::Meses);
     QTest::keyClicks(&meses, QStringLiteral("1,2.4m"));
     EXPECT_EQ(meses.text(), QStringLiteral("124"));
 

@@ -8,6 +8,7 @@
 
 #include <QApplication>
 #include <QClipboard>
+#include <QDateEdit>
 #include <QEvent>
 #include <QFocusEvent>
 #include <QKeyEvent>
@@ -642,6 +643,82 @@ Value DataArmazem(const QLineEdit* campo)
 {
     const CampoData* m = mecanismoData(campo);
     return m ? m->armazem() : Value();
+}
+
+namespace {
+
+class FaixaDoCalendario : public QObject {
+public:
+    explicit FaixaDoCalendario(QDateEdit* campo) : QObject(campo), m_campo(campo)
+    {
+        campo->installEventFilter(this);
+        m_antes = campo->date();
+    }
+    QDateEdit* m_campo;
+    QDate m_minimo, m_maximo;
+    QDate m_antes; // when the picker got the focus
+    QString m_ultimaDica;
+
+    void recusa(const QString& dica)
+    {
+        m_ultimaDica = dica;
+        bv::sheet::GridView::beep();
+        QPointer<QDateEdit> c(m_campo);
+        QTimer::singleShot(0, m_campo, [c, dica] {
+            if (c && c->isVisible())
+                QToolTip::showText(c->mapToGlobal(c->rect().bottomLeft()), dica, c, QRect(), 6000);
+        });
+    }
+
+    bool eventFilter(QObject* alvo, QEvent* e) override
+    {
+        if (alvo != m_campo || (e->type() != QEvent::FocusIn && e->type() != QEvent::FocusOut))
+            return false;
+        const Qt::FocusReason r = static_cast<QFocusEvent*>(e)->reason();
+        if (r == Qt::ActiveWindowFocusReason || r == Qt::PopupFocusReason)
+            return false;
+        if (e->type() == QEvent::FocusIn) {
+            m_antes = m_campo->date();
+            return false;
+        }
+        // Left half-typed, the picker puts its date back itself.
+        const QString texto = m_campo->text();
+        if (!m_campo->hasAcceptableInput()) {
+            recusa(ValidadorDataED::Dica(texto));
+            return false;
+        }
+        const QDate d = m_campo->date();
+        if (d != m_antes && ((m_minimo.isValid() && d < m_minimo) || (m_maximo.isValid() && d > m_maximo))) {
+            recusa(ValidadorDataED::DicaFaixa(texto, m_minimo, m_maximo));
+            m_campo->setDate(m_antes);
+        }
+        return false;
+    }
+};
+
+} // namespace
+
+void DefineFaixaData(QDateEdit* campo, const QDate& minimo, const QDate& maximo)
+{
+    FaixaDoCalendario* f = nullptr;
+    for (QObject* o : campo->children())
+        if ((f = dynamic_cast<FaixaDoCalendario*>(o)))
+            break;
+    if (!f)
+        f = new FaixaDoCalendario(campo);
+    // Judged when the picker is left, not key by key: a picker that refuses
+    // a key would make another date of the one typed.
+    f->m_minimo = minimo;
+    f->m_maximo = maximo;
+    f->m_antes = campo->date();
+}
+
+QString UltimaDica(const QDateEdit* campo)
+{
+    for (QObject* o : campo->children())
+        if (auto* f = dynamic_cast<FaixaDoCalendario*>(o))
+            return f->m_ultimaDica;
+    return QString();
 }
 
 } // namespace campoed

@@ -27,6 +27,7 @@
 #include <QString>
 #include <functional>
 
+class QDateEdit;
 class QLineEdit;
 
 namespace campoed {
@@ -114,5 +115,12 @@ void MostraData(QLineEdit* campo, const bv::sheet::Value& armazenado);
 // What the store takes: the value read while the text stands, else the
 // date typed as a serial number; empty for a blank field.
 bv::sheet::Value DataArmazem(const QLineEdit* campo);
+
+// A date picker (the detailed loans) takes the dates from `minimo` to
+// `maximo`: another date typed or picked is refused when the picker is
+// left, with a beep and the tip, and the picker shows its date before
+// again (a date read from the store stays whatever it is).
+void DefineFaixaData(QDateEdit* campo, const QDate& minimo, const QDate& maximo);
+QString UltimaDica(const QDateEdit* campo);
 
 } // namespace campoed

@@ -57,7 +57,7 @@ double ValidadorNumeroED::Maximo(NumeroED tipo)
     case NumeroED::Positivo:
         return 999999999.99;
     case NumeroED::Inteiro:
-        return 99999;
+        return 9999999;
     case NumeroED::Percentual:
         return 100;
     case NumeroED::Meses:
@@ -93,6 +93,7 @@ QValidator::State ValidadorNumeroED::estado(QString& texto, int& pos) const
     const QString grupo = local.groupSeparator();
     const QString menos = local.negativeSign();
     const bool fracao = fracoes(m_tipo);
+    const bool agrupa = m_tipo != NumeroED::Meses; // "1.500" units, never months
 
     qsizetype i = 0;
     if (texto.startsWith(menos) || texto.startsWith(QLatin1Char('-'))) {
@@ -110,7 +111,7 @@ QValidator::State ValidadorNumeroED::estado(QString& texto, int& pos) const
         } else if (fracao && !temDecimal && QStringView(texto).mid(i).startsWith(decimal)) {
             temDecimal = true;
             i += decimal.size();
-        } else if (fracao && !temDecimal && !grupo.isEmpty() && QStringView(texto).mid(i).startsWith(grupo)) {
+        } else if (agrupa && !temDecimal && !grupo.isEmpty() && QStringView(texto).mid(i).startsWith(grupo)) {
             i += grupo.size();
         } else {
             return Invalid;

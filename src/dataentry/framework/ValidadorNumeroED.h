@@ -25,7 +25,7 @@ class QLineEdit;
 enum class NumeroED {
     Positivo,   // amounts, prices and quantities: 0 to 999.999.999,99
     ComSinal,   // a change in per cent, with an optional leading minus: -100 to 1.000
-    Inteiro,    // counts: whole numbers, 0 to 99.999
+    Inteiro,    // counts (people, units sold): whole numbers, 0 to 9.999.999
     Percentual, // a share in per cent (taxes, commissions, interest): 0 to 100
     Acrescimo,  // a per cent added over a base (markup, social charges): 0 to 1.000
     Meses,      // a number of months: whole numbers, 0 to 480

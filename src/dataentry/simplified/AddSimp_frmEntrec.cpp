@@ -86,6 +86,11 @@ AddSimp_frmEntrec::AddSimp_frmEntrec(QWidget* parent) : FormularioED(QStringLite
     (new QVBoxLayout(valores))->addWidget(Modo());
     Modo()->DefineCelula(LinhaModo, 2);
 
+    // Units sold are counted whole, as the sheet shows them.
+    F1Cargos()->DefineTipoColuna(m_par->ColunaMedia(), GradeED::TipoColuna::Inteiro, Vendas);
+    for (int c = ParAnualSimp::ColunaAno1; c <= ParAnualSimp::ColunaAno5; ++c)
+        F1Valores()->DefineTipoColuna(c, GradeED::TipoColuna::Inteiro, Vendas);
+
     QBoxLayout* grades = m_par->NovaDisposicao();
     grades->addWidget(F1Cargos(), 2);
     grades->addWidget(F1Valores(), 3);
