@@ -720,3 +720,93 @@ TEST_F(TrocaPelasTelas, CenariosDaoOMesmoResultadoNasDuasFamilias)
     ASSERT_NO_FATAL_FAILURE(trocaPara("SIMPLIFICADO"));
     confereFiguras(Cenarios, simplificadas);
 }
+
+// What the user is told before the change: a line for each thing of the
+// plan the other family drops or computes another way, and only for what
+// the plan holds. Each case starts from the template's own store.
+TEST_F(Conversao, PerdasDizemSoOQueOPlanoTem)
+{
+    DefinePastaPrograma(QStringLiteral(BV_PROGRAM_DIR));
+    const QString mapa = PastaBin() + QStringLiteral("/ConversaoRoteiros.csv");
+    const double mes1 = bv::sheet::dateToSerial(QDate(2031, 3, 20)), mes4 = bv::sheet::dateToSerial(QDate(2031, 6, 1));
+    struct Caso {
+        const char* nome;
+        bool doDetalhado;
+        std::vector<std::tuple<int, int, double>> celulas;
+        const char* linha; // the one line told, or none
+    };
+    // an investment of 1.000,00 depreciated at 10 % a year
+    auto item = [](int r, const std::vector<std::tuple<int, int, double>>& mais = {}) {
+        std::vector<std::tuple<int, int, double>> celulas{{r, 3, 1.0}, {r, 4, 1000.0}, {r, 6, 0.1}};
+        celulas.insert(celulas.end(), mais.begin(), mais.end());
+        return celulas;
+    };
+    const Caso casos[] = {
+        {"modelo detalhado", true, {}, nullptr},
+        {"meses diferentes", true, {{112, 2, 1000}, {112, 3, 2000}},
+         "os valores mês a mês do ano I viram a média mensal de cada item"},
+        {"meses iguais", true, {{180, 2, 500}, {180, 3, 500}}, nullptr},
+        {"transporte", true, {{134, 2, 150}}, "a alimentação e o transporte da equipe deixam de ser contados"},
+        {"sócios", true, {{150, 2, 3000}}, "a remuneração dos sócios se perde"},
+        {"custo fixo 14", true, {{101, 14, 100}}, "os custos fixos 14 a 18 se perdem"},
+        {"crédito das despesas", true, {{88, 18, 0.1}}, "os créditos tributários das despesas se perdem"},
+        {"compra no mês 4", true, item(3, {{3, 1, mes4}}),
+         "os investimentos comprados depois do início do plano passam a ser comprados no início"},
+        {"compra no mês 1", true, item(3, {{3, 1, mes1}}), nullptr},
+        {"depreciação de 20 %", true, item(4, {{4, 6, 0.2}}), "todos os investimentos passam a depreciar 10% ao ano"},
+        {"crédito do investimento", true, item(5, {{5, 5, 0.05}}),
+         "o crédito de impostos dos investimentos deixa de ser descontado"},
+        {"investimento 21", true, item(23), "os investimentos além do 20º e as ampliações se perdem"},
+        {"ampliação", true, item(55), "os investimentos além do 20º e as ampliações se perdem"},
+        {"imposto sobre o lucro que muda", true, {{162, 2, 0.15}, {162, 3, 0.2}},
+         "o imposto sobre o lucro do ano I passa a valer para todos os anos"},
+        {"imposto sobre vendas do produto 2", true, {{164, 2, 0.06}, {165, 2, 0.08}},
+         "o imposto sobre vendas do produto 1 no ano I passa a valer para todos os produtos e anos"},
+        {"receita não operacional", true, {{201, 5, 100}}, "as receitas não operacionais se perdem"},
+        {"venda a prazo", true, {{203, 2, 0.5}, {203, 3, 0.5}},
+         "os prazos de recebimento e de pagamento se perdem: tudo passa a ser à vista"},
+        {"compra a prazo", true, {{252, 1, 0.5}, {252, 2, 0.5}},
+         "os prazos de recebimento e de pagamento se perdem: tudo passa a ser à vista"},
+        {"capital de giro", true, {{218, 3, 5000}}, "o capital de giro reservado se perde"},
+        {"dois empréstimos", true, {{225, 3, 2}}, "os empréstimos 2 a 5 se perdem"},
+        {"correção do empréstimo", true, {{225, 3, 1}, {228, 9, 0.005}},
+         "a correção monetária do empréstimo deixa de ser calculada"},
+        {"correção sem empréstimo", true, {{225, 3, 0}, {228, 9, 0.005}}, nullptr},
+        {"comissões diferentes", true, {{239, 4, 0.05}, {240, 4, 0.02}},
+         "a comissão do produto 1 passa a valer para todos os produtos"},
+        {"comissões iguais, um produto fora do plano", true, {{239, 4, 0.05}, {240, 4, 0.05}, {241, 4, 0.0}}, nullptr},
+        {"markup", true, {{240, 5, 0.5}},
+         "a margem de lucro (markup) dos produtos de revenda se perde, e com ela a compra das mercadorias"},
+        {"crédito sobre compras", true, {{239, 6, 0.1}}, "o crédito de impostos sobre as compras se perde"},
+        {"preço que muda", true, {{239, 9, 10}, {239, 10, 11}},
+         "o preço de venda do ano I passa a valer para todos os anos"},
+        {"preço de produto fora do plano", true, {{241, 9, 10}, {241, 10, 11}}, nullptr},
+        {"cenário das receitas não operacionais", true, {{384, 3, 1.1}},
+         "o item \"Receitas não operacionais\" dos cenários se perde"},
+        {"modelo simplificado", false, {}, nullptr},
+        {"cenário das comissões", false, {{149, 2, 0.9}},
+         "o item \"Comissões\" dos cenários se perde: no novo roteiro as comissões seguem as receitas"},
+        {"cenário das despesas", false, {{143, 2, 0.9}}, nullptr},
+    };
+    // the templates' own stores
+    QString modelos[2];
+    for (int f = 0; f < 2; ++f) {
+        bv::sheet::Workbook w;
+        ASSERT_TRUE(LoadWBook(PastaBin() + (f ? QStringLiteral("/Detalhado.bwb") : QStringLiteral("/Simplificado.bwb")), w));
+        modelos[f] = TAGsFromDPP(w, QStringLiteral("EntradaDados"));
+    }
+    for (const Caso& caso : casos) {
+        SCOPED_TRACE(caso.nome);
+        bv::sheet::Workbook ed;
+        ed.SetMaxRow(400);
+        ed.SetMaxCol(20);
+        ed.setTabbedText(1, 1, 1, modelos[caso.doDetalhado]);
+        for (const auto& [r, c, v] : caso.celulas)
+            ed.SetNumberSRC(1, r, c, v);
+        // what the plan loses does not depend on where it goes
+        ConversaoRoteiros conversao(mapa, pasta.filePath(QStringLiteral("Modelo.bwb")), QDate(2031, 3, 1), 2);
+        QString para;
+        ASSERT_TRUE(conversao.ConverteRoteiros(ed.tabbedText(1, 1, 1, 400, 20), para, !caso.doDetalhado));
+        EXPECT_EQ(conversao.Perdas(), caso.linha ? QStringList{QString::fromUtf8(caso.linha)} : QStringList());
+    }
+}
