@@ -1481,9 +1481,9 @@ bool TMain::PlanoTrocarModelo()
             // holds, or computes it another way: the user hears which,
             // before anything is written, and may keep the plan as it is.
             if (!conversao.Perdas().isEmpty()) {
-                QString texto = QStringLiteral("Na troca para o roteiro \"%1\", os dados financeiros deste plano "
+                QString texto = QStringLiteral("Na troca para o roteiro %1, os dados financeiros deste plano "
                                                "mudam assim:\n")
-                                    .arg(novo->DescricaoResumida.isEmpty() ? novo->Nome : novo->DescricaoResumida);
+                                    .arg(novo->Nome);
                 const QStringList& perdas = conversao.Perdas();
                 for (qsizetype i = 0; i < perdas.size(); ++i)
                     texto += QStringLiteral("\n• ") + perdas[i] + QChar(i + 1 < perdas.size() ? u';' : u'.');
