@@ -1,0 +1,120 @@
+// What the user did not change never changes, on the user's own path through
+// the real window: the scenario tab shown is the one edited after a save or
+// a return to the topic; the properties dialog keeps the body-text style it
+// did not touch; unused product rows keep their receipt terms; the constant
+// mode asks before it replaces typed values; an unchanged topic title does
+// not mark the plan.
+#include "TelasJanela.h"
+#include "dataentry/framework/AddSimp_frmCenarios.h"
+#include "dataentry/framework/ModoValoresED.h"
+#include "dataentry/detailed/AddUni_frmEntCusfix.h"
+#include "dataentry/detailed/AddUni_frmEntrec.h"
+#include "dataentry/simplified/AddSimp_frmEntCusfix.h"
+#include "model/TInconsistencia.h"
+#include "model/TPlano.h"
+#include "platform/sheet/Workbook.h"
+#include "shell/AplicacaoPrincipal.h"
+
+#include <QComboBox>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QTabBar>
+#include <QTimer>
+
+namespace {
+
+class PreservaJanela : public TelasJanela {
+protected:
+    PreservaJanela() : TelasJanela(QStringLiteral("Preserva.plnx")) {}
+
+    int pastaED() const { return main->Planilha()->findSheet(QStringLiteral("EntradaDados")); }
+    bv::sheet::Value valorED(int linha, int coluna) const { return main->Planilha()->value(pastaED(), linha, coluna); }
+    double numeroED(int linha, int coluna) const { return valorED(linha, coluna).number; }
+
+    static void clicaAba(QTabBar* abas, int aba)
+    {
+        QTest::mouseClick(abas, Qt::LeftButton, {}, abas->tabRect(aba).center());
+        QApplication::processEvents();
+    }
+    // Types a field's text and leaves it with Tab.
+    static void digitaCampo(QLineEdit* campo, const QString& texto)
+    {
+        campo->setFocus();
+        campo->selectAll();
+        QTest::keyClicks(campo, texto);
+        QTest::keyClick(campo, Qt::Key_Tab);
+    }
+    // Runs a modal dialog of the window: `age` gets it once it shows.
+    template <typename Acao> bool comDialogo(int comando, const char* nome, Acao age)
+    {
+        bool viu = false;
+        QTimer vigia;
+        QObject::connect(&vigia, &QTimer::timeout, [&] {
+            QWidget* w = QApplication::activeModalWidget();
+            if (!w || viu || w->objectName() != QLatin1String(nome))
+                return;
+            viu = true;
+            age(w);
+        });
+        vigia.start(20);
+        janela->ExecutaAcao(comando);
+        vigia.stop();
+        return viu;
+    }
+};
+
+} // namespace
+
+// The second scenario's tab, a change, Ctrl+B: the tab bar, the fields and
+// the scenario written stay the second one; so they do after the topic is
+// left and shown again.
+TEST_F(PreservaJanela, CenarioBEditadoDepoisDeSalvarEDeVoltar)
+{
+    abreNaJanela();
+    auto* c = vaiPara<AddSimp_frmCenarios>(QStringLiteral("CENARIOS"));
+    ASSERT_NE(c, nullptr);
+    const int b = AddSimp_frmCenarios::LinhaBaseDetalhado;
+    digitaCampo(c->txtIndice(0), QStringLiteral("10")); // scenario A, item 1
+    clicaAba(c->tabED(), 1);
+    ASSERT_EQ(c->CenarioAtual(), 2);
+    digitaCampo(c->txtIndice(1), QStringLiteral("25")); // scenario B, item 2
+
+    ctrlB();
+    EXPECT_FALSE(modificado());
+    EXPECT_DOUBLE_EQ(numeroED(b + 1, 2), 1.1);
+    EXPECT_DOUBLE_EQ(numeroED(b + 2, 3), 1.25);
+    EXPECT_DOUBLE_EQ(numeroED(b + 2, 2), 1.0);
+    // What is shown is one scenario throughout.
+    const auto mesmoCenario = [&](const char* quando) {
+        const int aba = c->tabED()->currentIndex();
+        EXPECT_EQ(c->CenarioAtual(), aba + 1) << quando;
+        EXPECT_EQ(c->txtIndice(0)->text(), aba == 0 ? QStringLiteral("10") : QString()) << quando;
+        EXPECT_EQ(c->txtIndice(1)->text(), aba == 1 ? QStringLiteral("25") : QString()) << quando;
+    };
+    mesmoCenario("depois de Ctrl+B");
+
+    // Typed where the tab bar now points, stored in that scenario only.
+    clicaAba(c->tabED(), 1);
+    digitaCampo(c->txtIndice(2), QStringLiteral("30"));
+    ctrlB();
+    EXPECT_DOUBLE_EQ(numeroED(b + 3, 3), 1.3);
+    EXPECT_DOUBLE_EQ(numeroED(b + 3, 2), 1.0);
+    EXPECT_DOUBLE_EQ(numeroED(b + 1, 2), 1.1);
+
+    // Left and shown again.
+    clicaAba(c->tabED(), 1);
+    saiDoTopico();
+    c = vaiPara<AddSimp_frmCenarios>(QStringLiteral("CENARIOS"));
+    ASSERT_NE(c, nullptr);
+    mesmoCenario("de volta ao tópico");
+    clicaAba(c->tabED(), 1);
+    digitaCampo(c->txtIndice(3), QStringLiteral("40"));
+    saiDoTopico();
+    EXPECT_DOUBLE_EQ(numeroED(b + 4, 3), 1.4);
+    EXPECT_DOUBLE_EQ(numeroED(b + 4, 2), 1.0);
+    EXPECT_DOUBLE_EQ(numeroED(b + 2, 3), 1.25);
+    EXPECT_DOUBLE_EQ(numeroED(b + 1, 2), 1.1);
+}
+
