@@ -118,3 +118,82 @@ TEST_F(PreservaJanela, CenarioBEditadoDepoisDeSalvarEDeVoltar)
     EXPECT_DOUBLE_EQ(numeroED(b + 1, 2), 1.1);
 }
 
+// The properties dialog opened and confirmed without a change: every style
+// level shows what the plan stores, the plan keeps it and is not marked
+// modified; a level the user changes is the only one stored anew.
+TEST_F(PreservaJanela, PropriedadesMostramEGuardamOEstiloGravado)
+{
+    abreNaJanela();
+    TPlano& p = *main->Plano();
+    // Stored styles no list of this computer begins with.
+    p.setFonte(0, QStringLiteral("Liberation Serif"));
+    p.setTamanhoFonte(0, 11);
+    p.setAlinhamento(0, 3);
+    p.setCorFonte(0, 4);
+    p.setEfeito(0, 2);
+    p.setFonte(2, QStringLiteral("Fonte Que Este Computador Não Tem"));
+    p.setTamanhoFonte(2, 15);
+    p.setCorFonte(2, 99); // outside the palette
+    p.Marca(TPlano::StatusModificado);
+    salvaFechaReabre();
+    TPlano& plano = *main->Plano();
+    struct Estilo {
+        QString fonte;
+        int tamanho, alinhamento, efeito;
+        long cor;
+    };
+    std::vector<Estilo> antes;
+    for (int n = 0; n < TPlano::NiveisEstilo; ++n)
+        antes.push_back({plano.Fonte(n), plano.TamanhoFonte(n), plano.Alinhamento(n), plano.Efeito(n),
+                         plano.CorFonte(n)});
+    ASSERT_EQ(antes[0].fonte, QStringLiteral("Liberation Serif"));
+
+    QStringList vistos;
+    ASSERT_TRUE(comDialogo(106, "Plncadma", [&](QWidget* d) {
+        auto* niveis = d->findChild<QListWidget*>(QStringLiteral("lTip"));
+        auto* fontes = d->findChild<QComboBox*>(QStringLiteral("CmbFontes"));
+        auto* tamanho = d->findChild<QComboBox*>(QStringLiteral("cmbFontSize"));
+        auto* alinhamento = d->findChild<QComboBox*>(QStringLiteral("cmbAlinhamento"));
+        for (int n = 0; n < TPlano::NiveisEstilo; ++n) {
+            niveis->setCurrentRow(n);
+            vistos << QStringLiteral("%1 %2 %3").arg(fontes->currentText(), tamanho->currentText()).arg(
+                          alinhamento->currentIndex());
+        }
+        niveis->setCurrentRow(0);
+        d->findChild<QPushButton*>(QStringLiteral("bOk"))->click();
+    }));
+    for (int n = 0; n < TPlano::NiveisEstilo; ++n) {
+        const Estilo& e = antes[size_t(n)];
+        EXPECT_EQ(vistos.value(n), QStringLiteral("%1 %2 %3").arg(e.fonte).arg(e.tamanho).arg(e.alinhamento)) << n;
+        EXPECT_EQ(plano.Fonte(n), e.fonte) << n;
+        EXPECT_EQ(plano.TamanhoFonte(n), e.tamanho) << n;
+        EXPECT_EQ(plano.Alinhamento(n), e.alinhamento) << n;
+        EXPECT_EQ(plano.Efeito(n), e.efeito) << n;
+        EXPECT_EQ(plano.CorFonte(n), e.cor) << n;
+    }
+    EXPECT_FALSE(modificado()) << "OK sem mudança não marca o plano";
+
+    // Level 1's size changed by the user: only that is stored anew.
+    ASSERT_TRUE(comDialogo(106, "Plncadma", [&](QWidget* d) {
+        d->findChild<QListWidget*>(QStringLiteral("lTip"))->setCurrentRow(1);
+        auto* tamanho = d->findChild<QComboBox*>(QStringLiteral("cmbFontSize"));
+        tamanho->setFocus();
+        tamanho->lineEdit()->selectAll();
+        QTest::keyClicks(tamanho->lineEdit(), QStringLiteral("20"));
+        // Another level clicked: the size is taken as the box loses the focus.
+        auto* niveis = d->findChild<QListWidget*>(QStringLiteral("lTip"));
+        QTest::mouseClick(niveis->viewport(), Qt::LeftButton, {}, niveis->visualItemRect(niveis->item(2)).center());
+        ASSERT_EQ(niveis->currentRow(), 2);
+        d->findChild<QPushButton*>(QStringLiteral("bOk"))->click();
+    }));
+    EXPECT_TRUE(modificado());
+    salvaFechaReabre();
+    for (int n = 0; n < TPlano::NiveisEstilo; ++n) {
+        const Estilo& e = antes[size_t(n)];
+        EXPECT_EQ(main->Plano()->Fonte(n), e.fonte) << n;
+        EXPECT_EQ(main->Plano()->TamanhoFonte(n), n == 1 ? 20 : e.tamanho) << n;
+        EXPECT_EQ(main->Plano()->Alinhamento(n), e.alinhamento) << n;
+        EXPECT_EQ(main->Plano()->CorFonte(n), e.cor) << n;
+    }
+}
+
