@@ -197,3 +197,51 @@ TEST_F(PreservaJanela, PropriedadesMostramEGuardamOEstiloGravado)
     }
 }
 
+// Receipt terms of the products beyond the count: the screen saved with two
+// products leaves the template's terms of the others; a third product added
+// later starts with them (100 % in cash) and nothing is reported.
+TEST_F(PreservaJanela, ReceitasGuardamPrazosDosProdutosSemUso)
+{
+    abreNaJanela();
+    const int prazos = AddUni_frmEntrec::LinhaPrazos;
+    std::vector<bv::sheet::Value> antes;
+    for (int r = prazos; r < prazos + AddUni_frmEntrec::Produtos; ++r)
+        for (int c = 2; c <= 5; ++c)
+            antes.push_back(valorED(r, c));
+    ASSERT_DOUBLE_EQ(antes[2 * 4].number, 1.0) << "o modelo dá 100 % à vista";
+
+    auto* rec = vaiPara<AddUni_frmEntrec>(QStringLiteral("ENTREC"));
+    ASSERT_NE(rec, nullptr);
+    digita(*rec, *rec->F1PerVen(), 1, AddUni_frmEntrec::ColAVista, QStringLiteral("40"));
+    digita(*rec, *rec->F1PerVen(), 1, AddUni_frmEntrec::Col30, QStringLiteral("60"));
+    ctrlB();
+    EXPECT_DOUBLE_EQ(numeroED(prazos, 2), 0.4);
+    EXPECT_DOUBLE_EQ(numeroED(prazos, 3), 0.6);
+    for (int p = 3; p <= AddUni_frmEntrec::Produtos; ++p)
+        for (int c = 2; c <= 5; ++c) {
+            const bv::sheet::Value& v = antes[size_t((p - 1) * 4 + c - 2)];
+            EXPECT_EQ(valorED(prazos - 1 + p, c).type, v.type) << p << " " << c;
+            EXPECT_DOUBLE_EQ(valorED(prazos - 1 + p, c).number, v.number) << p << " " << c;
+        }
+
+    // A third product: the plan is saved, closed and opened again.
+    saiDoTopico();
+    ASSERT_TRUE(comDialogo(106, "Plncadma", [&](QWidget* d) {
+        auto* qtd = d->findChild<QLineEdit*>(QStringLiteral("tPlnQtdPro"));
+        qtd->setText(QStringLiteral("3"));
+        d->findChild<QPushButton*>(QStringLiteral("bOk"))->click();
+    }));
+    ASSERT_TRUE(main->PlanoAberto());
+    ASSERT_EQ(main->Plano()->QTDProdutos(), 3);
+    rec = vaiPara<AddUni_frmEntrec>(QStringLiteral("ENTREC"));
+    ASSERT_NE(rec, nullptr);
+    const bv::sheet::Workbook& grade = rec->F1PerVen()->Pasta();
+    EXPECT_DOUBLE_EQ(grade.NumberSRC(1, 3, AddUni_frmEntrec::ColAVista), 100.0);
+    EXPECT_DOUBLE_EQ(grade.NumberSRC(1, 3, AddUni_frmEntrec::ColTotal), 100.0);
+    TInconsistencia achados;
+    rec->ConsistenciaCompleta(true, &achados);
+    for (long k = 1; k <= achados.Count(); ++k)
+        EXPECT_FALSE(achados.Item(k)->Descricao.contains(QStringLiteral("à vista/30/60/90")))
+            << achados.Item(k)->Descricao.toStdString();
+}
+
