@@ -245,3 +245,37 @@ TEST_F(PreservaJanela, ReceitasGuardamPrazosDosProdutosSemUso)
             << achados.Item(k)->Descricao.toStdString();
 }
 
+// OK in the topic-title dialog with the title as shown, for a topic with the
+// template's title and for one with a title of its own: nothing changes and
+// the plan is not marked modified. A changed title is stored and marks it.
+TEST_F(PreservaJanela, TituloSemMudancaNaoMarcaOPlano)
+{
+    abreNaJanela();
+    clicaNo(posicao(QStringLiteral("T")));
+    ASSERT_FALSE(modificado());
+    const auto okNoTitulo = [&](const QString& digitado) {
+        return comDialogo(405, "frmEdiTitTop", [&](QWidget* d) {
+            auto* campo = d->findChild<QLineEdit*>(QStringLiteral("txtTitulo"));
+            if (!digitado.isEmpty()) {
+                campo->selectAll();
+                QTest::keyClicks(campo, digitado);
+            }
+            d->findChild<QPushButton*>(QStringLiteral("bOk"))->click();
+        });
+    };
+    const QString doModelo = main->ItemAtual()->Titulo();
+    ASSERT_TRUE(okNoTitulo(QString()));
+    EXPECT_FALSE(modificado());
+    EXPECT_EQ(main->ItemAtual()->Titulo(), doModelo);
+
+    ASSERT_TRUE(okNoTitulo(QStringLiteral("Nosso resumo")));
+    EXPECT_TRUE(modificado());
+    EXPECT_EQ(main->ItemAtual()->Titulo(), QStringLiteral("Nosso resumo"));
+    salvaFechaReabre();
+    clicaNo(posicao(QStringLiteral("T")));
+    ASSERT_EQ(main->ItemAtual()->Titulo(), QStringLiteral("Nosso resumo"));
+    ASSERT_TRUE(okNoTitulo(QString()));
+    EXPECT_FALSE(modificado());
+    EXPECT_EQ(main->ItemAtual()->Titulo(), QStringLiteral("Nosso resumo"));
+}
+
