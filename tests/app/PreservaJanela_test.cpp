@@ -279,3 +279,83 @@ TEST_F(PreservaJanela, TituloSemMudancaNaoMarcaOPlano)
     EXPECT_EQ(main->ItemAtual()->Titulo(), QStringLiteral("Nosso resumo"));
 }
 
+namespace {
+
+// Later periods typed in "VARIÁVEIS", then "CONSTANTES": the user is asked
+// first; "Não" leaves the mode and the typed values, "Sim" fills. Nothing
+// typed that differs from the first period: no question.
+void confereModo(PromptInstalado& prompt, ModoValoresED& modo, GradeED& valores, int linha,
+                 int colunaPrimeiro, int colunaDigitada, const QString& digitado, double valorDigitado)
+{
+    const auto perguntas = [&] {
+        int n = 0;
+        for (const auto& c : prompt->caixas)
+            n += c.texto == QStringLiteral("Com a opção CONSTANTES, os valores informados para os períodos seguintes "
+                                           "serão substituídos pelo valor do primeiro período. Deseja prosseguir ?");
+        return n;
+    };
+    const bv::sheet::Workbook& wb = valores.Pasta();
+    const int planilha = wb.Sheet();
+    // Variable, nothing typed yet: back to constant without a question.
+    TelasJanela::clicaOpcao(*modo.oCreVar());
+    ASSERT_FALSE(modo.Constante());
+    TelasJanela::clicaOpcao(*modo.oValFix());
+    EXPECT_TRUE(modo.Constante());
+    EXPECT_EQ(perguntas(), 0);
+
+    TelasJanela::clicaOpcao(*modo.oCreVar());
+    TelasJanela::digitaCelula(valores, linha, colunaDigitada, digitado);
+    ASSERT_DOUBLE_EQ(wb.NumberSRC(planilha, linha, colunaDigitada), valorDigitado);
+    prompt->respostas.push_back(Resposta::Nao);
+    TelasJanela::clicaOpcao(*modo.oValFix());
+    EXPECT_EQ(perguntas(), 1);
+    EXPECT_FALSE(modo.Constante());
+    EXPECT_TRUE(modo.oCreVar()->isChecked());
+    EXPECT_DOUBLE_EQ(wb.NumberSRC(planilha, linha, colunaDigitada), valorDigitado);
+
+    prompt->respostas.push_back(Resposta::Sim);
+    TelasJanela::clicaOpcao(*modo.oValFix());
+    EXPECT_EQ(perguntas(), 2);
+    EXPECT_TRUE(modo.Constante());
+    EXPECT_NE(wb.NumberSRC(planilha, linha, colunaDigitada), valorDigitado);
+    EXPECT_DOUBLE_EQ(wb.NumberSRC(planilha, linha, colunaDigitada), wb.NumberSRC(planilha, linha, colunaPrimeiro));
+}
+
+} // namespace
+
+TEST_F(PreservaJanela, ConstantesPerguntaAntesDeSubstituirValoresDigitados)
+{
+    abreNaJanela();
+    auto* tela = vaiPara<AddUni_frmEntCusfix>(QStringLiteral("ENTCUSFIX"));
+    ASSERT_NE(tela, nullptr);
+    digitaCelula(*tela->F1Cargos(), 1, 2, QStringLiteral("100"));
+    ASSERT_DOUBLE_EQ(tela->F1Valores()->Pasta().NumberSRC(1, 1, FormularioDetalhado::PrimeiroMes), 100.0);
+    confereModo(prompt, *tela->Modo(), *tela->F1Valores(), 1, FormularioDetalhado::PrimeiroMes, 5,
+                QStringLiteral("250"), 250.0);
+    // A later year typed alone counts as well.
+    clicaOpcao(*tela->Modo()->oCreVar());
+    digitaCelula(*tela->F1Valores(), 1, FormularioDetalhado::UltimoAno, QStringLiteral("7"));
+    prompt->respostas.push_back(Resposta::Nao);
+    clicaOpcao(*tela->Modo()->oValFix());
+    EXPECT_FALSE(tela->Modo()->Constante());
+    EXPECT_DOUBLE_EQ(tela->F1Valores()->Pasta().NumberSRC(1, 1, FormularioDetalhado::UltimoAno), 7.0);
+    EXPECT_TRUE(prompt->erros.isEmpty());
+}
+
+namespace {
+class PreservaSimplificado : public TelasJanela {
+protected:
+    PreservaSimplificado() : TelasJanela(QStringLiteral("PreservaSimp.plnx"), QStringLiteral("SIMPLIFICADO")) {}
+};
+} // namespace
+
+TEST_F(PreservaSimplificado, ConstantesPerguntaAntesDeSubstituirValoresDigitados)
+{
+    abreNaJanela();
+    auto* tela = vaiPara<AddSimp_frmEntCusfix>(QStringLiteral("ENTCUSFIX"));
+    ASSERT_NE(tela, nullptr);
+    digitaCelula(*tela->F1Cargos(), 1, tela->Par().ColunaMedia(), QStringLiteral("100"));
+    ASSERT_DOUBLE_EQ(tela->F1Valores()->Pasta().NumberSRC(1, 1, ParAnualSimp::ColunaAno1), 1200.0);
+    confereModo(prompt, *tela->Modo(), *tela->F1Valores(), 1,
+                ParAnualSimp::ColunaAno1, ParAnualSimp::ColunaAno2 + 1, QStringLiteral("5000"), 5000.0);
+}
