@@ -284,9 +284,17 @@ void AddUni_frmEntrec::Escreve(ArmazemED& armazem)
         const int derivada = porFaturamento ? quantidade : faturamento;
         if (p <= m_produtos)
             EscreveSerie(armazem, digitada, *m_valores, p);
-        // Years beyond the planning period are cleared below.
+        // Years beyond the planning period are cleared below. A derived
+        // cell over a blank typed one stays blank: both read as 0, and a
+        // plan saved without typing keeps its store as it was.
+        const auto vazia = [&](int linha, int k) {
+            const Value v = armazem.Valor(linha, k);
+            return (v.isEmpty() || (v.isText() && v.text.isEmpty())) &&
+                   armazem.Planilha().FormulaSRC(armazem.Pasta(), linha, k).isEmpty();
+        };
         for (int k = PrimeiroMes; k <= ultimaColuna; ++k)
-            armazem.DefineFormula(derivada, k, GerFor(p, k, porFaturamento));
+            if (!vazia(derivada, k) || !vazia(digitada, k))
+                armazem.DefineFormula(derivada, k, GerFor(p, k, porFaturamento));
         if (p <= m_produtos)
             for (int c = ColAVista; c <= Col90; ++c)
                 EscrevePercentual(armazem, LinhaPrazos - 1 + p, c, *m_perVen, p, c);
