@@ -127,9 +127,9 @@ Value valorData(const QDate& d)
 // when the plan holds something it changes.
 class PerdasDoPlano {
 public:
-    PerdasDoPlano(const Workbook& ed, int produtos, const QDate& inicio) : m_ed(ed), m_produtos(produtos), m_inicio(inicio)
-    {
-    }
+    PerdasDoPlano(const Workbook& ed, int produtos, const QDate& inicio)
+        : m_ed(ed), m_produtos(produtos), m_inicio(inicio)
+    {}
 
     QStringList DoDetalhado() const
     {
@@ -177,12 +177,13 @@ public:
         diz(algum(218, 3, 218, 3), "o capital de giro reservado se perde");
         const double emprestimos = numero(valor(225, 3));
         diz(emprestimos >= 2, "os empréstimos 2 a 5 se perdem");
-        diz(emprestimos >= 1 && algum(228, 9, 228, 9), "a correção monetária do empréstimo deixa de ser calculada");
+        diz(emprestimos >= 1 && algum(228, 9, 228, 9),
+            "a correção monetária do empréstimo deixa de ser calculada");
 
         diz(difereDe(240, 4, 238 + m_produtos, 4, valor(239, 4)),
             "a comissão do produto 1 passa a valer para todos os produtos");
-        diz(algum(239, 5, 238 + m_produtos, 5),
-            "a margem de lucro (markup) dos produtos de revenda se perde, e com ela a compra das mercadorias");
+        diz(algum(239, 5, 238 + m_produtos, 5), "a margem de lucro (markup) dos produtos de revenda se "
+                                                "perde, e com ela a compra das mercadorias");
         diz(algum(239, 6, 238 + m_produtos, 6), "o crédito de impostos sobre as compras se perde");
         bool precos = false;
         for (int l = 239; l <= 238 + m_produtos && !precos; ++l)

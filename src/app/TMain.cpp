@@ -1491,9 +1491,11 @@ bool TMain::PlanoTrocarModelo()
                 const QStringList& perdas = conversao.Perdas();
                 for (qsizetype i = 0; i < perdas.size(); ++i)
                     texto += QStringLiteral("\n• ") + perdas[i] + QChar(i + 1 < perdas.size() ? u';' : u'.');
-                texto += QStringLiteral("\n\nAs projeções serão calculadas com os dados convertidos. Deseja trocar "
-                                        "o roteiro assim mesmo?");
-                if (MsgBox(texto, Botoes::SimNao, Icone::Pergunta, TituloAtencao, Resposta::Sim) != Resposta::Sim)
+                texto += QStringLiteral(
+                    "\n\nAs projeções serão calculadas com os dados convertidos. Deseja trocar "
+                    "o roteiro assim mesmo?");
+                if (MsgBox(texto, Botoes::SimNao, Icone::Pergunta, TituloAtencao, Resposta::Sim) !=
+                    Resposta::Sim)
                     return true;
             }
             valores = convertidos;

@@ -370,10 +370,11 @@ QStringList errosNasPlanilhas(bv::sheet::Workbook& w)
             continue;
         int n = 0;
         const auto& d = w.sheetData(s);
-        d.forEachStored(1, 1, d.storedRows(), std::max(1, d.widest), [&n](int, int, const bv::sheet::Cell& c) {
-            n += c.value.isError();
-            return true;
-        });
+        d.forEachStored(1, 1, d.storedRows(), std::max(1, d.widest),
+                        [&n](int, int, const bv::sheet::Cell& c) {
+                            n += c.value.isError();
+                            return true;
+                        });
         if (n)
             r << QStringLiteral("%1: %2").arg(w.SheetName(s)).arg(n);
     }
@@ -432,11 +433,12 @@ TEST_F(PadariaTelas, TrocaParaOSimplificadoDizOQueOPlanoPerdeEVoltaSemValoresDeE
     janela->ExecutaAcao(403); // Ferramentas > Trocar Roteiro...
     ASSERT_EQ(prompt->caixas.size(), 1);
     const QString aviso = prompt->caixas.front().texto;
-    for (const char* linha : {"• a alimentação e o transporte da equipe deixam de ser contados;",
-                              "• a remuneração dos sócios se perde;",
-                              "• os prazos de recebimento e de pagamento se perdem: tudo passa a ser à vista;",
-                              "• o capital de giro reservado se perde;",
-                              "• a comissão do produto 1 passa a valer para todos os produtos"})
+    for (const char* linha :
+         {"• a alimentação e o transporte da equipe deixam de ser contados;",
+          "• a remuneração dos sócios se perde;",
+          "• os prazos de recebimento e de pagamento se perdem: tudo passa a ser à vista;",
+          "• o capital de giro reservado se perde;",
+          "• a comissão do produto 1 passa a valer para todos os produtos"})
         EXPECT_TRUE(aviso.contains(QString::fromUtf8(linha))) << linha << "\n" << aviso.toStdString();
     EXPECT_FALSE(aviso.contains(QStringLiteral("depreciar"))) << "every item already depreciates 10 % a year";
     EXPECT_EQ(prompt->caixas.front().botoes, Botoes::SimNao);
@@ -465,7 +467,8 @@ TEST_F(PadariaTelas, TrocaParaOSimplificadoDizOQueOPlanoPerdeEVoltaSemValoresDeE
         << errosNasPlanilhas(*main->Planilha()).join(QLatin1Char('\n')).toStdString();
     const std::vector<double> devolta = figuras(false);
     for (std::size_t k = 0; k < detalhadas.size(); ++k)
-        EXPECT_NEAR(devolta[k], detalhadas[k], 0.005) << "linha " << linhas[k / 5].first << " ano " << k % 5 + 1;
+        EXPECT_NEAR(devolta[k], detalhadas[k], 0.005)
+            << "linha " << linhas[k / 5].first << " ano " << k % 5 + 1;
 
     janela->ExecutaAcao(402); // every screen checked: no error value to report
     auto* relatorio = qobject_cast<frmConsistencia*>(janela->FormAvisos());

@@ -431,7 +431,6 @@ TEST_F(Conversao, MapaDoProgramaIdaEVolta)
     EXPECT_DOUBLE_EQ(v.NumberSRC(1, 115, 2), 0.06);
 }
 
-
 // ------------------------------------------- a plan filled through the screens
 
 namespace {
@@ -465,7 +464,18 @@ const std::vector<Comparadas> Projecoes = {
       {24, 28}}},
     {"Projeção Fluxo de Caixa",
      "Projeção Fluxo de Caixa",
-     {{8, 8}, {9, 10}, {10, 12}, {13, 13}, {15, 15}, {17, 18}, {18, 19}, {19, 20}, {20, 21}, {21, 22}, {22, 23}, {28, 28}}},
+     {{8, 8},
+      {9, 10},
+      {10, 12},
+      {13, 13},
+      {15, 15},
+      {17, 18},
+      {18, 19},
+      {19, 20},
+      {20, 21},
+      {21, 22},
+      {22, 23},
+      {28, 28}}},
 };
 const std::vector<Comparadas> Cenarios = {
     {"Projeções - Cenario A", "Cenário A", LinhasCenario},
@@ -544,10 +554,11 @@ protected:
                 continue;
             int n = 0;
             const auto& d = w.sheetData(s);
-            d.forEachStored(1, 1, d.storedRows(), std::max(1, d.widest), [&n](int, int, const bv::sheet::Cell& c) {
-                n += c.value.isError();
-                return true;
-            });
+            d.forEachStored(1, 1, d.storedRows(), std::max(1, d.widest),
+                            [&n](int, int, const bv::sheet::Cell& c) {
+                                n += c.value.isError();
+                                return true;
+                            });
             if (n)
                 r << QStringLiteral("%1: %2").arg(w.SheetName(s)).arg(n);
         }
@@ -565,7 +576,9 @@ protected:
                     v.push_back(valorED(l, c));
             return v;
         };
-        auto vazio = [](const bv::sheet::Value& v) { return v.isEmpty() || (v.isText() && v.text.isEmpty()); };
+        auto vazio = [](const bv::sheet::Value& v) {
+            return v.isEmpty() || (v.isText() && v.text.isEmpty());
+        };
         TSumario* s = main->Sumario();
         for (long k = 1; k <= s->Count(); ++k) {
             if (s->Item(k)->Classe() != QStringLiteral("E"))
@@ -605,8 +618,9 @@ void TrocaPelasTelas::preenche()
     digita(*inv->F1Investimentos(), 1, 2, QStringLiteral("60.000,00"));
     digita(*inv->F1Investimentos(), 2, 1, QStringLiteral("Balcao"));
     digita(*inv->F1Investimentos(), 2, 2, QStringLiteral("8.000,00"));
-    ASSERT_NO_FATAL_FAILURE(anual<AddSimp_frmEntMOI>(
-        "ENTMOI", {{QStringLiteral("Padeiro"), QStringLiteral("2000")}, {QStringLiteral("Atendente"), QStringLiteral("1.500")}}));
+    ASSERT_NO_FATAL_FAILURE(
+        anual<AddSimp_frmEntMOI>("ENTMOI", {{QStringLiteral("Padeiro"), QStringLiteral("2000")},
+                                            {QStringLiteral("Atendente"), QStringLiteral("1.500")}}));
     digita(topico<AddSimp_frmEntMOI>("ENTMOI")->tEncargos(), QStringLiteral("20"));
     ASSERT_NO_FATAL_FAILURE(
         anual<AddSimp_frmEntTer>("AUTONOMOS", {{QStringLiteral("Contador"), QStringLiteral("500")}}));
@@ -728,7 +742,8 @@ TEST_F(Conversao, PerdasDizemSoOQueOPlanoTem)
 {
     DefinePastaPrograma(QStringLiteral(BV_PROGRAM_DIR));
     const QString mapa = PastaBin() + QStringLiteral("/ConversaoRoteiros.csv");
-    const double mes1 = bv::sheet::dateToSerial(QDate(2031, 3, 20)), mes4 = bv::sheet::dateToSerial(QDate(2031, 6, 1));
+    const double mes1 = bv::sheet::dateToSerial(QDate(2031, 3, 20)),
+                 mes4 = bv::sheet::dateToSerial(QDate(2031, 6, 1));
     struct Caso {
         const char* nome;
         bool doDetalhado;
@@ -743,48 +758,77 @@ TEST_F(Conversao, PerdasDizemSoOQueOPlanoTem)
     };
     const Caso casos[] = {
         {"modelo detalhado", true, {}, nullptr},
-        {"meses diferentes", true, {{112, 2, 1000}, {112, 3, 2000}},
+        {"meses diferentes",
+         true,
+         {{112, 2, 1000}, {112, 3, 2000}},
          "os valores mês a mês do ano I viram a média mensal de cada item"},
         {"meses iguais", true, {{180, 2, 500}, {180, 3, 500}}, nullptr},
-        {"transporte", true, {{134, 2, 150}}, "a alimentação e o transporte da equipe deixam de ser contados"},
+        {"transporte",
+         true,
+         {{134, 2, 150}},
+         "a alimentação e o transporte da equipe deixam de ser contados"},
         {"sócios", true, {{150, 2, 3000}}, "a remuneração dos sócios se perde"},
         {"custo fixo 14", true, {{101, 14, 100}}, "os custos fixos 14 a 18 se perdem"},
         {"crédito das despesas", true, {{88, 18, 0.1}}, "os créditos tributários das despesas se perdem"},
         {"compra no mês 4", true, item(3, {{3, 1, mes4}}),
          "os investimentos comprados depois do início do plano passam a ser comprados no início"},
         {"compra no mês 1", true, item(3, {{3, 1, mes1}}), nullptr},
-        {"depreciação de 20 %", true, item(4, {{4, 6, 0.2}}), "todos os investimentos passam a depreciar 10% ao ano"},
+        {"depreciação de 20 %", true, item(4, {{4, 6, 0.2}}),
+         "todos os investimentos passam a depreciar 10% ao ano"},
         {"crédito do investimento", true, item(5, {{5, 5, 0.05}}),
          "o crédito de impostos dos investimentos deixa de ser descontado"},
         {"investimento 21", true, item(23), "os investimentos além do 20º e as ampliações se perdem"},
         {"ampliação", true, item(55), "os investimentos além do 20º e as ampliações se perdem"},
-        {"imposto sobre o lucro que muda", true, {{162, 2, 0.15}, {162, 3, 0.2}},
+        {"imposto sobre o lucro que muda",
+         true,
+         {{162, 2, 0.15}, {162, 3, 0.2}},
          "o imposto sobre o lucro do ano I passa a valer para todos os anos"},
-        {"imposto sobre vendas do produto 2", true, {{164, 2, 0.06}, {165, 2, 0.08}},
+        {"imposto sobre vendas do produto 2",
+         true,
+         {{164, 2, 0.06}, {165, 2, 0.08}},
          "o imposto sobre vendas do produto 1 no ano I passa a valer para todos os produtos e anos"},
         {"receita não operacional", true, {{201, 5, 100}}, "as receitas não operacionais se perdem"},
-        {"venda a prazo", true, {{203, 2, 0.5}, {203, 3, 0.5}},
+        {"venda a prazo",
+         true,
+         {{203, 2, 0.5}, {203, 3, 0.5}},
          "os prazos de recebimento e de pagamento se perdem: tudo passa a ser à vista"},
-        {"compra a prazo", true, {{252, 1, 0.5}, {252, 2, 0.5}},
+        {"compra a prazo",
+         true,
+         {{252, 1, 0.5}, {252, 2, 0.5}},
          "os prazos de recebimento e de pagamento se perdem: tudo passa a ser à vista"},
         {"capital de giro", true, {{218, 3, 5000}}, "o capital de giro reservado se perde"},
         {"dois empréstimos", true, {{225, 3, 2}}, "os empréstimos 2 a 5 se perdem"},
-        {"correção do empréstimo", true, {{225, 3, 1}, {228, 9, 0.005}},
+        {"correção do empréstimo",
+         true,
+         {{225, 3, 1}, {228, 9, 0.005}},
          "a correção monetária do empréstimo deixa de ser calculada"},
         {"correção sem empréstimo", true, {{225, 3, 0}, {228, 9, 0.005}}, nullptr},
-        {"comissões diferentes", true, {{239, 4, 0.05}, {240, 4, 0.02}},
+        {"comissões diferentes",
+         true,
+         {{239, 4, 0.05}, {240, 4, 0.02}},
          "a comissão do produto 1 passa a valer para todos os produtos"},
-        {"comissões iguais, um produto fora do plano", true, {{239, 4, 0.05}, {240, 4, 0.05}, {241, 4, 0.0}}, nullptr},
-        {"markup", true, {{240, 5, 0.5}},
+        {"comissões iguais, um produto fora do plano",
+         true,
+         {{239, 4, 0.05}, {240, 4, 0.05}, {241, 4, 0.0}},
+         nullptr},
+        {"markup",
+         true,
+         {{240, 5, 0.5}},
          "a margem de lucro (markup) dos produtos de revenda se perde, e com ela a compra das mercadorias"},
         {"crédito sobre compras", true, {{239, 6, 0.1}}, "o crédito de impostos sobre as compras se perde"},
-        {"preço que muda", true, {{239, 9, 10}, {239, 10, 11}},
+        {"preço que muda",
+         true,
+         {{239, 9, 10}, {239, 10, 11}},
          "o preço de venda do ano I passa a valer para todos os anos"},
         {"preço de produto fora do plano", true, {{241, 9, 10}, {241, 10, 11}}, nullptr},
-        {"cenário das receitas não operacionais", true, {{384, 3, 1.1}},
+        {"cenário das receitas não operacionais",
+         true,
+         {{384, 3, 1.1}},
          "o item \"Receitas não operacionais\" dos cenários se perde"},
         {"modelo simplificado", false, {}, nullptr},
-        {"cenário das comissões", false, {{149, 2, 0.9}},
+        {"cenário das comissões",
+         false,
+         {{149, 2, 0.9}},
          "o item \"Comissões\" dos cenários se perde: no novo roteiro as comissões seguem as receitas"},
         {"cenário das despesas", false, {{143, 2, 0.9}}, nullptr},
     };
@@ -792,7 +836,8 @@ TEST_F(Conversao, PerdasDizemSoOQueOPlanoTem)
     QString modelos[2];
     for (int f = 0; f < 2; ++f) {
         bv::sheet::Workbook w;
-        ASSERT_TRUE(LoadWBook(PastaBin() + (f ? QStringLiteral("/Detalhado.bwb") : QStringLiteral("/Simplificado.bwb")), w));
+        ASSERT_TRUE(LoadWBook(
+            PastaBin() + (f ? QStringLiteral("/Detalhado.bwb") : QStringLiteral("/Simplificado.bwb")), w));
         modelos[f] = TAGsFromDPP(w, QStringLiteral("EntradaDados"));
     }
     for (const Caso& caso : casos) {
@@ -807,6 +852,7 @@ TEST_F(Conversao, PerdasDizemSoOQueOPlanoTem)
         ConversaoRoteiros conversao(mapa, pasta.filePath(QStringLiteral("Modelo.bwb")), QDate(2031, 3, 1), 2);
         QString para;
         ASSERT_TRUE(conversao.ConverteRoteiros(ed.tabbedText(1, 1, 1, 400, 20), para, !caso.doDetalhado));
-        EXPECT_EQ(conversao.Perdas(), caso.linha ? QStringList{QString::fromUtf8(caso.linha)} : QStringList());
+        EXPECT_EQ(conversao.Perdas(),
+                  caso.linha ? QStringList{QString::fromUtf8(caso.linha)} : QStringList());
     }
 }

@@ -60,7 +60,9 @@ const FolhaCalculada FolhasCalculadas[] = {
     {"ProdServ_", 0, {"AddUni_frmEntCusVar"}},
     {"Produção", 0, {"AddSimp_frmEntCusVar"}},
     {"Despesas", 0, {"AddUni_frmEntCusfix", "AddSimp_frmEntCusfix"}},
-    {"Equipe", 0, {"AddUni_frmEntMOI", "AddUni_frmEntTer", "AddUni_frmEntDiv", "AddSimp_frmEntMOI", "AddSimp_frmEntTer"}},
+    {"Equipe",
+     0,
+     {"AddUni_frmEntMOI", "AddUni_frmEntTer", "AddUni_frmEntDiv", "AddSimp_frmEntMOI", "AddSimp_frmEntTer"}},
     {"Impostos & Taxas", 1, {"AddUni_frmEntImp"}},
     {"Projeção dos Resultados", 1, {"AddUni_frmEntImp", "AddSimp_frmEntrec"}},
     {"Projeção Fluxo de Caixa", 1, {"AddUni_frmEstCap", "AddSimp_frmEstCap"}},
@@ -87,11 +89,12 @@ public:
                 continue;
             Folha folha{nome, f};
             const bv::sheet::SheetData& d = wb->sheetData(s);
-            d.forEachStored(1, 1, d.storedRows(), std::max(1, d.widest), [&](int, int, const bv::sheet::Cell& c) {
-                if (c.value.isError() && folha.celulas++ == 0)
-                    folha.erro = bv::sheet::errorText(c.value.error);
-                return true;
-            });
+            d.forEachStored(1, 1, d.storedRows(), std::max(1, d.widest),
+                            [&](int, int, const bv::sheet::Cell& c) {
+                                if (c.value.isError() && folha.celulas++ == 0)
+                                    folha.erro = bv::sheet::errorText(c.value.error);
+                                return true;
+                            });
             if (folha.celulas == 0)
                 continue;
             if (!m_folhas.empty() && f->nivel < m_folhas.front().origem->nivel)
@@ -107,12 +110,14 @@ public:
         for (const Folha& f : m_folhas)
             for (const char* t : f.origem->telas)
                 if (tela.compare(QLatin1String(t), Qt::CaseInsensitive) == 0)
-                    r << QStringLiteral("A planilha \"%1\" tem %2 com valor de erro (%3), %4 com os dados da tela "
-                                        "\"%5\": confira os valores informados.")
+                    r << QStringLiteral(
+                             "A planilha \"%1\" tem %2 com valor de erro (%3), %4 com os dados da tela "
+                             "\"%5\": confira os valores informados.")
                              .arg(f.nome,
                                   f.celulas == 1 ? QStringLiteral("1 célula")
                                                  : QString::number(f.celulas) + QStringLiteral(" células"),
-                                  f.erro, f.celulas == 1 ? QStringLiteral("calculada") : QStringLiteral("calculadas"),
+                                  f.erro,
+                                  f.celulas == 1 ? QStringLiteral("calculada") : QStringLiteral("calculadas"),
                                   titulo);
         return r;
     }
