@@ -49,7 +49,7 @@ private:
 struct FolhaCalculada {
     const char* nome; // UTF-8; a name ending in "_" stands for the numbered sheets
     int nivel;
-    std::initializer_list<const char*> telas;
+    const char* telas[5]; // the screens' form names; unused places stay null
 };
 const FolhaCalculada FolhasCalculadas[] = {
     {"Investimentos", 0, {"AddUni_frmEntinvIni", "AddSimp_frmEntinvIni"}},
@@ -109,7 +109,7 @@ public:
         QStringList r;
         for (const Folha& f : m_folhas)
             for (const char* t : f.origem->telas)
-                if (tela.compare(QLatin1String(t), Qt::CaseInsensitive) == 0)
+                if (t && tela.compare(QLatin1String(t), Qt::CaseInsensitive) == 0)
                     r << QStringLiteral(
                              "A planilha \"%1\" tem %2 com valor de erro (%3), %4 com os dados da tela "
                              "\"%5\": confira os valores informados.")
