@@ -60,6 +60,13 @@ class Estilo:
         self.linha = fina
 
 
+# How the scenario items combine, said under the "Variações do cenário"
+# block of both families.
+NOTA_CENARIO = ("A variação das receitas de vendas muda o volume e, com ele, "
+                "impostos sobre vendas, comissões e custos variáveis; as "
+                "demais se aplicam por cima, multiplicando-se.")
+
+
 def cabecalho_topico(sh, est, titulo, subtitulo="Valores em R$"):
     """Rows 1 and 2 are the title rows (company and plan), row 3 holds the
     topic's title (rewritten by the program with the topic's own title)."""

@@ -507,7 +507,8 @@ def cenario(pasta, est, idx):
     for i in range(1, 11):
         sh.formula(28 + i, 1, f'{ed(139 + i, 1)}&""', est.rotulo)
         sh.formula(28 + i, 2, f"{m(i)}-1", est.pct)
-    pr.fim(38)
+    sh.valor(39, 1, comum.NOTA_CENARIO, est.subtitulo)
+    pr.fim(39)
     return pr
 
 
