@@ -175,8 +175,11 @@ TEST_F(ImpressaoTeste, PlanoInteiroEmPdf)
     EXPECT_TRUE(
         TextoPaginaPdf(pdf2, int(frente) + 1)
             .contains(QRegularExpression(QStringLiteral("Padaria Pão Quente — Plano de Negócio\\s*$"))));
-    // and a spreadsheet page carries nothing under the sheet.
-    const QString folha2 = TextoPaginaPdf(pdf2, int(frente + planilha->PaginaInicial));
+    // and a spreadsheet page carries nothing under the sheet (the section
+    // of the new layout: the first one went with its layout).
+    planilha = primeiraPlanilha(*layout());
+    ASSERT_NE(planilha, nullptr);
+    const QString folha2 = TextoPaginaPdf(pdf2, int(layout()->PaginasFrente() + planilha->PaginaInicial));
     EXPECT_TRUE(folha2.contains(QStringLiteral("Projeção dos Resultados")));
     EXPECT_FALSE(folha2.trimmed()
                      .split(QLatin1Char('\n'))
