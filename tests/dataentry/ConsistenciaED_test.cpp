@@ -172,10 +172,8 @@ void ProdutosSemUso::confere(const QString& modelo)
         return out;
     };
     auto dica = [](int p) {
-        return QStringLiteral("Produto %1: nenhum dado foi informado para este produto. Se o negócio tem menos "
-                              "produtos, reduza a \"Quantidade de Produtos\" em Arquivo > "
-                              "Propriedades/Configurações...: os produtos a mais saem das telas, do relatório "
-                              "e da impressão.")
+        return QStringLiteral("Produto %1: em branco. Se o negócio tem menos produtos, reduza a quantidade em "
+                              "Arquivo > Propriedades/Configurações...")
             .arg(p);
     };
     auto confereLista = [&](const QStringList& lista, int primeiroVazio) {

@@ -36,10 +36,9 @@ inline constexpr const char* ValorNegativo =
 // Beside the findings of a product with nothing typed at all: a new plan
 // starts with the template's largest product count, and the slots a business
 // does not use are mended by lowering the count, not by filling them.
-inline constexpr const char* ProdutoVazio =
-    "Produto %1%: nenhum dado foi informado para este produto. Se o negócio tem menos produtos, reduza a "
-    "\"Quantidade de Produtos\" em Arquivo > Propriedades/Configurações...: os produtos a mais saem das "
-    "telas, do relatório e da impressão.";
+// Short, so that the report's line shows where to go.
+inline constexpr const char* ProdutoVazio = "Produto %1%: em branco. Se o negócio tem menos produtos, reduza a "
+                                            "quantidade em Arquivo > Propriedades/Configurações...";
 } // namespace MensagensED
 
 // A row whose listed columns ("1;2;4") hold anything but blanks and zeros
