@@ -536,15 +536,21 @@ TEST_F(Detalhado, PeriodoZero)
 }
 
 // Scenario multipliers: revenue 20% higher raises revenue, sales taxes and
-// variable costs by 20% and leaves fixed costs alone.
+// variable costs by 20% and leaves fixed costs alone; variable costs 10%
+// higher raise the inputs (net of their credits), not the commissions,
+// which follow the revenue alone.
 TEST_F(Detalhado, CenarioAplicaMultiplicadores)
 {
     poe(*wb, ED, 378, 2, 1.2);
+    poe(*wb, ED, 380, 2, 1.1);
     poe(*wb, ED, 381, 3, 0.9); // scenario B: general expenses 10% lower
     wb->Recalc();
     const QString a = QStringLiteral("Cenário A"), b = QStringLiteral("Cenário B");
+    ASSERT_GT(numero(*wb, DRE, "N10"), 0) << "the example pays commissions";
     EXPECT_NEAR(numero(*wb, a, "N6"), 1.2 * numero(*wb, DRE, "N6"), centavo);
-    EXPECT_NEAR(numero(*wb, a, "N9"), 1.2 * numero(*wb, DRE, "N12"), centavo);
+    EXPECT_NEAR(numero(*wb, a, "N9"),
+                1.2 * (1.1 * (numero(*wb, DRE, "N9") - numero(*wb, DRE, "N11")) + numero(*wb, DRE, "N10")),
+                centavo);
     EXPECT_NEAR(numero(*wb, a, "N15"), numero(*wb, DRE, "N20"), centavo);
     EXPECT_NEAR(numero(*wb, b, "N12"), 0.9 * (numero(*wb, DRE, "N16") - numero(*wb, DRE, "N17")), centavo);
     EXPECT_NEAR(numero(*wb, b, "N6"), numero(*wb, DRE, "N6"), centavo);
