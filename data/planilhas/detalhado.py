@@ -982,7 +982,9 @@ def cenario(pasta, est, idx):
     for i in range(1, 11):
         sh.formula(30 + i, 1, f'{ed(377 + i, 1)}&""', est.rotulo)
         sh.formula(30 + i, 2, f"{m(i)}-1", est.pct)
-    pr.fim(40, meses=(5, 22))
+    sh.valor(41, 1, comum.NOTA_CENARIO, est.nota)
+    sh.altura(41, comum.NOTA_CENARIO_ALTURA)
+    pr.fim(41, meses=(5, 22))
     return pr
 
 
