@@ -56,8 +56,8 @@ std::optional<double> tamanhoDigitado(const QString& texto)
 } // namespace
 
 frmEdicaoTexto::frmEdicaoTexto(IComandosEditorTexto* comandos, QWidget* parent)
-    : QWidget(parent), m_comandos(comandos), m_texto(new bv::richtext::RichTextEdit(this)), m_controle(m_texto),
-      m_regua(new bv::richtext::TextRuler(m_texto, this))
+    : QWidget(parent), m_comandos(comandos), m_texto(new bv::richtext::RichTextEdit(this)),
+      m_controle(m_texto), m_regua(new bv::richtext::TextRuler(m_texto, this))
 {
     setObjectName(QStringLiteral("frmEdicaoTexto"));
     m_texto->setObjectName(QStringLiteral("tTexto"));

@@ -72,8 +72,8 @@ Figuras figuras(const QTextDocument& d)
         for (auto it = b.begin(); !it.atEnd(); ++it) {
             if (!it.fragment().charFormat().isImageFormat())
                 continue;
-            const QVariant v =
-                d.resource(QTextDocument::ImageResource, QUrl(it.fragment().charFormat().toImageFormat().name()));
+            const QVariant v = d.resource(QTextDocument::ImageResource,
+                                          QUrl(it.fragment().charFormat().toImageFormat().name()));
             QImage img;
             if (v.typeId() == QMetaType::QByteArray)
                 img = QImage::fromData(v.toByteArray());
@@ -199,16 +199,22 @@ QString htmlLibreOffice(const QByteArray& figuraDados, const QString& arquivoFig
                "h1 { margin-bottom: 0.08in; background: transparent; page-break-after: avoid }\n"
                "h1.western { font-family: \"Liberation Serif\", serif; font-size: 24pt; font-weight: bold }\n"
                "td p { orphans: 0; widows: 0; background: transparent }\n"
-               "th p { font-weight: bold; text-align: center; orphans: 0; widows: 0; background: transparent }\n"
-               "</style></head>\n<body lang=\"pt-BR\" dir=\"ltr\"><h1 class=\"western\">Mercado consumidor</h1>\n"
+               "th p { font-weight: bold; text-align: center; orphans: 0; widows: 0; background: transparent "
+               "}\n"
+               "</style></head>\n<body lang=\"pt-BR\" dir=\"ltr\"><h1 class=\"western\">Mercado "
+               "consumidor</h1>\n"
                "<p>O bairro tem <b>três mil famílias</b> e nenhuma padaria <i>artesanal</i>.</p>\n"
                "<ul><li><p style=\"margin-bottom: 0in\">Padaria Central</p>\n"
                "<li><p>Supermercado Bom Preço</p></ul>\n"
-               "<table width=\"162\" cellpadding=\"4\" cellspacing=\"0\"><col width=\"83\"/><col width=\"60\"/>\n"
-               "<tr><th width=\"83\" style=\"%1\"><p>Produto</p></th><th width=\"60\" style=\"%1\"><p>Preço</p></th></tr>\n"
-               "<tr><td width=\"83\" style=\"%2\"><p>Pão francês</p></td><td width=\"60\" style=\"%2\"><p>R$ 0,80</p></td></tr>\n"
+               "<table width=\"162\" cellpadding=\"4\" cellspacing=\"0\"><col width=\"83\"/><col "
+               "width=\"60\"/>\n"
+               "<tr><th width=\"83\" style=\"%1\"><p>Produto</p></th><th width=\"60\" "
+               "style=\"%1\"><p>Preço</p></th></tr>\n"
+               "<tr><td width=\"83\" style=\"%2\"><p>Pão francês</p></td><td width=\"60\" style=\"%2\"><p>R$ "
+               "0,80</p></td></tr>\n"
                "</table>\n"
-               "<p>Logotipo: <img src=\"data:image/png;base64,%3\" name=\"Image1\" alt=\"logo\" align=\"bottom\" "
+               "<p>Logotipo: <img src=\"data:image/png;base64,%3\" name=\"Image1\" alt=\"logo\" "
+               "align=\"bottom\" "
                "width=\"60\" height=\"30\" border=\"0\"/> fim da linha.</p>\n"
                "<p>Fachada: <img src=\"%4\" name=\"Image2\" alt=\"fachada\" width=\"60\" height=\"30\" "
                "border=\"0\"/> e <img src=\"https://exemplo.invalid/mapa.png\" alt=\"mapa do bairro\"/> do "
@@ -315,7 +321,8 @@ protected:
             QStringList caixas;
             for (const auto& c : prompt->caixas)
                 caixas << c.texto;
-            ADD_FAILURE() << "sem exportação; mensagens: " << caixas.join(QStringLiteral(" | ")).toStdString();
+            ADD_FAILURE() << "sem exportação; mensagens: "
+                          << caixas.join(QStringLiteral(" | ")).toStdString();
             return {};
         }
         return f.readAll();
@@ -327,10 +334,10 @@ protected:
     {
         SCOPED_TRACE(onde);
         const QString texto = d.toPlainText();
-        for (const char* t : {"Mercado consumidor", "três mil famílias", "artesanal", "Padaria Central",
-                              "Supermercado Bom Preço", "Produto", "Pão francês", "R$ 0,80", "Logotipo:",
-                              "fim da linha.", "Fachada:", "mapa do bairro", "do bairro.",
-                              "Última linha depois da figura."})
+        for (const char* t :
+             {"Mercado consumidor", "três mil famílias", "artesanal", "Padaria Central",
+              "Supermercado Bom Preço", "Produto", "Pão francês", "R$ 0,80", "Logotipo:", "fim da linha.",
+              "Fachada:", "mapa do bairro", "do bairro.", "Última linha depois da figura."})
             EXPECT_TRUE(texto.contains(QString::fromUtf8(t))) << t;
         EXPECT_EQ(fundos(d).toStdString(), "");
         EXPECT_TRUE(formatoDe(d, QStringLiteral("três mil")).font().bold());
@@ -475,10 +482,12 @@ TEST_F(ColarJanela, RtfDeOutroProgramaColaComTabelaEFigura)
             SCOPED_TRACE(tipos[i].toStdString() + (passo ? " reaberto" : " colado"));
             vaiPara(textos[i]);
             const QString texto = documento().toPlainText();
-            for (const char* t : {"Concorrentes", "Preços de outubro:", "Pão", "12,00", "Logo: ", " depois do logo."})
+            for (const char* t :
+                 {"Concorrentes", "Preços de outubro:", "Pão", "12,00", "Logo: ", " depois do logo."})
                 EXPECT_TRUE(texto.contains(QString::fromUtf8(t))) << t;
             EXPECT_TRUE(formatoDe(documento(), QStringLiteral("outubro")).font().bold());
-            EXPECT_EQ(formatoDe(documento(), QStringLiteral("outubro")).foreground().color(), QColor(192, 0, 0));
+            EXPECT_EQ(formatoDe(documento(), QStringLiteral("outubro")).foreground().color(),
+                      QColor(192, 0, 0));
             QTextTable* t = primeiraTabela(documento());
             ASSERT_NE(t, nullptr);
             EXPECT_EQ(t->rows(), 2);

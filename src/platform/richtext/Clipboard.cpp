@@ -93,12 +93,16 @@ QString htmlWithPictures(const QTextCursor& selection)
     return copy.toHtml();
 }
 
-// The bytes a picture of pasted HTML names: a data: URL or a local file.
-// Nothing for pictures elsewhere (the web) or named relative to a page the
-// clipboard does not tell.
-QByteArray pictureBytes(const QString& source)
+// The bytes a picture of pasted HTML names: a data: URL, a local file, or
+// a picture the target document holds (HTML copied by a plain editor of
+// this program names pictures after the document's resources). Nothing for
+// pictures elsewhere (the web) or named relative to a page the clipboard
+// does not tell.
+QByteArray pictureBytes(const QString& source, const QTextDocument& target)
 {
     const QString s = source.trimmed();
+    if (s.startsWith(QLatin1String("bvimg:")))
+        return encodedImage(target, s).bytes;
     if (s.startsWith(QLatin1String("data:"), Qt::CaseInsensitive)) {
         const qsizetype comma = s.indexOf(QLatin1Char(','));
         if (comma < 0)
@@ -131,16 +135,17 @@ double maxPictureWidth(const QTextDocument& target)
 }
 
 // Gives the pictures of pasted HTML their bytes (kept in `doc`) and a size,
-// no wider than `maxWidth`; a picture that cannot be read becomes its
-// alternative text.
-void resolvePictures(QTextDocument& doc, double maxWidth)
+// no wider than the target's text; a picture that cannot be read becomes
+// its alternative text.
+void resolvePictures(QTextDocument& doc, const QTextDocument& target)
 {
+    const double maxWidth = maxPictureWidth(target);
     const std::vector<ImageRun> runs = imageRuns(doc);
     // From the end, so that replacing one picture by its text does not move
     // the ones before it.
     for (auto it = runs.rbegin(); it != runs.rend(); ++it) {
         const QTextImageFormat& given = it->format;
-        QTextImageFormat stored = addPicture(doc, pictureBytes(given.name()));
+        QTextImageFormat stored = addPicture(doc, pictureBytes(given.name(), target));
         if (stored.name().isEmpty()) {
             QTextCharFormat text = given;
             text.setObjectType(QTextFormat::NoObject);
@@ -325,7 +330,7 @@ bool insertHtml(QTextCursor& cursor, const QString& html)
     scratch.setIndentWidth(target->indentWidth());
     setPageSetup(scratch, pageSetup(*target));
     scratch.setHtml(html);
-    resolvePictures(scratch, maxPictureWidth(*target));
+    resolvePictures(scratch, *target);
     clearTransparentBackgrounds(scratch);
     if (scratch.isEmpty())
         return false;
