@@ -158,3 +158,40 @@ TEST_F(Editor, SomenteLeituraNaoCola)
     cola(d);
     EXPECT_EQ(editor.toPlainText(), QStringLiteral("fixo"));
 }
+
+// Paragraphs pasted into the middle of another: the first takes the pasted
+// paragraph's format, and the rest of the paragraph pasted into keeps its
+// own (its paragraph mark is still the target's); a last paragraph with
+// nothing after it keeps the pasted format.
+TEST_F(Editor, ParagrafosColadosNoMeioDeOutroGuardamOFormatoDeCadaUm)
+{
+    RichTextEdit origem;
+    QTextCursor o(origem.document());
+    o.insertText(QStringLiteral("primeiro"));
+    QTextBlockFormat direita;
+    direita.setAlignment(Qt::AlignRight);
+    o.insertBlock(direita);
+    o.insertText(QStringLiteral("segundo"));
+    origem.selectAll();
+    origem.copy();
+
+    QTextCursor c(editor.document());
+    QTextBlockFormat centro;
+    centro.setAlignment(Qt::AlignHCenter);
+    c.setBlockFormat(centro);
+    c.insertText(QStringLiteral("ABCD"));
+    c.setPosition(2);
+    editor.setTextCursor(c);
+    editor.paste();
+    EXPECT_EQ(editor.toPlainText(), QStringLiteral("ABprimeiro\nsegundoCD"));
+    EXPECT_EQ(editor.document()->firstBlock().blockFormat().alignment() & Qt::AlignHorizontal_Mask,
+              Qt::AlignLeft);
+    EXPECT_EQ(editor.document()->lastBlock().blockFormat().alignment() & Qt::AlignHorizontal_Mask,
+              Qt::AlignHCenter);
+
+    editor.moveCursor(QTextCursor::End);
+    editor.paste();
+    EXPECT_EQ(editor.document()->lastBlock().text(), QStringLiteral("segundo"));
+    EXPECT_EQ(editor.document()->lastBlock().blockFormat().alignment() & Qt::AlignHorizontal_Mask,
+              Qt::AlignRight);
+}
