@@ -185,9 +185,24 @@ void resolvePictures(QTextDocument& doc, const QTextDocument& target)
     }
 }
 
-// A transparent background is stored as a colour and would come back as
-// that colour without its transparency (black): it is no background.
-void clearTransparentBackgrounds(QTextDocument& doc)
+// What our RTF cannot keep as the format says: a transparent background is
+// stored as a colour and would come back as that colour without its
+// transparency (black), so it is no background; a size in pixels (web
+// pages) becomes the size in points it shows at.
+QTextCharFormat normalized(QTextCharFormat f)
+{
+    if (transparent(f.background()))
+        f.clearBackground();
+    if (f.hasProperty(QTextFormat::FontPixelSize)) {
+        const int px = f.intProperty(QTextFormat::FontPixelSize);
+        f.clearProperty(QTextFormat::FontPixelSize);
+        if (px > 0)
+            f.setFontPointSize(px * 72.0 / 96.0);
+    }
+    return f;
+}
+
+void normalizeFormats(QTextDocument& doc)
 {
     struct Run {
         int position, length;
@@ -200,16 +215,12 @@ void clearTransparentBackgrounds(QTextDocument& doc)
             bf.clearBackground();
             c.setBlockFormat(bf);
         }
-        if (QTextCharFormat cf = b.charFormat(); transparent(cf.background())) {
-            cf.clearBackground();
+        if (const QTextCharFormat cf = normalized(b.charFormat()); cf != b.charFormat())
             c.setBlockCharFormat(cf);
-        }
         for (auto it = b.begin(); !it.atEnd(); ++it) {
-            QTextCharFormat cf = it.fragment().charFormat();
-            if (transparent(cf.background())) {
-                cf.clearBackground();
+            const QTextCharFormat cf = normalized(it.fragment().charFormat());
+            if (cf != it.fragment().charFormat())
                 runs.push_back({it.fragment().position(), it.fragment().length(), cf});
-            }
         }
     }
     for (const Run& r : runs) {
@@ -331,7 +342,7 @@ bool insertHtml(QTextCursor& cursor, const QString& html)
     setPageSetup(scratch, pageSetup(*target));
     scratch.setHtml(html);
     resolvePictures(scratch, *target);
-    clearTransparentBackgrounds(scratch);
+    normalizeFormats(scratch);
     if (scratch.isEmpty())
         return false;
     QTextCursor all(&scratch);

@@ -105,9 +105,9 @@ TEST_F(Editor, CopiaOfereceAFiguraAOutrosProgramas)
 }
 
 // Pastes that could lose text or show an empty frame: a picture alone
-// (wider than the page: it is made to fit), HTML with a picture that cannot
-// be read and has no description, RTF that holds nothing readable beside
-// HTML, a table pasted into a table cell.
+// (wider than the page: it is made to fit), HTML with pictures that cannot
+// be read, RTF that holds nothing readable beside HTML, a table pasted into
+// a table cell.
 TEST_F(Editor, ColagensSemPerdaDeTextoNemMolduraVazia)
 {
     auto* imagem = new QMimeData;
@@ -122,10 +122,16 @@ TEST_F(Editor, ColagensSemPerdaDeTextoNemMolduraVazia)
     editor.clear();
     auto* html = new QMimeData;
     html->setHtml(QStringLiteral("<p>Antes <img src=\"http://exemplo.invalid/a.png\"> depois "
-                                 "<img src=\"relativa.png\" alt=\"mapa\"> fim</p>"));
+                                 "<img src=\"relativa.png\" alt=\"mapa\"> <span style=\"font-size: 16px; "
+                                 "background-color: rgba(0, 0, 0, 0)\">fim</span></p>"));
     cola(html);
     EXPECT_EQ(editor.toPlainText(), QStringLiteral("Antes  depois mapa fim"));
     EXPECT_TRUE(figuras(*editor.document()).empty());
+    // A web page's size in pixels is the size it shows at; no background.
+    QTextCursor fim(editor.document());
+    fim.movePosition(QTextCursor::End);
+    EXPECT_DOUBLE_EQ(fim.charFormat().fontPointSize(), 12.0);
+    EXPECT_EQ(fim.charFormat().background().style(), Qt::NoBrush);
 
     editor.clear();
     auto* vazio = new QMimeData;
