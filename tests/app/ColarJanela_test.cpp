@@ -364,6 +364,9 @@ protected:
                 EXPECT_NE(f.leftBorderStyle(), QTextFrameFormat::BorderStyle_None) << r << c;
             }
         EXPECT_GT(t->cellAt(0, 0).format().toTableCellFormat().topBorder(), 0);
+        // Lengths in inches: the cells' padding, the space after paragraphs.
+        EXPECT_NEAR(t->cellAt(1, 0).format().toTableCellFormat().leftPadding(), 0.04 * 96, 0.6);
+        EXPECT_NEAR(d.find(QStringLiteral("O bairro")).block().blockFormat().bottomMargin(), 0.1 * 96, 0.6);
         // The two pictures that could be read show; the one on the web
         // left its description, no empty frame.
         const Figuras f = figuras(d);

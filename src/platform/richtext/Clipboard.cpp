@@ -11,6 +11,7 @@
 #include <QFileInfo>
 #include <QImage>
 #include <QMimeData>
+#include <QRegularExpression>
 #include <QTextBlock>
 #include <QTextCursor>
 #include <QTextDocument>
@@ -19,6 +20,8 @@
 #include <QTextTable>
 #include <QUrl>
 #include <algorithm>
+#include <cmath>
+#include <functional>
 #include <vector>
 
 namespace bv::richtext {
@@ -31,6 +34,52 @@ constexpr qint64 kMaxPictureFile = 64 * 1024 * 1024;
 bool transparent(const QBrush& b)
 {
     return b.style() != Qt::NoBrush && b.color().alpha() == 0;
+}
+
+// Each match of `re` in `text` replaced by what `with` makes of it.
+QString replaceAll(const QString& text, const QRegularExpression& re,
+                   const std::function<QString(const QRegularExpressionMatch&)>& with)
+{
+    QString out;
+    qsizetype from = 0;
+    for (auto it = re.globalMatch(text); it.hasNext();) {
+        const QRegularExpressionMatch m = it.next();
+        out += QStringView(text).mid(from, m.capturedStart() - from);
+        out += with(m);
+        from = m.capturedEnd();
+    }
+    out += QStringView(text).mid(from);
+    return out;
+}
+
+// Qt reads CSS lengths in pixels only: margins, paddings and indents in
+// inches, centimetres, millimetres or points (as LibreOffice writes them)
+// would be lost. They are given in pixels, in style attributes and style
+// elements only; font sizes in points Qt reads as they are.
+QString cssLengthsInPixels(const QString& html)
+{
+    static const QRegularExpression styles(
+        QStringLiteral(R"((style\s*=\s*"[^"]*"|style\s*=\s*'[^']*'|<style[^>]*>.*?</style>))"),
+        QRegularExpression::CaseInsensitiveOption | QRegularExpression::DotMatchesEverythingOption);
+    static const QRegularExpression declaration(
+        QStringLiteral(R"(((?:margin|padding|text-indent|border|width|height)[a-z-]*\s*:)([^;"'}]*))"),
+        QRegularExpression::CaseInsensitiveOption);
+    static const QRegularExpression length(QStringLiteral(R"((-?\d*\.?\d+)\s*(in|cm|mm|pt|pc)\b)"),
+                                           QRegularExpression::CaseInsensitiveOption);
+    return replaceAll(html, styles, [&](const QRegularExpressionMatch& s) {
+        return replaceAll(s.captured(), declaration, [&](const QRegularExpressionMatch& d) {
+            return d.captured(1) + replaceAll(d.captured(2), length, [](const QRegularExpressionMatch& l) {
+                       const QString unit = l.captured(2).toLower();
+                       const double perUnit = unit == QLatin1String("in")   ? 96.0
+                                              : unit == QLatin1String("cm") ? 96.0 / 2.54
+                                              : unit == QLatin1String("mm") ? 96.0 / 25.4
+                                              : unit == QLatin1String("pt") ? 96.0 / 72.0
+                                                                            : 16.0; // pc
+                       return QString::number(std::lround(l.captured(1).toDouble() * perUnit)) +
+                              QStringLiteral("px");
+                   });
+        });
+    });
 }
 
 // A copy of the selection in a document of its own, with the source's font,
@@ -340,7 +389,7 @@ bool insertHtml(QTextCursor& cursor, const QString& html)
     scratch.setDefaultFont(target->defaultFont());
     scratch.setIndentWidth(target->indentWidth());
     setPageSetup(scratch, pageSetup(*target));
-    scratch.setHtml(html);
+    scratch.setHtml(cssLengthsInPixels(html));
     resolvePictures(scratch, *target);
     normalizeFormats(scratch);
     if (scratch.isEmpty())
