@@ -2,6 +2,7 @@
 
 #include "platform/richtext/Clipboard.h"
 
+#include <QApplication>
 #include <QMimeData>
 #include <QTextCursor>
 
@@ -33,7 +34,11 @@ void RichTextEdit::insertFromMimeData(const QMimeData* source)
     }
     QTextCursor c = textCursor();
     if (!insertMimeData(c, *source)) {
+        // What nothing here reads is not lost in silence.
+        const int before = document()->revision();
         QTextEdit::insertFromMimeData(source);
+        if (document()->revision() == before)
+            QApplication::beep();
         return;
     }
     setTextCursor(c);
