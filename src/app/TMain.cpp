@@ -1303,7 +1303,11 @@ void TMain::TopicoAlterarTitulo()
             return;
         // A title equal to the template's, letter for letter, gives the
         // template's title back to the plan.
-        m_itemAtual->ItemPlano()->SetTitulo(*titulo == original ? QString() : *titulo);
+        const QString novo = *titulo == original ? QString() : *titulo;
+        // OK on the title shown: nothing changes, nothing is marked.
+        if (novo == m_itemAtual->ItemPlano()->Titulo() || *titulo == m_itemAtual->Titulo())
+            return;
+        m_itemAtual->ItemPlano()->SetTitulo(novo);
         if (m_plano)
             m_plano->Marca(TPlano::StatusModificado);
         if (m_itemAtual->Classe() == QStringLiteral("P") && m_planilhaCarregada) {

@@ -458,9 +458,13 @@ void AddUni_frmEntCusVar::Escreve(ArmazemED& armazem)
         if (std::fabs(markup - armazem.Numero(r, 5)) > 1e-12)
             DefineNumeroArmazem(armazem, r, 5, markup);
         DefineNumeroArmazem(armazem, r, 6, noPlano ? taxa(m_credito[std::size_t(p - 1)]) : 0.0);
-        armazem.DefineTexto(r, 7, porFaturamento ? QStringLiteral("F") : QStringLiteral("Q"));
         const bool varia = prod.chkPreco->isChecked();
-        armazem.DefineTexto(r, 8, varia ? QStringLiteral("1") : QStringLiteral("0"));
+        // A product beyond the count with nothing stored keeps its cells
+        // blank: the plan saved without typing keeps its store.
+        if (noPlano || !armazem.Texto(r, 7).isEmpty())
+            armazem.DefineTexto(r, 7, porFaturamento ? QStringLiteral("F") : QStringLiteral("Q"));
+        if (noPlano || !armazem.Texto(r, 8).isEmpty())
+            armazem.DefineTexto(r, 8, varia ? QStringLiteral("1") : QStringLiteral("0"));
         for (int y = 1; y <= 5; ++y) {
             const QLineEdit* campo = prod.TxtValVenda[std::size_t(varia ? y - 1 : 0)];
             bool ok = false;
