@@ -170,10 +170,12 @@ QByteArray pictureBytes(const QString& source, const QTextDocument& target)
         path = s;
     if (path.isEmpty())
         return {};
+    // Regular files only: a device or a pipe named in the HTML would never end.
+    const QFileInfo info(path);
     QFile f(path);
-    if (f.size() > kMaxPictureFile || !f.open(QIODevice::ReadOnly))
+    if (!info.isFile() || info.size() > kMaxPictureFile || !f.open(QIODevice::ReadOnly))
         return {};
-    return f.readAll();
+    return f.read(kMaxPictureFile);
 }
 
 // The widest a pasted picture may be: the text's width on the document's page.

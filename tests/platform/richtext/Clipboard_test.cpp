@@ -122,7 +122,7 @@ TEST_F(Editor, ColagensSemPerdaDeTextoNemMolduraVazia)
     editor.clear();
     auto* html = new QMimeData;
     html->setHtml(QStringLiteral("<p>Antes <img src=\"http://exemplo.invalid/a.png\"> depois "
-                                 "<img src=\"relativa.png\" alt=\"mapa\"> <span style=\"font-size: 16px; "
+                                 "<img src=\"relativa.png\" alt=\"mapa\"><img src=\"file:///dev/zero\"> <span style=\"font-size: 16px; "
                                  "background-color: rgba(0, 0, 0, 0)\">fim</span></p>"));
     cola(html);
     EXPECT_EQ(editor.toPlainText(), QStringLiteral("Antes  depois mapa fim"));
