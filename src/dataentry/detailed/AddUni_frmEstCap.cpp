@@ -328,8 +328,13 @@ void AddUni_frmEstCap::Escreve(ArmazemED& armazem)
             // loan; filling a blank record with them is no change.
             armazem.DefinePadrao(r, 1, Value::fromText(QStringLiteral("Empréstimo %1").arg(n)));
             const double padrao[] = {0, inicio, 24, 6, 1, 0, 1, 0, 1};
-            for (int c = 2; c <= 10; ++c)
+            for (int c = 2; c <= 10; ++c) {
+                // A blank date stays blank (no loan, no schedule): the plan
+                // saved without typing keeps its store.
+                if (c == 3 && armazem.Valor(r, c).isEmpty())
+                    continue;
                 armazem.DefinePadrao(r, c, Value::fromNumber(padrao[c - 2]));
+            }
             continue;
         }
         const Emprestimo& e = emprestimo(n);
