@@ -45,7 +45,8 @@ using bv::sheet::Value;
 
 namespace {
 
-const QString PerguntaGravar = QStringLiteral("Foram efetuadas modificações nos dados deste plano. Deseja gravá-lo ?");
+const QString PerguntaGravar =
+    QStringLiteral("Foram efetuadas modificações nos dados deste plano. Deseja gravá-lo ?");
 
 class CamposNumero : public EDTeste, protected DigitacaoED {
 protected:
@@ -103,11 +104,13 @@ protected:
     {
         defineED(AddUni_frmEstCap::LinhaQuantidade, AddUni_frmEstCap::ColunaED, Value::fromNumber(1));
         const int r = AddUni_frmEstCap::LinhaEmprestimo(1);
-        defineED(r, 3, Value::fromNumber(bv::sheet::dateToSerial(LeDataUsuario(main->Plano()->DataInicioPlano()))));
+        defineED(r, 3,
+                 Value::fromNumber(bv::sheet::dateToSerial(LeDataUsuario(main->Plano()->DataInicioPlano()))));
         defineED(r, 11, Value::fromNumber(1));
     }
     // Runs `dialogo` on the modal dialog a click opens.
-    template <typename Dialogo> bool noDialogo(QAbstractButton* botao, const std::function<void(Dialogo&)>& dialogo)
+    template <typename Dialogo>
+    bool noDialogo(QAbstractButton* botao, const std::function<void(Dialogo&)>& dialogo)
     {
         bool viu = false;
         QTimer vigia;
@@ -225,8 +228,9 @@ TEST_F(CamposNumero, TaxaDoEmprestimoOkSemMudarNadaMuda)
         ASSERT_NO_FATAL_FAILURE(planoGravadoAssim());
         QWidget* w = exibe(QStringLiteral("ESTCAP"));
         ASSERT_NE(w, nullptr);
-        QPushButton* calcular = simplificado ? dynamic_cast<AddSimp_frmEstCap*>(w)->btnCalculaTaxa()
-                                             : dynamic_cast<AddUni_frmEstCap*>(w)->emprestimo(1).btnCalculaTaxa[0];
+        QPushButton* calcular = simplificado
+                                    ? dynamic_cast<AddSimp_frmEstCap*>(w)->btnCalculaTaxa()
+                                    : dynamic_cast<AddUni_frmEstCap*>(w)->emprestimo(1).btnCalculaTaxa[0];
         QLineEdit* taxa = simplificado ? dynamic_cast<AddSimp_frmEstCap*>(w)->txtTaxa()
                                        : dynamic_cast<AddUni_frmEstCap*>(w)->emprestimo(1).txtTaxa[0];
         mostraPagina(calcular);
@@ -364,14 +368,17 @@ const std::vector<Entrada>& Entradas()
     static const std::vector<Entrada> e{
         // months are whole: "1,5" never becomes 15
         {"1,5", [](NumeroED t) { return t == NumeroED::Meses ? std::nullopt : std::optional<double>(1.5); }},
-        {"12O,00", recusado},  // a letter O for a zero
-        {"40.5", recusado},    // a point for the decimals
+        {"12O,00", recusado}, // a letter O for a zero
+        {"40.5", recusado},   // a point for the decimals
         {"1.000.000.000.000,00", recusado},
         {"99999999999999999999", recusado},
         {"-5", recusado},
-        {"101", [](NumeroED t) { return t == NumeroED::Percentual ? std::nullopt : std::optional<double>(101); }},
-        {"481", [](NumeroED t) {
-             return t == NumeroED::Meses || t == NumeroED::Percentual ? std::nullopt : std::optional<double>(481);
+        {"101",
+         [](NumeroED t) { return t == NumeroED::Percentual ? std::nullopt : std::optional<double>(101); }},
+        {"481",
+         [](NumeroED t) {
+             return t == NumeroED::Meses || t == NumeroED::Percentual ? std::nullopt
+                                                                      : std::optional<double>(481);
          }},
         {"12", [](NumeroED) { return std::optional<double>(12); }},
     };
@@ -444,7 +451,9 @@ TEST_P(EntradasHostis, DigitadasEColadasEmCadaCampo)
             const NumeroED tipo = dynamic_cast<const ValidadorNumeroED*>(c->validator())->Tipo();
             for (const Entrada& e : Entradas()) {
                 const QString texto = QString::fromUtf8(e.texto);
-                SCOPED_TRACE(QStringLiteral("%1 %2 \"%3\"").arg(QLatin1String(chave), c->objectName(), texto).toStdString());
+                SCOPED_TRACE(QStringLiteral("%1 %2 \"%3\"")
+                                 .arg(QLatin1String(chave), c->objectName(), texto)
+                                 .toStdString());
                 const QString antes = c->text();
                 const QList<Value> guardado = armazem();
                 const int beepsAntes = beeps;
@@ -462,7 +471,8 @@ TEST_P(EntradasHostis, DigitadasEColadasEmCadaCampo)
                 EXPECT_EQ(campoed::ValorArmazem(c), *esperado / campoed::FormatoDe(c).escala);
                 ASSERT_TRUE(tela->LeDadosPlanilha());
                 bool numero = false;
-                EXPECT_EQ(LeNumeroUsuario(c->text(), &numero), *esperado) << "the field shows what the store holds";
+                EXPECT_EQ(LeNumeroUsuario(c->text(), &numero), *esperado)
+                    << "the field shows what the store holds";
             }
             // Pasted: refused at once, nothing taken; a number goes in.
             const QString antes = c->text();
@@ -486,7 +496,8 @@ TEST_P(EntradasHostis, DigitadasEColadasEmCadaCampo)
 
 INSTANTIATE_TEST_SUITE_P(Familias, EntradasHostis,
                          ::testing::Values(Familia{"UNIVERSAL", {"ESTCAP", "ENTCUSVAR", "ENTREC", "ENTMOI"}},
-                                           Familia{"SIMPLIFICADO", {"ESTCAP", "ENTCUSVAR", "ENTREC", "ENTMOI"}}),
+                                           Familia{"SIMPLIFICADO",
+                                                   {"ESTCAP", "ENTCUSVAR", "ENTREC", "ENTMOI"}}),
                          [](const auto& i) { return std::string(i.param.modelo); });
 
 // A loan's entry date is taken within the plan, where the checks take it:
@@ -515,7 +526,8 @@ TEST_F(CamposNumero, DataDoEmprestimoDentroDoPlano)
 
     prompt->respostas.push_back(Resposta::Nao); // the save question
     ASSERT_TRUE(main->PlanoFechar());
-    abrePlano(QStringLiteral("Detalhado"), {.modelo = QStringLiteral("UNIVERSAL"), .produtos = 1, .periodo = 2});
+    abrePlano(QStringLiteral("Detalhado"),
+              {.modelo = QStringLiteral("UNIVERSAL"), .produtos = 1, .periodo = 2});
     emprestimoEmUso();
     ASSERT_NO_FATAL_FAILURE(planoGravadoAssim());
     auto* d = dynamic_cast<AddUni_frmEstCap*>(exibe(QStringLiteral("ESTCAP")));
@@ -530,5 +542,6 @@ TEST_F(CamposNumero, DataDoEmprestimoDentroDoPlano)
     EXPECT_TRUE(campoed::UltimaDica(data).contains(QStringLiteral("fora do período")))
         << campoed::UltimaDica(data).toStdString();
     ASSERT_TRUE(d->EscreveDadosPlanilha());
-    EXPECT_EQ(valorED(AddUni_frmEstCap::LinhaEmprestimo(1), 3), Value::fromNumber(bv::sheet::dateToSerial(inicio)));
+    EXPECT_EQ(valorED(AddUni_frmEstCap::LinhaEmprestimo(1), 3),
+              Value::fromNumber(bv::sheet::dateToSerial(inicio)));
 }

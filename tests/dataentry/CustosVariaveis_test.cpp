@@ -158,7 +158,8 @@ TEST_F(CustosVariaveis, PrecoQueNaoVariaRepeteOAnoI)
     ASSERT_TRUE(t->EscreveDadosPlanilha());
     EXPECT_EQ(textoED(239, 8), QStringLiteral("1"));
     EXPECT_EQ(numeroED(239, 10), 20);
-    EXPECT_EQ(numeroED(239, 11), 30) << "what the field would refuse never reaches the store: the price before stays";
+    EXPECT_EQ(numeroED(239, 11), 30)
+        << "what the field would refuse never reaches the store: the price before stays";
 
     marca(*t, *prod.chkPreco);
     EXPECT_FALSE(prod.TxtValVenda[4]->isVisible());

@@ -53,12 +53,12 @@ TEST_F(ValidadorNumero, EstadosDoQueSeDigita)
     // Numbers beyond a kind's range are half-typed: refused when the entry
     // ends (FaixasDeCadaTipo), never cut short while typed.
     const Caso casos[] = {
-        {"", A, A, A},          {"0", A, A, A},         {"100.000,00", A, I, X}, {"1.234,5", A, I, X},
-        {"12,5", A, A, X},      {"12,", A, A, X},       {",5", A, A, X},         {"1234", A, I, A},
-        {"1.2", I, I, I},       {"1.234.", I, I, I},    {",", I, I, X},          {"-", X, I, X},
-        {"-12,5", X, A, X},     {"-1.000", X, I, X},    {"12-", X, X, X},        {"abc", X, X, X},
-        {"12a", X, X, X},       {"1e3", X, X, X},       {"12,5,1", X, X, X},     {"1,2.3", X, X, X},
-        {"+5", X, X, X},        {"R$ 10", X, X, X},     {"5%", X, X, X},         {"1 000", X, X, X},
+        {"", A, A, A},      {"0", A, A, A},      {"100.000,00", A, I, X}, {"1.234,5", A, I, X},
+        {"12,5", A, A, X},  {"12,", A, A, X},    {",5", A, A, X},         {"1234", A, I, A},
+        {"1.2", I, I, I},   {"1.234.", I, I, I}, {",", I, I, X},          {"-", X, I, X},
+        {"-12,5", X, A, X}, {"-1.000", X, I, X}, {"12-", X, X, X},        {"abc", X, X, X},
+        {"12a", X, X, X},   {"1e3", X, X, X},    {"12,5,1", X, X, X},     {"1,2.3", X, X, X},
+        {"+5", X, X, X},    {"R$ 10", X, X, X},  {"5%", X, X, X},         {"1 000", X, X, X},
         {"--1", X, X, X},
     };
     for (const Caso& c : casos) {
@@ -79,17 +79,28 @@ TEST_F(ValidadorNumero, FaixasDeCadaTipo)
         bool aceito;
     };
     const Caso casos[] = {
-        {NumeroED::Positivo, "999.999.999,99", true},  {NumeroED::Positivo, "1.000.000.000", false},
-        {NumeroED::Positivo, "1.000.000.000.000,00", false}, {NumeroED::Positivo, "99999999999999999999", false},
-        {NumeroED::Percentual, "100", true},           {NumeroED::Percentual, "100,01", false},
-        {NumeroED::Percentual, "0", true},             {NumeroED::Acrescimo, "1.000", true},
-        {NumeroED::Acrescimo, "1.000,5", false},       {NumeroED::Meses, "480", true},
-        {NumeroED::Meses, "481", false},               {NumeroED::Meses, "1,5", false},
-        {NumeroED::Inteiro, "99.999", true},           {NumeroED::Inteiro, "9999999", true},
-        {NumeroED::Inteiro, "12.5", false},            {NumeroED::Meses, "1.200", false},
-        {NumeroED::Inteiro, "10000000", false},        {NumeroED::ComSinal, "-100", true},
-        {NumeroED::ComSinal, "-100,5", false},         {NumeroED::ComSinal, "1.000", true},
-        {NumeroED::ComSinal, "", false},               {NumeroED::Positivo, " 12,5\n", true},
+        {NumeroED::Positivo, "999.999.999,99", true},
+        {NumeroED::Positivo, "1.000.000.000", false},
+        {NumeroED::Positivo, "1.000.000.000.000,00", false},
+        {NumeroED::Positivo, "99999999999999999999", false},
+        {NumeroED::Percentual, "100", true},
+        {NumeroED::Percentual, "100,01", false},
+        {NumeroED::Percentual, "0", true},
+        {NumeroED::Acrescimo, "1.000", true},
+        {NumeroED::Acrescimo, "1.000,5", false},
+        {NumeroED::Meses, "480", true},
+        {NumeroED::Meses, "481", false},
+        {NumeroED::Meses, "1,5", false},
+        {NumeroED::Inteiro, "99.999", true},
+        {NumeroED::Inteiro, "9999999", true},
+        {NumeroED::Inteiro, "12.5", false},
+        {NumeroED::Meses, "1.200", false},
+        {NumeroED::Inteiro, "10000000", false},
+        {NumeroED::ComSinal, "-100", true},
+        {NumeroED::ComSinal, "-100,5", false},
+        {NumeroED::ComSinal, "1.000", true},
+        {NumeroED::ComSinal, "", false},
+        {NumeroED::Positivo, " 12,5\n", true},
     };
     for (const Caso& c : casos) {
         const ValidadorNumeroED v(c.tipo);
@@ -97,15 +108,21 @@ TEST_F(ValidadorNumero, FaixasDeCadaTipo)
         EXPECT_EQ(v.Aceita(t), c.aceito) << c.texto;
     }
     EXPECT_EQ(ValidadorNumeroED(NumeroED::Positivo).Dica(QStringLiteral("1.000.000.000.000,00")),
-              QStringLiteral("\u201C1.000.000.000.000,00\u201D está fora da faixa aceita aqui. Informe um valor de 0 a "
-                             "999.999.999,99."));
-    EXPECT_EQ(ValidadorNumeroED(NumeroED::Percentual).Dica(QStringLiteral("150")),
-              QStringLiteral("\u201C150\u201D está fora da faixa aceita aqui. Informe um percentual de 0 a 100."));
-    EXPECT_EQ(ValidadorNumeroED(NumeroED::Meses).Dica(QStringLiteral("1,5")),
-              QStringLiteral("\u201C1,5\u201D não é um número aceito aqui. Informe um número inteiro de meses, como 12."));
-    EXPECT_EQ(ValidadorNumeroED(NumeroED::Meses).Dica(QStringLiteral("600")),
-              QStringLiteral("\u201C600\u201D está fora da faixa aceita aqui. Informe um número inteiro de meses, de 0 a "
-                             "480."));
+              QStringLiteral(
+                  "\u201C1.000.000.000.000,00\u201D está fora da faixa aceita aqui. Informe um valor de 0 a "
+                  "999.999.999,99."));
+    EXPECT_EQ(
+        ValidadorNumeroED(NumeroED::Percentual).Dica(QStringLiteral("150")),
+        QStringLiteral("\u201C150\u201D está fora da faixa aceita aqui. Informe um percentual de 0 a 100."));
+    EXPECT_EQ(
+        ValidadorNumeroED(NumeroED::Meses).Dica(QStringLiteral("1,5")),
+        QStringLiteral(
+            "\u201C1,5\u201D não é um número aceito aqui. Informe um número inteiro de meses, como 12."));
+    EXPECT_EQ(
+        ValidadorNumeroED(NumeroED::Meses).Dica(QStringLiteral("600")),
+        QStringLiteral(
+            "\u201C600\u201D está fora da faixa aceita aqui. Informe um número inteiro de meses, de 0 a "
+            "480."));
     // A tolerant validator lets a refused character be typed, to be judged
     // with the whole entry.
     ValidadorNumeroED tolerante(NumeroED::Positivo);
@@ -265,10 +282,11 @@ NumeroED tipoEsperado(const QString& nome)
     if (nome == QLatin1String("txtPerCarencia") || nome == QLatin1String("txtPerAmortizacao"))
         return NumeroED::Meses;
     // over a base: markup over the purchase, charges over the pay
-    if (nome == QLatin1String("TxtMarkup") || nome == QLatin1String("tEncMOD") || nome == QLatin1String("tEncargos"))
+    if (nome == QLatin1String("TxtMarkup") || nome == QLatin1String("tEncMOD") ||
+        nome == QLatin1String("tEncargos"))
         return NumeroED::Acrescimo;
-    for (const char* taxa : {"txtTaxa", "tTaxMinRet", "txtAtratividade", "txtComissao", "TxtCredImp", "txtImpostoFat",
-                             "txtLucroApurado"})
+    for (const char* taxa : {"txtTaxa", "tTaxMinRet", "txtAtratividade", "txtComissao", "TxtCredImp",
+                             "txtImpostoFat", "txtLucroApurado"})
         if (nome.startsWith(QLatin1String(taxa)))
             return NumeroED::Percentual;
     return NumeroED::Positivo;

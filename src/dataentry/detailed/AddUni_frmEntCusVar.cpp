@@ -111,7 +111,8 @@ void AddUni_frmEntCusVar::montaProduto(int p)
     for (int i = 0; i < 5; ++i) {
         prod.lblpreco[i] = new QLabel(i == 0 ? QStringLiteral("Preço de venda:")
                                              : QStringLiteral("Preço de venda - Ano %1:").arg(QLatin1String(Romanos[i])));
-        prod.TxtValVenda[i] = campoed::Cria(QStringLiteral("TxtValVenda_%1").arg(i), 110, NumeroED::Positivo, Preco);
+        prod.TxtValVenda[i] =
+            campoed::Cria(QStringLiteral("TxtValVenda_%1").arg(i), 110, NumeroED::Positivo, Preco);
         gp->addWidget(prod.lblpreco[i], i + 1, 0);
         gp->addWidget(prod.TxtValVenda[i], i + 1, 1);
     }
@@ -453,14 +454,16 @@ void AddUni_frmEntCusVar::Escreve(ArmazemED& armazem)
         DefineNumeroArmazem(armazem, r, 4, noPlano ? taxa(m_comissao[std::size_t(p - 1)]) : 0.0);
         // The markup counts for products bought for resale only; the field
         // and the store agree whatever the kind was before.
-        DefineNumeroArmazem(armazem, r, 5, noPlano && prod.tipo == QLatin1String("C") ? taxa(prod.TxtMarkup) : 0.0);
+        DefineNumeroArmazem(armazem, r, 5,
+                            noPlano && prod.tipo == QLatin1String("C") ? taxa(prod.TxtMarkup) : 0.0);
         DefineNumeroArmazem(armazem, r, 6, noPlano ? taxa(m_credito[std::size_t(p - 1)]) : 0.0);
         const bool varia = prod.chkPreco->isChecked();
         // A product beyond the count with nothing stored keeps its cells
         // blank: the plan saved without typing keeps its store. Filling in
         // the flags a blank record reads as is no change.
         if (noPlano || !armazem.Texto(r, 7).isEmpty())
-            armazem.DefinePadrao(r, 7, Value::fromText(porFaturamento ? QStringLiteral("F") : QStringLiteral("Q")));
+            armazem.DefinePadrao(r, 7,
+                                 Value::fromText(porFaturamento ? QStringLiteral("F") : QStringLiteral("Q")));
         if (noPlano || !armazem.Texto(r, 8).isEmpty())
             armazem.DefinePadrao(r, 8, Value::fromText(varia ? QStringLiteral("1") : QStringLiteral("0")));
         for (int y = 1; y <= 5; ++y) {

@@ -57,7 +57,8 @@ void AddUni_frmEntMOI::montaEncargos(QVBoxLayout* pagina)
                                            "Equipe Própria:"));
     lEnc->setObjectName(QStringLiteral("lEnc"));
     // Per cent over the pay, stored as a fraction; a blank is 0.
-    m_tEncMOD = campoed::Cria(QStringLiteral("tEncMOD"), 90, NumeroED::Acrescimo, campoed::Formato{2, false, true, 100});
+    m_tEncMOD = campoed::Cria(QStringLiteral("tEncMOD"), 90, NumeroED::Acrescimo,
+                              campoed::Formato{2, false, true, 100});
     campoed::Mostra(m_tEncMOD, 0.0);
     lEnc->setBuddy(m_tEncMOD);
     // The field right after its caption, also on wide screens.

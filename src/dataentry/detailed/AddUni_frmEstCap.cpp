@@ -292,7 +292,7 @@ void AddUni_frmEstCap::Le(const ArmazemED& armazem)
         e.Calendario->setDate(data);
         const QDate minimo = inicio.addMonths(-30);
         campoed::DefineFaixaData(e.Calendario, QDate(minimo.year(), minimo.month(), 1),
-                           inicio.addYears(PeriodoPlanejamento() + 1));
+                                 inicio.addYears(PeriodoPlanejamento() + 1));
         campoed::Mostra(e.txtPerAmortizacao, armazem.Valor(r, 4));
         campoed::Mostra(e.txtPerCarencia, armazem.Valor(r, 5));
         const long sistema = std::lround(armazem.Numero(r, 6));

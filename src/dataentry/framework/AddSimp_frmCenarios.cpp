@@ -67,7 +67,8 @@ AddSimp_frmCenarios::AddSimp_frmCenarios(QWidget* parent) : FormularioED(QString
         l.recurso = new QLabel(QStringLiteral("Item de Análise de Sensibilidade"), grupoItens);
         l.recurso->setObjectName(QStringLiteral("lblRecurso_%1").arg(i));
         // A negative change is taken as a reduction when the field is left.
-        l.indice = campoed::Prepara(new QLineEdit(grupoItens), NumeroED::ComSinal, campoed::Formato{campoed::Livre, true});
+        l.indice = campoed::Prepara(new QLineEdit(grupoItens), NumeroED::ComSinal,
+                                    campoed::Formato{campoed::Livre, true, false});
         l.indice->setObjectName(QStringLiteral("txtIndice_%1").arg(i));
         l.indice->setAlignment(Qt::AlignRight);
         l.indice->setMaximumWidth(90);

@@ -271,8 +271,7 @@ QString textoDaData(const Value& v)
 
 class CampoData : public Mecanismo {
 public:
-    CampoData(QLineEdit* campo, FaixaData faixa)
-        : Mecanismo(campo), m_campo(campo), m_faixa(std::move(faixa))
+    CampoData(QLineEdit* campo, FaixaData faixa) : Mecanismo(campo), m_campo(campo), m_faixa(std::move(faixa))
     {
         auto* v = new ValidadorDataED(this);
         v->DefineTolerante(true);
@@ -310,7 +309,8 @@ public:
             estrito.fixup(t);
             pos = int(t.size());
         }
-        const QDate d = estrito.validate(t, pos) == QValidator::Acceptable ? ValidadorDataED::LeData(t) : QDate();
+        const QDate d =
+            estrito.validate(t, pos) == QValidator::Acceptable ? ValidadorDataED::LeData(t) : QDate();
         if (!d.isValid()) {
             *dica = ValidadorDataED::Dica(entrada);
             return {};

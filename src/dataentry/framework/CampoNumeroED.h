@@ -38,22 +38,22 @@ constexpr int Livre = -1;
 constexpr int Iguais = -2;
 
 struct Formato {
-    int decimais = 2;      // of an entry once left, or Livre
-    bool agrupa = false;   // thousands grouping
-    bool zeraVazio = true; // a blank entry is 0; else it stays blank (the check asks for it)
-    double escala = 1;     // shown = stored * escala (100: a rate stored as a fraction)
+    int decimais = 2;          // of an entry once left, or Livre
+    bool agrupa = false;       // thousands grouping
+    bool zeraVazio = true;     // a blank entry is 0; else it stays blank (the check asks for it)
+    double escala = 1;         // shown = stored * escala (100: a rate stored as a fraction)
     int decimaisLido = Iguais; // of a value read from the store
 };
 
 // What a field holds for a record it shows, for screens that show several
 // records in one field (the simplified products).
 struct Estado {
-    QString texto;               // the text in the field
-    QString confirmado;          // the text of the value below
-    bv::sheet::Value lido;       // the stored value, while `digitado` is false
-    bool digitado = false;       // the value was typed (or set as typed)
-    bool vazio = false;          // typed blank (a field that keeps blanks)
-    double valor = 0;            // the typed value, shown units
+    QString texto;         // the text in the field
+    QString confirmado;    // the text of the value below
+    bv::sheet::Value lido; // the stored value, while `digitado` is false
+    bool digitado = false; // the value was typed (or set as typed)
+    bool vazio = false;    // typed blank (a field that keeps blanks)
+    double valor = 0;      // the typed value, shown units
 };
 
 // A right-aligned number field of the kind and format.

@@ -25,8 +25,8 @@ bool negativos(NumeroED tipo)
 QString faixa(NumeroED tipo)
 {
     const QString de = FormataNumero(ValidadorNumeroED::Minimo(tipo), 0, true);
-    const QString ate = FormataNumero(ValidadorNumeroED::Maximo(tipo), fracoes(tipo) && tipo == NumeroED::Positivo ? 2 : 0,
-                                      true);
+    const QString ate = FormataNumero(ValidadorNumeroED::Maximo(tipo),
+                                      fracoes(tipo) && tipo == NumeroED::Positivo ? 2 : 0, true);
     switch (tipo) {
     case NumeroED::Positivo:
         return QStringLiteral("Informe um valor de %1 a %2.").arg(de, ate);
@@ -157,7 +157,8 @@ QString ValidadorNumeroED::Dica(const QString& recusado) const
             bool ok = false;
             LeNumeroUsuario(numero, &ok);
             if (ok)
-                return QStringLiteral("\u201C%1\u201D está fora da faixa aceita aqui. ").arg(t.left(40)) + faixa(m_tipo);
+                return QStringLiteral("\u201C%1\u201D está fora da faixa aceita aqui. ").arg(t.left(40)) +
+                       faixa(m_tipo);
         }
     }
     const QString exemplo = l.toString(1234.56, 'f', 2);
@@ -167,7 +168,8 @@ QString ValidadorNumeroED::Dica(const QString& recusado) const
         dica = QStringLiteral("Informe um número maior ou igual a zero, como %1.").arg(exemplo);
         break;
     case NumeroED::ComSinal:
-        dica = QStringLiteral("Informe um número, como %1 ou %2.").arg(l.toString(12.5, 'f', 1), l.toString(-10));
+        dica = QStringLiteral("Informe um número, como %1 ou %2.")
+                   .arg(l.toString(12.5, 'f', 1), l.toString(-10));
         break;
     case NumeroED::Inteiro:
         dica = QStringLiteral("Informe um número inteiro, como 12.");
@@ -177,7 +179,8 @@ QString ValidadorNumeroED::Dica(const QString& recusado) const
         break;
     case NumeroED::Percentual:
     case NumeroED::Acrescimo:
-        dica = QStringLiteral("Informe um percentual maior ou igual a zero, como %1.").arg(l.toString(12.5, 'f', 1));
+        dica = QStringLiteral("Informe um percentual maior ou igual a zero, como %1.")
+                   .arg(l.toString(12.5, 'f', 1));
         break;
     }
     if (t.size() > 1)

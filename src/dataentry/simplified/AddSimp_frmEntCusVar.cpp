@@ -101,8 +101,9 @@ AddSimp_frmEntCusVar::AddSimp_frmEntCusVar(QWidget* parent) : FormularioED(QStri
     custos->setObjectName(QStringLiteral("Frame1"));
     const char* nomes[] = {"txtEmbalagem", "txtFretes", "txtCompraCustos", "txtVenda"};
     for (int i = 0; i < 4; ++i) {
-        m_dinheiro[i] = campoed::Prepara(campo(QString::fromLatin1(nomes[i]), i < 3 ? static_cast<QWidget*>(custos) : quadro),
-                                         NumeroED::Positivo, Dinheiro);
+        m_dinheiro[i] = campoed::Prepara(
+            campo(QString::fromLatin1(nomes[i]), i < 3 ? static_cast<QWidget*>(custos) : quadro),
+            NumeroED::Positivo, Dinheiro);
         m_dinheiro[i]->setAlignment(Qt::AlignRight);
         m_dinheiro[i]->setMaximumWidth(160);
         campoed::Mostra(m_dinheiro[i], 0.0);
@@ -238,7 +239,8 @@ void AddSimp_frmEntCusVar::leProdutos(const ArmazemED& armazem, int primeiro, in
         p.unidade = armazem.Texto(r, ColUnidade);
         p.tipo = armazem.Texto(r, ColTipo).trimmed();
         for (int i = 0; i < 4; ++i)
-            p.dinheiro[std::size_t(i)] = campoed::EstadoLido(m_dinheiro[std::size_t(i)], armazem.Valor(r, ColDinheiro1 + i));
+            p.dinheiro[std::size_t(i)] =
+                campoed::EstadoLido(m_dinheiro[std::size_t(i)], armazem.Valor(r, ColDinheiro1 + i));
     }
 }
 
@@ -290,8 +292,9 @@ bool AddSimp_frmEntCusVar::EscreveDadosPlanilha()
             // what the user did not change goes back as it was read; a text
             // that is no number as 0, which the check reports
             for (int i = 0; i < 4; ++i)
-                armazem.DefineNumero(r, ColDinheiro1 + i,
-                                     campoed::ValorArmazem(m_dinheiro[std::size_t(i)], p.dinheiro[std::size_t(i)]));
+                armazem.DefineNumero(
+                    r, ColDinheiro1 + i,
+                    campoed::ValorArmazem(m_dinheiro[std::size_t(i)], p.dinheiro[std::size_t(i)]));
         }
         armazem.Conclui();
     });
@@ -316,25 +319,28 @@ bool AddSimp_frmEntCusVar::ConsistenciaCompleta(bool, TInconsistencia* P_Inconsi
                 achados << simp::VerificaNumero(
                     p.dinheiro[std::size_t(i)].texto,
                     {QString(), QStringLiteral("O valor do campo %1 está incorreto.").arg(nome),
-                     QStringLiteral("O valor do campo %1 deve ser maior ou igual a zero.").arg(nome), zeroRecusado});
+                     QStringLiteral("O valor do campo %1 deve ser maior ou igual a zero.").arg(nome),
+                     zeroRecusado});
             };
             campo(0, QStringLiteral("embalagens"));
             campo(1, QStringLiteral("fretes"));
-            achados << simp::VerificaNumero(p.dinheiro[3].texto,
-                                            {QString(), QStringLiteral("O valor do campo preço de venda está incorreto."),
-                                             QStringLiteral("Preço deve ser um número maior que zero."), true});
+            achados << simp::VerificaNumero(
+                p.dinheiro[3].texto,
+                {QString(), QStringLiteral("O valor do campo preço de venda está incorreto."),
+                 QStringLiteral("Preço deve ser um número maior que zero."), true});
             campo(2, p.tipo == Compra ? QStringLiteral("valor de compra") : QStringLiteral("custos de produção"));
             if (!achados.isEmpty())
                 consistente = false;
             // Nothing typed at all: an unused slot. The hint goes in last,
             // so that the report shows it above the product's findings.
-            const bool vazio = p.nome.trimmed().isEmpty() && p.unidade.trimmed().isEmpty() &&
-                               std::all_of(p.dinheiro.begin(), p.dinheiro.end(), [](const campoed::Estado& e) {
-                                   const QString& t = e.texto;
-                                   bool numero = false;
-                                   const double v = LeNumeroUsuario(t, &numero);
-                                   return t.trimmed().isEmpty() || (numero && v == 0);
-                               });
+            const bool vazio =
+                p.nome.trimmed().isEmpty() && p.unidade.trimmed().isEmpty() &&
+                std::all_of(p.dinheiro.begin(), p.dinheiro.end(), [](const campoed::Estado& e) {
+                    const QString& t = e.texto;
+                    bool numero = false;
+                    const double v = LeNumeroUsuario(t, &numero);
+                    return t.trimmed().isEmpty() || (numero && v == 0);
+                });
             if (P_Inconsistencia)
                 for (const QString& a : achados)
                     P_Inconsistencia->AddInconsistencia(FormataMensagem(QStringLiteral("Produto %1%: "), k) + a);

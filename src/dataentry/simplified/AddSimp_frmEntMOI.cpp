@@ -34,9 +34,9 @@ AddSimp_frmEntMOI::AddSimp_frmEntMOI(QWidget* parent)
     rotulo->setObjectName(QStringLiteral("lEnc"));
     // Per cent over the pay, stored as a fraction, read as it is and left
     // with two decimals; a blank stays blank (the check asks for it).
-    m_encargos =
-        campoed::Prepara(new QLineEdit(this), NumeroED::Acrescimo,
-                         campoed::Formato{2, false, false, 100, campoed::Livre}, [] { NotificaAlteracaoED(); });
+    m_encargos = campoed::Prepara(new QLineEdit(this), NumeroED::Acrescimo,
+                                  campoed::Formato{2, false, false, 100, campoed::Livre},
+                                  [] { NotificaAlteracaoED(); });
     m_encargos->setObjectName(QStringLiteral("tEncargos"));
     m_encargos->setAlignment(Qt::AlignRight);
     m_encargos->setMaximumWidth(90);
@@ -97,6 +97,7 @@ void AddSimp_frmEntMOI::totaisComEncargos()
     const double encargos = campoed::ValorArmazem(m_encargos, &encargosOk);
     for (int i = 0; i < 5; ++i) {
         const double total = Par().TotalValores(ParAnualSimp::ColunaAno1 + i);
-        ltotGer(i)->setText(encargosOk ? FormataNumero(total * (encargos + 1), 2, true) : QStringLiteral("-"));
+        ltotGer(i)->setText(encargosOk ? FormataNumero(total * (encargos + 1), 2, true)
+                                       : QStringLiteral("-"));
     }
 }

@@ -46,8 +46,9 @@ const QString FormatoQuantidade = QStringLiteral("#,##0");
 // stays blank (the check asks for it).
 QLineEdit* campoPercentual(const QString& nome, QWidget* pai)
 {
-    auto* c = campoed::Prepara(new QLineEdit(pai), NumeroED::Percentual, campoed::Formato{2, true, false, 100},
-                               [] { FormularioED::NotificaAlteracaoED(); });
+    auto* c =
+        campoed::Prepara(new QLineEdit(pai), NumeroED::Percentual, campoed::Formato{2, true, false, 100},
+                         [] { FormularioED::NotificaAlteracaoED(); });
     c->setObjectName(nome);
     c->setAlignment(Qt::AlignRight);
     c->setMaximumWidth(90);

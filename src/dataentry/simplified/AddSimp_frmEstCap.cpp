@@ -89,8 +89,8 @@ AddSimp_frmEstCap::AddSimp_frmEstCap(QWidget* parent) : FormularioED(QStringLite
     for (int i = 0; i < 4; ++i) {
         m_rotulosFontes[std::size_t(i)] = new QLabel(QString::fromUtf8(rotulos[i]), fontes);
         m_rotulosFontes[std::size_t(i)]->setObjectName(QStringLiteral("lblRecurso_%1").arg(i));
-        m_fontes[std::size_t(i)] =
-            campoed::Prepara(campo(QStringLiteral("tCapital_%1").arg(i), fontes), NumeroED::Positivo, Dinheiro);
+        m_fontes[std::size_t(i)] = campoed::Prepara(campo(QStringLiteral("tCapital_%1").arg(i), fontes),
+                                                    NumeroED::Positivo, Dinheiro);
         m_rotulosFontes[std::size_t(i)]->setBuddy(m_fontes[std::size_t(i)]);
         grade->addWidget(m_rotulosFontes[std::size_t(i)], i, 0);
         grade->addWidget(m_fontes[std::size_t(i)], i, 1);
@@ -133,16 +133,19 @@ AddSimp_frmEstCap::AddSimp_frmEstCap(QWidget* parent) : FormularioED(QStringLite
     m_descricao->setAlignment(Qt::AlignLeft);
     // The loan comes in within the plan's first year, as the check asks, and
     // not earlier than thirty months before it.
-    m_data = campoed::PreparaData(campo(QStringLiteral("txtDatEnt"), emprestimo, 120), [](QDate& minimo, QDate& maximo) {
-        const QDate inicio = inicioPlano();
-        if (inicio.isValid()) {
-            minimo = inicio.addMonths(-30);
-            maximo = DataLimite(inicio);
-        }
-    });
+    m_data = campoed::PreparaData(campo(QStringLiteral("txtDatEnt"), emprestimo, 120),
+                                  [](QDate& minimo, QDate& maximo) {
+                                      const QDate inicio = inicioPlano();
+                                      if (inicio.isValid()) {
+                                          minimo = inicio.addMonths(-30);
+                                          maximo = DataLimite(inicio);
+                                      }
+                                  });
     m_data->setPlaceholderText(QStringLiteral("dd/mm/aaaa"));
-    m_valor = campoed::Prepara(campo(QStringLiteral("txtValorFin"), emprestimo), NumeroED::Positivo, Dinheiro);
-    m_carencia = campoed::Prepara(campo(QStringLiteral("txtPerCarencia"), emprestimo, 70), NumeroED::Meses, Meses);
+    m_valor =
+        campoed::Prepara(campo(QStringLiteral("txtValorFin"), emprestimo), NumeroED::Positivo, Dinheiro);
+    m_carencia =
+        campoed::Prepara(campo(QStringLiteral("txtPerCarencia"), emprestimo, 70), NumeroED::Meses, Meses);
     m_amortizacao =
         campoed::Prepara(campo(QStringLiteral("txtPerAmortizacao"), emprestimo, 70), NumeroED::Meses, Meses);
     m_sistema = new QComboBox(emprestimo);

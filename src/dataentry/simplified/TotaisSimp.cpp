@@ -36,7 +36,8 @@ protected:
         QString mostrado = t;
         if (!cabe) {
             f = font();
-            const int n = std::max(1, r.width() / std::max(1, QFontMetrics(f).horizontalAdvance(QLatin1Char('#'))));
+            const int n =
+                std::max(1, r.width() / std::max(1, QFontMetrics(f).horizontalAdvance(QLatin1Char('#'))));
             mostrado = QString(n, QLatin1Char('#'));
         }
         setToolTip(cabe ? QString() : t);

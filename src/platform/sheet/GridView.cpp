@@ -456,16 +456,17 @@ public:
             edit->setValidator(new WholeEntryValidator(v, edit));
             // A refused key is told at once, once while it stays.
             auto refusing = std::make_shared<bool>(false);
-            connect(edit, &QLineEdit::textEdited, edit, [this, v, edit, row, col, refusing](const QString& text) {
-                QString t = text;
-                int pos = int(t.size());
-                const bool invalid = v->validate(t, pos) == QValidator::Invalid;
-                if (invalid && !*refusing) {
-                    GridView::beep();
-                    emit m_owner->entryRejected(row, col, edit->text(), QString());
-                }
-                *refusing = invalid;
-            });
+            connect(edit, &QLineEdit::textEdited, edit,
+                    [this, v, edit, row, col, refusing](const QString& text) {
+                        QString t = text;
+                        int pos = int(t.size());
+                        const bool invalid = v->validate(t, pos) == QValidator::Invalid;
+                        if (invalid && !*refusing) {
+                            GridView::beep();
+                            emit m_owner->entryRejected(row, col, edit->text(), QString());
+                        }
+                        *refusing = invalid;
+                    });
         } else {
             edit->setValidator(v);
         }
