@@ -323,27 +323,29 @@ TEST_F(CamposNumero, DecimaisTrazidosDoDetalhadoSobrevivemAsTelasSimplificadas)
     EXPECT_FALSE(modificado());
 }
 
-// A save of a simplified screen nobody changed (Ctrl+B on it, then another
-// topic) does not mark the plan modified, so closing it asks nothing: the
-// blank cells of unused rows the screen writes as 0 mean what they meant.
-TEST_F(CamposNumero, SalvarTelaSimplificadaSemMudarNaoMarcaOPlano)
+// A save of a screen nobody changed (Ctrl+B on it, then another topic)
+// does not mark the plan modified, so closing it asks nothing: the blank
+// cells of unused rows the screen writes as 0 mean what they meant. Every
+// screen of both families.
+TEST_F(CamposNumero, SalvarTelaSemMudarNaoMarcaOPlano)
 {
-    int n = 0;
-    for (const TelaED& t : TelasSimplificado()) {
+    for (const auto& [modelo, telas] : {std::pair{QStringLiteral("SIMPLIFICADO"), &TelasSimplificado()},
+                                        std::pair{QStringLiteral("UNIVERSAL"), &TelasDetalhado()}}) {
         if (main->PlanoAberto()) {
             ASSERT_TRUE(main->PlanoFechar());
         }
         prompt->caixas.clear();
-        abrePlano(QStringLiteral("Salvar%1").arg(++n),
-                  {.modelo = QStringLiteral("SIMPLIFICADO"), .produtos = 2, .periodo = 4});
-        const QString chave = chaveNoPlano(t.chaves);
-        if (chave.isEmpty())
-            continue;
-        SCOPED_TRACE(chave.toStdString());
-        ASSERT_NE(exibe(chave), nullptr);
-        ASSERT_TRUE(main->PlanoSalvar(true));
-        ASSERT_TRUE(main->NavegadorMoverPara(1)); // the topic is left: the screen writes
-        EXPECT_FALSE(modificado());
+        abrePlano(modelo, {.modelo = modelo, .produtos = 2, .periodo = 4});
+        for (const TelaED& t : *telas) {
+            const QString chave = chaveNoPlano(t.chaves);
+            if (chave.isEmpty())
+                continue;
+            SCOPED_TRACE((modelo + QLatin1Char(' ') + chave).toStdString());
+            ASSERT_NE(exibe(chave), nullptr);
+            ASSERT_TRUE(main->PlanoSalvar(true));
+            ASSERT_TRUE(main->NavegadorMoverPara(1)); // the topic is left: the screen writes
+            EXPECT_FALSE(modificado());
+        }
         ASSERT_TRUE(main->PlanoFechar());
         EXPECT_FALSE(textosCaixas().contains(PerguntaGravar));
     }
