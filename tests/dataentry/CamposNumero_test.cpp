@@ -493,7 +493,7 @@ TEST_P(EntradasHostis, DigitadasEColadasEmCadaCampo)
         }
         w->hide();
     }
-    EXPECT_GE(campos, modelo == QLatin1String("SIMPLIFICADO") ? 13 : 12);
+    EXPECT_EQ(campos, modelo == QLatin1String("SIMPLIFICADO") ? 17 : 19) << "every number field in reach";
 }
 
 INSTANTIATE_TEST_SUITE_P(Familias, EntradasHostis,
