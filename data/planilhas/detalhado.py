@@ -191,8 +191,6 @@ class Projecao(ProjecaoBase):
                 f = f"{col_letra(sc)}{r}"
                 if 1 <= k <= 4:
                     f = f'IF({PERIODO}>={k},{f},"")'
-                if item:
-                    f = f'IF(A{r}="","",{f})'
                 sh.formula(rr, 2 + k, f, orig.get("s"))
         fim = base + (r2 - r1)
         inicio = base if r1 in self.cabecalhos else base - 1

@@ -18,6 +18,12 @@ struct DigitacaoED {
     static void digita(FormularioDetalhado& tela, GradeED& grade, int linha, int coluna, const QString& texto)
     {
         mostraPagina(tela, &grade);
+        digita(grade, linha, coluna, texto);
+    }
+    // The same on any screen's grid (the simplified family's too).
+    static void digita(GradeED& grade, int linha, int coluna, const QString& texto)
+    {
+        mostraPagina(&grade);
         grade.Grade().setActiveCell(linha, coluna);
         QWidget* tabela = grade.Grade().table();
         tabela->setFocus();

@@ -3,9 +3,18 @@
 // number, no year beyond the planning period shows and every total is the
 // sum of the years shown, no row stands for a product the plan does not
 // have, and headings fit their cells.
+#include "../dataentry/DigitacaoED.h"
 #include "ApoioImpressao.h"
+#include "dataentry/detailed/AddUni_frmEntCusfix.h"
+#include "dataentry/detailed/AddUni_frmEntinvIni.h"
+#include "dataentry/simplified/AddSimp_frmEntinvIni.h"
+#include "model/AddIn_IEntDadProxy.h"
+#include "model/IFormularioED.h"
+#include "model/Sumario.h"
+#include "model/TDAOBravento.h"
 #include "model/TPlano.h"
 #include "platform/sheet/CellPainter.h"
+#include "platform/sheet/CellRef.h"
 #include "platform/sheet/EngineAccess.h"
 #include "platform/sheet/SheetPaginator.h"
 #include "platform/sheet/SheetUnits.h"
@@ -15,6 +24,7 @@
 #include <QFontMetricsF>
 #include <QImage>
 #include <QRegularExpression>
+#include <QSet>
 #include <QStandardPaths>
 
 using Periodo = OpcoesImpressao::Periodo;
@@ -251,6 +261,190 @@ void LinhasImpressas::verifica(const QString& modelo)
         }
     }
 }
+
+// --- printed totals add up ------------------------------------------------------------------
+
+namespace {
+
+// Every printed total of a layout against the rows printed above it: a
+// total that sums a block of its column (SUM(X8:X57)) equals the sum of the
+// block's rows that print; a row of a yearly summary that repeats such a
+// total (N58, or the year's IF(period>=k,O58,"")) equals the sum of the
+// summary rows that repeat the block's rows. Answers how many totals were
+// compared.
+int confereTotaisImpressos(const LayoutImpressao& l, const std::string& caso)
+{
+    static const QRegularExpression soma(QStringLiteral("^SUM\\(\\$?([A-Z]+)\\$?(\\d+):\\$?([A-Z]+)\\$?(\\d+)\\)$"));
+    static const QRegularExpression repete(QStringLiteral("^\\$?([A-Z]+)\\$?(\\d+)$"));
+    static const QRegularExpression repeteAno(
+        QStringLiteral("^IF\\('?Parâmetros'?!\\$B\\$6>=\\d,([A-Z]+)(\\d+),\"\"\\)$"));
+    auto coluna = [](const QString& letras) {
+        int c = 0;
+        for (QChar ch : letras)
+            c = c * 26 + (ch.unicode() - 'A' + 1);
+        return c;
+    };
+    auto numero = [](const bv::sheet::CellData& d) { return d.type == bv::sheet::CellType::Number ? d.number : 0.0; };
+    int conferidos = 0;
+    for (const TSecaoImpressao* s : planilhas(l)) {
+        const bv::sheet::SheetAccess& folha = folhaDe(l, *s);
+        QSet<int> linhas, colunas;
+        for (int p = 1; p <= s->NumeroPaginas; ++p) {
+            for (int r : s->PaginasPlanilha->pageRows(p))
+                linhas.insert(r);
+            for (int c : s->PaginasPlanilha->pageColumns(p))
+                colunas.insert(c);
+        }
+        // The rows r1..r2 of the block a formula sums, moved by `desvio`.
+        auto somaImpressa = [&](int c, int r1, int r2, int desvio) {
+            double v = 0;
+            for (int k = r1 + desvio; k <= r2 + desvio; ++k)
+                if (linhas.contains(k))
+                    v += numero(folha.cell(k, c));
+            return v;
+        };
+        for (int r : linhas)
+            for (int c : colunas) {
+                const QString f = folha.formula(r, c);
+                if (f.isEmpty())
+                    continue;
+                int r1 = 0, r2 = 0, desvio = 0;
+                if (const auto m = soma.match(f);
+                    m.hasMatch() && coluna(m.captured(1)) == c && coluna(m.captured(3)) == c) {
+                    r1 = m.captured(2).toInt();
+                    r2 = m.captured(4).toInt();
+                } else {
+                    auto m2 = repete.match(f);
+                    if (!m2.hasMatch())
+                        m2 = repeteAno.match(f);
+                    if (!m2.hasMatch()) {
+                        continue;
+                    }
+                    const int r0 = m2.captured(2).toInt(), c0 = coluna(m2.captured(1));
+                    const auto m3 = soma.match(folha.formula(r0, c0));
+                    if (r0 >= r || !m3.hasMatch() || coluna(m3.captured(1)) != c0)
+                        continue;
+                    r1 = m3.captured(2).toInt();
+                    r2 = m3.captured(4).toInt();
+                    desvio = r - r0;
+                }
+                if (r2 + desvio >= r)
+                    continue;
+                const bv::sheet::CellData total = folha.cell(r, c);
+                EXPECT_NEAR(numero(total), somaImpressa(c, r1, r2, desvio), 0.005)
+                    << caso << ": " << titulo(*s).toStdString() << " " << bv::sheet::cellAddress(r, c).toStdString()
+                    << " (" << folha.cell(r, 1).display.toStdString() << ") = " << f.toStdString();
+                ++conferidos;
+            }
+    }
+    return conferidos;
+}
+
+struct CasoTotais {
+    const char* modelo;
+    int produtos;
+    bool itemSemNome;
+};
+
+class TotaisImpressos : public ImpressaoTeste, public DigitacaoED, public ::testing::WithParamInterface<CasoTotais> {
+protected:
+    // The screen of a data-entry topic, reached on the navigator and shown
+    // so that it takes the keys; `digitacao` types into it, then the topic
+    // is left as a user leaves it (the screen writes its values back).
+    template <typename Tela> void naTela(const QString& chave, const std::function<void(Tela&)>& digitacao)
+    {
+        long posicao = 0;
+        for (long k = 1; k <= main->Sumario()->Count() && !posicao; ++k)
+            if (main->Sumario()->Item(k)->EntradaDadosKey() == chave)
+                posicao = k;
+        ASSERT_GT(posicao, 0) << chave.toStdString();
+        ASSERT_TRUE(main->NavegadorMoverPara(int(posicao)));
+        auto* tela = dynamic_cast<Tela*>(
+            main->DaoBravento()->EntradasDeDados()->GetFormularioEntradaDeDados(chave, false));
+        ASSERT_NE(tela, nullptr);
+        tela->resize(1100, 760);
+        tela->show();
+        tela->activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(tela));
+        digitacao(*tela);
+        ASSERT_TRUE(main->NavegadorMoverPara(1));
+        tela->hide();
+    }
+    bv::sheet::Value ed(int linha, int coluna)
+    {
+        const bv::sheet::Workbook& wb = *main->Planilha();
+        return wb.value(wb.findSheet(QStringLiteral("EntradaDados")), linha, coluna);
+    }
+    // An investment with a quantity and a value and no description and,
+    // on the monthly plan, an expense of the user's own without a name.
+    void itensSemNome(bool simplificado)
+    {
+        if (simplificado) {
+            naTela<AddSimp_frmEntinvIni>(QStringLiteral("ENTINVINI"), [this](AddSimp_frmEntinvIni& t) {
+                digita(*t.F1Investimentos(), 2, 2, QStringLiteral("500"));
+            });
+            EXPECT_TRUE(ed(4, 1).text.isEmpty());
+            EXPECT_EQ(ed(4, 2).number, 500);
+            return;
+        }
+        naTela<AddUni_frmEntinvIni>(QStringLiteral("ENTINVINI"), [this](AddUni_frmEntinvIni& t) {
+            digita(t, *t.F1InvIni(1), 3, AddUni_frmEntinvIni::ColQtde, QStringLiteral("1"));
+            digita(t, *t.F1InvIni(1), 3, AddUni_frmEntinvIni::ColValor, QStringLiteral("500"));
+        });
+        naTela<AddUni_frmEntCusfix>(QStringLiteral("ENTCUSFIX"), [this](AddUni_frmEntCusfix& t) {
+            digita(t, *t.F1Cargos(), AddUni_frmEntCusfix::Preconfigurados + 1, 2, QStringLiteral("350"));
+        });
+        // stored as typed: figures without a name
+        EXPECT_TRUE(ed(5, 2).text.isEmpty());
+        EXPECT_EQ(ed(5, 4).number, 500);
+        EXPECT_TRUE(ed(96, 1).text.isEmpty());
+        EXPECT_EQ(ed(96, 2).number, 350);
+
+    }
+};
+
+} // namespace
+
+// A plan with an investment nobody described (typed on its screen) and a
+// plan of ten products, of both families, printed with months and years
+// and with the yearly totals alone: no printed total or subtotal differs
+// from the rows printed above it.
+TEST_P(TotaisImpressos, CadaTotalEASomaDasLinhasImpressasAcimaDele)
+{
+    const CasoTotais caso = GetParam();
+    const QString modelo = QString::fromLatin1(caso.modelo);
+    const bool simplificado = modelo == QLatin1String("SIMPLIFICADO");
+    abrePadaria(true, modelo, 4, caso.produtos);
+    if (caso.itemSemNome)
+        itensSemNome(simplificado);
+    if (HasFatalFailure())
+        return;
+    for (Periodo opcao : {Periodo::MesesAnos, Periodo::Anos}) {
+        main->Plano()->Marca(TPlano::StatusModificado);
+        ASSERT_TRUE(monta(opcao));
+        const std::string onde = std::string(caso.modelo) + (opcao == Periodo::Anos ? " anos" : " meses e anos");
+        EXPECT_GT(confereTotaisImpressos(*layout(), onde), 20) << onde;
+        if (caso.itemSemNome) {
+            // the item prints, under an empty label, with its value
+            bool impresso = false;
+            for (const TSecaoImpressao* s : planilhas(*layout()))
+                if (titulo(*s) == QLatin1String("Investimentos"))
+                    for (int p = 1; p <= s->NumeroPaginas; ++p)
+                        for (const LinhaImpressa& li : paginaImpressa(*layout(), *s, p))
+                            impresso = impresso || (li.rotulo().isEmpty() && li.textos.contains(QStringLiteral("500,00")));
+            EXPECT_TRUE(impresso) << onde;
+        }
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Planos, TotaisImpressos,
+                         ::testing::Values(CasoTotais{"UNIVERSAL", 3, true}, CasoTotais{"UNIVERSAL", 10, false},
+                                           CasoTotais{"SIMPLIFICADO", 3, true},
+                                           CasoTotais{"SIMPLIFICADO", 10, false}),
+                         [](const ::testing::TestParamInfo<CasoTotais>& i) {
+                             return std::string(i.param.modelo) + "_" + std::to_string(i.param.produtos) +
+                                    (i.param.itemSemNome ? "_ItemSemNome" : "");
+                         });
 
 // --- years of the plan only ---------------------------------------------------------------------
 
