@@ -191,6 +191,38 @@ int PrePlaExp(bv::sheet::Workbook& wb, int primeiraEntradaDados)
     return CongelaReferencias(wb, fora);
 }
 
+namespace {
+
+// The print set-up of each sheet as the program gives it when it prints
+// that sheet, worked out on a scratch copy (the set-up trims and narrows
+// what it prints); the file keeps its own print area, header and footer.
+void configuraImpressao(bv::sheet::Workbook& wb, const OpcoesTamanho& tamanho)
+{
+    bv::sheet::Workbook rascunho;
+    rascunho.copyAll(wb);
+    for (int s = 1; s <= wb.NumSheets(); ++s) {
+        ConfiguraPlanilhaImpressao(rascunho, s, tamanho);
+        const bv::sheet::PageSetup feito = rascunho.pageSetup(s);
+        bv::sheet::PageSetup p = wb.pageSetup(s);
+        p.orientation = feito.orientation;
+        p.paper = feito.paper;
+        p.marginLeft = feito.marginLeft;
+        p.marginRight = feito.marginRight;
+        p.marginTop = feito.marginTop;
+        p.marginBottom = feito.marginBottom;
+        p.centerH = feito.centerH;
+        p.centerV = feito.centerV;
+        p.scale = feito.scale;
+        p.fitWide = feito.fitWide;
+        p.fitTall = feito.fitTall;
+        p.printTitleRows = feito.printTitleRows;
+        p.printTitleCols = feito.printTitleCols;
+        wb.setPageSetup(s, p);
+    }
+}
+
+} // namespace
+
 QString NomePlanilhaExportacao(const QString& titulo, const QStringList& usados)
 {
     // The engine refuses "!" in a name; the file, the rest of what it refuses.
@@ -276,6 +308,7 @@ std::unique_ptr<bv::sheet::Workbook> CopiaExportacao(const bv::sheet::Workbook& 
         for (int i = 1; i <= wb.NumSheets() && i <= int(novos.size()); ++i)
             wb.SetSheetName(i, novos[std::size_t(i - 1)]);
     }
+    configuraImpressao(wb, p.tamanho);
     return copia;
 }
 

@@ -10,6 +10,7 @@
 #include "platform/richtext/RtfReader.h"
 #include "platform/sheet/Workbook.h"
 #include "print/ExportacaoPlano.h"
+#include "print/PlanilhaImpressao.h"
 
 #include <QDir>
 #include <QFile>
@@ -216,6 +217,83 @@ print("ok", len(nomes), formulas)
 )"),
                                  {xlsx}, &ok);
     EXPECT_TRUE(ok) << saida.toStdString();
+}
+
+// Each sheet of the file prints from a spreadsheet program as the program
+// prints it: the label column and the title rows on every page, the
+// sheet's own orientation, and the program's fit: on one page when the
+// sheet is legible there, else at the scale the program prints it at,
+// never shrunk to one page across below it (openpyxl reads the file back).
+namespace {
+class ImpressaoExportada : public ExportacaoTeste {
+protected:
+    void confere(const QString& modelo);
+};
+} // namespace
+
+TEST_F(ImpressaoExportada, UniversalImprimeComoOPrograma)
+{
+    confere(QStringLiteral("UNIVERSAL"));
+}
+
+TEST_F(ImpressaoExportada, SimplificadoImprimeComoOPrograma)
+{
+    confere(QStringLiteral("SIMPLIFICADO"));
+}
+
+void ImpressaoExportada::confere(const QString& modelo)
+{
+    if (!temOpenpyxl())
+        GTEST_SKIP() << "python3-openpyxl ausente em /usr/bin/python3";
+    {
+        const QString xlsx = exporta(modelo) + QStringLiteral(".xlsx");
+        // What the program itself does with each sheet of the file: the
+        // set-up of its print, on the workbook as exported.
+        std::unique_ptr<bv::sheet::Workbook> copia = impressao().CopiaExportacaoPlano();
+        ASSERT_TRUE(copia);
+        const bv::sheet::Workbook& plano = *main->Planilha();
+        QStringList esperado;
+        int umaPagina = 0, emEscala = 0;
+        for (int s = 1; s <= copia->NumSheets(); ++s) {
+            const int origem = plano.findSheet(copia->SheetName(s)) > 0 ? plano.findSheet(copia->SheetName(s)) : s;
+            const bv::sheet::PageSetup doModelo = plano.pageSetup(origem);
+            bv::sheet::Workbook rascunho;
+            rascunho.copyAll(*copia);
+            Impressao::ConfiguraPlanilhaImpressao(rascunho, s, Impressao::OpcoesTamanho{});
+            const bv::sheet::PageSetup impresso = rascunho.pageSetup(s);
+            const bool fit = impresso.fitWide > 0;
+            (fit ? umaPagina : emEscala) += 1;
+            EXPECT_TRUE(fit || impresso.scale >= Impressao::EscalaMinimaLegivel) << s;
+            esperado << QStringLiteral("%1|%2|%3|%4|%5")
+                            .arg(copia->SheetName(s),
+                                 doModelo.orientation == bv::sheet::PageSetup::Landscape ? QStringLiteral("landscape")
+                                                                                         : QStringLiteral("portrait"),
+                                 QStringLiteral("$%1").arg(QString(doModelo.printTitleRows).replace(QLatin1Char(':'), QStringLiteral(":$"))) +
+                                     QStringLiteral(" $A:$A"),
+                                 fit ? QStringLiteral("1x1") : QStringLiteral("-"),
+                                 fit ? QStringLiteral("-") : QString::number(impresso.scale));
+        }
+        EXPECT_GT(umaPagina, 0);
+        if (modelo == QLatin1String("UNIVERSAL")) {
+            EXPECT_GT(emEscala, 0) << "wide monthly sheets print on several pages";
+        }
+        bool ok = false;
+        const QString saida = python(QStringLiteral(R"(
+import sys, openpyxl
+wb = openpyxl.load_workbook(sys.argv[1])
+for ws in wb.worksheets:
+    ps = ws.page_setup
+    ajusta = bool(ws.sheet_properties.pageSetUpPr and ws.sheet_properties.pageSetUpPr.fitToPage)
+    print("%s|%s|%s %s|%s|%s" % (ws.title, ps.orientation, ws.print_title_rows, ws.print_title_cols,
+          # an absent count is 1, as spreadsheet programs read it
+          "%sx%s" % (1 if ps.fitToWidth is None else ps.fitToWidth, 1 if ps.fitToHeight is None else ps.fitToHeight)
+          if ajusta else "-",
+          "-" if ajusta else (ps.scale or 100)))
+)"),
+                                     {xlsx}, &ok);
+        ASSERT_TRUE(ok) << saida.toStdString();
+        EXPECT_EQ(saida.trimmed().toStdString(), esperado.join(QLatin1Char('\n')).toStdString());
+    }
 }
 
 // One export read by LibreOffice: Writer finds the same text in the RTF,
