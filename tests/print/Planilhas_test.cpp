@@ -446,6 +446,103 @@ INSTANTIATE_TEST_SUITE_P(Planos, TotaisImpressos,
                                     (i.param.itemSemNome ? "_ItemSemNome" : "");
                          });
 
+// --- every table says what it is ------------------------------------------------------------
+
+// The investments print their acquisitions and their depreciation side by
+// side: on every page, printed with months and years or with the yearly
+// totals alone, each of the two tables shown has its heading ("Aquisições",
+// "Depreciação") centred over its own columns, and the band of a section
+// ("Investimentos iniciais") runs across the table, not over the label
+// column alone.
+TEST_F(ImpressaoTeste, CadaTabelaDosInvestimentosTemSeuTitulo)
+{
+    if (!TemPdftotext())
+        GTEST_SKIP() << "pdftotext ausente";
+    abrePadaria(true);
+    struct Bloco {
+        QString titulo;
+        int primeira, ultima; // sheet columns
+    };
+    const Bloco blocos[] = {{QStringLiteral("Aquisições"), 10, 27}, {QStringLiteral("Depreciação"), 29, 46}};
+    int vistos = 0;
+    for (Periodo opcao : {Periodo::MesesAnos, Periodo::Anos}) {
+        ASSERT_TRUE(monta(opcao));
+        const QString pdf = pasta.filePath(QStringLiteral("investimentos%1.pdf").arg(int(opcao)));
+        {
+            Impressao::SaidaPdf saida(pdf);
+            ASSERT_TRUE(Impressao::ImpPln(*layout(), saida));
+        }
+        for (const TSecaoImpressao* s : planilhas(*layout())) {
+            if (titulo(*s) != QLatin1String("Investimentos"))
+                continue;
+            const bv::sheet::SheetAccess& folha = folhaDe(*layout(), *s);
+            for (int p = 1; p <= s->NumeroPaginas; ++p) {
+                const std::string onde = std::string(opcao == Periodo::Anos ? "anos" : "meses e anos") +
+                                         " página " + std::to_string(p);
+                const QList<int> colunas = s->PaginasPlanilha->pageColumns(p);
+                // the section bands across every printed column of the table
+                for (int r : {7, 61}) {
+                    if (!s->PaginasPlanilha->pageRows(p).contains(r))
+                        continue;
+                    for (int c : colunas)
+                        if (folha.columnWidth(c) > 3) {
+                            EXPECT_EQ(folha.style(r, c).fill, folha.style(r, 1).fill)
+                                << onde << " " << bv::sheet::cellAddress(r, c).toStdString();
+                        }
+                }
+                const QList<PalavraPdf> palavras =
+                    PalavrasComTextoPdf(pdf, int(layout()->PaginasFrente() + s->NumeroPagina(p)));
+                // The column headings of the periods, left to right.
+                double linhaCabecalho = -1;
+                for (const PalavraPdf& w : palavras)
+                    if ((w.texto == QLatin1String("Ano") || w.texto == QLatin1String("Mês")) && linhaCabecalho < 0)
+                        linhaCabecalho = w.caixa.top();
+                QList<QRectF> cabecalhos;
+                for (const PalavraPdf& w : palavras)
+                    if (std::abs(w.caixa.top() - linhaCabecalho) < 1 &&
+                        QStringList{"Ano", "Mês", "Total"}.contains(w.texto))
+                        cabecalhos << w.caixa;
+                std::sort(cabecalhos.begin(), cabecalhos.end(),
+                          [](const QRectF& a, const QRectF& b) { return a.left() < b.left(); });
+                // The tables of this page, and the headings' extents: two
+                // tables part at the widest gap between their headings.
+                QList<const Bloco*> presentes;
+                for (const Bloco& b : blocos)
+                    if (std::any_of(colunas.begin(), colunas.end(),
+                                    [&](int c) { return c >= b.primeira && c <= b.ultima; }))
+                        presentes << &b;
+                if (presentes.isEmpty())
+                    continue;
+                ASSERT_FALSE(cabecalhos.isEmpty()) << onde;
+                qsizetype corte = cabecalhos.size();
+                if (presentes.size() == 2) {
+                    double maior = 0;
+                    for (qsizetype i = 1; i < cabecalhos.size(); ++i)
+                        if (cabecalhos[i].left() - cabecalhos[i - 1].right() > maior) {
+                            maior = cabecalhos[i].left() - cabecalhos[i - 1].right();
+                            corte = i;
+                        }
+                }
+                for (qsizetype k = 0; k < presentes.size(); ++k) {
+                    const qsizetype de = k == 0 ? 0 : corte, ate = k == 0 ? corte : cabecalhos.size();
+                    ASSERT_LT(de, ate) << onde;
+                    const double centro = (cabecalhos[de].left() + cabecalhos[ate - 1].right()) / 2;
+                    int achados = 0;
+                    for (const PalavraPdf& w : palavras)
+                        if (w.texto == presentes[k]->titulo && w.caixa.bottom() <= linhaCabecalho) {
+                            ++achados;
+                            EXPECT_NEAR(w.caixa.center().x(), centro, 20)
+                                << onde << ": " << presentes[k]->titulo.toStdString() << " off its table";
+                        }
+                    EXPECT_EQ(achados, 1) << onde << ": " << presentes[k]->titulo.toStdString();
+                    ++vistos;
+                }
+            }
+        }
+    }
+    EXPECT_GE(vistos, 4);
+}
+
 // --- years of the plan only ---------------------------------------------------------------------
 
 namespace {
