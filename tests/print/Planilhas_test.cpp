@@ -346,7 +346,8 @@ struct CasoTotais {
     bool itemSemNome;
 };
 
-class TotaisImpressos : public ImpressaoTeste, public DigitacaoED, public ::testing::WithParamInterface<CasoTotais> {
+// The print tests that type into the data-entry screens first.
+class ImpressaoDigitada : public ImpressaoTeste, public DigitacaoED {
 protected:
     // The screen of a data-entry topic, reached on the navigator and shown
     // so that it takes the keys; `digitacao` types into it, then the topic
@@ -375,6 +376,10 @@ protected:
         const bv::sheet::Workbook& wb = *main->Planilha();
         return wb.value(wb.findSheet(QStringLiteral("EntradaDados")), linha, coluna);
     }
+};
+
+class TotaisImpressos : public ImpressaoDigitada, public ::testing::WithParamInterface<CasoTotais> {
+protected:
     // An investment with a quantity and a value and no description and,
     // on the monthly plan, an expense of the user's own without a name.
     void itensSemNome(bool simplificado)
@@ -445,6 +450,123 @@ INSTANTIATE_TEST_SUITE_P(Planos, TotaisImpressos,
                              return std::string(i.param.modelo) + "_" + std::to_string(i.param.produtos) +
                                     (i.param.itemSemNome ? "_ItemSemNome" : "");
                          });
+
+// --- long texts --------------------------------------------------------------------------------
+
+namespace {
+
+// A text cell of a printed page whose text does not fit: on one line, wider
+// than its cell and the empty cells it runs into on that page; wrapped,
+// taller than its row. Empty when everything fits.
+QStringList textosCortados(const LayoutImpressao& l, const TSecaoImpressao& s)
+{
+    QStringList cortados;
+    const bv::sheet::SheetAccess& folha = folhaDe(l, s);
+    QImage pontos(1, 1, QImage::Format_ARGB32);
+    pontos.setDotsPerMeterX(qRound(72 / 0.0254));
+    pontos.setDotsPerMeterY(qRound(72 / 0.0254));
+    for (int p = 1; p <= s.NumeroPaginas; ++p) {
+        const QList<int> colunas = s.PaginasPlanilha->pageColumns(p);
+        for (int r : s.PaginasPlanilha->pageRows(p))
+            for (qsizetype i = 0; i < colunas.size(); ++i) {
+                const int c = colunas[i];
+                const bv::sheet::CellData d = folha.cell(r, c);
+                const bv::sheet::CellStyle st = folha.style(r, c);
+                if (d.type != bv::sheet::CellType::Text || d.display.trimmed().isEmpty() ||
+                    st.hAlign == bv::sheet::TextAlign::CenterAcross)
+                    continue;
+                const QFontMetricsF fm(bv::sheet::fontFor(st, 1.0), &pontos);
+                const double largura = bv::sheet::units::columnPoints(folha.columnWidth(c)) - 4 -
+                                       st.indent * fm.averageCharWidth() * 3;
+                bool cabe;
+                if (st.wrap) {
+                    cabe = fm.boundingRect(QRectF(0, 0, largura, 1e5), Qt::TextWordWrap, d.display).height() <=
+                           folha.rowHeight(r) + 1;
+                } else {
+                    double livre = largura;
+                    if (bv::sheet::overflowsRight(d, st))
+                        for (qsizetype k = i + 1; k < colunas.size() && !folha.hasValue(r, colunas[k]); ++k)
+                            livre += bv::sheet::units::columnPoints(folha.columnWidth(colunas[k]));
+                    cabe = fm.horizontalAdvance(d.display) <= livre + 1;
+                }
+                if (!cabe)
+                    cortados << QStringLiteral("%1 página %2 %3: %4")
+                                    .arg(titulo(s))
+                                    .arg(p)
+                                    .arg(bv::sheet::cellAddress(r, c), d.display);
+            }
+    }
+    return cortados;
+}
+
+class TextosLongos : public ImpressaoDigitada, public ::testing::WithParamInterface<const char*> {};
+
+} // namespace
+
+// Descriptions longer than their column, typed on the investments screen:
+// printed with months and years and with the yearly totals alone, no text
+// of any printed sheet is cut; a description of some sixty letters prints
+// whole on two lines of its row, and one of five hundred ends with "..."
+// after a whole word.
+TEST_P(TextosLongos, NenhumTextoImpressoECortadoNoMeioDeUmaPalavra)
+{
+    const QString modelo = QString::fromLatin1(GetParam());
+    const bool simplificado = modelo == QLatin1String("SIMPLIFICADO");
+    abrePadaria(true, modelo);
+    const QString media = QStringLiteral("Equipamentos de fisioterapia (macas, eletroterapia, ultrassom)");
+    QString longa;
+    while (longa.size() < 500)
+        longa += QStringLiteral("Reforma completa da sala de atendimento com piso vinílico, iluminação e pintura. ");
+    longa = longa.left(500).trimmed();
+    if (simplificado) {
+        naTela<AddSimp_frmEntinvIni>(QStringLiteral("ENTINVINI"), [&](AddSimp_frmEntinvIni& t) {
+            digita(*t.F1Investimentos(), 2, 1, media);
+            digita(*t.F1Investimentos(), 2, 2, QStringLiteral("12000"));
+            digita(*t.F1Investimentos(), 3, 1, longa);
+            digita(*t.F1Investimentos(), 3, 2, QStringLiteral("8000"));
+        });
+    } else {
+        naTela<AddUni_frmEntinvIni>(QStringLiteral("ENTINVINI"), [&](AddUni_frmEntinvIni& t) {
+            GradeED& g = *t.F1InvIni(1);
+            for (int r : {3, 4}) {
+                digita(t, g, r, AddUni_frmEntinvIni::ColDescricao, r == 3 ? media : longa);
+                digita(t, g, r, AddUni_frmEntinvIni::ColQtde, QStringLiteral("1"));
+                digita(t, g, r, AddUni_frmEntinvIni::ColValor, QStringLiteral("8000"));
+            }
+        });
+    }
+    ASSERT_EQ(ed(simplificado ? 5 : 6, simplificado ? 1 : 2).text, longa);
+    for (Periodo opcao : {Periodo::MesesAnos, Periodo::Anos}) {
+        ASSERT_TRUE(monta(opcao));
+        const std::string onde = modelo.toStdString() + (opcao == Periodo::Anos ? " anos" : " meses e anos");
+        int vistas = 0;
+        for (const TSecaoImpressao* s : planilhas(*layout())) {
+            EXPECT_EQ(textosCortados(*layout(), *s).join(QLatin1Char('\n')).toStdString(), "") << onde;
+            if (titulo(*s) != QLatin1String("Investimentos"))
+                continue;
+            const bv::sheet::SheetAccess& folha = folhaDe(*layout(), *s);
+            for (int r = 1; r <= folha.lastUsedRow(); ++r) {
+                if (folha.isRowHidden(r))
+                    continue;
+                const QString t = folha.cell(r, 1).display;
+                if (t == media) {
+                    EXPECT_GE(folha.rowHeight(r), 2 * 9.0) << onde << ": two lines";
+                    ++vistas;
+                } else if (t.endsWith(QLatin1String("..."))) {
+                    const QString parte = t.chopped(3);
+                    EXPECT_TRUE(longa.startsWith(parte)) << onde << " " << t.toStdString();
+                    EXPECT_TRUE(longa.at(parte.size()) == QLatin1Char(' ') && !parte.endsWith(QLatin1Char(' ')))
+                        << onde << ": cut after a whole word: " << t.toStdString();
+                    EXPECT_GT(parte.size(), 60) << onde;
+                    ++vistas;
+                }
+            }
+        }
+        EXPECT_EQ(vistas, 2) << onde;
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Planos, TextosLongos, ::testing::Values("UNIVERSAL", "SIMPLIFICADO"));
 
 // --- every table says what it is ------------------------------------------------------------
 
