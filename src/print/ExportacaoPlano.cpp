@@ -6,6 +6,7 @@
 #include "platform/richtext/RtfWriter.h"
 #include "platform/sheet/EngineAccess.h"
 #include "platform/sheet/Formula.h"
+#include "platform/sheet/SheetPaginator.h"
 #include "platform/sheet/Workbook.h"
 #include "platform/sheet/XlsxExport.h"
 #include "print/TVisualizacao.h"
@@ -196,13 +197,22 @@ namespace {
 // The print set-up of each sheet as the program gives it when it prints
 // that sheet, worked out on a scratch copy (the set-up trims and narrows
 // what it prints); the file keeps its own print area, header and footer.
+// A sheet the program prints on several pages asks for the same grid of
+// pages (so many across, so many down): a spreadsheet program then finds
+// the scale that gives it with its own measures of fonts and margins.
 void configuraImpressao(bv::sheet::Workbook& wb, const OpcoesTamanho& tamanho)
 {
     bv::sheet::Workbook rascunho;
     rascunho.copyAll(wb);
+    bv::sheet::EngineWorkbookAccess acesso(rascunho);
     for (int s = 1; s <= wb.NumSheets(); ++s) {
         ConfiguraPlanilhaImpressao(rascunho, s, tamanho);
-        const bv::sheet::PageSetup feito = rascunho.pageSetup(s);
+        bv::sheet::PageSetup feito = rascunho.pageSetup(s);
+        if (feito.fitWide <= 0 && feito.fitTall <= 0 && tamanho.ajustarPagina) {
+            const bv::sheet::SheetPaginator paginas(*acesso.sheet(s));
+            feito.fitWide = paginas.pagesAcross();
+            feito.fitTall = paginas.pagesDown();
+        }
         bv::sheet::PageSetup p = wb.pageSetup(s);
         p.orientation = feito.orientation;
         p.paper = feito.paper;

@@ -138,6 +138,7 @@ private:
 // the difference between this measure and a device's own.
 constexpr double Margem = 2.0;
 constexpr double Folga = 1.5;
+constexpr double EntreLinhas = 5.0;
 
 } // namespace
 
@@ -200,7 +201,9 @@ void QuebraTextosLongos(int coluna, int linha, Workbook& wb)
                 wb.setValue(s, r, c, bv::sheet::Value::fromText(linhas.join(QString()).trimmed()));
             }
             wb.modifyStyle(s, bv::sheet::RangePos{r, c, r, c}, [](bv::sheet::Style& e) { e.wrap = true; });
-            altura = std::max(altura, linhas.size() * medida.linha() + Margem);
+            // The room of an ordinary row above the lines: a wrapped label
+            // keeps apart from the row above it.
+            altura = std::max(altura, linhas.size() * medida.linha() + EntreLinhas);
         }
         if (altura > folha.rowHeight(r) + 0.01)
             wb.setRowHeight(s, r, r, altura);

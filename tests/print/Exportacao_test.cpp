@@ -10,6 +10,8 @@
 #include "platform/richtext/RtfReader.h"
 #include "platform/sheet/Workbook.h"
 #include "print/ExportacaoPlano.h"
+#include "platform/sheet/EngineAccess.h"
+#include "platform/sheet/SheetPaginator.h"
 #include "print/PlanilhaImpressao.h"
 
 #include <QDir>
@@ -222,8 +224,10 @@ print("ok", len(nomes), formulas)
 // Each sheet of the file prints from a spreadsheet program as the program
 // prints it: the label column and the title rows on every page, the
 // sheet's own orientation, and the program's fit: on one page when the
-// sheet is legible there, else at the scale the program prints it at,
-// never shrunk to one page across below it (openpyxl reads the file back).
+// sheet is legible there, else on the program's grid of pages (so many
+// across, so many down), never shrunk to one page across; the file's
+// standard font, the unit of its column widths, is the sheets' own face
+// (openpyxl reads the file back).
 namespace {
 class ImpressaoExportada : public ExportacaoTeste {
 protected:
@@ -261,17 +265,21 @@ void ImpressaoExportada::confere(const QString& modelo)
             rascunho.copyAll(*copia);
             Impressao::ConfiguraPlanilhaImpressao(rascunho, s, Impressao::OpcoesTamanho{});
             const bv::sheet::PageSetup impresso = rascunho.pageSetup(s);
+            bv::sheet::EngineWorkbookAccess acesso(rascunho);
+            const bv::sheet::SheetPaginator paginas(*acesso.sheet(s));
             const bool fit = impresso.fitWide > 0;
             (fit ? umaPagina : emEscala) += 1;
             EXPECT_TRUE(fit || impresso.scale >= Impressao::EscalaMinimaLegivel) << s;
-            esperado << QStringLiteral("%1|%2|%3|%4|%5")
+            // One page, or the program's grid of pages at its legible scale.
+            const QString grade = fit ? QStringLiteral("1x1")
+                                      : QStringLiteral("%1x%2").arg(paginas.pagesAcross()).arg(paginas.pagesDown());
+            esperado << QStringLiteral("%1|%2|%3|%4|-")
                             .arg(copia->SheetName(s),
                                  doModelo.orientation == bv::sheet::PageSetup::Landscape ? QStringLiteral("landscape")
                                                                                          : QStringLiteral("portrait"),
                                  QStringLiteral("$%1").arg(QString(doModelo.printTitleRows).replace(QLatin1Char(':'), QStringLiteral(":$"))) +
                                      QStringLiteral(" $A:$A"),
-                                 fit ? QStringLiteral("1x1") : QStringLiteral("-"),
-                                 fit ? QStringLiteral("-") : QString::number(impresso.scale));
+                                 grade);
         }
         EXPECT_GT(umaPagina, 0);
         if (modelo == QLatin1String("UNIVERSAL")) {
@@ -281,6 +289,7 @@ void ImpressaoExportada::confere(const QString& modelo)
         const QString saida = python(QStringLiteral(R"(
 import sys, openpyxl
 wb = openpyxl.load_workbook(sys.argv[1])
+assert wb._fonts[0].name == "Liberation Sans", wb._fonts[0].name
 for ws in wb.worksheets:
     ps = ws.page_setup
     ajusta = bool(ws.sheet_properties.pageSetUpPr and ws.sheet_properties.pageSetUpPr.fitToPage)

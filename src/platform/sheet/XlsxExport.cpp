@@ -351,6 +351,14 @@ XlsxResult exportXlsx(const WorkbookAccess& book, const QString& path, const QLi
         result.error = QStringLiteral("Não foi possível criar o arquivo %1.").arg(path);
         return result;
     }
+    // The file's standard font, whose digits are the unit of its column
+    // widths: the workbook's own face, so that a spreadsheet program
+    // measures the columns as the sheet printer does, also where the
+    // writer's usual default is missing.
+    if (lxw_format* normal = STAILQ_FIRST(wb->formats)) {
+        format_set_font_name(normal, "Liberation Sans");
+        format_set_font_size(normal, 10);
+    }
     Writer writer(wb);
     QStringList names;
     const int active = book.currentSheet();
