@@ -945,9 +945,13 @@ def cenario(pasta, est, idx):
     pr.linha(7, "(-) Impostos sobre vendas",
              lambda c: f"{d(7, c)}*{m(1)}*{m(2)}", "todas")
     pr.soma_linhas(8, "Receita operacional líquida", [("+", 6), ("-", 7)])
-    # variable costs follow the volume of sales
+    # variable costs follow the volume of sales; the cost factor applies to
+    # the inputs and goods (net of the credits on their purchase), not to
+    # the commissions, which follow the revenue alone (as in the simplified
+    # family)
     pr.linha(9, "(-) Custos variáveis",
-             lambda c: f"{d(12, c)}*{m(1)}*{m(3)}", "todas")
+             lambda c: f"(({d(9, c)}-{d(11, c)})*{m(3)}+{d(10, c)})*{m(1)}",
+             "todas")
     pr.soma_linhas(10, "Margem de contribuição", [("+", 8), ("-", 9)],
                    est.destaque, est.destaque_rot)
     pr.linha(11, "Margem de contribuição (% da receita bruta)",
@@ -988,7 +992,9 @@ def cenario(pasta, est, idx):
     for i in range(1, 11):
         sh.formula(30 + i, 1, f'{ed(377 + i, 1)}&""', est.rotulo)
         sh.formula(30 + i, 2, f"{m(i)}-1", est.pct)
-    pr.fim(40, meses=(5, 22))
+    sh.valor(41, 1, comum.NOTA_CENARIO, est.nota)
+    sh.altura(41, comum.NOTA_CENARIO_ALTURA)
+    pr.fim(41, meses=(5, 22))
     return pr
 
 

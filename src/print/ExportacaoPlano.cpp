@@ -119,10 +119,12 @@ bool ExportaTextos(const LayoutImpressao& layout, const QString& caminho, IJanel
         c.insertFragment(QTextDocumentFragment(s->Documento.get()));
         copiaImagens(*s->Documento, doc);
         if (!primeira) {
-            // Each section starts on a new page, as it prints.
+            // Each section starts on a new page, as it prints. Its first
+            // block took the format of the empty block it went into: it gets
+            // its own back (the title's heading level and spacing).
             QTextCursor b(&doc);
             b.setPosition(inicio);
-            QTextBlockFormat f = b.blockFormat();
+            QTextBlockFormat f = s->Documento->begin().blockFormat();
             f.setPageBreakPolicy(QTextFormat::PageBreak_AlwaysBefore);
             b.setBlockFormat(f);
         }

@@ -21,6 +21,8 @@
 #include <QRegularExpression>
 #include <QTemporaryDir>
 #include <QTextDocument>
+#include <QXmlStreamReader>
+#include <algorithm>
 #include <csignal>
 #include <sys/resource.h>
 
@@ -370,6 +372,44 @@ print("ok", comparados)
 )"),
                                  {xlsx, saidaLo + QStringLiteral("/formulas.xlsx")}, &ok);
     EXPECT_TRUE(ok) << saida.toStdString();
+}
+
+// LibreOffice reads the exported texts as a word-processor document: every
+// topic title is a heading of the topic's outline level (what its Navigator
+// and a generated table of contents list), and the texts are body paragraphs.
+TEST_F(ExportacaoTeste, LibreOfficeListaOsTitulosNosSeusNiveis)
+{
+    if (Soffice().isEmpty())
+        GTEST_SKIP() << "LibreOffice (soffice) não instalado: a conferência pelo LibreOffice não roda";
+    const QString rtf = exporta() + QStringLiteral(".rtf");
+    std::vector<std::pair<QString, int>> esperados;
+    for (const auto& s : layout()->Secoes)
+        if (s->Tipo == QLatin1String("T"))
+            for (const auto& t : s->Topicos)
+                esperados.emplace_back(t->Cabecalho(), t->Nivel);
+    ASSERT_GT(esperados.size(), 30u);
+    ASSERT_TRUE(std::any_of(esperados.begin(), esperados.end(), [](const auto& e) { return e.second == 2; }));
+
+    QTemporaryDir perfil, lo;
+    ASSERT_TRUE(converte(rtf, QStringLiteral("fodt"), lo.path(), perfil.path()));
+    QFile f(lo.filePath(QStringLiteral("Padaria.fodt")));
+    ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+    // The headings of the body, with their outline levels, in order.
+    std::vector<std::pair<QString, int>> titulos;
+    QXmlStreamReader xml(&f);
+    while (!xml.atEnd()) {
+        if (xml.readNext() != QXmlStreamReader::StartElement || xml.name() != QLatin1String("h"))
+            continue;
+        const int nivel = xml.attributes().value(QStringLiteral("text:outline-level")).toInt();
+        const QString texto = xml.readElementText(QXmlStreamReader::IncludeChildElements).simplified();
+        titulos.emplace_back(texto, nivel);
+    }
+    ASSERT_FALSE(xml.hasError()) << xml.errorString().toStdString();
+    ASSERT_EQ(titulos.size(), esperados.size());
+    for (std::size_t i = 0; i < titulos.size(); ++i) {
+        EXPECT_EQ(titulos[i].first.toStdString(), esperados[i].first.simplified().toStdString());
+        EXPECT_EQ(titulos[i].second, esperados[i].second) << esperados[i].first.toStdString();
+    }
 }
 
 TEST_F(ExportacaoTeste, ArquivoExistentePerguntaENaoPedeOutroNome)

@@ -5,6 +5,7 @@
 #include "dataentry/detailed/CampoNumeroED.h"
 #include "dataentry/framework/mdlFormaPlanilha.h"
 #include "dataentry/framework/mdlValidacaoED.h"
+#include "foundation/mdlMultiLanguage.h"
 #include "foundation/mdlRegional.h"
 #include "model/TPlano.h"
 
@@ -458,9 +459,13 @@ void AddUni_frmEntCusVar::Escreve(ArmazemED& armazem)
         if (std::fabs(markup - armazem.Numero(r, 5)) > 1e-12)
             DefineNumeroArmazem(armazem, r, 5, markup);
         DefineNumeroArmazem(armazem, r, 6, noPlano ? taxa(m_credito[std::size_t(p - 1)]) : 0.0);
-        armazem.DefineTexto(r, 7, porFaturamento ? QStringLiteral("F") : QStringLiteral("Q"));
         const bool varia = prod.chkPreco->isChecked();
-        armazem.DefineTexto(r, 8, varia ? QStringLiteral("1") : QStringLiteral("0"));
+        // A product beyond the count with nothing stored keeps its cells
+        // blank: the plan saved without typing keeps its store.
+        if (noPlano || !armazem.Texto(r, 7).isEmpty())
+            armazem.DefineTexto(r, 7, porFaturamento ? QStringLiteral("F") : QStringLiteral("Q"));
+        if (noPlano || !armazem.Texto(r, 8).isEmpty())
+            armazem.DefineTexto(r, 8, varia ? QStringLiteral("1") : QStringLiteral("0"));
         for (int y = 1; y <= 5; ++y) {
             const QLineEdit* campo = prod.TxtValVenda[std::size_t(varia ? y - 1 : 0)];
             bool ok = false;
@@ -492,6 +497,36 @@ bool AddUni_frmEntCusVar::verificaTaxa(QLineEdit* campo, int p, const QString& n
         return RelataCampo(campo, avancado, prefixo + QStringLiteral("valor inválido."));
     if (float(v) < 0 || float(v) > 100)
         return RelataCampo(campo, avancado, prefixo + QStringLiteral("taxa deve ser entre Zero e 100."));
+    return true;
+}
+
+bool AddUni_frmEntCusVar::produtoVazio(int p)
+{
+    Produto& prod = produto(p);
+    // Blank, or the zero the store gives back for a blank.
+    auto vazio = [](QLineEdit* campo) {
+        bool numero = false;
+        const double v = campoed::Numero(campo, &numero);
+        return campo->text().trimmed().isEmpty() || (numero && v == 0);
+    };
+    if (!prod.TxtNomeProd->text().trimmed().isEmpty() || !prod.TxtUnidade->text().trimmed().isEmpty() ||
+        !vazio(prod.TxtMarkup))
+        return false;
+    for (QLineEdit* preco : prod.TxtValVenda)
+        if (!vazio(preco))
+            return false;
+    const Workbook& g = prod.F1Cusvar->Pasta();
+    for (int i = 1; i <= Insumos; ++i) {
+        // "Fretes" and "Embalagens" are the template's names, not the user's.
+        if (i > 2 && !CelulaEmBranco(g, 1, i, 1))
+            return false;
+        for (int c = 2; c <= 3; ++c) {
+            bool numero = false;
+            const double v = NumeroDaCelula(g, 1, i, c, &numero);
+            if (!CelulaEmBranco(g, 1, i, c) && !(numero && v == 0))
+                return false;
+        }
+    }
     return true;
 }
 
@@ -529,6 +564,9 @@ bool AddUni_frmEntCusVar::Verifica()
             else if (float(preco) <= 0)
                 ok = RelataCampo(campo, pagina, produtoN + prefixo + MsgPrecoNaoPositivo);
         }
+        // Added last, so that the report shows it above the product's findings.
+        if (produtoVazio(p))
+            RelataCampo(prod.TxtNomeProd, pagina, FormataMensagem(QString::fromUtf8(MensagensED::ProdutoVazio), p));
     }
 
     // Purchase terms: complete, numeric and adding up to 100 (to two decimals).

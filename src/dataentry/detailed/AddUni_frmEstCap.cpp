@@ -340,8 +340,13 @@ void AddUni_frmEstCap::Escreve(ArmazemED& armazem)
             // Not in use: the defaults, so that the schedules see a plain loan.
             armazem.DefineTexto(r, 1, QStringLiteral("Empréstimo %1").arg(n));
             const double padrao[] = {0, inicio, 24, 6, 1, 0, 1, 0, 1};
-            for (int c = 2; c <= 10; ++c)
+            for (int c = 2; c <= 10; ++c) {
+                // A blank date stays blank (no loan, no schedule): the plan
+                // saved without typing keeps its store.
+                if (c == 3 && armazem.Valor(r, c).isEmpty())
+                    continue;
                 armazem.DefineNumero(r, c, padrao[c - 2]);
+            }
             continue;
         }
         const Emprestimo& e = emprestimo(n);

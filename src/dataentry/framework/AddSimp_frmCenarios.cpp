@@ -156,6 +156,12 @@ void AddSimp_frmCenarios::AtuText(int cenario)
 
 void AddSimp_frmCenarios::MostraCenario(int cenario)
 {
+    // The tab bar, the fields and the scenario the fields edit are always
+    // the same one: the tab's change handling makes it current and shows it.
+    if (m_abas->currentIndex() != cenario - 1) {
+        m_abas->setCurrentIndex(cenario - 1);
+        return;
+    }
     m_cenario = cenario;
     AtuText(cenario);
 }
@@ -194,8 +200,7 @@ bool AddSimp_frmCenarios::LeDadosPlanilha()
                 e.direcao = n >= 100 ? 0 : 1;
             }
     });
-    m_cenario = 1;
-    AtuText(1);
+    MostraCenario(1);
     ConcluiLeituraEscrita();
     return ok;
 }
@@ -212,8 +217,7 @@ bool AddSimp_frmCenarios::EscreveDadosPlanilha()
             }
         armazem.Conclui();
     });
-    m_cenario = 1;
-    AtuText(1);
+    MostraCenario(1);
     ConcluiLeituraEscrita();
     return ok;
 }

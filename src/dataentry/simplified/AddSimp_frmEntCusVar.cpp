@@ -3,6 +3,7 @@
 #include "dataentry/framework/CampoED.h"
 #include "dataentry/framework/ValidadorNumeroED.h"
 #include "dataentry/framework/mdlFormaPlanilha.h"
+#include "dataentry/framework/mdlValidacaoED.h"
 #include "dataentry/simplified/mdlSimp.h"
 #include "foundation/mdlMultiLanguage.h"
 #include "foundation/mdlRegional.h"
@@ -322,9 +323,19 @@ bool AddSimp_frmEntCusVar::ConsistenciaCompleta(bool, TInconsistencia* P_Inconsi
             campo(2, p.tipo == Compra ? QStringLiteral("valor de compra") : QStringLiteral("custos de produção"));
             if (!achados.isEmpty())
                 consistente = false;
+            // Nothing typed at all: an unused slot. The hint goes in last,
+            // so that the report shows it above the product's findings.
+            const bool vazio = p.nome.trimmed().isEmpty() && p.unidade.trimmed().isEmpty() &&
+                               std::all_of(p.dinheiro.begin(), p.dinheiro.end(), [](const QString& t) {
+                                   bool numero = false;
+                                   const double v = LeNumeroUsuario(t, &numero);
+                                   return t.trimmed().isEmpty() || (numero && v == 0);
+                               });
             if (P_Inconsistencia)
                 for (const QString& a : achados)
                     P_Inconsistencia->AddInconsistencia(FormataMensagem(QStringLiteral("Produto %1%: "), k) + a);
+            if (P_Inconsistencia && vazio)
+                P_Inconsistencia->AddInconsistencia(FormataMensagem(QString::fromUtf8(MensagensED::ProdutoVazio), k));
         }
     });
     return ok && consistente;
