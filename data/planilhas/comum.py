@@ -32,6 +32,9 @@ class Estilo:
         # headings of two lines (their row is made tall enough)
         self.cab_quebra = e.get(bold=True, color="#FFFFFF", fill=AZUL,
                                 hAlign="center", wrap=True)
+        # the heading of a group of columns, centred across the group
+        self.cab_grupo = e.get(bold=True, color="#FFFFFF", fill=AZUL,
+                               hAlign="centerAcross")
         self.secao = e.get(bold=True, color=AZUL, fill=AZUL_CLARO)
         self.rotulo = e.get(indent=1)
         self.texto = e.get()

@@ -188,6 +188,7 @@ bool ImpressaoPlano::descreveExportacao(PlanilhaExportacao& e)
         return false;
     PlanilhasExportacao& p = e.descricao;
     p.primeiraEntradaDados = plano->Modelo()->EntradaDadosPasta();
+    p.tamanho = OpcoesTamanho{plano->ImprimirFitToPage(), plano->ZoomMinimo()};
     p.tituloPlano = plano->Nome().trimmed();
     if (p.tituloPlano.isEmpty())
         p.tituloPlano = TituloCapa(plano->Modelo()->Nome());
