@@ -1307,7 +1307,11 @@ void TMain::TopicoAlterarTitulo()
             return;
         // A title equal to the template's, letter for letter, gives the
         // template's title back to the plan.
-        m_itemAtual->ItemPlano()->SetTitulo(*titulo == original ? QString() : *titulo);
+        const QString novo = *titulo == original ? QString() : *titulo;
+        // OK on the title shown: nothing changes, nothing is marked.
+        if (novo == m_itemAtual->ItemPlano()->Titulo() || *titulo == m_itemAtual->Titulo())
+            return;
+        m_itemAtual->ItemPlano()->SetTitulo(novo);
         if (m_plano)
             m_plano->Marca(TPlano::StatusModificado);
         if (m_itemAtual->Classe() == QStringLiteral("P") && m_planilhaCarregada) {
@@ -1472,7 +1476,7 @@ bool TMain::PlanoTrocarModelo()
         if (novo->Planilha.compare(atual->Planilha(), Qt::CaseInsensitive) != 0) {
             ConversaoRoteiros conversao(PastaBin() + QStringLiteral("/ConversaoRoteiros.csv"),
                                         PastaBin() + QLatin1Char('/') + novo->Planilha,
-                                        LeDataUsuario(m_plano->DataInicioPlano()));
+                                        LeDataUsuario(m_plano->DataInicioPlano()), m_plano->QTDProdutos());
             QString convertidos;
             if (!conversao.ConverteRoteiros(valores, convertidos,
                                             novo->Nome.toUpper() != QStringLiteral("SIMPLIFICADO"))) {
@@ -1480,6 +1484,23 @@ bool TMain::PlanoTrocarModelo()
                                       "roteiro. O plano não foi alterado."),
                        Botoes::Ok, Icone::Atencao, TituloAtencao);
                 return false;
+            }
+            // The other family has no place for some of what this plan
+            // holds, or computes it another way: the user hears which,
+            // before anything is written, and may keep the plan as it is.
+            if (!conversao.Perdas().isEmpty()) {
+                QString texto = QStringLiteral("Na troca para o roteiro %1, os dados financeiros deste plano "
+                                               "mudam assim:\n")
+                                    .arg(novo->Nome);
+                const QStringList& perdas = conversao.Perdas();
+                for (qsizetype i = 0; i < perdas.size(); ++i)
+                    texto += QStringLiteral("\n• ") + perdas[i] + QChar(i + 1 < perdas.size() ? u';' : u'.');
+                texto += QStringLiteral(
+                    "\n\nAs projeções serão calculadas com os dados convertidos. Deseja trocar "
+                    "o roteiro assim mesmo?");
+                if (MsgBox(texto, Botoes::SimNao, Icone::Pergunta, TituloAtencao, Resposta::Sim) !=
+                    Resposta::Sim)
+                    return true;
             }
             valores = convertidos;
         }

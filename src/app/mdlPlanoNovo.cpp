@@ -61,7 +61,7 @@ bool PlanoEditar(AmbientePlanoNovo& amb, IDialogosPlano& dialogos)
             return false;
         const IDialogosPlano::Resultado r = dialogos.Propriedades(QStringLiteral("A"), nullptr, plano);
         bool resposta = true;
-        if (r.F_Resultado == QLatin1String("K") || r.F_Resultado == QLatin1String("REC")) {
+        if ((r.F_Resultado == QLatin1String("K") && r.alterado) || r.F_Resultado == QLatin1String("REC")) {
             plano->Marca(TPlano::StatusModificado);
             plano->setUltimaAlteracao(TPlano::Agora());
         }

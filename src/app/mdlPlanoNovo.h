@@ -35,6 +35,9 @@ public:
     struct Resultado {
         QString F_Resultado; // "K", "REC" or "E"
         QString F_PlnPath;   // new plan: the file created
+        // "K" on the open plan: false when the OK changed none of its
+        // properties (the plan is then not marked modified).
+        bool alterado = true;
     };
     // The properties dialog: "I" with the chosen template, "A" on the open
     // plan.

@@ -48,5 +48,6 @@ IDialogosPlano::Resultado DialogosPlano::Propriedades(const QString& operacao, c
     Resultado r;
     r.F_Resultado = d.F_Resultado.isEmpty() ? QStringLiteral("E") : d.F_Resultado;
     r.F_PlnPath = d.F_PlnPath;
+    r.alterado = d.Alterou();
     return r;
 }

@@ -149,6 +149,20 @@ struct CopiaPlano {
             p.setAlinhamento(n, e.alinhamento);
         }
     }
+    bool operator==(const CopiaPlano& o) const
+    {
+        const auto mesmoEstilo = [](const EstiloTitulo& a, const EstiloTitulo& b) {
+            return a.fonte == b.fonte && a.tamanho == b.tamanho && a.efeito == b.efeito && a.cor == b.cor &&
+                   a.alinhamento == b.alinhamento;
+        };
+        for (size_t n = 0; n < estilos.size(); ++n)
+            if (!mesmoEstilo(estilos.at(n), o.estilos.at(n)))
+                return false;
+        return nome == o.nome && empresa == o.empresa && resp == o.resp && end == o.end && senha == o.senha &&
+               cab == o.cab && dataIni == o.dataIni && dataImp == o.dataImp && modelo == o.modelo &&
+               periodo == o.periodo && qtd == o.qtd && zoom == o.zoom && nivel == o.nivel && minutos == o.minutos &&
+               recFat == o.recFat && numPag == o.numPag && fit == o.fit && backup == o.backup;
+    }
     QString nome, empresa, resp, end, senha, cab, dataIni, dataImp, modelo;
     int periodo, qtd, zoom, nivel, minutos;
     bool recFat, numPag, fit, backup;
@@ -546,6 +560,8 @@ QWidget* Plncadma::montaAcesso()
 
 void Plncadma::PreencheListas()
 {
+    // Filling the lists is not a change of the style shown.
+    m_mostrandoEstilo = true;
     cmbAlinhamento->clear();
     cmbAlinhamento->addItem(QStringLiteral("Esquerda"), 0);
     cmbAlinhamento->addItem(QStringLiteral("Direita"), 1);
@@ -559,6 +575,8 @@ void Plncadma::PreencheListas()
     cmbCores->clear();
     for (const Cor& c : Cores)
         cmbCores->addItem(QString::fromUtf8(c.nome), c.indice);
+    m_mostrandoEstilo = false;
+    M_EstiloAlterado = false;
 }
 
 bool Plncadma::Inicia()
@@ -770,6 +788,19 @@ void Plncadma::MostraEstilo()
     m_mostrandoEstilo = false;
     M_NivelAtual = nivel;
     M_EstiloAlterado = false;
+    m_mostrado = estiloDosControles();
+}
+
+EstiloTitulo Plncadma::estiloDosControles() const
+{
+    EstiloTitulo e;
+    e.fonte = m_fontePreVisu.family();
+    e.tamanho = static_cast<int>(std::nearbyint(m_fontePreVisu.pointSizeF()));
+    e.alinhamento = cmbAlinhamento->currentData().toInt();
+    e.cor = cmbCores->currentData().toInt();
+    e.efeito = (m_fontePreVisu.bold() ? 1 : 0) + (m_fontePreVisu.italic() ? 2 : 0) +
+               (m_fontePreVisu.underline() ? 4 : 0);
+    return e;
 }
 
 void Plncadma::atualizaPreVisu()
@@ -807,12 +838,21 @@ void Plncadma::GuardaEstilo()
     if (M_NivelAtual < 0 || M_NivelAtual >= TPlano::NiveisEstilo)
         return;
     EstiloTitulo& e = M_Estilos.at(static_cast<size_t>(M_NivelAtual));
-    e.fonte = m_fontePreVisu.family();
-    e.tamanho = static_cast<int>(std::nearbyint(m_fontePreVisu.pointSizeF()));
-    e.alinhamento = cmbAlinhamento->currentData().toInt();
-    e.cor = cmbCores->currentData().toInt();
-    e.efeito = (m_fontePreVisu.bold() ? 1 : 0) + (m_fontePreVisu.italic() ? 2 : 0) +
-               (m_fontePreVisu.underline() ? 4 : 0);
+    // Only what the user changed since the level was shown: what the
+    // controls cannot show as stored (a colour outside the palette, no
+    // size) stays as stored.
+    const EstiloTitulo agora = estiloDosControles();
+    if (agora.fonte != m_mostrado.fonte)
+        e.fonte = agora.fonte;
+    if (agora.tamanho != m_mostrado.tamanho)
+        e.tamanho = agora.tamanho;
+    if (agora.alinhamento != m_mostrado.alinhamento)
+        e.alinhamento = agora.alinhamento;
+    if (agora.cor != m_mostrado.cor)
+        e.cor = agora.cor;
+    if (agora.efeito != m_mostrado.efeito)
+        e.efeito = agora.efeito;
+    m_mostrado = agora;
 }
 
 void Plncadma::nivelSelecionado()
@@ -1060,6 +1100,7 @@ bool Plncadma::GravaAlteracoes()
         return false;
     }
     M_Recarregar = r.recarregar;
+    m_alterou = r.recarregar || !(CopiaPlano(*m_plano) == antes);
     return true;
 }
 

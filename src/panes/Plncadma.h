@@ -37,6 +37,8 @@ public:
     QString F_PlnPath;
     QString F_Resultado; // "K", "REC", "E"; empty while the dialog runs
     bool ManterCarregado() const { return true; }
+    // After OK on the open plan: whether any property of the plan changed.
+    bool Alterou() const { return m_alterou; }
 
     // The template field and the period list: "12 meses" and one entry for
     // each of the `P_Periodo` years the template plans after the first (its
@@ -131,6 +133,8 @@ private:
     void BloqueiaEdicao();
     void MostraEstilo();
     void GuardaEstilo();
+    // The style the style controls show now.
+    EstiloTitulo estiloDosControles() const;
     void atualizaPreVisu();
     void nivelSelecionado();
     void tamanhoDigitado();
@@ -147,7 +151,9 @@ private:
     std::array<EstiloTitulo, TPlano::NiveisEstilo> M_Estilos{};
     int M_NivelAtual = 0;
     bool M_EstiloAlterado = false;
+    EstiloTitulo m_mostrado{}; // the controls as MostraEstilo left them
     bool M_Recarregar = false;
+    bool m_alterou = true;
     bool m_mostrandoEstilo = false;
     QFont m_fontePreVisu;
     int m_alinhamentoPreVisu = 0;

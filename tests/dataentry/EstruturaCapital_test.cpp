@@ -213,8 +213,13 @@ TEST_F(EstruturaCapital, DoisEmprestimosEPadroesDosDemais)
         const int r = 227 + n;
         EXPECT_EQ(textoED(r, 1), QStringLiteral("Empréstimo %1").arg(n));
         const double padrao[] = {0, serial(2024, 3, 1), 24, 6, 1, 0, 1, 0, 1};
-        for (int c = 2; c <= 10; ++c)
-            EXPECT_EQ(numeroED(r, c), padrao[c - 2]) << r << " " << c;
+        for (int c = 2; c <= 10; ++c) {
+            // The template's blank date stays blank: no loan, no schedule.
+            if (c == 3)
+                EXPECT_TRUE(valorED(r, c).isEmpty()) << r;
+            else
+                EXPECT_EQ(numeroED(r, c), padrao[c - 2]) << r << " " << c;
+        }
     }
 
     // Read back: rates in per cent, the loan count and its tabs.

@@ -88,8 +88,9 @@ TEST_F(Receitas, QuantidadesDigitadasGeramAReceitaPeloPreco)
     // A later price change flows through the stored formulas.
     defineED(239, 10, Value::fromNumber(7));
     EXPECT_EQ(numeroED(180, 14), 1200 * 7);
-    // Products beyond the count: formulas over empty quantities.
-    EXPECT_EQ(formulaED(183, 2), QStringLiteral("I242*B194"));
+    // Products beyond the count, nothing typed: the revenue stays blank (0),
+    // as the store held it.
+    EXPECT_TRUE(formulaED(183, 2).isEmpty());
     EXPECT_EQ(numeroED(183, 2), 0);
 }
 
@@ -153,10 +154,10 @@ TEST_F(Receitas, ProdutosAlemDaQuantidadeFicamOcultosELimpos)
     EXPECT_EQ(t->F1Valores()->Pasta().style(1, 5, 3).numFmt, QStringLiteral("0"));
 
     ASSERT_TRUE(t->EscreveDadosPlanilha());
-    EXPECT_EQ(numeroED(194, 2), 0);
+    EXPECT_EQ(numeroED(194, 2), 77) << "a product beyond the count keeps what it holds";
     EXPECT_TRUE(valorED(191, 16).isEmpty()) << "years beyond the period cleared";
     EXPECT_TRUE(formulaED(180, 16).isEmpty());
-    EXPECT_EQ(formulaED(180, 15), QStringLiteral("K239*O191"));
+    EXPECT_TRUE(formulaED(180, 15).isEmpty()) << "nothing typed: the revenue stays blank";
 
     // The count grows: the rows come back, empty.
     main->Plano()->setQTDProdutos(5);

@@ -273,19 +273,31 @@ void AddUni_frmEntrec::Escreve(ArmazemED& armazem)
 {
     const bool porFaturamento = PorFaturamento();
     const int ultimaColuna = PrimeiroAnoED - 1 + PeriodoPlanejamento();
-    // Every product row, those beyond the count included: their grid rows
-    // are empty, so they store zeros and the formulas of the derived series.
+    // Every product row gets the formulas of its derived series; the typed
+    // series and the receipt terms only for the products of the plan: the
+    // rows beyond the count are empty on screen and keep what they hold
+    // (the template's 100 % in cash), for when the count grows again.
     for (int p = 1; p <= Produtos; ++p) {
         const int faturamento = LinhaFaturamento - 1 + p;
         const int quantidade = LinhaQuantidade - 1 + p;
         const int digitada = porFaturamento ? faturamento : quantidade;
         const int derivada = porFaturamento ? quantidade : faturamento;
-        EscreveSerie(armazem, digitada, *m_valores, p);
-        // Years beyond the planning period are cleared below.
+        if (p <= m_produtos)
+            EscreveSerie(armazem, digitada, *m_valores, p);
+        // Years beyond the planning period are cleared below. A derived
+        // cell over a blank typed one stays blank: both read as 0, and a
+        // plan saved without typing keeps its store as it was.
+        const auto vazia = [&](int linha, int k) {
+            const Value v = armazem.Valor(linha, k);
+            return (v.isEmpty() || (v.isText() && v.text.isEmpty())) &&
+                   armazem.Planilha().FormulaSRC(armazem.Pasta(), linha, k).isEmpty();
+        };
         for (int k = PrimeiroMes; k <= ultimaColuna; ++k)
-            armazem.DefineFormula(derivada, k, GerFor(p, k, porFaturamento));
-        for (int c = ColAVista; c <= Col90; ++c)
-            EscrevePercentual(armazem, LinhaPrazos - 1 + p, c, *m_perVen, p, c);
+            if (!vazia(derivada, k) || !vazia(digitada, k))
+                armazem.DefineFormula(derivada, k, GerFor(p, k, porFaturamento));
+        if (p <= m_produtos)
+            for (int c = ColAVista; c <= Col90; ++c)
+                EscrevePercentual(armazem, LinhaPrazos - 1 + p, c, *m_perVen, p, c);
     }
     EscreveSerie(armazem, LinhaOutrasED, *m_valores, LinhaOutras);
     LimpaAnos(armazem, LinhaFaturamento, LinhaFaturamento + Produtos - 1);

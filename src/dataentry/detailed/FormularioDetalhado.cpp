@@ -93,7 +93,32 @@ ModoValoresED* FormularioDetalhado::AdicionaOpcoesModo(QVBoxLayout* pagina, int 
     m_modos.push_back(modo);
     // The user's choice only; reading sets the options silently.
     connect(modo, &ModoValoresED::escolhido, this, &FormularioDetalhado::opcaoClicada);
+    modo->DefineValoresProprios([this, modo] { return valoresProprios(modo); });
     return modo;
+}
+
+bool FormularioDetalhado::valoresProprios(const ModoValoresED* modo) const
+{
+    // What the constant fill gives: month 1 in every month, twelve times
+    // it in "Total Ano I" and in each later year; the hidden years are
+    // zeroed whatever the mode, and "Total Ano I" is never typed.
+    for (const BlocoModo& b : m_blocosModo) {
+        if (b.modo != modo)
+            continue;
+        const Workbook& wb = b.grade->Pasta();
+        for (int r = b.primeira; r <= b.ultima; ++r) {
+            if (wb.isRowHidden(1, r))
+                continue;
+            const double mes1 = wb.NumberSRC(1, r, PrimeiroMes);
+            for (int c = PrimeiroMes + 1; c <= UltimoMes; ++c)
+                if (ModoValoresED::Difere(wb.value(1, r, c), mes1))
+                    return true;
+            for (int c = PrimeiroAno; c <= UltimoAno; ++c)
+                if (!wb.isColHidden(1, c) && ModoValoresED::Difere(wb.value(1, r, c), 12.0 * mes1))
+                    return true;
+        }
+    }
+    return false;
 }
 
 void FormularioDetalhado::RegistraGrade(GradeED& grade, int pagina, bool nomes)
@@ -433,6 +458,7 @@ bool FormularioDetalhado::LeDadosPlanilha()
 
 bool FormularioDetalhado::EscreveDadosPlanilha()
 {
+    ConfirmaCampoEmEdicao();
     std::optional<ArmazemED> armazem;
     const bool ok = protegido(m_modulo, "EscDadPla", [&] {
         armazem.emplace();

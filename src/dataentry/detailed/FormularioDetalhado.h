@@ -267,6 +267,9 @@ private:
         bool anoIDozeVezes;
     };
 
+    // The later periods of a mode's rows hold values the constant fill
+    // would replace.
+    bool valoresProprios(const ModoValoresED* modo) const;
     void nomesAlterados();
     void opcaoClicada();
     bool confere(GradeED& grade, bool ok);

@@ -1,11 +1,15 @@
 #include "dataentry/framework/ModoValoresED.h"
 
 #include "dataentry/framework/FormularioED.h"
+#include "foundation/ServicoMensagens.h"
+#include "platform/sheet/Value.h"
 
 #include <QButtonGroup>
 #include <QLabel>
 #include <QRadioButton>
 #include <QVBoxLayout>
+#include <algorithm>
+#include <cmath>
 
 ModoValoresED::ModoValoresED(QWidget* parent)
     : QWidget(parent), m_dica(new QLabel(QString::fromUtf8(TextoDica), this)),
@@ -32,7 +36,15 @@ ModoValoresED::ModoValoresED(QWidget* parent)
     l->addWidget(m_fixo);
     l->addWidget(m_variavel);
 
-    connect(m_fixo, &QRadioButton::clicked, this, [this] { emit escolhido(true); });
+    connect(m_fixo, &QRadioButton::clicked, this, [this] {
+        if (m_valoresProprios && m_valoresProprios() &&
+            MsgBox(QString::fromUtf8(PerguntaConstantes), Botoes::SimNao, Icone::Pergunta,
+                   QStringLiteral("Atenção"), Resposta::Nao) != Resposta::Sim) {
+            DefineConstante(false);
+            return;
+        }
+        emit escolhido(true);
+    });
     connect(m_variavel, &QRadioButton::clicked, this, [this] { emit escolhido(false); });
 }
 
@@ -67,4 +79,15 @@ void ModoValoresED::Escreve(ArmazemED& armazem) const
     if (!Constante() && armazem.Texto(m_linha, m_coluna).trimmed().isEmpty())
         return;
     armazem.DefineTexto(m_linha, m_coluna, Letra(Constante()));
+}
+
+bool ModoValoresED::Difere(const bv::sheet::Value& celula, double esperado)
+{
+    if (celula.isEmpty())
+        return esperado != 0.0;
+    if (!celula.isNumber())
+        return !(celula.isText() && celula.text.trimmed().isEmpty()) || esperado != 0.0;
+    // The fill's years add twelve months: equal up to the sums' rounding.
+    const double escala = std::max({1.0, std::fabs(celula.number), std::fabs(esperado)});
+    return std::fabs(celula.number - esperado) > 1e-9 * escala;
 }

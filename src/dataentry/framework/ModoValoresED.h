@@ -16,7 +16,12 @@
 // keeps the letter it stored.
 #include <QWidget>
 
+#include <functional>
+
 class ArmazemED;
+namespace bv::sheet {
+struct Value;
+}
 class QLabel;
 class QRadioButton;
 
@@ -40,6 +45,18 @@ public:
     void Le(const ArmazemED& armazem);
     void Escreve(ArmazemED& armazem) const;
 
+    // Tells whether the constant fill would replace values of later
+    // periods that differ from the first period's (values the user typed);
+    // the choice of "CONSTANTES" then asks first, and "Não" leaves the mode
+    // and the values as they were.
+    void DefineValoresProprios(std::function<bool()> haValores) { m_valoresProprios = std::move(haValores); }
+    // A later period's cell against what the constant fill would give it:
+    // a number other than `esperado`, or a text.
+    static bool Difere(const bv::sheet::Value& celula, double esperado);
+    static constexpr const char* PerguntaConstantes =
+        "Com a opção CONSTANTES, os valores informados para os períodos seguintes serão substituídos pelo valor "
+        "do primeiro período. Deseja prosseguir ?";
+
     static bool LeLetra(const QString& letra) { return letra.trimmed() == QLatin1String("F"); }
     static QString Letra(bool constante) { return constante ? QStringLiteral("F") : QStringLiteral("V"); }
 
@@ -56,6 +73,7 @@ private:
     QLabel* m_dica;
     QRadioButton* m_fixo;
     QRadioButton* m_variavel;
+    std::function<bool()> m_valoresProprios;
     int m_linha = 0;
     int m_coluna = 1;
 };

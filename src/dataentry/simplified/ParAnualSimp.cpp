@@ -69,6 +69,20 @@ ParAnualSimp::ParAnualSimp(const Desenho& desenho, QWidget* paiGrades)
         emit itensAlterados();
     });
     connect(m_valores, &GradeED::alteradaPeloUsuario, this, &ParAnualSimp::valoresAlterados);
+    m_modo->DefineValoresProprios([this] {
+        // The constant fill repeats year I in every later year shown.
+        const Workbook& wb = m_valores->Pasta();
+        for (int s = 1; s <= Planilhas(); ++s)
+            for (int r = 1; r <= Linhas(); ++r) {
+                if (wb.isRowHidden(s, r))
+                    continue;
+                const double ano1 = wb.NumberSRC(s, r, ColunaAno1);
+                for (int c = ColunaAno2; c <= ColunaAno5; ++c)
+                    if (!wb.isColHidden(s, c) && ModoValoresED::Difere(wb.value(s, r, c), ano1))
+                        return true;
+            }
+        return false;
+    });
     connect(m_modo, &ModoValoresED::escolhido, this, [this](bool constante) {
         AplicaModoValores();
         if (constante)

@@ -147,7 +147,11 @@ TEST_P(Anual, ModosTrocamBloqueioEConservamAsFormulas)
     digita(v, 1, 4, QStringLiteral("5000"));
     EXPECT_EQ(v.Numero(1, 4, 1), 5000);
 
+    // The typed year would be replaced: the user is asked and agrees.
+    prompt->respostas.push_back(Resposta::Sim);
     clica(t->Modo()->oValFix());
+    ASSERT_EQ(prompt->caixas.size(), 1u);
+    EXPECT_TRUE(prompt->caixas.front().texto.startsWith(QStringLiteral("Com a opção CONSTANTES")));
     for (int c = 3; c <= 6; ++c) {
         EXPECT_EQ(v.Numero(1, c, 1), 1200) << c;
         EXPECT_TRUE(v.Pasta().hasFormula(1, 1, c));

@@ -1,0 +1,125 @@
+#pragma once
+// The real window with the program's own data-entry families, driven as a
+// user drives it: a click on a navigator node, the commands' shortcuts, the
+// save, close and reopen of the plan through the menu commands.
+#include "ApoioJanela.h"
+#include "DigitacaoED.h"
+#include "dataentry/framework/clsEntDadProxy.h"
+#include "foundation/Objetos.h"
+#include "foundation/mdlRegional.h"
+#include "model/TItem.h"
+#include "model/TItemSumario.h"
+#include "model/TPlano.h"
+#include "panes/frmEdicaoED.h"
+#include "panes/frmNavegador.h"
+
+#include <QRadioButton>
+
+#include <QLocale>
+#include <QTreeWidget>
+
+class TelasJanela : public JanelaReal, protected DigitacaoED {
+protected:
+    explicit TelasJanela(QString arquivo, QString modelo = QStringLiteral("UNIVERSAL"), int produtos = 2)
+        : JanelaReal(std::move(arquivo), std::move(modelo), produtos)
+    {
+    }
+    void SetUp() override
+    {
+        DefineLocalUsuario(QLocale(QLocale::Portuguese, QLocale::Brazil));
+        InstalaEntradaDeDados();
+        JanelaReal::SetUp();
+    }
+
+    // Opens the plan in the shown, active window.
+    void abreNaJanela()
+    {
+        ASSERT_TRUE(main->AplicacaoInicializa(caminho));
+        janela->resize(1280, 900);
+        janela->show();
+        janela->activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(janela.get()));
+    }
+
+    // The summary position of the first topic of class `classe` whose key
+    // is `chave` (any key when empty); 0 when the plan has none.
+    long posicao(const QString& classe, const QString& chave = QString()) const
+    {
+        TSumario* s = main->Sumario();
+        for (long k = 1; k <= s->Count(); ++k)
+            if (s->Item(k)->Classe() == classe &&
+                (chave.isEmpty() || s->Item(k)->EntradaDadosKey().compare(chave, Qt::CaseInsensitive) == 0))
+                return k;
+        return 0;
+    }
+
+    // Clicks the navigator's node of a summary position.
+    void clicaNo(long pos)
+    {
+        auto* navegador = qobject_cast<frmNavegador*>(janela->FormNavegador());
+        QTreeWidget* arvore = navegador->tNavegador();
+        QTreeWidgetItem* no = navegador->No(int(pos));
+        ASSERT_NE(no, nullptr);
+        arvore->scrollToItem(no);
+        QTest::mouseClick(arvore->viewport(), Qt::LeftButton, {}, arvore->visualItemRect(no).center());
+        QApplication::processEvents();
+        ASSERT_EQ(main->ItemAtual()->OrdemSumario(), pos);
+    }
+
+    // Clicks the node of the data-entry topic of a key and hands back its
+    // screen as the host embedded it (null when the plan has no such topic).
+    template <typename Tela = QWidget> Tela* vaiPara(const QString& chave)
+    {
+        const long pos = posicao(QStringLiteral("E"), chave);
+        if (pos == 0)
+            return nullptr;
+        clicaNo(pos);
+        auto* host = qobject_cast<frmEdicaoED*>(janela->FormEdicaoEDs());
+        return host ? dynamic_cast<Tela*>(host->Tela()) : nullptr;
+    }
+
+    // Leaves the current topic for the first text topic.
+    void saiDoTopico() { clicaNo(posicao(QStringLiteral("T"))); }
+
+    // The save shortcut, pressed where the focus is.
+    void ctrlB()
+    {
+        QWidget* foco = QApplication::focusWidget();
+        QTest::keyClick(foco ? foco : janela.get(), Qt::Key_B, Qt::ControlModifier);
+        QApplication::processEvents();
+    }
+
+    // Save, close and the plan again from the recent-plans list.
+    void salvaFechaReabre()
+    {
+        janela->ExecutaAcao(104);
+        ASSERT_FALSE(TestaStatus(*main->Plano(), TPlano::StatusModificado));
+        janela->ExecutaAcao(103);
+        ASSERT_FALSE(main->PlanoAberto());
+        janela->ExecutaAcao(1131);
+        ASSERT_TRUE(main->PlanoAberto());
+    }
+
+public:
+    // A grid cell typed with its keys and Return, on any screen.
+    static void digitaCelula(GradeED& grade, int linha, int coluna, const QString& texto)
+    {
+        mostraPagina(&grade);
+        grade.Grade().setActiveCell(linha, coluna);
+        QWidget* tabela = grade.Grade().table();
+        tabela->setFocus();
+        QTest::keyClicks(tabela, texto.left(1));
+        QTest::keyClicks(foco(tabela), texto.mid(1));
+        QTest::keyClick(foco(tabela), Qt::Key_Return);
+    }
+    // An option clicked on its indicator, on any screen.
+    static void clicaOpcao(QRadioButton& opcao)
+    {
+        mostraPagina(&opcao);
+        QTest::mouseClick(&opcao, Qt::LeftButton, {}, QPoint(8, opcao.height() / 2));
+        QApplication::processEvents();
+    }
+
+protected:
+    bool modificado() const { return TestaStatus(*main->Plano(), TPlano::StatusModificado); }
+};
