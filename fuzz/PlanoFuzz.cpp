@@ -32,6 +32,7 @@
 #include "print/SaidaImpressao.h"
 #include "print/TVisualizacao.h"
 
+#include <QCoreApplication>
 #include <QDate>
 #include <QDir>
 #include <QFile>
@@ -243,5 +244,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         // A typed failure of the database layer is what the opening reports.
     }
     a.plano.reset();
+    // What the program's event loop does between two commands: objects
+    // deleted later go, and Qt's caches trimmed on a timer are trimmed.
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    QCoreApplication::processEvents();
     return 0;
 }
