@@ -253,17 +253,17 @@ int PageLayout::layoutPosition(int position) const
     return position + static_cast<int>(before - cuts_.begin());
 }
 
-const PageLayout::Run& PageLayout::runAtPosition(int layoutPosition) const
+size_t PageLayout::runAtPosition(int layoutPosition) const
 {
-    auto it = std::upper_bound(runs_.begin(), runs_.end(), layoutPosition,
-                               [](int p, const Run& r) { return p < r.start; });
-    return it == runs_.begin() ? runs_.front() : *(it - 1);
+    const auto it = std::upper_bound(runs_.begin(), runs_.end(), layoutPosition,
+                                     [](int p, const Run& r) { return p < r.start; });
+    return it == runs_.begin() ? 0 : static_cast<size_t>(it - runs_.begin()) - 1;
 }
 
 void PageLayout::change(int position, const std::function<void(QTextDocument&, int)>& edit)
 {
     const int at = layoutPosition(position);
-    Run& run = const_cast<Run&>(runAtPosition(at));
+    Run& run = runs_[runAtPosition(at)];
     edit(*run.doc, std::clamp(at - run.start, 0, std::max(0, run.doc->characterCount() - 1)));
     run.rules = rulesOf(*run.doc);
     number();
@@ -277,7 +277,7 @@ int PageLayout::pageCount() const
 int PageLayout::pageOf(int position) const
 {
     const int at = layoutPosition(std::max(0, position));
-    const Run& run = runAtPosition(at);
+    const Run& run = runs_[runAtPosition(at)];
     const QTextDocument& doc = *run.doc;
     const int local = std::clamp(at - run.start, 0, std::max(0, doc.characterCount() - 1));
     const QTextBlock block = doc.findBlock(local);

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstddef>
 #include <functional>
 #include <memory>
 #include <vector>
@@ -54,7 +55,7 @@ private:
     void addRuns(std::unique_ptr<QTextDocument> doc);
     void setUp(QTextDocument& doc) const;
     void number();
-    const Run& runAtPosition(int layoutPosition) const;
+    size_t runAtPosition(int layoutPosition) const; // index in runs_
     int layoutPosition(int position) const;
     void closeBrokenTables(const Run& run, int page, QPainter& painter) const;
 

@@ -358,6 +358,16 @@ TEST(PageLayout, AnyLengthOfTextIsLaidOutAndPrinted)
             anterior = pagina;
         }
         EXPECT_EQ(layout.pageOf(doc.characterCount() - 1), layout.pageCount()) << dpi;
+        // A page break given to the last paragraph, in the last run.
+        if (dpi == 60000) {
+            const int depois = doc.lastBlock().position();
+            const int antes = layout.pageCount();
+            layout.change(depois, [](QTextDocument& copia, int p) { startParagraphOnNewPage(copia, p); });
+            EXPECT_EQ(layout.pageCount(), antes + 1);
+            EXPECT_EQ(layout.pageOf(depois), layout.pageCount());
+            EXPECT_EQ(layout.pageOf(depois - 2), antes);
+            startParagraphOnNewPage(doc, depois);
+        }
         QPainter painter(&pdf);
         for (int n = 1; n <= layout.pageCount(); ++n) {
             if (n > 1)
