@@ -23,11 +23,18 @@ class Estilo:
         self.titulo = e.get(bold=True, size=14, color=AZUL)
         self.empresa = e.get(bold=True, size=10, color="#404040")
         self.subtitulo = e.get(italic=True, size=9, color="#606060")
+        # a note of a few lines in the first column (its row is made tall
+        # enough): the column stays frozen on the screen, so the text wraps
+        # there instead of running into the next columns
+        self.nota = e.get(italic=True, size=9, color="#606060", wrap=True)
         self.cab = e.get(bold=True, color="#FFFFFF", fill=AZUL, hAlign="center")
         self.cab_esq = e.get(bold=True, color="#FFFFFF", fill=AZUL)
         # headings of two lines (their row is made tall enough)
         self.cab_quebra = e.get(bold=True, color="#FFFFFF", fill=AZUL,
                                 hAlign="center", wrap=True)
+        # the heading of a group of columns, centred across the group
+        self.cab_grupo = e.get(bold=True, color="#FFFFFF", fill=AZUL,
+                               hAlign="centerAcross")
         self.secao = e.get(bold=True, color=AZUL, fill=AZUL_CLARO)
         self.rotulo = e.get(indent=1)
         self.texto = e.get()
@@ -58,6 +65,14 @@ class Estilo:
         self.ent_data = e.get(numFmt=DATA, locked=False)
         self.ent_rot = e.get(bold=True, color=AZUL)
         self.linha = fina
+
+
+# How the scenario items combine, said under the "Variações do cenário"
+# block of both families.
+NOTA_CENARIO = ("A variação das receitas de vendas muda o volume e, com ele, "
+                "impostos sobre vendas, comissões e custos variáveis; as "
+                "demais se aplicam por cima, multiplicando-se.")
+NOTA_CENARIO_ALTURA = 48  # four lines of the first column
 
 
 def cabecalho_topico(sh, est, titulo, subtitulo="Valores em R$"):

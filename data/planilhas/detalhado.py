@@ -191,8 +191,6 @@ class Projecao(ProjecaoBase):
                 f = f"{col_letra(sc)}{r}"
                 if 1 <= k <= 4:
                     f = f'IF({PERIODO}>={k},{f},"")'
-                if item:
-                    f = f'IF(A{r}="","",{f})'
                 sh.formula(rr, 2 + k, f, orig.get("s"))
         fim = base + (r2 - r1)
         inicio = base if r1 in self.cabecalhos else base - 1
@@ -552,7 +550,12 @@ def investimentos(pasta, est):
         sh.largura(i, w)
     for base, titulo in ((AQ0, "Aquisições"), (DP0, "Depreciação")):
         meses, a1, anos, tot = inv_colunas(base)
-        sh.valor(5, base, titulo, est.cab_esq)
+        # the group's heading spans all its columns, so that it heads the
+        # years when the months are hidden and each page of a group split
+        # across pages
+        sh.valor(5, base, titulo, est.cab_grupo)
+        for c in range(base + 1, tot + 1):
+            sh.estilo(5, c, est.cab_grupo)
         for k, c in enumerate(meses, 1):
             sh.valor(6, c, f"Mês {k}", est.cab_quebra)
             sh.largura(c, 10)
@@ -624,11 +627,18 @@ def investimentos(pasta, est):
             L = col_letra(c)
             sh.formula(r, c, f"SUM({L}{r1}:{L}{r2})", s)
 
-    sh.valor(7, 1, "Investimentos iniciais", est.secao)
+    def secao(r, texto):
+        # the band spans each table, not the spacer columns between them
+        sh.valor(r, 1, texto, est.secao)
+        for c in range(2, DP0 + 18):
+            if c not in (AQ0 - 1, DP0 - 1):
+                sh.estilo(r, c, est.secao)
+
+    secao(7, "Investimentos iniciais")
     for k in range(1, 51):             # rows 8..57 <- EntradaDados 3..52
         item(7 + k, 2 + k)
     total(58, 8, 57, "Total dos investimentos iniciais")
-    sh.valor(61, 1, "Ampliações e melhorias", est.secao)
+    secao(61, "Ampliações e melhorias")
     for k in range(1, 31):             # rows 62..91 <- EntradaDados 55..84
         item(61 + k, 54 + k)
     total(92, 62, 91, "Total das ampliações")
@@ -935,9 +945,13 @@ def cenario(pasta, est, idx):
     pr.linha(7, "(-) Impostos sobre vendas",
              lambda c: f"{d(7, c)}*{m(1)}*{m(2)}", "todas")
     pr.soma_linhas(8, "Receita operacional líquida", [("+", 6), ("-", 7)])
-    # variable costs follow the volume of sales
+    # variable costs follow the volume of sales; the cost factor applies to
+    # the inputs and goods (net of the credits on their purchase), not to
+    # the commissions, which follow the revenue alone (as in the simplified
+    # family)
     pr.linha(9, "(-) Custos variáveis",
-             lambda c: f"{d(12, c)}*{m(1)}*{m(3)}", "todas")
+             lambda c: f"(({d(9, c)}-{d(11, c)})*{m(3)}+{d(10, c)})*{m(1)}",
+             "todas")
     pr.soma_linhas(10, "Margem de contribuição", [("+", 8), ("-", 9)],
                    est.destaque, est.destaque_rot)
     pr.linha(11, "Margem de contribuição (% da receita bruta)",
@@ -978,7 +992,9 @@ def cenario(pasta, est, idx):
     for i in range(1, 11):
         sh.formula(30 + i, 1, f'{ed(377 + i, 1)}&""', est.rotulo)
         sh.formula(30 + i, 2, f"{m(i)}-1", est.pct)
-    pr.fim(40, meses=(5, 22))
+    sh.valor(41, 1, comum.NOTA_CENARIO, est.nota)
+    sh.altura(41, comum.NOTA_CENARIO_ALTURA)
+    pr.fim(41, meses=(5, 22))
     return pr
 
 

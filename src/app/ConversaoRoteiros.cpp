@@ -7,7 +7,9 @@
 
 #include <QFile>
 #include <QRegularExpression>
+#include <algorithm>
 #include <cmath>
+#include <optional>
 #include <stdexcept>
 
 using bv::sheet::Value;
@@ -95,9 +97,9 @@ Value valorDoTexto(const QString& t)
     return Value::fromText(t);
 }
 
-// A stored date: a serial, or a text such as "15/3/2031". The simplified
-// layout writes "1/1/1900" for "no date".
-bool dataValida(const Value& v)
+// A stored date: a serial, or a text such as "15/3/2031"; invalid when it
+// is none, or the "1/1/1900" the simplified layout writes for "no date".
+QDate dataDe(const Value& v)
 {
     QDate d;
     if (v.isNumber())
@@ -108,8 +110,152 @@ bool dataValida(const Value& v)
             if (d.isValid())
                 break;
         }
-    return d.isValid() && d != QDate(1900, 1, 1);
+    return d.isValid() && d != QDate(1900, 1, 1) ? d : QDate();
 }
+
+// Both families' screens store a date as its serial number: the
+// projections count months with it, and a text there is an error value.
+Value valorData(const QDate& d)
+{
+    return d.isValid() ? Value::fromNumber(bv::sheet::dateToSerial(d)) : Value();
+}
+
+// What a store of one family holds that the other family drops or
+// computes another way, in the words the user reads before the change.
+// The cells are those of data/conversao/roteiros.csv (its "sem_lugar" lines
+// and the rules that average or repeat a value); each line is told only
+// when the plan holds something it changes.
+class PerdasDoPlano {
+public:
+    PerdasDoPlano(const Workbook& ed, int produtos, const QDate& inicio)
+        : m_ed(ed), m_produtos(produtos), m_inicio(inicio)
+    {}
+
+    QStringList DoDetalhado() const
+    {
+        QStringList r;
+        auto diz = [&r](bool caso, const char* texto) {
+            if (caso)
+                r << QString::fromUtf8(texto);
+        };
+        // Monthly series of year I: fixed costs, staff, third parties,
+        // revenue and quantities.
+        bool rampa = false;
+        for (auto [r1, r2] : {std::pair{88, 105}, {112, 131}, {140, 144}, {180, 189}, {191, 200}})
+            for (int l = r1; l <= r2 && !rampa; ++l)
+                rampa = varia(l, 2, l, 13);
+        diz(rampa, "os valores mês a mês do ano I viram a média mensal de cada item");
+        diz(algum(133, 2, 134, 17), "a alimentação e o transporte da equipe deixam de ser contados");
+        diz(algum(150, 2, 154, 17), "a remuneração dos sócios se perde");
+        diz(algum(101, 2, 105, 17), "os custos fixos 14 a 18 se perdem");
+        diz(algum(88, 18, 105, 18), "os créditos tributários das despesas se perdem");
+
+        bool depois = false, taxa = false, credito = false;
+        for (int l = 3; l <= 22; ++l) {
+            if (!investimento(l))
+                continue;
+            const QDate d = dataDe(valor(l, 1));
+            depois = depois || (d.isValid() && m_inicio.isValid() &&
+                                d.year() * 12 + d.month() > m_inicio.year() * 12 + m_inicio.month());
+            taxa = taxa || std::abs(numero(valor(l, 6)) - 0.1) > 1e-9;
+            credito = credito || numero(valor(l, 5)) != 0.0;
+        }
+        diz(depois, "os investimentos comprados depois do início do plano passam a ser comprados no início");
+        diz(taxa, "todos os investimentos passam a depreciar 10% ao ano");
+        diz(credito, "o crédito de impostos dos investimentos deixa de ser descontado");
+        bool alemDoVigesimo = false;
+        for (int l = 23; l <= 84 && !alemDoVigesimo; ++l)
+            alemDoVigesimo = (l <= 52 || l >= 55) && investimento(l);
+        diz(alemDoVigesimo, "os investimentos além do 20º e as ampliações se perdem");
+
+        diz(varia(162, 2, 162, 6), "o imposto sobre o lucro do ano I passa a valer para todos os anos");
+        diz(difereDe(164, 2, 163 + m_produtos, 6, valor(164, 2)),
+            "o imposto sobre vendas do produto 1 no ano I passa a valer para todos os produtos e anos");
+        diz(algum(201, 2, 201, 17), "as receitas não operacionais se perdem");
+        diz(algum(203, 3, 202 + m_produtos, 5) || algum(252, 2, 252, 4),
+            "os prazos de recebimento e de pagamento se perdem: tudo passa a ser à vista");
+        diz(algum(218, 3, 218, 3), "o capital de giro reservado se perde");
+        const double emprestimos = numero(valor(225, 3));
+        diz(emprestimos >= 2, "os empréstimos 2 a 5 se perdem");
+        diz(emprestimos >= 1 && algum(228, 9, 228, 9),
+            "a correção monetária do empréstimo deixa de ser calculada");
+
+        diz(difereDe(240, 4, 238 + m_produtos, 4, valor(239, 4)),
+            "a comissão do produto 1 passa a valer para todos os produtos");
+        diz(algum(239, 5, 238 + m_produtos, 5), "a margem de lucro (markup) dos produtos de revenda se "
+                                                "perde, e com ela a compra das mercadorias");
+        diz(algum(239, 6, 238 + m_produtos, 6), "o crédito de impostos sobre as compras se perde");
+        bool precos = false;
+        for (int l = 239; l <= 238 + m_produtos && !precos; ++l)
+            precos = varia(l, 9, l, 13);
+        diz(precos, "o preço de venda do ano I passa a valer para todos os anos");
+        diz(mudaCenario(384), "o item \"Receitas não operacionais\" dos cenários se perde");
+        return r;
+    }
+
+    QStringList DoSimplificado() const
+    {
+        QStringList r;
+        if (mudaCenario(149))
+            r << QStringLiteral("o item \"Comissões\" dos cenários se perde: no novo roteiro as comissões "
+                                "seguem as receitas");
+        return r;
+    }
+
+private:
+    Value valor(int r, int c) const { return m_ed.value(1, r, c); }
+    // Something other than blank or zero in the range.
+    bool algum(int r1, int c1, int r2, int c2) const
+    {
+        for (int r = r1; r <= r2; ++r)
+            for (int c = c1; c <= c2; ++c)
+                if (preenchido(valor(r, c)))
+                    return true;
+        return false;
+    }
+    // The range's numbers (blanks left out) are not all the same.
+    bool varia(int r1, int c1, int r2, int c2) const
+    {
+        std::optional<double> primeiro;
+        for (int r = r1; r <= r2; ++r)
+            for (int c = c1; c <= c2; ++c) {
+                const Value v = valor(r, c);
+                if (vazio(v))
+                    continue;
+                const double d = numero(v);
+                if (!primeiro)
+                    primeiro = d;
+                else if (std::abs(d - *primeiro) > 1e-9)
+                    return true;
+            }
+        return false;
+    }
+    bool difereDe(int r1, int c1, int r2, int c2, const Value& referencia) const
+    {
+        const double ref = numero(referencia);
+        for (int r = r1; r <= r2; ++r)
+            for (int c = c1; c <= c2; ++c)
+                if (std::abs(numero(valor(r, c)) - ref) > 1e-9)
+                    return true;
+        return false;
+    }
+    // An investment row with a value (quantity times unit value).
+    bool investimento(int r) const { return numero(valor(r, 3)) * numero(valor(r, 4)) != 0.0; }
+    // A scenario item changed in scenario A or B (a multiplier other than 1).
+    bool mudaCenario(int r) const
+    {
+        for (int c = 2; c <= 3; ++c) {
+            const Value v = valor(r, c);
+            if (!vazio(v) && std::abs(numero(v) - 1.0) > 1e-9)
+                return true;
+        }
+        return false;
+    }
+
+    const Workbook& m_ed;
+    int m_produtos;
+    QDate m_inicio;
+};
 
 } // namespace
 
@@ -160,13 +306,15 @@ std::vector<ConversaoRoteiros::Regra> ConversaoRoteiros::LeRegras(const QString&
 }
 
 ConversaoRoteiros::ConversaoRoteiros(const QString& tabela, const QString& pastaModeloDestino,
-                                     const QDate& inicioPlano)
-    : m_tabela(tabela), m_modeloDestino(pastaModeloDestino), m_inicio(inicioPlano)
+                                     const QDate& inicioPlano, int produtos)
+    : m_tabela(tabela), m_modeloDestino(pastaModeloDestino), m_inicio(inicioPlano),
+      m_produtos(std::clamp(produtos, 1, 10))
 {
 }
 
 bool ConversaoRoteiros::ConverteRoteiros(const QString& P_De, QString& P_Para, bool P_DeResumidoParaUniversal)
 {
+    m_perdas.clear();
     std::vector<Regra> regras;
     {
         QFile f(m_tabela);
@@ -200,6 +348,10 @@ bool ConversaoRoteiros::ConverteRoteiros(const QString& P_De, QString& P_Para, b
     if (!DPPFromTAG(entrada, P_De, QStringLiteral("EntradaDados")))
         return false;
     entrada.recalcAll();
+    {
+        const PerdasDoPlano perdas(entrada, m_produtos, m_inicio);
+        m_perdas = P_DeResumidoParaUniversal ? perdas.DoSimplificado() : perdas.DoDetalhado();
+    }
 
     Workbook saida;
     saida.SetSheetName(1, QStringLiteral("EntradaDados"));
@@ -208,7 +360,6 @@ bool ConversaoRoteiros::ConverteRoteiros(const QString& P_De, QString& P_Para, b
     if (!DPPFromTAG(saida, padroes, QStringLiteral("EntradaDados")))
         return false;
 
-    const QString inicio = m_inicio.isValid() ? m_inicio.toString(QStringLiteral("dd/MM/yyyy")) : QString();
     auto origem = [&](int r, int c) { return entrada.value(1, r, c); };
     auto grava = [&](int r, int c, const Value& v) { saida.setValue(1, r, c, v); };
 
@@ -276,12 +427,11 @@ bool ConversaoRoteiros::ConverteRoteiros(const QString& P_De, QString& P_Para, b
                         if (linhaPreenchida(ro))
                             v = valorDoTexto(g.argumento);
                     } else if (g.nome == QLatin1String("data_inicio")) {
-                        if (linhaPreenchida(ro) && !inicio.isEmpty())
-                            v = Value::fromText(inicio);
+                        if (linhaPreenchida(ro))
+                            v = valorData(m_inicio);
                     } else if (g.nome == QLatin1String("data_ou_inicio")) {
-                        v = origem(ro, co);
-                        if (!dataValida(v))
-                            v = inicio.isEmpty() ? Value() : Value::fromText(inicio);
+                        const QDate d = dataDe(origem(ro, co));
+                        v = valorData(d.isValid() ? d : m_inicio);
                     } else if (g.nome == QLatin1String("mapa")) {
                         const QString atual = textoDe(origem(ro, co)).trimmed();
                         QString outro;

@@ -7,14 +7,18 @@
 // that every cell the map does not write keeps the template's default.
 #include <QDate>
 #include <QString>
+#include <QStringList>
 #include <vector>
 
 class ConversaoRoteiros {
 public:
     // `tabela`: the field map; `pastaModeloDestino`: the workbook file of the
     // template the plan moves to; `inicioPlano`: the plan's start date, given
-    // to the investments and loans that the simplified layout keeps undated.
-    ConversaoRoteiros(const QString& tabela, const QString& pastaModeloDestino, const QDate& inicioPlano);
+    // to the investments and loans that the simplified layout keeps undated;
+    // `produtos`: the plan's product count (the rows of the products beyond
+    // it hold nothing of the plan).
+    ConversaoRoteiros(const QString& tabela, const QString& pastaModeloDestino, const QDate& inicioPlano,
+                      int produtos = 10);
 
     // Converts `P_De`; on success `P_Para` receives the converted text. True
     // converts from the simplified to the detailed layout, false back. False,
@@ -22,6 +26,11 @@ public:
     // be read or the text cannot be written into the input sheet; the cause
     // is reported through the error routine.
     bool ConverteRoteiros(const QString& P_De, QString& P_Para, bool P_DeResumidoParaUniversal = true);
+
+    // After a conversion: what the plan loses or has changed by it, one
+    // short line each (in Portuguese, for the user), only for what this
+    // plan holds; empty when the other family keeps everything.
+    const QStringList& Perdas() const { return m_perdas; }
 
     struct Regra {
         int linha = 0; // of the map file, for messages
@@ -38,4 +47,6 @@ private:
     QString m_tabela;
     QString m_modeloDestino;
     QDate m_inicio;
+    int m_produtos = 10;
+    QStringList m_perdas;
 };

@@ -1472,7 +1472,7 @@ bool TMain::PlanoTrocarModelo()
         if (novo->Planilha.compare(atual->Planilha(), Qt::CaseInsensitive) != 0) {
             ConversaoRoteiros conversao(PastaBin() + QStringLiteral("/ConversaoRoteiros.csv"),
                                         PastaBin() + QLatin1Char('/') + novo->Planilha,
-                                        LeDataUsuario(m_plano->DataInicioPlano()));
+                                        LeDataUsuario(m_plano->DataInicioPlano()), m_plano->QTDProdutos());
             QString convertidos;
             if (!conversao.ConverteRoteiros(valores, convertidos,
                                             novo->Nome.toUpper() != QStringLiteral("SIMPLIFICADO"))) {
@@ -1480,6 +1480,23 @@ bool TMain::PlanoTrocarModelo()
                                       "roteiro. O plano não foi alterado."),
                        Botoes::Ok, Icone::Atencao, TituloAtencao);
                 return false;
+            }
+            // The other family has no place for some of what this plan
+            // holds, or computes it another way: the user hears which,
+            // before anything is written, and may keep the plan as it is.
+            if (!conversao.Perdas().isEmpty()) {
+                QString texto = QStringLiteral("Na troca para o roteiro %1, os dados financeiros deste plano "
+                                               "mudam assim:\n")
+                                    .arg(novo->Nome);
+                const QStringList& perdas = conversao.Perdas();
+                for (qsizetype i = 0; i < perdas.size(); ++i)
+                    texto += QStringLiteral("\n• ") + perdas[i] + QChar(i + 1 < perdas.size() ? u';' : u'.');
+                texto += QStringLiteral(
+                    "\n\nAs projeções serão calculadas com os dados convertidos. Deseja trocar "
+                    "o roteiro assim mesmo?");
+                if (MsgBox(texto, Botoes::SimNao, Icone::Pergunta, TituloAtencao, Resposta::Sim) !=
+                    Resposta::Sim)
+                    return true;
             }
             valores = convertidos;
         }

@@ -1,11 +1,11 @@
 #include "panes/frmConsultoria.h"
 
+#include "foundation/AbreExterno.h"
 #include "foundation/EnderecosWeb.h"
 #include "foundation/Pastas.h"
 #include "foundation/ServicoMensagens.h"
 
 #include <QApplication>
-#include <QDesktopServices>
 #include <QDir>
 #include <QFileInfo>
 #include <QHBoxLayout>
@@ -164,7 +164,7 @@ frmConsultoria::frmConsultoria(QWidget* parent) : QWidget(parent)
     botoes->addStretch(1);
     raiz->addLayout(botoes);
 
-    Abridor = [](const QUrl& url) { QDesktopServices::openUrl(url); };
+    Abridor = [](const QUrl& url) { AbreComOSistema(url); };
     connect(bOk, &QPushButton::clicked, this, &frmConsultoria::AbreSelecionado);
     connect(bSugerir, &QPushButton::clicked, this, &frmConsultoria::Sugerir);
     connect(tvwAcervo, &QTreeWidget::itemClicked, this, [this](QTreeWidgetItem* i) { clique(i); });

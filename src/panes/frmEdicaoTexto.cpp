@@ -2,6 +2,7 @@
 
 #include "foundation/MTrataErro.h"
 #include "foundation/ServicoMensagens.h"
+#include "platform/richtext/RichTextEdit.h"
 #include "platform/richtext/TextRuler.h"
 #include "platform/richtext/Units.h"
 #include "platform/spell/SpellCheckRun.h"
@@ -55,8 +56,8 @@ std::optional<double> tamanhoDigitado(const QString& texto)
 } // namespace
 
 frmEdicaoTexto::frmEdicaoTexto(IComandosEditorTexto* comandos, QWidget* parent)
-    : QWidget(parent), m_comandos(comandos), m_texto(new QTextEdit(this)), m_controle(m_texto),
-      m_regua(new bv::richtext::TextRuler(m_texto, this))
+    : QWidget(parent), m_comandos(comandos), m_texto(new bv::richtext::RichTextEdit(this)),
+      m_controle(m_texto), m_regua(new bv::richtext::TextRuler(m_texto, this))
 {
     setObjectName(QStringLiteral("frmEdicaoTexto"));
     m_texto->setObjectName(QStringLiteral("tTexto"));

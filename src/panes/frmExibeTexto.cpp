@@ -1,12 +1,14 @@
 #include "panes/frmExibeTexto.h"
 
 #include "panes/OperacoesTexto.h"
+#include "platform/richtext/RichTextEdit.h"
 
 #include <QScrollBar>
 #include <QTextEdit>
 #include <QVBoxLayout>
 
-frmExibeTexto::frmExibeTexto(const QString& nome, QWidget* parent) : QWidget(parent), m_texto(new QTextEdit(this))
+frmExibeTexto::frmExibeTexto(const QString& nome, QWidget* parent)
+    : QWidget(parent), m_texto(new bv::richtext::RichTextEdit(this))
 {
     setObjectName(nome);
     auto* l = new QVBoxLayout(this);

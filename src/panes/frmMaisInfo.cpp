@@ -5,6 +5,7 @@
 #include "foundation/Pastas.h"
 #include "foundation/ServicoMensagens.h"
 #include "panes/OperacoesTexto.h"
+#include "platform/richtext/RichTextEdit.h"
 
 #include <QDir>
 #include <QFile>
@@ -61,7 +62,7 @@ frmMaisInfo::frmMaisInfo(QWidget* parent) : QWidget(parent)
     faixa->addWidget(bVoltarEdicao);
     raiz->addWidget(picTitulo);
 
-    tTexto = new QTextEdit(this);
+    tTexto = new bv::richtext::RichTextEdit(this);
     tTexto->setObjectName(QStringLiteral("tTexto"));
     tTexto->setReadOnly(true);
     tTexto->setTextInteractionFlags(Qt::TextSelectableByMouse | Qt::TextSelectableByKeyboard);

@@ -11,7 +11,10 @@
 
 #include <QApplication>
 #include <QCheckBox>
+#include <QEvent>
+#include <QFileInfo>
 #include <QMainWindow>
+#include <QMessageBox>
 #include <QPointer>
 #include <QPrintDialog>
 #include <QPrinter>
@@ -55,6 +58,34 @@ public:
 private:
     QPointer<QWidget> m_janela;
     QPointer<QWidget> m_foco;
+};
+
+// The texts of the message boxes a dialog shows while it lives: Qt's print
+// dialog asks itself before it accepts a file that is there.
+class CaixasDoDialogo final : public QObject {
+public:
+    explicit CaixasDoDialogo(QWidget* dialogo) : m_dialogo(dialogo) { qApp->installEventFilter(this); }
+    ~CaixasDoDialogo() override { qApp->removeEventFilter(this); }
+    CaixasDoDialogo(const CaixasDoDialogo&) = delete;
+    CaixasDoDialogo& operator=(const CaixasDoDialogo&) = delete;
+    const QStringList& Textos() const { return m_textos; }
+
+protected:
+    bool eventFilter(QObject* o, QEvent* e) override
+    {
+        if (e->type() == QEvent::Show)
+            if (auto* caixa = qobject_cast<QMessageBox*>(o))
+                for (QWidget* w = caixa->parentWidget(); w; w = w->parentWidget())
+                    if (w == m_dialogo) {
+                        m_textos << caixa->text();
+                        break;
+                    }
+        return false;
+    }
+
+private:
+    QWidget* m_dialogo;
+    QStringList m_textos;
 };
 
 } // namespace
@@ -114,10 +145,19 @@ std::unique_ptr<ISaidaImpressao> DialogosImpressaoQt::EscolheSaida(QPageLayout& 
     dialogo.setOption(QAbstractPrintDialog::PrintPageRange, false);
     dialogo.setOption(QAbstractPrintDialog::PrintCurrentPage, false);
     dialogo.setOption(QAbstractPrintDialog::PrintSelection, false);
+    const CaixasDoDialogo caixas(&dialogo);
     if (dialogo.exec() != QDialog::Accepted)
         return nullptr;
     pagina = impressora->pageLayout();
-    return std::make_unique<SaidaImpressora>(impressora);
+    auto saida = std::make_unique<SaidaImpressora>(impressora);
+    // The dialog's own question about the file, answered "Sim", is not
+    // asked a second time.
+    const QString arquivo = saida->Arquivo();
+    if (!arquivo.isEmpty() && QFileInfo::exists(arquivo))
+        for (const QString& t : caixas.Textos())
+            if (t.contains(arquivo))
+                saida->ConfirmaSubstituicao();
+    return saida;
 }
 
 std::optional<OpcoesExportacao> DialogosImpressaoQt::Exportacao(const OpcoesExportacao& inicial)

@@ -6,6 +6,7 @@
 #include "platform/richtext/RtfWriter.h"
 #include "platform/sheet/EngineAccess.h"
 #include "platform/sheet/Formula.h"
+#include "platform/sheet/SheetPaginator.h"
 #include "platform/sheet/Workbook.h"
 #include "platform/sheet/XlsxExport.h"
 #include "print/TVisualizacao.h"
@@ -118,10 +119,12 @@ bool ExportaTextos(const LayoutImpressao& layout, const QString& caminho, IJanel
         c.insertFragment(QTextDocumentFragment(s->Documento.get()));
         copiaImagens(*s->Documento, doc);
         if (!primeira) {
-            // Each section starts on a new page, as it prints.
+            // Each section starts on a new page, as it prints. Its first
+            // block took the format of the empty block it went into: it gets
+            // its own back (the title's heading level and spacing).
             QTextCursor b(&doc);
             b.setPosition(inicio);
-            QTextBlockFormat f = b.blockFormat();
+            QTextBlockFormat f = s->Documento->begin().blockFormat();
             f.setPageBreakPolicy(QTextFormat::PageBreak_AlwaysBefore);
             b.setBlockFormat(f);
         }
@@ -190,6 +193,47 @@ int PrePlaExp(bv::sheet::Workbook& wb, int primeiraEntradaDados)
         fora[std::size_t(s)] = true;
     return CongelaReferencias(wb, fora);
 }
+
+namespace {
+
+// The print set-up of each sheet as the program gives it when it prints
+// that sheet, worked out on a scratch copy (the set-up trims and narrows
+// what it prints); the file keeps its own print area, header and footer.
+// A sheet the program prints on several pages asks for the same grid of
+// pages (so many across, so many down): a spreadsheet program then finds
+// the scale that gives it with its own measures of fonts and margins.
+void configuraImpressao(bv::sheet::Workbook& wb, const OpcoesTamanho& tamanho)
+{
+    bv::sheet::Workbook rascunho;
+    rascunho.copyAll(wb);
+    bv::sheet::EngineWorkbookAccess acesso(rascunho);
+    for (int s = 1; s <= wb.NumSheets(); ++s) {
+        ConfiguraPlanilhaImpressao(rascunho, s, tamanho);
+        bv::sheet::PageSetup feito = rascunho.pageSetup(s);
+        if (feito.fitWide <= 0 && feito.fitTall <= 0 && tamanho.ajustarPagina) {
+            const bv::sheet::SheetPaginator paginas(*acesso.sheet(s));
+            feito.fitWide = paginas.pagesAcross();
+            feito.fitTall = paginas.pagesDown();
+        }
+        bv::sheet::PageSetup p = wb.pageSetup(s);
+        p.orientation = feito.orientation;
+        p.paper = feito.paper;
+        p.marginLeft = feito.marginLeft;
+        p.marginRight = feito.marginRight;
+        p.marginTop = feito.marginTop;
+        p.marginBottom = feito.marginBottom;
+        p.centerH = feito.centerH;
+        p.centerV = feito.centerV;
+        p.scale = feito.scale;
+        p.fitWide = feito.fitWide;
+        p.fitTall = feito.fitTall;
+        p.printTitleRows = feito.printTitleRows;
+        p.printTitleCols = feito.printTitleCols;
+        wb.setPageSetup(s, p);
+    }
+}
+
+} // namespace
 
 QString NomePlanilhaExportacao(const QString& titulo, const QStringList& usados)
 {
@@ -276,6 +320,7 @@ std::unique_ptr<bv::sheet::Workbook> CopiaExportacao(const bv::sheet::Workbook& 
         for (int i = 1; i <= wb.NumSheets() && i <= int(novos.size()); ++i)
             wb.SetSheetName(i, novos[std::size_t(i - 1)]);
     }
+    configuraImpressao(wb, p.tamanho);
     return copia;
 }
 

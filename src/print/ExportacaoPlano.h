@@ -3,6 +3,8 @@
 // RTF document, and its projection sheets as one .xlsx workbook whose
 // values that came from the data-entry sheets are frozen. Each file is
 // written under a temporary name and put in place only when complete.
+#include "print/PlanilhaImpressao.h"
+
 #include <QString>
 #include <QStringList>
 #include <functional>
@@ -48,6 +50,10 @@ struct PlanilhasExportacao {
     // The same workbook shaped as the file is to show it: its hidden and
     // shown rows and columns are the file's (null keeps the workbook's own).
     const bv::sheet::Workbook* forma = nullptr;
+    // The plan's size options: each sheet of the file prints as the program
+    // prints it with them (orientation, margins, one page or the scale,
+    // title rows and label columns on every page).
+    OpcoesTamanho tamanho;
 };
 
 // A name of `titulo` that a spreadsheet file and the workbook engine take,

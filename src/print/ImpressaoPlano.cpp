@@ -2,6 +2,7 @@
 
 #include "app/TMain.h"
 #include "foundation/ServicoMensagens.h"
+#include "foundation/mdlMultiLanguage.h"
 #include "model/AddIn_IEntDadProxy.h"
 #include "model/Sumario.h"
 #include "model/TModelo.h"
@@ -18,6 +19,8 @@
 #include "print/MontagemImpressao.h"
 #include "print/SaidaImpressao.h"
 
+#include <QDir>
+#include <QFileInfo>
 #include <QTextCursor>
 #include <QTextDocument>
 #include <map>
@@ -81,7 +84,26 @@ bool ImpressaoPlano::EscolheImpressora()
     // those of the page set-up.
     const QPageLayout atual = PaginaAtual();
     QPageLayout escolhida = atual;
-    m_saida = m_dialogos->EscolheSaida(escolhida, plano ? plano->Nome() : QString());
+    // A file that is there is replaced only when the user says so; "Não"
+    // asks again for where to print, as the export asks for another name.
+    for (;;) {
+        m_saida = m_dialogos->EscolheSaida(escolhida, plano ? plano->Nome() : QString());
+        if (!m_saida)
+            return false;
+        const QString arquivo = m_saida->Arquivo();
+        if (arquivo.isEmpty() || !QFileInfo::exists(arquivo) || m_saida->SubstituicaoConfirmada())
+            break;
+        const Resposta r = MsgBox(
+            FormataMensagem(QStringLiteral("O arquivo %1% já existe. Deseja substituí-lo ?"),
+                            QDir::toNativeSeparators(arquivo)),
+            Botoes::SimNaoCancelar, Icone::Pergunta, QStringLiteral("Bravento"), Resposta::Cancelar);
+        if (r == Resposta::Sim)
+            break;
+        m_saida.reset();
+        if (r != Resposta::Nao)
+            return false;
+        escolhida = atual;
+    }
     if (m_saida && escolhida.isValid())
         DefinePaginaAtual(QPageLayout(escolhida.pageSize(), escolhida.orientation(),
                                       atual.margins(QPageLayout::Millimeter), QPageLayout::Millimeter));
@@ -166,6 +188,7 @@ bool ImpressaoPlano::descreveExportacao(PlanilhaExportacao& e)
         return false;
     PlanilhasExportacao& p = e.descricao;
     p.primeiraEntradaDados = plano->Modelo()->EntradaDadosPasta();
+    p.tamanho = OpcoesTamanho{plano->ImprimirFitToPage(), plano->ZoomMinimo()};
     p.tituloPlano = plano->Nome().trimmed();
     if (p.tituloPlano.isEmpty())
         p.tituloPlano = TituloCapa(plano->Modelo()->Nome());

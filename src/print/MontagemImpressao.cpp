@@ -29,6 +29,7 @@
 #include <QTextBlock>
 #include <QTextCursor>
 #include <QTextDocument>
+#include <algorithm>
 
 namespace Impressao {
 
@@ -90,6 +91,9 @@ PosicaoTopico RenderizaTopicoTexto(QTextCursor& c, const TPlano& plano, int nive
     // Air above a heading, more for the higher levels.
     if (!primeiro)
         bt.setTopMargin(twipsToLayout(nivel <= 1 ? 240 : nivel == 2 ? 160 : 100));
+    // The title is a heading of its outline level, so that a word processor
+    // reading the exported texts lists it in its navigator and contents.
+    bt.setHeadingLevel(std::clamp(nivel, 1, 9));
     const QTextCharFormat ct = FormatoCaractere(titulo);
     if (primeiro) {
         c.setBlockFormat(bt);

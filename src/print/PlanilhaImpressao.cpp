@@ -1,10 +1,17 @@
 #include "print/PlanilhaImpressao.h"
 
+#include "platform/sheet/CellPainter.h"
+#include "platform/sheet/CellRef.h"
 #include "platform/sheet/EngineAccess.h"
 #include "platform/sheet/SheetPaginator.h"
 #include "platform/sheet/SheetZoom.h"
+#include "platform/sheet/SheetUnits.h"
 #include "platform/sheet/Workbook.h"
+#include "print/GeometriaPagina.h"
 
+#include <QFontMetricsF>
+#include <QImage>
+#include <QTextLayout>
 #include <algorithm>
 
 namespace Impressao {
@@ -81,6 +88,128 @@ void FechaLacunasPlanilha(int coluna, int linha, Workbook& wb)
     }
 }
 
+namespace {
+
+// Text laid out as the sheet printer paints it: the cell's font sized for a
+// painter that works in points on a device of the printer's resolution, so
+// that its measures are in points.
+class MedidaTexto {
+public:
+    explicit MedidaTexto(const bv::sheet::CellStyle& estilo)
+        : m_fonte(bv::sheet::fontFor(estilo, 72.0 / ResolucaoMedida)), m_fm(m_fonte, dispositivo())
+    {}
+    double largura(const QString& t) const { return m_fm.horizontalAdvance(t); }
+    double linha() const { return m_fm.lineSpacing(); }
+    double mediaCaractere() const { return m_fm.averageCharWidth(); }
+    // The lines of a text wrapped at whole words within `largura` points.
+    QStringList linhas(const QString& texto, double largura) const
+    {
+        QTextLayout layout(texto, m_fonte, dispositivo());
+        QTextOption opcao;
+        opcao.setWrapMode(QTextOption::WordWrap);
+        layout.setTextOption(opcao);
+        QStringList r;
+        layout.beginLayout();
+        for (QTextLine l = layout.createLine(); l.isValid(); l = layout.createLine()) {
+            l.setLineWidth(largura);
+            r << texto.mid(l.textStart(), l.textLength());
+        }
+        layout.endLayout();
+        return r;
+    }
+
+private:
+    static constexpr int ResolucaoMedida = ResolucaoLayout;
+    static QPaintDevice* dispositivo()
+    {
+        static QImage d = [] {
+            QImage i(1, 1, QImage::Format_ARGB32);
+            i.setDotsPerMeterX(qRound(ResolucaoMedida / 0.0254));
+            i.setDotsPerMeterY(qRound(ResolucaoMedida / 0.0254));
+            return i;
+        }();
+        return &d;
+    }
+    QFont m_fonte;
+    QFontMetricsF m_fm;
+};
+
+// The printer's inner padding of a cell, in points, and the room kept for
+// the difference between this measure and a device's own.
+constexpr double Margem = 2.0;
+constexpr double Folga = 1.5;
+constexpr double EntreLinhas = 5.0;
+
+} // namespace
+
+void QuebraTextosLongos(int coluna, int linha, Workbook& wb)
+{
+    const int s = wb.Sheet();
+    bv::sheet::EngineWorkbookAccess acesso(wb);
+    const bv::sheet::SheetAccess& folha = *acesso.sheet(s);
+    QList<int> colunas;
+    for (int c = 1; c <= coluna; ++c)
+        if (!wb.isColHidden(s, c))
+            colunas << c;
+    // The label columns repeated on every page stand beside other columns
+    // on the later pages: a label there runs on only where its whole row is
+    // empty after them.
+    int ultimaTitulo = 0;
+    if (const QStringList t = wb.pageSetup(s).printTitleCols.split(QLatin1Char(':')); !t.first().isEmpty()) {
+        bv::sheet::CellPos pos;
+        if (bv::sheet::parseCellAddress(QString(t.last()).remove(QLatin1Char('$')) + QStringLiteral("1"), pos))
+            ultimaTitulo = pos.col;
+    }
+    for (int r = 1; r <= linha; ++r) {
+        if (wb.isRowHidden(s, r))
+            continue;
+        bool alemDosTitulos = false;
+        for (qsizetype k = 0; k < colunas.size() && !alemDosTitulos; ++k)
+            alemDosTitulos = colunas[k] > ultimaTitulo && folha.hasValue(r, colunas[k]);
+        double altura = folha.rowHeight(r);
+        for (qsizetype i = 0; i < colunas.size(); ++i) {
+            const int c = colunas[i];
+            if (!wb.value(s, r, c).isText())
+                continue;
+            const bv::sheet::CellData d = folha.cell(r, c);
+            const bv::sheet::CellStyle st = folha.style(r, c);
+            if (d.display.trimmed().isEmpty() || st.wrap || st.hAlign == bv::sheet::TextAlign::CenterAcross ||
+                st.hAlign == bv::sheet::TextAlign::Fill)
+                continue;
+            const MedidaTexto medida(st);
+            const double largura = bv::sheet::units::columnPoints(folha.columnWidth(c)) - 2 * Margem -
+                                   st.indent * medida.mediaCaractere() * 3 - Folga;
+            double livre = largura;
+            if (bv::sheet::overflowsRight(d, st))
+                for (qsizetype k = i + 1; k < colunas.size() && !folha.hasValue(r, colunas[k]); ++k) {
+                    if (c <= ultimaTitulo && colunas[k] > ultimaTitulo && alemDosTitulos)
+                        break;
+                    livre += bv::sheet::units::columnPoints(folha.columnWidth(colunas[k]));
+                }
+            if (largura <= 0 || medida.largura(d.display) <= livre)
+                continue;
+            QStringList linhas = medida.linhas(d.display, largura);
+            if (linhas.size() > MaxLinhasTexto) {
+                // The last line that shows ends after a whole word, with "...".
+                linhas = linhas.mid(0, MaxLinhasTexto);
+                QString ultima = linhas.last().trimmed() + QStringLiteral(" ");
+                do {
+                    const qsizetype espaco = ultima.lastIndexOf(QLatin1Char(' '), ultima.size() - 2);
+                    ultima = espaco > 0 ? ultima.left(espaco) : QString();
+                } while (!ultima.isEmpty() && medida.largura(ultima + QStringLiteral("...")) > largura);
+                linhas.last() = ultima.trimmed() + QStringLiteral("...");
+                wb.setValue(s, r, c, bv::sheet::Value::fromText(linhas.join(QString()).trimmed()));
+            }
+            wb.modifyStyle(s, bv::sheet::RangePos{r, c, r, c}, [](bv::sheet::Style& e) { e.wrap = true; });
+            // The room of an ordinary row above the lines: a wrapped label
+            // keeps apart from the row above it.
+            altura = std::max(altura, linhas.size() * medida.linha() + EntreLinhas);
+        }
+        if (altura > folha.rowHeight(r) + 0.01)
+            wb.setRowHeight(s, r, r, altura);
+    }
+}
+
 QSizeF PaginaUtilPlanilha(const Workbook& wb, int pasta)
 {
     const bv::sheet::PrintSetup s = bv::sheet::EngineWorkbookAccess::toPrintSetup(wb.pageSetup(pasta));
@@ -104,6 +233,7 @@ void ConfiguraPlanilhaImpressao(Workbook& wb, int pasta, const OpcoesTamanho& ta
     int r = wb.lastRow(pasta);
     AjustaAreaPlanilha(c, r, wb);
     FechaLacunasPlanilha(c, r, wb);
+    QuebraTextosLongos(c, r, wb);
 
     bv::sheet::PageSetup p = wb.pageSetup(pasta);
     p.printArea = QStringLiteral("A1:%1").arg(bv::sheet::cellAddress(std::max(2, r), std::max(2, c)));

@@ -42,6 +42,14 @@ void AjustaAreaPlanilha(int& coluna, int& linha, bv::sheet::Workbook& copia);
 // is one empty row, however many the sheet leaves.
 void FechaLacunasPlanilha(int coluna, int linha, bv::sheet::Workbook& copia);
 
+// Texts of rows 1..linha, columns 1..coluna of the current sheet that do
+// not fit their cell (nor the empty cells they may run into) are never cut
+// mid-word: they wrap within their row, which grows to hold up to
+// `MaxLinhasTexto` lines, and a longer text ends with "..." after the last
+// whole word that fits.
+inline constexpr int MaxLinhasTexto = 4;
+void QuebraTextosLongos(int coluna, int linha, bv::sheet::Workbook& copia);
+
 // The zoom (per cent) at which columns 1..coluna and rows 1..linha of the
 // current sheet print on pages of `pagina` twips: the largest of 89 % of
 // the fits of 1, 2, 3... pages each way that reaches the minimum (asked for

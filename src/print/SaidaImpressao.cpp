@@ -107,6 +107,11 @@ SaidaPdf::SaidaPdf(const QString& arquivo, const QString& titulo)
 
 SaidaPdf::~SaidaPdf() = default;
 
+QString SaidaPdf::Arquivo() const
+{
+    return m_arquivo->fileName();
+}
+
 QPagedPaintDevice* SaidaPdf::Dispositivo()
 {
     if (!m_pdf) {
@@ -142,6 +147,11 @@ SaidaImpressora::~SaidaImpressora()
 bool SaidaImpressora::umDocumento() const
 {
     return m_impressora->outputFormat() == QPrinter::PdfFormat;
+}
+
+QString SaidaImpressora::Arquivo() const
+{
+    return umDocumento() ? m_impressora->outputFileName() : QString();
 }
 
 bool SaidaImpressora::IniciaTrabalho(const QString& nome)

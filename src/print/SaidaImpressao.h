@@ -28,6 +28,11 @@ public:
     virtual bool TerminaTrabalho() = 0;
     // After the last job of a print.
     virtual bool Conclui() { return true; }
+    // The file the pages go to; empty for a printer.
+    virtual QString Arquivo() const { return {}; }
+    // Whether the user, in the dialog that chose the file, already agreed to
+    // replace the file that is there.
+    virtual bool SubstituicaoConfirmada() const { return false; }
 };
 
 // A job that ends on every path out of its scope.
@@ -78,6 +83,7 @@ class SaidaPdf final : public SaidaDocumento {
 public:
     explicit SaidaPdf(const QString& arquivo, const QString& titulo = QString());
     ~SaidaPdf() override;
+    QString Arquivo() const override;
 
 protected:
     QPagedPaintDevice* Dispositivo() override;
@@ -99,10 +105,15 @@ public:
     QPainter* NovaPagina(const QPageLayout& papel) override;
     bool TerminaTrabalho() override;
     bool Conclui() override;
+    // The PDF file when printing to a file.
+    QString Arquivo() const override;
+    bool SubstituicaoConfirmada() const override { return m_substituicaoConfirmada; }
+    void ConfirmaSubstituicao() { m_substituicaoConfirmada = true; }
 
 private:
     bool umDocumento() const;
     std::shared_ptr<QPrinter> m_impressora;
+    bool m_substituicaoConfirmada = false;
     QPainter m_pintor;
     QString m_nome;
     bool m_falhou = false;

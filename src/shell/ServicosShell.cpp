@@ -1,10 +1,10 @@
 #include "shell/ServicosShell.h"
 
+#include "foundation/AbreExterno.h"
 #include "foundation/Pastas.h"
 #include "foundation/ServicoMensagens.h"
 
 #include <QCoreApplication>
-#include <QDesktopServices>
 #include <QDir>
 #include <QFileInfo>
 #include <QUrl>
@@ -22,9 +22,9 @@ ServicosShell padrao()
                    Botoes::Ok, Icone::Critico, QStringLiteral("Atenção"));
             return;
         }
-        QDesktopServices::openUrl(QUrl::fromLocalFile(fi.absoluteFilePath()));
+        AbreComOSistema(QUrl::fromLocalFile(fi.absoluteFilePath()));
     };
-    s.AbreURL = [](const QString& endereco) { QDesktopServices::openUrl(QUrl(endereco)); };
+    s.AbreURL = [](const QString& endereco) { AbreComOSistema(QUrl(endereco)); };
     s.PastaPrograma = [] { return ::PastaPrograma(); };
     return s;
 }

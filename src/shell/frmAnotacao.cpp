@@ -1,5 +1,6 @@
 #include "shell/frmAnotacao.h"
 
+#include "platform/richtext/RichTextEdit.h"
 #include "shell/IAplicacao.h"
 #include "shell/TextoRtf.h"
 
@@ -7,7 +8,7 @@
 #include <QVBoxLayout>
 
 frmAnotacao::frmAnotacao(IAplicacao* aplicacao, QWidget* parent)
-    : QWidget(parent), m_aplicacao(aplicacao), m_texto(new QTextEdit(this))
+    : QWidget(parent), m_aplicacao(aplicacao), m_texto(new bv::richtext::RichTextEdit(this))
 {
     setObjectName(QStringLiteral("frmAnotacao"));
     auto* l = new QVBoxLayout(this);

@@ -27,6 +27,8 @@
 #include "foundation/mdlRegional.h"
 #include "model/TItem.h"
 #include "model/TItemSumario.h"
+#include "model/TModelo.h"
+#include "model/TModeloEscolha.h"
 #include "model/TPlano.h"
 #include "panes/frmConsistencia.h"
 #include "panes/frmEdicaoED.h"
@@ -347,4 +349,131 @@ TEST_F(PadariaTelas, PlanoDigitadoNasTelasIgualAoExemploCalculado)
     ASSERT_NE(titulo, nullptr);
     EXPECT_EQ(titulo->text(), QStringLiteral("Relatório de Inconsistências (OK)"));
     EXPECT_FALSE(TestaStatus(*main->Plano(), TPlano::StatusModificado)) << "checking changes nothing";
+}
+
+namespace {
+int pastaDe(bv::sheet::Workbook& w, const QString& nome)
+{
+    for (int s = 1; s <= w.NumSheets(); ++s)
+        if (w.SheetName(s) == nome)
+            return s;
+    return 0;
+}
+
+// Cells of the computed sheets (every sheet but the store) holding an
+// error value, per sheet.
+QStringList errosNasPlanilhas(bv::sheet::Workbook& w)
+{
+    QStringList r;
+    for (int s = 1; s <= w.NumSheets(); ++s) {
+        if (w.SheetName(s) == QStringLiteral("EntradaDados"))
+            continue;
+        int n = 0;
+        const auto& d = w.sheetData(s);
+        d.forEachStored(1, 1, d.storedRows(), std::max(1, d.widest),
+                        [&n](int, int, const bv::sheet::Cell& c) {
+                            n += c.value.isError();
+                            return true;
+                        });
+        if (n)
+            r << QStringLiteral("%1: %2").arg(w.SheetName(s)).arg(n);
+    }
+    return r;
+}
+} // namespace
+
+// The bakery typed into the detailed screens goes to the simplified family
+// through Ferramentas > Trocar Roteiro...: before anything is written the
+// user reads what this plan loses, and "No" leaves it untouched. Changed,
+// and then changed back, the projections hold figures only, and the yearly
+// figures both families compute alike stay the same to the cent.
+TEST_F(PadariaTelas, TrocaParaOSimplificadoDizOQueOPlanoPerdeEVoltaSemValoresDeErro)
+{
+    ASSERT_TRUE(main->AplicacaoInicializa(caminho));
+    janela->resize(1280, 900);
+    janela->show();
+    janela->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(janela.get()));
+    digitaProdutos();
+    digitaReceitas();
+    digitaImpostos();
+    digitaEquipe();
+    digitaTerceirosESocios();
+    digitaCustosFixos();
+    digitaInvestimentos();
+    digitaEstruturaCapital();
+    clicaNo(1);
+    janela->ExecutaAcao(104); // save
+    ASSERT_TRUE(errosNasPlanilhas(*main->Planilha()).isEmpty());
+
+    // Yearly figures computed alike: (detailed row, simplified row) of the
+    // results: revenue, sales taxes, net revenue, general expenses,
+    // depreciation, financial expenses.
+    const std::pair<int, int> linhas[] = {{6, 6}, {7, 7}, {8, 8}, {16, 12}, {19, 15}, {24, 19}};
+    auto figuras = [this, &linhas](bool simplificado) {
+        std::vector<double> r;
+        bv::sheet::Workbook& w = *main->Planilha();
+        const int s = pastaDe(w, DRE);
+        for (const auto& [d, sp] : linhas)
+            for (int ano = 0; ano < 5; ++ano)
+                r.push_back(w.NumberSRC(s, simplificado ? sp : d, (simplificado ? 2 : 14) + ano));
+        return r;
+    };
+    const std::vector<double> detalhadas = figuras(false);
+    auto escolhe = [this](const char* nome) {
+        bv::db::Database bd = main->BDBravento();
+        TModeloEscolha m;
+        m.load(bd, QString::fromLatin1(nome));
+        aplicacao->RespostaTrocaModelo = [m](const QString&) { return std::optional<TModeloEscolha>(m); };
+    };
+
+    escolhe("SIMPLIFICADO");
+    prompt->caixas.clear();
+    prompt->respostas.push_back(Resposta::Nao);
+    janela->ExecutaAcao(403); // Ferramentas > Trocar Roteiro...
+    ASSERT_EQ(prompt->caixas.size(), 1);
+    const QString aviso = prompt->caixas.front().texto;
+    for (const char* linha :
+         {"• a alimentação e o transporte da equipe deixam de ser contados;",
+          "• a remuneração dos sócios se perde;",
+          "• os prazos de recebimento e de pagamento se perdem: tudo passa a ser à vista;",
+          "• o capital de giro reservado se perde;",
+          "• a comissão do produto 1 passa a valer para todos os produtos"})
+        EXPECT_TRUE(aviso.contains(QString::fromUtf8(linha))) << linha << "\n" << aviso.toStdString();
+    EXPECT_FALSE(aviso.contains(QStringLiteral("depreciar"))) << "every item already depreciates 10 % a year";
+    EXPECT_EQ(prompt->caixas.front().botoes, Botoes::SimNao);
+    EXPECT_EQ(main->Plano()->Modelo()->Nome(), QStringLiteral("UNIVERSAL"));
+    EXPECT_EQ(figuras(false), detalhadas);
+
+    prompt->caixas.clear();
+    prompt->respostas.push_back(Resposta::Sim);
+    janela->ExecutaAcao(403);
+    ASSERT_TRUE(main->PlanoAberto());
+    ASSERT_EQ(main->Plano()->Modelo()->Nome(), QStringLiteral("SIMPLIFICADO"));
+    EXPECT_TRUE(errosNasPlanilhas(*main->Planilha()).isEmpty())
+        << errosNasPlanilhas(*main->Planilha()).join(QLatin1Char('\n')).toStdString();
+    const std::vector<double> simplificadas = figuras(true);
+    for (std::size_t k = 0; k < detalhadas.size(); ++k)
+        EXPECT_NEAR(simplificadas[k], detalhadas[k], 0.005)
+            << "linha " << linhas[k / 5].first << " ano " << k % 5 + 1;
+
+    // and back: the investments and the loan get their dates as dates
+    escolhe("UNIVERSAL");
+    prompt->caixas.clear();
+    janela->ExecutaAcao(403);
+    ASSERT_EQ(main->Plano()->Modelo()->Nome(), QStringLiteral("UNIVERSAL"));
+    EXPECT_TRUE(prompt->caixas.isEmpty()) << "nothing of the simplified plan is lost";
+    EXPECT_TRUE(errosNasPlanilhas(*main->Planilha()).isEmpty())
+        << errosNasPlanilhas(*main->Planilha()).join(QLatin1Char('\n')).toStdString();
+    const std::vector<double> devolta = figuras(false);
+    for (std::size_t k = 0; k < detalhadas.size(); ++k)
+        EXPECT_NEAR(devolta[k], detalhadas[k], 0.005)
+            << "linha " << linhas[k / 5].first << " ano " << k % 5 + 1;
+
+    janela->ExecutaAcao(402); // every screen checked: no error value to report
+    auto* relatorio = qobject_cast<frmConsistencia*>(janela->FormAvisos());
+    ASSERT_NE(relatorio, nullptr);
+    for (const auto& topico : relatorio->Relatorio().Topicos())
+        for (const auto& a : topico.achados)
+            EXPECT_FALSE(a.texto.contains(QStringLiteral("valor de erro"))) << a.texto.toStdString();
 }

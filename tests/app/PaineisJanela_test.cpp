@@ -194,7 +194,8 @@ TEST_F(PaineisJanela, CopiarRecortarEColarNoCampoDaTela)
 // edit pause; the screen with findings brings the report forward.
 TEST_F(PaineisJanela, TelaLimpaPassaComAchadosEmOutraTela)
 {
-    ASSERT_EQ(achados(Produtos), 6);
+    // Two untouched products: three findings and the count hint each.
+    ASSERT_EQ(achados(Produtos), 8);
     auto& fixos = tela<AddUni_frmEntCusfix>("ENTCUSFIX");
     (void)fixos;
     janela->Painel(4)->raise();
@@ -207,7 +208,7 @@ TEST_F(PaineisJanela, TelaLimpaPassaComAchadosEmOutraTela)
     janela->ExecutaAcao(211); // "Tópico Concluído"
     EXPECT_EQ(main->ItemAtual()->StatusEdicao(), QStringLiteral("1"));
     EXPECT_FALSE(relatorioNaFrente());
-    EXPECT_EQ(achados(Produtos), 6) << "the other topic's findings stay reported";
+    EXPECT_EQ(achados(Produtos), 8) << "the other topic's findings stay reported";
 
     tela<AddUni_frmEntCusVar>("ENTCUSVAR");
     janela->ExecutaAcao(211);
@@ -241,9 +242,9 @@ TEST_F(PaineisJanela, AchadoCorrigidoSaiDoRelatorioAoDeixarATela)
     digita(t, *p.TxtNomeProd, QStringLiteral("Pao frances"));
     digita(t, *p.TxtUnidade, QStringLiteral("un"));
     digita(t, *p.TxtValVenda[0], QStringLiteral("0,50"));
-    ASSERT_EQ(achados(Produtos), 6) << "not checked yet";
+    ASSERT_EQ(achados(Produtos), 8) << "not checked yet";
     clicaNo(posicao("ENTCUSFIX"));
-    EXPECT_EQ(achados(Produtos), 3);
+    EXPECT_EQ(achados(Produtos), 4) << "the second product's three findings and its count hint";
 }
 
 // A cell edit pauses the owed check; an edit left with Escape takes nothing

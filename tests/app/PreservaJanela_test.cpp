@@ -56,6 +56,11 @@ protected:
             if (!w || viu || w->objectName() != QLatin1String(nome))
                 return;
             viu = true;
+            // Focus moves only in the active window: under load the dialog
+            // can show before it is activated.
+            w->activateWindow();
+            if (!QTest::qWaitForWindowActive(w))
+                ADD_FAILURE() << nome << " não ficou ativo";
             age(w);
         });
         vigia.start(20);

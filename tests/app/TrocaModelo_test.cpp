@@ -1,19 +1,41 @@
 // Moving an open plan to another template: the template change command with
 // the conversion of the data-entry store between the two families.
 #include "ApoioApp.h"
+#include "ApoioSimp.h"
 #include "app/ConversaoRoteiros.h"
+#include "dataentry/framework/AddSimp_frmCenarios.h"
+#include "dataentry/framework/ModoValoresED.h"
+#include "dataentry/simplified/AddSimp_frmEntCusVar.h"
+#include "dataentry/simplified/AddSimp_frmEntCusfix.h"
+#include "dataentry/simplified/AddSimp_frmEntMOI.h"
+#include "dataentry/simplified/AddSimp_frmEntTer.h"
+#include "dataentry/simplified/AddSimp_frmEntinvIni.h"
+#include "dataentry/simplified/AddSimp_frmEntrec.h"
+#include "dataentry/simplified/AddSimp_frmEstCap.h"
 #include "foundation/Objetos.h"
 #include "foundation/Pastas.h"
 #include "foundation/mdlPlanFunc.h"
+#include "model/AddIn_IEntDadProxy.h"
+#include "model/IFormularioED.h"
+#include "model/TDAOBravento.h"
+#include "model/TInconsistencia.h"
 #include "model/TItem.h"
+#include "model/TItemSumario.h"
 #include "model/TModelo.h"
 #include "model/TModeloEscolha.h"
 #include "model/TPlano.h"
 #include "platform/db/Database.h"
+#include "platform/sheet/DateSerial.h"
 #include "platform/sheet/Workbook.h"
 
+#include <QCheckBox>
+#include <QComboBox>
 #include <QDir>
 #include <QFile>
+#include <QLineEdit>
+#include <QRadioButton>
+#include <QTabBar>
+#include <QTabWidget>
 
 namespace {
 
@@ -126,11 +148,28 @@ TEST_F(TrocaModeloTeste, IdaEVoltaAoSimplificadoGuardaTextosStatusEValoresComLug
         main->Planilha()->setValue(entradaDados(), 112, c, Value::fromNumber(c <= 7 ? 2000 : 4000));
     for (int c = 14; c <= 17; ++c)
         main->Planilha()->setValue(entradaDados(), 112, c, Value::fromNumber(40000 + 1000 * c));
+    // The months of year I become their average: the user is told before
+    // anything is written, and "No" keeps the plan as it is.
+    const QString mudanca = QStringLiteral("\n\n• os valores mês a mês do ano I viram a média mensal de cada "
+                                           "item.\n\nAs projeções serão calculadas com os dados convertidos. "
+                                           "Deseja trocar o roteiro assim mesmo?");
+    prompt->respostas.push_back(Resposta::Nao);
+    janelas.trocas.push_back(modelo(QStringLiteral("SIMPLIFICADO")));
+    EXPECT_TRUE(main->PlanoTrocarModelo());
+    ASSERT_EQ(textosCaixas().size(), 1);
+    EXPECT_TRUE(textosCaixas().front().endsWith(mudanca)) << textosCaixas().front().toStdString();
+    EXPECT_EQ(main->Plano()->Modelo()->Nome(), QStringLiteral("UNIVERSAL"));
+    EXPECT_TRUE(TestaStatus(*main->Plano(), TPlano::StatusModificado)) << "nothing saved nor discarded";
+    confere({{"A112", QStringLiteral("Padeiro")}, {"B112", 2000.0}, {"M112", 4000.0}});
+    prompt->caixas.clear();
+
     // Unsaved values count: the change carries what is on screen, even when
     // the save question is answered No.
+    prompt->respostas.push_back(Resposta::Sim);
     prompt->respostas.push_back(Resposta::Nao);
-
     ASSERT_NO_FATAL_FAILURE(trocaPara(QStringLiteral("SIMPLIFICADO")));
+    ASSERT_FALSE(textosCaixas().isEmpty());
+    EXPECT_TRUE(textosCaixas().front().endsWith(mudanca));
     EXPECT_EQ(main->Plano()->QTDProdutos(), 2);
     EXPECT_EQ(main->Plano()->Modelo()->Planilha(), QStringLiteral("Simplificado.bwb"));
     confere({{"A26", QStringLiteral("Padeiro")},
@@ -297,7 +336,8 @@ TEST_F(Conversao, RegrasDeLinha)
         EXPECT_EQ(w->TextSRC(1, 6, c), QStringLiteral("Ana"));
     EXPECT_DOUBLE_EQ(w->NumberSRC(1, 6, 4), 1);
     EXPECT_TRUE(w->value(1, 6, 5).isEmpty());
-    EXPECT_EQ(w->TextSRC(1, 6, 6), QStringLiteral("01/03/2031"));
+    // a date as the screens store it: its serial number
+    EXPECT_EQ(w->value(1, 6, 6), Value::fromNumber(bv::sheet::dateToSerial(QDate(2031, 3, 1))));
     EXPECT_EQ(w->TextSRC(1, 6, 7), QStringLiteral("1/1/1900"));
     EXPECT_TRUE(w->value(1, 6, 8).isEmpty());
     // What no rule writes keeps the template's default.
@@ -314,8 +354,8 @@ TEST_F(Conversao, MapaEDatas)
     EXPECT_DOUBLE_EQ(w->NumberSRC(1, 2, 2), 0);
     EXPECT_DOUBLE_EQ(w->NumberSRC(1, 2, 3), 0);
     EXPECT_EQ(w->TextSRC(1, 2, 4), QStringLiteral("vazio"));
-    EXPECT_EQ(w->TextSRC(1, 2, 5), QStringLiteral("01/03/2031"));
-    EXPECT_EQ(w->TextSRC(1, 2, 6), QStringLiteral("15/7/2032"));
+    EXPECT_EQ(w->value(1, 2, 5), Value::fromNumber(bv::sheet::dateToSerial(QDate(2031, 3, 1))));
+    EXPECT_EQ(w->value(1, 2, 6), Value::fromNumber(bv::sheet::dateToSerial(QDate(2032, 7, 15))));
 }
 
 TEST_F(Conversao, UmaFonteDeUmaLinhaValeParaTodasAsLinhasDoDestino)
@@ -368,7 +408,7 @@ TEST_F(Conversao, MapaDoProgramaIdaEVolta)
     EXPECT_EQ(d.TextSRC(1, 3, 2), QStringLiteral("Forno"));
     EXPECT_DOUBLE_EQ(d.NumberSRC(1, 3, 3), 1);
     EXPECT_DOUBLE_EQ(d.NumberSRC(1, 3, 4), 12000);
-    EXPECT_EQ(d.TextSRC(1, 3, 1), QStringLiteral("01/03/2031"));
+    EXPECT_EQ(d.value(1, 3, 1), Value::fromNumber(bv::sheet::dateToSerial(QDate(2031, 3, 1))));
     EXPECT_DOUBLE_EQ(d.NumberSRC(1, 3, 6), 0.1);
     EXPECT_DOUBLE_EQ(d.NumberSRC(1, 88, 7), 1500);
     EXPECT_DOUBLE_EQ(d.NumberSRC(1, 256, 2), 0.5); // input 1, freight
@@ -389,4 +429,430 @@ TEST_F(Conversao, MapaDoProgramaIdaEVolta)
     EXPECT_DOUBLE_EQ(v.NumberSRC(1, 101, 3), 9000);
     EXPECT_DOUBLE_EQ(v.NumberSRC(1, 101, 4), 108000);
     EXPECT_DOUBLE_EQ(v.NumberSRC(1, 115, 2), 0.06);
+}
+
+// ------------------------------------------- a plan filled through the screens
+
+namespace {
+
+// Figures both families compute the same way: (row of the simplified
+// sheet, row of the detailed one), years I to V.
+struct Comparadas {
+    const char* simplificada;
+    const char* detalhada;
+    std::vector<std::pair<int, int>> linhas;
+};
+const std::vector<std::pair<int, int>> LinhasCenario = {{6, 6},   {7, 7},   {8, 8},   {9, 9},   {10, 10},
+                                                        {12, 12}, {13, 13}, {14, 14}, {15, 15}, {16, 16},
+                                                        {17, 18}, {18, 19}, {19, 20}, {20, 21}};
+const std::vector<Comparadas> Projecoes = {
+    {"Projeção dos Resultados",
+     "Projeção dos Resultados",
+     {{6, 6},
+      {7, 7},
+      {8, 8},
+      {9, 12},
+      {10, 13},
+      {12, 16},
+      {13, 18},
+      {15, 19},
+      {16, 20},
+      {17, 21},
+      {19, 24},
+      {21, 26},
+      {23, 27},
+      {24, 28}}},
+    {"Projeção Fluxo de Caixa",
+     "Projeção Fluxo de Caixa",
+     {{8, 8},
+      {9, 10},
+      {10, 12},
+      {13, 13},
+      {15, 15},
+      {17, 18},
+      {18, 19},
+      {19, 20},
+      {20, 21},
+      {21, 22},
+      {22, 23},
+      {28, 28}}},
+};
+const std::vector<Comparadas> Cenarios = {
+    {"Projeções - Cenario A", "Cenário A", LinhasCenario},
+    {"Projeções - Cenario B", "Cenário B", LinhasCenario},
+};
+
+// A small bakery typed into the screens of a SIMPLIFICADO plan, then moved
+// to each template of the detailed family and back.
+class TrocaPelasTelas : public SimpTeste {
+protected:
+    template <typename Tela> Tela* topico(const char* chave)
+    {
+        auto* t = dynamic_cast<Tela*>(mostra(QString::fromLatin1(chave)));
+        if (t)
+            exibe(t);
+        return t;
+    }
+    // A yearly screen set to constant years, its items typed in.
+    template <typename Tela> void anual(const char* chave, const QList<std::pair<QString, QString>>& itens)
+    {
+        auto* t = topico<Tela>(chave);
+        ASSERT_NE(t, nullptr) << chave;
+        clica(t->Modo()->oValFix());
+        int r = 1;
+        for (const auto& [nome, media] : itens) {
+            if (!nome.isEmpty())
+                digita(*t->F1Cargos(), r, 1, nome);
+            digita(*t->F1Cargos(), r, 2, media);
+            ++r;
+        }
+    }
+    void preenche();
+    // The template change command, the user choosing that template.
+    void trocaPara(const char* nome)
+    {
+        bv::db::Database bd = main->BDBravento();
+        TModeloEscolha m;
+        m.load(bd, QString::fromLatin1(nome));
+        janelas.trocas.push_back(m);
+        EXPECT_TRUE(main->PlanoTrocarModelo());
+        ASSERT_TRUE(main->PlanoAberto());
+        ASSERT_EQ(main->Plano()->Modelo()->Nome(), QString::fromLatin1(nome));
+    }
+    bool simplificado() const { return main->Plano()->Modelo()->Nome() == QLatin1String("SIMPLIFICADO"); }
+    // The compared figures of the open plan, in the order of the table.
+    std::vector<double> figuras(const std::vector<Comparadas>& tabela)
+    {
+        std::vector<double> r;
+        for (const Comparadas& c : tabela) {
+            const QString nome = QString::fromUtf8(simplificado() ? c.simplificada : c.detalhada);
+            for (const auto& [s, d] : c.linhas)
+                for (int ano = 0; ano < 5; ++ano)
+                    r.push_back(projecao(nome, simplificado() ? s : d, (simplificado() ? 2 : 14) + ano));
+        }
+        return r;
+    }
+    void confereFiguras(const std::vector<Comparadas>& tabela, const std::vector<double>& esperadas)
+    {
+        const std::vector<double> obtidas = figuras(tabela);
+        ASSERT_EQ(obtidas.size(), esperadas.size());
+        std::size_t k = 0;
+        for (const Comparadas& c : tabela)
+            for (const auto& [s, d] : c.linhas)
+                for (int ano = 1; ano <= 5; ++ano, ++k)
+                    EXPECT_NEAR(obtidas[k], esperadas[k], 0.005)
+                        << c.detalhada << " linha " << (simplificado() ? s : d) << " ano " << ano;
+    }
+    // Cells of the computed sheets (every sheet but the store) holding an
+    // error value, per sheet.
+    QStringList erros()
+    {
+        QStringList r;
+        const bv::sheet::Workbook& w = planilha();
+        for (int s = 1; s <= w.NumSheets(); ++s) {
+            if (s == pastaED())
+                continue;
+            int n = 0;
+            const auto& d = w.sheetData(s);
+            d.forEachStored(1, 1, d.storedRows(), std::max(1, d.widest),
+                            [&n](int, int, const bv::sheet::Cell& c) {
+                                n += c.value.isError();
+                                return true;
+                            });
+            if (n)
+                r << QStringLiteral("%1: %2").arg(w.SheetName(s)).arg(n);
+        }
+        return r;
+    }
+    // Each screen of the plan reads the store and writes it back: a stored
+    // value of another type than the screen writes comes back changed.
+    QStringList tiposQueAsTelasMudam()
+    {
+        QStringList r;
+        auto tipos = [this] {
+            std::vector<bv::sheet::Value> v;
+            for (int l = 1; l <= 400; ++l)
+                for (int c = 1; c <= 20; ++c)
+                    v.push_back(valorED(l, c));
+            return v;
+        };
+        auto vazio = [](const bv::sheet::Value& v) {
+            return v.isEmpty() || (v.isText() && v.text.isEmpty());
+        };
+        TSumario* s = main->Sumario();
+        for (long k = 1; k <= s->Count(); ++k) {
+            if (s->Item(k)->Classe() != QStringLiteral("E"))
+                continue;
+            const QString chave = s->Item(k)->EntradaDadosKey();
+            const auto antes = tipos();
+            IFormularioED* t = mostra(chave);
+            if (!t || !t->EscreveDadosPlanilha()) {
+                r << chave + QStringLiteral(": não gravou");
+                continue;
+            }
+            const auto depois = tipos();
+            for (std::size_t i = 0; i < antes.size(); ++i)
+                if (!vazio(antes[i]) && !vazio(depois[i]) && antes[i].type != depois[i].type)
+                    r << QStringLiteral("%1: linha %2, coluna %3").arg(chave).arg(i / 20 + 1).arg(i % 20 + 1);
+        }
+        return r;
+    }
+    // Findings of every screen's check that name a sheet's error values.
+    QStringList achadosDeErro()
+    {
+        QStringList r;
+        auto lista = main->DaoBravento()->EntradasDeDados()->ConsisteTodasED();
+        EXPECT_NE(lista, nullptr);
+        for (long k = 1; lista && k <= lista->Count(); ++k)
+            if (lista->Item(k)->Descricao.contains(QStringLiteral("valor de erro")))
+                r << lista->Item(k)->Descricao;
+        return r;
+    }
+};
+
+void TrocaPelasTelas::preenche()
+{
+    auto* inv = topico<AddSimp_frmEntinvIni>("ENTINVINI");
+    ASSERT_NE(inv, nullptr);
+    digita(*inv->F1Investimentos(), 1, 1, QStringLiteral("Forno e equipamentos"));
+    digita(*inv->F1Investimentos(), 1, 2, QStringLiteral("60.000,00"));
+    digita(*inv->F1Investimentos(), 2, 1, QStringLiteral("Balcao"));
+    digita(*inv->F1Investimentos(), 2, 2, QStringLiteral("8.000,00"));
+    ASSERT_NO_FATAL_FAILURE(
+        anual<AddSimp_frmEntMOI>("ENTMOI", {{QStringLiteral("Padeiro"), QStringLiteral("2000")},
+                                            {QStringLiteral("Atendente"), QStringLiteral("1.500")}}));
+    digita(topico<AddSimp_frmEntMOI>("ENTMOI")->tEncargos(), QStringLiteral("20"));
+    ASSERT_NO_FATAL_FAILURE(
+        anual<AddSimp_frmEntTer>("AUTONOMOS", {{QStringLiteral("Contador"), QStringLiteral("500")}}));
+    // the fixed costs come named: only the rent (item 4) is typed
+    ASSERT_NO_FATAL_FAILURE(anual<AddSimp_frmEntCusfix>("ENTCUSFIX", {{QString(), QStringLiteral("0")},
+                                                                      {QString(), QStringLiteral("0")},
+                                                                      {QString(), QStringLiteral("0")},
+                                                                      {QString(), QStringLiteral("2000")}}));
+    auto* cv = topico<AddSimp_frmEntCusVar>("ENTCUSVAR");
+    ASSERT_NE(cv, nullptr);
+    digita(cv->TxtNomeProd(), QStringLiteral("Pao"));
+    digita(cv->TxtUnidade(), QStringLiteral("kg"));
+    clica(cv->Opt_fab());
+    digita(cv->txtEmbalagem(), QStringLiteral("0,10"));
+    digita(cv->txtFretes(), QStringLiteral("0,20"));
+    digita(cv->txtCompraCustos(), QStringLiteral("4"));
+    digita(cv->txtVenda(), QStringLiteral("12"));
+    cv->TabEd()->setCurrentIndex(1);
+    digita(cv->TxtNomeProd(), QStringLiteral("Bolo"));
+    digita(cv->TxtUnidade(), QStringLiteral("un"));
+    clica(cv->Opt_com());
+    digita(cv->txtEmbalagem(), QStringLiteral("0,50"));
+    digita(cv->txtFretes(), QStringLiteral("0"));
+    digita(cv->txtCompraCustos(), QStringLiteral("10"));
+    digita(cv->txtVenda(), QStringLiteral("25"));
+    auto* rec = topico<AddSimp_frmEntrec>("ENTREC");
+    ASSERT_NE(rec, nullptr);
+    clica(rec->Modo()->oValFix());
+    digita(*rec->F1Cargos(), 1, 3, QStringLiteral("3000"));
+    digita(*rec->F1Cargos(), 2, 3, QStringLiteral("400"));
+    digita(rec->txtComissao(), QStringLiteral("2"));
+    digita(rec->txtImpostoFat(), QStringLiteral("6"));
+    digita(rec->txtLucroApurado(), QStringLiteral("15"));
+    auto* cap = topico<AddSimp_frmEstCap>("ESTCAP");
+    ASSERT_NE(cap, nullptr);
+    digita(cap->tCapital(0), QStringLiteral("50000"));
+    digita(cap->txtAtratividade(), QStringLiteral("12"));
+    clica(cap->chkEmprestimo());
+    digita(cap->txtDescricao(), QStringLiteral("Banco do Bairro"));
+    digita(cap->txtDatEnt(), QStringLiteral("01/05/2031"));
+    digita(cap->txtValorFin(), QStringLiteral("40000"));
+    digita(cap->txtPerCarencia(), QStringLiteral("3"));
+    digita(cap->txtPerAmortizacao(), QStringLiteral("24"));
+    cap->cmbJurosAmortiz()->setCurrentIndex(1); // PRICE
+    digita(cap->txtTaxa(), QStringLiteral("1"));
+    // Scenario A: sales 20 % lower, variable costs 10 % higher; B: staff
+    // 5 % higher and investments 10 % lower.
+    auto* cen = topico<AddSimp_frmCenarios>("CENARIOS");
+    ASSERT_NE(cen, nullptr);
+    digita(cen->txtIndice(0), QStringLiteral("-20"));
+    digita(cen->txtIndice(2), QStringLiteral("10"));
+    cen->tabED()->setCurrentIndex(1);
+    digita(cen->txtIndice(4), QStringLiteral("5"));
+    digita(cen->txtIndice(8), QStringLiteral("-10"));
+    // leaving the topic stores the last screen
+    ASSERT_NE(mostra(QStringLiteral("ENTINVINI")), nullptr);
+}
+
+} // namespace
+
+// The plan keeps computing after each change of family: every value of the
+// store has the type its new screen writes, no computed sheet shows an error
+// value (the check of the screens finds none), and the yearly results and
+// cash flow stay the same to the cent, there and back.
+TEST_F(TrocaPelasTelas, SimplificadoTrocadoParaCadaRoteiroDetalhadoEDeVoltaCalculaOMesmo)
+{
+    abre(QStringLiteral("SIMPLIFICADO"), 2, 4);
+    ASSERT_FALSE(HasFatalFailure());
+    ASSERT_NO_FATAL_FAILURE(preenche());
+    ASSERT_TRUE(main->PlanoSalvar(true));
+    ASSERT_TRUE(erros().isEmpty()) << erros().join(QLatin1Char('\n')).toStdString();
+    const std::vector<double> simplificadas = figuras(Projecoes);
+
+    for (const char* detalhado : {"UNIVERSAL", "EVTEC", "PIC"}) {
+        SCOPED_TRACE(detalhado);
+        for (const char* alvo : {detalhado, "SIMPLIFICADO"}) {
+            SCOPED_TRACE(alvo);
+            ASSERT_NO_FATAL_FAILURE(trocaPara(alvo));
+            EXPECT_TRUE(textosCaixas().isEmpty()) << textosCaixas().join(QLatin1Char('\n')).toStdString();
+            prompt->caixas.clear();
+            EXPECT_TRUE(erros().isEmpty()) << erros().join(QLatin1Char('\n')).toStdString();
+            EXPECT_TRUE(achadosDeErro().isEmpty()) << achadosDeErro().join(QLatin1Char('\n')).toStdString();
+            confereFiguras(Projecoes, simplificadas);
+            const QStringList tipos = tiposQueAsTelasMudam();
+            EXPECT_TRUE(tipos.isEmpty()) << tipos.join(QLatin1Char('\n')).toStdString();
+            // the screens wrote back what they read: the figures stay
+            confereFiguras(Projecoes, simplificadas);
+            ASSERT_TRUE(main->PlanoSalvar(true));
+        }
+    }
+}
+
+// A scenario gives the same result in both families: sales 20 % lower and
+// variable costs 10 % higher raise the costs of inputs and goods, while the
+// commissions follow the sales alone.
+TEST_F(TrocaPelasTelas, CenariosDaoOMesmoResultadoNasDuasFamilias)
+{
+    abre(QStringLiteral("SIMPLIFICADO"), 2, 4);
+    ASSERT_FALSE(HasFatalFailure());
+    ASSERT_NO_FATAL_FAILURE(preenche());
+    ASSERT_TRUE(main->PlanoSalvar(true));
+    const std::vector<double> simplificadas = figuras(Cenarios);
+    const double liquidoA = projecao(QStringLiteral("Projeções - Cenario A"), 20, 2);
+    ASSERT_GT(liquidoA, 1000);
+    ASSERT_LT(liquidoA, projecao(QStringLiteral("Projeção dos Resultados"), 24, 2) - 1000);
+    ASSERT_GT(projecao(QStringLiteral("Projeção dos Resultados"), 9, 2), 0) << "the plan pays commissions";
+
+    ASSERT_NO_FATAL_FAILURE(trocaPara("UNIVERSAL"));
+    EXPECT_NEAR(projecao(QStringLiteral("Cenário A"), 21, 14), liquidoA, 0.005);
+    confereFiguras(Cenarios, simplificadas);
+    ASSERT_NO_FATAL_FAILURE(trocaPara("SIMPLIFICADO"));
+    confereFiguras(Cenarios, simplificadas);
+}
+
+// What the user is told before the change: a line for each thing of the
+// plan the other family drops or computes another way, and only for what
+// the plan holds. Each case starts from the template's own store.
+TEST_F(Conversao, PerdasDizemSoOQueOPlanoTem)
+{
+    DefinePastaPrograma(QStringLiteral(BV_PROGRAM_DIR));
+    const QString mapa = PastaBin() + QStringLiteral("/ConversaoRoteiros.csv");
+    const double mes1 = bv::sheet::dateToSerial(QDate(2031, 3, 20)),
+                 mes4 = bv::sheet::dateToSerial(QDate(2031, 6, 1));
+    struct Caso {
+        const char* nome;
+        bool doDetalhado;
+        std::vector<std::tuple<int, int, double>> celulas;
+        const char* linha; // the one line told, or none
+    };
+    // an investment of 1.000,00 depreciated at 10 % a year
+    auto item = [](int r, const std::vector<std::tuple<int, int, double>>& mais = {}) {
+        std::vector<std::tuple<int, int, double>> celulas{{r, 3, 1.0}, {r, 4, 1000.0}, {r, 6, 0.1}};
+        celulas.insert(celulas.end(), mais.begin(), mais.end());
+        return celulas;
+    };
+    const Caso casos[] = {
+        {"modelo detalhado", true, {}, nullptr},
+        {"meses diferentes",
+         true,
+         {{112, 2, 1000}, {112, 3, 2000}},
+         "os valores mês a mês do ano I viram a média mensal de cada item"},
+        {"meses iguais", true, {{180, 2, 500}, {180, 3, 500}}, nullptr},
+        {"transporte",
+         true,
+         {{134, 2, 150}},
+         "a alimentação e o transporte da equipe deixam de ser contados"},
+        {"sócios", true, {{150, 2, 3000}}, "a remuneração dos sócios se perde"},
+        {"custo fixo 14", true, {{101, 14, 100}}, "os custos fixos 14 a 18 se perdem"},
+        {"crédito das despesas", true, {{88, 18, 0.1}}, "os créditos tributários das despesas se perdem"},
+        {"compra no mês 4", true, item(3, {{3, 1, mes4}}),
+         "os investimentos comprados depois do início do plano passam a ser comprados no início"},
+        {"compra no mês 1", true, item(3, {{3, 1, mes1}}), nullptr},
+        {"depreciação de 20 %", true, item(4, {{4, 6, 0.2}}),
+         "todos os investimentos passam a depreciar 10% ao ano"},
+        {"crédito do investimento", true, item(5, {{5, 5, 0.05}}),
+         "o crédito de impostos dos investimentos deixa de ser descontado"},
+        {"investimento 21", true, item(23), "os investimentos além do 20º e as ampliações se perdem"},
+        {"ampliação", true, item(55), "os investimentos além do 20º e as ampliações se perdem"},
+        {"imposto sobre o lucro que muda",
+         true,
+         {{162, 2, 0.15}, {162, 3, 0.2}},
+         "o imposto sobre o lucro do ano I passa a valer para todos os anos"},
+        {"imposto sobre vendas do produto 2",
+         true,
+         {{164, 2, 0.06}, {165, 2, 0.08}},
+         "o imposto sobre vendas do produto 1 no ano I passa a valer para todos os produtos e anos"},
+        {"receita não operacional", true, {{201, 5, 100}}, "as receitas não operacionais se perdem"},
+        {"venda a prazo",
+         true,
+         {{203, 2, 0.5}, {203, 3, 0.5}},
+         "os prazos de recebimento e de pagamento se perdem: tudo passa a ser à vista"},
+        {"compra a prazo",
+         true,
+         {{252, 1, 0.5}, {252, 2, 0.5}},
+         "os prazos de recebimento e de pagamento se perdem: tudo passa a ser à vista"},
+        {"capital de giro", true, {{218, 3, 5000}}, "o capital de giro reservado se perde"},
+        {"dois empréstimos", true, {{225, 3, 2}}, "os empréstimos 2 a 5 se perdem"},
+        {"correção do empréstimo",
+         true,
+         {{225, 3, 1}, {228, 9, 0.005}},
+         "a correção monetária do empréstimo deixa de ser calculada"},
+        {"correção sem empréstimo", true, {{225, 3, 0}, {228, 9, 0.005}}, nullptr},
+        {"comissões diferentes",
+         true,
+         {{239, 4, 0.05}, {240, 4, 0.02}},
+         "a comissão do produto 1 passa a valer para todos os produtos"},
+        {"comissões iguais, um produto fora do plano",
+         true,
+         {{239, 4, 0.05}, {240, 4, 0.05}, {241, 4, 0.0}},
+         nullptr},
+        {"markup",
+         true,
+         {{240, 5, 0.5}},
+         "a margem de lucro (markup) dos produtos de revenda se perde, e com ela a compra das mercadorias"},
+        {"crédito sobre compras", true, {{239, 6, 0.1}}, "o crédito de impostos sobre as compras se perde"},
+        {"preço que muda",
+         true,
+         {{239, 9, 10}, {239, 10, 11}},
+         "o preço de venda do ano I passa a valer para todos os anos"},
+        {"preço de produto fora do plano", true, {{241, 9, 10}, {241, 10, 11}}, nullptr},
+        {"cenário das receitas não operacionais",
+         true,
+         {{384, 3, 1.1}},
+         "o item \"Receitas não operacionais\" dos cenários se perde"},
+        {"modelo simplificado", false, {}, nullptr},
+        {"cenário das comissões",
+         false,
+         {{149, 2, 0.9}},
+         "o item \"Comissões\" dos cenários se perde: no novo roteiro as comissões seguem as receitas"},
+        {"cenário das despesas", false, {{143, 2, 0.9}}, nullptr},
+    };
+    // the templates' own stores
+    QString modelos[2];
+    for (int f = 0; f < 2; ++f) {
+        bv::sheet::Workbook w;
+        ASSERT_TRUE(LoadWBook(
+            PastaBin() + (f ? QStringLiteral("/Detalhado.bwb") : QStringLiteral("/Simplificado.bwb")), w));
+        modelos[f] = TAGsFromDPP(w, QStringLiteral("EntradaDados"));
+    }
+    for (const Caso& caso : casos) {
+        SCOPED_TRACE(caso.nome);
+        bv::sheet::Workbook ed;
+        ed.SetMaxRow(400);
+        ed.SetMaxCol(20);
+        ed.setTabbedText(1, 1, 1, modelos[caso.doDetalhado]);
+        for (const auto& [r, c, v] : caso.celulas)
+            ed.SetNumberSRC(1, r, c, v);
+        // what the plan loses does not depend on where it goes
+        ConversaoRoteiros conversao(mapa, pasta.filePath(QStringLiteral("Modelo.bwb")), QDate(2031, 3, 1), 2);
+        QString para;
+        ASSERT_TRUE(conversao.ConverteRoteiros(ed.tabbedText(1, 1, 1, 400, 20), para, !caso.doDetalhado));
+        EXPECT_EQ(conversao.Perdas(),
+                  caso.linha ? QStringList{QString::fromUtf8(caso.linha)} : QStringList());
+    }
 }

@@ -1,7 +1,8 @@
 # Shared by the end-to-end scripts that drive the real program under Xvfb:
 # reads the build and output folders from the command line and offers the
 # start of a driving script (private runtime, settings and data folders, the
-# program folder as the current one) and its run on a 1280 x 800 screen.
+# program folder as the current one) and its run on a 1280 x 800 screen (or
+# the size given to roda_roteiro).
 #   source "$(dirname "$0")/comum_xvfb.sh" "$@"
 BUILD=$(realpath "${1:?build folder}")
 SAIDA=$(realpath -m "${2:?output folder}")
@@ -16,8 +17,9 @@ cd "$BUILD/programa"
 INICIO
 }
 
-# Runs the driving script $SAIDA/roteiro.sh under a private X server.
+# Runs the driving script $SAIDA/roteiro.sh under a private X server:
+#   roda_roteiro [1024x768]
 roda_roteiro() {
     chmod +x "$SAIDA/roteiro.sh"
-    xvfb-run -a -s "-screen 0 1280x800x24" "$SAIDA/roteiro.sh"
+    xvfb-run -a -s "-screen 0 ${1:-1280x800}x24" "$SAIDA/roteiro.sh"
 }

@@ -414,3 +414,78 @@ TEST(GeradorAjuda, GapsInTheHelpMaterialFailTheBuild)
         EXPECT_TRUE(erro.contains(c.mensagem)) << erro.toStdString();
     }
 }
+
+namespace {
+
+// The guidance of a topic of a template, as the guidance pane shows it.
+QString orientacao(const QString& modelo, int topico)
+{
+    auto bd = banco();
+    bv::db::Query q = bd.query(QStringLiteral("SELECT o.OriTxt FROM TopicoModelo tm JOIN Orientacao o "
+                                              "ON o.OriNum = tm.orinum WHERE tm.ModNom = ? AND tm.TopCod = ?"),
+                               {modelo, topico});
+    return q.next() ? textoDeRtf(bv::db::asText(q.value(0)).toUtf8()) : QString();
+}
+
+} // namespace
+
+// The guidance of the data-entry topics says what the screen and the
+// workbook do with what is typed there: the partners' screen records a
+// distribution of profit (the pro-labore is a fixed cost), the scenarios take
+// whole percentages with "Maior"/"Menor" and say how they combine, the loans
+// say how the correction is paid, and the products how to lower the count.
+TEST(Conteudo, AsOrientacoesDizemOQueAsTelasFazem)
+{
+    const QStringList detalhados{QStringLiteral("UNIVERSAL"), QStringLiteral("EVTEC"), QStringLiteral("PIC")};
+    const QStringList todos = detalhados + QStringList{QStringLiteral("SIMPLIFICADO")};
+    const struct {
+        QStringList modelos;
+        int topico;
+        QStringList diz;
+        QStringList naoDiz;
+    } casos[] = {
+        {detalhados,
+         203,
+         {QStringLiteral("distribuição de lucros e dividendos"), QStringLiteral("não entra na projeção dos resultados"),
+          QStringLiteral("Lance-o na tela \"Custos Fixos\"")},
+         {QStringLiteral("Informe o pró-labore de cada sócio")}},
+        {detalhados, 204, {QStringLiteral("O pró-labore dos sócios, numa linha adicional")},
+         {QStringLiteral("salários, pró-labore ou serviços de terceiros, que têm telas próprias")}},
+        {todos,
+         210,
+         {QStringLiteral("\"Maior\" ou \"Menor\""), QStringLiteral("se aplica por cima da variação das vendas"),
+          QStringLiteral("R$ 40.000 × 0,90 × 1,05 = R$ 37.800")},
+         {QStringLiteral("multiplicador"), QStringLiteral("0,85 reduz")}},
+        {detalhados, 210, {QStringLiteral("As comissões seguem só as vendas")}, {}},
+        {detalhados,
+         209,
+         {QStringLiteral("dividido pelos meses que faltam até a última parcela"),
+          QStringLiteral("mesmo com \"Serão pagos durante a carência\" marcado"),
+          QStringLiteral("A linha \"Juros de empréstimos\" do fluxo de caixa traz os juros e a correção efetivamente "
+                         "pagos")},
+         {}},
+        {todos,
+         205,
+         {QStringLiteral("Arquivo > Propriedades/Configurações..."), QStringLiteral("\"Quantidade de Produtos\"")},
+         {}},
+    };
+    for (const auto& c : casos)
+        for (const QString& modelo : c.modelos) {
+            SCOPED_TRACE(QStringLiteral("%1 %2").arg(modelo).arg(c.topico).toStdString());
+            const QString texto = orientacao(modelo, c.topico);
+            ASSERT_FALSE(texto.isEmpty());
+            for (const QString& f : c.diz)
+                EXPECT_TRUE(texto.contains(f)) << "falta: " << f.toStdString();
+            for (const QString& f : c.naoDiz)
+                EXPECT_FALSE(texto.contains(f, Qt::CaseInsensitive)) << "ainda diz: " << f.toStdString();
+        }
+
+    // No help text anywhere still writes the scenarios as multipliers to type,
+    // or puts the pro-labore on the partners' screen.
+    for (const Texto& t : todosOsTextos()) {
+        SCOPED_TRACE(t.origem.toStdString());
+        EXPECT_FALSE(t.conteudo.contains(QStringLiteral("0,85 reduz")));
+        EXPECT_FALSE(t.conteudo.contains(QStringLiteral("Pró-labore mensal")));
+        EXPECT_FALSE(t.conteudo.contains(QStringLiteral("pró-labore e distribuição de lucros")));
+    }
+}

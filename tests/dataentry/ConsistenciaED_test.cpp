@@ -4,14 +4,17 @@
 // consistency drivers with their list shapes.
 #include "ApoioED.h"
 #include "app/Funcoes.h"
+#include "dataentry/detailed/AddUni_frmEntCusVar.h"
 #include "dataentry/framework/AddSimp_frmCenarios.h"
 #include "dataentry/framework/clsEntDadProxy.h"
 #include "dataentry/framework/mdlConsistenciaED.h"
+#include "dataentry/simplified/AddSimp_frmEntCusVar.h"
 #include "model/TDAOBravento.h"
 #include "model/TInconsistencia.h"
 #include "model/TPlano.h"
 
 #include <QLabel>
+#include <QTabBar>
 #include <QLineEdit>
 #include <QTest>
 
@@ -139,4 +142,86 @@ TEST_F(HostED, VerificacaoDeTodasListaOsTopicosDeCimaParaBaixo)
     EXPECT_EQ(lista->Item(1)->Descricao, main->Sumario()->Item(primeiro)->Titulo());
     // Screens never shown were read for the check, but stay unread for the host.
     EXPECT_FALSE(main->Sumario()->Item(primeiro)->LoadForm());
+}
+
+// A new plan has the template's largest product count. Each product the
+// business does not use reports, above its findings, how to lower the count;
+// a product with anything typed gets its findings alone, as before.
+class ProdutosSemUso : public HostED {
+protected:
+    void confere(const QString& modelo);
+};
+
+void ProdutosSemUso::confere(const QString& modelo)
+{
+    abre(modelo, 10);
+    const long pos = posicaoDaChave(QStringLiteral("ENTCUSVAR"));
+    ASSERT_GT(pos, 0);
+    const QString titulo = main->Sumario()->Item(pos)->Titulo();
+    // The products topic's findings, as the report lists them.
+    auto achados = [&](const TInconsistencia& lista) {
+        QStringList out;
+        bool dentro = false;
+        for (long k = 1; k <= lista.Count(); ++k) {
+            const auto& i = *lista.Item(k);
+            if (i.ImageIndex == 1)
+                dentro = i.Descricao == titulo;
+            else if (dentro)
+                out << i.Descricao;
+        }
+        return out;
+    };
+    auto dica = [](int p) {
+        return QStringLiteral("Produto %1: em branco. Se o negócio tem menos produtos, reduza a quantidade em "
+                              "Arquivo > Propriedades/Configurações...")
+            .arg(p);
+    };
+    auto confereLista = [&](const QStringList& lista, int primeiroVazio) {
+        for (int p = 1; p <= 10; ++p) {
+            SCOPED_TRACE(p);
+            const QString prefixo = QStringLiteral("Produto %1: ").arg(p);
+            int primeiro = -1;
+            for (int k = 0; k < lista.size() && primeiro < 0; ++k)
+                if (lista[k].startsWith(prefixo))
+                    primeiro = k;
+            ASSERT_GE(primeiro, 0);
+            // The screen's own message stays as it was.
+            if (p >= primeiroVazio) {
+                const QString nome = QStringLiteral("Verifique se o campo Nome/Descrição está preenchido.");
+                EXPECT_TRUE(lista.contains(prefixo + nome));
+                EXPECT_EQ(lista.count(dica(p)), 1);
+                EXPECT_EQ(lista[primeiro].toStdString(), dica(p).toStdString())
+                    << "the hint comes first for its product";
+            } else {
+                EXPECT_FALSE(lista.contains(dica(p)));
+            }
+        }
+    };
+    auto todas = ConEntDadTodas(*main->DaoBravento()->EntradasDeDados());
+    ASSERT_NE(todas, nullptr);
+    confereLista(achados(*todas), 1);
+
+    // The user types a name for the first product, on the real field.
+    IFormularioED* tela = mostra(QStringLiteral("ENTCUSVAR"));
+    QLineEdit* nome = nullptr;
+    if (auto* d = dynamic_cast<AddUni_frmEntCusVar*>(tela))
+        nome = d->produto(1).TxtNomeProd;
+    else if (auto* s = dynamic_cast<AddSimp_frmEntCusVar*>(tela))
+        nome = s->TxtNomeProd();
+    ASSERT_NE(nome, nullptr);
+    nome->setFocus();
+    QTest::keyClicks(nome, QStringLiteral("Pao"));
+    auto atual = ConEntDad();
+    ASSERT_NE(atual, nullptr);
+    confereLista(achados(*atual), 2);
+}
+
+TEST_F(ProdutosSemUso, DetalhadoDizComoReduzirAQuantidade)
+{
+    confere(QStringLiteral("UNIVERSAL"));
+}
+
+TEST_F(ProdutosSemUso, SimplificadoDizComoReduzirAQuantidade)
+{
+    confere(QStringLiteral("SIMPLIFICADO"));
 }

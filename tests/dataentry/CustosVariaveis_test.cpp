@@ -151,14 +151,15 @@ TEST_F(CustosVariaveis, PrecoQueNaoVariaRepeteOAnoI)
     const QStringList precos{QStringLiteral("20"), QStringLiteral("30"), QStringLiteral("40"), QStringLiteral("50")};
     for (int i = 1; i < 5; ++i)
         digita(*t, *prod.TxtValVenda[i], precos[i - 1]);
-    prod.TxtValVenda[2]->setText(QStringLiteral("x")); // typed letters never reach the field
+    prod.TxtValVenda[2]->setText(QStringLiteral("x")); // as a text an older plan held
     bool ok = true;
     EXPECT_EQ(verifica(*t, &ok),
               QStringList{QStringLiteral("Produto 1:  (ANO 3) - Verifique se o Valor de Venda é numérico.")});
     ASSERT_TRUE(t->EscreveDadosPlanilha());
     EXPECT_EQ(textoED(239, 8), QStringLiteral("1"));
     EXPECT_EQ(numeroED(239, 10), 20);
-    EXPECT_EQ(numeroED(239, 11), 0) << "a price that is not a number is stored as 0";
+    EXPECT_EQ(numeroED(239, 11), 30)
+        << "what the field would refuse never reaches the store: the price before stays";
 
     marca(*t, *prod.chkPreco);
     EXPECT_FALSE(prod.TxtValVenda[4]->isVisible());
@@ -190,14 +191,16 @@ TEST_F(CustosVariaveis, ProdutosAlemDaQuantidadeGravamZeros)
 
 TEST_F(CustosVariaveis, VerificacaoComTodasAsMensagens)
 {
-    auto* t = abreProdutos(2);
+    abre(QStringLiteral("UNIVERSAL"), 2, 4);
+    // Rates no field takes any more, as an older plan may hold them.
+    defineED(240, 4, Value::fromNumber(1.005));
+    defineED(239, 6, Value::fromText(QStringLiteral("abc")));
+    auto* t = mostraTela<AddUni_frmEntCusVar>(QStringLiteral("ENTCUSVAR"));
     ASSERT_NE(t, nullptr);
     preenche(*t, 1, QStringLiteral("Pão"), QStringLiteral("0"));
     digita(*t, *t->produto(2).TxtValVenda[0], QStringLiteral("8"));
     digita(*t, *t->produto(2).F1Cusvar, 4, 1, QStringLiteral("Ovos"));
     digita(*t, *t->txtComissao(1), QStringLiteral("100"));
-    digita(*t, *t->txtComissao(2), QStringLiteral("100,5"));
-    t->TxtCredImp(1)->setText(QStringLiteral("abc")); // typed letters never reach the field
     digita(*t, *t->F1PerVen(), 1, 1, QStringLiteral("33,3"));
     digita(*t, *t->F1PerVen(), 1, 2, QStringLiteral("33,3"));
     digita(*t, *t->F1PerVen(), 1, 3, QStringLiteral("33,3"));

@@ -18,12 +18,31 @@ struct DigitacaoED {
     static void digita(FormularioDetalhado& tela, GradeED& grade, int linha, int coluna, const QString& texto)
     {
         mostraPagina(tela, &grade);
+        digita(grade, linha, coluna, texto);
+    }
+    // The same on any screen's grid (the simplified family's too).
+    static void digita(GradeED& grade, int linha, int coluna, const QString& texto)
+    {
+        mostraPagina(&grade);
         grade.Grade().setActiveCell(linha, coluna);
         QWidget* tabela = grade.Grade().table();
         tabela->setFocus();
-        QTest::keyClicks(tabela, texto.left(1));
-        QTest::keyClicks(foco(tabela), texto.mid(1));
+        teclas(tabela, texto.left(1));
+        teclas(foco(tabela), texto.mid(1));
         QTest::keyClick(foco(tabela), Qt::Key_Return);
+    }
+    // Keys as a keyboard sends them; letters beyond ASCII ("ã", "ç") come
+    // as their text alone, as from a dead key or an input method.
+    static void teclas(QWidget* alvo, const QString& texto)
+    {
+        for (const QChar c : texto) {
+            if (c.unicode() < 128) {
+                QTest::keyClick(alvo, c.toLatin1());
+            } else {
+                QTest::sendKeyEvent(QTest::Press, alvo, Qt::Key_unknown, QString(c), Qt::NoModifier);
+                QTest::sendKeyEvent(QTest::Release, alvo, Qt::Key_unknown, QString(c), Qt::NoModifier);
+            }
+        }
     }
     // Empties a grid cell with the Delete key.
     static void apaga(FormularioDetalhado& tela, GradeED& grade, int linha, int coluna)

@@ -142,14 +142,16 @@ protected:
             EXPECT_EQ(valor(g, r, c), Value::fromText(QStringLiteral("007 abc")));
             break;
         case Tipo::Numero: {
-            // Typed, each refused key stays out (as in the number fields);
-            // pasted, the whole entry is refused.
+            // Typed or pasted, an entry with a refused key is refused whole
+            // (as in the number fields): never another number made of the
+            // keys left ("800abc" is not 800, "-5" not 5).
             struct Caso {
                 const char* texto;
                 double digitado; // -1: the cell keeps its value
             };
-            for (const Caso& k : {Caso{"abc", -1}, Caso{"dois mil", -1}, Caso{"800abc", 800}, Caso{"0-2", 2},
-                                  Caso{"-5", 5}, Caso{"=1+1", 11}, Caso{"1e3", 13}}) {
+            for (const Caso& k : {Caso{"abc", -1}, Caso{"dois mil", -1}, Caso{"800abc", -1}, Caso{"0-2", -1},
+                                  Caso{"-5", -1}, Caso{"=1+1", -1}, Caso{"1e3", -1},
+                                  Caso{"1.000.000.000.000,00", -1}, Caso{"99999999999999999999", -1}}) {
                 g.Pasta().setValue(g.Pasta().Sheet(), r, c, antes);
                 digita(g, r, c, QString::fromUtf8(k.texto));
                 EXPECT_EQ(valor(g, r, c), k.digitado < 0 ? antes : Value::fromNumber(k.digitado))
@@ -172,6 +174,21 @@ protected:
         }
         case Tipo::NumeroComSinal:
             ADD_FAILURE() << "no grid column takes negative numbers";
+            break;
+        case Tipo::Inteiro:
+            // Counts are whole: "12,5" is no count, typed or pasted.
+            for (const char* texto : {"12,5", "800abc", "12.5"}) {
+                g.Pasta().setValue(g.Pasta().Sheet(), r, c, antes);
+                digita(g, r, c, QString::fromUtf8(texto));
+                EXPECT_EQ(valor(g, r, c), antes) << "typed " << texto;
+                EXPECT_FALSE(cola(g, r, c, QString::fromUtf8(texto))) << "pasted " << texto;
+                EXPECT_EQ(valor(g, r, c), antes) << "pasted " << texto;
+            }
+            EXPECT_NE(g.UltimaDica().indexOf(QStringLiteral("inteiro")), -1) << g.UltimaDica().toStdString();
+            digita(g, r, c, QStringLiteral("1.500"));
+            EXPECT_EQ(valor(g, r, c), Value::fromNumber(1500));
+            digita(g, r, c, QStringLiteral("13"));
+            EXPECT_EQ(valor(g, r, c), Value::fromNumber(13));
             break;
         case Tipo::Data:
             digita(g, r, c, QStringLiteral("abc"));

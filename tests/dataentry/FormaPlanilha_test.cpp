@@ -541,7 +541,9 @@ TEST(Impressao, ResumoAnualSemAsLinhasOcultasDosMeses)
     EXPECT_TRUE(prompt->erros.isEmpty());
 }
 
-TEST(Impressao, DetalhadoContaOsItensPreenchidosAteOPrimeiroVazio)
+// Items 1-3 and 5 filled: the empty item 4 hides, item 5 prints (its
+// value is in the total), and the rows after it hide.
+TEST(Impressao, DetalhadoEscondeOsItensVaziosEOsDepoisDoUltimo)
 {
     PromptInstalado prompt;
     auto wb = abre("Detalhado.bwb");
@@ -556,6 +558,8 @@ TEST(Impressao, DetalhadoContaOsItensPreenchidosAteOPrimeiroVazio)
     EXPECT_FALSE(wb->isRowHidden(inv, 7));
     EXPECT_FALSE(wb->isRowHidden(inv, 10));
     EXPECT_TRUE(wb->isRowHidden(inv, 11));
+    EXPECT_FALSE(wb->isRowHidden(inv, 12));
+    EXPECT_TRUE(wb->isRowHidden(inv, 13));
     EXPECT_TRUE(wb->isRowHidden(inv, 57));
     EXPECT_TRUE(wb->isRowHidden(inv, 61)); // no expansion
     const int eq = folha(*wb, QStringLiteral("Equipe"));
@@ -564,6 +568,55 @@ TEST(Impressao, DetalhadoContaOsItensPreenchidosAteOPrimeiroVazio)
     EXPECT_TRUE(wb->isRowHidden(eq, 26));
     EXPECT_TRUE(wb->isRowHidden(eq, 60));
     EXPECT_TRUE(wb->isRowHidden(eq, 32)); // no contractor
+}
+
+// Each block of items that print hides by its use: an item with figures
+// and no name prints (its figures are in the block's total), as does one
+// typed after an empty row; the empty row between them hides, and so do the
+// rows after the last item in use.
+TEST(Impressao, ItemComValoresESemNomeImprimeEmTodosOsBlocos)
+{
+    PromptInstalado prompt;
+    struct Caso {
+        const char* pasta;
+        const char* planilha;
+        int linhaED, coluna; // the second item's figure in the store
+        std::vector<int> exibidas; // the first item's printed rows
+    } casos[] = {
+        {"Detalhado.bwb", "Investimentos", 3, 4, {8}},
+        {"Detalhado.bwb", "Investimentos", 55, 4, {62}},
+        {"Detalhado.bwb", "Despesas", 96, 2, {15, 38}},
+        {"Detalhado.bwb", "Equipe", 112, 2, {7, 51}},
+        {"Detalhado.bwb", "Equipe", 140, 2, {32, 76}},
+        {"Detalhado.bwb", "Equipe", 150, 19, {39, 83}},
+        {"Detalhado.bwb", "ProdServ_1", 258, 3, {15, 44}},
+        {"Simplificado.bwb", "Investimentos", 3, 2, {6}},
+        {"Simplificado.bwb", "Equipe", 26, 3, {7}},
+        {"Simplificado.bwb", "Equipe", 50, 3, {29}},
+        {"Simplificado.bwb", "Despesas", 74, 3, {19}},
+    };
+    for (const Caso& c : casos) {
+        const bool simplificado = QLatin1String(c.pasta) == QLatin1String("Simplificado.bwb");
+        auto wb = abre(c.pasta);
+        const int ed = folha(*wb, ED);
+        // item 1 with a name, item 2 empty, item 3 with a figure and no name
+        const bool descricaoNaColuna2 = !simplificado && QLatin1String(c.planilha) == QLatin1String("Investimentos");
+        wb->SetTextSRC(ed, c.linhaED, descricaoNaColuna2 ? 2 : 1, QStringLiteral("Item"));
+        wb->SetNumberSRC(ed, c.linhaED + 2, c.coluna, 1250);
+        if (simplificado)
+            SimpEscLinImpressao(*wb, {1, 10});
+        else
+            EscLinImpressao(*wb, {1, 10});
+        const int s = folha(*wb, QString::fromUtf8(c.planilha));
+        for (int r : c.exibidas) {
+            const std::string onde = std::string(c.pasta) + " " + c.planilha + " " + std::to_string(r);
+            EXPECT_FALSE(wb->isRowHidden(s, r)) << onde;
+            EXPECT_TRUE(wb->isRowHidden(s, r + 1)) << onde << ": the empty item";
+            EXPECT_FALSE(wb->isRowHidden(s, r + 2)) << onde << ": the item without a name";
+            EXPECT_TRUE(wb->isRowHidden(s, r + 3)) << onde << ": beyond the last item";
+        }
+    }
+    EXPECT_TRUE(prompt->erros.isEmpty());
 }
 
 TEST(Impressao, DetalhadoItensDeInsumoPorProduto)

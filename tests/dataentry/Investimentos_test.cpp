@@ -3,9 +3,14 @@
 // the implementation start for items without a date, totals and checks.
 #include "ApoioDetalhado.h"
 #include "dataentry/detailed/AddUni_frmEntinvIni.h"
+#include "dataentry/framework/mdlConsistenciaED.h"
+#include "model/AddIn_IEntDadProxy.h"
+#include "model/TDAOBravento.h"
+#include "model/TItemSumario.h"
 #include "platform/sheet/DateSerial.h"
 
 #include <QLabel>
+#include <QRegularExpression>
 
 using bv::sheet::Value;
 
@@ -95,4 +100,68 @@ TEST_F(Investimentos, VerificacaoDasDuasListas)
                            "favor, entre com as informações em seqüência."),
             QStringLiteral("Investimentos: Entre com todas as informações para a 2ª linha."),
         }));
+}
+
+// A date stored as text (as a plan moved from the simplified family by an
+// earlier version holds it) makes the projections show error values. The
+// check of the screens names the sheet and the screen that feeds it, under
+// that screen's topic, once: the sheets above it repeat the same errors.
+// Printing, previewing and exporting then warn as for any finding; the
+// date typed again on the screen clears it.
+TEST_F(Investimentos, ValorDeErroNasProjecoesEAchadoDaTelaQueAsAlimenta)
+{
+    abre(QStringLiteral("UNIVERSAL"), 2, 4);
+    defineED(3, 1, Value::fromText(QStringLiteral("01/03/2024")));
+    defineED(3, 2, Value::fromText(QStringLiteral("Forno")));
+    defineED(3, 3, Value::fromNumber(1));
+    defineED(3, 4, Value::fromNumber(15000));
+    defineED(3, 6, Value::fromNumber(0.1));
+    const long p = posicaoDaChave(QStringLiteral("ENTINVINI"));
+    ASSERT_GT(p, 0);
+    const QString titulo = main->Sumario()->Item(p)->Titulo();
+    ASSERT_TRUE(planilha().value(folha(QStringLiteral("Projeção dos Resultados")), 19, 14).isError());
+
+    auto lista = ConEntDadTodas(*main->DaoBravento()->EntradasDeDados());
+    ASSERT_NE(lista, nullptr);
+    // Read from the front, each topic's heading comes before its findings.
+    QStringList erros, topicos;
+    QString topico;
+    for (long k = 1; k <= lista->Count(); ++k) {
+        const auto e = lista->Item(k);
+        if (e->ImageIndex == 1)
+            topico = e->Descricao;
+        else if (e->Descricao.contains(QStringLiteral("valor de erro"))) {
+            erros << e->Descricao;
+            topicos << topico;
+        }
+    }
+    ASSERT_EQ(erros.size(), 1) << erros.join(QLatin1Char('\n')).toStdString();
+    EXPECT_EQ(topicos.front(), titulo);
+    const QRegularExpression texto(
+        QStringLiteral("^A planilha \"Investimentos\" tem [0-9]+ células com valor de erro \\(#VALUE!\\), "
+                       "calculadas com os dados da tela \"%1\": confira os valores informados\\.$")
+            .arg(QRegularExpression::escape(titulo)));
+    EXPECT_TRUE(texto.match(erros.front()).hasMatch()) << erros.front().toStdString();
+
+    for (const char* acao : {"IMPRIMIR", "EXPORTAR"}) {
+        prompt->caixas.clear();
+        prompt->respostas.push_back(Resposta::Nao);
+        EXPECT_FALSE(main->ConsisteTodasEntradaDeDados(QString::fromLatin1(acao))) << acao;
+        ASSERT_EQ(prompt->caixas.size(), 1) << acao;
+        EXPECT_TRUE(prompt->caixas.front().texto.startsWith(QStringLiteral("O documento possui pelo menos")));
+    }
+
+    // The user types the date again: the on-the-fly check of the screen
+    // finds nothing more.
+    auto* t = mostraTela<AddUni_frmEntinvIni>(QStringLiteral("ENTINVINI"));
+    ASSERT_NE(t, nullptr);
+    digita(*t, *t->F1InvIni(1), 1, 1, QStringLiteral("01/03/2024"));
+    ASSERT_TRUE(t->EscreveDadosPlanilha());
+    EXPECT_TRUE(valorED(3, 1).isNumber());
+    auto depois = ConEntDad();
+    ASSERT_NE(depois, nullptr);
+    for (long k = 1; k <= depois->Count(); ++k)
+        EXPECT_FALSE(depois->Item(k)->Descricao.contains(QStringLiteral("valor de erro")))
+            << depois->Item(k)->Descricao.toStdString();
+    EXPECT_EQ(depois->Item(depois->Count())->Descricao, QStringLiteral("Todos os dados estão consistentes."));
 }

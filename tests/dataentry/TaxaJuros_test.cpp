@@ -34,7 +34,10 @@ TEST_F(TaxaJuros, ConverteParaATaxaMensal)
         bool numero = false;
         const double r = LeNumeroUsuario(QString::fromUtf8(c.taxa), &numero);
         double m = 0;
-        EXPECT_EQ(d.bOk()->isEnabled(), numero && frmCalculaTaxaJuros::Converte(r, c.periodo, m)) << c.taxa;
+        // OK only for a monthly rate a loan's rate field takes: 0 to 100 %.
+        EXPECT_EQ(d.bOk()->isEnabled(),
+                  numero && frmCalculaTaxaJuros::Converte(r, c.periodo, m) && m >= 0 && m <= 100)
+            << c.taxa;
     }
     double m = 0;
     EXPECT_FALSE(frmCalculaTaxaJuros::Converte(-100, 0, m));

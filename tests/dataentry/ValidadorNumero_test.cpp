@@ -5,6 +5,7 @@
 #include "ApoioED.h"
 #include "dataentry/detailed/AddUni_frmEstCap.h"
 #include "dataentry/detailed/AddUni_frmMarkup.h"
+#include "dataentry/framework/CampoNumeroED.h"
 #include "dataentry/framework/FormularioED.h"
 #include "dataentry/framework/RegistroFormulariosED.h"
 #include "dataentry/framework/ValidadorDataED.h"
@@ -49,13 +50,15 @@ TEST_F(ValidadorNumero, EstadosDoQueSeDigita)
         const char* texto;
         Estado positivo, comSinal, inteiro;
     };
+    // Numbers beyond a kind's range are half-typed: refused when the entry
+    // ends (FaixasDeCadaTipo), never cut short while typed.
     const Caso casos[] = {
-        {"", A, A, A},          {"0", A, A, A},         {"100.000,00", A, A, X}, {"1.234,5", A, A, X},
-        {"12,5", A, A, X},      {"12,", A, A, X},       {",5", A, A, X},         {"1234", A, A, A},
-        {"1.2", I, I, X},       {"1.234.", I, I, X},    {",", I, I, X},          {"-", X, I, X},
-        {"-12,5", X, A, X},     {"-1.000", X, A, X},    {"12-", X, X, X},        {"abc", X, X, X},
-        {"12a", X, X, X},       {"1e3", X, X, X},       {"12,5,1", X, X, X},     {"1,2.3", X, X, X},
-        {"+5", X, X, X},        {"R$ 10", X, X, X},     {"5%", X, X, X},         {"1 000", X, X, X},
+        {"", A, A, A},      {"0", A, A, A},      {"100.000,00", A, I, X}, {"1.234,5", A, I, X},
+        {"12,5", A, A, X},  {"12,", A, A, X},    {",5", A, A, X},         {"1234", A, I, A},
+        {"1.2", I, I, I},   {"1.234.", I, I, I}, {",", I, I, X},          {"-", X, I, X},
+        {"-12,5", X, A, X}, {"-1.000", X, I, X}, {"12-", X, X, X},        {"abc", X, X, X},
+        {"12a", X, X, X},   {"1e3", X, X, X},    {"12,5,1", X, X, X},     {"1,2.3", X, X, X},
+        {"+5", X, X, X},    {"R$ 10", X, X, X},  {"5%", X, X, X},         {"1 000", X, X, X},
         {"--1", X, X, X},
     };
     for (const Caso& c : casos) {
@@ -64,6 +67,70 @@ TEST_F(ValidadorNumero, EstadosDoQueSeDigita)
         EXPECT_EQ(estado(NumeroED::ComSinal, t), c.comSinal) << c.texto;
         EXPECT_EQ(estado(NumeroED::Inteiro, t), c.inteiro) << c.texto;
     }
+}
+
+// Each kind takes the numbers of its range and only those; what lies
+// beyond is told with the range, whole numbers refuse fractions.
+TEST_F(ValidadorNumero, FaixasDeCadaTipo)
+{
+    struct Caso {
+        NumeroED tipo;
+        const char* texto;
+        bool aceito;
+    };
+    const Caso casos[] = {
+        {NumeroED::Positivo, "999.999.999,99", true},
+        {NumeroED::Positivo, "1.000.000.000", false},
+        {NumeroED::Positivo, "1.000.000.000.000,00", false},
+        {NumeroED::Positivo, "99999999999999999999", false},
+        {NumeroED::Percentual, "100", true},
+        {NumeroED::Percentual, "100,01", false},
+        {NumeroED::Percentual, "0", true},
+        {NumeroED::Acrescimo, "1.000", true},
+        {NumeroED::Acrescimo, "1.000,5", false},
+        {NumeroED::Meses, "480", true},
+        {NumeroED::Meses, "481", false},
+        {NumeroED::Meses, "1,5", false},
+        {NumeroED::Inteiro, "99.999", true},
+        {NumeroED::Inteiro, "9999999", true},
+        {NumeroED::Inteiro, "12.5", false},
+        {NumeroED::Meses, "1.200", false},
+        {NumeroED::Inteiro, "10000000", false},
+        {NumeroED::ComSinal, "-100", true},
+        {NumeroED::ComSinal, "-100,5", false},
+        {NumeroED::ComSinal, "1.000", true},
+        {NumeroED::ComSinal, "", false},
+        {NumeroED::Positivo, " 12,5\n", true},
+    };
+    for (const Caso& c : casos) {
+        const ValidadorNumeroED v(c.tipo);
+        QString t = QString::fromUtf8(c.texto);
+        EXPECT_EQ(v.Aceita(t), c.aceito) << c.texto;
+    }
+    EXPECT_EQ(ValidadorNumeroED(NumeroED::Positivo).Dica(QStringLiteral("1.000.000.000.000,00")),
+              QStringLiteral(
+                  "\u201C1.000.000.000.000,00\u201D está fora da faixa aceita aqui. Informe um valor de 0 a "
+                  "999.999.999,99."));
+    EXPECT_EQ(
+        ValidadorNumeroED(NumeroED::Percentual).Dica(QStringLiteral("150")),
+        QStringLiteral("\u201C150\u201D está fora da faixa aceita aqui. Informe um percentual de 0 a 100."));
+    EXPECT_EQ(
+        ValidadorNumeroED(NumeroED::Meses).Dica(QStringLiteral("1,5")),
+        QStringLiteral(
+            "\u201C1,5\u201D não é um número aceito aqui. Informe um número inteiro de meses, como 12."));
+    EXPECT_EQ(
+        ValidadorNumeroED(NumeroED::Meses).Dica(QStringLiteral("600")),
+        QStringLiteral(
+            "\u201C600\u201D está fora da faixa aceita aqui. Informe um número inteiro de meses, de 0 a "
+            "480."));
+    // A tolerant validator lets a refused character be typed, to be judged
+    // with the whole entry.
+    ValidadorNumeroED tolerante(NumeroED::Positivo);
+    tolerante.DefineTolerante(true);
+    QString t = QStringLiteral("12O");
+    int pos = 3;
+    EXPECT_EQ(tolerante.validate(t, pos), QValidator::Intermediate);
+    EXPECT_FALSE(tolerante.Aceita(t));
 }
 
 TEST_F(ValidadorNumero, BrancosEmVoltaSaemEOCursorAcompanha)
@@ -190,7 +257,7 @@ TEST_F(ValidadorNumero, DigitarColarEEditarNoCampo)
     EXPECT_EQ(valor.text(), QStringLiteral("5,0")) << "once right, no minus again";
 
     QLineEdit meses;
-    AceitaNumero(&meses, NumeroED::Inteiro);
+    AceitaNumero(&meses, NumeroED::Meses);
     QTest::keyClicks(&meses, QStringLiteral("1,2.4m"));
     EXPECT_EQ(meses.text(), QStringLiteral("124"));
 
@@ -210,10 +277,18 @@ const QSet<QString> CamposDeData{QStringLiteral("txtDatEnt")};
 
 NumeroED tipoEsperado(const QString& nome)
 {
-    if (nome.startsWith(QLatin1String("txtIndice")))
+    if (nome.startsWith(QLatin1String("txtIndice")) || nome == QLatin1String("txtJuros"))
         return NumeroED::ComSinal; // scenario changes: a minus is a reduction
     if (nome == QLatin1String("txtPerCarencia") || nome == QLatin1String("txtPerAmortizacao"))
-        return NumeroED::Inteiro;
+        return NumeroED::Meses;
+    // over a base: markup over the purchase, charges over the pay
+    if (nome == QLatin1String("TxtMarkup") || nome == QLatin1String("tEncMOD") ||
+        nome == QLatin1String("tEncargos"))
+        return NumeroED::Acrescimo;
+    for (const char* taxa : {"txtTaxa", "tTaxMinRet", "txtAtratividade", "txtComissao", "TxtCredImp",
+                             "txtImpostoFat", "txtLucroApurado"})
+        if (nome.startsWith(QLatin1String(taxa)))
+            return NumeroED::Percentual;
     return NumeroED::Positivo;
 }
 
@@ -231,8 +306,9 @@ QList<QLineEdit*> camposDe(QWidget* janela)
 class CamposNumericos : public EDTeste {
 protected:
     // Every number field of the window has the validator of its kind, and
-    // a letter typed into an enabled one never reaches it while a digit
-    // does. Answers how many fields were typed into.
+    // a letter typed into an enabled one is refused with the field's entry
+    // (the previous text back, a tip given) while a digit is taken. Answers
+    // how many fields were typed into.
     int confere(QWidget* janela, const QString& onde)
     {
         int digitados = 0;
@@ -255,14 +331,17 @@ protected:
             EXPECT_EQ(v->Tipo(), tipoEsperado(nome));
             if (!c->isEnabled())
                 continue;
-            const QString antes = c->text();
+            const campoed::Estado antes = campoed::Guarda(c);
             c->end(false);
             QTest::keyClicks(c, QStringLiteral("x"));
-            EXPECT_EQ(c->text(), antes);
+            EXPECT_FALSE(campoed::Confirma(c));
+            EXPECT_EQ(c->text(), antes.texto);
+            EXPECT_FALSE(campoed::UltimaDica(c).isEmpty());
             c->selectAll();
             QTest::keyClicks(c, QStringLiteral("7"));
-            EXPECT_EQ(c->text(), QStringLiteral("7"));
-            c->setText(antes);
+            EXPECT_TRUE(campoed::Confirma(c));
+            EXPECT_EQ(c->text(), campoed::Texto(7, campoed::FormatoDe(c)));
+            campoed::Restaura(c, antes);
             ++digitados;
         }
         return digitados;
@@ -305,7 +384,8 @@ TEST_F(CamposNumericos, DialogosDeMarkupEDeTaxa)
 }
 
 // The field of the report: letters typed into "Capital de Giro" never
-// reach it, so the amount the user meant is what is stored.
+// reach the store, and no part of an entry made with them does either; the
+// amount the user meant is stored when typed as a number.
 TEST_F(CamposNumericos, CapitalDeGiroSoRecebeONumero)
 {
     abre(QStringLiteral("UNIVERSAL"));
@@ -313,11 +393,17 @@ TEST_F(CamposNumericos, CapitalDeGiroSoRecebeONumero)
     ASSERT_NE(t, nullptr);
     QLineEdit* campo = t->TProCapGiro();
     const QString antes = campo->text();
+    for (const char* texto : {"abc", "R$ 15.000,50 reais"}) {
+        campo->selectAll();
+        QTest::keyClicks(campo, QString::fromUtf8(texto));
+        EXPECT_FALSE(campoed::Confirma(campo)) << texto;
+        EXPECT_EQ(campo->text(), antes) << texto;
+        ASSERT_TRUE(t->EscreveDadosPlanilha());
+        EXPECT_EQ(numeroED(218, 3), 0) << texto;
+    }
     campo->selectAll();
-    QTest::keyClicks(campo, QStringLiteral("abc"));
-    EXPECT_EQ(campo->text(), antes) << "a refused letter does not even replace the selection";
-    campo->clear();
-    QTest::keyClicks(campo, QStringLiteral("R$ 15.000,50 reais"));
+    QTest::keyClicks(campo, QStringLiteral("15.000,50"));
+    EXPECT_TRUE(campoed::Confirma(campo));
     EXPECT_EQ(campo->text(), QStringLiteral("15.000,50"));
     ASSERT_TRUE(t->EscreveDadosPlanilha());
     EXPECT_DOUBLE_EQ(numeroED(218, 3), 15000.5);

@@ -1,5 +1,6 @@
 // The topic title dialog, the learning pane, the expert-opinion catalogue and
 // the guidance display.
+#include "AbridorTeste.h"
 #include "PromptRoteirizado.h"
 #include "foundation/EnderecosWeb.h"
 #include "foundation/Pastas.h"
@@ -307,6 +308,56 @@ TEST(Acervo, PainelListaClicaEAbre)
     p.AtualizaOpiniaoEspecialistas(10);
     EXPECT_EQ(p.tvwAcervo->topLevelItemCount(), 4);
     EXPECT_TRUE(prompt->caixas.isEmpty());
+}
+
+// "Visualizar o conteúdo selecionado..." on a document of the program on a
+// machine with no program for PDF files: a message says so and where the
+// file is, instead of nothing happening; a page of the internet with no
+// browser says that.
+TEST(Acervo, SemProgramaParaAbrirAvisaOndeEstaOArquivo)
+{
+    QTemporaryDir programa;
+    const QString anterior = PastaPrograma();
+    DefinePastaPrograma(programa.path());
+    QDir().mkpath(programa.filePath(QStringLiteral("Documentacao")));
+    QFile pdf(programa.filePath(QStringLiteral("Documentacao/Exemplo - Padaria.pdf")));
+    ASSERT_TRUE(pdf.open(QIODevice::WriteOnly));
+    pdf.write("%PDF-1.4\n");
+    pdf.close();
+    auto w = acervo();
+    w->SetTextSRC(1, 3, 8, QStringLiteral("Documentacao/Exemplo - Padaria.pdf"));
+    w->save(programa.filePath(QStringLiteral("Acervo.dpp")));
+    const QString caminho = QFileInfo(pdf.fileName()).canonicalFilePath();
+    for (const std::optional<int> saida : {std::optional<int>(), std::optional<int>(3)}) {
+        SCOPED_TRACE(saida ? "xdg-open sem leitor" : "sem xdg-open");
+        PromptInstalado prompt;
+        AbridorTeste abridor(saida);
+        frmConsultoria p; // the real opener
+        ASSERT_TRUE(p.CarregaAcervo(programa.filePath(QStringLiteral("Acervo.dpp"))));
+        p.AtualizaOpiniaoEspecialistas(10);
+        p.tvwAcervo->setCurrentItem(p.tvwAcervo->topLevelItem(0));
+        p.bOk->click();
+        AbridorTeste::Espera();
+        ASSERT_EQ(prompt->caixas.size(), 1);
+        EXPECT_EQ(prompt->caixas[0].texto,
+                  QStringLiteral("Não foi encontrado neste computador um programa para abrir arquivos PDF.\n\n"
+                                 "O arquivo está em:\n%1\n\nInstale um leitor de PDF para abri-lo.")
+                      .arg(caminho));
+        if (saida) {
+            EXPECT_EQ(abridor.Argumento(), caminho);
+        }
+
+        // A page of the internet with no browser.
+        prompt->caixas.clear();
+        p.tvwAcervo->setCurrentItem(p.tvwAcervo->topLevelItem(1));
+        p.bOk->click();
+        AbridorTeste::Espera();
+        ASSERT_EQ(prompt->caixas.size(), 1);
+        EXPECT_EQ(prompt->caixas[0].texto,
+                  QStringLiteral("Não foi encontrado neste computador um navegador para abrir o endereço:\n\n"
+                                 "https://exemplo.com.br/b"));
+    }
+    DefinePastaPrograma(anterior);
 }
 
 TEST(Acervo, EnderecoRecusadoExplicaENaoAbre)

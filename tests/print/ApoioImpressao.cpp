@@ -178,23 +178,31 @@ QSizeF TamanhoPaginaPdf(const QString& pdf, int pagina)
     return m.hasMatch() ? QSizeF(m.captured(1).toDouble(), m.captured(2).toDouble()) : QSizeF();
 }
 
-QList<QRectF> PalavrasPdf(const QString& pdf, int pagina)
+QList<PalavraPdf> PalavrasComTextoPdf(const QString& pdf, int pagina)
 {
     QProcess p;
     p.start(QStringLiteral("pdftotext"),
             {QStringLiteral("-bbox"), QStringLiteral("-f"), QString::number(pagina), QStringLiteral("-l"),
              QString::number(pagina), pdf, QStringLiteral("-")});
-    QList<QRectF> r;
+    QList<PalavraPdf> r;
     if (!p.waitForFinished(30000))
         return r;
-    const QRegularExpression palavra(
-        QStringLiteral("<word xMin=\"([\\d.]+)\" yMin=\"([\\d.]+)\" xMax=\"([\\d.]+)\" yMax=\"([\\d.]+)\""));
+    const QRegularExpression palavra(QStringLiteral(
+        "<word xMin=\"([\\d.]+)\" yMin=\"([\\d.]+)\" xMax=\"([\\d.]+)\" yMax=\"([\\d.]+)\">([^<]*)</word>"));
     auto it = palavra.globalMatch(QString::fromUtf8(p.readAllStandardOutput()));
     while (it.hasNext()) {
         const QRegularExpressionMatch m = it.next();
-        r << QRectF(QPointF(m.captured(1).toDouble(), m.captured(2).toDouble()),
-                    QPointF(m.captured(3).toDouble(), m.captured(4).toDouble()));
+        r << PalavraPdf{m.captured(5), QRectF(QPointF(m.captured(1).toDouble(), m.captured(2).toDouble()),
+                                              QPointF(m.captured(3).toDouble(), m.captured(4).toDouble()))};
     }
+    return r;
+}
+
+QList<QRectF> PalavrasPdf(const QString& pdf, int pagina)
+{
+    QList<QRectF> r;
+    for (const PalavraPdf& p : PalavrasComTextoPdf(pdf, pagina))
+        r << p.caixa;
     return r;
 }
 

@@ -82,6 +82,12 @@ QSizeF TamanhoPaginaPdf(const QString& pdf, int pagina);
 // The boxes in points, from the page's top left corner, of the words of
 // one page of a PDF.
 QList<QRectF> PalavrasPdf(const QString& pdf, int pagina);
+// The same with each word's text.
+struct PalavraPdf {
+    QString texto;
+    QRectF caixa;
+};
+QList<PalavraPdf> PalavrasComTextoPdf(const QString& pdf, int pagina);
 
 // The year a column heading names: 1 for "Ano I" ... 5 for "Ano V"; 0 for
 // any other text.

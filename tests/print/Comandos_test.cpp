@@ -8,7 +8,10 @@
 #include "platform/sheet/Workbook.h"
 #include "print/ComandosImpressao.h"
 
+#include <QDir>
+#include <QFile>
 #include <QFileInfo>
+#include <functional>
 #include <QRegularExpression>
 #include <QStandardPaths>
 #include <QTextCursor>
@@ -172,8 +175,11 @@ TEST_F(ImpressaoTeste, PlanoInteiroEmPdf)
     EXPECT_TRUE(
         TextoPaginaPdf(pdf2, int(frente) + 1)
             .contains(QRegularExpression(QStringLiteral("Padaria Pão Quente — Plano de Negócio\\s*$"))));
-    // and a spreadsheet page carries nothing under the sheet.
-    const QString folha2 = TextoPaginaPdf(pdf2, int(frente + planilha->PaginaInicial));
+    // and a spreadsheet page carries nothing under the sheet (the section
+    // of the new layout: the first one went with its layout).
+    planilha = primeiraPlanilha(*layout());
+    ASSERT_NE(planilha, nullptr);
+    const QString folha2 = TextoPaginaPdf(pdf2, int(layout()->PaginasFrente() + planilha->PaginaInicial));
     EXPECT_TRUE(folha2.contains(QStringLiteral("Projeção dos Resultados")));
     EXPECT_FALSE(folha2.trimmed()
                      .split(QLatin1Char('\n'))
@@ -253,6 +259,58 @@ TEST_F(ImpressaoTeste, TopicoDeTextoImprimeSozinho)
     EXPECT_EQ(janelas.status, (QStringList{QStringLiteral("Imprimindo tópico atual do Plano de Negócios..."),
                                            QStringLiteral("Tópico impresso com sucesso.")}));
     EXPECT_TRUE(roteiro.pedidosOpcoes.empty());
+}
+
+// Printing to a file that is there asks first, the whole plan as the topic
+// alone: "Não" asks again where to print and, cancelled, leaves the file as
+// it was; "Sim" replaces it.
+TEST_F(ImpressaoTeste, ImprimirSobreArquivoExistentePergunta)
+{
+    abrePadaria(true);
+    const struct {
+        const char* nome;
+        std::function<bool()> imprime;
+    } casos[] = {
+        {"plano inteiro", [this] { return main->PlanoImprimir(true, false); }},
+        {"tópico atual",
+         [this] {
+             EXPECT_TRUE(main->NavegadorMoverParaTopico(31));
+             return main->PlanoImprimirTopico();
+         }},
+    };
+    for (const auto& c : casos) {
+        SCOPED_TRACE(c.nome);
+        roteiro.pdf = pasta.filePath(QStringLiteral("plano.pdf"));
+        QFile velho(roteiro.pdf);
+        ASSERT_TRUE(velho.open(QIODevice::WriteOnly));
+        velho.write("o plano inteiro");
+        velho.close();
+        const QString pergunta =
+            QStringLiteral("O arquivo %1 já existe. Deseja substituí-lo ?").arg(QDir::toNativeSeparators(roteiro.pdf));
+        roteiro.impressorasPedidas = 0;
+        prompt->caixas.clear();
+        prompt->respostas = {Resposta::Nao, Resposta::Cancelar};
+        EXPECT_FALSE(c.imprime());
+        EXPECT_EQ(roteiro.impressorasPedidas, 2) << "\"Não\" asks again where to print";
+        EXPECT_EQ(textosCaixas(), (QStringList{pergunta, pergunta}));
+        ASSERT_TRUE(velho.open(QIODevice::ReadOnly));
+        EXPECT_EQ(velho.readAll(), QByteArray("o plano inteiro"));
+        velho.close();
+
+        prompt->caixas.clear();
+        prompt->respostas = {Resposta::Sim};
+        EXPECT_TRUE(c.imprime());
+        EXPECT_EQ(textosCaixas(), QStringList{pergunta});
+        ASSERT_TRUE(velho.open(QIODevice::ReadOnly));
+        EXPECT_EQ(velho.read(5), QByteArray("%PDF-"));
+        velho.close();
+    }
+    // A file that is not there is written without a question.
+    roteiro.pdf = pasta.filePath(QStringLiteral("novo.pdf"));
+    prompt->caixas.clear();
+    EXPECT_TRUE(main->PlanoImprimirTopico());
+    EXPECT_TRUE(textosCaixas().isEmpty());
+    EXPECT_TRUE(QFileInfo::exists(roteiro.pdf));
 }
 
 TEST_F(ImpressaoTeste, TopicoDePlanilhaPedePeriodoETamanho)

@@ -12,9 +12,12 @@
 #include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
+#include <QDialogButtonBox>
 #include <QDoubleSpinBox>
+#include <QFile>
 #include <QGroupBox>
 #include <QLineEdit>
+#include <QMessageBox>
 #include <QPrintDialog>
 #include <QPushButton>
 #include <QRadioButton>
@@ -383,4 +386,73 @@ TEST(DialogoImprimir, OfereceOUltimoArquivoPdfDaExecucao)
     responde(QString());
     ASSERT_TRUE(dialogos.EscolheSaida(pagina, QStringLiteral("Plano B")));
     EXPECT_EQ(oferecido, primeiro);
+}
+
+// The print dialog's own OK on a file that is there: the dialog asks before
+// it accepts ("Não" keeps it open for another name), and the print it hands
+// out knows the user agreed, so the file is not asked about a second time.
+TEST(DialogoImprimir, ArquivoExistenteOProprioDialogoPerguntaUmaVez)
+{
+    PromptInstalado prompt;
+    QTemporaryDir pasta;
+    const QString existente = pasta.filePath(QStringLiteral("plano.pdf"));
+    QFile velho(existente);
+    ASSERT_TRUE(velho.open(QIODevice::WriteOnly));
+    velho.write("o plano inteiro");
+    velho.close();
+    QStringList perguntas;
+    bool abertoDepoisDoNao = false;
+    // Answers the question the dialog shows now with `botao`.
+    auto responde = [&perguntas](QMessageBox::StandardButton botao) {
+        QTimer::singleShot(0, [&perguntas, botao] {
+            auto* caixa = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+            if (!caixa)
+                return;
+            perguntas << caixa->text();
+            caixa->button(botao)->click();
+        });
+    };
+    auto usa = [&](const QString& arquivo, bool pergunta) {
+        QTimer::singleShot(0, [&, arquivo, pergunta] {
+            for (QWidget* w : QApplication::topLevelWidgets()) {
+                auto* d = qobject_cast<QPrintDialog*>(w);
+                if (!d || !d->isVisible())
+                    continue;
+                auto* campo = d->findChild<QLineEdit*>(QStringLiteral("filename"));
+                QPushButton* ok = d->findChild<QDialogButtonBox*>()->button(QDialogButtonBox::Ok);
+                ASSERT_TRUE(campo && ok);
+                campo->setText(arquivo);
+                if (pergunta) {
+                    responde(QMessageBox::No);
+                    ok->click();
+                    abertoDepoisDoNao = d->isVisible();
+                    responde(QMessageBox::Yes);
+                }
+                ok->click();
+            }
+        });
+    };
+    Impressao::DialogosImpressaoQt dialogos;
+    QPageLayout pagina = Impressao::PaginaPadrao();
+    usa(existente, true);
+    std::unique_ptr<Impressao::ISaidaImpressao> saida = dialogos.EscolheSaida(pagina, QStringLiteral("Plano"));
+    ASSERT_TRUE(saida);
+    EXPECT_TRUE(abertoDepoisDoNao);
+    ASSERT_EQ(perguntas.size(), 2);
+    EXPECT_TRUE(perguntas[0].contains(existente)) << perguntas[0].toStdString();
+    EXPECT_EQ(saida->Arquivo(), existente);
+    EXPECT_TRUE(saida->SubstituicaoConfirmada());
+    ASSERT_TRUE(velho.open(QIODevice::ReadOnly));
+    EXPECT_EQ(velho.readAll(), QByteArray("o plano inteiro")) << "nothing printed yet";
+    velho.close();
+
+    // A new file: no question, and none agreed to.
+    perguntas.clear();
+    const QString novo = pasta.filePath(QStringLiteral("novo.pdf"));
+    usa(novo, false);
+    saida = dialogos.EscolheSaida(pagina, QStringLiteral("Plano"));
+    ASSERT_TRUE(saida);
+    EXPECT_TRUE(perguntas.isEmpty());
+    EXPECT_EQ(saida->Arquivo(), novo);
+    EXPECT_FALSE(saida->SubstituicaoConfirmada());
 }

@@ -10,6 +10,9 @@
 #include "platform/richtext/RtfReader.h"
 #include "platform/sheet/Workbook.h"
 #include "print/ExportacaoPlano.h"
+#include "platform/sheet/EngineAccess.h"
+#include "platform/sheet/SheetPaginator.h"
+#include "print/PlanilhaImpressao.h"
 
 #include <QDir>
 #include <QFile>
@@ -18,6 +21,8 @@
 #include <QRegularExpression>
 #include <QTemporaryDir>
 #include <QTextDocument>
+#include <QXmlStreamReader>
+#include <algorithm>
 #include <csignal>
 #include <sys/resource.h>
 
@@ -218,6 +223,90 @@ print("ok", len(nomes), formulas)
     EXPECT_TRUE(ok) << saida.toStdString();
 }
 
+// Each sheet of the file prints from a spreadsheet program as the program
+// prints it: the label column and the title rows on every page, the
+// sheet's own orientation, and the program's fit: on one page when the
+// sheet is legible there, else on the program's grid of pages (so many
+// across, so many down), never shrunk to one page across; the file's
+// standard font, the unit of its column widths, is the sheets' own face
+// (openpyxl reads the file back).
+namespace {
+class ImpressaoExportada : public ExportacaoTeste {
+protected:
+    void confere(const QString& modelo);
+};
+} // namespace
+
+TEST_F(ImpressaoExportada, UniversalImprimeComoOPrograma)
+{
+    confere(QStringLiteral("UNIVERSAL"));
+}
+
+TEST_F(ImpressaoExportada, SimplificadoImprimeComoOPrograma)
+{
+    confere(QStringLiteral("SIMPLIFICADO"));
+}
+
+void ImpressaoExportada::confere(const QString& modelo)
+{
+    if (!temOpenpyxl())
+        GTEST_SKIP() << "python3-openpyxl ausente em /usr/bin/python3";
+    {
+        const QString xlsx = exporta(modelo) + QStringLiteral(".xlsx");
+        // What the program itself does with each sheet of the file: the
+        // set-up of its print, on the workbook as exported.
+        std::unique_ptr<bv::sheet::Workbook> copia = impressao().CopiaExportacaoPlano();
+        ASSERT_TRUE(copia);
+        const bv::sheet::Workbook& plano = *main->Planilha();
+        QStringList esperado;
+        int umaPagina = 0, emEscala = 0;
+        for (int s = 1; s <= copia->NumSheets(); ++s) {
+            const int origem = plano.findSheet(copia->SheetName(s)) > 0 ? plano.findSheet(copia->SheetName(s)) : s;
+            const bv::sheet::PageSetup doModelo = plano.pageSetup(origem);
+            bv::sheet::Workbook rascunho;
+            rascunho.copyAll(*copia);
+            Impressao::ConfiguraPlanilhaImpressao(rascunho, s, Impressao::OpcoesTamanho{});
+            const bv::sheet::PageSetup impresso = rascunho.pageSetup(s);
+            bv::sheet::EngineWorkbookAccess acesso(rascunho);
+            const bv::sheet::SheetPaginator paginas(*acesso.sheet(s));
+            const bool fit = impresso.fitWide > 0;
+            (fit ? umaPagina : emEscala) += 1;
+            EXPECT_TRUE(fit || impresso.scale >= Impressao::EscalaMinimaLegivel) << s;
+            // One page, or the program's grid of pages at its legible scale.
+            const QString grade = fit ? QStringLiteral("1x1")
+                                      : QStringLiteral("%1x%2").arg(paginas.pagesAcross()).arg(paginas.pagesDown());
+            esperado << QStringLiteral("%1|%2|%3|%4|-")
+                            .arg(copia->SheetName(s),
+                                 doModelo.orientation == bv::sheet::PageSetup::Landscape ? QStringLiteral("landscape")
+                                                                                         : QStringLiteral("portrait"),
+                                 QStringLiteral("$%1").arg(QString(doModelo.printTitleRows).replace(QLatin1Char(':'), QStringLiteral(":$"))) +
+                                     QStringLiteral(" $A:$A"),
+                                 grade);
+        }
+        EXPECT_GT(umaPagina, 0);
+        if (modelo == QLatin1String("UNIVERSAL")) {
+            EXPECT_GT(emEscala, 0) << "wide monthly sheets print on several pages";
+        }
+        bool ok = false;
+        const QString saida = python(QStringLiteral(R"(
+import sys, openpyxl
+wb = openpyxl.load_workbook(sys.argv[1])
+assert wb._fonts[0].name == "Liberation Sans", wb._fonts[0].name
+for ws in wb.worksheets:
+    ps = ws.page_setup
+    ajusta = bool(ws.sheet_properties.pageSetUpPr and ws.sheet_properties.pageSetUpPr.fitToPage)
+    print("%s|%s|%s %s|%s|%s" % (ws.title, ps.orientation, ws.print_title_rows, ws.print_title_cols,
+          # an absent count is 1, as spreadsheet programs read it
+          "%sx%s" % (1 if ps.fitToWidth is None else ps.fitToWidth, 1 if ps.fitToHeight is None else ps.fitToHeight)
+          if ajusta else "-",
+          "-" if ajusta else (ps.scale or 100)))
+)"),
+                                     {xlsx}, &ok);
+        ASSERT_TRUE(ok) << saida.toStdString();
+        EXPECT_EQ(saida.trimmed().toStdString(), esperado.join(QLatin1Char('\n')).toStdString());
+    }
+}
+
 // One export read by LibreOffice: Writer finds the same text in the RTF,
 // and Calc, computing every formula of the .xlsx anew, the same numbers.
 TEST_F(ExportacaoTeste, LibreOfficeLeOMesmoTextoECalculaOsMesmosNumeros)
@@ -283,6 +372,44 @@ print("ok", comparados)
 )"),
                                  {xlsx, saidaLo + QStringLiteral("/formulas.xlsx")}, &ok);
     EXPECT_TRUE(ok) << saida.toStdString();
+}
+
+// LibreOffice reads the exported texts as a word-processor document: every
+// topic title is a heading of the topic's outline level (what its Navigator
+// and a generated table of contents list), and the texts are body paragraphs.
+TEST_F(ExportacaoTeste, LibreOfficeListaOsTitulosNosSeusNiveis)
+{
+    if (Soffice().isEmpty())
+        GTEST_SKIP() << "LibreOffice (soffice) não instalado: a conferência pelo LibreOffice não roda";
+    const QString rtf = exporta() + QStringLiteral(".rtf");
+    std::vector<std::pair<QString, int>> esperados;
+    for (const auto& s : layout()->Secoes)
+        if (s->Tipo == QLatin1String("T"))
+            for (const auto& t : s->Topicos)
+                esperados.emplace_back(t->Cabecalho(), t->Nivel);
+    ASSERT_GT(esperados.size(), 30u);
+    ASSERT_TRUE(std::any_of(esperados.begin(), esperados.end(), [](const auto& e) { return e.second == 2; }));
+
+    QTemporaryDir perfil, lo;
+    ASSERT_TRUE(converte(rtf, QStringLiteral("fodt"), lo.path(), perfil.path()));
+    QFile f(lo.filePath(QStringLiteral("Padaria.fodt")));
+    ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+    // The headings of the body, with their outline levels, in order.
+    std::vector<std::pair<QString, int>> titulos;
+    QXmlStreamReader xml(&f);
+    while (!xml.atEnd()) {
+        if (xml.readNext() != QXmlStreamReader::StartElement || xml.name() != QLatin1String("h"))
+            continue;
+        const int nivel = xml.attributes().value(QStringLiteral("text:outline-level")).toInt();
+        const QString texto = xml.readElementText(QXmlStreamReader::IncludeChildElements).simplified();
+        titulos.emplace_back(texto, nivel);
+    }
+    ASSERT_FALSE(xml.hasError()) << xml.errorString().toStdString();
+    ASSERT_EQ(titulos.size(), esperados.size());
+    for (std::size_t i = 0; i < titulos.size(); ++i) {
+        EXPECT_EQ(titulos[i].first.toStdString(), esperados[i].first.simplified().toStdString());
+        EXPECT_EQ(titulos[i].second, esperados[i].second) << esperados[i].first.toStdString();
+    }
 }
 
 TEST_F(ExportacaoTeste, ArquivoExistentePerguntaENaoPedeOutroNome)

@@ -3,9 +3,18 @@
 // number, no year beyond the planning period shows and every total is the
 // sum of the years shown, no row stands for a product the plan does not
 // have, and headings fit their cells.
+#include "../dataentry/DigitacaoED.h"
 #include "ApoioImpressao.h"
+#include "dataentry/detailed/AddUni_frmEntCusfix.h"
+#include "dataentry/detailed/AddUni_frmEntinvIni.h"
+#include "dataentry/simplified/AddSimp_frmEntinvIni.h"
+#include "model/AddIn_IEntDadProxy.h"
+#include "model/IFormularioED.h"
+#include "model/Sumario.h"
+#include "model/TDAOBravento.h"
 #include "model/TPlano.h"
 #include "platform/sheet/CellPainter.h"
+#include "platform/sheet/CellRef.h"
 #include "platform/sheet/EngineAccess.h"
 #include "platform/sheet/SheetPaginator.h"
 #include "platform/sheet/SheetUnits.h"
@@ -15,6 +24,7 @@
 #include <QFontMetricsF>
 #include <QImage>
 #include <QRegularExpression>
+#include <QSet>
 #include <QStandardPaths>
 
 using Periodo = OpcoesImpressao::Periodo;
@@ -250,6 +260,409 @@ void LinhasImpressas::verifica(const QString& modelo)
             }
         }
     }
+}
+
+// --- printed totals add up ------------------------------------------------------------------
+
+namespace {
+
+// Every printed total of a layout against the rows printed above it: a
+// total that sums a block of its column (SUM(X8:X57)) equals the sum of the
+// block's rows that print; a row of a yearly summary that repeats such a
+// total (N58, or the year's IF(period>=k,O58,"")) equals the sum of the
+// summary rows that repeat the block's rows. Answers how many totals were
+// compared.
+int confereTotaisImpressos(const LayoutImpressao& l, const std::string& caso)
+{
+    static const QRegularExpression soma(QStringLiteral("^SUM\\(\\$?([A-Z]+)\\$?(\\d+):\\$?([A-Z]+)\\$?(\\d+)\\)$"));
+    static const QRegularExpression repete(QStringLiteral("^\\$?([A-Z]+)\\$?(\\d+)$"));
+    static const QRegularExpression repeteAno(
+        QStringLiteral("^IF\\('?Parâmetros'?!\\$B\\$6>=\\d,([A-Z]+)(\\d+),\"\"\\)$"));
+    auto coluna = [](const QString& letras) {
+        int c = 0;
+        for (QChar ch : letras)
+            c = c * 26 + (ch.unicode() - 'A' + 1);
+        return c;
+    };
+    auto numero = [](const bv::sheet::CellData& d) { return d.type == bv::sheet::CellType::Number ? d.number : 0.0; };
+    int conferidos = 0;
+    for (const TSecaoImpressao* s : planilhas(l)) {
+        const bv::sheet::SheetAccess& folha = folhaDe(l, *s);
+        QSet<int> linhas, colunas;
+        for (int p = 1; p <= s->NumeroPaginas; ++p) {
+            for (int r : s->PaginasPlanilha->pageRows(p))
+                linhas.insert(r);
+            for (int c : s->PaginasPlanilha->pageColumns(p))
+                colunas.insert(c);
+        }
+        // The rows r1..r2 of the block a formula sums, moved by `desvio`.
+        auto somaImpressa = [&](int c, int r1, int r2, int desvio) {
+            double v = 0;
+            for (int k = r1 + desvio; k <= r2 + desvio; ++k)
+                if (linhas.contains(k))
+                    v += numero(folha.cell(k, c));
+            return v;
+        };
+        for (int r : linhas)
+            for (int c : colunas) {
+                const QString f = folha.formula(r, c);
+                if (f.isEmpty())
+                    continue;
+                int r1 = 0, r2 = 0, desvio = 0;
+                if (const auto m = soma.match(f);
+                    m.hasMatch() && coluna(m.captured(1)) == c && coluna(m.captured(3)) == c) {
+                    r1 = m.captured(2).toInt();
+                    r2 = m.captured(4).toInt();
+                } else {
+                    auto m2 = repete.match(f);
+                    if (!m2.hasMatch())
+                        m2 = repeteAno.match(f);
+                    if (!m2.hasMatch()) {
+                        continue;
+                    }
+                    const int r0 = m2.captured(2).toInt(), c0 = coluna(m2.captured(1));
+                    const auto m3 = soma.match(folha.formula(r0, c0));
+                    if (r0 >= r || !m3.hasMatch() || coluna(m3.captured(1)) != c0)
+                        continue;
+                    r1 = m3.captured(2).toInt();
+                    r2 = m3.captured(4).toInt();
+                    desvio = r - r0;
+                }
+                if (r2 + desvio >= r)
+                    continue;
+                const bv::sheet::CellData total = folha.cell(r, c);
+                EXPECT_NEAR(numero(total), somaImpressa(c, r1, r2, desvio), 0.005)
+                    << caso << ": " << titulo(*s).toStdString() << " " << bv::sheet::cellAddress(r, c).toStdString()
+                    << " (" << folha.cell(r, 1).display.toStdString() << ") = " << f.toStdString();
+                ++conferidos;
+            }
+    }
+    return conferidos;
+}
+
+struct CasoTotais {
+    const char* modelo;
+    int produtos;
+    bool itemSemNome;
+};
+
+// The print tests that type into the data-entry screens first.
+class ImpressaoDigitada : public ImpressaoTeste, public DigitacaoED {
+protected:
+    // The screen of a data-entry topic, reached on the navigator and shown
+    // so that it takes the keys; `digitacao` types into it, then the topic
+    // is left as a user leaves it (the screen writes its values back).
+    template <typename Tela> void naTela(const QString& chave, const std::function<void(Tela&)>& digitacao)
+    {
+        long posicao = 0;
+        for (long k = 1; k <= main->Sumario()->Count() && !posicao; ++k)
+            if (main->Sumario()->Item(k)->EntradaDadosKey() == chave)
+                posicao = k;
+        ASSERT_GT(posicao, 0) << chave.toStdString();
+        ASSERT_TRUE(main->NavegadorMoverPara(int(posicao)));
+        auto* tela = dynamic_cast<Tela*>(
+            main->DaoBravento()->EntradasDeDados()->GetFormularioEntradaDeDados(chave, false));
+        ASSERT_NE(tela, nullptr);
+        tela->resize(1100, 760);
+        tela->show();
+        tela->activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(tela));
+        digitacao(*tela);
+        ASSERT_TRUE(main->NavegadorMoverPara(1));
+        tela->hide();
+    }
+    bv::sheet::Value ed(int linha, int coluna)
+    {
+        const bv::sheet::Workbook& wb = *main->Planilha();
+        return wb.value(wb.findSheet(QStringLiteral("EntradaDados")), linha, coluna);
+    }
+};
+
+class TotaisImpressos : public ImpressaoDigitada, public ::testing::WithParamInterface<CasoTotais> {
+protected:
+    // An investment with a quantity and a value and no description and,
+    // on the monthly plan, an expense of the user's own without a name.
+    void itensSemNome(bool simplificado)
+    {
+        if (simplificado) {
+            naTela<AddSimp_frmEntinvIni>(QStringLiteral("ENTINVINI"), [this](AddSimp_frmEntinvIni& t) {
+                digita(*t.F1Investimentos(), 2, 2, QStringLiteral("500"));
+            });
+            EXPECT_TRUE(ed(4, 1).text.isEmpty());
+            EXPECT_EQ(ed(4, 2).number, 500);
+            return;
+        }
+        naTela<AddUni_frmEntinvIni>(QStringLiteral("ENTINVINI"), [this](AddUni_frmEntinvIni& t) {
+            digita(t, *t.F1InvIni(1), 3, AddUni_frmEntinvIni::ColQtde, QStringLiteral("1"));
+            digita(t, *t.F1InvIni(1), 3, AddUni_frmEntinvIni::ColValor, QStringLiteral("500"));
+        });
+        naTela<AddUni_frmEntCusfix>(QStringLiteral("ENTCUSFIX"), [this](AddUni_frmEntCusfix& t) {
+            digita(t, *t.F1Cargos(), AddUni_frmEntCusfix::Preconfigurados + 1, 2, QStringLiteral("350"));
+        });
+        // stored as typed: figures without a name
+        EXPECT_TRUE(ed(5, 2).text.isEmpty());
+        EXPECT_EQ(ed(5, 4).number, 500);
+        EXPECT_TRUE(ed(96, 1).text.isEmpty());
+        EXPECT_EQ(ed(96, 2).number, 350);
+
+    }
+};
+
+} // namespace
+
+// A plan with an investment nobody described (typed on its screen) and a
+// plan of ten products, of both families, printed with months and years
+// and with the yearly totals alone: no printed total or subtotal differs
+// from the rows printed above it.
+TEST_P(TotaisImpressos, CadaTotalEASomaDasLinhasImpressasAcimaDele)
+{
+    const CasoTotais caso = GetParam();
+    const QString modelo = QString::fromLatin1(caso.modelo);
+    const bool simplificado = modelo == QLatin1String("SIMPLIFICADO");
+    abrePadaria(true, modelo, 4, caso.produtos);
+    if (caso.itemSemNome)
+        itensSemNome(simplificado);
+    if (HasFatalFailure())
+        return;
+    for (Periodo opcao : {Periodo::MesesAnos, Periodo::Anos}) {
+        main->Plano()->Marca(TPlano::StatusModificado);
+        ASSERT_TRUE(monta(opcao));
+        const std::string onde = std::string(caso.modelo) + (opcao == Periodo::Anos ? " anos" : " meses e anos");
+        EXPECT_GT(confereTotaisImpressos(*layout(), onde), 20) << onde;
+        if (caso.itemSemNome) {
+            // the item prints, under an empty label, with its value
+            bool impresso = false;
+            for (const TSecaoImpressao* s : planilhas(*layout()))
+                if (titulo(*s) == QLatin1String("Investimentos"))
+                    for (int p = 1; p <= s->NumeroPaginas; ++p)
+                        for (const LinhaImpressa& li : paginaImpressa(*layout(), *s, p))
+                            impresso = impresso || (li.rotulo().isEmpty() && li.textos.contains(QStringLiteral("500,00")));
+            EXPECT_TRUE(impresso) << onde;
+        }
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Planos, TotaisImpressos,
+                         ::testing::Values(CasoTotais{"UNIVERSAL", 3, true}, CasoTotais{"UNIVERSAL", 10, false},
+                                           CasoTotais{"SIMPLIFICADO", 3, true},
+                                           CasoTotais{"SIMPLIFICADO", 10, false}),
+                         [](const ::testing::TestParamInfo<CasoTotais>& i) {
+                             return std::string(i.param.modelo) + "_" + std::to_string(i.param.produtos) +
+                                    (i.param.itemSemNome ? "_ItemSemNome" : "");
+                         });
+
+// --- long texts --------------------------------------------------------------------------------
+
+namespace {
+
+// A text cell of a printed page whose text does not fit: on one line, wider
+// than its cell and the empty cells it runs into on that page; wrapped,
+// taller than its row. Empty when everything fits.
+QStringList textosCortados(const LayoutImpressao& l, const TSecaoImpressao& s)
+{
+    QStringList cortados;
+    const bv::sheet::SheetAccess& folha = folhaDe(l, s);
+    QImage pontos(1, 1, QImage::Format_ARGB32);
+    pontos.setDotsPerMeterX(qRound(72 / 0.0254));
+    pontos.setDotsPerMeterY(qRound(72 / 0.0254));
+    for (int p = 1; p <= s.NumeroPaginas; ++p) {
+        const QList<int> colunas = s.PaginasPlanilha->pageColumns(p);
+        for (int r : s.PaginasPlanilha->pageRows(p))
+            for (qsizetype i = 0; i < colunas.size(); ++i) {
+                const int c = colunas[i];
+                const bv::sheet::CellData d = folha.cell(r, c);
+                const bv::sheet::CellStyle st = folha.style(r, c);
+                if (d.type != bv::sheet::CellType::Text || d.display.trimmed().isEmpty() ||
+                    st.hAlign == bv::sheet::TextAlign::CenterAcross)
+                    continue;
+                const QFontMetricsF fm(bv::sheet::fontFor(st, 1.0), &pontos);
+                const double largura = bv::sheet::units::columnPoints(folha.columnWidth(c)) - 4 -
+                                       st.indent * fm.averageCharWidth() * 3;
+                bool cabe;
+                if (st.wrap) {
+                    cabe = fm.boundingRect(QRectF(0, 0, largura, 1e5), Qt::TextWordWrap, d.display).height() <=
+                           folha.rowHeight(r) + 1;
+                } else {
+                    double livre = largura;
+                    if (bv::sheet::overflowsRight(d, st))
+                        for (qsizetype k = i + 1; k < colunas.size() && !folha.hasValue(r, colunas[k]); ++k)
+                            livre += bv::sheet::units::columnPoints(folha.columnWidth(colunas[k]));
+                    cabe = fm.horizontalAdvance(d.display) <= livre + 1;
+                }
+                if (!cabe)
+                    cortados << QStringLiteral("%1 página %2 %3: %4")
+                                    .arg(titulo(s))
+                                    .arg(p)
+                                    .arg(bv::sheet::cellAddress(r, c), d.display);
+            }
+    }
+    return cortados;
+}
+
+class TextosLongos : public ImpressaoDigitada, public ::testing::WithParamInterface<const char*> {};
+
+} // namespace
+
+// Descriptions longer than their column, typed on the investments screen:
+// printed with months and years and with the yearly totals alone, no text
+// of any printed sheet is cut; a description of some sixty letters prints
+// whole on two lines of its row, and one of five hundred ends with "..."
+// after a whole word.
+TEST_P(TextosLongos, NenhumTextoImpressoECortadoNoMeioDeUmaPalavra)
+{
+    const QString modelo = QString::fromLatin1(GetParam());
+    const bool simplificado = modelo == QLatin1String("SIMPLIFICADO");
+    abrePadaria(true, modelo);
+    const QString media = QStringLiteral("Equipamentos de fisioterapia (macas, eletroterapia, ultrassom)");
+    QString longa;
+    while (longa.size() < 500)
+        longa += QStringLiteral("Reforma completa da sala de atendimento com piso vinílico, iluminação e pintura. ");
+    longa = longa.left(500).trimmed();
+    if (simplificado) {
+        naTela<AddSimp_frmEntinvIni>(QStringLiteral("ENTINVINI"), [&](AddSimp_frmEntinvIni& t) {
+            digita(*t.F1Investimentos(), 2, 1, media);
+            digita(*t.F1Investimentos(), 2, 2, QStringLiteral("12000"));
+            digita(*t.F1Investimentos(), 3, 1, longa);
+            digita(*t.F1Investimentos(), 3, 2, QStringLiteral("8000"));
+        });
+    } else {
+        naTela<AddUni_frmEntinvIni>(QStringLiteral("ENTINVINI"), [&](AddUni_frmEntinvIni& t) {
+            GradeED& g = *t.F1InvIni(1);
+            for (int r : {3, 4}) {
+                digita(t, g, r, AddUni_frmEntinvIni::ColDescricao, r == 3 ? media : longa);
+                digita(t, g, r, AddUni_frmEntinvIni::ColQtde, QStringLiteral("1"));
+                digita(t, g, r, AddUni_frmEntinvIni::ColValor, QStringLiteral("8000"));
+            }
+        });
+    }
+    ASSERT_EQ(ed(simplificado ? 5 : 6, simplificado ? 1 : 2).text, longa);
+    for (Periodo opcao : {Periodo::MesesAnos, Periodo::Anos}) {
+        ASSERT_TRUE(monta(opcao));
+        const std::string onde = modelo.toStdString() + (opcao == Periodo::Anos ? " anos" : " meses e anos");
+        int vistas = 0;
+        for (const TSecaoImpressao* s : planilhas(*layout())) {
+            EXPECT_EQ(textosCortados(*layout(), *s).join(QLatin1Char('\n')).toStdString(), "") << onde;
+            if (titulo(*s) != QLatin1String("Investimentos"))
+                continue;
+            const bv::sheet::SheetAccess& folha = folhaDe(*layout(), *s);
+            for (int r = 1; r <= folha.lastUsedRow(); ++r) {
+                if (folha.isRowHidden(r))
+                    continue;
+                const QString t = folha.cell(r, 1).display;
+                if (t == media) {
+                    EXPECT_GE(folha.rowHeight(r), 2 * 9.0) << onde << ": two lines";
+                    ++vistas;
+                } else if (t.endsWith(QLatin1String("..."))) {
+                    const QString parte = t.chopped(3);
+                    EXPECT_TRUE(longa.startsWith(parte)) << onde << " " << t.toStdString();
+                    EXPECT_TRUE(longa.at(parte.size()) == QLatin1Char(' ') && !parte.endsWith(QLatin1Char(' ')))
+                        << onde << ": cut after a whole word: " << t.toStdString();
+                    EXPECT_GT(parte.size(), 60) << onde;
+                    ++vistas;
+                }
+            }
+        }
+        EXPECT_EQ(vistas, 2) << onde;
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Planos, TextosLongos, ::testing::Values("UNIVERSAL", "SIMPLIFICADO"));
+
+// --- every table says what it is ------------------------------------------------------------
+
+// The investments print their acquisitions and their depreciation side by
+// side: on every page, printed with months and years or with the yearly
+// totals alone, each of the two tables shown has its heading ("Aquisições",
+// "Depreciação") centred over its own columns, and the band of a section
+// ("Investimentos iniciais") runs across the table, not over the label
+// column alone.
+TEST_F(ImpressaoTeste, CadaTabelaDosInvestimentosTemSeuTitulo)
+{
+    if (!TemPdftotext())
+        GTEST_SKIP() << "pdftotext ausente";
+    abrePadaria(true);
+    struct Bloco {
+        QString titulo;
+        int primeira, ultima; // sheet columns
+    };
+    const Bloco blocos[] = {{QStringLiteral("Aquisições"), 10, 27}, {QStringLiteral("Depreciação"), 29, 46}};
+    int vistos = 0;
+    for (Periodo opcao : {Periodo::MesesAnos, Periodo::Anos}) {
+        ASSERT_TRUE(monta(opcao));
+        const QString pdf = pasta.filePath(QStringLiteral("investimentos%1.pdf").arg(int(opcao)));
+        {
+            Impressao::SaidaPdf saida(pdf);
+            ASSERT_TRUE(Impressao::ImpPln(*layout(), saida));
+        }
+        for (const TSecaoImpressao* s : planilhas(*layout())) {
+            if (titulo(*s) != QLatin1String("Investimentos"))
+                continue;
+            const bv::sheet::SheetAccess& folha = folhaDe(*layout(), *s);
+            for (int p = 1; p <= s->NumeroPaginas; ++p) {
+                const std::string onde = std::string(opcao == Periodo::Anos ? "anos" : "meses e anos") +
+                                         " página " + std::to_string(p);
+                const QList<int> colunas = s->PaginasPlanilha->pageColumns(p);
+                // the section bands across every printed column of the table
+                for (int r : {7, 61}) {
+                    if (!s->PaginasPlanilha->pageRows(p).contains(r))
+                        continue;
+                    for (int c : colunas)
+                        if (folha.columnWidth(c) > 3) {
+                            EXPECT_EQ(folha.style(r, c).fill, folha.style(r, 1).fill)
+                                << onde << " " << bv::sheet::cellAddress(r, c).toStdString();
+                        }
+                }
+                const QList<PalavraPdf> palavras =
+                    PalavrasComTextoPdf(pdf, int(layout()->PaginasFrente() + s->NumeroPagina(p)));
+                // The column headings of the periods, left to right.
+                double linhaCabecalho = -1;
+                for (const PalavraPdf& w : palavras)
+                    if ((w.texto == QLatin1String("Ano") || w.texto == QLatin1String("Mês")) && linhaCabecalho < 0)
+                        linhaCabecalho = w.caixa.top();
+                QList<QRectF> cabecalhos;
+                for (const PalavraPdf& w : palavras)
+                    if (std::abs(w.caixa.top() - linhaCabecalho) < 1 &&
+                        QStringList{"Ano", "Mês", "Total"}.contains(w.texto))
+                        cabecalhos << w.caixa;
+                std::sort(cabecalhos.begin(), cabecalhos.end(),
+                          [](const QRectF& a, const QRectF& b) { return a.left() < b.left(); });
+                // The tables of this page, and the headings' extents: two
+                // tables part at the widest gap between their headings.
+                QList<const Bloco*> presentes;
+                for (const Bloco& b : blocos)
+                    if (std::any_of(colunas.begin(), colunas.end(),
+                                    [&](int c) { return c >= b.primeira && c <= b.ultima; }))
+                        presentes << &b;
+                if (presentes.isEmpty())
+                    continue;
+                ASSERT_FALSE(cabecalhos.isEmpty()) << onde;
+                qsizetype corte = cabecalhos.size();
+                if (presentes.size() == 2) {
+                    double maior = 0;
+                    for (qsizetype i = 1; i < cabecalhos.size(); ++i)
+                        if (cabecalhos[i].left() - cabecalhos[i - 1].right() > maior) {
+                            maior = cabecalhos[i].left() - cabecalhos[i - 1].right();
+                            corte = i;
+                        }
+                }
+                for (qsizetype k = 0; k < presentes.size(); ++k) {
+                    const qsizetype de = k == 0 ? 0 : corte, ate = k == 0 ? corte : cabecalhos.size();
+                    ASSERT_LT(de, ate) << onde;
+                    const double centro = (cabecalhos[de].left() + cabecalhos[ate - 1].right()) / 2;
+                    int achados = 0;
+                    for (const PalavraPdf& w : palavras)
+                        if (w.texto == presentes[k]->titulo && w.caixa.bottom() <= linhaCabecalho) {
+                            ++achados;
+                            EXPECT_NEAR(w.caixa.center().x(), centro, 20)
+                                << onde << ": " << presentes[k]->titulo.toStdString() << " off its table";
+                        }
+                    EXPECT_EQ(achados, 1) << onde << ": " << presentes[k]->titulo.toStdString();
+                    ++vistos;
+                }
+            }
+        }
+    }
+    EXPECT_GE(vistos, 4);
 }
 
 // --- years of the plan only ---------------------------------------------------------------------

@@ -1,4 +1,5 @@
 // The start page: new plans, recent plans, documentation and web buttons.
+#include "AbridorTeste.h"
 #include "AplicacaoFalsa.h"
 #include "PromptRoteirizado.h"
 #include "Recentes.h"
@@ -13,6 +14,7 @@
 #include <QGroupBox>
 #include <QLabel>
 #include <QPushButton>
+#include <QTemporaryDir>
 #include <QTest>
 #include <gtest/gtest.h>
 
@@ -153,4 +155,42 @@ TEST(ServicosShellPadrao, DocumentoAusenteAvisa)
     EXPECT_EQ(prompt->caixas[0].texto,
               QStringLiteral("O arquivo /nao/existe/Guia do Usuário.pdf não foi encontrado.\n\nEste arquivo foi "
                              "apagado ou a instalação do software não foi concluída com sucesso."));
+}
+
+// The help menu's guide (and any help PDF) on a machine with no program for
+// PDF files: the user is told so, with where the file is, whether there is
+// no opener at all or the opener finds no reader; with a reader, no message.
+TEST(ServicosShellPadrao, SemLeitorDePdfAvisaOndeEstaOArquivo)
+{
+    QTemporaryDir pasta;
+    const QString guia = pasta.filePath(QStringLiteral("Guia do Usuário.pdf"));
+    QFile f(guia);
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    f.write("%PDF-1.4\n");
+    f.close();
+    const QString aviso = QStringLiteral("Não foi encontrado neste computador um programa para abrir arquivos PDF.\n\n"
+                                         "O arquivo está em:\n%1\n\nInstale um leitor de PDF para abri-lo.")
+                              .arg(guia);
+    const struct {
+        const char* caso;
+        std::optional<int> saida;
+        bool avisa;
+    } casos[] = {{"sem xdg-open", std::nullopt, true}, {"xdg-open sem leitor", 3, true}, {"com leitor", 0, false}};
+    for (const auto& c : casos) {
+        SCOPED_TRACE(c.caso);
+        PromptInstalado prompt;
+        AbridorTeste abridor(c.saida);
+        Servicos().AbreArquivo(guia);
+        AbridorTeste::Espera();
+        if (c.avisa) {
+            ASSERT_EQ(prompt->caixas.size(), 1);
+            EXPECT_EQ(prompt->caixas[0].texto, aviso);
+            EXPECT_EQ(prompt->caixas[0].titulo, QStringLiteral("Atenção"));
+        } else {
+            EXPECT_TRUE(prompt->caixas.isEmpty());
+        }
+        if (c.saida) {
+            EXPECT_EQ(abridor.Argumento(), guia);
+        }
+    }
 }

@@ -4,6 +4,7 @@
 // the later years without changing the visible ones.
 #include "ExemploPadaria.h"
 
+#include <QRegularExpression>
 #include <array>
 #include <cmath>
 #include <gtest/gtest.h>
@@ -98,6 +99,37 @@ TEST_P(PastaVazia, IndicadoresSemBaseNaoDisponiveis)
         detalhado ? QStringList{"B32", "N32", "S32", "N33"} : QStringList{"B27", "G27", "B28"};
     for (const QString& a : celulas)
         EXPECT_EQ(valor(*wb, DRE, a), Value::fromText(nd)) << a.toStdString();
+}
+
+// The printed "Variações do cenário" block of both scenario sheets ends with
+// one line that says how the items combine, inside the print area.
+TEST_P(PastaVazia, VariacoesDoCenarioDizemComoSeCombinam)
+{
+    auto wb = abre(QString::fromUtf8(GetParam().arquivo));
+    int cenarios = 0;
+    for (int s = 1; s <= wb->NumSheets(); ++s) {
+        if (!wb->SheetName(s).contains(QStringLiteral("Cenario")) &&
+            !wb->SheetName(s).contains(QStringLiteral("Cenário")))
+            continue;
+        SCOPED_TRACE(wb->SheetName(s).toStdString());
+        ++cenarios;
+        int bloco = 0;
+        for (int r = 1; r <= wb->lastRow(s) && !bloco; ++r)
+            if (wb->TextSRC(s, r, 1) == QStringLiteral("Variações do cenário"))
+                bloco = r;
+        ASSERT_GT(bloco, 0);
+        const int nota = bloco + 11; // after the ten items
+        const QString texto = wb->TextSRC(s, nota, 1);
+        EXPECT_TRUE(texto.startsWith(QStringLiteral("A variação das receitas de vendas muda o volume")))
+            << texto.toStdString();
+        EXPECT_TRUE(texto.contains(QStringLiteral("impostos sobre vendas, comissões e custos variáveis")));
+        EXPECT_TRUE(texto.contains(QStringLiteral("se aplicam por cima")));
+        EXPECT_FALSE(wb->isRowHidden(s, nota));
+        const QString area = wb->pageSetup(s).printArea;
+        const int ultima = area.mid(area.indexOf(QLatin1Char(':')) + 1).remove(QRegularExpression("[A-Z]")).toInt();
+        EXPECT_GE(ultima, nota) << area.toStdString();
+    }
+    EXPECT_EQ(cenarios, 2);
 }
 
 INSTANTIATE_TEST_SUITE_P(Familias, PastaVazia,
@@ -504,15 +536,21 @@ TEST_F(Detalhado, PeriodoZero)
 }
 
 // Scenario multipliers: revenue 20% higher raises revenue, sales taxes and
-// variable costs by 20% and leaves fixed costs alone.
+// variable costs by 20% and leaves fixed costs alone; variable costs 10%
+// higher raise the inputs (net of their credits), not the commissions,
+// which follow the revenue alone.
 TEST_F(Detalhado, CenarioAplicaMultiplicadores)
 {
     poe(*wb, ED, 378, 2, 1.2);
+    poe(*wb, ED, 380, 2, 1.1);
     poe(*wb, ED, 381, 3, 0.9); // scenario B: general expenses 10% lower
     wb->Recalc();
     const QString a = QStringLiteral("Cenário A"), b = QStringLiteral("Cenário B");
+    ASSERT_GT(numero(*wb, DRE, "N10"), 0) << "the example pays commissions";
     EXPECT_NEAR(numero(*wb, a, "N6"), 1.2 * numero(*wb, DRE, "N6"), centavo);
-    EXPECT_NEAR(numero(*wb, a, "N9"), 1.2 * numero(*wb, DRE, "N12"), centavo);
+    EXPECT_NEAR(numero(*wb, a, "N9"),
+                1.2 * (1.1 * (numero(*wb, DRE, "N9") - numero(*wb, DRE, "N11")) + numero(*wb, DRE, "N10")),
+                centavo);
     EXPECT_NEAR(numero(*wb, a, "N15"), numero(*wb, DRE, "N20"), centavo);
     EXPECT_NEAR(numero(*wb, b, "N12"), 0.9 * (numero(*wb, DRE, "N16") - numero(*wb, DRE, "N17")), centavo);
     EXPECT_NEAR(numero(*wb, b, "N6"), numero(*wb, DRE, "N6"), centavo);

@@ -2,9 +2,10 @@
 
 #include "app/TMain.h"
 #include "dataentry/detailed/AddUni_frmMarkup.h"
-#include "dataentry/detailed/CampoNumeroED.h"
+#include "dataentry/framework/CampoNumeroED.h"
 #include "dataentry/framework/mdlFormaPlanilha.h"
 #include "dataentry/framework/mdlValidacaoED.h"
+#include "foundation/mdlMultiLanguage.h"
 #include "foundation/mdlRegional.h"
 #include "model/TPlano.h"
 
@@ -30,6 +31,11 @@ using formaplanilha::protegido;
 namespace {
 
 const char* const Romanos[] = {"I", "II", "III", "IV", "V"};
+// The markup and the rates are shown in per cent and stored as fractions;
+// a blank markup stays blank (the check asks for a number).
+const campoed::Formato Markup{1, true, false, 100};
+const campoed::Formato Preco{2, false};
+const campoed::Formato Taxa{1, true, true, 100};
 
 } // namespace
 
@@ -78,7 +84,7 @@ void AddUni_frmEntCusVar::montaProduto(int p)
     prod.TxtUnidade = new QLineEdit;
     prod.TxtUnidade->setObjectName(QStringLiteral("TxtUnidade"));
     prod.TxtUnidade->setMaximumWidth(140);
-    prod.TxtMarkup = campoed::Cria(QStringLiteral("TxtMarkup"), 90);
+    prod.TxtMarkup = campoed::Cria(QStringLiteral("TxtMarkup"), 90, NumeroED::Acrescimo, Markup);
     prod.cmdMarkup = new QPushButton(QStringLiteral("..."));
     prod.cmdMarkup->setObjectName(QStringLiteral("cmdMarkup"));
     prod.cmdMarkup->setToolTip(QStringLiteral("Cálculo do % de Markup"));
@@ -105,7 +111,8 @@ void AddUni_frmEntCusVar::montaProduto(int p)
     for (int i = 0; i < 5; ++i) {
         prod.lblpreco[i] = new QLabel(i == 0 ? QStringLiteral("Preço de venda:")
                                              : QStringLiteral("Preço de venda - Ano %1:").arg(QLatin1String(Romanos[i])));
-        prod.TxtValVenda[i] = campoed::Cria(QStringLiteral("TxtValVenda_%1").arg(i), 110);
+        prod.TxtValVenda[i] =
+            campoed::Cria(QStringLiteral("TxtValVenda_%1").arg(i), 110, NumeroED::Positivo, Preco);
         gp->addWidget(prod.lblpreco[i], i + 1, 0);
         gp->addWidget(prod.TxtValVenda[i], i + 1, 1);
     }
@@ -165,16 +172,8 @@ void AddUni_frmEntCusVar::montaProduto(int p)
     connect(prod.F1Cusvar, &GradeED::alteradaPeloUsuario, this, [this] { AlteracaoDoUsuario(); });
     for (QLineEdit* e : {prod.TxtNomeProd, prod.TxtUnidade, prod.TxtMarkup})
         connect(e, &QLineEdit::textEdited, this, [this] { AlteracaoDoUsuario(); });
-    connect(prod.TxtMarkup, &QLineEdit::editingFinished, this, [e = prod.TxtMarkup] {
-        bool ok = false;
-        const double v = campoed::Numero(e, &ok);
-        if (ok && FormataNumero(v, 1, true) != e->text())
-            e->setText(FormataNumero(v, 1, true));
-    });
-    for (QLineEdit* e : prod.TxtValVenda) {
+    for (QLineEdit* e : prod.TxtValVenda)
         connect(e, &QLineEdit::textEdited, this, [this] { AlteracaoDoUsuario(); });
-        connect(e, &QLineEdit::editingFinished, this, [e] { campoed::ArrumaAoSair(e, 2, false); });
-    }
     const auto tipo = [this, p](const char* k) {
         defineTipo(produto(p), QLatin1String(k));
         AlteracaoDoUsuario();
@@ -218,8 +217,9 @@ QWidget* AddUni_frmEntCusVar::montaAvancado()
             rotulo->setObjectName(QStringLiteral("lblNomeProduto"));
             rotulo->setMinimumWidth(80);
             rotulos[std::size_t(p - 1)] = rotulo;
-            QLineEdit* campo = campoed::Cria(QStringLiteral("%1_%2").arg(nome).arg(p - 1), 80);
-            campo->setText(QStringLiteral("0,0"));
+            QLineEdit* campo =
+                campoed::Cria(QStringLiteral("%1_%2").arg(nome).arg(p - 1), 80, NumeroED::Percentual, Taxa);
+            campoed::Mostra(campo, 0.0);
             auto* pct = new QLabel(QStringLiteral("%"));
             pct->setObjectName(QStringLiteral("lblpercentual"));
             hl->addWidget(rotulo);
@@ -229,8 +229,6 @@ QWidget* AddUni_frmEntCusVar::montaAvancado()
             campos[std::size_t(p - 1)] = campo;
             linhas[std::size_t(p - 1)] = linha;
             connect(campo, &QLineEdit::textEdited, this, [this] { AlteracaoDoUsuario(); });
-            connect(campo, &QLineEdit::editingFinished, this,
-                    [campo] { campoed::ArrumaAoSair(campo, 1, true); });
         }
         grade->setColumnStretch(2, 1); // the columns packed to the left (montaAbas)
         l->addLayout(grade);
@@ -340,23 +338,31 @@ void AddUni_frmEntCusVar::mostraPrecos(Produto& prod)
 void AddUni_frmEntCusVar::abreMarkup(Produto& prod)
 {
     AddUni_frmMarkup dialogo(this);
-    bool ok = false;
-    const double preco = campoed::Numero(prod.TxtValVenda[0], &ok);
+    bool ok = false, okMarkup = false;
+    const double preco = campoed::Valor(prod.TxtValVenda[0], &ok);
+    const double markup = campoed::Valor(prod.TxtMarkup, &okMarkup);
     if (ok) {
         dialogo.setPrecoVenda(preco);
-        bool okMarkup = false;
-        const double markup = campoed::Valor(prod.TxtMarkup, &okMarkup);
         if (okMarkup && markup > 0)
-            dialogo.setPrecoCompra(preco * 100.0 / (markup + 100.0));
+            dialogo.DefineMarkup(markup);
     }
     dialogo.exec();
     if (!dialogo.ResultadoOK)
         return;
-    // The field shows one decimal and keeps the exact markup, which costs
-    // the product at its purchase price.
-    campoed::Mostra(prod.TxtMarkup, dialogo.Markup(), 1, true);
-    prod.TxtValVenda[0]->setText(FormataNumero(dialogo.PrecoVenda(), 2, false));
-    AlteracaoDoUsuario();
+    // The fields keep the exact markup, which costs the product at its
+    // purchase price, and the exact price; OK on what nothing changed
+    // changes nothing.
+    bool alterou = false;
+    if (!okMarkup || dialogo.Markup() != markup) {
+        campoed::Define(prod.TxtMarkup, dialogo.Markup());
+        alterou = true;
+    }
+    if (!ok || dialogo.PrecoVenda() != preco) {
+        campoed::Define(prod.TxtValVenda[0], dialogo.PrecoVenda());
+        alterou = true;
+    }
+    if (alterou)
+        AlteracaoDoUsuario();
 }
 
 void AddUni_frmEntCusVar::montaAbas()
@@ -404,14 +410,14 @@ void AddUni_frmEntCusVar::Le(const ArmazemED& armazem)
         prod.TxtNomeProd->setText(armazem.Texto(r, 1));
         prod.TxtUnidade->setText(armazem.Texto(r, 2));
         defineTipo(prod, armazem.Texto(r, 3).trimmed().toUpper());
-        campoed::Mostra(m_comissao[std::size_t(p - 1)], PercentualDaFracao(armazem.Numero(r, 4)), 1, true);
+        campoed::Mostra(m_comissao[std::size_t(p - 1)], armazem.Valor(r, 4));
         // Kept exact: the markup of a resale product gives its purchase price.
-        campoed::Mostra(prod.TxtMarkup, armazem.Numero(r, 5) * 100.0, 1, true);
-        campoed::Mostra(m_credito[std::size_t(p - 1)], PercentualDaFracao(armazem.Numero(r, 6)), 1, true);
+        campoed::Mostra(prod.TxtMarkup, armazem.Valor(r, 5));
+        campoed::Mostra(m_credito[std::size_t(p - 1)], armazem.Valor(r, 6));
         prod.chkPreco->setChecked(std::llround(armazem.Numero(r, 8)) != 0);
         mostraPrecos(prod);
         for (int y = 1; y <= 5; ++y)
-            campoed::Mostra(prod.TxtValVenda[std::size_t(y - 1)], armazem.Numero(r, 8 + y), 2, false);
+            campoed::Mostra(prod.TxtValVenda[std::size_t(y - 1)], armazem.Valor(r, 8 + y));
 
         GradeED& g = *prod.F1Cusvar;
         bv::sheet::BatchUpdate lote(g.Pasta());
@@ -434,11 +440,8 @@ void AddUni_frmEntCusVar::Le(const ArmazemED& armazem)
 void AddUni_frmEntCusVar::Escreve(ArmazemED& armazem)
 {
     const bool porFaturamento = Principal() && Principal()->PlanoAberto() && Principal()->Plano()->ReceitaPorFaturamento();
-    const auto taxa = [](const QLineEdit* campo) {
-        bool ok = false;
-        const double v = campoed::Valor(campo, &ok);
-        return ok ? v / 100.0 : 0.0;
-    };
+    // What the user did not change goes back as it was read.
+    const auto taxa = [](const QLineEdit* campo) { return campoed::ValorArmazem(campo); };
     for (int p = 1; p <= Produtos; ++p) {
         Produto& prod = produto(p);
         const int r = LinhaProdutos - 1 + p;
@@ -451,25 +454,21 @@ void AddUni_frmEntCusVar::Escreve(ArmazemED& armazem)
         DefineNumeroArmazem(armazem, r, 4, noPlano ? taxa(m_comissao[std::size_t(p - 1)]) : 0.0);
         // The markup counts for products bought for resale only; the field
         // and the store agree whatever the kind was before.
-        const double markup = noPlano && prod.tipo == QLatin1String("C") ? taxa(prod.TxtMarkup) : 0.0;
-        // A markup worked out by the calculator is rarely a round figure: the
-        // per cent shown and divided back may differ from the stored fraction
-        // in its last digit, which is no change.
-        if (std::fabs(markup - armazem.Numero(r, 5)) > 1e-12)
-            DefineNumeroArmazem(armazem, r, 5, markup);
+        DefineNumeroArmazem(armazem, r, 5,
+                            noPlano && prod.tipo == QLatin1String("C") ? taxa(prod.TxtMarkup) : 0.0);
         DefineNumeroArmazem(armazem, r, 6, noPlano ? taxa(m_credito[std::size_t(p - 1)]) : 0.0);
         const bool varia = prod.chkPreco->isChecked();
         // A product beyond the count with nothing stored keeps its cells
-        // blank: the plan saved without typing keeps its store.
+        // blank: the plan saved without typing keeps its store. Filling in
+        // the flags a blank record reads as is no change.
         if (noPlano || !armazem.Texto(r, 7).isEmpty())
-            armazem.DefineTexto(r, 7, porFaturamento ? QStringLiteral("F") : QStringLiteral("Q"));
+            armazem.DefinePadrao(r, 7,
+                                 Value::fromText(porFaturamento ? QStringLiteral("F") : QStringLiteral("Q")));
         if (noPlano || !armazem.Texto(r, 8).isEmpty())
-            armazem.DefineTexto(r, 8, varia ? QStringLiteral("1") : QStringLiteral("0"));
+            armazem.DefinePadrao(r, 8, Value::fromText(varia ? QStringLiteral("1") : QStringLiteral("0")));
         for (int y = 1; y <= 5; ++y) {
             const QLineEdit* campo = prod.TxtValVenda[std::size_t(varia ? y - 1 : 0)];
-            bool ok = false;
-            const double preco = campoed::Valor(campo, &ok);
-            DefineNumeroArmazem(armazem, r, 8 + y, noPlano && ok ? preco : 0.0);
+            DefineNumeroArmazem(armazem, r, 8 + y, noPlano ? campoed::ValorArmazem(campo) : 0.0);
         }
         const GradeED& g = *prod.F1Cusvar;
         for (int i = 1; i <= Insumos; ++i) {
@@ -496,6 +495,36 @@ bool AddUni_frmEntCusVar::verificaTaxa(QLineEdit* campo, int p, const QString& n
         return RelataCampo(campo, avancado, prefixo + QStringLiteral("valor inválido."));
     if (float(v) < 0 || float(v) > 100)
         return RelataCampo(campo, avancado, prefixo + QStringLiteral("taxa deve ser entre Zero e 100."));
+    return true;
+}
+
+bool AddUni_frmEntCusVar::produtoVazio(int p)
+{
+    Produto& prod = produto(p);
+    // Blank, or the zero the store gives back for a blank.
+    auto vazio = [](QLineEdit* campo) {
+        bool numero = false;
+        const double v = campoed::Numero(campo, &numero);
+        return campo->text().trimmed().isEmpty() || (numero && v == 0);
+    };
+    if (!prod.TxtNomeProd->text().trimmed().isEmpty() || !prod.TxtUnidade->text().trimmed().isEmpty() ||
+        !vazio(prod.TxtMarkup))
+        return false;
+    for (QLineEdit* preco : prod.TxtValVenda)
+        if (!vazio(preco))
+            return false;
+    const Workbook& g = prod.F1Cusvar->Pasta();
+    for (int i = 1; i <= Insumos; ++i) {
+        // "Fretes" and "Embalagens" are the template's names, not the user's.
+        if (i > 2 && !CelulaEmBranco(g, 1, i, 1))
+            return false;
+        for (int c = 2; c <= 3; ++c) {
+            bool numero = false;
+            const double v = NumeroDaCelula(g, 1, i, c, &numero);
+            if (!CelulaEmBranco(g, 1, i, c) && !(numero && v == 0))
+                return false;
+        }
+    }
     return true;
 }
 
@@ -533,6 +562,9 @@ bool AddUni_frmEntCusVar::Verifica()
             else if (float(preco) <= 0)
                 ok = RelataCampo(campo, pagina, produtoN + prefixo + MsgPrecoNaoPositivo);
         }
+        // Added last, so that the report shows it above the product's findings.
+        if (produtoVazio(p))
+            RelataCampo(prod.TxtNomeProd, pagina, FormataMensagem(QString::fromUtf8(MensagensED::ProdutoVazio), p));
     }
 
     // Purchase terms: complete, numeric and adding up to 100 (to two decimals).

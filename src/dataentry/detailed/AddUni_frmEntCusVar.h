@@ -93,6 +93,8 @@ private:
     void abreMarkup(Produto& prod);
     void montaAbas();
     bool verificaTaxa(QLineEdit* campo, int p, const QString& nome);
+    // Nothing typed for product p: no name, unit, markup, price or input.
+    bool produtoVazio(int p);
     void nomeiaTaxas(int p);
 
     std::array<Produto, Produtos> m_produtos;

@@ -1,6 +1,6 @@
 #include "dataentry/detailed/AddUni_frmEntMOI.h"
 
-#include "dataentry/detailed/CampoNumeroED.h"
+#include "dataentry/framework/CampoNumeroED.h"
 #include "dataentry/framework/mdlValidacaoED.h"
 #include "foundation/mdlPlanFunc.h"
 #include "foundation/mdlRegional.h"
@@ -56,8 +56,10 @@ void AddUni_frmEntMOI::montaEncargos(QVBoxLayout* pagina)
     auto* lEnc = new QLabel(QStringLiteral("Percentual médio de encargos sociais que incidem sobre a remuneração da "
                                            "Equipe Própria:"));
     lEnc->setObjectName(QStringLiteral("lEnc"));
-    m_tEncMOD = campoed::Cria(QStringLiteral("tEncMOD"), 90);
-    m_tEncMOD->setText(QStringLiteral("0,00"));
+    // Per cent over the pay, stored as a fraction; a blank is 0.
+    m_tEncMOD = campoed::Cria(QStringLiteral("tEncMOD"), 90, NumeroED::Acrescimo,
+                              campoed::Formato{2, false, true, 100});
+    campoed::Mostra(m_tEncMOD, 0.0);
     lEnc->setBuddy(m_tEncMOD);
     // The field right after its caption, also on wide screens.
     linha->addWidget(lEnc);
@@ -65,9 +67,8 @@ void AddUni_frmEntMOI::montaEncargos(QVBoxLayout* pagina)
     linha->addWidget(new QLabel(QStringLiteral("%")));
     linha->addStretch(1);
     pagina->addLayout(linha);
-    connect(m_tEncMOD, &QLineEdit::textChanged, this, &AddUni_frmEntMOI::encargosAlterados);
+    connect(m_tEncMOD, &QLineEdit::textChanged, this, &AddUni_frmEntMOI::ValoresAlterados);
     connect(m_tEncMOD, &QLineEdit::textEdited, this, [this] { AlteracaoDoUsuario(); });
-    connect(m_tEncMOD, &QLineEdit::editingFinished, this, &AddUni_frmEntMOI::encargosDeixados);
 
     pagina->addWidget(Texto(
         QStringLiteral("Caso a empresa ofereça auxílio alimentação ou transporte, informe os valores na tabela abaixo")));
@@ -115,26 +116,6 @@ void AddUni_frmEntMOI::montaEncargos(QVBoxLayout* pagina)
     pagina->addStretch(1);
 }
 
-void AddUni_frmEntMOI::encargosAlterados(const QString& texto)
-{
-    if (texto.trimmed().isEmpty()) {
-        m_tEncMOD->setText(QStringLiteral("0")); // comes back here with the "0"
-        return;
-    }
-    ValoresAlterados();
-}
-
-void AddUni_frmEntMOI::encargosDeixados()
-{
-    bool numero = false;
-    const double v = LeNumeroUsuario(m_tEncMOD->text().trimmed(), &numero);
-    if (!numero)
-        return;
-    const QString arrumado = FormataNumero(v, 2, false);
-    if (arrumado != m_tEncMOD->text())
-        m_tEncMOD->setText(arrumado);
-}
-
 void AddUni_frmEntMOI::ValoresAlterados()
 {
     if (!m_encargos || !m_tEncMOD)
@@ -144,9 +125,9 @@ void AddUni_frmEntMOI::ValoresAlterados()
     bv::sheet::BatchUpdate lote(wb);
     for (int c = PrimeiroMes; c <= UltimoAno; ++c)
         wb.SetNumberSRC(1, Salarios, c, NumeroDaCelula(valores, 1, Cargos + 1, c));
-    bool numero = false;
-    const double taxa = LeNumeroUsuario(m_tEncMOD->text().trimmed(), &numero);
-    wb.SetNumberSRC(1, Encargos, PrimeiroMes, numero ? taxa / 100.0 : 0.0);
+    // While an entry is typed, the charges it would give; never what the
+    // field would refuse.
+    wb.SetNumberSRC(1, Encargos, PrimeiroMes, campoed::ValorArmazem(m_tEncMOD));
 }
 
 void AddUni_frmEntMOI::Le(const ArmazemED& armazem)
@@ -156,17 +137,7 @@ void AddUni_frmEntMOI::Le(const ArmazemED& armazem)
     LeSerie(armazem, LinhaTransporte, *m_encargos, Transporte);
 
     const Value v = armazem.Valor(LinhaEncargos, 2);
-    bool numero = v.isNumber() || v.isEmpty();
-    double fracao = v.isNumber() ? v.number : 0.0;
-    if (v.isText()) {
-        fracao = LeNumeroUsuario(v.text, &numero);
-        if (v.text.trimmed().isEmpty()) {
-            numero = true;
-            fracao = 0;
-        }
-    }
-    m_tEncMOD->setText(numero ? FormataNumero(PercentualDaFracao(fracao), 2, false) : v.text);
-    m_encargosLidos = m_tEncMOD->text();
+    campoed::Mostra(m_tEncMOD, v.isText() && v.text.trimmed().isEmpty() ? Value() : v);
 }
 
 void AddUni_frmEntMOI::Escreve(ArmazemED& armazem)
@@ -176,17 +147,12 @@ void AddUni_frmEntMOI::Escreve(ArmazemED& armazem)
     EscreveSerie(armazem, LinhaTransporte, *m_encargos, Transporte, true);
 
     PreparaCelulaED(armazem.Pasta(), LinhaEncargos, 2);
-    const QString texto = m_tEncMOD->text();
-    if (texto == m_encargosLidos)
-        return;
+    // Charges read as a text that is no number stay as they are: the check
+    // asks for a valid rate.
     bool numero = false;
-    const double v = LeNumeroUsuario(texto.trimmed(), &numero);
-    // Charges that are not a number are refused: the store keeps the rate
-    // it had, and the check asks for a valid one.
-    if (numero) {
-        armazem.DefineNumero(LinhaEncargos, 2, v / 100.0);
-        m_encargosLidos = texto;
-    }
+    const double v = campoed::ValorArmazem(m_tEncMOD, &numero);
+    if (numero)
+        armazem.DefineNumero(LinhaEncargos, 2, v);
 }
 
 bool AddUni_frmEntMOI::Verifica()

@@ -54,15 +54,12 @@ protected:
 
 private:
     void montaEncargos(QVBoxLayout* pagina);
-    void encargosAlterados(const QString& texto);
-    void encargosDeixados();
 
     GradeED* m_encargos;
     QLineEdit* m_tEncMOD = nullptr;
     ModoValoresED* m_modoAuxilios = nullptr;
     // The charges as read: written back only when the user changed them, so
     // that a rate with more decimals than the field shows is kept exactly.
-    QString m_encargosLidos;
 };
 
 TelaED TelaEquipe();

@@ -1,7 +1,7 @@
 #include "dataentry/detailed/AddUni_frmEstCap.h"
 
 #include "app/TMain.h"
-#include "dataentry/detailed/CampoNumeroED.h"
+#include "dataentry/framework/CampoNumeroED.h"
 #include "dataentry/framework/frmCalculaTaxaJuros.h"
 #include "dataentry/framework/mdlEscondeLinhas.h"
 #include "dataentry/framework/mdlFormaPlanilha.h"
@@ -42,14 +42,11 @@ QLabel* rotulo(const QString& t)
     return new QLabel(t);
 }
 
-// A whole number of months as stored (a text as typed, a number plainly).
-QString textoMeses(const ArmazemED& a, int linha, int coluna)
-{
-    const Value v = a.Valor(linha, coluna);
-    if (v.isNumber())
-        return FormataNumero(v.number, v.number == std::floor(v.number) ? 0 : 2, false);
-    return a.Texto(linha, coluna);
-}
+// Amounts; the rates (per cent shown, fractions stored); months.
+const campoed::Formato Dinheiro{2, true};
+const campoed::Formato TaxaAoAno{2, false, false, 100}; // stays blank: the check asks for it
+const campoed::Formato TaxaAoMes{4, true, true, 100};
+const campoed::Formato Meses{campoed::Livre, false};
 
 } // namespace
 
@@ -83,10 +80,10 @@ void AddUni_frmEstCap::montaEstrutura()
         l->addStretch(1);
         return l;
     };
-    m_capitalGiro = campoed::Cria(QStringLiteral("TProCapGiro"), 130);
+    m_capitalGiro = campoed::Cria(QStringLiteral("TProCapGiro"), 130, NumeroED::Positivo, Dinheiro);
     pagina->addWidget(rotulo(QStringLiteral("Capital de Giro (reserva de recursos financeiros):")));
     pagina->addLayout(linhaValor(m_capitalGiro, SimboloMoeda(), QString()));
-    m_taxaMinima = campoed::Cria(QStringLiteral("tTaxMinRet"), 80);
+    m_taxaMinima = campoed::Cria(QStringLiteral("tTaxMinRet"), 80, NumeroED::Percentual, TaxaAoAno);
     pagina->addWidget(
         rotulo(QStringLiteral("Taxa mínima requerida para retorno do investimento (taxa de atratividade):")));
     QHBoxLayout* linhaTaxa = linhaValor(m_taxaMinima, QString(), QStringLiteral("% ao ano"));
@@ -107,7 +104,8 @@ void AddUni_frmEstCap::montaEstrutura()
     for (int k = 0; k < 4; ++k) {
         m_rotulosFontes[std::size_t(k)] = rotulo(fontes[k]);
         m_rotulosFontes[std::size_t(k)]->setObjectName(QStringLiteral("lblFonte_%1").arg(k));
-        m_fontes[std::size_t(k)] = campoed::Cria(QStringLiteral("txtFonteCapital_%1").arg(k), 130);
+        m_fontes[std::size_t(k)] =
+            campoed::Cria(QStringLiteral("txtFonteCapital_%1").arg(k), 130, NumeroED::Positivo, Dinheiro);
         g->addWidget(m_rotulosFontes[std::size_t(k)], k, 0);
         g->addWidget(rotulo(SimboloMoeda()), k, 1);
         g->addWidget(m_fontes[std::size_t(k)], k, 2);
@@ -126,11 +124,6 @@ void AddUni_frmEstCap::montaEstrutura()
     pagina->addLayout(linha);
     pagina->addStretch(1);
 
-    // Amounts: a blank becomes 0; the rate stays blank (the check asks for it).
-    for (QLineEdit* e : {m_capitalGiro, m_fontes[0], m_fontes[1], m_fontes[2], m_fontes[3]})
-        connect(e, &QLineEdit::editingFinished, this, [e] { campoed::ArrumaAoSair(e, 2, true); });
-    connect(m_taxaMinima, &QLineEdit::editingFinished, this,
-            [this] { campoed::ArrumaAoSair(m_taxaMinima, 2, true, false); });
     for (QLineEdit* e : {m_capitalGiro, m_taxaMinima, m_fontes[0], m_fontes[1], m_fontes[2], m_fontes[3]})
         connect(e, &QLineEdit::textEdited, this, [this] { AlteracaoDoUsuario(); });
     connect(m_numEmprestimos, &QComboBox::activated, this, [this](int i) {
@@ -151,7 +144,7 @@ void AddUni_frmEstCap::montaEmprestimo(int n)
     auto* f = new QFormLayout;
     e.txtDescricao = new QLineEdit;
     e.txtDescricao->setObjectName(QStringLiteral("txtDescricao"));
-    e.txtValorFin = campoed::Cria(QStringLiteral("txtValorFin"), 130);
+    e.txtValorFin = campoed::Cria(QStringLiteral("txtValorFin"), 130, NumeroED::Positivo, Dinheiro);
     e.Calendario = new QDateEdit;
     e.Calendario->setObjectName(QStringLiteral("Calendario"));
     e.Calendario->setCalendarPopup(true);
@@ -165,8 +158,8 @@ void AddUni_frmEstCap::montaEmprestimo(int n)
 
     auto* prazos = new QGroupBox(QStringLiteral("Prazos"));
     auto* gp = new QGridLayout(prazos);
-    e.txtPerCarencia = campoed::Cria(QStringLiteral("txtPerCarencia"), 70, NumeroED::Inteiro);
-    e.txtPerAmortizacao = campoed::Cria(QStringLiteral("txtPerAmortizacao"), 70, NumeroED::Inteiro);
+    e.txtPerCarencia = campoed::Cria(QStringLiteral("txtPerCarencia"), 70, NumeroED::Meses, Meses);
+    e.txtPerAmortizacao = campoed::Cria(QStringLiteral("txtPerAmortizacao"), 70, NumeroED::Meses, Meses);
     e.lblTotPeriodo = new QLabel(QStringLiteral("0"));
     e.lblTotPeriodo->setObjectName(QStringLiteral("lblTotPeriodo"));
     e.lblTotPeriodo->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
@@ -187,7 +180,8 @@ void AddUni_frmEstCap::montaEmprestimo(int n)
     auto* gj = new QGridLayout(juros);
     const QStringList nomes{QStringLiteral("Juros:"), QStringLiteral("Correção:")};
     for (int k = 0; k < 2; ++k) {
-        e.txtTaxa[std::size_t(k)] = campoed::Cria(QStringLiteral("txtTaxa_%1").arg(k), 90);
+        e.txtTaxa[std::size_t(k)] =
+            campoed::Cria(QStringLiteral("txtTaxa_%1").arg(k), 90, NumeroED::Percentual, TaxaAoMes);
         e.btnCalculaTaxa[std::size_t(k)] = new QPushButton(QStringLiteral("Calcular..."));
         e.btnCalculaTaxa[std::size_t(k)]->setObjectName(QStringLiteral("btnCalculaTaxa_%1").arg(k));
         e.chkPagJurCar[std::size_t(k)] = new QCheckBox(QStringLiteral("Serão pagos durante a carência"));
@@ -215,20 +209,12 @@ void AddUni_frmEstCap::montaEmprestimo(int n)
     for (QLineEdit* c : {e.txtDescricao, e.txtValorFin, e.txtPerCarencia, e.txtPerAmortizacao, e.txtTaxa[0],
                          e.txtTaxa[1]})
         connect(c, &QLineEdit::textEdited, this, usuario);
-    connect(e.txtValorFin, &QLineEdit::editingFinished, this,
-            [c = e.txtValorFin] { campoed::ArrumaAoSair(c, 2, true); });
-    for (QLineEdit* c : {e.txtPerCarencia, e.txtPerAmortizacao}) {
+    for (QLineEdit* c : {e.txtPerCarencia, e.txtPerAmortizacao})
         connect(c, &QLineEdit::textChanged, this, [this, n] { totalPeriodo(emprestimo(n)); });
-        connect(c, &QLineEdit::editingFinished, this, [c] {
-            if (c->text().trimmed().isEmpty())
-                c->setText(QStringLiteral("0"));
-        });
-    }
     for (int k = 0; k < 2; ++k) {
         QLineEdit* taxa = e.txtTaxa[std::size_t(k)];
-        connect(taxa, &QLineEdit::editingFinished, this, [taxa] { campoed::ArrumaAoSair(taxa, 4, true); });
         connect(e.btnCalculaTaxa[std::size_t(k)], &QPushButton::clicked, this, [this, taxa] {
-            if (frmCalculaTaxaJuros::Calcula(taxa, 4, this))
+            if (frmCalculaTaxaJuros::Calcula(taxa, this))
                 AlteracaoDoUsuario();
         });
         connect(e.chkPagJurCar[std::size_t(k)], &QCheckBox::clicked, this, usuario);
@@ -244,8 +230,8 @@ void AddUni_frmEstCap::montaEmprestimo(int n)
 void AddUni_frmEstCap::totalPeriodo(Emprestimo& e)
 {
     bool ok1 = false, ok2 = false;
-    const double carencia = campoed::Numero(e.txtPerCarencia, &ok1);
-    const double amortizacao = campoed::Numero(e.txtPerAmortizacao, &ok2);
+    const double carencia = campoed::Valor(e.txtPerCarencia, &ok1);
+    const double amortizacao = campoed::Valor(e.txtPerAmortizacao, &ok2);
     if (ok1 && ok2)
         e.lblTotPeriodo->setText(QString::number(std::trunc(amortizacao) + std::trunc(carencia), 'f', 0));
 }
@@ -279,10 +265,10 @@ void AddUni_frmEstCap::Le(const ArmazemED& armazem)
 {
     m_lendo = true;
     const auto fim = qScopeGuard([this] { m_lendo = false; });
-    campoed::Mostra(m_capitalGiro, armazem.Numero(LinhaCapitalGiro, ColunaED), 2, true);
-    campoed::Mostra(m_taxaMinima, PercentualDaFracao(armazem.Numero(LinhaTaxaMinima, ColunaED)), 2, false);
+    campoed::Mostra(m_capitalGiro, armazem.Valor(LinhaCapitalGiro, ColunaED));
+    campoed::Mostra(m_taxaMinima, armazem.Valor(LinhaTaxaMinima, ColunaED));
     for (int k = 0; k < 4; ++k)
-        campoed::Mostra(m_fontes[std::size_t(k)], armazem.Numero(LinhaFontes + k, ColunaED), 2, true);
+        campoed::Mostra(m_fontes[std::size_t(k)], armazem.Valor(LinhaFontes + k, ColunaED));
 
     const QDate inicio = InicioPlano();
     const long emUso = std::lround(armazem.Numero(LinhaQuantidade, ColunaED));
@@ -290,7 +276,7 @@ void AddUni_frmEstCap::Le(const ArmazemED& armazem)
         Emprestimo& e = emprestimo(n);
         const int r = LinhaEmprestimo(n);
         e.txtDescricao->setText(armazem.Texto(r, 1));
-        campoed::Mostra(e.txtValorFin, armazem.Numero(r, 2), 2, true);
+        campoed::Mostra(e.txtValorFin, armazem.Valor(r, 2));
         // A date cell without a date gives the plan's start, and so does a
         // loan not in use: it is stored with the plan's start, and a new
         // plan's store holds the template's own date, years away from the
@@ -302,15 +288,19 @@ void AddUni_frmEstCap::Le(const ArmazemED& armazem)
                                     : QDate();
         if (!data.isValid())
             data = inicio;
+        // The dates the check takes; the one read stays whatever it is.
         e.Calendario->setDate(data);
-        e.txtPerAmortizacao->setText(textoMeses(armazem, r, 4));
-        e.txtPerCarencia->setText(textoMeses(armazem, r, 5));
+        const QDate minimo = inicio.addMonths(-30);
+        campoed::DefineFaixaData(e.Calendario, QDate(minimo.year(), minimo.month(), 1),
+                                 inicio.addYears(PeriodoPlanejamento() + 1));
+        campoed::Mostra(e.txtPerAmortizacao, armazem.Valor(r, 4));
+        campoed::Mostra(e.txtPerCarencia, armazem.Valor(r, 5));
         const long sistema = std::lround(armazem.Numero(r, 6));
         if (sistema >= 0 && sistema < Sistemas.size())
             e.cmbJurosAmortiz->setCurrentIndex(int(sistema));
-        campoed::Mostra(e.txtTaxa[0], PercentualDaFracao(armazem.Numero(r, 7)), 4, true);
+        campoed::Mostra(e.txtTaxa[0], armazem.Valor(r, 7));
         e.chkPagJurCar[0]->setChecked(std::lround(armazem.Numero(r, 8)) != 0);
-        campoed::Mostra(e.txtTaxa[1], PercentualDaFracao(armazem.Numero(r, 9)), 4, true);
+        campoed::Mostra(e.txtTaxa[1], armazem.Valor(r, 9));
         e.chkPagJurCar[1]->setChecked(std::lround(armazem.Numero(r, 10)) != 0);
         totalPeriodo(e);
     }
@@ -319,14 +309,11 @@ void AddUni_frmEstCap::Le(const ArmazemED& armazem)
 
 void AddUni_frmEstCap::Escreve(ArmazemED& armazem)
 {
-    const auto numero = [](const QLineEdit* campo) {
-        bool ok = false;
-        const double v = campoed::Valor(campo, &ok);
-        return ok ? v : 0.0;
-    };
+    // What the user did not change goes back as it was read.
+    const auto numero = [](const QLineEdit* campo) { return campoed::ValorArmazem(campo); };
     armazem.DefineNumero(LinhaCapitalGiro, ColunaED, numero(m_capitalGiro));
     PreparaCelulaED(armazem.Pasta(), LinhaTaxaMinima, ColunaED);
-    armazem.DefineNumero(LinhaTaxaMinima, ColunaED, numero(m_taxaMinima) / 100.0);
+    armazem.DefineNumero(LinhaTaxaMinima, ColunaED, numero(m_taxaMinima));
     for (int k = 0; k < 4; ++k)
         armazem.DefineNumero(LinhaFontes + k, ColunaED, numero(m_fontes[std::size_t(k)]));
     armazem.DefineNumero(LinhaQuantidade, ColunaED, m_emUso);
@@ -337,15 +324,16 @@ void AddUni_frmEstCap::Escreve(ArmazemED& armazem)
         for (int c : {7, 9})
             PreparaCelulaED(armazem.Pasta(), r, c);
         if (n > m_emUso) {
-            // Not in use: the defaults, so that the schedules see a plain loan.
-            armazem.DefineTexto(r, 1, QStringLiteral("Empréstimo %1").arg(n));
+            // Not in use: the defaults, so that the schedules see a plain
+            // loan; filling a blank record with them is no change.
+            armazem.DefinePadrao(r, 1, Value::fromText(QStringLiteral("Empréstimo %1").arg(n)));
             const double padrao[] = {0, inicio, 24, 6, 1, 0, 1, 0, 1};
             for (int c = 2; c <= 10; ++c) {
                 // A blank date stays blank (no loan, no schedule): the plan
                 // saved without typing keeps its store.
                 if (c == 3 && armazem.Valor(r, c).isEmpty())
                     continue;
-                armazem.DefineNumero(r, c, padrao[c - 2]);
+                armazem.DefinePadrao(r, c, Value::fromNumber(padrao[c - 2]));
             }
             continue;
         }
@@ -356,9 +344,9 @@ void AddUni_frmEstCap::Escreve(ArmazemED& armazem)
         armazem.DefineNumero(r, 4, numero(e.txtPerAmortizacao));
         armazem.DefineNumero(r, 5, numero(e.txtPerCarencia));
         armazem.DefineNumero(r, 6, std::max(0, e.cmbJurosAmortiz->currentIndex()));
-        armazem.DefineNumero(r, 7, numero(e.txtTaxa[0]) / 100.0);
+        armazem.DefineNumero(r, 7, numero(e.txtTaxa[0]));
         armazem.DefineNumero(r, 8, e.chkPagJurCar[0]->isChecked() ? 1 : 0);
-        armazem.DefineNumero(r, 9, numero(e.txtTaxa[1]) / 100.0);
+        armazem.DefineNumero(r, 9, numero(e.txtTaxa[1]));
         armazem.DefineNumero(r, 10, e.chkPagJurCar[1]->isChecked() ? 1 : 0);
         armazem.DefineNumero(r, 11, 1);
     }

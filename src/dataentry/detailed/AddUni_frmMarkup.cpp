@@ -1,6 +1,6 @@
 #include "dataentry/detailed/AddUni_frmMarkup.h"
 
-#include "dataentry/framework/ValidadorNumeroED.h"
+#include "dataentry/framework/CampoNumeroED.h"
 #include "foundation/ServicoMensagens.h"
 #include "foundation/mdlRegional.h"
 
@@ -10,23 +10,6 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QVBoxLayout>
-
-namespace {
-
-QString textoDoNumero(double v)
-{
-    // As the number would be typed: no grouping, the decimals it has.
-    QString t = FormataNumero(v, 10, false);
-    if (t.contains(QLatin1Char(','))) {
-        while (t.endsWith(QLatin1Char('0')))
-            t.chop(1);
-        if (t.endsWith(QLatin1Char(',')))
-            t.chop(1);
-    }
-    return t;
-}
-
-} // namespace
 
 AddUni_frmMarkup::AddUni_frmMarkup(QWidget* parent)
     : QDialog(parent), m_compra(new QLineEdit), m_venda(new QLineEdit), m_markup(new QLabel(QStringLiteral("0,00"))),
@@ -41,7 +24,8 @@ AddUni_frmMarkup::AddUni_frmMarkup(QWidget* parent)
     m_ok->setObjectName(QStringLiteral("cmdOk"));
     m_cancelar->setObjectName(QStringLiteral("cmdCancelar"));
     for (QLineEdit* e : {m_compra, m_venda}) {
-        AceitaNumero(e);
+        // Left, a price shows with two decimals and grouping; a blank is 0.
+        campoed::Prepara(e, NumeroED::Positivo, campoed::Formato{2, true});
         e->setAlignment(Qt::AlignRight);
         e->setMinimumWidth(120);
     }
@@ -70,8 +54,6 @@ AddUni_frmMarkup::AddUni_frmMarkup(QWidget* parent)
 
     connect(m_compra, &QLineEdit::textChanged, this, &AddUni_frmMarkup::CalculaMarkup);
     connect(m_venda, &QLineEdit::textChanged, this, &AddUni_frmMarkup::CalculaMarkup);
-    connect(m_compra, &QLineEdit::editingFinished, this, [this] { formataAoSair(m_compra); });
-    connect(m_venda, &QLineEdit::editingFinished, this, [this] { formataAoSair(m_venda); });
     connect(m_ok, &QPushButton::clicked, this, &AddUni_frmMarkup::confirma);
     connect(m_cancelar, &QPushButton::clicked, this, [this] {
         ResultadoOK = false;
@@ -81,30 +63,50 @@ AddUni_frmMarkup::AddUni_frmMarkup(QWidget* parent)
 
 void AddUni_frmMarkup::setPrecoCompra(double valor)
 {
-    m_compra->setText(textoDoNumero(valor));
+    campoed::Mostra(m_compra, valor);
 }
 
 void AddUni_frmMarkup::setPrecoVenda(double valor)
 {
-    m_venda->setText(textoDoNumero(valor));
+    campoed::Mostra(m_venda, valor);
+}
+
+void AddUni_frmMarkup::DefineMarkup(double markup)
+{
+    bool ok = false;
+    const double venda = campoed::Valor(m_venda, &ok);
+    if (!ok || markup <= -100)
+        return;
+    m_markupDado = markup;
+    m_temMarkup = true;
+    setPrecoCompra(venda * 100.0 / (markup + 100.0));
 }
 
 double AddUni_frmMarkup::PrecoVenda() const
 {
     bool ok = false;
-    const double v = LeNumeroUsuario(m_venda->text().trimmed(), &ok);
+    const double v = campoed::Valor(m_venda, &ok);
     return ok ? v : 0.0;
+}
+
+bool AddUni_frmMarkup::precos(double* compra, double* venda) const
+{
+    bool okCompra = false, okVenda = false;
+    *compra = campoed::Valor(m_compra, &okCompra);
+    *venda = campoed::Valor(m_venda, &okVenda);
+    return okCompra && okVenda && *compra > 0;
 }
 
 double AddUni_frmMarkup::Markup() const
 {
+    // Neither price changed: the markup the dialog was given.
+    if (m_temMarkup && campoed::Inalterado(m_compra) && campoed::Inalterado(m_venda))
+        return m_markupDado;
     // The markup of the prices as typed, not the caption's one decimal: the
     // plan costs a resale product at its price / (1 + markup), so purchase 45
     // and sale 80 must give back 45, not 44,99 from a markup of 77,8 %.
-    bool okCompra = false, okVenda = false;
-    const double compra = LeNumeroUsuario(m_compra->text().trimmed(), &okCompra);
-    const double venda = LeNumeroUsuario(m_venda->text().trimmed(), &okVenda);
-    if (okCompra && okVenda && compra > 0)
+    double compra = 0, venda = 0;
+    if (precos(&compra, &venda))
         return venda * 100.0 / compra - 100.0;
     bool ok = false;
     const double v = LeNumeroUsuario(m_markup->text(), &ok);
@@ -119,33 +121,23 @@ void AddUni_frmMarkup::CalculaMarkup()
         m_markup->setText(FormataNumero(0, 2, false));
         return;
     }
-    QString resultado = QStringLiteral("Erro!");
-    bool okCompra = false, okVenda = false;
-    const double compra = LeNumeroUsuario(m_compra->text().trimmed(), &okCompra);
-    const double venda = LeNumeroUsuario(m_venda->text().trimmed(), &okVenda);
-    if (okCompra && okVenda && compra > 0)
-        resultado = FormataNumero(venda * 100.0 / compra - 100.0, 1, true);
-    m_markup->setText(resultado);
-}
-
-void AddUni_frmMarkup::formataAoSair(QLineEdit* campo)
-{
-    if (campo->text().trimmed().isEmpty())
-        campo->setText(QStringLiteral("0"));
-    bool ok = false;
-    const double v = LeNumeroUsuario(campo->text().trimmed(), &ok);
-    if (ok)
-        campo->setText(FormataNumero(v, 2, true));
+    double compra = 0, venda = 0;
+    m_markup->setText(precos(&compra, &venda) ? FormataNumero(Markup(), 1, true) : QStringLiteral("Erro!"));
 }
 
 void AddUni_frmMarkup::confirma()
 {
+    // An entry still being typed is judged first; a refused one is put back
+    // and the dialog stays.
+    if (!campoed::Confirma(m_compra) || !campoed::Confirma(m_venda))
+        return;
     bool numero = false;
-    const double markup = LeNumeroUsuario(m_markup->text(), &numero);
+    LeNumeroUsuario(m_markup->text(), &numero);
     if (!numero) {
         MsgBox(MsgDadosInvalidos, Botoes::Ok, Icone::Informacao, QStringLiteral("Atenção"));
         return;
     }
+    const double markup = Markup();
     if (markup <= 0) {
         MsgBox(MsgMarkupNaoPositivo, Botoes::Ok, Icone::Informacao, QStringLiteral("Atenção"));
         return;

@@ -18,8 +18,14 @@ public:
 
     explicit AddUni_frmMarkup(QWidget* parent = nullptr);
 
+    // The prices the dialog opens with, shown with two decimals and kept
+    // exact.
     void setPrecoCompra(double valor);
     void setPrecoVenda(double valor);
+    // The product's markup in per cent: the purchase price follows from the
+    // sale price already given, and OK with neither price changed gives
+    // this markup back exactly.
+    void DefineMarkup(double markup);
     double PrecoVenda() const;
     // The markup in per cent, exact (the caption shows one decimal);
     // meaningful after a confirmation.
@@ -35,8 +41,11 @@ public:
 
 private:
     void CalculaMarkup();
-    void formataAoSair(QLineEdit* campo);
+    bool precos(double* compra, double* venda) const;
     void confirma();
+
+    double m_markupDado = 0;
+    bool m_temMarkup = false;
 
     QLineEdit* m_compra;
     QLineEdit* m_venda;

@@ -458,6 +458,7 @@ bool FormularioDetalhado::LeDadosPlanilha()
 
 bool FormularioDetalhado::EscreveDadosPlanilha()
 {
+    ConfirmaCampoEmEdicao();
     std::optional<ArmazemED> armazem;
     const bool ok = protegido(m_modulo, "EscDadPla", [&] {
         armazem.emplace();

@@ -66,6 +66,8 @@ void FormularioPessoas::montaNomes(QVBoxLayout* pagina)
         }
     }
     g.DefineColunaTexto(1);
+    if (m_desenho.quantidade)
+        g.DefineTipoColuna(2, GradeED::TipoColuna::Inteiro); // people are counted whole
     DefineLinhaTotal(g, n, m_desenho.quantidade ? std::vector<int>{2, 4} : std::vector<int>{2});
     g.DefineRolagem(GradeED::Rolagem::Nenhuma);
     RegistraGrade(g, 0, true);

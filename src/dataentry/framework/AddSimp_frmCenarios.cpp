@@ -1,7 +1,6 @@
 #include "dataentry/framework/AddSimp_frmCenarios.h"
 
-#include "dataentry/framework/CampoED.h"
-#include "dataentry/framework/ValidadorNumeroED.h"
+#include "dataentry/framework/CampoNumeroED.h"
 #include "dataentry/framework/mdlFormaPlanilha.h"
 #include "foundation/mdlRegional.h"
 #include "model/TInconsistencia.h"
@@ -68,7 +67,8 @@ AddSimp_frmCenarios::AddSimp_frmCenarios(QWidget* parent) : FormularioED(QString
         l.recurso = new QLabel(QStringLiteral("Item de Análise de Sensibilidade"), grupoItens);
         l.recurso->setObjectName(QStringLiteral("lblRecurso_%1").arg(i));
         // A negative change is taken as a reduction when the field is left.
-        l.indice = AceitaNumero(new QLineEdit(grupoItens), NumeroED::ComSinal);
+        l.indice = campoed::Prepara(new QLineEdit(grupoItens), NumeroED::ComSinal,
+                                    campoed::Formato{campoed::Livre, true, false});
         l.indice->setObjectName(QStringLiteral("txtIndice_%1").arg(i));
         l.indice->setAlignment(Qt::AlignRight);
         l.indice->setMaximumWidth(90);
@@ -90,7 +90,7 @@ AddSimp_frmCenarios::AddSimp_frmCenarios(QWidget* parent) : FormularioED(QString
 
         connect(l.indice, &QLineEdit::textChanged, this, [this, i](const QString& t) { campoAlterado(i, t); });
         connect(l.indice, &QLineEdit::textEdited, this, [this] { AlteracaoDoUsuario(); });
-        ComportamentoCampoED(l.indice, [this, i] { campoDeixado(i); });
+        campoed::AoSair(l.indice, [this, i] { campoDeixado(i); });
         connect(l.direcao, &QComboBox::currentIndexChanged, this, [this, i](int pos) {
             if (!m_preenchendo && pos >= 0)
                 m_tabela[std::size_t(m_cenario - 1)][std::size_t(i)].direcao = pos;

@@ -1,12 +1,15 @@
 #include "dataentry/framework/FormularioED.h"
 
 #include "app/TMain.h"
+#include "dataentry/framework/CampoNumeroED.h"
 #include "foundation/mdlPlanFunc.h"
 #include "foundation/mdlRegional.h"
 #include "model/AddIn_IEntDadProxy.h"
 #include "model/TPlano.h"
 
+#include <QApplication>
 #include <QGuiApplication>
+#include <QLineEdit>
 #include <QScreen>
 #include <algorithm>
 
@@ -64,10 +67,32 @@ void ArmazemED::DefineValor(int linha, int coluna, const Value& valor)
 {
     if (!m_lote)
         m_lote.emplace(*m_wb);
-    if (!m_wb->hasFormula(m_pasta, linha, coluna) && m_wb->value(m_pasta, linha, coluna) == valor)
-        return;
+    bool mudanca = true;
+    if (!m_wb->hasFormula(m_pasta, linha, coluna)) {
+        const Value atual = m_wb->value(m_pasta, linha, coluna);
+        if (atual == valor)
+            return;
+        // A blank cell reads as 0 on every screen and in every formula: the
+        // 0 a screen writes for it means what the blank meant.
+        const bool emBranco = atual.isEmpty() || (atual.isText() && atual.text.trimmed().isEmpty());
+        mudanca = !(emBranco && valor.isNumber() && valor.number == 0);
+    }
     m_wb->setValue(m_pasta, linha, coluna, valor);
-    m_alterou = true;
+    if (mudanca)
+        m_alterou = true;
+}
+
+void ArmazemED::DefinePadrao(int linha, int coluna, const Value& valor)
+{
+    const Value atual = m_wb->value(m_pasta, linha, coluna);
+    const bool emBranco = atual.isEmpty() || (atual.isText() && atual.text.trimmed().isEmpty());
+    if (!emBranco || m_wb->hasFormula(m_pasta, linha, coluna) || valor.isEmpty()) {
+        DefineValor(linha, coluna, valor);
+        return;
+    }
+    if (!m_lote)
+        m_lote.emplace(*m_wb);
+    m_wb->setValue(m_pasta, linha, coluna, valor);
 }
 
 void ArmazemED::DefineTexto(int linha, int coluna, const QString& valor)
@@ -79,10 +104,20 @@ void ArmazemED::DefineFormula(int linha, int coluna, const QString& formula)
 {
     if (!m_lote)
         m_lote.emplace(*m_wb);
-    if (m_wb->FormulaSRC(m_pasta, linha, coluna) == formula)
+    const QString antes = m_wb->FormulaSRC(m_pasta, linha, coluna);
+    if (antes == formula)
         return;
+    const Value atual = m_wb->value(m_pasta, linha, coluna);
+    const bool emBranco = !m_wb->hasFormula(m_pasta, linha, coluna) &&
+                          (atual.isEmpty() || (atual.isText() && atual.text.trimmed().isEmpty()));
     m_wb->SetFormulaSRC(m_pasta, linha, coluna, formula);
-    m_alterou = true;
+    // The same formula written otherwise ("B1 * G84" for "B1*G84"): no change.
+    if (!emBranco && m_wb->FormulaSRC(m_pasta, linha, coluna) == antes)
+        return;
+    if (emBranco)
+        m_formulasEmBranco.emplace_back(linha, coluna);
+    else
+        m_alterou = true;
 }
 
 void ArmazemED::Limpa(int linha1, int coluna1, int linha2, int coluna2)
@@ -99,6 +134,12 @@ void ArmazemED::Limpa(int linha1, int coluna1, int linha2, int coluna2)
 void ArmazemED::Conclui()
 {
     m_lote.reset();
+    for (const auto& [linha, coluna] : m_formulasEmBranco) {
+        const Value v = m_wb->value(m_pasta, linha, coluna);
+        if (!v.isEmpty() && !(v.isNumber() && v.number == 0))
+            m_alterou = true;
+    }
+    m_formulasEmBranco.clear();
     if (m_alterou)
         if (TMain* m = MainObjectED())
             m->EventoEdicao_Change();
@@ -160,6 +201,13 @@ void FormularioED::NotificaAlteracaoED()
 {
     if (TMain* m = Principal())
         m->AtualizaConsistenciaED();
+}
+
+void FormularioED::ConfirmaCampoEmEdicao()
+{
+    auto* campo = qobject_cast<QLineEdit*>(QApplication::focusWidget());
+    if (campo && isAncestorOf(campo))
+        campoed::Confirma(campo);
 }
 
 void FormularioED::AlteracaoDoUsuario()

@@ -13,14 +13,17 @@
 
 #include <QWidget>
 #include <optional>
+#include <utility>
+#include <vector>
 
 class TMain;
 
 // The sheet "EntradaDados" of the plan workbook, addressed by value. Reads
 // never change anything. Writes are gathered into one recalculation and
 // compared with what the cell held, so that `Conclui` marks the plan
-// modified only when a stored value really changed. The workbook's current
-// sheet is never changed.
+// modified only when a stored value really changed: a 0 written over a
+// blank cell (which every screen and formula reads as 0) is no change.
+// The workbook's current sheet is never changed.
 class ArmazemED {
 public:
     // Throws bv::sheet::SheetError when no plan workbook is loaded or it
@@ -47,8 +50,14 @@ public:
     void DefineNumero(int linha, int coluna, double valor) { DefineValor(linha, coluna, bv::sheet::Value::fromNumber(valor)); }
     // A text is stored as a text, whatever it looks like ("007", "=1+1").
     void DefineTexto(int linha, int coluna, const QString& valor);
-    // A formula, written without the leading "=".
+    // A formula, written without the leading "=". Over a blank cell it is a
+    // change only when it gives anything but 0 (a measure derived from
+    // values that are themselves compared).
     void DefineFormula(int linha, int coluna, const QString& formula);
+    // A value a screen shows in place of a blank cell (a default): it goes
+    // into the blank cell without counting as a change, since it means what
+    // the blank meant; over anything else it is an ordinary write.
+    void DefinePadrao(int linha, int coluna, const bv::sheet::Value& valor);
     void Limpa(int linha1, int coluna1, int linha2, int coluna2);
     bool Alterou() const { return m_alterou; }
 
@@ -61,6 +70,7 @@ private:
     int m_pasta = -1;
     std::optional<bv::sheet::BatchUpdate> m_lote;
     bool m_alterou = false;
+    std::vector<std::pair<int, int>> m_formulasEmBranco; // judged by their values at the end
 };
 
 class FormularioED : public QWidget, public IFormularioED {
@@ -100,6 +110,11 @@ protected:
     // Screens call it at the end of a read and of a write: the next user
     // change reports the activation again.
     void ConcluiLeituraEscrita() { m_ativada = false; }
+    // Screens call it first when writing: an entry still being typed in a
+    // number field of the screen (a save from the keyboard) is judged as
+    // leaving the field would judge it, so that the field never shows what
+    // the store did not take.
+    void ConfirmaCampoEmEdicao();
 
 private:
     QString m_nome;

@@ -28,7 +28,8 @@ GradeED::GradeED(QWidget* parent)
     : QWidget(parent), m_pasta(std::make_unique<bv::sheet::Workbook>()),
       m_acesso(std::make_unique<bv::sheet::EngineWorkbookAccess>(*m_pasta)),
       m_grade(new bv::sheet::GridView(this)), m_numero(new ValidadorNumeroED(NumeroED::Positivo, this)),
-      m_comSinal(new ValidadorNumeroED(NumeroED::ComSinal, this)), m_data(new ValidadorDataED(this))
+      m_comSinal(new ValidadorNumeroED(NumeroED::ComSinal, this)),
+      m_inteiro(new ValidadorNumeroED(NumeroED::Inteiro, this)), m_data(new ValidadorDataED(this))
 {
     auto* l = new QVBoxLayout(this);
     l->setContentsMargins(0, 0, 0, 0);
@@ -55,6 +56,8 @@ GradeED::GradeED(QWidget* parent)
             m->AtualizaConsistenciaED();
     });
     m_grade->setCellValidator([this](int, int coluna) { return validador(coluna); });
+    // As the number fields: an entry is taken whole or not at all.
+    m_grade->setWholeEntries(true);
     connect(m_grade, &bv::sheet::GridView::editEnding, this,
             [this](int, int coluna, QString& texto) { arrumaEntrada(coluna, texto); });
     connect(m_grade, &bv::sheet::GridView::entryRejected, this,
@@ -126,6 +129,8 @@ const QValidator* GradeED::validador(int coluna) const
         return m_numero;
     case TipoColuna::NumeroComSinal:
         return m_comSinal;
+    case TipoColuna::Inteiro:
+        return m_inteiro;
     case TipoColuna::Data:
         return m_data;
     case TipoColuna::Texto:
@@ -148,7 +153,8 @@ void GradeED::arrumaEntrada(int coluna, QString& texto) const
             texto.prepend(QLatin1Char('\''));
         break;
     case TipoColuna::Numero:
-    case TipoColuna::NumeroComSinal: {
+    case TipoColuna::NumeroComSinal:
+    case TipoColuna::Inteiro: {
         // In the form the sheet reads, whatever the user's separators.
         bool ok = false;
         const double d = LeNumeroUsuario(texto, &ok);
@@ -177,6 +183,9 @@ void GradeED::recusada(int linha, int coluna, const QString& texto)
         break;
     case TipoColuna::NumeroComSinal:
         dica = m_comSinal->Dica(texto);
+        break;
+    case TipoColuna::Inteiro:
+        dica = m_inteiro->Dica(texto);
         break;
     case TipoColuna::Data:
         dica = ValidadorDataED::Dica(texto);

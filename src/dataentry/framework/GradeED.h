@@ -7,8 +7,10 @@
 //  - the typed text loses tabs and line breaks before the grid takes it;
 //  - each column takes only what its kind allows (TipoColuna), typed or
 //    pasted: a number where a number goes, as the number fields take it,
-//    a date where a date goes; a refused entry beeps and a tip beside the
-//    cell says what the column takes;
+//    a date where a date goes; an entry is judged whole when it ends (a
+//    refused key stays in sight with the tip, never dropped to make
+//    another number); a refused entry beeps and a tip beside the cell
+//    says what the column takes;
 //  - Ctrl+C, Ctrl+V, Ctrl+X and Delete act on the selection (TeclaPlanilhaED);
 //  - grids that must not scroll go back to their top-left corner.
 // The screen builds the grid's design (column headings, formats, computed
@@ -39,8 +41,9 @@ public:
     // What a column takes from the user. Cells the program fills are not
     // filtered: the screens' checks report what does not belong.
     enum class TipoColuna {
-        Numero,         // amounts, rates, counts: a number of zero or more (every column unless said)
+        Numero,         // amounts and rates: a number of zero or more (every column unless said)
         NumeroComSinal, // a number that may be negative
+        Inteiro,        // counts (people, units sold): a whole number of zero or more
         Texto,          // names and units: anything, kept as typed
         Data,           // a date, or a month and year for its first day
     };
@@ -142,6 +145,7 @@ private:
     std::vector<std::pair<std::pair<int, int>, TipoColuna>> m_tipos; // (sheet, column): kind
     ValidadorNumeroED* m_numero;
     ValidadorNumeroED* m_comSinal;
+    ValidadorNumeroED* m_inteiro;
     ValidadorDataED* m_data;
     QString m_ultimaDica;
     int m_aoTexto = 0;                               // column fitted to its texts (0: none)

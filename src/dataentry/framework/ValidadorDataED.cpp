@@ -80,6 +80,12 @@ QString ValidadorDataED::Dica(const QString& recusado)
     return dica;
 }
 
+QString ValidadorDataED::DicaFaixa(const QString& recusado, const QDate& minimo, const QDate& maximo)
+{
+    return QStringLiteral("\u201C%1\u201D está fora do período aceito aqui. Informe uma data de %2 a %3.")
+        .arg(recusado.trimmed().left(40), FormataData(minimo, true), FormataData(maximo, true));
+}
+
 QValidator::State ValidadorDataED::validate(QString& texto, int& pos) const
 {
     const QString limpo = texto.trimmed();
@@ -96,13 +102,13 @@ QValidator::State ValidadorDataED::validate(QString& texto, int& pos) const
     for (const QChar c : texto) {
         if (c.isDigit() && c.unicode() < 128) {
             if (++digitos > 4)
-                return Invalid;
+                return m_tolerante ? Intermediate : Invalid;
         } else if (sep.contains(c)) {
             if (++partes > 3)
-                return Invalid;
+                return m_tolerante ? Intermediate : Invalid;
             digitos = 0;
         } else {
-            return Invalid;
+            return m_tolerante ? Intermediate : Invalid;
         }
     }
     const QDate d = LeData(texto);

@@ -23,6 +23,14 @@ public:
     static QString FormaEsperada();
     // What the user is told of an entry that is no date, as for the numbers.
     static QString Dica(const QString& recusado = QString());
+    // ... and of a date outside the range a field takes.
+    static QString DicaFaixa(const QString& recusado, const QDate& minimo, const QDate& maximo);
+    // Lets every key in, so that the entry is judged whole when it ends
+    // (the screens' date fields).
+    void DefineTolerante(bool tolerante) { m_tolerante = tolerante; }
+
+private:
+    bool m_tolerante = false;
 };
 
 // Gives a single date field this validator (owned by the field) and returns

@@ -9,9 +9,73 @@
 #include <QToolTip>
 #include <functional>
 
+namespace {
+
+bool fracoes(NumeroED tipo)
+{
+    return tipo != NumeroED::Inteiro && tipo != NumeroED::Meses;
+}
+
+bool negativos(NumeroED tipo)
+{
+    return tipo == NumeroED::ComSinal;
+}
+
+// The range as the user is asked for it.
+QString faixa(NumeroED tipo)
+{
+    const QString de = FormataNumero(ValidadorNumeroED::Minimo(tipo), 0, true);
+    const QString ate = FormataNumero(ValidadorNumeroED::Maximo(tipo),
+                                      fracoes(tipo) && tipo == NumeroED::Positivo ? 2 : 0, true);
+    switch (tipo) {
+    case NumeroED::Positivo:
+        return QStringLiteral("Informe um valor de %1 a %2.").arg(de, ate);
+    case NumeroED::Inteiro:
+        return QStringLiteral("Informe um número inteiro de %1 a %2.").arg(de, ate);
+    case NumeroED::Meses:
+        return QStringLiteral("Informe um número inteiro de meses, de %1 a %2.").arg(de, ate);
+    case NumeroED::ComSinal:
+    case NumeroED::Percentual:
+    case NumeroED::Acrescimo:
+        break;
+    }
+    return QStringLiteral("Informe um percentual de %1 a %2.").arg(de, ate);
+}
+
+} // namespace
+
 ValidadorNumeroED::ValidadorNumeroED(NumeroED tipo, QObject* parent) : QValidator(parent), m_tipo(tipo) {}
 
+double ValidadorNumeroED::Minimo(NumeroED tipo)
+{
+    return tipo == NumeroED::ComSinal ? -100 : 0;
+}
+
+double ValidadorNumeroED::Maximo(NumeroED tipo)
+{
+    switch (tipo) {
+    case NumeroED::Positivo:
+        return 999999999.99;
+    case NumeroED::Inteiro:
+        return 9999999;
+    case NumeroED::Percentual:
+        return 100;
+    case NumeroED::Meses:
+        return 480;
+    case NumeroED::ComSinal:
+    case NumeroED::Acrescimo:
+        break;
+    }
+    return 1000;
+}
+
 QValidator::State ValidadorNumeroED::validate(QString& texto, int& pos) const
+{
+    const State e = estado(texto, pos);
+    return e == Invalid && m_tolerante ? Intermediate : e;
+}
+
+QValidator::State ValidadorNumeroED::estado(QString& texto, int& pos) const
 {
     qsizetype inicio = 0;
     while (inicio < texto.size() && texto.at(inicio).isSpace())
@@ -28,11 +92,12 @@ QValidator::State ValidadorNumeroED::validate(QString& texto, int& pos) const
     const QString decimal = local.decimalPoint();
     const QString grupo = local.groupSeparator();
     const QString menos = local.negativeSign();
-    const bool fracao = m_tipo != NumeroED::Inteiro;
+    const bool fracao = fracoes(m_tipo);
+    const bool agrupa = m_tipo != NumeroED::Meses; // "1.500" units, never months
 
     qsizetype i = 0;
     if (texto.startsWith(menos) || texto.startsWith(QLatin1Char('-'))) {
-        if (m_tipo != NumeroED::ComSinal)
+        if (!negativos(m_tipo))
             return Invalid;
         i = texto.startsWith(menos) ? menos.size() : 1;
     }
@@ -46,7 +111,7 @@ QValidator::State ValidadorNumeroED::validate(QString& texto, int& pos) const
         } else if (fracao && !temDecimal && QStringView(texto).mid(i).startsWith(decimal)) {
             temDecimal = true;
             i += decimal.size();
-        } else if (fracao && !temDecimal && !grupo.isEmpty() && QStringView(texto).mid(i).startsWith(grupo)) {
+        } else if (agrupa && !temDecimal && !grupo.isEmpty() && QStringView(texto).mid(i).startsWith(grupo)) {
             i += grupo.size();
         } else {
             return Invalid;
@@ -55,8 +120,22 @@ QValidator::State ValidadorNumeroED::validate(QString& texto, int& pos) const
     if (!temDigito)
         return Intermediate;
     bool numero = false;
-    LeNumeroUsuario(texto, &numero);
-    return numero ? Acceptable : Intermediate;
+    const double v = LeNumeroUsuario(texto, &numero);
+    if (!numero)
+        return Intermediate;
+    // Beyond the range: refused when the entry ends, never cut short while
+    // it is typed (a dropped digit would make another number).
+    return v >= Minimo(m_tipo) && v <= Maximo(m_tipo) ? Acceptable : Intermediate;
+}
+
+bool ValidadorNumeroED::Aceita(QString& texto) const
+{
+    QString t = texto;
+    int pos = int(t.size());
+    if (estado(t, pos) != Acceptable || t.isEmpty())
+        return false;
+    texto = t;
+    return true;
 }
 
 QString ValidadorNumeroED::Dica(const QString& recusado) const
@@ -64,13 +143,23 @@ QString ValidadorNumeroED::Dica(const QString& recusado) const
     const QLocale l = LocalUsuario();
     const QString t = recusado.trimmed();
     const QString grupo = l.groupSeparator();
-    if (m_tipo != NumeroED::Inteiro && !grupo.isEmpty() && t.count(grupo) == 1 &&
-        !t.contains(l.decimalPoint())) {
+    if (fracoes(m_tipo) && !grupo.isEmpty() && t.count(grupo) == 1 && !t.contains(l.decimalPoint())) {
         QString comVirgula = t;
         comVirgula.replace(grupo, l.decimalPoint());
-        int pos = 0;
-        if (validate(comVirgula, pos) == Acceptable)
+        if (Aceita(comVirgula))
             return QStringLiteral("Use a vírgula para os decimais: %1.").arg(comVirgula);
+    }
+    // A number of the kind's form beyond its range.
+    {
+        QString numero = t;
+        int pos = int(numero.size());
+        if (!numero.isEmpty() && estado(numero, pos) == Intermediate) {
+            bool ok = false;
+            LeNumeroUsuario(numero, &ok);
+            if (ok)
+                return QStringLiteral("\u201C%1\u201D está fora da faixa aceita aqui. ").arg(t.left(40)) +
+                       faixa(m_tipo);
+        }
     }
     const QString exemplo = l.toString(1234.56, 'f', 2);
     QString dica;
@@ -79,10 +168,19 @@ QString ValidadorNumeroED::Dica(const QString& recusado) const
         dica = QStringLiteral("Informe um número maior ou igual a zero, como %1.").arg(exemplo);
         break;
     case NumeroED::ComSinal:
-        dica = QStringLiteral("Informe um número, como %1 ou %2.").arg(exemplo, l.toString(-10));
+        dica = QStringLiteral("Informe um número, como %1 ou %2.")
+                   .arg(l.toString(12.5, 'f', 1), l.toString(-10));
         break;
     case NumeroED::Inteiro:
         dica = QStringLiteral("Informe um número inteiro, como 12.");
+        break;
+    case NumeroED::Meses:
+        dica = QStringLiteral("Informe um número inteiro de meses, como 12.");
+        break;
+    case NumeroED::Percentual:
+    case NumeroED::Acrescimo:
+        dica = QStringLiteral("Informe um percentual maior ou igual a zero, como %1.")
+                   .arg(l.toString(12.5, 'f', 1));
         break;
     }
     if (t.size() > 1)

@@ -1,6 +1,6 @@
 #include "dataentry/framework/frmCalculaTaxaJuros.h"
 
-#include "dataentry/framework/ValidadorNumeroED.h"
+#include "dataentry/framework/CampoNumeroED.h"
 #include "foundation/mdlMultiLanguage.h"
 #include "foundation/mdlRegional.h"
 
@@ -30,7 +30,8 @@ frmCalculaTaxaJuros::frmCalculaTaxaJuros(QWidget* parent)
     auto* taxa = new QGroupBox(this);
     taxa->setObjectName(QStringLiteral("frmTaxa"));
     auto* lt = new QHBoxLayout(taxa);
-    AceitaNumero(m_juros);
+    // Typed in any period: four decimals once left, a blank is 0.
+    campoed::Prepara(m_juros, NumeroED::ComSinal, campoed::Formato{4, true});
     m_juros->setAlignment(Qt::AlignRight);
     m_juros->setMaximumWidth(110);
     m_taxaMes->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
@@ -76,11 +77,15 @@ frmCalculaTaxaJuros::frmCalculaTaxaJuros(QWidget* parent)
 
     connect(m_juros, &QLineEdit::textChanged, this, &frmCalculaTaxaJuros::CalculaTaxaMensal);
     connect(m_periodo, &QComboBox::currentIndexChanged, this, &frmCalculaTaxaJuros::CalculaTaxaMensal);
-    m_juros->installEventFilter(this);
     connect(m_ok, &QPushButton::clicked, this, [this] {
-        bool ok = false;
-        const double v = LeNumeroUsuario(m_taxaMes->text(), &ok);
-        TaxaMensal = ok ? v : 0;
+        if (!campoed::Confirma(m_juros))
+            return;
+        // The monthly rate it came with, left alone, goes back exactly.
+        if (!(m_periodo->currentIndex() == 1 && campoed::Inalterado(m_juros))) {
+            bool ok = false;
+            const double v = LeNumeroUsuario(m_taxaMes->text(), &ok);
+            TaxaMensal = ok ? v : 0;
+        }
         ResultadoOK = true;
         accept();
     });
@@ -120,10 +125,11 @@ bool frmCalculaTaxaJuros::Converte(double r, int periodicidade, double& mensal)
 void frmCalculaTaxaJuros::CalculaTaxaMensal()
 {
     bool numero = false;
-    const double r = LeNumeroUsuario(m_juros->text(), &numero);
+    const double r = m_juros->text().trimmed().isEmpty() ? 0.0 : campoed::Valor(m_juros, &numero);
     double mensal = 0;
     const bool valida = numero && Converte(r, m_periodo->currentIndex(), mensal);
-    m_ok->setEnabled(valida);
+    // OK only for a monthly rate a loan's rate field takes.
+    m_ok->setEnabled(valida && mensal >= 0 && mensal <= ValidadorNumeroED::Maximo(NumeroED::Percentual));
     if (!valida)
         m_taxaMes->setText(FormataNumero(0, 4, true));
     else if (m_periodo->currentIndex() == 1)
@@ -135,34 +141,25 @@ void frmCalculaTaxaJuros::CalculaTaxaMensal()
 void frmCalculaTaxaJuros::showEvent(QShowEvent* event)
 {
     if (TaxaMensal != 0 && m_juros->text().isEmpty()) {
-        m_juros->setText(FormataNumero(TaxaMensal, 4, true));
         m_periodo->setCurrentIndex(1);
+        campoed::Mostra(m_juros, TaxaMensal);
     }
     ResultadoOK = false;
     QDialog::showEvent(event);
 }
 
-bool frmCalculaTaxaJuros::eventFilter(QObject* alvo, QEvent* event)
-{
-    if (alvo == m_juros && event->type() == QEvent::FocusOut) {
-        bool numero = false;
-        const double r = LeNumeroUsuario(m_juros->text(), &numero);
-        if (numero)
-            m_juros->setText(FormataNumero(r, 4, true));
-    }
-    return QDialog::eventFilter(alvo, event);
-}
-
-bool frmCalculaTaxaJuros::Calcula(QLineEdit* campo, int decimais, QWidget* parent)
+bool frmCalculaTaxaJuros::Calcula(QLineEdit* campo, QWidget* parent)
 {
     frmCalculaTaxaJuros dialogo(parent);
     bool numero = false;
-    const double atual = campo ? LeNumeroUsuario(campo->text(), &numero) : 0;
+    const double atual = campo ? campoed::Valor(campo, &numero) : 0;
     if (numero)
         dialogo.TaxaMensal = atual;
     dialogo.exec();
     if (!dialogo.ResultadoOK || !campo)
         return false;
-    campo->setText(FormataNumero(dialogo.TaxaMensal, decimais, true));
+    if (numero && dialogo.TaxaMensal == atual)
+        return false;
+    campoed::Define(campo, dialogo.TaxaMensal);
     return true;
 }

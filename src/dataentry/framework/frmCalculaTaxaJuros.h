@@ -1,7 +1,9 @@
 #pragma once
 // "Cálculo da taxa de juros mensal": converts a yearly or daily compound rate
 // into the equivalent monthly rate, so that nobody takes 12 % a year for 1 %
-// a month. The capital-structure screens open it beside a loan's rate.
+// a month. The capital-structure screens open it beside a loan's rate; OK
+// is enabled while the monthly rate is one a loan's rate field takes (0 to
+// 100 %).
 #include <QDialog>
 
 class QComboBox;
@@ -24,10 +26,11 @@ public:
     // -100 % or less, or one whose conversion leaves the range of numbers.
     static bool Converte(double r, int periodicidade, double& mensal);
 
-    // The caller's protocol: seeds the dialog with the rate typed in `campo`
-    // (when it is a number), and on "OK" puts the monthly rate back into the
-    // field with `decimais` decimals. True when the field changed.
-    static bool Calcula(QLineEdit* campo, int decimais, QWidget* parent);
+    // The caller's protocol: seeds the dialog with the rate of `campo` (a
+    // number field of the screens, when it holds a number), and on "OK"
+    // puts the monthly rate back into the field, exact; "OK" with the rate
+    // left as it came changes nothing. True when the field changed.
+    static bool Calcula(QLineEdit* campo, QWidget* parent);
 
     QLineEdit* txtJuros() const { return m_juros; }
     QComboBox* cmbPeriodicidade() const { return m_periodo; }
@@ -41,7 +44,6 @@ public:
 
 protected:
     void showEvent(QShowEvent* event) override;
-    bool eventFilter(QObject* alvo, QEvent* event) override;
 
 private:
     void CarregaStrings();

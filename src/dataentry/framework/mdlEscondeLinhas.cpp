@@ -22,16 +22,57 @@ int seleciona(Workbook& wb, const QString& nome)
     return s;
 }
 
-int conta(const Workbook& wb, int ed, int primeira, int ultima, int coluna)
+// The columns of a store block that a printed row shows: its name and its
+// figures.
+struct ColunasItem {
+    int primeira = 1, ultima = 1;
+    int salvo = 0; // a column the screen always fills (the partners' count of 1)
+};
+
+// Whether a store row holds anything a printed row would show: a text that
+// is not blank, or a number other than 0 (the screens store 0 for a figure
+// left empty).
+bool preenchida(const Workbook& wb, int ed, int linha, ColunasItem colunas)
 {
-    int n = 0;
-    for (int r = primeira; r <= ultima; ++r) {
-        if (wb.TextSRC(ed, r, coluna).trimmed().isEmpty())
-            break;
-        ++n;
+    for (int c = colunas.primeira; c <= colunas.ultima; ++c) {
+        if (c == colunas.salvo)
+            continue;
+        const bv::sheet::Value v = wb.value(ed, linha, c);
+        if (v.isNumber() ? v.number != 0 : !wb.TextSRC(ed, linha, c).trimmed().isEmpty())
+            return true;
     }
-    return n;
+    return false;
 }
+
+// The items of a block in use: the number of the last row that holds
+// anything, so that an item without a name but with figures, or one typed
+// after an empty row, still counts (its figures are in the totals).
+int conta(const Workbook& wb, int ed, int primeira, int ultima, ColunasItem colunas)
+{
+    for (int r = ultima; r >= primeira; --r)
+        if (preenchida(wb, ed, r, colunas))
+            return r - primeira + 1;
+    return 0;
+}
+
+// The empty rows among the first n items of a block hide too, each
+// printed row of the item (`exibidas`: the printed row of item 1 in each
+// display block).
+void escondeVazias(Workbook& wb, int ed, int primeira, int n, ColunasItem colunas, std::initializer_list<int> exibidas)
+{
+    for (int k = 1; k < n; ++k)
+        if (!preenchida(wb, ed, primeira + k - 1, colunas))
+            for (int r : exibidas)
+                Linhas(wb, r + k - 1, r + k - 1, true);
+}
+
+const ColunasItem ColInvestimentos{1, 6};    // date, description, quantity, value, rates
+const ColunasItem ColDespesas{1, 18};        // name, months and years, tax credit
+const ColunasItem ColEquipe{1, 19};          // name, months and years, quantity and amount
+const ColunasItem ColSocios{1, 19, 18};      // the same; the count of 1 is always there
+const ColunasItem ColInsumos{1, 3};          // name, quantity, unit cost
+const ColunasItem ColSimplificado{1, 7};     // name, monthly amount, years I to V
+const ColunasItem ColSimpInvestimentos{1, 2}; // description, value
 
 // Clears rows r1..r2, columns c1..c2 of a sheet; an empty run clears nothing.
 void limpa(Workbook& wb, int planilha, int r1, int c1, int r2, int c2)
@@ -62,8 +103,8 @@ std::array<int, 2> ContValInfInvIni(Workbook& wb)
     std::array<int, 2> c{0, 0};
     protegido("EDUniversal", "ContValInfInvIni", [&] {
         const int ed = seleciona(wb, ED);
-        c[0] = conta(wb, ed, 3, 52, 2);
-        c[1] = conta(wb, ed, 55, 84, 2);
+        c[0] = conta(wb, ed, 3, 52, ColInvestimentos);
+        c[1] = conta(wb, ed, 55, 84, ColInvestimentos);
     });
     return c;
 }
@@ -73,9 +114,9 @@ std::array<int, 3> ContValiInfEquipe(Workbook& wb)
     std::array<int, 3> c{0, 0, 0};
     protegido("EDUniversal", "ContValiInfEquipe", [&] {
         const int ed = seleciona(wb, ED);
-        c[0] = conta(wb, ed, 112, 131, 1);
-        c[1] = conta(wb, ed, 140, 144, 1);
-        c[2] = conta(wb, ed, 150, 154, 1);
+        c[0] = conta(wb, ed, 112, 131, ColEquipe);
+        c[1] = conta(wb, ed, 140, 144, ColEquipe);
+        c[2] = conta(wb, ed, 150, 154, ColSocios);
     });
     return c;
 }
@@ -86,7 +127,7 @@ int ContValInfDesp(Workbook& wb)
     MantemPlanilha mantem(wb);
     protegido("EDUniversal", "ContValInfDesp", [&] {
         const int ed = seleciona(wb, ED);
-        n = conta(wb, ed, 96, 105, 1);
+        n = conta(wb, ed, 96, 105, ColDespesas);
     });
     return n;
 }
@@ -97,7 +138,7 @@ int ContValInfDre(Workbook& wb, int produto, int ed)
     MantemPlanilha mantem(wb);
     protegido("EDUniversal", "ContValInfDre", [&] {
         wb.SetSheet(ed);
-        n = conta(wb, ed, 12 * produto + 246, 12 * produto + 253, 1);
+        n = conta(wb, ed, 12 * produto + 246, 12 * produto + 253, ColInsumos);
     });
     return n;
 }
@@ -108,6 +149,7 @@ bool EscLinInvIni(Workbook& wb)
 {
     const auto c = ContValInfInvIni(wb);
     return protegido("EDUniversal", "EscLinInvIni", [&] {
+        const int ed = Planilha(wb, ED);
         seleciona(wb, QStringLiteral("Investimentos"));
         if (c[0] == 0)
             Linhas(wb, 7, 57, true);
@@ -117,18 +159,22 @@ bool EscLinInvIni(Workbook& wb)
             Linhas(wb, 61, 91, true);
         else if (c[1] < 30)
             Linhas(wb, c[1] + 62, 91, true);
+        escondeVazias(wb, ed, 3, c[0], ColInvestimentos, {8});
+        escondeVazias(wb, ed, 55, c[1], ColInvestimentos, {62});
     });
 }
 
 void EscLinDesp(Workbook& wb)
 {
     const int n = ContValInfDesp(wb);
+    MantemPlanilha mantem(wb);
+    const int ed = Planilha(wb, ED);
+    seleciona(wb, QStringLiteral("Despesas"));
     if (n < 10) {
-        MantemPlanilha mantem(wb);
-        seleciona(wb, QStringLiteral("Despesas"));
         Linhas(wb, n + 15, 24, true);
         Linhas(wb, n + 38, 47, true);
     }
+    escondeVazias(wb, ed, 96, n, ColDespesas, {15, 38});
 }
 
 bool EscLinEquipe(Workbook& wb)
@@ -136,6 +182,7 @@ bool EscLinEquipe(Workbook& wb)
     MantemPlanilha mantem(wb);
     const auto c = ContValiInfEquipe(wb);
     return protegido("EDUniversal", "EscLinEquipe", [&] {
+        const int ed = Planilha(wb, ED);
         seleciona(wb, QStringLiteral("Equipe"));
         if (c[0] == 0) {
             Linhas(wb, 51, 70, true);
@@ -144,7 +191,9 @@ bool EscLinEquipe(Workbook& wb)
             Linhas(wb, c[0] + 51, 70, true);
             Linhas(wb, c[0] + 7, 26, true);
         }
+        escondeVazias(wb, ed, 112, c[0], ColEquipe, {7, 51});
         const int blocos[2][4] = {{32, 36, 76, 80}, {39, 43, 83, 87}};
+        const int primeiras[2] = {140, 150};
         for (int g = 0; g < 2; ++g) {
             const int n = c[std::size_t(g) + 1];
             const auto& b = blocos[g];
@@ -155,6 +204,7 @@ bool EscLinEquipe(Workbook& wb)
                 Linhas(wb, n + b[0], b[1], true);
                 Linhas(wb, n + b[2], b[3], true);
             }
+            escondeVazias(wb, ed, primeiras[g], n, g == 0 ? ColEquipe : ColSocios, {b[0], b[2]});
         }
     });
 }
@@ -175,6 +225,7 @@ bool EscLinDre(Workbook& wb, ProdutosPlano prod)
                 Linhas(wb, n + 15, 22, true);
                 Linhas(wb, n + 44, 51, true);
             }
+            escondeVazias(wb, ed, 12 * j + 246, n, ColInsumos, {15, 44});
             // The period block heads itself with its months: on paper the
             // screen's heading row would stand over the unit costs.
             Linhas(wb, 5, 5, true);
@@ -325,8 +376,7 @@ int SimpContValInfInvIni(Workbook& wb)
     int n = 0;
     protegido("EDSimplificado", "ContValInfInvIni", [&] {
         const int ed = seleciona(wb, ED);
-        for (int r = 3; r <= 22 && !wb.TextSRC(ed, r, 1).trimmed().isEmpty(); ++r)
-            ++n;
+        n = conta(wb, ed, 3, 22, ColSimpInvestimentos);
     });
     return n;
 }
@@ -336,8 +386,8 @@ std::array<int, 2> SimpContValiInfEquipe(Workbook& wb)
     std::array<int, 2> c{0, 0};
     protegido("EDSimplificado", "ContValiInfEquipe", [&] {
         const int ed = seleciona(wb, ED);
-        c[0] = conta(wb, ed, 26, 45, 1);
-        c[1] = conta(wb, ed, 50, 54, 1);
+        c[0] = conta(wb, ed, 26, 45, ColSimplificado);
+        c[1] = conta(wb, ed, 50, 54, ColSimplificado);
     });
     return c;
 }
@@ -347,7 +397,7 @@ int SimpContValiInfDesp(Workbook& wb)
     int n = 0;
     protegido("EDSimplificado", "ContValiInfDesp", [&] {
         const int ed = seleciona(wb, ED);
-        n = conta(wb, ed, 74, 78, 1);
+        n = conta(wb, ed, 74, 78, ColSimplificado);
     });
     return n;
 }
@@ -357,11 +407,13 @@ bool SimpEscLinInvIni(Workbook& wb)
     MantemPlanilha mantem(wb);
     const int n = SimpContValInfInvIni(wb);
     return protegido("EDSimplificado", "EscLinInvIni", [&] {
+        const int ed = Planilha(wb, ED);
         seleciona(wb, QStringLiteral("Investimentos"));
         if (n == 0)
             Linhas(wb, 6, 25, true);
         else if (n < 20)
             Linhas(wb, n + 6, 25, true);
+        escondeVazias(wb, ed, 3, n, ColSimpInvestimentos, {6});
     });
 }
 
@@ -370,6 +422,7 @@ bool SimpEscLinEquipe(Workbook& wb)
     MantemPlanilha mantem(wb);
     const auto c = SimpContValiInfEquipe(wb);
     return protegido("EDSimplificado", "EscLinEquipe", [&] {
+        const int ed = Planilha(wb, ED);
         seleciona(wb, QStringLiteral("Equipe"));
         Linhas(wb, 7, 33, false);
         if (c[0] == 0)
@@ -380,6 +433,8 @@ bool SimpEscLinEquipe(Workbook& wb)
             Linhas(wb, 29, 33, true);
         else if (c[1] < 5)
             Linhas(wb, c[1] + 29, 33, true);
+        escondeVazias(wb, ed, 26, c[0], ColSimplificado, {7});
+        escondeVazias(wb, ed, 50, c[1], ColSimplificado, {29});
     });
 }
 
@@ -388,11 +443,13 @@ bool SimpEscLinDesp(Workbook& wb)
     MantemPlanilha mantem(wb);
     const int n = SimpContValiInfDesp(wb);
     return protegido("EDSimplificado", "EscLinDesp", [&] {
+        const int ed = Planilha(wb, ED);
         seleciona(wb, QStringLiteral("Despesas"));
         if (n <= 4) {
             Linhas(wb, 19, 23, false);
             Linhas(wb, n + 19, 23, true);
         }
+        escondeVazias(wb, ed, 74, n, ColSimplificado, {19});
     });
 }
 

@@ -33,8 +33,10 @@ bool EscLinEmpres(bv::sheet::Workbook& plano);
 bool LmpLinCV(bv::sheet::Workbook& plano, ProdutosPlano prod);
 bool LmpLinRec(bv::sheet::Workbook& plano, ProdutosPlano prod);
 
-// Filled-row counts of "EntradaDados": from a block's first row down to the
-// first row whose cell, trimmed, is empty.
+// Items in use in the blocks of "EntradaDados": the number of the last row
+// of a block that holds anything (a name, or a figure other than 0). Print
+// hides the rows of the items beyond it and the empty rows before it: a row
+// with figures always prints, with an empty label if it has no name.
 std::array<int, 2> ContValInfInvIni(bv::sheet::Workbook& wb);    // initial, expansions
 std::array<int, 3> ContValiInfEquipe(bv::sheet::Workbook& wb);   // staff, contractors, partners
 int ContValInfDesp(bv::sheet::Workbook& wb);                     // additional expenses

@@ -33,6 +33,12 @@ inline constexpr const char* PercentualForaDaFaixa =
     "O valor da coluna [%1%] na %2%ª linha deve estar entre Zero e 100. Verifique.";
 inline constexpr const char* ValorNegativo =
     "O valor da coluna [%1%] na %2%ª linha deve ser maior ou igual a ZERO. Verifique.";
+// Beside the findings of a product with nothing typed at all: a new plan
+// starts with the template's largest product count, and the slots a business
+// does not use are mended by lowering the count, not by filling them.
+// Short, so that the report's line shows where to go.
+inline constexpr const char* ProdutoVazio = "Produto %1%: em branco. Se o negócio tem menos produtos, reduza a "
+                                            "quantidade em Arquivo > Propriedades/Configurações...";
 } // namespace MensagensED
 
 // A row whose listed columns ("1;2;4") hold anything but blanks and zeros

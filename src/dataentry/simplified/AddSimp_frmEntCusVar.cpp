@@ -1,8 +1,8 @@
 #include "dataentry/simplified/AddSimp_frmEntCusVar.h"
 
 #include "dataentry/framework/CampoED.h"
-#include "dataentry/framework/ValidadorNumeroED.h"
 #include "dataentry/framework/mdlFormaPlanilha.h"
+#include "dataentry/framework/mdlValidacaoED.h"
 #include "dataentry/simplified/mdlSimp.h"
 #include "foundation/mdlMultiLanguage.h"
 #include "foundation/mdlRegional.h"
@@ -38,13 +38,9 @@ const QString Servico = QStringLiteral("S");
 const QString RotuloCompra = QStringLiteral("Valor de Compra");
 const QString RotuloProducao = QStringLiteral("Custos de produção (matéria prima)");
 
-// A stored money value as its field shows it: two decimals, no grouping;
-// a text that is no number as it stands (the check reports it).
-QString dinheiroDoArmazem(const ArmazemED& armazem, int linha, int coluna)
-{
-    const bv::sheet::Value v = simp::ValorNumerico(armazem, linha, coluna);
-    return v.isNumber() ? FormataNumero(v.number, 2, false) : armazem.Texto(linha, coluna);
-}
+// Money: two decimals, no grouping; a blank stays blank (the check asks
+// for a number).
+const campoed::Formato Dinheiro{2, false, false};
 
 } // namespace
 
@@ -105,10 +101,12 @@ AddSimp_frmEntCusVar::AddSimp_frmEntCusVar(QWidget* parent) : FormularioED(QStri
     custos->setObjectName(QStringLiteral("Frame1"));
     const char* nomes[] = {"txtEmbalagem", "txtFretes", "txtCompraCustos", "txtVenda"};
     for (int i = 0; i < 4; ++i) {
-        m_dinheiro[i] = AceitaNumero(campo(QString::fromLatin1(nomes[i]), i < 3 ? static_cast<QWidget*>(custos) : quadro));
+        m_dinheiro[i] = campoed::Prepara(
+            campo(QString::fromLatin1(nomes[i]), i < 3 ? static_cast<QWidget*>(custos) : quadro),
+            NumeroED::Positivo, Dinheiro);
         m_dinheiro[i]->setAlignment(Qt::AlignRight);
         m_dinheiro[i]->setMaximumWidth(160);
-        m_dinheiro[i]->setText(QStringLiteral("0,00"));
+        campoed::Mostra(m_dinheiro[i], 0.0);
     }
     m_rotuloCusto = new QLabel(RotuloProducao, custos);
     m_rotuloCusto->setObjectName(QStringLiteral("Label3"));
@@ -146,10 +144,8 @@ AddSimp_frmEntCusVar::AddSimp_frmEntCusVar(QWidget* parent) : FormularioED(QStri
     for (QLineEdit* c : m_dinheiro) {
         connect(c, &QLineEdit::textChanged, this, [this, c](const QString& t) { campoAlterado(c, t); });
         connect(c, &QLineEdit::textEdited, this, [this] { AlteracaoDoUsuario(); });
-        ComportamentoCampoED(c, [c] {
-            const QString t = simp::CampoFormatado(c->text(), 2, false);
-            if (t != c->text())
-                c->setText(t);
+        campoed::AoSair(c, [this, c] {
+            campoAlterado(c, c->text());
             NotificaAlteracaoED();
         });
     }
@@ -168,7 +164,7 @@ void AddSimp_frmEntCusVar::campoAlterado(QLineEdit* campo, const QString& texto)
     else
         for (std::size_t i = 0; i < m_dinheiro.size(); ++i)
             if (campo == m_dinheiro[i])
-                p.dinheiro[i] = texto;
+                p.dinheiro[i] = campoed::Guarda(campo);
 }
 
 void AddSimp_frmEntCusVar::escolheTipo(const QString& tipo)
@@ -194,7 +190,7 @@ void AddSimp_frmEntCusVar::AtuText(int produto)
         m_nome->setText(p.nome);
         m_unidade->setText(p.unidade);
         for (std::size_t i = 0; i < m_dinheiro.size(); ++i)
-            m_dinheiro[i]->setText(p.dinheiro[i]);
+            campoed::Restaura(m_dinheiro[i], p.dinheiro[i]);
         m_preenchendo = false;
         if (p.tipo.isEmpty())
             p.tipo = Fabricacao;
@@ -243,7 +239,8 @@ void AddSimp_frmEntCusVar::leProdutos(const ArmazemED& armazem, int primeiro, in
         p.unidade = armazem.Texto(r, ColUnidade);
         p.tipo = armazem.Texto(r, ColTipo).trimmed();
         for (int i = 0; i < 4; ++i)
-            p.dinheiro[std::size_t(i)] = dinheiroDoArmazem(armazem, r, ColDinheiro1 + i);
+            p.dinheiro[std::size_t(i)] =
+                campoed::EstadoLido(m_dinheiro[std::size_t(i)], armazem.Valor(r, ColDinheiro1 + i));
     }
 }
 
@@ -276,6 +273,9 @@ bool AddSimp_frmEntCusVar::LeDadosPlanilha()
 
 bool AddSimp_frmEntCusVar::EscreveDadosPlanilha()
 {
+    ConfirmaCampoEmEdicao();
+    for (QLineEdit* c : m_dinheiro)
+        campoAlterado(c, c->text());
     const bool ok = protegido(Modulo, "EscDadPla", [&] {
         ArmazemED armazem;
         const int n = std::min(QuantidadeProdutos(), int(MaximoProdutos));
@@ -284,10 +284,17 @@ bool AddSimp_frmEntCusVar::EscreveDadosPlanilha()
             const Produto& p = m_produtos[std::size_t(k - 1)];
             armazem.DefineTexto(r, ColNome, p.nome);
             armazem.DefineTexto(r, ColUnidade, p.unidade);
-            armazem.DefineTexto(r, ColTipo, p.tipo.isEmpty() ? Fabricacao : p.tipo);
-            // not a number: 0, which the check reports
+            // a blank kind shows and is stored as own production: no change
+            if (p.tipo.isEmpty() || p.tipo == Fabricacao)
+                armazem.DefinePadrao(r, ColTipo, bv::sheet::Value::fromText(Fabricacao));
+            else
+                armazem.DefineTexto(r, ColTipo, p.tipo);
+            // what the user did not change goes back as it was read; a text
+            // that is no number as 0, which the check reports
             for (int i = 0; i < 4; ++i)
-                armazem.DefineNumero(r, ColDinheiro1 + i, simp::NumeroDoCampo(p.dinheiro[std::size_t(i)], nullptr));
+                armazem.DefineNumero(
+                    r, ColDinheiro1 + i,
+                    campoed::ValorArmazem(m_dinheiro[std::size_t(i)], p.dinheiro[std::size_t(i)]));
         }
         armazem.Conclui();
     });
@@ -310,21 +317,35 @@ bool AddSimp_frmEntCusVar::ConsistenciaCompleta(bool, TInconsistencia* P_Inconsi
             // packaging, freight and cost: 0 or more; the price above 0
             auto campo = [&](int i, const QString& nome, bool zeroRecusado = false) {
                 achados << simp::VerificaNumero(
-                    p.dinheiro[std::size_t(i)],
+                    p.dinheiro[std::size_t(i)].texto,
                     {QString(), QStringLiteral("O valor do campo %1 está incorreto.").arg(nome),
-                     QStringLiteral("O valor do campo %1 deve ser maior ou igual a zero.").arg(nome), zeroRecusado});
+                     QStringLiteral("O valor do campo %1 deve ser maior ou igual a zero.").arg(nome),
+                     zeroRecusado});
             };
             campo(0, QStringLiteral("embalagens"));
             campo(1, QStringLiteral("fretes"));
-            achados << simp::VerificaNumero(p.dinheiro[3],
-                                            {QString(), QStringLiteral("O valor do campo preço de venda está incorreto."),
-                                             QStringLiteral("Preço deve ser um número maior que zero."), true});
+            achados << simp::VerificaNumero(
+                p.dinheiro[3].texto,
+                {QString(), QStringLiteral("O valor do campo preço de venda está incorreto."),
+                 QStringLiteral("Preço deve ser um número maior que zero."), true});
             campo(2, p.tipo == Compra ? QStringLiteral("valor de compra") : QStringLiteral("custos de produção"));
             if (!achados.isEmpty())
                 consistente = false;
+            // Nothing typed at all: an unused slot. The hint goes in last,
+            // so that the report shows it above the product's findings.
+            const bool vazio =
+                p.nome.trimmed().isEmpty() && p.unidade.trimmed().isEmpty() &&
+                std::all_of(p.dinheiro.begin(), p.dinheiro.end(), [](const campoed::Estado& e) {
+                    const QString& t = e.texto;
+                    bool numero = false;
+                    const double v = LeNumeroUsuario(t, &numero);
+                    return t.trimmed().isEmpty() || (numero && v == 0);
+                });
             if (P_Inconsistencia)
                 for (const QString& a : achados)
                     P_Inconsistencia->AddInconsistencia(FormataMensagem(QStringLiteral("Produto %1%: "), k) + a);
+            if (P_Inconsistencia && vazio)
+                P_Inconsistencia->AddInconsistencia(FormataMensagem(QString::fromUtf8(MensagensED::ProdutoVazio), k));
         }
     });
     return ok && consistente;

@@ -10,6 +10,7 @@
 // row p + 83 (rows 84 to 93): 1 name, 2 unit, 3 type letter ("P", "C",
 // "S"), 4 packaging, 5 freight, 6 purchase value or production cost, 7 sale
 // price. Products beyond the plan's count are neither read nor written.
+#include "dataentry/framework/CampoNumeroED.h"
 #include "dataentry/framework/FormularioED.h"
 
 #include <array>
@@ -50,10 +51,11 @@ public:
     QLabel* Label3() const { return m_rotuloCusto; }
 
 private:
-    // One product as the fields show it: texts as typed.
+    // One product as the fields show it: texts as typed, and what each
+    // money field holds (the value read, kept while its text stands).
     struct Produto {
         QString nome, unidade, tipo;
-        std::array<QString, 4> dinheiro; // packaging, freight, cost, price
+        std::array<campoed::Estado, 4> dinheiro; // packaging, freight, cost, price
     };
 
     void leProdutos(const ArmazemED& armazem, int primeiro, int ultimo);

@@ -1,7 +1,6 @@
 #include "dataentry/simplified/AddSimp_frmEntMOI.h"
 
-#include "dataentry/framework/CampoED.h"
-#include "dataentry/framework/ValidadorNumeroED.h"
+#include "dataentry/framework/CampoNumeroED.h"
 #include "dataentry/framework/mdlValidacaoED.h"
 #include "dataentry/simplified/TotaisSimp.h"
 #include "dataentry/simplified/mdlSimp.h"
@@ -33,7 +32,11 @@ AddSimp_frmEntMOI::AddSimp_frmEntMOI(QWidget* parent)
 
     auto* rotulo = new QLabel(QStringLiteral("Encargos sociais sobre equipe própria:"), this);
     rotulo->setObjectName(QStringLiteral("lEnc"));
-    m_encargos = AceitaNumero(new QLineEdit(this));
+    // Per cent over the pay, stored as a fraction, read as it is and left
+    // with two decimals; a blank stays blank (the check asks for it).
+    m_encargos = campoed::Prepara(new QLineEdit(this), NumeroED::Acrescimo,
+                                  campoed::Formato{2, false, false, 100, campoed::Livre},
+                                  [] { NotificaAlteracaoED(); });
     m_encargos->setObjectName(QStringLiteral("tEncargos"));
     m_encargos->setAlignment(Qt::AlignRight);
     m_encargos->setMaximumWidth(90);
@@ -47,12 +50,6 @@ AddSimp_frmEntMOI::AddSimp_frmEntMOI(QWidget* parent)
 
     connect(m_encargos, &QLineEdit::textChanged, this, [this] { totaisComEncargos(); });
     connect(m_encargos, &QLineEdit::textEdited, this, [this] { AlteracaoDoUsuario(); });
-    ComportamentoCampoED(m_encargos, [this] {
-        const QString t = simp::CampoFormatado(m_encargos->text(), 2, false);
-        if (t != m_encargos->text())
-            m_encargos->setText(t);
-        NotificaAlteracaoED();
-    });
 }
 
 QLabel* AddSimp_frmEntMOI::ltotGer(int i) const
@@ -62,19 +59,15 @@ QLabel* AddSimp_frmEntMOI::ltotGer(int i) const
 
 void AddSimp_frmEntMOI::LeCampos(const ArmazemED& armazem)
 {
-    const bv::sheet::Value v = armazem.Valor(LinhaEncargos, 2);
-    bool numero = v.isNumber();
-    double d = v.number;
-    if (v.isText())
-        d = LeNumeroUsuario(v.text, &numero);
-    m_encargos->setText(simp::TextoDoNumero(numero ? d * 100 : 0.0));
+    campoed::Mostra(m_encargos, armazem.Valor(LinhaEncargos, 2));
 }
 
 void AddSimp_frmEntMOI::EscreveCampos(ArmazemED& armazem)
 {
     PreparaCelulaED(armazem.Pasta(), LinhaEncargos, 2);
-    // not a number: 0, which the check reports
-    armazem.DefineNumero(LinhaEncargos, 2, simp::NumeroDoCampo(m_encargos->text(), nullptr) / 100.0);
+    // what the user did not change goes back as it was read; not a number:
+    // 0, which the check reports
+    armazem.DefineNumero(LinhaEncargos, 2, campoed::ValorArmazem(m_encargos));
 }
 
 bool AddSimp_frmEntMOI::VerificaCampos(TInconsistencia* lista)
@@ -99,10 +92,12 @@ void AddSimp_frmEntMOI::AtualizaTotais()
 
 void AddSimp_frmEntMOI::totaisComEncargos()
 {
+    // The charges the store takes, never what the field would refuse.
     bool encargosOk = false;
-    const double encargos = simp::NumeroDoCampo(m_encargos->text(), &encargosOk);
+    const double encargos = campoed::ValorArmazem(m_encargos, &encargosOk);
     for (int i = 0; i < 5; ++i) {
         const double total = Par().TotalValores(ParAnualSimp::ColunaAno1 + i);
-        ltotGer(i)->setText(encargosOk ? FormataNumero(total * (encargos / 100 + 1), 2, true) : QStringLiteral("-"));
+        ltotGer(i)->setText(encargosOk ? FormataNumero(total * (encargos + 1), 2, true)
+                                       : QStringLiteral("-"));
     }
 }

@@ -1,8 +1,7 @@
 #include "dataentry/simplified/AddSimp_frmEntrec.h"
 
 #include "app/TMain.h"
-#include "dataentry/framework/CampoED.h"
-#include "dataentry/framework/ValidadorNumeroED.h"
+#include "dataentry/framework/CampoNumeroED.h"
 #include "dataentry/framework/ModoValoresED.h"
 #include "dataentry/framework/mdlFormaPlanilha.h"
 #include "dataentry/framework/mdlValidacaoED.h"
@@ -43,15 +42,13 @@ constexpr int ColPreco = 7; // of the product row
 
 const QString FormatoQuantidade = QStringLiteral("#,##0");
 
-// A rate field as it is shown: per cent, two decimals.
-QString percentual(double fracao, bool agrupa)
-{
-    return FormataNumero(100 * fracao, 2, agrupa);
-}
-
+// A rate field: per cent with two decimals, stored as a fraction; a blank
+// stays blank (the check asks for it).
 QLineEdit* campoPercentual(const QString& nome, QWidget* pai)
 {
-    auto* c = AceitaNumero(new QLineEdit(pai));
+    auto* c =
+        campoed::Prepara(new QLineEdit(pai), NumeroED::Percentual, campoed::Formato{2, true, false, 100},
+                         [] { FormularioED::NotificaAlteracaoED(); });
     c->setObjectName(nome);
     c->setAlignment(Qt::AlignRight);
     c->setMaximumWidth(90);
@@ -89,6 +86,11 @@ AddSimp_frmEntrec::AddSimp_frmEntrec(QWidget* parent) : FormularioED(QStringLite
     valores->setObjectName(QStringLiteral("GroupBox1"));
     (new QVBoxLayout(valores))->addWidget(Modo());
     Modo()->DefineCelula(LinhaModo, 2);
+
+    // Units sold are counted whole, as the sheet shows them.
+    F1Cargos()->DefineTipoColuna(m_par->ColunaMedia(), GradeED::TipoColuna::Inteiro, Vendas);
+    for (int c = ParAnualSimp::ColunaAno1; c <= ParAnualSimp::ColunaAno5; ++c)
+        F1Valores()->DefineTipoColuna(c, GradeED::TipoColuna::Inteiro, Vendas);
 
     QBoxLayout* grades = m_par->NovaDisposicao();
     grades->addWidget(F1Cargos(), 2);
@@ -136,15 +138,8 @@ AddSimp_frmEntrec::AddSimp_frmEntrec(QWidget* parent) : FormularioED(QStringLite
 
     for (auto sinal : {&ParAnualSimp::itensAlterados, &ParAnualSimp::valoresAlterados, &ParAnualSimp::modoAlterado})
         connect(m_par, sinal, this, [this] { AlteracaoDoUsuario(); });
-    for (QLineEdit* c : {m_comissao, m_impostoFat, m_impostoLucro}) {
+    for (QLineEdit* c : {m_comissao, m_impostoFat, m_impostoLucro})
         connect(c, &QLineEdit::textEdited, this, [this] { AlteracaoDoUsuario(); });
-        ComportamentoCampoED(c, [c] {
-            const QString t = simp::CampoFormatado(c->text(), 2, true);
-            if (t != c->text())
-                c->setText(t);
-            NotificaAlteracaoED();
-        });
-    }
 }
 
 bool AddSimp_frmEntrec::PorFaturamento()
@@ -193,7 +188,7 @@ bool AddSimp_frmEntrec::LeDadosPlanilha()
 {
     const bool ok = protegido(Modulo, "LeDadPla", [&] {
         ArmazemED armazem;
-        m_comissao->setText(percentual(armazem.Numero(LinhaComissao, 2), true));
+        campoed::Mostra(m_comissao, armazem.Valor(LinhaComissao, 2));
         Workbook& itens = F1Cargos()->Pasta();
         Workbook& valores = F1Valores()->Pasta();
         const int n = QuantidadeProdutos();
@@ -211,8 +206,8 @@ bool AddSimp_frmEntrec::LeDadosPlanilha()
                 }
             }
         }
-        m_impostoFat->setText(percentual(armazem.Numero(LinhaImpostoFat, 2), false));
-        m_impostoLucro->setText(percentual(armazem.Numero(LinhaImpostoLucro, 2), false));
+        campoed::Mostra(m_impostoFat, armazem.Valor(LinhaImpostoFat, 2));
+        campoed::Mostra(m_impostoLucro, armazem.Valor(LinhaImpostoLucro, 2));
         Modo()->Le(armazem);
         m_par->Sincroniza();
     });
@@ -223,12 +218,14 @@ bool AddSimp_frmEntrec::LeDadosPlanilha()
 
 bool AddSimp_frmEntrec::EscreveDadosPlanilha()
 {
+    ConfirmaCampoEmEdicao();
     const bool ok = protegido(Modulo, "EscDadPla", [&] {
         ArmazemED armazem;
         auto taxa = [&](int linha, QLineEdit* campo) {
             PreparaCelulaED(armazem.Pasta(), linha, 2);
-            // not a number: 0, which the check reports
-            armazem.DefineNumero(linha, 2, simp::NumeroDoCampo(campo->text(), nullptr) / 100.0);
+            // what the user did not change goes back as it was read; not a
+            // number: 0, which the check reports
+            armazem.DefineNumero(linha, 2, campoed::ValorArmazem(campo));
         };
         taxa(LinhaComissao, m_comissao);
         const bool porFaturamento = PorFaturamento();

@@ -2,8 +2,8 @@
 
 #include "app/TMain.h"
 #include "dataentry/framework/CampoED.h"
+#include "dataentry/framework/CampoNumeroED.h"
 #include "dataentry/framework/ValidadorDataED.h"
-#include "dataentry/framework/ValidadorNumeroED.h"
 #include "dataentry/framework/frmCalculaTaxaJuros.h"
 #include "dataentry/framework/mdlFormaPlanilha.h"
 #include "dataentry/framework/mdlValidacaoED.h"
@@ -65,20 +65,11 @@ QLabel* negrito(const QString& texto, QWidget* pai)
     return l;
 }
 
-// A stored date as the field shows it: a date (a serial number or a date
-// text) in the user's short form with four-digit year; anything else as
-// it stands.
-QString dataDoArmazem(const Value& v)
-{
-    QDate d;
-    if (v.isNumber())
-        d = bv::sheet::serialToDate(v.number);
-    else if (v.isText())
-        d = LeDataUsuario(v.text);
-    if (d.isValid())
-        return FormataData(d, true);
-    return v.isText() ? v.text : QString();
-}
+// Amounts (a blank is 0); rates in per cent stored as fractions and months
+// as typed, which stay blank when left blank (the check asks for them).
+const campoed::Formato Dinheiro{2, true};
+const campoed::Formato Taxa{campoed::Livre, false, false, 100};
+const campoed::Formato Meses{campoed::Livre, false, false};
 
 } // namespace
 
@@ -98,7 +89,8 @@ AddSimp_frmEstCap::AddSimp_frmEstCap(QWidget* parent) : FormularioED(QStringLite
     for (int i = 0; i < 4; ++i) {
         m_rotulosFontes[std::size_t(i)] = new QLabel(QString::fromUtf8(rotulos[i]), fontes);
         m_rotulosFontes[std::size_t(i)]->setObjectName(QStringLiteral("lblRecurso_%1").arg(i));
-        m_fontes[std::size_t(i)] = AceitaNumero(campo(QStringLiteral("tCapital_%1").arg(i), fontes));
+        m_fontes[std::size_t(i)] = campoed::Prepara(campo(QStringLiteral("tCapital_%1").arg(i), fontes),
+                                                    NumeroED::Positivo, Dinheiro);
         m_rotulosFontes[std::size_t(i)]->setBuddy(m_fontes[std::size_t(i)]);
         grade->addWidget(m_rotulosFontes[std::size_t(i)], i, 0);
         grade->addWidget(m_fontes[std::size_t(i)], i, 1);
@@ -115,7 +107,8 @@ AddSimp_frmEstCap::AddSimp_frmEstCap(QWidget* parent) : FormularioED(QStringLite
     grade->addWidget(rotuloTotal, 4, 0);
     grade->addWidget(m_total, 4, 1);
 
-    m_atratividade = AceitaNumero(campo(QStringLiteral("txtAtratividade"), fontes, 90));
+    m_atratividade =
+        campoed::Prepara(campo(QStringLiteral("txtAtratividade"), fontes, 90), NumeroED::Percentual, Taxa);
     auto* rotuloAtratividade =
         new QLabel(QStringLiteral("Retorno mínimo sobre os investimentos (taxa de atratividade):"), fontes);
     rotuloAtratividade->setWordWrap(true);
@@ -138,17 +131,29 @@ AddSimp_frmEstCap::AddSimp_frmEstCap(QWidget* parent) : FormularioED(QStringLite
     m_abas->addTab(emprestimo, QStringLiteral("Empréstimo"));
     m_descricao = campo(QStringLiteral("txtDescricao"), emprestimo, 16777215);
     m_descricao->setAlignment(Qt::AlignLeft);
-    m_data = AceitaData(campo(QStringLiteral("txtDatEnt"), emprestimo, 120));
+    // The loan comes in within the plan's first year, as the check asks, and
+    // not earlier than thirty months before it.
+    m_data = campoed::PreparaData(campo(QStringLiteral("txtDatEnt"), emprestimo, 120),
+                                  [](QDate& minimo, QDate& maximo) {
+                                      const QDate inicio = inicioPlano();
+                                      if (inicio.isValid()) {
+                                          minimo = inicio.addMonths(-30);
+                                          maximo = DataLimite(inicio);
+                                      }
+                                  });
     m_data->setPlaceholderText(QStringLiteral("dd/mm/aaaa"));
-    m_valor = AceitaNumero(campo(QStringLiteral("txtValorFin"), emprestimo));
-    m_carencia = AceitaNumero(campo(QStringLiteral("txtPerCarencia"), emprestimo, 70), NumeroED::Inteiro);
-    m_amortizacao = AceitaNumero(campo(QStringLiteral("txtPerAmortizacao"), emprestimo, 70), NumeroED::Inteiro);
+    m_valor =
+        campoed::Prepara(campo(QStringLiteral("txtValorFin"), emprestimo), NumeroED::Positivo, Dinheiro);
+    m_carencia =
+        campoed::Prepara(campo(QStringLiteral("txtPerCarencia"), emprestimo, 70), NumeroED::Meses, Meses);
+    m_amortizacao =
+        campoed::Prepara(campo(QStringLiteral("txtPerAmortizacao"), emprestimo, 70), NumeroED::Meses, Meses);
     m_sistema = new QComboBox(emprestimo);
     m_sistema->setObjectName(QStringLiteral("cmbJurosAmortiz"));
     m_sistema->addItems({QStringLiteral("Não paga juros durante a amortização"), QStringLiteral("Segundo a tabela PRICE"),
                          QStringLiteral("Segundo a tabela SAC")});
     m_sistema->setCurrentIndex(1);
-    m_taxa = AceitaNumero(campo(QStringLiteral("txtTaxa"), emprestimo, 90));
+    m_taxa = campoed::Prepara(campo(QStringLiteral("txtTaxa"), emprestimo, 90), NumeroED::Percentual, Taxa);
     m_calcula = new QPushButton(QStringLiteral("Calcular..."), emprestimo);
     m_calcula->setObjectName(QStringLiteral("btnCalculaTaxa"));
     m_pagaJuros = new QCheckBox(QStringLiteral("Pagam-se os juros durante o período de carência"), emprestimo);
@@ -174,29 +179,13 @@ AddSimp_frmEstCap::AddSimp_frmEstCap(QWidget* parent) : FormularioED(QStringLite
     raiz->addWidget(m_abas);
     m_abas->setTabEnabled(1, false);
 
-    // --- behaviour
-    auto dinheiro = [](QLineEdit* c) {
-        return [c] {
-            // a blank amount is 0
-            const QString t = simp::CampoFormatado(c->text().trimmed().isEmpty() ? QStringLiteral("0") : c->text(), 2, true);
-            if (t != c->text())
-                c->setText(t);
-            NotificaAlteracaoED();
-        };
-    };
-    for (QLineEdit* c : m_fontes) {
+    // --- behaviour: the fields judge and tidy their entries themselves
+    for (QLineEdit* c : m_fontes)
         connect(c, &QLineEdit::textChanged, this, [this] { atualizaTotal(); });
-        ComportamentoCampoED(c, dinheiro(c));
-    }
-    ComportamentoCampoED(m_valor, dinheiro(m_valor));
-    ComportamentoCampoED(m_data, [this] {
-        const QDate d = ValidadorDataED::LeData(m_data->text());
-        if (d.isValid() && FormataData(d, true) != m_data->text())
-            m_data->setText(FormataData(d, true));
-        NotificaAlteracaoED();
-    });
-    for (QLineEdit* c : {m_atratividade, m_descricao, m_carencia, m_amortizacao, m_taxa})
-        ComportamentoCampoED(c, [] { NotificaAlteracaoED(); });
+    for (QLineEdit* c : {m_fontes[0], m_fontes[1], m_fontes[2], m_fontes[3], m_valor, m_data, m_atratividade,
+                         m_carencia, m_amortizacao, m_taxa})
+        campoed::AoSair(c, [] { NotificaAlteracaoED(); });
+    ComportamentoCampoED(m_descricao, [] { NotificaAlteracaoED(); });
     for (QLineEdit* c : {m_fontes[0], m_fontes[1], m_fontes[2], m_fontes[3], m_atratividade, m_descricao, m_data,
                          m_valor, m_carencia, m_amortizacao, m_taxa})
         connect(c, &QLineEdit::textEdited, this, [this] { AlteracaoDoUsuario(); });
@@ -204,7 +193,7 @@ AddSimp_frmEstCap::AddSimp_frmEstCap(QWidget* parent) : FormularioED(QStringLite
     connect(m_pagaJuros, &QCheckBox::clicked, this, [this] { AlteracaoDoUsuario(); });
     connect(m_sistema, &QComboBox::activated, this, [this] { AlteracaoDoUsuario(); });
     connect(m_calcula, &QPushButton::clicked, this, [this] {
-        if (frmCalculaTaxaJuros::Calcula(m_taxa, 2, this))
+        if (frmCalculaTaxaJuros::Calcula(m_taxa, this))
             AlteracaoDoUsuario();
     });
 }
@@ -218,10 +207,11 @@ QDate AddSimp_frmEstCap::inicioPlano()
 
 void AddSimp_frmEstCap::atualizaTotal()
 {
+    // What the store takes from each source.
     double total = 0;
     for (QLineEdit* c : m_fontes) {
         bool numero = false;
-        const double v = simp::NumeroDoCampo(c->text(), &numero);
+        const double v = campoed::ValorArmazem(c, &numero);
         if (!numero) {
             total = 0;
             break;
@@ -235,10 +225,12 @@ void AddSimp_frmEstCap::LimpaEmprestimo()
 {
     m_descricao->setText(QStringLiteral("Empréstimo"));
     const QDate inicio = inicioPlano();
+    // as if typed: the user ticked the loan
     m_data->setText(inicio.isValid() ? FormataData(inicio, true) : QString());
-    m_carencia->setText(QStringLiteral("0"));
-    m_amortizacao->setText(QStringLiteral("0"));
-    m_valor->setText(FormataNumero(0, 2, true));
+    campoed::Confirma(m_data);
+    campoed::Define(m_carencia, 0);
+    campoed::Define(m_amortizacao, 0);
+    campoed::Define(m_valor, 0);
     m_sistema->setCurrentIndex(0);
 }
 
@@ -253,24 +245,18 @@ bool AddSimp_frmEstCap::LeDadosPlanilha()
 {
     const bool ok = protegido(Modulo, "LeDadPla", [&] {
         ArmazemED armazem;
-        for (int i = 0; i < 4; ++i) {
-            const Value v = simp::ValorNumerico(armazem, LinhaFonte1 + i, Col);
-            m_fontes[std::size_t(i)]->setText(v.isNumber() ? FormataNumero(v.number, 2, true) : v.text);
-        }
+        for (int i = 0; i < 4; ++i)
+            campoed::Mostra(m_fontes[std::size_t(i)], armazem.Valor(LinhaFonte1 + i, Col));
         m_temEmprestimo->setChecked(armazem.Texto(LinhaEmprestimo, Col).trimmed() == Sim);
-        m_atratividade->setText(simp::TextoDoNumero(100 * armazem.Numero(LinhaAtratividade, Col)));
+        campoed::Mostra(m_atratividade, armazem.Valor(LinhaAtratividade, Col));
         m_descricao->setText(armazem.Texto(LinhaDescricao, Col));
-        m_valor->setText(FormataNumero(armazem.Numero(LinhaValor, Col), 2, true));
-        m_data->setText(dataDoArmazem(armazem.Valor(LinhaData, Col)));
-        auto meses = [&](int linha) {
-            const Value v = armazem.Valor(linha, Col);
-            return v.isNumber() ? simp::TextoDoNumero(v.number) : armazem.Texto(linha, Col);
-        };
-        m_amortizacao->setText(meses(LinhaAmortizacao));
-        m_carencia->setText(meses(LinhaCarencia));
+        campoed::Mostra(m_valor, armazem.Valor(LinhaValor, Col));
+        campoed::MostraData(m_data, armazem.Valor(LinhaData, Col));
+        campoed::Mostra(m_amortizacao, armazem.Valor(LinhaAmortizacao, Col));
+        campoed::Mostra(m_carencia, armazem.Valor(LinhaCarencia, Col));
         const int sistema = int(armazem.Numero(LinhaSistema, Col));
         m_sistema->setCurrentIndex(sistema >= 0 && sistema < m_sistema->count() ? sistema : 0);
-        m_taxa->setText(simp::TextoDoNumero(100 * armazem.Numero(LinhaTaxa, Col)));
+        campoed::Mostra(m_taxa, armazem.Valor(LinhaTaxa, Col));
         m_pagaJuros->setChecked(armazem.Texto(LinhaPagaJuros, Col).trimmed() == Sim);
         m_abas->setTabEnabled(1, m_temEmprestimo->isChecked());
     });
@@ -281,35 +267,36 @@ bool AddSimp_frmEstCap::LeDadosPlanilha()
 
 bool AddSimp_frmEstCap::EscreveDadosPlanilha()
 {
+    ConfirmaCampoEmEdicao();
     const bool ok = protegido(Modulo, "EscDadPla", [&] {
         ArmazemED armazem;
-        // Every number is checked before it is stored: a text that is no
-        // number is stored as 0 (the check reports it), so the block is
-        // always written whole.
-        auto numero = [](QLineEdit* c) { return simp::NumeroDoCampo(c->text(), nullptr); };
+        // What the user did not change goes back as it was read; a stored
+        // text that is no number is stored as 0 (the check reports it), so
+        // the block is always written whole.
+        auto numero = [](QLineEdit* c) { return campoed::ValorArmazem(c); };
         for (int i = 0; i < 4; ++i)
             armazem.DefineNumero(LinhaFonte1 + i, Col, numero(m_fontes[std::size_t(i)]));
         armazem.DefineTexto(LinhaEmprestimo, Col, m_temEmprestimo->isChecked() ? Sim : Nao);
         PreparaCelulaED(armazem.Pasta(), LinhaAtratividade, Col);
-        armazem.DefineNumero(LinhaAtratividade, Col, numero(m_atratividade) / 100);
+        armazem.DefineNumero(LinhaAtratividade, Col, numero(m_atratividade));
         armazem.DefineTexto(LinhaDescricao, Col, m_descricao->text());
         armazem.DefineNumero(LinhaValor, Col, numero(m_valor));
-        const QString data = m_data->text().trimmed();
-        const QDate d = ValidadorDataED::LeData(data);
+        const Value data = campoed::DataArmazem(m_data);
         if (data.isEmpty()) {
-            armazem.DefineTexto(LinhaData, Col, QString::fromLatin1(SemData));
-        } else if (d.isValid()) {
+            if (!armazem.Valor(LinhaData, Col).isEmpty())
+                armazem.DefineTexto(LinhaData, Col, QString::fromLatin1(SemData));
+        } else if (data.isNumber()) {
             // a date as a date, so the projections can count its months
             PreparaCelulaED(armazem.Pasta(), LinhaData, Col);
-            armazem.DefineNumero(LinhaData, Col, bv::sheet::dateToSerial(d));
+            armazem.DefineValor(LinhaData, Col, data);
         } else {
-            armazem.DefineTexto(LinhaData, Col, data); // kept as typed; the check reports it
+            armazem.DefineValor(LinhaData, Col, data); // as it was read; the check reports it
         }
         armazem.DefineNumero(LinhaAmortizacao, Col, numero(m_amortizacao));
         armazem.DefineNumero(LinhaCarencia, Col, numero(m_carencia));
         armazem.DefineNumero(LinhaSistema, Col, m_sistema->currentIndex());
         PreparaCelulaED(armazem.Pasta(), LinhaTaxa, Col);
-        armazem.DefineNumero(LinhaTaxa, Col, numero(m_taxa) / 100);
+        armazem.DefineNumero(LinhaTaxa, Col, numero(m_taxa));
         armazem.DefineTexto(LinhaPagaJuros, Col, m_pagaJuros->isChecked() ? Sim : Nao);
         // one recalculation: the loan's schedule lives in the projection sheets
         armazem.Conclui();

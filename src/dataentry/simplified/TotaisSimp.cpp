@@ -5,8 +5,49 @@
 
 #include <QHeaderView>
 #include <QLabel>
+#include <QPainter>
 #include <QTableView>
 #include <QTimer>
+#include <algorithm>
+
+namespace {
+
+// A total right-aligned under its column, shown whole or not at all: a
+// figure wider than the column is drawn in a smaller type, and when even
+// that does not fit, as the grids show such a figure ("###"), with the
+// figure in the tip; never with its leading digits cut off.
+class RotuloTotal : public QLabel {
+public:
+    using QLabel::QLabel;
+
+protected:
+    void paintEvent(QPaintEvent*) override
+    {
+        QPainter p(this);
+        const QRect r = contentsRect();
+        const QString t = text();
+        QFont f = font();
+        const double tamanho = f.pointSizeF();
+        bool cabe = QFontMetrics(f).horizontalAdvance(t) <= r.width();
+        for (double s = tamanho; !cabe && s > tamanho * 0.7; s -= 0.5) {
+            f.setPointSizeF(s);
+            cabe = QFontMetrics(f).horizontalAdvance(t) <= r.width();
+        }
+        QString mostrado = t;
+        if (!cabe) {
+            f = font();
+            const int n =
+                std::max(1, r.width() / std::max(1, QFontMetrics(f).horizontalAdvance(QLatin1Char('#'))));
+            mostrado = QString(n, QLatin1Char('#'));
+        }
+        setToolTip(cabe ? QString() : t);
+        p.setFont(f);
+        p.setPen(palette().color(QPalette::WindowText));
+        p.drawText(r, int(alignment()), mostrado);
+    }
+};
+
+} // namespace
 
 TotaisSimp::TotaisSimp(GradeED* grade, const QString& legenda, const QList<int>& colunas, const QString& nomeRotulos,
                        QWidget* parent)
@@ -18,7 +59,7 @@ TotaisSimp::TotaisSimp(GradeED* grade, const QString& legenda, const QList<int>&
     m_legenda->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
     m_legenda->setWordWrap(true);
     for (int i = 0; i < colunas.size(); ++i) {
-        auto* r = new QLabel(QStringLiteral("0,00"), this);
+        auto* r = new RotuloTotal(QStringLiteral("0,00"), this);
         r->setObjectName(QStringLiteral("%1_%2").arg(nomeRotulos).arg(i));
         r->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
         r->setFont(negrito);

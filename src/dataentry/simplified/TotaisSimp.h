@@ -1,7 +1,9 @@
 #pragma once
 // A line of totals under a grid: a caption under the grid's first column
 // and one label under each of the given columns, kept aligned with them
-// when the grid's columns change width or hide.
+// when the grid's columns change width or hide. A total wider than its
+// column is shown whole in a smaller type, or as "###" with the figure in
+// its tip, never with leading digits cut off.
 #include <QList>
 #include <QWidget>
 

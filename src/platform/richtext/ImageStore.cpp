@@ -1,5 +1,7 @@
 #include "platform/richtext/ImageStore.h"
 
+#include "platform/richtext/Units.h"
+
 #include <QBuffer>
 #include <QCryptographicHash>
 #include <QImage>
@@ -7,6 +9,7 @@
 #include <QPixmap>
 #include <QTextDocument>
 #include <QUrl>
+#include <cmath>
 
 namespace bv::richtext {
 
@@ -41,6 +44,28 @@ QTextImageFormat addImage(QTextDocument& doc, const QByteArray& bytes, const cha
         doc.addResource(QTextDocument::ImageResource, url, bytes);
     f.setName(name);
     return f;
+}
+
+QTextImageFormat addPicture(QTextDocument& doc, const QByteArray& bytes)
+{
+    const QImage img = QImage::fromData(bytes);
+    if (img.isNull())
+        return QTextImageFormat();
+    QTextImageFormat fmt = addImage(doc, bytes, "");
+    if (fmt.name().isEmpty()) {
+        QByteArray png;
+        QBuffer buf(&png);
+        buf.open(QIODevice::WriteOnly);
+        img.save(&buf, "PNG");
+        fmt = addImage(doc, png, "png");
+        if (fmt.name().isEmpty())
+            return fmt;
+    }
+    const double dpiX = img.dotsPerMeterX() > 0 ? img.dotsPerMeterX() * 0.0254 : 96.0;
+    const double dpiY = img.dotsPerMeterY() > 0 ? img.dotsPerMeterY() * 0.0254 : 96.0;
+    fmt.setWidth(twipsToLayout(std::lround(img.width() * 1440.0 / dpiX)));
+    fmt.setHeight(twipsToLayout(std::lround(img.height() * 1440.0 / dpiY)));
+    return fmt;
 }
 
 QSize imagePixelSize(const QByteArray& bytes)

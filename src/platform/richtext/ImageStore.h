@@ -16,6 +16,12 @@ namespace bv::richtext {
 // shows it (no size set). Unknown data answers a format without a name.
 QTextImageFormat addImage(QTextDocument& doc, const QByteArray& bytes, const char* ext);
 
+// Adds a picture file's bytes of any kind Qt reads: PNG and JPEG as they are,
+// other kinds as PNG. The format answered has the picture's natural size
+// (its own resolution, 96 dpi when it has none); no name when the bytes are
+// not a picture.
+QTextImageFormat addPicture(QTextDocument& doc, const QByteArray& bytes);
+
 // Pixel size of encoded picture data (from its header).
 QSize imagePixelSize(const QByteArray& bytes);
 

@@ -966,26 +966,10 @@ bool RichTextControl::insertPicture(const QString& path)
     QFile f(path);
     if (!f.open(QIODevice::ReadOnly))
         return false;
-    QByteArray bytes = f.readAll();
-    QImage img = QImage::fromData(bytes);
-    if (img.isNull())
-        return false;
-    QTextImageFormat fmt = addImage(*doc_, bytes, "");
-    if (fmt.name().isEmpty()) {
-        // Other picture kinds are kept as PNG.
-        QByteArray png;
-        QBuffer buf(&png);
-        buf.open(QIODevice::WriteOnly);
-        img.save(&buf, "PNG");
-        fmt = addImage(*doc_, png, "png");
-        if (fmt.name().isEmpty())
-            return false;
-    }
     // 100 %: the picture's own resolution, 96 dpi when it has none.
-    const double dpiX = img.dotsPerMeterX() > 0 ? img.dotsPerMeterX() * 0.0254 : 96.0;
-    const double dpiY = img.dotsPerMeterY() > 0 ? img.dotsPerMeterY() * 0.0254 : 96.0;
-    fmt.setWidth(twipsToLayout(std::lround(img.width() * 1440.0 / dpiX)));
-    fmt.setHeight(twipsToLayout(std::lround(img.height() * 1440.0 / dpiY)));
+    const QTextImageFormat fmt = addPicture(*doc_, f.readAll());
+    if (fmt.name().isEmpty())
+        return false;
     QTextCursor c = cursor();
     c.insertImage(fmt);
     apply(c);

@@ -19,6 +19,10 @@ DocumentBuilder::DocumentBuilder(QTextCursor& cursor, bool fragment, qint64 cell
     // Into an empty document a text goes as a whole: its last \par ends the
     // last paragraph instead of opening another.
     intoEmpty_ = fragment && doc_->characterCount() <= 1;
+    // The text after the insertion point stays in a paragraph of the
+    // target's format, whatever the pasted paragraphs look like.
+    targetBlock_ = cursor.blockFormat();
+    targetMark_ = cursor.blockCharFormat();
 }
 
 void DocumentBuilder::paragraph(Para& p, bool terminated)
@@ -34,7 +38,7 @@ void DocumentBuilder::finalParagraph(Para& p, bool explicitProps)
     const bool hasRuns = !p.runs.empty();
     if (fragment_ && !intoEmpty_) {
         if (pendingBreak_) {
-            cur_.insertBlock();
+            cur_.insertBlock(targetBlock_, targetMark_);
             pendingBreak_ = false;
         }
         // The paragraph's own format applies where it makes the whole

@@ -51,6 +51,8 @@ private:
     bool intoEmpty_ = false;
     qint64 cellBudget_ = 0;
     bool pendingBreak_ = false;
+    QTextBlockFormat targetBlock_;
+    QTextCharFormat targetMark_;
     std::vector<Row> rows_;
     std::map<std::pair<int, int>, QTextList*> openLists_; // (\ls, level) -> list
 };

@@ -205,6 +205,50 @@ bool isBlank(const CellData& d)
     return d.type == CellType::Empty || d.display.isEmpty();
 }
 
+// Cells searched for the ends of a heading centred across a selection.
+constexpr int kAcrossReach = 64;
+
+// A cell centred across a selection (a group heading): the text of the
+// run's first cell is centred over the whole run, the empty cells after it
+// that are centred across too. The part of the run painted here (the
+// visible columns of the page or view) takes the text, so that a group
+// keeps its heading when its first columns are hidden or on another page.
+// Answers whether the run goes on past this cell.
+bool paintAcross(QPainter& p, const SheetAccess& sheet, int row, int col, const QRectF& rect,
+                 const CellNeighbourhood& around, const SheetPaintOptions& o)
+{
+    auto across = [&](int c) { return sheet.style(row, c).hAlign == TextAlign::CenterAcross; };
+    int first = col;
+    if (isBlank(sheet.cell(row, col))) {
+        first = 0;
+        for (int c = col - 1; c >= 1 && c > col - kAcrossReach && across(c); --c)
+            if (!isBlank(sheet.cell(row, c))) {
+                first = c;
+                break;
+            }
+        if (!first)
+            return false;
+    }
+    int last = first;
+    while (last - first < kAcrossReach && across(last + 1) && isBlank(sheet.cell(row, last + 1)))
+        ++last;
+    int left = col, right = col;
+    if (around.previousColumn)
+        for (int c = around.previousColumn(col); c >= first && c > 0; c = around.previousColumn(c))
+            left = c;
+    if (around.nextColumn)
+        for (int c = around.nextColumn(col); c > 0 && c <= last; c = around.nextColumn(c))
+            right = c;
+    QRectF textRect = rect;
+    if (around.cellRect) {
+        textRect.setLeft(around.cellRect(row, left).left());
+        textRect.setRight(around.cellRect(row, right).right());
+    }
+    paintCellText(p, textRect, rect, sheet.cell(row, first), sheet.style(row, first), o);
+    const int next = around.nextColumn ? around.nextColumn(col) : 0;
+    return next > 0 && next <= last;
+}
+
 } // namespace
 
 void paintSheetCell(QPainter& p, const SheetAccess& sheet, int row, int col, const QRectF& rect,
@@ -221,7 +265,9 @@ void paintSheetCell(QPainter& p, const SheetAccess& sheet, int row, int col, con
     bool textRunsOn = false;
     const int next = around.nextColumn ? around.nextColumn(col) : 0;
     auto nextBlank = [&] { return next > 0 && isBlank(sheet.cell(row, next)); };
-    if (!isBlank(data)) {
+    if (style.hAlign == TextAlign::CenterAcross) {
+        textRunsOn = paintAcross(p, sheet, row, col, rect, around, o);
+    } else if (!isBlank(data)) {
         QRectF textRect = rect;
         if (overflowsRight(data, style)) {
             const double need = textWidth(data, style, o, p.device());

@@ -67,7 +67,8 @@ struct SheetPaintOptions : CellPaintOptions {
 
 // Paints one cell of a sheet in rect: background, gridlines (right and
 // bottom edges, hidden under overflowing text), its own text or the part of
-// a left neighbour's text that runs over it, and the borders on its edges
+// a left neighbour's text that runs over it (a heading centred across a
+// selection: the part of it over this cell), and the borders on its edges
 // (its own, and its right and lower neighbours' left and top ones, so that
 // a shared edge is drawn once).
 void paintSheetCell(QPainter& p, const SheetAccess& sheet, int row, int col, const QRectF& rect,

@@ -23,6 +23,7 @@
 #include <QTimer>
 #include <QToolTip>
 #include <QValidator>
+#include <memory>
 
 namespace bv::sheet {
 
@@ -169,11 +170,13 @@ protected:
             GridView::beep();
             return false;
         }
-        // A first key the cell would refuse, or drop (a blank), opens no editor.
+        // A first key the cell would refuse, or drop (a blank), opens no
+        // editor; judging entries whole, only a blank.
         if (const QValidator* v = m_owner->cellValidator(row, col); v && !firstKey.isEmpty()) {
             QString t = firstKey;
             int pos = int(t.size());
-            if (v->validate(t, pos) == QValidator::Invalid || t.isEmpty()) {
+            const bool refused = v->validate(t, pos) == QValidator::Invalid && !m_owner->m_wholeEntries;
+            if (refused || t.isEmpty()) {
                 GridView::beep();
                 emit m_owner->entryRejected(row, col, firstKey, QString());
                 return false;
@@ -360,6 +363,22 @@ private:
 
 // ---------------------------------------------------------------------------
 
+// An editor's validator that lets every key in: the states of the cell's
+// validator, a refused character counting as half-typed.
+class WholeEntryValidator : public QValidator {
+public:
+    WholeEntryValidator(const QValidator* inner, QObject* parent) : QValidator(parent), m_inner(inner) {}
+    State validate(QString& text, int& pos) const override
+    {
+        const State s = m_inner->validate(text, pos);
+        return s == Invalid ? Intermediate : s;
+    }
+    void fixup(QString& text) const override { m_inner->fixup(text); }
+
+private:
+    const QValidator* m_inner;
+};
+
 class GridDelegate : public QStyledItemDelegate {
 public:
     GridDelegate(GridView* owner, GridTable* table)
@@ -429,9 +448,28 @@ public:
     {
         auto* edit = new QLineEdit(parent);
         edit->setFrame(false);
+        const int row = index.row() + 1, col = index.column() + 1;
         if (SheetAccess* sheet = m_owner->m_model->sheet())
-            edit->setFont(fontFor(sheet->style(index.row() + 1, index.column() + 1), 1.0));
-        edit->setValidator(m_owner->cellValidator(index.row() + 1, index.column() + 1));
+            edit->setFont(fontFor(sheet->style(row, col), 1.0));
+        const QValidator* v = m_owner->cellValidator(row, col);
+        if (v && m_owner->m_wholeEntries) {
+            edit->setValidator(new WholeEntryValidator(v, edit));
+            // A refused key is told at once, once while it stays.
+            auto refusing = std::make_shared<bool>(false);
+            connect(edit, &QLineEdit::textEdited, edit,
+                    [this, v, edit, row, col, refusing](const QString& text) {
+                        QString t = text;
+                        int pos = int(t.size());
+                        const bool invalid = v->validate(t, pos) == QValidator::Invalid;
+                        if (invalid && !*refusing) {
+                            GridView::beep();
+                            emit m_owner->entryRejected(row, col, edit->text(), QString());
+                        }
+                        *refusing = invalid;
+                    });
+        } else {
+            edit->setValidator(v);
+        }
         return edit;
     }
 

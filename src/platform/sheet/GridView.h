@@ -84,6 +84,12 @@ public:
     using CellValidator = std::function<const QValidator*(int row, int col)>;
     void setCellValidator(CellValidator validator);
     const QValidator* cellValidator(int row, int col) const;
+    // Typed entries judged whole: the editor lets every key in (a first key
+    // too), a key the validator refuses is reported at once by
+    // entryRejected, and the entry is taken or refused as a whole when it
+    // ends, so that a refused key in the middle never makes another entry
+    // of the one typed ("12O,00" is not 12,00). Off by default.
+    void setWholeEntries(bool whole) { m_wholeEntries = whole; }
 
     // The sound of a refused action; the application may route it to its
     // own prompt service. Defaults to QApplication::beep().
@@ -143,6 +149,7 @@ private:
     int m_lastTop = -1;
     int m_lastLeft = -1;
     CellValidator m_validator;
+    bool m_wholeEntries = false;
 };
 
 } // namespace bv::sheet

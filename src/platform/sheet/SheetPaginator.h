@@ -29,6 +29,9 @@ public:
     SheetPaginator(const SheetAccess& sheet, const PrintSetup& setup);
 
     int pageCount() const;
+    // The grid of the pages: pages across (the column bands) and down.
+    int pagesAcross() const { return int(m_colBands.size()); }
+    int pagesDown() const { return int(m_rowBands.size()); }
     const PrintSetup& setup() const { return m_setup; }
     QSizeF paperSize() const { return m_paper; } // points, in the sheet's orientation
     QPageLayout pageLayout() const;              // the paper, no margins

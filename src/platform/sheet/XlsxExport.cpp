@@ -263,6 +263,27 @@ bool parseRange(const QString& text, int& r1, int& c1, int& r2, int& c2)
     return true;
 }
 
+// "1:4" rows or "A:B" columns (with or without $; one alone for both
+// ends), 1-based; false when unreadable.
+bool parseSpan(const QString& text, bool columns, int& first, int& last)
+{
+    const QStringList parts = QString(text).remove(u'$').trimmed().split(u':');
+    if (parts.isEmpty() || parts.size() > 2)
+        return false;
+    auto one = [columns](const QString& s) {
+        if (!columns) {
+            bool ok = false;
+            const int v = s.trimmed().toInt(&ok);
+            return ok ? v : 0;
+        }
+        CellPos pos;
+        return parseCellAddress(s.trimmed() + QStringLiteral("1"), pos) ? pos.col : 0;
+    };
+    first = one(parts.first());
+    last = one(parts.last());
+    return first > 0 && last >= first;
+}
+
 } // namespace
 
 QString xlsxSheetName(const QString& name, const QStringList& taken)
@@ -330,6 +351,14 @@ XlsxResult exportXlsx(const WorkbookAccess& book, const QString& path, const QLi
         result.error = QStringLiteral("Não foi possível criar o arquivo %1.").arg(path);
         return result;
     }
+    // The file's standard font, whose digits are the unit of its column
+    // widths: the workbook's own face, so that a spreadsheet program
+    // measures the columns as the sheet printer does, also where the
+    // writer's usual default is missing.
+    if (lxw_format* normal = STAILQ_FIRST(wb->formats)) {
+        format_set_font_name(normal, "Liberation Sans");
+        format_set_font_size(normal, 10);
+    }
     Writer writer(wb);
     QStringList names;
     const int active = book.currentSheet();
@@ -387,10 +416,11 @@ XlsxResult exportXlsx(const WorkbookAccess& book, const QString& path, const QLi
         int r1, c1, r2, c2;
         if (parseRange(ps.printArea, r1, c1, r2, c2))
             worksheet_print_area(ws, lxw_row_t(r1), lxw_col_t(c1), lxw_row_t(r2), lxw_col_t(c2));
-        const QStringList titleRows = QString(ps.printTitleRows).remove(u'$').split(u':');
-        if (titleRows.size() == 2 && titleRows[0].toInt() > 0 && titleRows[1].toInt() >= titleRows[0].toInt())
-            worksheet_repeat_rows(ws, lxw_row_t(titleRows[0].toInt() - 1),
-                                  lxw_row_t(titleRows[1].toInt() - 1));
+        int first = 0, last = 0;
+        if (parseSpan(ps.printTitleRows, false, first, last))
+            worksheet_repeat_rows(ws, lxw_row_t(first - 1), lxw_row_t(last - 1));
+        if (parseSpan(ps.printTitleCols, true, first, last))
+            worksheet_repeat_columns(ws, lxw_col_t(first - 1), lxw_col_t(last - 1));
         if (sheet.isProtected())
             worksheet_protect(ws, nullptr, nullptr);
         if (s == active)

@@ -194,12 +194,13 @@ TEST_F(Capital, TextosQueNaoSaoNumerosNuncaFicamNoArmazem)
                            QStringLiteral("Valor inválido para período de carência."),
                            QStringLiteral("Valor inválido para empréstimo."),
                            QStringLiteral("O valor da taxa de juros/correção deve ser igual ou maior que ZERO.")}));
-    // The whole block is written: numbers where texts were typed are 0.
+    // The whole block is written: what the fields would refuse never
+    // reaches the store, the values before stay (0 here).
     ASSERT_TRUE(t->EscreveDadosPlanilha());
     EXPECT_EQ(valorED(122, 2), Value::fromNumber(0));
     EXPECT_EQ(valorED(129, 2), Value::fromNumber(0));
     EXPECT_EQ(valorED(131, 2), Value::fromNumber(10));
     EXPECT_EQ(valorED(132, 2), Value::fromNumber(0));
-    EXPECT_DOUBLE_EQ(numeroED(134, 2), -0.005);
+    EXPECT_EQ(numeroED(134, 2), 0) << "a negative rate is refused";
     EXPECT_EQ(valorED(135, 2), Value::fromText(QStringLiteral("S")));
 }

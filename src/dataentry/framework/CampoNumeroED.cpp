@@ -1,0 +1,724 @@
+#include "dataentry/framework/CampoNumeroED.h"
+
+#include "dataentry/framework/ValidadorDataED.h"
+#include "foundation/mdlRegional.h"
+#include "foundation/tela.h"
+#include "platform/sheet/DateSerial.h"
+#include "platform/sheet/GridView.h"
+
+#include <QApplication>
+#include <QClipboard>
+#include <QDateEdit>
+#include <QEvent>
+#include <QFocusEvent>
+#include <QKeyEvent>
+#include <QLineEdit>
+#include <QPointer>
+#include <QTimer>
+#include <QToolTip>
+#include <cmath>
+
+using bv::sheet::Value;
+
+namespace campoed {
+
+namespace {
+
+constexpr const char* Propriedade = "bvCampoNumeroED";
+
+// A stored text that reads as a number (an older plan's "12,5").
+bool numeroDoTexto(const Value& v, double* d)
+{
+    if (!v.isText())
+        return false;
+    bool ok = false;
+    *d = LeNumeroUsuario(v.text, &ok);
+    return ok;
+}
+
+// The value behind the confirmed text, in store units.
+double confirmadoArmazem(const Estado& e, const Formato& f, bool* ok)
+{
+    bool numero = true;
+    double v = 0;
+    if (e.digitado) {
+        numero = !e.vazio;
+        v = e.vazio ? 0.0 : e.valor / f.escala;
+    } else if (e.lido.isNumber()) {
+        v = e.lido.number;
+    } else if (e.lido.isText()) {
+        numero = numeroDoTexto(e.lido, &v);
+        if (!numero)
+            v = 0;
+    }
+    if (ok)
+        *ok = numero;
+    return v;
+}
+
+// The same in shown units: the stored number times the scale.
+double confirmadoCampo(const Estado& e, const Formato& f, bool* ok)
+{
+    if (e.digitado) {
+        if (ok)
+            *ok = !e.vazio;
+        return e.vazio ? 0.0 : e.valor;
+    }
+    return confirmadoArmazem(e, f, ok) * f.escala;
+}
+
+void mostraDica(QLineEdit* campo, const QString& dica)
+{
+    // Once the focus has gone where it goes: a focus change hides a tip.
+    QPointer<QLineEdit> c(campo);
+    QTimer::singleShot(0, campo, [c, dica] {
+        if (c && c->isVisible())
+            QToolTip::showText(c->mapToGlobal(c->rect().bottomLeft()), dica, c, QRect(), 6000);
+    });
+}
+
+// What the number and the date fields share: the tip of the last refusal.
+class Mecanismo : public QObject {
+public:
+    using QObject::QObject;
+    QString m_ultimaDica;
+};
+
+Mecanismo* mecanismoDe(const QLineEdit* campo)
+{
+    return campo ? dynamic_cast<Mecanismo*>(campo->property(Propriedade).value<QObject*>()) : nullptr;
+}
+
+class CampoNumero : public Mecanismo {
+public:
+    CampoNumero(QLineEdit* campo, NumeroED tipo, const Formato& f)
+        : Mecanismo(campo), m_campo(campo), m_validador(new ValidadorNumeroED(tipo, this)), m_formato(f)
+    {
+        m_validador->DefineTolerante(true);
+        campo->setValidator(m_validador);
+        campo->installEventFilter(this);
+        campo->setProperty(Propriedade, QVariant::fromValue<QObject*>(this));
+        m_estado.confirmado = campo->text();
+        m_atual = m_base = campo->text();
+        QObject::connect(campo, &QLineEdit::textChanged, this, [this](const QString& t) { m_atual = t; });
+        QObject::connect(campo, &QLineEdit::textEdited, this, [this](const QString& t) { digitado(t); });
+    }
+
+    QLineEdit* m_campo;
+    ValidadorNumeroED* m_validador;
+    Formato m_formato;
+    Estado m_estado; // its `texto` is the field's text, read when asked
+    std::function<void()> m_aoSair;
+    bool m_recusando = false; // the typed text holds a character never taken
+    bool m_editado = false;   // typed into since the value was given or judged
+    // The text before the user began the entry (what a refusal puts back,
+    // also when the screen set the text itself), and the text as it stood
+    // before the change being made (a user's edit is told before the text).
+    QString m_base, m_atual;
+
+    Estado estado() const
+    {
+        Estado e = m_estado;
+        e.texto = m_campo->text();
+        return e;
+    }
+
+    void defineTexto(const QString& t)
+    {
+        if (m_campo->text() != t)
+            m_campo->setText(t);
+        m_campo->setModified(false);
+        m_recusando = false;
+        m_editado = false;
+    }
+
+    void recusa(const QString& entrada)
+    {
+        bv::sheet::GridView::beep();
+        m_ultimaDica = m_validador->Dica(entrada);
+        defineTexto(m_editado ? m_base : m_estado.confirmado);
+        mostraDica(m_campo, m_ultimaDica);
+    }
+
+    bool confirma()
+    {
+        // Only what the user typed is judged; a text the screen set is its own.
+        const QString t = m_campo->text();
+        if (!m_editado) {
+            m_recusando = false;
+            return true;
+        }
+        QString entrada = t.trimmed();
+        if (entrada.isEmpty() && !m_formato.zeraVazio) {
+            m_estado.digitado = true;
+            m_estado.vazio = true;
+            m_estado.valor = 0;
+            m_estado.confirmado = QString();
+            defineTexto(QString());
+            return true;
+        }
+        if (entrada.isEmpty())
+            entrada = QStringLiteral("0");
+        if (!m_validador->Aceita(entrada)) {
+            recusa(t);
+            return false;
+        }
+        bool ok = false;
+        const double v = LeNumeroUsuario(entrada, &ok);
+        m_estado.digitado = true;
+        m_estado.vazio = false;
+        m_estado.valor = v;
+        m_estado.confirmado = Texto(v, m_formato);
+        defineTexto(m_estado.confirmado);
+        return true;
+    }
+
+    // Each key goes in; a character the field never takes brings the tip
+    // at once, with a beep when it first appears.
+    void digitado(const QString& t)
+    {
+        if (!m_editado)
+            m_base = m_atual;
+        m_editado = true;
+        ValidadorNumeroED estrito(m_validador->Tipo());
+        QString s = t;
+        int pos = int(s.size());
+        const bool invalido = estrito.validate(s, pos) == QValidator::Invalid;
+        if (invalido && !m_recusando) {
+            bv::sheet::GridView::beep();
+            m_ultimaDica = m_validador->Dica(t);
+        }
+        if (invalido)
+            mostraDica(m_campo, m_validador->Dica(t));
+        else if (m_recusando)
+            QToolTip::hideText();
+        m_recusando = invalido;
+    }
+
+    // A paste is taken whole or not at all, as in the grids.
+    bool colaRecusada()
+    {
+        QString colado = QApplication::clipboard()->text();
+        colado.remove(QLatin1Char('\r'));
+        colado.replace(QLatin1Char('\n'), QLatin1Char(' '));
+        colado.replace(QLatin1Char('\t'), QLatin1Char(' '));
+        QString t = m_campo->text();
+        const int inicio = m_campo->hasSelectedText() ? m_campo->selectionStart() : m_campo->cursorPosition();
+        const int tamanho = m_campo->hasSelectedText() ? int(m_campo->selectedText().size()) : 0;
+        t.replace(inicio, tamanho, colado);
+        QString entrada = t;
+        if (t.trimmed().isEmpty() || m_validador->Aceita(entrada))
+            return false;
+        bv::sheet::GridView::beep();
+        m_ultimaDica = m_validador->Dica(t);
+        mostraDica(m_campo, m_ultimaDica);
+        return true;
+    }
+
+    bool eventFilter(QObject* alvo, QEvent* e) override
+    {
+        if (alvo != m_campo)
+            return false;
+        switch (e->type()) {
+        case QEvent::FocusIn:
+            // After the click that gave the focus, which would place the cursor.
+            QTimer::singleShot(0, m_campo, [c = m_campo] { SelecionaTexto(c); });
+            break;
+        case QEvent::FocusOut: {
+            // A window left or a menu opened over the field is no departure.
+            const Qt::FocusReason r = static_cast<QFocusEvent*>(e)->reason();
+            if (r == Qt::ActiveWindowFocusReason || r == Qt::PopupFocusReason)
+                break;
+            confirma();
+            if (m_aoSair)
+                m_aoSair();
+            break;
+        }
+        case QEvent::KeyPress: {
+            auto* k = static_cast<QKeyEvent*>(e);
+            if (k->key() == Qt::Key_Return || k->key() == Qt::Key_Enter)
+                return !confirma(); // a refused entry does not confirm a dialog
+            if (k->matches(QKeySequence::Paste) && colaRecusada())
+                return true;
+            break;
+        }
+        default:
+            break;
+        }
+        return false;
+    }
+};
+
+CampoNumero* mecanismo(const QLineEdit* campo)
+{
+    return dynamic_cast<CampoNumero*>(mecanismoDe(campo));
+}
+
+// A stored date as the field shows it: a date (a serial number or a date
+// text) in the user's short form with four-digit year; any other text as it
+// stands.
+QString textoDaData(const Value& v)
+{
+    QDate d;
+    if (v.isNumber())
+        d = bv::sheet::serialToDate(v.number);
+    else if (v.isText())
+        d = LeDataUsuario(v.text);
+    if (d.isValid())
+        return FormataData(d, true);
+    return v.isText() ? v.text : QString();
+}
+
+class CampoData : public Mecanismo {
+public:
+    CampoData(QLineEdit* campo, FaixaData faixa) : Mecanismo(campo), m_campo(campo), m_faixa(std::move(faixa))
+    {
+        auto* v = new ValidadorDataED(this);
+        v->DefineTolerante(true);
+        campo->setValidator(v);
+        campo->installEventFilter(this);
+        campo->setProperty(Propriedade, QVariant::fromValue<QObject*>(this));
+        m_confirmado = campo->text();
+        QObject::connect(campo, &QLineEdit::textEdited, this, [this](const QString& t) { digitado(t); });
+    }
+
+    QLineEdit* m_campo;
+    FaixaData m_faixa;
+    std::function<void()> m_aoSair;
+    QString m_confirmado;
+    Value m_lido;
+    bool m_digitado = false;
+    QDate m_data; // typed, invalid for a blank
+    bool m_recusando = false;
+
+    void defineTexto(const QString& t)
+    {
+        if (m_campo->text() != t)
+            m_campo->setText(t);
+        m_campo->setModified(false);
+        m_recusando = false;
+    }
+
+    // The date of an entry within the range, or the tip that refuses it.
+    QDate data(const QString& entrada, QString* dica) const
+    {
+        const ValidadorDataED estrito;
+        QString t = entrada.trimmed();
+        int pos = int(t.size());
+        if (estrito.validate(t, pos) != QValidator::Acceptable) {
+            estrito.fixup(t);
+            pos = int(t.size());
+        }
+        const QDate d =
+            estrito.validate(t, pos) == QValidator::Acceptable ? ValidadorDataED::LeData(t) : QDate();
+        if (!d.isValid()) {
+            *dica = ValidadorDataED::Dica(entrada);
+            return {};
+        }
+        QDate minimo, maximo;
+        if (m_faixa)
+            m_faixa(minimo, maximo);
+        if ((minimo.isValid() && d < minimo) || (maximo.isValid() && d > maximo)) {
+            *dica = ValidadorDataED::DicaFaixa(entrada, minimo.isValid() ? minimo : QDate(1900, 1, 1),
+                                               maximo.isValid() ? maximo : QDate(9999, 12, 31));
+            return {};
+        }
+        return d;
+    }
+
+    bool confirma()
+    {
+        const QString t = m_campo->text();
+        if (t == m_confirmado) {
+            m_recusando = false;
+            return true;
+        }
+        if (t.trimmed().isEmpty()) {
+            m_digitado = true;
+            m_data = QDate();
+            m_confirmado = QString();
+            defineTexto(QString());
+            return true;
+        }
+        QString dica;
+        const QDate d = data(t, &dica);
+        if (!d.isValid()) {
+            bv::sheet::GridView::beep();
+            m_ultimaDica = dica;
+            defineTexto(m_confirmado);
+            mostraDica(m_campo, dica);
+            return false;
+        }
+        m_digitado = true;
+        m_data = d;
+        m_confirmado = FormataData(d, true);
+        defineTexto(m_confirmado);
+        return true;
+    }
+
+    void digitado(const QString& t)
+    {
+        const ValidadorDataED estrito;
+        QString s = t;
+        int pos = int(s.size());
+        const bool invalido = estrito.validate(s, pos) == QValidator::Invalid;
+        if (invalido && !m_recusando) {
+            bv::sheet::GridView::beep();
+            m_ultimaDica = ValidadorDataED::Dica(t);
+        }
+        if (invalido)
+            mostraDica(m_campo, ValidadorDataED::Dica(t));
+        else if (m_recusando)
+            QToolTip::hideText();
+        m_recusando = invalido;
+    }
+
+    Value armazem() const
+    {
+        const QString t = m_campo->text();
+        if (t != m_confirmado) {
+            QString dica;
+            const QDate d = t.trimmed().isEmpty() ? QDate() : data(t, &dica);
+            if (t.trimmed().isEmpty())
+                return Value();
+            if (d.isValid())
+                return Value::fromNumber(bv::sheet::dateToSerial(d));
+        }
+        if (!m_digitado)
+            return m_lido;
+        return m_data.isValid() ? Value::fromNumber(bv::sheet::dateToSerial(m_data)) : Value();
+    }
+
+    bool eventFilter(QObject* alvo, QEvent* e) override
+    {
+        if (alvo != m_campo)
+            return false;
+        if (e->type() == QEvent::FocusIn) {
+            QTimer::singleShot(0, m_campo, [c = m_campo] { SelecionaTexto(c); });
+        } else if (e->type() == QEvent::FocusOut) {
+            const Qt::FocusReason r = static_cast<QFocusEvent*>(e)->reason();
+            if (r != Qt::ActiveWindowFocusReason && r != Qt::PopupFocusReason) {
+                confirma();
+                if (m_aoSair)
+                    m_aoSair();
+            }
+        } else if (e->type() == QEvent::KeyPress) {
+            auto* k = static_cast<QKeyEvent*>(e);
+            if (k->key() == Qt::Key_Return || k->key() == Qt::Key_Enter)
+                return !confirma();
+        }
+        return false;
+    }
+};
+
+CampoData* mecanismoData(const QLineEdit* campo)
+{
+    return dynamic_cast<CampoData*>(mecanismoDe(campo));
+}
+
+const Formato& formatoPadrao()
+{
+    static const Formato f;
+    return f;
+}
+
+} // namespace
+
+QString Texto(double valor, const Formato& f)
+{
+    if (f.decimais != Livre)
+        return FormataNumero(valor, f.decimais, f.agrupa);
+    // Twelve significant digits hide the binary noise of a product by 100.
+    const double a = std::fabs(valor);
+    const int inteiros = a >= 1 ? int(std::floor(std::log10(a))) + 1 : 1;
+    QString t = FormataNumero(valor, std::clamp(12 - inteiros, 0, 10), f.agrupa);
+    const QString decimal = LocalUsuario().decimalPoint();
+    if (t.contains(decimal)) {
+        while (t.endsWith(QLatin1Char('0')))
+            t.chop(1);
+        if (t.endsWith(decimal))
+            t.chop(decimal.size());
+    }
+    if (t == QStringLiteral("-0"))
+        t = QStringLiteral("0");
+    return t;
+}
+
+QLineEdit* Prepara(QLineEdit* campo, NumeroED tipo, const Formato& f, std::function<void()> aoSair)
+{
+    if (CampoNumero* m = mecanismo(campo)) {
+        m->m_formato = f;
+        m->m_aoSair = std::move(aoSair);
+        return campo;
+    }
+    auto* m = new CampoNumero(campo, tipo, f);
+    m->m_aoSair = std::move(aoSair);
+    return campo;
+}
+
+QLineEdit* Cria(const QString& nome, int largura, NumeroED tipo, const Formato& f)
+{
+    auto* e = Prepara(new QLineEdit, tipo, f);
+    e->setObjectName(nome);
+    e->setAlignment(Qt::AlignRight);
+    if (largura > 0)
+        e->setFixedWidth(largura);
+    return e;
+}
+
+void AoSair(QLineEdit* campo, std::function<void()> aoSair)
+{
+    if (CampoNumero* m = mecanismo(campo))
+        m->m_aoSair = std::move(aoSair);
+}
+
+const Formato& FormatoDe(const QLineEdit* campo)
+{
+    const CampoNumero* m = mecanismo(campo);
+    return m ? m->m_formato : formatoPadrao();
+}
+
+void DefineFormato(QLineEdit* campo, const Formato& f)
+{
+    if (CampoNumero* m = mecanismo(campo))
+        m->m_formato = f;
+}
+
+void Mostra(QLineEdit* campo, const Value& armazenado)
+{
+    if (mecanismo(campo))
+        Restaura(campo, EstadoLido(campo, armazenado));
+}
+
+void Mostra(QLineEdit* campo, double armazenado)
+{
+    Mostra(campo, Value::fromNumber(armazenado));
+}
+
+void Define(QLineEdit* campo, double valor)
+{
+    CampoNumero* m = mecanismo(campo);
+    if (!m)
+        return;
+    Estado& e = m->m_estado;
+    e = Estado{};
+    e.digitado = true;
+    e.valor = valor;
+    e.confirmado = Texto(valor, m->m_formato);
+    m->defineTexto(e.confirmado);
+}
+
+double Numero(const QLineEdit* campo, bool* ok)
+{
+    return LeNumeroUsuario(campo->text().trimmed(), ok);
+}
+
+double Valor(const QLineEdit* campo, bool* ok)
+{
+    const CampoNumero* m = mecanismo(campo);
+    if (!m)
+        return Numero(campo, ok);
+    const Estado e = m->estado();
+    if (e.texto == e.confirmado)
+        return confirmadoCampo(e, m->m_formato, ok);
+    QString t = e.texto.trimmed();
+    if (t.isEmpty() && m->m_formato.zeraVazio)
+        t = QStringLiteral("0");
+    if (m->m_validador->Aceita(t))
+        return LeNumeroUsuario(t, ok);
+    if (ok)
+        *ok = false;
+    return 0;
+}
+
+double ValorArmazem(const QLineEdit* campo, const Estado& e, bool* ok)
+{
+    const CampoNumero* m = mecanismo(campo);
+    const Formato& f = m ? m->m_formato : formatoPadrao();
+    if (e.texto != e.confirmado && m) {
+        QString t = e.texto.trimmed();
+        if (t.isEmpty() && !f.zeraVazio) {
+            if (ok)
+                *ok = false;
+            return 0;
+        }
+        if (t.isEmpty())
+            t = QStringLiteral("0");
+        if (m->m_validador->Aceita(t))
+            return LeNumeroUsuario(t, ok) / f.escala;
+    }
+    return confirmadoArmazem(e, f, ok);
+}
+
+double ValorArmazem(const QLineEdit* campo, bool* ok)
+{
+    const CampoNumero* m = mecanismo(campo);
+    if (!m)
+        return Numero(campo, ok);
+    return ValorArmazem(campo, m->estado(), ok);
+}
+
+bool Inalterado(const QLineEdit* campo)
+{
+    const CampoNumero* m = mecanismo(campo);
+    return m && !m->m_estado.digitado && campo->text() == m->m_estado.confirmado;
+}
+
+bool Confirma(QLineEdit* campo)
+{
+    if (CampoData* d = mecanismoData(campo))
+        return d->confirma();
+    CampoNumero* m = mecanismo(campo);
+    return !m || m->confirma();
+}
+
+QString UltimaDica(const QLineEdit* campo)
+{
+    const Mecanismo* m = mecanismoDe(campo);
+    return m ? m->m_ultimaDica : QString();
+}
+
+Estado Guarda(const QLineEdit* campo)
+{
+    const CampoNumero* m = mecanismo(campo);
+    if (!m) {
+        Estado e;
+        e.texto = e.confirmado = campo->text();
+        return e;
+    }
+    return m->estado();
+}
+
+Estado EstadoLido(const QLineEdit* campo, const Value& armazenado)
+{
+    Formato f = FormatoDe(campo);
+    if (f.decimaisLido != Iguais)
+        f.decimais = f.decimaisLido;
+    Estado e;
+    e.lido = armazenado;
+    double d = 0;
+    if (armazenado.isNumber())
+        e.confirmado = Texto(armazenado.number * f.escala, f);
+    else if (numeroDoTexto(armazenado, &d))
+        e.confirmado = Texto(d * f.escala, f);
+    else if (armazenado.isText())
+        e.confirmado = armazenado.text; // the check reports it
+    else
+        e.confirmado = Texto(0, f);
+    e.texto = e.confirmado;
+    return e;
+}
+
+void Restaura(QLineEdit* campo, const Estado& estado)
+{
+    CampoNumero* m = mecanismo(campo);
+    if (!m) {
+        campo->setText(estado.texto);
+        return;
+    }
+    m->m_estado = estado;
+    m->defineTexto(estado.texto);
+}
+
+QLineEdit* PreparaData(QLineEdit* campo, FaixaData faixa, std::function<void()> aoSair)
+{
+    auto* m = new CampoData(campo, std::move(faixa));
+    m->m_aoSair = std::move(aoSair);
+    return campo;
+}
+
+void MostraData(QLineEdit* campo, const Value& armazenado)
+{
+    CampoData* m = mecanismoData(campo);
+    if (!m)
+        return;
+    m->m_lido = armazenado;
+    m->m_digitado = false;
+    m->m_data = QDate();
+    m->m_confirmado = textoDaData(armazenado);
+    m->defineTexto(m->m_confirmado);
+}
+
+Value DataArmazem(const QLineEdit* campo)
+{
+    const CampoData* m = mecanismoData(campo);
+    return m ? m->armazem() : Value();
+}
+
+namespace {
+
+class FaixaDoCalendario : public QObject {
+public:
+    explicit FaixaDoCalendario(QDateEdit* campo) : QObject(campo), m_campo(campo)
+    {
+        campo->installEventFilter(this);
+        m_antes = campo->date();
+    }
+    QDateEdit* m_campo;
+    QDate m_minimo, m_maximo;
+    QDate m_antes; // when the picker got the focus
+    QString m_ultimaDica;
+
+    void recusa(const QString& dica)
+    {
+        m_ultimaDica = dica;
+        bv::sheet::GridView::beep();
+        QPointer<QDateEdit> c(m_campo);
+        QTimer::singleShot(0, m_campo, [c, dica] {
+            if (c && c->isVisible())
+                QToolTip::showText(c->mapToGlobal(c->rect().bottomLeft()), dica, c, QRect(), 6000);
+        });
+    }
+
+    bool eventFilter(QObject* alvo, QEvent* e) override
+    {
+        if (alvo != m_campo || (e->type() != QEvent::FocusIn && e->type() != QEvent::FocusOut))
+            return false;
+        const Qt::FocusReason r = static_cast<QFocusEvent*>(e)->reason();
+        if (r == Qt::ActiveWindowFocusReason || r == Qt::PopupFocusReason)
+            return false;
+        if (e->type() == QEvent::FocusIn) {
+            m_antes = m_campo->date();
+            return false;
+        }
+        // Left half-typed, the picker puts its date back itself.
+        const QString texto = m_campo->text();
+        if (!m_campo->hasAcceptableInput()) {
+            recusa(ValidadorDataED::Dica(texto));
+            return false;
+        }
+        const QDate d = m_campo->date();
+        if (d != m_antes && ((m_minimo.isValid() && d < m_minimo) || (m_maximo.isValid() && d > m_maximo))) {
+            recusa(ValidadorDataED::DicaFaixa(texto, m_minimo, m_maximo));
+            m_campo->setDate(m_antes);
+        }
+        return false;
+    }
+};
+
+} // namespace
+
+void DefineFaixaData(QDateEdit* campo, const QDate& minimo, const QDate& maximo)
+{
+    FaixaDoCalendario* f = nullptr;
+    for (QObject* o : campo->children())
+        if ((f = dynamic_cast<FaixaDoCalendario*>(o)))
+            break;
+    if (!f)
+        f = new FaixaDoCalendario(campo);
+    // Judged when the picker is left, not key by key: a picker that refuses
+    // a key would make another date of the one typed.
+    f->m_minimo = minimo;
+    f->m_maximo = maximo;
+    f->m_antes = campo->date();
+}
+
+QString UltimaDica(const QDateEdit* campo)
+{
+    for (QObject* o : campo->children())
+        if (auto* f = dynamic_cast<FaixaDoCalendario*>(o))
+            return f->m_ultimaDica;
+    return QString();
+}
+
+} // namespace campoed
