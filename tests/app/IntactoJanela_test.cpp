@@ -7,30 +7,38 @@
 //      new plan (blank cells, the template's defaults) and on the filled one;
 //  (b) a value typed into each editable field through its widget (every
 //      column of every grid, first and last row; the fields; the later
-//      periods in "VARIÁVEIS"), three decimals where a number goes, is what
-//      the field shows after the properties dialog's OK, after save, close
-//      and reopen, and, where the other family has the field, in the store
-//      after a template change to that family.
+//      periods in "VARIÁVEIS"; the loan's date picker), of the field's own
+//      kind (three decimals where a number goes, a whole number where a
+//      count or months go, a date within the plan's first year), is taken
+//      when typed, and is what the field shows after the properties
+//      dialog's OK, after save, close and reopen, and, where the other
+//      family has the field, in the store after a template change to that
+//      family.
 // One plan, one workbook load per family and direction.
 #include "TelasJanela.h"
 #include "dataentry/framework/FormularioED.h"
 #include "dataentry/framework/GradeED.h"
 #include "dataentry/framework/ModoValoresED.h"
 #include "dataentry/framework/RegistroFormulariosED.h"
+#include "dataentry/framework/ValidadorDataED.h"
+#include "dataentry/framework/ValidadorNumeroED.h"
 #include "app/ConversaoRoteiros.h"
 #include "foundation/Pastas.h"
 #include "model/TModelo.h"
+#include "platform/sheet/DateSerial.h"
 #include "platform/sheet/Workbook.h"
 #include "shell/AplicacaoPrincipal.h"
 
 #include <QCheckBox>
 #include <QComboBox>
+#include <QDateEdit>
 #include <QFile>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QTabWidget>
 #include <QTimer>
+#include <cmath>
 #include <map>
 
 using bv::sheet::Value;
@@ -163,6 +171,11 @@ protected:
             if (!w || viu || w->objectName() != QLatin1String(nome))
                 return;
             viu = true;
+            // Focus and keys go to the active window only: under load the
+            // dialog can show before it is activated.
+            w->activateWindow();
+            if (!QTest::qWaitForWindowActive(w))
+                ADD_FAILURE() << nome << " não ficou ativo";
             age(w);
         });
         vigia.start(20);
@@ -334,11 +347,42 @@ protected:
         const int milesimos = 125 * (1 + m_contador % 7);
         return QStringLiteral("%1,%2").arg(inteiro).arg(milesimos, 3, 10, QLatin1Char('0'));
     }
+    // A whole number for counts and months: 1 ... 47.
+    QString proximoInteiro()
+    {
+        ++m_contador;
+        return QString::number(1 + m_contador % 47);
+    }
+    // A distinct date within the plan's first year, which every date field
+    // takes.
     QString proximaData()
     {
         ++m_contador;
-        return QStringLiteral("%1/%2/2032").arg(1 + m_contador % 27, 2, 10, QLatin1Char('0'))
-            .arg(1 + m_contador % 12, 2, 10, QLatin1Char('0'));
+        const QDate inicio = LeDataUsuario(main->Plano()->DataInicioPlano());
+        const QDate d = inicio.addMonths(m_contador % 11).addDays(m_contador % 27);
+        return d.toString(QStringLiteral("dd/MM/yyyy"));
+    }
+    // What a number field of a kind takes.
+    QString numeroDoTipo(NumeroED tipo)
+    {
+        return tipo == NumeroED::Inteiro || tipo == NumeroED::Meses ? proximoInteiro() : proximoNumero();
+    }
+    // Whether a field or cell shows what was typed into it: the same
+    // number (as many decimals as it shows: the store keeps the others),
+    // date or text.
+    static bool mostraODigitado(const QString& agora, const QString& digitado)
+    {
+        if (agora == digitado)
+            return true;
+        bool n1 = false, n2 = false;
+        const double v1 = LeNumeroUsuario(agora, &n1), v2 = LeNumeroUsuario(digitado, &n2);
+        if (n1 && n2) {
+            const qsizetype virgula = agora.indexOf(QLatin1Char(','));
+            const int casas = virgula < 0 ? 0 : int(agora.size() - virgula - 1);
+            return std::abs(v1 - v2) <= 0.5 * std::pow(10.0, -casas) + 1e-9;
+        }
+        const QDate d1 = LeDataUsuario(agora), d2 = LeDataUsuario(digitado);
+        return d1.isValid() && d1 == d2;
     }
 
     // Every value-mode option of the screen set to "VARIÁVEIS".
@@ -402,12 +446,25 @@ protected:
                     if (!primeira)
                         continue;
                     for (int r : {primeira, ultima}) {
-                        const GradeED::TipoColuna tipo = g->Tipo(c, s);
+                        const GradeED::TipoColuna tipo = g->TipoCelula(r, c, s);
                         const QString texto = tipo == GradeED::TipoColuna::Texto
                                                   ? QStringLiteral("Item %1").arg(++m_contador)
-                                              : tipo == GradeED::TipoColuna::Data ? proximaData()
-                                                                                  : proximoNumero();
+                                              : tipo == GradeED::TipoColuna::Data    ? proximaData()
+                                              : tipo == GradeED::TipoColuna::Inteiro ? proximoInteiro()
+                                                                                     : proximoNumero();
                         digitaCelula(*g, r, c, texto);
+                        {
+                            const Value v = wb.value(s, r, c);
+                            const QString agora =
+                                v.isText() ? v.text
+                                : !v.isNumber() ? Armazem::mostra({v, QString()})
+                                : tipo == GradeED::TipoColuna::Data
+                                    ? bv::sheet::serialToDate(v.number).toString(QStringLiteral("dd/MM/yyyy"))
+                                    : FormataNumero(v.number, 6, false);
+                            EXPECT_TRUE(mostraODigitado(agora, texto))
+                                << chave.toStdString() << " " << nomeDe(g).toStdString() << " L" << r << "C" << c
+                                << " não tomou '" << texto.toStdString() << "': " << agora.toStdString();
+                        }
                         Digitado d;
                         d.tela = chave;
                         d.grade = true;
@@ -431,12 +488,25 @@ protected:
             mostraPagina(e);
             if (!e->isVisible())
                 continue;
-            const bool numero = e->validator() != nullptr;
-            const QString texto = numero ? proximoNumero() : QStringLiteral("Campo %1").arg(++m_contador);
-            e->setFocus();
-            e->selectAll();
-            QTest::keyClicks(e, texto);
-            QTest::keyClick(e, Qt::Key_Tab);
+            const auto* numero = dynamic_cast<const ValidadorNumeroED*>(e->validator());
+            const QString tipado = numero ? numeroDoTipo(numero->Tipo())
+                                  : dynamic_cast<const ValidadorDataED*>(e->validator())
+                                      ? proximaData()
+                                      : QStringLiteral("Campo %1").arg(++m_contador);
+            // A date picker takes the keys itself, section by section.
+            auto* data = qobject_cast<QDateEdit*>(e->parentWidget());
+            const QString texto = data ? proximaData() : tipado;
+            QWidget* alvo = data ? static_cast<QWidget*>(data) : e;
+            alvo->setFocus();
+            if (data)
+                data->setSelectedSection(QDateTimeEdit::DaySection); // as a click on the day
+            else
+                e->selectAll();
+            QTest::keyClicks(alvo, data ? QString(texto).remove(QLatin1Char('/')) : texto);
+            QTest::keyClick(alvo, Qt::Key_Tab);
+            EXPECT_TRUE(mostraODigitado(e->text(), texto))
+                << chave.toStdString() << " " << nomeDe(e).toStdString() << " não tomou '" << texto.toStdString()
+                << "': " << e->text().toStdString();
             Digitado d;
             d.tela = chave;
             d.nome = nomeDe(e);
