@@ -40,8 +40,7 @@ QString faixa(NumeroED tipo, double minimo, double maximo)
 
 ValidadorNumeroED::ValidadorNumeroED(NumeroED tipo, QObject* parent)
     : QValidator(parent), m_tipo(tipo), m_minimo(Minimo(tipo)), m_maximo(Maximo(tipo))
-{
-}
+{}
 
 void ValidadorNumeroED::DefineFaixa(double minimo, double maximo)
 {
@@ -166,25 +165,30 @@ QString ValidadorNumeroED::Dica(const QString& recusado) const
     }
     const QString exemplo = l.toString(1234.56, 'f', 2);
     QString dica;
-    switch (m_tipo) {
-    case NumeroED::Positivo:
-        dica = QStringLiteral("Informe um número maior ou igual a zero, como %1.").arg(exemplo);
-        break;
-    case NumeroED::ComSinal:
-        dica = QStringLiteral("Informe um número, como %1 ou %2.")
-                   .arg(l.toString(12.5, 'f', 1), l.toString(-10));
-        break;
-    case NumeroED::Inteiro:
-        dica = QStringLiteral("Informe um número inteiro, como 12.");
-        break;
-    case NumeroED::Meses:
-        dica = QStringLiteral("Informe um número inteiro de meses, como 12.");
-        break;
-    case NumeroED::Percentual:
-    case NumeroED::Acrescimo:
-        dica = QStringLiteral("Informe um percentual maior ou igual a zero, como %1.")
-                   .arg(l.toString(12.5, 'f', 1));
-        break;
+    if (m_minimo != Minimo(m_tipo) || m_maximo != Maximo(m_tipo)) {
+        // A field of its own range: the range says more than an example.
+        dica = faixa(m_tipo, m_minimo, m_maximo);
+    } else {
+        switch (m_tipo) {
+        case NumeroED::Positivo:
+            dica = QStringLiteral("Informe um número maior ou igual a zero, como %1.").arg(exemplo);
+            break;
+        case NumeroED::ComSinal:
+            dica = QStringLiteral("Informe um número, como %1 ou %2.")
+                       .arg(l.toString(12.5, 'f', 1), l.toString(-10));
+            break;
+        case NumeroED::Inteiro:
+            dica = QStringLiteral("Informe um número inteiro, como 12.");
+            break;
+        case NumeroED::Meses:
+            dica = QStringLiteral("Informe um número inteiro de meses, como 12.");
+            break;
+        case NumeroED::Percentual:
+        case NumeroED::Acrescimo:
+            dica = QStringLiteral("Informe um percentual maior ou igual a zero, como %1.")
+                       .arg(l.toString(12.5, 'f', 1));
+            break;
+        }
     }
     if (t.size() > 1)
         dica = QStringLiteral("\u201C%1\u201D não é um número aceito aqui. ").arg(t.left(40)) + dica;

@@ -22,8 +22,8 @@ const char* const Propriedade = "bv_campoDialogo";
 class Campo : public QObject {
 public:
     Campo(QLineEdit* campo, NumeroED tipo, QWidget* foco)
-        : QObject(campo), m_campo(campo), m_foco(foco ? foco : campo), m_validador(new ValidadorNumeroED(tipo, this)),
-          m_estrito(new ValidadorNumeroED(tipo, this))
+        : QObject(campo), m_campo(campo), m_foco(foco ? foco : campo),
+          m_validador(new ValidadorNumeroED(tipo, this)), m_estrito(new ValidadorNumeroED(tipo, this))
     {
         m_validador->DefineTolerante(true);
         campo->setValidator(m_validador);
@@ -50,9 +50,9 @@ public:
     ValidadorNumeroED* m_estrito; // what a key may never bring
     QString m_base, m_atual;      // the text before the entry; the text as it stands
     QString m_ultimaDica;
-    bool m_editado = false;   // typed into since the text was judged or set
-    bool m_recusando = false; // the typed text holds a character never taken
-    bool m_recusou = false;   // the last departure refused the entry
+    bool m_editado = false;         // typed into since the text was judged or set
+    bool m_recusando = false;       // the typed text holds a character never taken
+    bool m_recusou = false;         // the last departure refused the entry
     QPointer<QWidget> m_focoDepois; // where the focus went then
 
     void faixa(double minimo, double maximo)

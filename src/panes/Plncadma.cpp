@@ -4,8 +4,8 @@
 #include "foundation/MTrataErro.h"
 #include "foundation/Pastas.h"
 #include "foundation/ServicoMensagens.h"
-#include "foundation/mdlRegional.h"
 #include "foundation/mdlMultiLanguage.h"
+#include "foundation/mdlRegional.h"
 #include "model/ErroModelo.h"
 #include "model/SenhaPlano.h"
 #include "model/TModelo.h"
@@ -944,9 +944,9 @@ bool Plncadma::ValidaDados()
 {
     // OK clicked away from an entry the field refused: the dialog stays,
     // with the field and its tip in sight.
-    for (const auto& [aba, campo] : {std::pair{AbaGeral, tPlnQtdPro}, std::pair{AbaGeral, tPlnMin},
-                                     std::pair{AbaImpressao, tZoomMin}, std::pair{AbaImpressao, tPlnNivQue},
-                                     std::pair{AbaImpressao, cmbFontSize->lineEdit()}})
+    for (const auto& [aba, campo] :
+         {std::pair{AbaGeral, tPlnQtdPro}, std::pair{AbaGeral, tPlnMin}, std::pair{AbaImpressao, tZoomMin},
+          std::pair{AbaImpressao, tPlnNivQue}, std::pair{AbaImpressao, cmbFontSize->lineEdit()}})
         if (campodialogo::AcabouDeRecusar(campo))
             return recusa(aba, aba == AbaImpressao && campo == cmbFontSize->lineEdit()
                                    ? static_cast<QWidget*>(cmbFontSize)

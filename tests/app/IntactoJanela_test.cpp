@@ -16,13 +16,13 @@
 //      family.
 // One plan, one workbook load per family and direction.
 #include "TelasJanela.h"
+#include "app/ConversaoRoteiros.h"
 #include "dataentry/framework/FormularioED.h"
 #include "dataentry/framework/GradeED.h"
 #include "dataentry/framework/ModoValoresED.h"
 #include "dataentry/framework/RegistroFormulariosED.h"
 #include "dataentry/framework/ValidadorDataED.h"
 #include "dataentry/framework/ValidadorNumeroED.h"
-#include "app/ConversaoRoteiros.h"
 #include "foundation/Pastas.h"
 #include "model/TModelo.h"
 #include "platform/sheet/DateSerial.h"
@@ -59,11 +59,13 @@ struct Armazem {
 
     static QString mostra(const Celula& c)
     {
-        QString v = c.valor.isNumber() ? QString::number(c.valor.number, 'g', 17)
-                    : c.valor.isText() ? QLatin1Char('"') + c.valor.text + QLatin1Char('"')
+        QString v = c.valor.isNumber()  ? QString::number(c.valor.number, 'g', 17)
+                    : c.valor.isText()  ? QLatin1Char('"') + c.valor.text + QLatin1Char('"')
                     : c.valor.isEmpty() ? QStringLiteral("vazio")
                                         : QStringLiteral("?");
-        return c.formula.isEmpty() ? v : QLatin1Char('=') + c.formula + QStringLiteral(" (") + v + QLatin1Char(')');
+        return c.formula.isEmpty()
+                   ? v
+                   : QLatin1Char('=') + c.formula + QStringLiteral(" (") + v + QLatin1Char(')');
     }
     static bool iguais(const Celula& a, const Celula& b)
     {
@@ -82,7 +84,10 @@ struct Armazem {
         for (const auto& [pos, a] : celulas) {
             const Celula& b = depois.celulas.at(pos);
             if (!iguais(a, b))
-                r << QStringLiteral("L%1C%2: %3 -> %4").arg(pos.first).arg(pos.second).arg(mostra(a), mostra(b));
+                r << QStringLiteral("L%1C%2: %3 -> %4")
+                         .arg(pos.first)
+                         .arg(pos.second)
+                         .arg(mostra(a), mostra(b));
         }
         return r;
     }
@@ -102,7 +107,11 @@ struct Digitado {
     QString onde() const
     {
         return grade ? QStringLiteral("%1 %2 planilha %3 L%4C%5 '%6'")
-                           .arg(tela, nome).arg(s).arg(r).arg(c).arg(digitado)
+                           .arg(tela, nome)
+                           .arg(s)
+                           .arg(r)
+                           .arg(c)
+                           .arg(digitado)
                      : QStringLiteral("%1 %2 '%3'").arg(tela, nome, digitado);
     }
 };
@@ -150,11 +159,11 @@ protected:
                     ctrlB();
                 saiDoTopico();
                 const QStringList d = antes.diferencas(armazem());
-                EXPECT_TRUE(d.isEmpty()) << quando << ", " << k.toStdString() << (salva ? " (Ctrl+B)" : " (saída)")
-                                         << ":\n"
-                                         << d.mid(0, 30).join(QLatin1Char('\n')).toStdString();
-                EXPECT_FALSE(modificado()) << quando << ", " << k.toStdString()
-                                           << (salva ? " (Ctrl+B)" : " (saída)");
+                EXPECT_TRUE(d.isEmpty())
+                    << quando << ", " << k.toStdString() << (salva ? " (Ctrl+B)" : " (saída)") << ":\n"
+                    << d.mid(0, 30).join(QLatin1Char('\n')).toStdString();
+                EXPECT_FALSE(modificado())
+                    << quando << ", " << k.toStdString() << (salva ? " (Ctrl+B)" : " (saída)");
                 if (modificado())
                     janela->ExecutaAcao(104); // the next case starts unmarked
             }
@@ -234,16 +243,15 @@ protected:
             }
             if (botao) {
                 ++m_calculadoras;
-                EXPECT_TRUE(comDialogo([&] { QTest::mouseClick(botao, Qt::LeftButton); }, c.dialogo,
-                                       [&](QWidget* d) {
-                                           d->findChild<QPushButton*>(QLatin1String(c.ok))->click();
-                                       }))
+                EXPECT_TRUE(
+                    comDialogo([&] { QTest::mouseClick(botao, Qt::LeftButton); }, c.dialogo,
+                               [&](QWidget* d) { d->findChild<QPushButton*>(QLatin1String(c.ok))->click(); }))
                     << c.dialogo;
             }
             saiDoTopico();
-            EXPECT_TRUE(antes.diferencas(armazem()).isEmpty()) << quando << ", " << c.dialogo << ":\n"
-                                                               << antes.diferencas(armazem()).mid(0, 20).join(
-                                                                      QLatin1Char('\n')).toStdString();
+            EXPECT_TRUE(antes.diferencas(armazem()).isEmpty())
+                << quando << ", " << c.dialogo << ":\n"
+                << antes.diferencas(armazem()).mid(0, 20).join(QLatin1Char('\n')).toStdString();
             EXPECT_FALSE(modificado()) << quando << ", " << c.dialogo;
             if (modificado())
                 janela->ExecutaAcao(104);
@@ -289,12 +297,14 @@ protected:
                     if (vazia)
                         continue;
                     ++copiadas;
-                    const bool igual = o.valor.isNumber() ? d.valor.isNumber() && d.valor.number == o.valor.number
-                                                          : d.valor.isText() && d.valor.text == o.valor.text;
+                    const bool igual = o.valor.isNumber()
+                                           ? d.valor.isNumber() && d.valor.number == o.valor.number
+                                           : d.valor.isText() && d.valor.text == o.valor.text;
                     if (!igual && ++erros <= 40)
-                        ADD_FAILURE() << sentido.toStdString() << " linha " << g.linha << ": L" << r << "C" << c
-                                      << " " << Armazem::mostra(o).toStdString() << " -> L" << g.dr1 + r - g.r1
-                                      << "C" << g.dc1 + c - g.c1 << " " << Armazem::mostra(d).toStdString();
+                        ADD_FAILURE()
+                            << sentido.toStdString() << " linha " << g.linha << ": L" << r << "C" << c << " "
+                            << Armazem::mostra(o).toStdString() << " -> L" << g.dr1 + r - g.r1 << "C"
+                            << g.dc1 + c - g.c1 << " " << Armazem::mostra(d).toStdString();
                 }
         }
         EXPECT_GT(copiadas, 20) << sentido.toStdString();
@@ -456,14 +466,14 @@ protected:
                         {
                             const Value v = wb.value(s, r, c);
                             const QString agora =
-                                v.isText() ? v.text
+                                v.isText()      ? v.text
                                 : !v.isNumber() ? Armazem::mostra({v, QString()})
                                 : tipo == GradeED::TipoColuna::Data
                                     ? bv::sheet::serialToDate(v.number).toString(QStringLiteral("dd/MM/yyyy"))
                                     : FormataNumero(v.number, 6, false);
                             EXPECT_TRUE(mostraODigitado(agora, texto))
-                                << chave.toStdString() << " " << nomeDe(g).toStdString() << " L" << r << "C" << c
-                                << " não tomou '" << texto.toStdString() << "': " << agora.toStdString();
+                                << chave.toStdString() << " " << nomeDe(g).toStdString() << " L" << r << "C"
+                                << c << " não tomou '" << texto.toStdString() << "': " << agora.toStdString();
                         }
                         Digitado d;
                         d.tela = chave;
@@ -490,9 +500,9 @@ protected:
                 continue;
             const auto* numero = dynamic_cast<const ValidadorNumeroED*>(e->validator());
             const QString tipado = numero ? numeroDoTipo(numero->Tipo())
-                                  : dynamic_cast<const ValidadorDataED*>(e->validator())
-                                      ? proximaData()
-                                      : QStringLiteral("Campo %1").arg(++m_contador);
+                                   : dynamic_cast<const ValidadorDataED*>(e->validator())
+                                       ? proximaData()
+                                       : QStringLiteral("Campo %1").arg(++m_contador);
             // A date picker takes the keys itself, section by section.
             auto* data = qobject_cast<QDateEdit*>(e->parentWidget());
             const QString texto = data ? proximaData() : tipado;
@@ -505,8 +515,8 @@ protected:
             QTest::keyClicks(alvo, data ? QString(texto).remove(QLatin1Char('/')) : texto);
             QTest::keyClick(alvo, Qt::Key_Tab);
             EXPECT_TRUE(mostraODigitado(e->text(), texto))
-                << chave.toStdString() << " " << nomeDe(e).toStdString() << " não tomou '" << texto.toStdString()
-                << "': " << e->text().toStdString();
+                << chave.toStdString() << " " << nomeDe(e).toStdString() << " não tomou '"
+                << texto.toStdString() << "': " << e->text().toStdString();
             Digitado d;
             d.tela = chave;
             d.nome = nomeDe(e);
@@ -571,8 +581,8 @@ protected:
             const double v1 = numero(d.valor, &n1), v2 = numero(agora, &n2);
             const bool igual = agora == d.valor || (!d.grade && n1 && n2 && v1 == v2);
             if (!igual && ++erros <= 40)
-                ADD_FAILURE() << quando << ": " << d.onde().toStdString() << " mostrava " << d.valor.toStdString()
-                              << ", mostra " << agora.toStdString();
+                ADD_FAILURE() << quando << ": " << d.onde().toStdString() << " mostrava "
+                              << d.valor.toStdString() << ", mostra " << agora.toStdString();
         }
         EXPECT_EQ(erros, 0) << quando;
         saiDoTopico();

@@ -274,14 +274,19 @@ TEST_F(Receitas, QuantidadesInteirasOutrasReceitasComCentavos)
         clica(*t, *t->oCreVar());
         GradeED& produtos = *t->F1Cargos();
         GradeED& valores = *t->F1Valores();
-        const int inicial = porFaturamento ? AddUni_frmEntrec::ColFaturamento : AddUni_frmEntrec::ColQuantidade;
+        const int inicial =
+            porFaturamento ? AddUni_frmEntrec::ColFaturamento : AddUni_frmEntrec::ColQuantidade;
         struct Celula {
             GradeED* grade;
             int linha, coluna;
         };
         for (const Celula& c : {Celula{&produtos, 1, inicial}, Celula{&produtos, 3, inicial},
                                 Celula{&valores, 2, 3}, Celula{&valores, 3, 15}}) {
-            SCOPED_TRACE(QStringLiteral("%1 L%2C%3").arg(c.grade->objectName()).arg(c.linha).arg(c.coluna).toStdString());
+            SCOPED_TRACE(QStringLiteral("%1 L%2C%3")
+                             .arg(c.grade->objectName())
+                             .arg(c.linha)
+                             .arg(c.coluna)
+                             .toStdString());
             digita(*t, *c.grade, c.linha, c.coluna, QStringLiteral("12"));
             ASSERT_EQ(numero(*c.grade, c.linha, c.coluna), 12);
             digita(*t, *c.grade, c.linha, c.coluna, QStringLiteral("2,5"));
@@ -294,8 +299,10 @@ TEST_F(Receitas, QuantidadesInteirasOutrasReceitasComCentavos)
                 continue;
             }
             EXPECT_EQ(numero(*c.grade, c.linha, c.coluna), 12) << "a fraction of a unit sold";
-            EXPECT_EQ(c.grade->UltimaDica(),
-                      QStringLiteral("\u201C2,5\u201D não é um número aceito aqui. Informe um número inteiro, como 12."));
+            EXPECT_EQ(
+                c.grade->UltimaDica(),
+                QStringLiteral(
+                    "\u201C2,5\u201D não é um número aceito aqui. Informe um número inteiro, como 12."));
             EXPECT_FALSE(cola(*c.grade, c.linha, c.coluna, QStringLiteral("3,75")));
             EXPECT_EQ(numero(*c.grade, c.linha, c.coluna), 12);
             EXPECT_TRUE(cola(*c.grade, c.linha, c.coluna, QStringLiteral("1.500")));

@@ -122,7 +122,8 @@ GradeED::TipoColuna GradeED::Tipo(int coluna, int p) const
     return TipoColuna::Numero;
 }
 
-void GradeED::DefineTipoCelulas(int linha1, int coluna1, int linha2, int coluna2, TipoColuna tipo, int planilha)
+void GradeED::DefineTipoCelulas(int linha1, int coluna1, int linha2, int coluna2, TipoColuna tipo,
+                                int planilha)
 {
     std::erase_if(m_blocos, [&](const BlocoTipo& b) {
         return b.planilha == planilha && b.linha1 == linha1 && b.coluna1 == coluna1 && b.linha2 == linha2 &&

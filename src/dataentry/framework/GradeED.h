@@ -73,7 +73,8 @@ public:
     // A block of cells of another kind than their column's (a column whose
     // rows hold quantities and money); the block given last wins, and
     // giving a block again replaces it.
-    void DefineTipoCelulas(int linha1, int coluna1, int linha2, int coluna2, TipoColuna tipo, int planilha = 1);
+    void DefineTipoCelulas(int linha1, int coluna1, int linha2, int coluna2, TipoColuna tipo,
+                           int planilha = 1);
     // What a cell takes: its block's kind, else its column's.
     TipoColuna TipoCelula(int linha, int coluna, int planilha = 0) const;
     // Entries typed into the column stay texts ("007", "=1+1", "12/3"), as

@@ -289,14 +289,13 @@ bool AddSimp_frmEntCusVar::EscreveDadosPlanilha()
             if (p.tipo.isEmpty() || p.tipo == Fabricacao) {
                 if (!p.nome.isEmpty() || !simp::EmBranco(armazem, r, ColTipo))
                     armazem.DefinePadrao(r, ColTipo, bv::sheet::Value::fromText(Fabricacao));
-            }
-            else
+            } else
                 armazem.DefineTexto(r, ColTipo, p.tipo);
             // what the user did not change goes back as it was read; a text
             // that is no number as 0, which the check reports
             for (int i = 0; i < 4; ++i)
-                simp::DefineNumero(armazem, 
-                    r, ColDinheiro1 + i,
+                simp::DefineNumero(
+                    armazem, r, ColDinheiro1 + i,
                     campoed::ValorArmazem(m_dinheiro[std::size_t(i)], p.dinheiro[std::size_t(i)]));
         }
         armazem.Conclui();

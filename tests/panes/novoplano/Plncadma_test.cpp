@@ -568,9 +568,12 @@ TEST_F(PlncadmaTeste, NumberFieldsTakeOnlyNumbersOfTheirKind)
     d->oZoomMin->setChecked(true);
     d->tZoomMin->setText(QStringLiteral("50"));
     d->cmbFontSize->setCurrentIndex(d->cmbFontSize->findText(QStringLiteral("14")));
+    // The tips of the data-entry fields, with the range of each field.
     const QString naoAceito = QStringLiteral("\u201C%1\u201D não é um número aceito aqui. ");
-    const QString inteiro = QStringLiteral("Informe um número inteiro, como 12.");
     const QString fora = QStringLiteral("\u201C%1\u201D está fora da faixa aceita aqui. ");
+    const auto inteiros = [](int de, const char* ate) {
+        return QStringLiteral("Informe um número inteiro de %1 a %2.").arg(de).arg(QLatin1String(ate));
+    };
     struct Campo {
         QLineEdit* campo;
         QWidget* foco; // what takes the keys
@@ -580,27 +583,48 @@ TEST_F(PlncadmaTeste, NumberFieldsTakeOnlyNumbersOfTheirKind)
         QString aceito, mostrado;
     };
     const std::vector<Campo> campos{
-        {d->tPlnQtdPro, d->tPlnQtdPro, Plncadma::AbaGeral, QStringLiteral("3"),
-         {{QStringLiteral("1,5"), naoAceito.arg(QStringLiteral("1,5")) + inteiro},
-          {QStringLiteral("abc"), naoAceito.arg(QStringLiteral("abc")) + inteiro},
-          {QStringLiteral("0"), fora.arg(QStringLiteral("0")) + QStringLiteral("Informe um número inteiro de 1 a 10.")},
-          {QStringLiteral("11"), fora.arg(QStringLiteral("11")) + QStringLiteral("Informe um número inteiro de 1 a 10.")}},
-         QStringLiteral("5"), QStringLiteral("5")},
-        {d->tPlnMin, d->tPlnMin, Plncadma::AbaGeral, QStringLiteral("10"),
-         {{QStringLiteral("2,5"), naoAceito.arg(QStringLiteral("2,5")) + inteiro},
-          {QStringLiteral("dez"), naoAceito.arg(QStringLiteral("dez")) + inteiro}},
-         QStringLiteral("1500"), QStringLiteral("1500")},
-        {d->tZoomMin, d->tZoomMin, Plncadma::AbaImpressao, d->tZoomMin->text(),
-         {{QStringLiteral("5"), fora.arg(QStringLiteral("5")) + QStringLiteral("Informe um número inteiro de 10 a 100.")},
-          {QStringLiteral("12,5"), naoAceito.arg(QStringLiteral("12,5")) + inteiro}},
-         QStringLiteral("80"), QStringLiteral("80")},
-        {d->tPlnNivQue, d->tPlnNivQue, Plncadma::AbaImpressao, d->tPlnNivQue->text(),
-         {{QStringLiteral("1,"), naoAceito.arg(QStringLiteral("1,")) + inteiro}}, // two characters at most
-         QStringLiteral("2"), QStringLiteral("2")},
-        {d->cmbFontSize->lineEdit(), d->cmbFontSize, Plncadma::AbaImpressao, d->cmbFontSize->currentText(),
+        {d->tPlnQtdPro,
+         d->tPlnQtdPro,
+         Plncadma::AbaGeral,
+         QStringLiteral("3"),
+         {{QStringLiteral("1,5"), naoAceito.arg(QStringLiteral("1,5")) + inteiros(1, "10")},
+          {QStringLiteral("abc"), naoAceito.arg(QStringLiteral("abc")) + inteiros(1, "10")},
+          {QStringLiteral("0"), fora.arg(QStringLiteral("0")) + inteiros(1, "10")},
+          {QStringLiteral("11"), fora.arg(QStringLiteral("11")) + inteiros(1, "10")}},
+         QStringLiteral("5"),
+         QStringLiteral("5")},
+        {d->tPlnMin,
+         d->tPlnMin,
+         Plncadma::AbaGeral,
+         QStringLiteral("10"),
+         {{QStringLiteral("2,5"), naoAceito.arg(QStringLiteral("2,5")) + inteiros(1, "32.767")},
+          {QStringLiteral("dez"), naoAceito.arg(QStringLiteral("dez")) + inteiros(1, "32.767")}},
+         QStringLiteral("1500"),
+         QStringLiteral("1500")},
+        {d->tZoomMin,
+         d->tZoomMin,
+         Plncadma::AbaImpressao,
+         d->tZoomMin->text(),
+         {{QStringLiteral("5"), fora.arg(QStringLiteral("5")) + inteiros(10, "100")},
+          {QStringLiteral("12,5"), naoAceito.arg(QStringLiteral("12,5")) + inteiros(10, "100")}},
+         QStringLiteral("80"),
+         QStringLiteral("80")},
+        {d->tPlnNivQue,
+         d->tPlnNivQue,
+         Plncadma::AbaImpressao,
+         d->tPlnNivQue->text(),
+         {{QStringLiteral("1,"),
+           naoAceito.arg(QStringLiteral("1,")) + inteiros(0, "255")}}, // two characters at most
+         QStringLiteral("2"),
+         QStringLiteral("2")},
+        {d->cmbFontSize->lineEdit(),
+         d->cmbFontSize,
+         Plncadma::AbaImpressao,
+         d->cmbFontSize->currentText(),
          {{QStringLiteral("doze"),
-           naoAceito.arg(QStringLiteral("doze")) + QStringLiteral("Informe um número maior ou igual a zero, como 1.234,56.")}},
-         QStringLiteral("10,5"), QStringLiteral("10,5")},
+           naoAceito.arg(QStringLiteral("doze")) + QStringLiteral("Informe um valor de 1 a 1.638.")}},
+         QStringLiteral("10,5"),
+         QStringLiteral("10,5")},
     };
     const auto digita = [&](const Campo& c, const QString& texto) {
         d->tabplano->setCurrentIndex(c.aba);
@@ -611,7 +635,7 @@ TEST_F(PlncadmaTeste, NumberFieldsTakeOnlyNumbersOfTheirKind)
     };
     for (const Campo& c : campos) {
         const std::string nome = c.campo->objectName().isEmpty() ? c.foco->objectName().toStdString()
-                                                                   : c.campo->objectName().toStdString();
+                                                                 : c.campo->objectName().toStdString();
         ASSERT_FALSE(c.antes.isEmpty()) << nome;
         for (const auto& [texto, dica] : c.recusados) {
             digita(c, texto);
