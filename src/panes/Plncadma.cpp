@@ -4,13 +4,14 @@
 #include "foundation/MTrataErro.h"
 #include "foundation/Pastas.h"
 #include "foundation/ServicoMensagens.h"
-#include "foundation/mdlRegional.h"
 #include "foundation/mdlMultiLanguage.h"
+#include "foundation/mdlRegional.h"
 #include "model/ErroModelo.h"
 #include "model/SenhaPlano.h"
 #include "model/TModelo.h"
 #include "panes/AnoMesControl.h"
 #include "panes/BotoesDialogo.h"
+#include "panes/CampoNumeroDialogo.h"
 
 #include <QButtonGroup>
 #include <QCheckBox>
@@ -179,14 +180,6 @@ QColor CorPaletaEstilo(int indice)
     return QColor(paleta[(indice >= 0 && indice < 16) ? indice : 0]);
 }
 
-QString ParteInteira(const QString& texto)
-{
-    const auto v = numeroDigitado(texto);
-    if (!v || std::fabs(*v) > 2147483647.0)
-        return texto;
-    return QString::number(static_cast<long long>(std::trunc(*v)));
-}
-
 QString ValorInteiro(const QString& texto)
 {
     const auto v = numeroDigitado(texto);
@@ -343,6 +336,10 @@ QWidget* Plncadma::montaGeral()
     connect(barq, &QPushButton::clicked, this, &Plncadma::escolhePasta);
     for (QLineEdit* e : {tPlnArq, tPlnPath, tPlnMin, tPlnQtdPro})
         e->installEventFilter(this);
+    // Numbers are taken as the data-entry fields take them: whole where a
+    // fraction means nothing, refused with a tip when left otherwise.
+    campodialogo::Prepara(tPlnQtdPro, NumeroED::Inteiro, 1, m_maximoProdutos);
+    campodialogo::Prepara(tPlnMin, NumeroED::Inteiro, 1, 32767); // a 16-bit column
     return aba;
 }
 
@@ -471,6 +468,10 @@ QWidget* Plncadma::montaImpressao()
     });
     connect(cmbFontSize, &QComboBox::activated, this, [this](int) { tamanhoDigitado(); });
     cmbFontSize->installEventFilter(this);
+    // Judged before the size reaches the preview.
+    campodialogo::Prepara(tZoomMin, NumeroED::Inteiro, 10, 100);
+    campodialogo::Prepara(tPlnNivQue, NumeroED::Inteiro, 0, 255);
+    campodialogo::Prepara(cmbFontSize->lineEdit(), NumeroED::Positivo, 1, 1638, cmbFontSize);
     return aba;
 }
 
@@ -642,7 +643,7 @@ bool Plncadma::CarregaDadosPlano()
         if (modelo) {
             SetaModelo(modelo->Nome(), modelo->DescricaoResumida(),
                        modelo->Propriedades(QStringLiteral("MaxAnos")).toInt());
-            m_maximoProdutos = modelo->NumeroMaximoProdutos();
+            DefineMaximoProdutos(modelo->NumeroMaximoProdutos());
         } else
             SetaModelo(p.CodigoModelo(), p.CodigoModelo(), p.PeriodoPlanejamento());
         optPlnRecFat->setChecked(p.ReceitaPorFaturamento());
@@ -874,9 +875,6 @@ bool Plncadma::eventFilter(QObject* obj, QEvent* ev)
             e->setText(e->text().trimmed());
             if (obj == tPlnArq && !tPlnArq->text().isEmpty())
                 tPlnArq->setText(RemoveExtensao(tPlnArq->text()) + QStringLiteral(".plnx"));
-        } else if (obj == tPlnMin) {
-            if (numeroDigitado(tPlnMin->text()))
-                tPlnMin->setText(ParteInteira(tPlnMin->text()));
         } else if (obj == cmbFontSize) {
             tamanhoDigitado();
         } else if (obj == lTip) {
@@ -936,8 +934,23 @@ bool Plncadma::recusa(int aba, QWidget* campo)
     return false;
 }
 
+void Plncadma::DefineMaximoProdutos(int maximo)
+{
+    m_maximoProdutos = maximo;
+    campodialogo::DefineFaixa(tPlnQtdPro, 1, maximo);
+}
+
 bool Plncadma::ValidaDados()
 {
+    // OK clicked away from an entry the field refused: the dialog stays,
+    // with the field and its tip in sight.
+    for (const auto& [aba, campo] :
+         {std::pair{AbaGeral, tPlnQtdPro}, std::pair{AbaGeral, tPlnMin}, std::pair{AbaImpressao, tZoomMin},
+          std::pair{AbaImpressao, tPlnNivQue}, std::pair{AbaImpressao, cmbFontSize->lineEdit()}})
+        if (campodialogo::AcabouDeRecusar(campo))
+            return recusa(aba, aba == AbaImpressao && campo == cmbFontSize->lineEdit()
+                                   ? static_cast<QWidget*>(cmbFontSize)
+                                   : campo);
     const QString chamador = Modulo;
     if (!CriticaCampo(chamador, QStringLiteral("PlnArq"), tPlnArq->text(), m_maximoProdutos))
         return recusa(AbaGeral, tPlnArq);

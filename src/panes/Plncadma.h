@@ -47,7 +47,7 @@ public:
     void SetaModelo(const QString& P_ModNom, const QString& P_ModDsc, int P_Periodo);
 
     // The highest product count accepted (the application object's).
-    void DefineMaximoProdutos(int maximo) { m_maximoProdutos = maximo; }
+    void DefineMaximoProdutos(int maximo);
     // The empty plan database copied for a new plan; default Bin/PlanoX.mdb.
     void DefinePlanoVazio(const QString& caminho) { m_planoVazio = caminho; }
     // Mode "A": brings the plan workbook in line after the properties were
@@ -162,9 +162,6 @@ private:
 
 // The 16-colour palette of the heading styles.
 QColor CorPaletaEstilo(int indice);
-// The whole part of a typed number ("12,7" -> "12"); the text itself when it
-// is not a number.
-QString ParteInteira(const QString& texto);
 // A typed number as a whole number, rounded half to even; the text itself
 // when it is not a number.
 QString ValorInteiro(const QString& texto);

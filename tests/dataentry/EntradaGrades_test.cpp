@@ -25,6 +25,7 @@
 #include <QTabWidget>
 #include <QTableView>
 #include <QTest>
+#include <algorithm>
 
 using bv::sheet::Value;
 using bv::sheet::ValueType;
@@ -76,23 +77,30 @@ protected:
         return g.Pasta().value(g.Pasta().Sheet(), linha, coluna);
     }
 
-    // The first row of a column the user may type into, 0 when none.
-    static int linhaAberta(GradeED& g, int coluna)
+    // The first row of each kind of cell in a column the user may type
+    // into (a column of quantities may end with a row of money); none when
+    // the column takes nothing.
+    static std::vector<int> linhasAbertas(GradeED& g, int coluna)
     {
         const bv::sheet::Workbook& wb = g.Pasta();
         const int s = wb.Sheet();
+        std::vector<int> linhas;
+        std::vector<Tipo> tipos;
         if (wb.isColHidden(s, coluna))
-            return 0;
+            return linhas;
         for (int r = 1; r <= wb.maxRow(s); ++r)
-            if (!wb.isRowHidden(s, r) && !wb.style(s, r, coluna).locked)
-                return r;
-        return 0;
+            if (!wb.isRowHidden(s, r) && !wb.style(s, r, coluna).locked &&
+                std::find(tipos.begin(), tipos.end(), g.TipoCelula(r, coluna)) == tipos.end()) {
+                tipos.push_back(g.TipoCelula(r, coluna));
+                linhas.push_back(r);
+            }
+        return linhas;
     }
 
     // Every open column of every grid of every screen of a family: letters
     // and words never reach a number or date column, typed or pasted, while
     // numbers in the user's form do; text columns take anything. Answers
-    // how many columns were tried.
+    // how many columns (one per kind of cell in it) were tried.
     int confereFamilia(const QString& modelo, const std::vector<TelaED>& telas)
     {
         abre(modelo, 3, 4);
@@ -110,16 +118,16 @@ protected:
                 for (int s = 1; s <= g->Pasta().NumSheets(); ++s) {
                     g->Grade().setCurrentSheet(s);
                     for (int c = 1; c <= g->Pasta().maxCol(s); ++c) {
-                        const int r = linhaAberta(*g, c);
-                        if (r == 0)
-                            continue;
-                        SCOPED_TRACE(QStringLiteral("%1 %2 planilha %3 coluna %4")
-                                         .arg(chave, g->objectName())
-                                         .arg(s)
-                                         .arg(c)
-                                         .toStdString());
-                        confereColuna(*g, r, c);
-                        ++colunas;
+                        for (const int r : linhasAbertas(*g, c)) {
+                            SCOPED_TRACE(QStringLiteral("%1 %2 planilha %3 linha %4 coluna %5")
+                                             .arg(chave, g->objectName())
+                                             .arg(s)
+                                             .arg(r)
+                                             .arg(c)
+                                             .toStdString());
+                            confereColuna(*g, r, c);
+                            ++colunas;
+                        }
                     }
                     // No English error can come out of typing.
                     for (int r = 1; r <= g->Pasta().maxRow(s); ++r)
@@ -136,7 +144,7 @@ protected:
     void confereColuna(GradeED& g, int r, int c)
     {
         const Value antes = valor(g, r, c);
-        switch (g.Tipo(c)) {
+        switch (g.TipoCelula(r, c)) {
         case Tipo::Texto:
             digita(g, r, c, QStringLiteral("007 abc"));
             EXPECT_EQ(valor(g, r, c), Value::fromText(QStringLiteral("007 abc")));
@@ -222,8 +230,9 @@ TEST_F(EntradaGrades, BlocoColadoEntraInteiroOuNada)
     ASSERT_NE(w, nullptr);
     auto* itens = w->findChild<GradeED*>(QStringLiteral("F1Cargos"));
     ASSERT_NE(itens, nullptr);
-    const int r = linhaAberta(*itens, 1);
-    ASSERT_GT(r, 0);
+    const std::vector<int> abertas = linhasAbertas(*itens, 1);
+    ASSERT_FALSE(abertas.empty());
+    const int r = abertas.front();
 
     EXPECT_FALSE(cola(*itens, r, 1, QStringLiteral("Seguro\t1.500,00\r\nContador\tduzentos\r\n")));
     EXPECT_TRUE(valor(*itens, r, 1).isEmpty());

@@ -5,6 +5,9 @@
 #include "ApoioDetalhado.h"
 #include "dataentry/detailed/AddUni_frmEntrec.h"
 
+#include <QApplication>
+#include <QClipboard>
+
 using bv::sheet::Value;
 
 namespace {
@@ -249,4 +252,74 @@ TEST_F(Receitas, GradesAcompanhamAQuantidadeDeProdutos)
     t->RefreshEntDad();
     EXPECT_EQ(t->F1Cargos()->height() - produtos3, 7 * linha);
     EXPECT_EQ(t->F1PerVen()->height() - prazos3, 7 * linha);
+}
+
+// The column of the first month (and the months and years of the series)
+// holds the products' quantities and, in its last row, the other revenue:
+// a quantity is a whole number, typed or pasted, refused with the grids'
+// tip and the previous value kept; the other revenue, an amount, takes
+// cents. Typed turnover takes cents in every row.
+TEST_F(Receitas, QuantidadesInteirasOutrasReceitasComCentavos)
+{
+    const auto cola = [](GradeED& g, int linha, int coluna, const QString& texto) {
+        QApplication::clipboard()->setText(texto);
+        g.Grade().setActiveCell(linha, coluna);
+        g.Grade().setSelection(QList<QRect>{QRect(coluna, linha, 1, 1)});
+        return g.Grade().paste();
+    };
+    for (const bool porFaturamento : {false, true}) {
+        SCOPED_TRACE(porFaturamento ? "faturamento" : "quantidades");
+        auto* t = abreReceitas(porFaturamento);
+        ASSERT_NE(t, nullptr);
+        clica(*t, *t->oCreVar());
+        GradeED& produtos = *t->F1Cargos();
+        GradeED& valores = *t->F1Valores();
+        const int inicial =
+            porFaturamento ? AddUni_frmEntrec::ColFaturamento : AddUni_frmEntrec::ColQuantidade;
+        struct Celula {
+            GradeED* grade;
+            int linha, coluna;
+        };
+        for (const Celula& c : {Celula{&produtos, 1, inicial}, Celula{&produtos, 3, inicial},
+                                Celula{&valores, 2, 3}, Celula{&valores, 3, 15}}) {
+            SCOPED_TRACE(QStringLiteral("%1 L%2C%3")
+                             .arg(c.grade->objectName())
+                             .arg(c.linha)
+                             .arg(c.coluna)
+                             .toStdString());
+            digita(*t, *c.grade, c.linha, c.coluna, QStringLiteral("12"));
+            ASSERT_EQ(numero(*c.grade, c.linha, c.coluna), 12);
+            digita(*t, *c.grade, c.linha, c.coluna, QStringLiteral("2,5"));
+            if (c.grade->Grade().isEditing())
+                QTest::keyClick(foco(c.grade->Grade().table()), Qt::Key_Escape);
+            if (porFaturamento) {
+                EXPECT_EQ(numero(*c.grade, c.linha, c.coluna), 2.5);
+                EXPECT_TRUE(cola(*c.grade, c.linha, c.coluna, QStringLiteral("3,75")));
+                EXPECT_EQ(numero(*c.grade, c.linha, c.coluna), 3.75);
+                continue;
+            }
+            EXPECT_EQ(numero(*c.grade, c.linha, c.coluna), 12) << "a fraction of a unit sold";
+            EXPECT_EQ(
+                c.grade->UltimaDica(),
+                QStringLiteral(
+                    "\u201C2,5\u201D não é um número aceito aqui. Informe um número inteiro, como 12."));
+            EXPECT_FALSE(cola(*c.grade, c.linha, c.coluna, QStringLiteral("3,75")));
+            EXPECT_EQ(numero(*c.grade, c.linha, c.coluna), 12);
+            EXPECT_TRUE(cola(*c.grade, c.linha, c.coluna, QStringLiteral("1.500")));
+            EXPECT_EQ(numero(*c.grade, c.linha, c.coluna), 1500);
+        }
+        // The other revenue is money in both modes.
+        for (const Celula& c : {Celula{&produtos, AddUni_frmEntrec::LinhaOutras, inicial},
+                                Celula{&valores, AddUni_frmEntrec::LinhaOutras, 3}}) {
+            digita(*t, *c.grade, c.linha, c.coluna, QStringLiteral("2,5"));
+            EXPECT_EQ(numero(*c.grade, c.linha, c.coluna), 2.5) << c.grade->objectName().toStdString();
+            EXPECT_TRUE(cola(*c.grade, c.linha, c.coluna, QStringLiteral("3,75")));
+            EXPECT_EQ(numero(*c.grade, c.linha, c.coluna), 3.75);
+        }
+        ASSERT_TRUE(t->EscreveDadosPlanilha());
+        EXPECT_EQ(numeroED(AddUni_frmEntrec::LinhaOutrasED, 3), 3.75);
+        EXPECT_EQ(numeroED(porFaturamento ? 180 : 191, 2), porFaturamento ? 3.75 : 1500);
+        ASSERT_TRUE(main->PlanoSalvar(true));
+        ASSERT_TRUE(main->PlanoFechar());
+    }
 }

@@ -62,6 +62,8 @@ AddUni_frmEntrec::AddUni_frmEntrec(QWidget* parent)
         g.DefineFormato(1, ColFaturamento, LinhaOutras, ColFaturamento, FormatoMoeda);
         g.DefineFormato(1, ColQuantidade, Produtos, ColQuantidade, FormatoQuantidade);
         g.DefineFormato(LinhaOutras, ColQuantidade, LinhaOutras, ColQuantidade, FormatoMoeda);
+        // Products are sold in whole units; other revenue is money.
+        g.DefineTipoCelulas(1, ColQuantidade, Produtos, ColQuantidade, GradeED::TipoColuna::Inteiro);
         // Names and units belong to the products screen.
         g.Bloqueia(1, ColNome, LinhaOutras, ColUnidade, true);
         g.Bloqueia(1, ColFaturamento, LinhaOutras, ColQuantidade, false);
@@ -217,6 +219,8 @@ void AddUni_frmEntrec::ajustaProdutos(const ArmazemED& armazem)
     // Product rows show money or whole quantities; other revenue is money.
     m_valores->DefineFormato(1, PrimeiroMes, Produtos, UltimoAno, porFaturamento ? FormatoMoeda : FormatoQuantidade);
     m_valores->DefineFormato(LinhaOutras, PrimeiroMes, LinhaOutras, UltimoAno, FormatoMoeda);
+    m_valores->DefineTipoCelulas(1, PrimeiroMes, Produtos, UltimoAno,
+                                 porFaturamento ? GradeED::TipoColuna::Numero : GradeED::TipoColuna::Inteiro);
 }
 
 void AddUni_frmEntrec::ajustaAlturas()

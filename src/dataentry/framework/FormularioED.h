@@ -34,6 +34,7 @@ public:
     ArmazemED& operator=(const ArmazemED&) = delete;
 
     bv::sheet::Workbook& Planilha() { return *m_wb; }
+    const bv::sheet::Workbook& Planilha() const { return *m_wb; }
     int Pasta() const { return m_pasta; }
 
     // --- reading

@@ -55,11 +55,11 @@ GradeED::GradeED(QWidget* parent)
         if (m && m->Janelas() && m->Janelas()->VerificacaoPendente())
             m->AtualizaConsistenciaED();
     });
-    m_grade->setCellValidator([this](int, int coluna) { return validador(coluna); });
+    m_grade->setCellValidator([this](int linha, int coluna) { return validador(linha, coluna); });
     // As the number fields: an entry is taken whole or not at all.
     m_grade->setWholeEntries(true);
     connect(m_grade, &bv::sheet::GridView::editEnding, this,
-            [this](int, int coluna, QString& texto) { arrumaEntrada(coluna, texto); });
+            [this](int linha, int coluna, QString& texto) { arrumaEntrada(linha, coluna, texto); });
     connect(m_grade, &bv::sheet::GridView::entryRejected, this,
             [this](int linha, int coluna, const QString& texto, const QString& mensagem) {
                 if (mensagem.isEmpty())
@@ -122,9 +122,29 @@ GradeED::TipoColuna GradeED::Tipo(int coluna, int p) const
     return TipoColuna::Numero;
 }
 
-const QValidator* GradeED::validador(int coluna) const
+void GradeED::DefineTipoCelulas(int linha1, int coluna1, int linha2, int coluna2, TipoColuna tipo,
+                                int planilha)
 {
-    switch (Tipo(coluna)) {
+    std::erase_if(m_blocos, [&](const BlocoTipo& b) {
+        return b.planilha == planilha && b.linha1 == linha1 && b.coluna1 == coluna1 && b.linha2 == linha2 &&
+               b.coluna2 == coluna2;
+    });
+    m_blocos.push_back({planilha, linha1, coluna1, linha2, coluna2, tipo});
+}
+
+GradeED::TipoColuna GradeED::TipoCelula(int linha, int coluna, int p) const
+{
+    const int s = planilha(p);
+    for (auto b = m_blocos.rbegin(); b != m_blocos.rend(); ++b)
+        if (b->planilha == s && linha >= b->linha1 && linha <= b->linha2 && coluna >= b->coluna1 &&
+            coluna <= b->coluna2)
+            return b->tipo;
+    return Tipo(coluna, s);
+}
+
+const QValidator* GradeED::validador(int linha, int coluna) const
+{
+    switch (TipoCelula(linha, coluna)) {
     case TipoColuna::Numero:
         return m_numero;
     case TipoColuna::NumeroComSinal:
@@ -139,14 +159,14 @@ const QValidator* GradeED::validador(int coluna) const
     return nullptr;
 }
 
-void GradeED::arrumaEntrada(int coluna, QString& texto) const
+void GradeED::arrumaEntrada(int linha, int coluna, QString& texto) const
 {
     QVariant v(texto);
     LimpaTabulacoes(v);
     texto = v.toString();
     if (texto.isEmpty())
         return;
-    switch (Tipo(coluna)) {
+    switch (TipoCelula(linha, coluna)) {
     case TipoColuna::Texto:
         // A leading apostrophe makes the sheet take any entry as a text.
         if (!texto.startsWith(QLatin1Char('\'')))
@@ -177,7 +197,7 @@ void GradeED::arrumaEntrada(int coluna, QString& texto) const
 void GradeED::recusada(int linha, int coluna, const QString& texto)
 {
     QString dica;
-    switch (Tipo(coluna)) {
+    switch (TipoCelula(linha, coluna)) {
     case TipoColuna::Numero:
         dica = m_numero->Dica(texto);
         break;

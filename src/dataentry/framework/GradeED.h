@@ -70,6 +70,13 @@ public:
     void DefineTipoColuna(int coluna, TipoColuna tipo, int planilha = 1);
     // The kind of a column of a sheet (0: the one shown).
     TipoColuna Tipo(int coluna, int planilha = 0) const;
+    // A block of cells of another kind than their column's (a column whose
+    // rows hold quantities and money); the block given last wins, and
+    // giving a block again replaces it.
+    void DefineTipoCelulas(int linha1, int coluna1, int linha2, int coluna2, TipoColuna tipo,
+                           int planilha = 1);
+    // What a cell takes: its block's kind, else its column's.
+    TipoColuna TipoCelula(int linha, int coluna, int planilha = 0) const;
     // Entries typed into the column stay texts ("007", "=1+1", "12/3"), as
     // names and units must.
     void DefineColunaTexto(int coluna, int planilha = 1)
@@ -131,8 +138,8 @@ private:
     int planilha(int p) const { return p > 0 ? p : m_pasta->Sheet(); }
     void ajustaLarguras();
     void voltaAoCanto(int linha, int coluna);
-    const QValidator* validador(int coluna) const;
-    void arrumaEntrada(int coluna, QString& texto) const;
+    const QValidator* validador(int linha, int coluna) const;
+    void arrumaEntrada(int linha, int coluna, QString& texto) const;
     void recusada(int linha, int coluna, const QString& texto);
     void ajustaAoTexto();
 
@@ -143,6 +150,11 @@ private:
     int m_elastica = 0;
     double m_elasticaMinima = 4, m_elasticaMaxima = 0;               // characters; 0: no maximum
     std::vector<std::pair<std::pair<int, int>, TipoColuna>> m_tipos; // (sheet, column): kind
+    struct BlocoTipo {
+        int planilha, linha1, coluna1, linha2, coluna2;
+        TipoColuna tipo;
+    };
+    std::vector<BlocoTipo> m_blocos; // cells of another kind than their column's
     ValidadorNumeroED* m_numero;
     ValidadorNumeroED* m_comSinal;
     ValidadorNumeroED* m_inteiro;

@@ -130,12 +130,12 @@ bool AddSimp_TelaAnual::EscreveDadosPlanilha()
         for (int i = 1; i <= m_bloco.linhas; ++i) {
             const int r = m_bloco.primeiraLinha + i - 1;
             armazem.DefineTexto(r, ColNome, simp::TextoDaGrade(itens, 1, i, 1));
-            armazem.DefineNumero(r, ColMedia, NumeroDaCelula(itens, 1, i, 2));
+            simp::DefineNumero(armazem, r, ColMedia, NumeroDaCelula(itens, 1, i, 2));
             for (int c = ColAno1; c <= ColAno5; ++c) {
                 if (c > ultimaColuna)
                     armazem.Limpa(r, c, r, c);
                 else
-                    armazem.DefineNumero(r, c, NumeroDaCelula(valores, 1, i, c - 1));
+                    simp::DefineNumero(armazem, r, c, NumeroDaCelula(valores, 1, i, c - 1));
             }
         }
         EscreveCampos(armazem);

@@ -284,16 +284,18 @@ bool AddSimp_frmEntCusVar::EscreveDadosPlanilha()
             const Produto& p = m_produtos[std::size_t(k - 1)];
             armazem.DefineTexto(r, ColNome, p.nome);
             armazem.DefineTexto(r, ColUnidade, p.unidade);
-            // a blank kind shows and is stored as own production: no change
-            if (p.tipo.isEmpty() || p.tipo == Fabricacao)
-                armazem.DefinePadrao(r, ColTipo, bv::sheet::Value::fromText(Fabricacao));
-            else
+            // a blank kind shows and is stored as own production: no change;
+            // a product with no name keeps it blank
+            if (p.tipo.isEmpty() || p.tipo == Fabricacao) {
+                if (!p.nome.isEmpty() || !simp::EmBranco(armazem, r, ColTipo))
+                    armazem.DefinePadrao(r, ColTipo, bv::sheet::Value::fromText(Fabricacao));
+            } else
                 armazem.DefineTexto(r, ColTipo, p.tipo);
             // what the user did not change goes back as it was read; a text
             // that is no number as 0, which the check reports
             for (int i = 0; i < 4; ++i)
-                armazem.DefineNumero(
-                    r, ColDinheiro1 + i,
+                simp::DefineNumero(
+                    armazem, r, ColDinheiro1 + i,
                     campoed::ValorArmazem(m_dinheiro[std::size_t(i)], p.dinheiro[std::size_t(i)]));
         }
         armazem.Conclui();

@@ -67,7 +67,7 @@ void AddSimp_frmEntMOI::EscreveCampos(ArmazemED& armazem)
     PreparaCelulaED(armazem.Pasta(), LinhaEncargos, 2);
     // what the user did not change goes back as it was read; not a number:
     // 0, which the check reports
-    armazem.DefineNumero(LinhaEncargos, 2, campoed::ValorArmazem(m_encargos));
+    simp::DefineNumero(armazem, LinhaEncargos, 2, campoed::ValorArmazem(m_encargos));
 }
 
 bool AddSimp_frmEntMOI::VerificaCampos(TInconsistencia* lista)

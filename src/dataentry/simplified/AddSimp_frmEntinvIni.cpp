@@ -116,7 +116,7 @@ bool AddSimp_frmEntinvIni::EscreveDadosPlanilha()
         for (int k = 1; k <= Itens; ++k) {
             const int r = LinhaItem1 + k - 1;
             armazem.DefineTexto(r, ColDescricao, simp::TextoDaGrade(wb, 1, k, ColDescricao));
-            armazem.DefineNumero(r, ColValor, NumeroDaCelula(wb, 1, k, ColValor));
+            simp::DefineNumero(armazem, r, ColValor, NumeroDaCelula(wb, 1, k, ColValor));
         }
         armazem.Conclui();
     });

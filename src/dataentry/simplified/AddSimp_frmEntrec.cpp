@@ -225,7 +225,7 @@ bool AddSimp_frmEntrec::EscreveDadosPlanilha()
             PreparaCelulaED(armazem.Pasta(), linha, 2);
             // what the user did not change goes back as it was read; not a
             // number: 0, which the check reports
-            armazem.DefineNumero(linha, 2, campoed::ValorArmazem(campo));
+            simp::DefineNumero(armazem, linha, 2, campoed::ValorArmazem(campo));
         };
         taxa(LinhaComissao, m_comissao);
         const bool porFaturamento = PorFaturamento();
@@ -244,13 +244,15 @@ bool AddSimp_frmEntrec::EscreveDadosPlanilha()
                     armazem.Limpa(r, digitada, r, digitada);
                     armazem.Limpa(r, derivada, r, derivada);
                 } else if (j > n) {
-                    armazem.DefineNumero(r, digitada, 0);
-                    armazem.DefineNumero(r, derivada, 0);
+                    simp::DefineNumero(armazem, r, digitada, 0);
+                    simp::DefineNumero(armazem, r, derivada, 0);
                 } else {
-                    armazem.DefineNumero(r, digitada,
-                                         slot == 1 ? NumeroDaCelula(itens, s, j, m_par->ColunaMedia())
-                                                   : NumeroDaCelula(valores, s, j, slot));
-                    armazem.DefineFormula(r, derivada, FormulaDerivada(porFaturamento, j, slot));
+                    simp::DefineNumero(armazem, r, digitada,
+                                       slot == 1 ? NumeroDaCelula(itens, s, j, m_par->ColunaMedia())
+                                                 : NumeroDaCelula(valores, s, j, slot));
+                    // derived from a blank, a blank
+                    if (!simp::EmBranco(armazem, r, digitada) || !simp::EmBranco(armazem, r, derivada))
+                        armazem.DefineFormula(r, derivada, FormulaDerivada(porFaturamento, j, slot));
                 }
             }
         }

@@ -275,12 +275,12 @@ bool AddSimp_frmEstCap::EscreveDadosPlanilha()
         // the block is always written whole.
         auto numero = [](QLineEdit* c) { return campoed::ValorArmazem(c); };
         for (int i = 0; i < 4; ++i)
-            armazem.DefineNumero(LinhaFonte1 + i, Col, numero(m_fontes[std::size_t(i)]));
+            simp::DefineNumero(armazem, LinhaFonte1 + i, Col, numero(m_fontes[std::size_t(i)]));
         armazem.DefineTexto(LinhaEmprestimo, Col, m_temEmprestimo->isChecked() ? Sim : Nao);
         PreparaCelulaED(armazem.Pasta(), LinhaAtratividade, Col);
-        armazem.DefineNumero(LinhaAtratividade, Col, numero(m_atratividade));
+        simp::DefineNumero(armazem, LinhaAtratividade, Col, numero(m_atratividade));
         armazem.DefineTexto(LinhaDescricao, Col, m_descricao->text());
-        armazem.DefineNumero(LinhaValor, Col, numero(m_valor));
+        simp::DefineNumero(armazem, LinhaValor, Col, numero(m_valor));
         const Value data = campoed::DataArmazem(m_data);
         if (data.isEmpty()) {
             if (!armazem.Valor(LinhaData, Col).isEmpty())
@@ -292,11 +292,11 @@ bool AddSimp_frmEstCap::EscreveDadosPlanilha()
         } else {
             armazem.DefineValor(LinhaData, Col, data); // as it was read; the check reports it
         }
-        armazem.DefineNumero(LinhaAmortizacao, Col, numero(m_amortizacao));
-        armazem.DefineNumero(LinhaCarencia, Col, numero(m_carencia));
-        armazem.DefineNumero(LinhaSistema, Col, m_sistema->currentIndex());
+        simp::DefineNumero(armazem, LinhaAmortizacao, Col, numero(m_amortizacao));
+        simp::DefineNumero(armazem, LinhaCarencia, Col, numero(m_carencia));
+        simp::DefineNumero(armazem, LinhaSistema, Col, m_sistema->currentIndex());
         PreparaCelulaED(armazem.Pasta(), LinhaTaxa, Col);
-        armazem.DefineNumero(LinhaTaxa, Col, numero(m_taxa));
+        simp::DefineNumero(armazem, LinhaTaxa, Col, numero(m_taxa));
         armazem.DefineTexto(LinhaPagaJuros, Col, m_pagaJuros->isChecked() ? Sim : Nao);
         // one recalculation: the loan's schedule lives in the projection sheets
         armazem.Conclui();

@@ -21,6 +21,20 @@ Value ValorNumerico(const ArmazemED& armazem, int linha, int coluna)
     return v;
 }
 
+bool EmBranco(const ArmazemED& armazem, int linha, int coluna)
+{
+    const Value v = armazem.Valor(linha, coluna);
+    return (v.isEmpty() || (v.isText() && v.text.trimmed().isEmpty())) &&
+           !armazem.Planilha().hasFormula(armazem.Pasta(), linha, coluna);
+}
+
+void DefineNumero(ArmazemED& armazem, int linha, int coluna, double valor)
+{
+    if (valor == 0 && EmBranco(armazem, linha, coluna))
+        return;
+    armazem.DefineNumero(linha, coluna, valor);
+}
+
 QString TextoDaGrade(const bv::sheet::Workbook& grade, int planilha, int linha, int coluna)
 {
     const Value v = grade.value(planilha, linha, coluna);

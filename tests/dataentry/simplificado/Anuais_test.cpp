@@ -128,11 +128,11 @@ TEST_P(Anual, MediaDigitadaNoModoConstanteGravaCelulaACelula)
     for (int c = 4; c <= 7; ++c)
         EXPECT_EQ(valorED(r, c), Value::fromNumber(12000)) << c;
     EXPECT_EQ(valorED(b.linhaModo, 2), Value::fromText(QStringLiteral("F")));
-    // an empty row stores an empty name and zeros
+    // an empty row, shown as zeros, stays empty
     const int ultima = b.linha1 + b.linhas - 1;
     EXPECT_TRUE(valorED(ultima, 1).isEmpty());
     for (int c = 2; c <= 7; ++c)
-        EXPECT_EQ(valorED(ultima, c), Value::fromNumber(0)) << c;
+        EXPECT_TRUE(valorED(ultima, c).isEmpty()) << c;
 }
 
 TEST_P(Anual, ModosTrocamBloqueioEConservamAsFormulas)

@@ -45,10 +45,15 @@ TEST_F(Investimentos, LeDigitaEGravaCelulaACelula)
     EXPECT_EQ(valorED(5, 1), Value::fromText(QStringLiteral("Balcão")));
     EXPECT_EQ(valorED(5, 2), Value::fromNumber(2500.5));
     EXPECT_EQ(valorED(4, 1), Value::fromText(QStringLiteral("123"))) << "a description of digits stays a text";
+    // the rows left blank stay blank (the grid shows them as 0)
     for (int r = 6; r <= 22; ++r) {
         EXPECT_TRUE(valorED(r, 1).isEmpty()) << r;
-        EXPECT_EQ(valorED(r, 2), Value::fromNumber(0)) << r;
+        EXPECT_TRUE(valorED(r, 2).isEmpty()) << r;
     }
+    // a value cleared to 0 is stored as 0
+    digita(g, 2, 2, QStringLiteral("0"));
+    ASSERT_TRUE(t->EscreveDadosPlanilha());
+    EXPECT_EQ(valorED(4, 2), Value::fromNumber(0));
 }
 
 TEST_F(Investimentos, TresVerificacoesComAsMensagensExatas)

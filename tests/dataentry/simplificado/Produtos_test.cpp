@@ -90,7 +90,7 @@ TEST_F(Produtos, GravaSoOsProdutosDoPlanoCelulaACelula)
     EXPECT_EQ(valorED(84, 1), Value::fromText(QStringLiteral("2024")));
     EXPECT_EQ(valorED(84, 2), Value::fromText(QStringLiteral("12")));
     EXPECT_EQ(valorED(84, 3), Value::fromText(QStringLiteral("C")));
-    EXPECT_EQ(valorED(84, 4), Value::fromNumber(0));
+    EXPECT_TRUE(valorED(84, 4).isEmpty()) << "a blank left as it was, read as 0";
     EXPECT_EQ(valorED(84, 5), Value::fromNumber(12.5));
     EXPECT_EQ(valorED(84, 6), Value::fromNumber(700));
     EXPECT_EQ(valorED(84, 7), Value::fromNumber(1250));

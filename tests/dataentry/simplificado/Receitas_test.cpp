@@ -57,11 +57,14 @@ TEST_F(Receitas, FaturamentoDigitadoQuantidadePeloPreco)
     EXPECT_EQ(valorED(102, 5), Value::fromNumber(15000));
     EXPECT_EQ(formula(102, 9), QStringLiteral("IF(G85>0,C102/G85,0)"));
     EXPECT_EQ(numeroED(102, 9), 20);
-    EXPECT_EQ(formula(101, 14), QStringLiteral("IF(G84>0,H101/G84,0)"));
-    // products beyond the plan's count hold 0 in every column
+    // a year typed as 0 over a blank stays blank, and so does its quantity
+    EXPECT_TRUE(valorED(101, 8).isEmpty());
+    EXPECT_TRUE(formula(101, 14).isEmpty());
+    EXPECT_TRUE(valorED(101, 14).isEmpty());
+    // products beyond the plan's count keep their blank cells
     for (int r = 103; r <= 110; ++r)
         for (int c = 3; c <= 14; ++c)
-            EXPECT_EQ(valorED(r, c), Value::fromNumber(0)) << r << "," << c;
+            EXPECT_TRUE(valorED(r, c).isEmpty() && formula(r, c).isEmpty()) << r << "," << c;
     // a price of 0 gives a quantity of 0, never a division by zero
     defineED(85, 7, Value::fromNumber(0));
     planilha().Recalc();

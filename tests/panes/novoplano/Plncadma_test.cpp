@@ -4,10 +4,12 @@
 #include "model/TModeloEscolha.h"
 #include "model/TPlano.h"
 #include "panes/AnoMesControl.h"
+#include "panes/CampoNumeroDialogo.h"
 #include "panes/Plncadma.h"
 
 #include <QApplication>
 #include <QCheckBox>
+#include <QClipboard>
 #include <QComboBox>
 #include <QDir>
 #include <QFile>
@@ -551,4 +553,125 @@ TEST_F(PlncadmaTeste, EditWithoutThePlanRecordShowsTheDeletedRecordMessage)
         EXPECT_FALSE(d.bOk->isEnabled());
         EXPECT_FALSE(d.tPlnnom->isEnabled());
     }
+}
+
+// The number fields take what is typed and pasted as the data-entry fields
+// and grid cells do: an entry that is no number of the field's kind and
+// range is refused when the field is left, with the grids' tip, and the
+// field shows its value before again (a whole number refuses fractions:
+// "2,5" minutes are no 2); a paste that is no such number is refused at
+// once; Enter or OK right after a refused entry leaves the dialog open.
+TEST_F(PlncadmaTeste, NumberFieldsTakeOnlyNumbersOfTheirKind)
+{
+    auto plano = abrePlano();
+    auto d = edita(*plano);
+    d->oZoomMin->setChecked(true);
+    d->tZoomMin->setText(QStringLiteral("50"));
+    d->cmbFontSize->setCurrentIndex(d->cmbFontSize->findText(QStringLiteral("14")));
+    // The tips of the data-entry fields, with the range of each field.
+    const QString naoAceito = QStringLiteral("\u201C%1\u201D não é um número aceito aqui. ");
+    const QString fora = QStringLiteral("\u201C%1\u201D está fora da faixa aceita aqui. ");
+    const auto inteiros = [](int de, const char* ate) {
+        return QStringLiteral("Informe um número inteiro de %1 a %2.").arg(de).arg(QLatin1String(ate));
+    };
+    struct Campo {
+        QLineEdit* campo;
+        QWidget* foco; // what takes the keys
+        int aba;
+        QString antes;
+        std::vector<std::pair<QString, QString>> recusados; // typed, tip
+        QString aceito, mostrado;
+    };
+    const std::vector<Campo> campos{
+        {d->tPlnQtdPro,
+         d->tPlnQtdPro,
+         Plncadma::AbaGeral,
+         QStringLiteral("3"),
+         {{QStringLiteral("1,5"), naoAceito.arg(QStringLiteral("1,5")) + inteiros(1, "10")},
+          {QStringLiteral("abc"), naoAceito.arg(QStringLiteral("abc")) + inteiros(1, "10")},
+          {QStringLiteral("0"), fora.arg(QStringLiteral("0")) + inteiros(1, "10")},
+          {QStringLiteral("11"), fora.arg(QStringLiteral("11")) + inteiros(1, "10")}},
+         QStringLiteral("5"),
+         QStringLiteral("5")},
+        {d->tPlnMin,
+         d->tPlnMin,
+         Plncadma::AbaGeral,
+         QStringLiteral("10"),
+         {{QStringLiteral("2,5"), naoAceito.arg(QStringLiteral("2,5")) + inteiros(1, "32.767")},
+          {QStringLiteral("dez"), naoAceito.arg(QStringLiteral("dez")) + inteiros(1, "32.767")}},
+         QStringLiteral("1500"),
+         QStringLiteral("1500")},
+        {d->tZoomMin,
+         d->tZoomMin,
+         Plncadma::AbaImpressao,
+         d->tZoomMin->text(),
+         {{QStringLiteral("5"), fora.arg(QStringLiteral("5")) + inteiros(10, "100")},
+          {QStringLiteral("12,5"), naoAceito.arg(QStringLiteral("12,5")) + inteiros(10, "100")}},
+         QStringLiteral("80"),
+         QStringLiteral("80")},
+        {d->tPlnNivQue,
+         d->tPlnNivQue,
+         Plncadma::AbaImpressao,
+         d->tPlnNivQue->text(),
+         {{QStringLiteral("1,"),
+           naoAceito.arg(QStringLiteral("1,")) + inteiros(0, "255")}}, // two characters at most
+         QStringLiteral("2"),
+         QStringLiteral("2")},
+        {d->cmbFontSize->lineEdit(),
+         d->cmbFontSize,
+         Plncadma::AbaImpressao,
+         d->cmbFontSize->currentText(),
+         {{QStringLiteral("doze"),
+           naoAceito.arg(QStringLiteral("doze")) + QStringLiteral("Informe um valor de 1 a 1.638.")}},
+         QStringLiteral("10,5"),
+         QStringLiteral("10,5")},
+    };
+    const auto digita = [&](const Campo& c, const QString& texto) {
+        d->tabplano->setCurrentIndex(c.aba);
+        c.foco->setFocus();
+        c.campo->selectAll();
+        QTest::keyClicks(c.foco, texto);
+        QTest::keyClick(c.foco, Qt::Key_Tab);
+    };
+    for (const Campo& c : campos) {
+        const std::string nome = c.campo->objectName().isEmpty() ? c.foco->objectName().toStdString()
+                                                                 : c.campo->objectName().toStdString();
+        ASSERT_FALSE(c.antes.isEmpty()) << nome;
+        for (const auto& [texto, dica] : c.recusados) {
+            digita(c, texto);
+            EXPECT_EQ(c.campo->text(), c.antes) << nome << " took " << texto.toStdString();
+            EXPECT_EQ(campodialogo::UltimaDica(c.campo), dica) << nome << " " << texto.toStdString();
+        }
+        // A paste that is no number of the kind never reaches the field.
+        d->tabplano->setCurrentIndex(c.aba);
+        c.foco->setFocus();
+        c.campo->selectAll();
+        QApplication::clipboard()->setText(c.recusados.front().first);
+        QTest::keyClick(c.foco, Qt::Key_V, Qt::ControlModifier);
+        EXPECT_EQ(c.campo->text(), c.antes) << nome << " pasted";
+        digita(c, c.aceito);
+        EXPECT_EQ(c.campo->text(), c.mostrado) << nome;
+    }
+
+    // Enter on a refused entry does not confirm the dialog, nor does OK
+    // clicked away from it; the next OK does.
+    const Campo& minutos = campos[1];
+    d->tabplano->setCurrentIndex(Plncadma::AbaGeral);
+    d->tPlnMin->setFocus();
+    d->tPlnMin->selectAll();
+    QTest::keyClicks(d->tPlnMin, QStringLiteral("7,5"));
+    QTest::keyClick(d->tPlnMin, Qt::Key_Return);
+    EXPECT_TRUE(d->isVisible());
+    EXPECT_EQ(d->tPlnMin->text(), minutos.mostrado);
+    QTest::keyClicks(d->tPlnMin, QStringLiteral("7,5"));
+    QTest::mouseClick(d->bOk, Qt::LeftButton);
+    EXPECT_TRUE(d->F_Resultado.isEmpty());
+    EXPECT_EQ(d->tPlnMin->text(), minutos.mostrado);
+    EXPECT_EQ(QApplication::focusWidget(), d->tPlnMin);
+    QTest::mouseClick(d->bOk, Qt::LeftButton);
+    EXPECT_EQ(d->F_Resultado, QStringLiteral("REC"));
+    EXPECT_EQ(plano->QTDProdutos(), 5);
+    EXPECT_EQ(plano->Minutos(), 1500);
+    EXPECT_EQ(plano->ZoomMinimo(), 80);
+    EXPECT_EQ(plano->NivelQuebra(), 2);
 }
