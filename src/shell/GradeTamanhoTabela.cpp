@@ -72,7 +72,7 @@ void GradeTamanhoTabela::escolhe()
 {
     M_Linhas = m_linha;
     M_Colunas = m_coluna;
-    // Nothing was marked (a click without a drag): nothing to insert.
+    // Nothing was marked (a press with another button): nothing to insert.
     if (!m_marcado)
         return;
     emit tamanhoEscolhido(M_Linhas + 1, M_Colunas + 1);
@@ -95,8 +95,17 @@ void GradeTamanhoTabela::paintEvent(QPaintEvent*)
 void GradeTamanhoTabela::mousePressEvent(QMouseEvent* e)
 {
     // The press starts a drag in the grid; the drop-down must not take it
-    // for a click of its own.
+    // for a click of its own. The drag starts at the cell pressed, so a
+    // plain click on a cell picks that size.
     e->accept();
+    if (e->buttons() == Qt::LeftButton)
+        marcaEm(e->position());
+}
+
+void GradeTamanhoTabela::marcaEm(const QPointF& posicao)
+{
+    const QPointF p = posicao - QPointF(Borda, Borda);
+    marca(indice(p.y()), indice(p.x()));
 }
 
 void GradeTamanhoTabela::mouseMoveEvent(QMouseEvent* e)
@@ -105,8 +114,7 @@ void GradeTamanhoTabela::mouseMoveEvent(QMouseEvent* e)
     // with another button changes nothing.
     if (e->buttons() != Qt::LeftButton)
         return;
-    const QPointF p = e->position() - QPointF(Borda, Borda);
-    marca(indice(p.y()), indice(p.x()));
+    marcaEm(e->position());
 }
 
 void GradeTamanhoTabela::mouseReleaseEvent(QMouseEvent*)

@@ -48,6 +48,7 @@ protected:
 
 private:
     void marca(int linha, int coluna);
+    void marcaEm(const QPointF& posicao);
     void escolhe();
 
     int m_linha = 0;

@@ -504,8 +504,9 @@ TEST(Despacho, AnotacoesTrazOPainelDeNotasComOFoco)
 }
 
 // The table-size picker on its own window, with mouse events through the
-// platform window: only a drag with the left button marks, the release
-// inserts what the label counts, and the grid never goes past 15 x 15.
+// platform window: only the left button marks (pressed on a cell or
+// dragged over the grid), the release inserts what the label counts, and
+// the grid never goes past 15 x 15.
 TEST(GradeTabela, ArrastoComOBotaoEsquerdo)
 {
     GradeTamanhoTabela grade;
@@ -532,7 +533,8 @@ TEST(GradeTabela, ArrastoComOBotaoEsquerdo)
          std::pair{3, 4}},
         {"sem botão", Qt::NoButton, {centro(0, 0), centro(4, 6)}, "", std::nullopt},
         {"botão direito", Qt::RightButton, {centro(0, 0), centro(4, 6)}, "", std::nullopt},
-        {"clique sem arrasto", Qt::LeftButton, {centro(0, 0)}, "", std::nullopt},
+        // A plain click on a cell picks that cell's size.
+        {"clique numa célula", Qt::LeftButton, {centro(1, 2)}, "2 linha(s) X 3 coluna(s)", std::pair{2, 3}},
         {"além da grade",
          Qt::LeftButton,
          {centro(0, 0), centro(4, 14), alem},
