@@ -2,6 +2,9 @@
 
 #include "foundation/mdlRegional.h"
 
+#include <QClipboard>
+#include <QGuiApplication>
+
 #include <cmath>
 
 namespace {
@@ -75,6 +78,22 @@ QValidator::State ValidadorNumeroED::validate(QString& texto, int& pos) const
 {
     const State e = estado(texto, pos);
     return e == Invalid && m_tolerante ? Intermediate : e;
+}
+
+bool ValidadorNumeroED::TemCaractereRecusado(const QString& texto) const
+{
+    QString s = texto;
+    int pos = int(s.size());
+    return estado(s, pos) == Invalid;
+}
+
+QString ValidadorNumeroED::TextoAposColar(QString texto, int inicio, int tamanho)
+{
+    QString colado = QGuiApplication::clipboard()->text();
+    colado.remove(QLatin1Char('\r'));
+    colado.replace(QLatin1Char('\n'), QLatin1Char(' '));
+    colado.replace(QLatin1Char('\t'), QLatin1Char(' '));
+    return texto.replace(inicio, tamanho, colado);
 }
 
 QValidator::State ValidadorNumeroED::estado(QString& texto, int& pos) const

@@ -57,6 +57,14 @@ public:
     // kind's range, the range.
     QString Dica(const QString& recusado = QString()) const;
 
+    // Whether the text holds a character that never belongs in a number of
+    // this kind, as a key lets it into a tolerant field.
+    bool TemCaractereRecusado(const QString& texto) const;
+    // What a field holding `texto` would hold once the clipboard's text is
+    // pasted over its `tamanho` characters from `inicio`; the line breaks
+    // and tabs a spreadsheet's cells bring become blanks.
+    static QString TextoAposColar(QString texto, int inicio, int tamanho);
+
 private:
     State estado(QString& texto, int& pos) const;
 

@@ -4,7 +4,6 @@
 #include "platform/sheet/GridView.h"
 
 #include <QApplication>
-#include <QClipboard>
 #include <QFocusEvent>
 #include <QKeyEvent>
 #include <QLineEdit>
@@ -23,7 +22,7 @@ class Campo : public QObject {
 public:
     Campo(QLineEdit* campo, NumeroED tipo, QWidget* foco)
         : QObject(campo), m_campo(campo), m_foco(foco ? foco : campo),
-          m_validador(new ValidadorNumeroED(tipo, this)), m_estrito(new ValidadorNumeroED(tipo, this))
+          m_validador(new ValidadorNumeroED(tipo, this))
     {
         m_validador->DefineTolerante(true);
         campo->setValidator(m_validador);
@@ -47,7 +46,6 @@ public:
     QLineEdit* m_campo;
     QWidget* m_foco;
     ValidadorNumeroED* m_validador;
-    ValidadorNumeroED* m_estrito; // what a key may never bring
     QString m_base, m_atual;      // the text before the entry; the text as it stands
     QString m_ultimaDica;
     bool m_editado = false;         // typed into since the text was judged or set
@@ -58,7 +56,6 @@ public:
     void faixa(double minimo, double maximo)
     {
         m_validador->DefineFaixa(minimo, maximo);
-        m_estrito->DefineFaixa(minimo, maximo);
     }
 
     void mostraDica(const QString& dica)
@@ -113,9 +110,7 @@ public:
             m_base = m_atual;
         m_editado = true;
         m_recusou = false;
-        QString s = t;
-        int pos = int(s.size());
-        const bool invalido = m_estrito->validate(s, pos) == QValidator::Invalid;
+        const bool invalido = m_validador->TemCaractereRecusado(t);
         if (invalido && !m_recusando) {
             bv::sheet::GridView::beep();
             m_ultimaDica = m_validador->Dica(t);
@@ -130,14 +125,9 @@ public:
     // A paste is taken whole or not at all.
     bool colaRecusada()
     {
-        QString colado = QApplication::clipboard()->text();
-        colado.remove(QLatin1Char('\r'));
-        colado.replace(QLatin1Char('\n'), QLatin1Char(' '));
-        colado.replace(QLatin1Char('\t'), QLatin1Char(' '));
-        QString t = m_campo->text();
         const int inicio = m_campo->hasSelectedText() ? m_campo->selectionStart() : m_campo->cursorPosition();
         const int tamanho = m_campo->hasSelectedText() ? int(m_campo->selectedText().size()) : 0;
-        t.replace(inicio, tamanho, colado);
+        const QString t = ValidadorNumeroED::TextoAposColar(m_campo->text(), inicio, tamanho);
         QString entrada = t;
         if (t.trimmed().isEmpty() || m_validador->Aceita(entrada))
             return false;

@@ -7,7 +7,6 @@
 #include "platform/sheet/GridView.h"
 
 #include <QApplication>
-#include <QClipboard>
 #include <QDateEdit>
 #include <QEvent>
 #include <QFocusEvent>
@@ -180,10 +179,7 @@ public:
         if (!m_editado)
             m_base = m_atual;
         m_editado = true;
-        ValidadorNumeroED estrito(m_validador->Tipo());
-        QString s = t;
-        int pos = int(s.size());
-        const bool invalido = estrito.validate(s, pos) == QValidator::Invalid;
+        const bool invalido = m_validador->TemCaractereRecusado(t);
         if (invalido && !m_recusando) {
             bv::sheet::GridView::beep();
             m_ultimaDica = m_validador->Dica(t);
@@ -198,14 +194,9 @@ public:
     // A paste is taken whole or not at all, as in the grids.
     bool colaRecusada()
     {
-        QString colado = QApplication::clipboard()->text();
-        colado.remove(QLatin1Char('\r'));
-        colado.replace(QLatin1Char('\n'), QLatin1Char(' '));
-        colado.replace(QLatin1Char('\t'), QLatin1Char(' '));
-        QString t = m_campo->text();
         const int inicio = m_campo->hasSelectedText() ? m_campo->selectionStart() : m_campo->cursorPosition();
         const int tamanho = m_campo->hasSelectedText() ? int(m_campo->selectedText().size()) : 0;
-        t.replace(inicio, tamanho, colado);
+        const QString t = ValidadorNumeroED::TextoAposColar(m_campo->text(), inicio, tamanho);
         QString entrada = t;
         if (t.trimmed().isEmpty() || m_validador->Aceita(entrada))
             return false;
