@@ -170,31 +170,6 @@ protected:
         }
     }
 
-    // Runs a modal dialog of the window: `age` gets it once it shows.
-    template <typename Acao> bool comDialogo(const std::function<void()>& abre, const char* nome, Acao age)
-    {
-        bool viu = false;
-        QTimer vigia;
-        QObject::connect(&vigia, &QTimer::timeout, [&] {
-            QWidget* w = QApplication::activeModalWidget();
-            if (!w || viu || w->objectName() != QLatin1String(nome))
-                return;
-            viu = true;
-            // Focus and keys go to the active window only: under load the
-            // dialog can show before it is activated.
-            w->activateWindow();
-            if (!QTest::qWaitForWindowActive(w))
-                ADD_FAILURE() << nome << " não ficou ativo";
-            age(w);
-        });
-        vigia.start(20);
-        abre();
-        vigia.stop();
-        // The window takes the keys again.
-        janela->activateWindow();
-        EXPECT_TRUE(QTest::qWaitForWindowActive(janela.get()));
-        return viu;
-    }
     static void clicaOk(QWidget* d) { d->findChild<QPushButton*>(QStringLiteral("bOk"))->click(); }
 
     // (a) for the dialogs that write to the plan: OK without typing.

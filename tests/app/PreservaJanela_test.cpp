@@ -46,28 +46,6 @@ protected:
         QTest::keyClicks(campo, texto);
         QTest::keyClick(campo, Qt::Key_Tab);
     }
-    // Runs a modal dialog of the window: `age` gets it once it shows.
-    template <typename Acao> bool comDialogo(int comando, const char* nome, Acao age)
-    {
-        bool viu = false;
-        QTimer vigia;
-        QObject::connect(&vigia, &QTimer::timeout, [&] {
-            QWidget* w = QApplication::activeModalWidget();
-            if (!w || viu || w->objectName() != QLatin1String(nome))
-                return;
-            viu = true;
-            // Focus moves only in the active window: under load the dialog
-            // can show before it is activated.
-            w->activateWindow();
-            if (!QTest::qWaitForWindowActive(w))
-                ADD_FAILURE() << nome << " não ficou ativo";
-            age(w);
-        });
-        vigia.start(20);
-        janela->ExecutaAcao(comando);
-        vigia.stop();
-        return viu;
-    }
 };
 
 } // namespace

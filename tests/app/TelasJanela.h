@@ -13,10 +13,12 @@
 #include "panes/frmEdicaoED.h"
 #include "panes/frmNavegador.h"
 
-#include <QRadioButton>
-
 #include <QLocale>
+#include <QRadioButton>
+#include <QTimer>
 #include <QTreeWidget>
+
+#include <functional>
 
 class TelasJanela : public JanelaReal, protected DigitacaoED {
 protected:
@@ -122,4 +124,36 @@ public:
 
 protected:
     bool modificado() const { return TestaStatus(*main->Plano(), TPlano::StatusModificado); }
+
+    // Runs `abre`, which shows a modal dialog and returns once it is closed:
+    // `age` gets the dialog named `nome` when it shows. Answers whether it
+    // showed; the window takes the keys again afterwards.
+    template <typename Acao> bool comDialogo(const std::function<void()>& abre, const char* nome, Acao age)
+    {
+        bool viu = false;
+        QTimer vigia;
+        QObject::connect(&vigia, &QTimer::timeout, [&] {
+            QWidget* w = QApplication::activeModalWidget();
+            if (!w || viu || w->objectName() != QLatin1String(nome))
+                return;
+            viu = true;
+            // Focus and keys go to the active window only: under load the
+            // dialog can show before it is activated.
+            w->activateWindow();
+            if (!QTest::qWaitForWindowActive(w))
+                ADD_FAILURE() << nome << " não ficou ativo";
+            age(w);
+        });
+        vigia.start(20);
+        abre();
+        vigia.stop();
+        janela->activateWindow();
+        EXPECT_TRUE(QTest::qWaitForWindowActive(janela.get()));
+        return viu;
+    }
+    // The same for a dialog that a command of the window shows.
+    template <typename Acao> bool comDialogo(int comando, const char* nome, Acao age)
+    {
+        return comDialogo([&] { janela->ExecutaAcao(comando); }, nome, age);
+    }
 };
