@@ -907,3 +907,33 @@ INSTANTIATE_TEST_SUITE_P(Planos, PaginasComFiguras,
                          [](const ::testing::TestParamInfo<CasoPaginas>& i) {
                              return std::string(i.param.modelo) + "_" + std::to_string(i.param.produtos);
                          });
+
+// --- yearly totals only: every projection, the scenarios too -----------------------------------
+
+// "N anos consecutivos (apenas totais)": no printed page of any sheet,
+// the scenarios' included, shows a month; each scenario prints its years.
+TEST_F(ImpressaoTeste, ApenasTotaisNenhumaPlanilhaImprimeMeses)
+{
+    abrePadaria(true, QStringLiteral("UNIVERSAL"), 4, 4);
+    ASSERT_TRUE(monta(Periodo::Anos));
+    static const QRegularExpression mes(QStringLiteral("^Mês \\d+$"));
+    int cenarios = 0;
+    for (const TSecaoImpressao* s : planilhas(*layout())) {
+        const bool cenario = titulo(*s).startsWith(QStringLiteral("Cenário"));
+        QSet<int> anos;
+        for (int p = 1; p <= s->NumeroPaginas; ++p)
+            for (const LinhaImpressa& li : paginaImpressa(*layout(), *s, p))
+                for (const QString& t : li.textos) {
+                    EXPECT_FALSE(mes.match(t.trimmed()).hasMatch())
+                        << titulo(*s).toStdString() << " página " << p << " linha " << li.linha;
+                    if (const int a = AnoDoCabecalho(t))
+                        anos.insert(a);
+                }
+        if (cenario) {
+            ++cenarios;
+            EXPECT_EQ(anos, (QSet<int>{1, 2, 3, 4, 5})) << titulo(*s).toStdString();
+            EXPECT_EQ(s->NumeroPaginas, 1) << titulo(*s).toStdString();
+        }
+    }
+    EXPECT_EQ(cenarios, 2);
+}
