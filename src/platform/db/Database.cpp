@@ -205,10 +205,14 @@ Database Database::open(const QString& path, OpenMode mode)
             // connection or program fails to open it. Another program's
             // short read (its check of the file before opening it) is waited
             // for, so that of two programs opening the file at one moment
-            // one gets it.
+            // one gets it. The lock is taken by a transaction that is rolled
+            // back, never committed: a commit would rewrite the header of a
+            // file whose stored page count is stale, and a file that is then
+            // refused must be left as it was. An interrupted save's journal
+            // is still rolled back, when the lock is taken.
             sqlite3_busy_timeout(c->db, ExclusiveWaitMs);
             c->check(sqlite3_exec(c->db, "PRAGMA locking_mode=EXCLUSIVE", nullptr, nullptr, nullptr), path);
-            const int b = sqlite3_exec(c->db, "BEGIN EXCLUSIVE; COMMIT;", nullptr, nullptr, nullptr);
+            const int b = sqlite3_exec(c->db, "BEGIN EXCLUSIVE; ROLLBACK;", nullptr, nullptr, nullptr);
             if ((b & 0xff) == SQLITE_BUSY || (b & 0xff) == SQLITE_LOCKED)
                 throw Error(err::TableLockedExclusive, QStringLiteral("'%1' is already in use").arg(path), b);
             c->check(b, path);
