@@ -6,8 +6,10 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QTemporaryFile>
+#include <fcntl.h>
 #include <filesystem>
 #include <sqlite3.h>
+#include <unistd.h>
 
 namespace bv::db {
 
@@ -283,6 +285,13 @@ QString Database::path() const
 OpenMode Database::mode() const
 {
     return c_ ? c_->mode : OpenMode::ReadOnly;
+}
+bool Database::writable() const
+{
+    if (!isOpen() || c_->mode == OpenMode::ReadOnly || sqlite3_db_readonly(c_->db, "main") != 0)
+        return false;
+    const QByteArray pasta = QFile::encodeName(QFileInfo(c_->path).absolutePath());
+    return faccessat(AT_FDCWD, pasta.constData(), W_OK | X_OK, AT_EACCESS) == 0;
 }
 sqlite3* Database::handle() const
 {
