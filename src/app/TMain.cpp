@@ -110,10 +110,7 @@ TMain::~TMain()
 
 void TMain::ErroClasse(const QString& processo, int tipo, long numero)
 {
-    try {
-        TrataErro(numero, Modulo, processo, tipo);
-    } catch (...) {
-    }
+    TrataErroClasse(Modulo, processo, tipo, numero);
 }
 
 bool TMain::guarda(const char* tag)
