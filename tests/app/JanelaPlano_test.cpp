@@ -5,6 +5,7 @@
 #include "app/TMain.h"
 #include "dataentry/framework/clsEntDadProxy.h"
 #include "foundation/ArquivosRecentes.h"
+#include "foundation/Objetos.h"
 #include "foundation/Pastas.h"
 #include "model/NovoPlano.h"
 #include "model/TItem.h"
@@ -12,11 +13,10 @@
 #include "panes/DialogoLocalizar.h"
 #include "panes/frmEdicaoPlanilha.h"
 #include "panes/frmNavegador.h"
-#include "platform/sheet/GridView.h"
 #include "platform/sheet/SheetAccess.h"
 #include "platform/sheet/Workbook.h"
+#include "platform/sheetview/GridView.h"
 #include "shell/AplicacaoPrincipal.h"
-#include "foundation/Objetos.h"
 #include "shell/MDIBravento.h"
 #include "shell/mdlCommandBars.h"
 
@@ -26,10 +26,10 @@
 #include <QImage>
 #include <QLineEdit>
 #include <QMenu>
-#include <QTableView>
 #include <QScrollBar>
 #include <QSettings>
 #include <QSignalSpy>
+#include <QTableView>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTextEdit>
