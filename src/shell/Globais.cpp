@@ -1,4 +1,3 @@
 #include "shell/Globais.h"
 
 bool AutoGravacaoAtiva = true;
-bool ContinuarProcesso = false;
