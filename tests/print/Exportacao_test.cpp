@@ -4,6 +4,7 @@
 // files read back by our RTF reader, by openpyxl and by LibreOffice.
 #include "ApoioImpressao.h"
 #include "LibreOfficeTeste.h"
+#include "PlanoPadaria.h"
 #include "foundation/Pastas.h"
 #include "foundation/ServicoMensagens.h"
 #include "model/TPlano.h"
@@ -190,6 +191,20 @@ TEST_F(ExportacaoTeste, TextosEmOrdemEPlanilhasComMensagens)
     ASSERT_EQ(roteiro.pedidosExportacao.size(), 1u);
     EXPECT_EQ(roteiro.pedidosExportacao[0].nome, QStringLiteral("Padaria Pao Quente"));
     EXPECT_EQ(roteiro.pedidosExportacao[0].pasta, PastaPlanos());
+}
+
+// A plan whose file name holds characters that other systems refuse in a
+// file name (":" and "?") offers export files named without them.
+TEST_F(ExportacaoTeste, NomeOferecidoServeDeNomeDeArquivo)
+{
+    const QString criado = padaria::CriaArquivo(pasta.path());
+    const QString caminho = pasta.filePath(QStringLiteral("Salão: Corte & Cor?.plnx"));
+    ASSERT_TRUE(QFile::rename(criado, caminho));
+    ASSERT_TRUE(main->PlanoAbrirRecentFile(caminho));
+    padaria::Preenche(*main, QStringLiteral(BV_TEST_SOURCE_DIR "/padaria_textos.md"));
+    EXPECT_TRUE(main->PlanoExportar()); // the dialog is cancelled
+    ASSERT_EQ(roteiro.pedidosExportacao.size(), 1u);
+    EXPECT_EQ(roteiro.pedidosExportacao[0].nome.toStdString(), "Salão- Corte & Cor-");
 }
 
 TEST_F(ExportacaoTeste, PlanilhaSemEntradaDeDadosComValoresCongelados)
