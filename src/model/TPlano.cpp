@@ -71,12 +71,13 @@ QString textoNaoVazio(const QVariant& v)
     return bv::db::asText(v);
 }
 
-// A required text column: Null fails, as a plain text conversion does.
-QString textoObrigatorio(const QVariant& v)
+// A required text column of the plan record: Null fails, as a plain text
+// conversion does; a longer text than the column holds is cut.
+QString textoRegistro(const QVariant& v)
 {
     if (bv::db::isNull(v))
         throw bv::db::Error(bv::db::err::InvalidUseOfNull, QStringLiteral("Uso inválido de Null"));
-    return bv::db::asText(v);
+    return CortaTexto(bv::db::asText(v), TPlano::TamanhoMaximoTextoRegistro);
 }
 
 } // namespace
@@ -191,8 +192,8 @@ bool TPlano::CarregaArquivo()
         if (!Posiciona(t))
             return false;
         auto v = [&t](const char* c) { return t.value(QLatin1String(c)); };
-        m_descricao = textoNaoVazio(v("Plndsc"));
-        m_observacao = textoNaoVazio(v("PlnObs"));
+        m_descricao = CortaTexto(textoNaoVazio(v("Plndsc")), TamanhoMaximoTextoRegistro);
+        m_observacao = CortaTexto(textoNaoVazio(v("PlnObs")), TamanhoMaximoTextoRegistro);
         m_enderecamento = CortaTexto(textoNaoVazio(v("PlnRespEnd")), TamanhoMaximoEnderecamento);
         m_nomeResponsavel = CortaTexto(bv::db::asText(v("PlnRespNom")), TamanhoMaximoResponsavel);
         m_sistema = bv::db::asBool(v("plnsis"));
@@ -212,7 +213,7 @@ bool TPlano::CarregaArquivo()
         m_recFat = bv::db::asBool(v("PlnRecFat"));
         m_numPag = bv::db::asBool(v("PlnNumPag"));
         m_cabecalho = CortaTexto(textoNaoVazio(v("PlnCab")), TamanhoMaximoCabecalho);
-        m_rodape = textoNaoVazio(v("PlnRod"));
+        m_rodape = CortaTexto(textoNaoVazio(v("PlnRod")), TamanhoMaximoTextoRegistro);
         m_backup = bv::db::asBool(v("PlnBackup"));
         m_minutos = bv::db::asInteger(v("PlnMin"));
         m_minutosEdicao = 0;
@@ -223,9 +224,9 @@ bool TPlano::CarregaArquivo()
         m_suprimirMeses = false;
         for (int n = 0; n < NiveisEstilo; ++n) {
             EstiloTitulo& e = m_estilos[static_cast<size_t>(n)];
-            e.descricao = textoObrigatorio(t.value(col(Prefixos[n], "Dsc")));
-            e.titulo = textoObrigatorio(t.value(col(Prefixos[n], "Tit")));
-            e.fonte = textoObrigatorio(t.value(col(Prefixos[n], "Fon")));
+            e.descricao = textoRegistro(t.value(col(Prefixos[n], "Dsc")));
+            e.titulo = textoRegistro(t.value(col(Prefixos[n], "Tit")));
+            e.fonte = textoRegistro(t.value(col(Prefixos[n], "Fon")));
             e.tamanho = bv::db::asInteger(t.value(col(Prefixos[n], "TamFon")));
             e.efeito = bv::db::asInteger(t.value(col(Prefixos[n], "Efeito")));
             e.cor = bv::db::asLong(t.value(col(Prefixos[n], "Cor")));
@@ -243,7 +244,7 @@ bool TPlano::CarregaArquivo()
         }
         m_ultimaAlteracao = Agora();
         abreTabelas();
-        m_codigoModelo = bv::db::asText(v("modnom"));
+        m_codigoModelo = CortaTexto(bv::db::asText(v("modnom")), TamanhoMaximoTextoRegistro);
         t.close();
 
         m_anotacao = std::make_unique<TPlanoAnotacao>();

@@ -56,6 +56,12 @@ public:
     static constexpr int TamanhoMaximoResponsavel = 50;    // PlnRespNom
     static constexpr int TamanhoMaximoEnderecamento = 300; // PlnRespEnd
     static constexpr int TamanhoMaximoCabecalho = 80;      // PlnCab, the text at the foot of each page
+    // Every other text of the record (the heading styles' font names,
+    // names and descriptions, the template's name, the description, remarks
+    // and footer kept for other programs): the width of a text column of the
+    // plan file format. The properties dialog offers font names from the
+    // computer's list, none of them near it.
+    static constexpr int TamanhoMaximoTextoRegistro = 255;
 
     TPlano();
     ~TPlano();

@@ -295,6 +295,10 @@ TEST_F(AppTeste, ArquivoDanificadoERecusadoDizendoPorque)
          "não é do tipo que o plano guarda"},
         {"ModeloInexistente", sql("update Plano set modnom = 'INEXISTENTE'"),
          "Não foi possível carregar o modelo \"INEXISTENTE\""},
+        // A name far longer than any template's: the refusal names its
+        // beginning, not its million characters.
+        {"NomeDeModeloEnorme", sql("update Plano set modnom = 'UNIVERSAL' || hex(zeroblob(500000))"),
+         "Não foi possível carregar o modelo \"UNIVERSAL000"},
         // The SQLite header: the version needed to write the file, and the
         // database size.
         {"CabecalhoByte18", byte(18, 3), "formato de banco de dados mais novo"},
@@ -325,7 +329,8 @@ TEST_F(AppTeste, ArquivoDanificadoERecusadoDizendoPorque)
         for (const RelatorioErro& e : prompt->erros)
             ADD_FAILURE() << e.numeroAviso.toStdString() << ": " << e.mensagem.toStdString();
         const QString textos = textosCaixas().join(QLatin1Char('\n'));
-        EXPECT_TRUE(textos.contains(QString::fromUtf8(c.motivo))) << textos.toStdString();
+        EXPECT_TRUE(textos.contains(QString::fromUtf8(c.motivo))) << textos.left(2000).toStdString();
+        EXPECT_LT(textos.size(), 2000);
         EXPECT_TRUE(textos.contains(QStringLiteral("não pode ser aberto"))) << textos.toStdString();
         ASSERT_TRUE(f.open(QIODevice::ReadOnly));
         EXPECT_EQ(f.readAll(), antes);
