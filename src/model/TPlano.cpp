@@ -254,14 +254,30 @@ bool TPlano::CarregaArquivo()
         m_status |= StatusLimpo;
         return true;
     } catch (const std::exception& e) {
-        // A stored value no plan holds is the file's damage, said as such.
-        if (const auto motivo = MotivoRecusaPlano(NumeroErro(e), m_bd.path()))
-            MsgBox(*motivo, Botoes::Ok, Icone::Critico, QStringLiteral("Bravento"));
-        else
-            ErroClasse("Load", 0, NumeroErro(e));
+        avisaFalhaLeitura(e);
         m_carregado = false;
         return false;
     }
+}
+
+void TPlano::avisaFalhaLeitura(const std::exception& e)
+{
+    // A stored value no plan holds is the file's damage, said as such.
+    if (const auto motivo = MotivoRecusaPlano(NumeroErro(e), m_bd.path()))
+        recusa(*motivo);
+    else
+        ErroClasse("Load", 0, NumeroErro(e));
+}
+
+void TPlano::recusa(const QString& texto)
+{
+    MsgBox(texto, Botoes::Ok, Icone::Critico, QStringLiteral("Bravento"));
+    m_recusaExplicada = true;
+}
+
+void TPlano::avisaDano(const QString& motivo)
+{
+    recusa(TextoPlanoDanificado(motivo));
 }
 
 // --- saving ----------------------------------------------------------------
@@ -441,7 +457,9 @@ bool TPlano::load(TDAOBravento* P_DAOBravento)
 {
     m_dao = P_DAOBravento;
     m_modelo.reset();
-    if (!confereIntegridade() || !confereEstrutura() || !confereChaves() || !CarregaArquivo())
+    m_recusaExplicada = false;
+    if (!confereIntegridade() || !confereEstrutura() || !confereChaves() || !confereTopicos() ||
+        !CarregaArquivo())
         return false;
     if (!carregaModelo() || !confereConteudo()) {
         m_carregado = false;
@@ -451,11 +469,6 @@ bool TPlano::load(TDAOBravento* P_DAOBravento)
 }
 
 namespace {
-void avisaDano(const QString& motivo)
-{
-    MsgBox(TextoPlanoDanificado(motivo), Botoes::Ok, Icone::Critico, QStringLiteral("Bravento"));
-}
-
 // Every table of the empty plan that plans are made from, with its columns
 // (read once); empty when that file cannot be read.
 const QList<QPair<QString, QStringList>>& estruturaPlanoVazio()
@@ -607,11 +620,29 @@ bool TPlano::carregaModelo()
     } catch (const std::exception& e) {
         ErroClasse("Load", 0, NumeroErro(e));
     }
-    MsgBox(QStringLiteral(
+    recusa(QStringLiteral(
                "Não foi possível carregar o modelo \"%1\" usado por este plano. O plano não pode ser aberto.")
-               .arg(m_codigoModelo),
-           Botoes::Ok, Icone::Critico, QStringLiteral("Bravento"));
+               .arg(m_codigoModelo));
     return false;
+}
+
+// The stored topics' codes and edit statuses are numbers in every plan: a
+// text in their place would fail the summary's building, topic by topic,
+// after the plan seemed to open.
+bool TPlano::confereTopicos()
+{
+    try {
+        bv::db::Query q = m_bd.query(QStringLiteral("select TopCod, InfSta from Informacao where PlnSig = ?"),
+                                     {SiglaPadrao});
+        while (q.next()) {
+            bv::db::asLong(q.value(0));
+            bv::db::asInteger(q.value(1));
+        }
+    } catch (const std::exception& e) {
+        avisaFalhaLeitura(e);
+        return false;
+    }
+    return true;
 }
 
 ColecaoItens* TPlano::Itens()

@@ -9,6 +9,7 @@
 #include <QDate>
 #include <QString>
 #include <array>
+#include <exception>
 #include <functional>
 #include <memory>
 #include <optional>
@@ -100,6 +101,9 @@ public:
     bool SalvarComo(const QString& novoCaminho);
 
     bool carregado() const { return m_carregado; }
+    // The last load was refused with a box that said why the plan cannot
+    // be opened; no other word about it is needed.
+    bool RecusaExplicada() const { return m_recusaExplicada; }
 
     // --- template, items, summary -------------------------------------
     TDAOBravento* DAO() const { return m_dao; }
@@ -222,7 +226,14 @@ private:
     bool confereIntegridade();
     bool confereEstrutura();
     bool confereChaves();
+    bool confereTopicos();
     bool confereConteudo();
+    // A failure while the file is read: the file's own damage in the user's
+    // words, anything else through the error routine.
+    void avisaFalhaLeitura(const std::exception& e);
+    // The box that says why the plan cannot be opened.
+    void recusa(const QString& texto);
+    void avisaDano(const QString& motivo);
     QVariantMap MontaRegistro(bool chave);
     int contaPorStatus(int status) const;
     void abreTabelas();
@@ -230,6 +241,7 @@ private:
     bool m_carregado = false;
     bool m_itensCarregados = false;
     bv::db::Database m_bd;
+    bool m_recusaExplicada = false;
     std::optional<bv::db::Table> m_informacao;
     TDAOBravento* m_dao = nullptr;
     std::shared_ptr<TModelo> m_modelo;
