@@ -623,3 +623,40 @@ TEST_F(ColarJanela, PaginaDoLibreOfficeEmHtmlEEmRtf)
         }
     }
 }
+
+// Headings written in LibreOffice Writer, pasted as the RTF Writer puts on
+// the clipboard (a fixture Writer made): Writer keeps its headings in an
+// outline list whose levels show no number, and they paste as headings of
+// their levels, bold as they were, with no bullet before them, after the
+// plan is saved and opened again and on the printed page.
+TEST_F(ColarJanela, TituloDoLibreOfficeColadoSemMarcador)
+{
+    QFile f(QStringLiteral(BV_TEST_SOURCE_DIR "/../platform/richtext/fixtures/libreoffice-titulos.rtf"));
+    ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+    abre();
+    vaiPara(textos[0]);
+    auto* dados = new QMimeData;
+    dados->setData(QStringLiteral("text/rtf"), f.readAll());
+    cola(dados);
+    for (int passo = 0; passo < 2; ++passo) {
+        SCOPED_TRACE(passo ? "reaberto" : "colado");
+        vaiPara(textos[0]);
+        for (const char* t : {"Concorrência no bairro", "Preços praticados"}) {
+            const QTextBlock b = documento().find(QString::fromUtf8(t)).block();
+            ASSERT_TRUE(b.isValid()) << t;
+            EXPECT_EQ(b.textList(), nullptr) << t;
+            EXPECT_GE(b.blockFormat().headingLevel(), 1) << t;
+            EXPECT_TRUE(formatoDe(documento(), QString::fromUtf8(t)).font().bold()) << t;
+        }
+        if (passo == 0)
+            gravaFechaReabre();
+    }
+    roteiro.pdf = pasta.filePath(QStringLiteral("titulos.pdf"));
+    janela->ExecutaAcao(112);
+    ASSERT_TRUE(QFile::exists(roteiro.pdf));
+    if (TemPdftotext()) {
+        const QString texto = TextoPaginaPdf(roteiro.pdf, 1);
+        EXPECT_TRUE(texto.contains(QStringLiteral("Concorrência no bairro"))) << texto.toStdString();
+        EXPECT_FALSE(texto.contains(QChar(0x2022))) << texto.toStdString();
+    }
+}
