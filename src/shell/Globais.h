@@ -13,6 +13,12 @@ extern bool AutoGravacaoAtiva;
 // wait box clears it.
 extern bool ContinuarProcesso;
 
+// Whether the user is answering a question: a message box, the error dialog
+// or another modal dialog is open. What a timer would start then (the
+// on-the-fly check, the automatic save) waits for the answer, so that
+// nothing touches a screen behind a question it asked.
+bool UsuarioRespondendo();
+
 // The same two switches under the names the printing code uses.
 inline bool& AutoSalvamentoAtivo = AutoGravacaoAtiva;
 inline bool& ContinuaProcessamento = ContinuarProcesso;
