@@ -110,10 +110,7 @@ TMain::~TMain()
 
 void TMain::ErroClasse(const QString& processo, int tipo, long numero)
 {
-    try {
-        TrataErro(numero, Modulo, processo, tipo);
-    } catch (...) {
-    }
+    TrataErroClasse(Modulo, processo, tipo, numero);
 }
 
 bool TMain::guarda(const char* tag)
@@ -430,6 +427,8 @@ bool TMain::PlanoRefresh(const QString& P_PlnPath)
         j->Ampulheta(false);
         j->HabilitaJanela(true);
     }
+    if (!falhou && m_plano && m_plano->SomenteLeitura())
+        MsgBox(TextoPlanoSomenteLeitura(), Botoes::Ok, Icone::Atencao, TituloAtencao);
     return !falhou;
 }
 
@@ -491,6 +490,11 @@ bool TMain::PlanoSalvar(bool)
 {
     if (!m_plano)
         return false;
+    // What was typed stays in the open plan until another file takes it.
+    if (m_plano->SomenteLeitura()) {
+        MsgBox(TextoGravarEmOutroArquivo(), Botoes::Ok, Icone::Atencao, TituloAtencao);
+        return PlanoSalvarComo();
+    }
     IJanelasPlano* j = m_janelas;
     Ampulheta ampulheta(j);
     if (j)
@@ -512,10 +516,11 @@ bool TMain::PlanoSalvar(bool)
     return ok;
 }
 
-void TMain::PlanoSalvarComo()
+bool TMain::PlanoSalvarComo()
 {
     if (!guarda("PlnSavAs") || !m_plano || !m_planoAberto)
-        return;
+        return false;
+    bool ok = false;
     try {
         TSelecaoArquivo sel;
         sel.load(m_janelas);
@@ -527,7 +532,7 @@ void TMain::PlanoSalvarComo()
         sel.Seleciona(2);
         if (sel.Resultado == TSelecaoArquivo::Cancelado) {
             AdicionaArquivoRecente(m_plano->Path());
-            return;
+            return false;
         }
         QString destino = sel.Path;
         if (QFileInfo(destino).suffix().isEmpty()) {
@@ -536,9 +541,15 @@ void TMain::PlanoSalvarComo()
             // plan's extension may be another, existing file.
             if (destino != m_plano->Path() && ArquivoExiste(destino) &&
                 !ValidaArquivoPlano(destino, false, true, true))
-                return;
+                return false;
         }
-        bool ok = false;
+        const QFileInfo pasta(QFileInfo(destino).absolutePath());
+        if (destino == m_plano->Path() ? m_plano->SomenteLeitura() : pasta.isDir() && !pasta.isWritable()) {
+            MsgBox(QStringLiteral("O arquivo ou a pasta escolhida não permite gravação, e o plano não foi "
+                                  "gravado. Escolha outro arquivo ou outra pasta."),
+                   Botoes::Ok, Icone::Atencao, TituloAtencao);
+            return false;
+        }
         if (destino == m_plano->Path()) {
             ok = PlanoSalvar(false);
         } else {
@@ -570,7 +581,9 @@ void TMain::PlanoSalvarComo()
             AdicionaArquivoRecente(m_plano->Path());
     } catch (const std::exception& e) {
         ErroClasse(QStringLiteral("PlnSavAs"), 0, NumeroErro(e));
+        ok = false;
     }
+    return ok;
 }
 
 bool TMain::PlanoFechar()
@@ -1447,6 +1460,13 @@ bool TMain::PlanoTrocarModelo()
 {
     if (!guarda("PlnTrcMod") || !m_planoAberto || !m_plano || !m_plano->Modelo() || !m_janelas)
         return true;
+    // The change rewrites the plan's file: one this user may not write is
+    // first saved into another.
+    if (m_plano->SomenteLeitura()) {
+        MsgBox(TextoGravarEmOutroArquivo(), Botoes::Ok, Icone::Atencao, TituloAtencao);
+        if (!PlanoSalvarComo())
+            return true;
+    }
     TModelo* atual = m_plano->Modelo();
     const std::optional<TModeloEscolha> novo = m_janelas->EscolheTrocaModelo(atual->Nome(), atual->DescricaoResumida());
     if (!novo || novo->Nome.isEmpty() || novo->Nome.compare(atual->Nome(), Qt::CaseInsensitive) == 0)

@@ -61,8 +61,10 @@ public:
     bool PlanoAbrirRecentFile(const QString& P_path);
     bool PlanoAbrir(const QString& P_RecentFile = QString());
     bool PlanoRefresh(const QString& P_PlnPath);
+    // A plan this user may not write goes, after a word, to "Salvar Como".
     bool PlanoSalvar(bool P_Silencioso = false);
-    void PlanoSalvarComo();
+    // True when the plan was written into the chosen file.
+    bool PlanoSalvarComo();
     bool PlanoFechar();
     bool PlanoExcluir() { return false; }
     // A new plan: asks for the template when none is given, then hands over

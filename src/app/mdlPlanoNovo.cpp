@@ -66,8 +66,10 @@ bool PlanoEditar(AmbientePlanoNovo& amb, IDialogosPlano& dialogos)
             plano->setUltimaAlteracao(TPlano::Agora());
         }
         if (r.F_Resultado == QLatin1String("REC")) {
-            const QString caminho = plano->Path();
             if (amb.PlanoSalvar && amb.PlanoSalvar(true)) {
+                // Read after the save, which may have written a plan this
+                // user could not write into another file.
+                const QString caminho = plano->Path();
                 if (!amb.PlanoFechar || amb.PlanoFechar()) {
                     resposta = amb.PlanoRefresh && amb.PlanoRefresh(caminho);
                     if (amb.DefinePlanoAberto)

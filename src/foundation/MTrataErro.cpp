@@ -286,6 +286,15 @@ void TrataErro(long numero, const QString& modulo, const QString& processo, int 
     erro.Show();
 }
 
+void TrataErroClasse(const QString& modulo, const QString& processo, int tipo, long numero,
+                     const QString& descricao) noexcept
+{
+    try {
+        TrataErro(numero, modulo, processo, tipo, descricao);
+    } catch (...) {
+    }
+}
+
 void MostraErroPrograma(int tipo, int numero, const QString& modulo, const QString& processo)
 {
     TErro erro;

@@ -18,6 +18,12 @@ inline constexpr const char* NomeProduto = "Bravento";
 void TrataErro(long numero, const QString& modulo, const QString& processo, int tipo = 0,
                const QString& descricao = QString());
 
+// The reporter each class keeps as its private ErroClasse: TrataErro under
+// the class's module tag. A failure of the report itself is ignored, so that
+// reporting never throws into the member that reports.
+void TrataErroClasse(const QString& modulo, const QString& processo, int tipo, long numero,
+                     const QString& descricao = QString()) noexcept;
+
 // Shows one of the program's own messages without mapping.
 void MostraErroPrograma(int tipo, int numero, const QString& modulo, const QString& processo);
 

@@ -80,12 +80,6 @@ QString PastaPlanos()
     return QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation) + QStringLiteral("/Planos");
 }
 
-QString PastaDadosUsuario()
-{
-    return QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation) +
-           QStringLiteral("/Quelmar/Bravento");
-}
-
 QString PastaTemporaria()
 {
     auto& dir = temporaria();

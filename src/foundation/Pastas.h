@@ -22,7 +22,6 @@ QString ResolvePastaPrograma(const QString& pastaExecutavel);
 QString PastaBin();          // PastaPrograma + "/Bin"
 QString PastaDocumentacao(); // PastaPrograma + "/Documentacao"
 QString PastaPlanos();       // "Planos" under the user's documents folder
-QString PastaDadosUsuario(); // the user's data folder (user dictionary)
 
 // This program's private temporary folder, created on first use and removed
 // when the program ends. Empty when it cannot be created.

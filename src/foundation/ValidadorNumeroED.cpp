@@ -2,9 +2,6 @@
 
 #include "foundation/mdlRegional.h"
 
-#include <QClipboard>
-#include <QGuiApplication>
-
 #include <cmath>
 
 namespace {
@@ -87,9 +84,8 @@ bool ValidadorNumeroED::TemCaractereRecusado(const QString& texto) const
     return estado(s, pos) == Invalid;
 }
 
-QString ValidadorNumeroED::TextoAposColar(QString texto, int inicio, int tamanho)
+QString ValidadorNumeroED::TextoAposColar(QString texto, int inicio, int tamanho, QString colado)
 {
-    QString colado = QGuiApplication::clipboard()->text();
     colado.remove(QLatin1Char('\r'));
     colado.replace(QLatin1Char('\n'), QLatin1Char(' '));
     colado.replace(QLatin1Char('\t'), QLatin1Char(' '));

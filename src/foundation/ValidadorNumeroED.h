@@ -60,10 +60,10 @@ public:
     // Whether the text holds a character that never belongs in a number of
     // this kind, as a key lets it into a tolerant field.
     bool TemCaractereRecusado(const QString& texto) const;
-    // What a field holding `texto` would hold once the clipboard's text is
-    // pasted over its `tamanho` characters from `inicio`; the line breaks
-    // and tabs a spreadsheet's cells bring become blanks.
-    static QString TextoAposColar(QString texto, int inicio, int tamanho);
+    // What a field holding `texto` would hold once `colado` (the clipboard's
+    // text) is pasted over its `tamanho` characters from `inicio`; the line
+    // breaks and tabs a spreadsheet's cells bring become blanks.
+    static QString TextoAposColar(QString texto, int inicio, int tamanho, QString colado);
 
 private:
     State estado(QString& texto, int& pos) const;

@@ -1,5 +1,7 @@
 #include "model/ErroModelo.h"
 
+#include "foundation/MTrataErro.h"
+#include "platform/db/Database.h"
 #include "platform/db/Error.h"
 
 long NumeroErro(const std::exception& e)
@@ -11,4 +13,18 @@ long NumeroErro(const std::exception& e)
     if (dynamic_cast<const std::bad_alloc*>(&e))
         return 7;
     return 0;
+}
+
+bool PosicionaChave(bv::db::Table& tabela, const QVariantList& chave, const QString& modulo)
+{
+    const QString processo = QStringLiteral("Posiciona");
+    try {
+        tabela.setIndex(QStringLiteral("PrimaryKey"));
+        if (tabela.seek(chave))
+            return true;
+        TrataErroClasse(modulo, processo, 1, 1);
+    } catch (const std::exception& e) {
+        TrataErroClasse(modulo, processo, 0, NumeroErro(e), QString::fromUtf8(e.what()));
+    }
+    return false;
 }

@@ -3,6 +3,7 @@
 // numbering, as engine failures do (bv::db::Error), so that every trap can
 // hand "the error's number" to TrataErro.
 #include <QString>
+#include <QVariantList>
 #include <exception>
 #include <stdexcept>
 
@@ -29,3 +30,14 @@ private:
 // The number of a trapped failure: the engine's number for database errors,
 // the runtime number for model errors, 0 for anything unknown.
 long NumeroErro(const std::exception& e);
+
+namespace bv::db {
+class Table;
+}
+
+// Places a table on the row of a key through its primary key: the
+// "Posiciona" step of the classes that read one row. A key that no row has
+// is reported under the tag "Posiciona" with message type 1, number 1, a
+// failure with type 0 and its number, both under the class's module tag;
+// false then.
+bool PosicionaChave(bv::db::Table& tabela, const QVariantList& chave, const QString& modulo);

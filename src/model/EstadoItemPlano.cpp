@@ -14,25 +14,12 @@ const QString Modulo = QStringLiteral("TItem");
 
 void EstadoItemPlano::ErroClasse(const char* processo, int tipo, long numero) const
 {
-    try {
-        TrataErro(numero, Modulo, QLatin1String(processo), tipo);
-    } catch (...) {
-    }
+    TrataErroClasse(Modulo, QLatin1String(processo), tipo, numero);
 }
 
 bool EstadoItemPlano::Posiciona(bv::db::Table& t)
 {
-    try {
-        t.setIndex(QStringLiteral("PrimaryKey"));
-        if (!t.seek({m_plano->Sigla(), static_cast<qlonglong>(m_codigo)})) {
-            ErroClasse("Posiciona", 1, 1);
-            return false;
-        }
-        return true;
-    } catch (const std::exception& e) {
-        ErroClasse("Posiciona", 0, NumeroErro(e));
-        return false;
-    }
+    return PosicionaChave(t, {m_plano->Sigla(), static_cast<qlonglong>(m_codigo)}, Modulo);
 }
 
 void EstadoItemPlano::carregaLinha(TPlano& plano, long codigo, Natureza natureza, const QVariant& infSta,

@@ -30,10 +30,7 @@ TDAOBravento::~TDAOBravento()
 
 void TDAOBravento::ErroClasse(const QString& processo, int tipo, long numero, const QString& descricao)
 {
-    try {
-        TrataErro(numero, Modulo, processo, tipo, descricao);
-    } catch (...) {
-    }
+    TrataErroClasse(Modulo, processo, tipo, numero, descricao);
 }
 
 AddIn_IEntDadProxy* TDAOBravento::EntradasDeDados()

@@ -35,10 +35,7 @@ void TItem::LiberaRelacoes()
 
 void TItem::ErroClasse(const QString& processo, int tipo, long numero, const QString& descricao)
 {
-    try {
-        TrataErro(numero, Modulo, processo, tipo, descricao);
-    } catch (...) {
-    }
+    TrataErroClasse(Modulo, processo, tipo, numero, descricao);
 }
 
 bool TItem::testa(const char* processo, bool soModelo, bool soPlano)
@@ -56,17 +53,7 @@ bool TItem::testa(const char* processo, bool soModelo, bool soPlano)
 
 bool TItem::Posiciona(bv::db::Table& tabela, const QVariant& chave1)
 {
-    try {
-        tabela.setIndex(QStringLiteral("PrimaryKey"));
-        if (!tabela.seek({chave1, m_codigo})) {
-            ErroClasse(QStringLiteral("Posiciona"), 1, 1);
-            return false;
-        }
-        return true;
-    } catch (const std::exception& e) {
-        ErroClasse(QStringLiteral("Posiciona"), 0, NumeroErro(e), QString::fromUtf8(e.what()));
-        return false;
-    }
+    return PosicionaChave(tabela, {chave1, m_codigo}, Modulo);
 }
 
 bool TItem::load(TDAOBravento* P_DAOBravento, qint32 P_Topcod, const QString& P_TipoItem,

@@ -14,10 +14,7 @@ TItemSumario::~TItemSumario() = default;
 
 void TItemSumario::ErroClasse(const char* processo, int tipo, long numero)
 {
-    try {
-        TrataErro(numero, Modulo, QLatin1String(processo), tipo);
-    } catch (...) {
-    }
+    TrataErroClasse(Modulo, QLatin1String(processo), tipo, numero);
 }
 
 bool TItemSumario::testa(const char* processo)

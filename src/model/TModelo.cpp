@@ -28,10 +28,7 @@ TModelo::~TModelo()
 
 void TModelo::ErroClasse(const QString& processo, int tipo, long numero, const QString& descricao)
 {
-    try {
-        TrataErro(numero, Modulo, processo, tipo, descricao);
-    } catch (...) {
-    }
+    TrataErroClasse(Modulo, processo, tipo, numero, descricao);
 }
 
 bool TModelo::testaCarregado(const char* processo)
@@ -52,16 +49,8 @@ bool TModelo::load(TDAOBravento* P_DAOBravento, const QString& P_ModNom)
                                QStringLiteral("Acesso ao banco de modelos não carregado"));
         m_bd = m_dao->BD_DAOBravento();
         m_tabModelo = m_bd.openTable(QStringLiteral("Modelo"));
-        try {
-            m_tabModelo->setIndex(QStringLiteral("PrimaryKey"));
-            if (!m_tabModelo->seek({m_nome})) {
-                ErroClasse(QStringLiteral("Posiciona"), 1, 1);
-                return false;
-            }
-        } catch (const std::exception& e) {
-            ErroClasse(QStringLiteral("Posiciona"), 0, NumeroErro(e), QString::fromUtf8(e.what()));
+        if (!PosicionaChave(*m_tabModelo, {m_nome}, Modulo))
             return false;
-        }
         m_registro = m_tabModelo->bookmark();
         m_sistema = bv::db::asBool(m_tabModelo->value(QStringLiteral("ModSis")));
         m_dscRes = asText(m_tabModelo->value(QStringLiteral("ModDscRes")));

@@ -20,10 +20,7 @@ TParametro::~TParametro() = default;
 
 void TParametro::ErroClasse(const QString& processo, int tipo, long numero, const QString& descricao)
 {
-    try {
-        TrataErro(numero, ModuloPar, processo, tipo, descricao);
-    } catch (...) {
-    }
+    TrataErroClasse(ModuloPar, processo, tipo, numero, descricao);
 }
 
 bool TParametro::testaCarregado(const char* processo)
@@ -41,16 +38,7 @@ bool TParametro::load(TDAOBravento* P_DAOBravento, const QString& P_ParCod)
             throw ErroNumerado(erro::ObjetoNaoDefinido,
                                QStringLiteral("Acesso ao banco de modelos não definido"));
         bv::db::Table tabela = P_DAOBravento->BD_DAOBravento().openTable(QStringLiteral("Parametro"));
-        bool achou = false;
-        try {
-            tabela.setIndex(QStringLiteral("primarykey"));
-            achou = tabela.seek({m_nome});
-            if (!achou)
-                ErroClasse(QStringLiteral("Posiciona"), 1, 1);
-        } catch (const std::exception& e) {
-            ErroClasse(QStringLiteral("Posiciona"), 0, NumeroErro(e), QString::fromUtf8(e.what()));
-        }
-        if (achou) {
+        if (PosicionaChave(tabela, {m_nome}, ModuloPar)) {
             if (bv::db::isNull(tabela.value(QStringLiteral("ParDsc"))))
                 throw ErroNumerado(94, QStringLiteral("ParDsc ausente"));
             const bool constante = bv::db::asBool(tabela.value(QStringLiteral("ParConst")));
@@ -154,10 +142,7 @@ TTopicoParametro::~TTopicoParametro() = default;
 
 void TTopicoParametro::ErroClasse(const QString& processo, int tipo, long numero, const QString& descricao)
 {
-    try {
-        TrataErro(numero, ModuloTpa, processo, tipo, descricao);
-    } catch (...) {
-    }
+    TrataErroClasse(ModuloTpa, processo, tipo, numero, descricao);
 }
 
 bool TTopicoParametro::testaCarregado(const char* processo)

@@ -92,10 +92,7 @@ TPlano::~TPlano()
 
 void TPlano::ErroClasse(const char* processo, int tipo, long numero) const
 {
-    try {
-        TrataErro(numero, Modulo, QLatin1String(processo), tipo);
-    } catch (...) {
-    }
+    TrataErroClasse(Modulo, QLatin1String(processo), tipo, numero);
 }
 
 bool TPlano::guarda(const char* tag) const

@@ -68,6 +68,10 @@ public:
     // Gives the plan its open database; for another file the Plano and
     // Informacao tables are opened again on it.
     void setBDPlano(bv::db::Database bd);
+    // True when this user may not write the plan's file or its folder: the
+    // plan was opened for reading only, and is written only into another
+    // file.
+    bool SomenteLeitura() const { return m_bd.isOpen() && !m_bd.writable(); }
     // File name without folder and extension; names the temporary files.
     QString NomeArquivo() const;
     bv::db::Table* Informacao();

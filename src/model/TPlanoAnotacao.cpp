@@ -12,10 +12,7 @@ const QString Modulo = QStringLiteral("TPlanoAnotacao");
 
 void TPlanoAnotacao::ErroClasse(const char* processo, int tipo, long numero) const
 {
-    try {
-        TrataErro(numero, Modulo, QLatin1String(processo), tipo);
-    } catch (...) {
-    }
+    TrataErroClasse(Modulo, QLatin1String(processo), tipo, numero);
 }
 
 QString TPlanoAnotacao::Planilha() const
@@ -56,17 +53,7 @@ void TPlanoAnotacao::setTexto(const QString& v)
 
 bool TPlanoAnotacao::Posiciona(bv::db::Table& t)
 {
-    try {
-        t.setIndex(QStringLiteral("PrimaryKey"));
-        if (!t.seek({m_sigla})) {
-            ErroClasse("Posiciona", 1, 1);
-            return false;
-        }
-        return true;
-    } catch (const std::exception& e) {
-        ErroClasse("Posiciona", 0, NumeroErro(e));
-        return false;
-    }
+    return PosicionaChave(t, {m_sigla}, Modulo);
 }
 
 bool TPlanoAnotacao::load(bv::db::Database& bd, const QString& P_PlnSig, const QString& arquivoPlanilha)

@@ -15,10 +15,7 @@ TTopico::~TTopico() = default;
 
 void TTopico::ErroClasse(const QString& processo, int tipo, long numero, const QString& descricao)
 {
-    try {
-        TrataErro(numero, Modulo, processo, tipo, descricao);
-    } catch (...) {
-    }
+    TrataErroClasse(Modulo, processo, tipo, numero, descricao);
 }
 
 bool TTopico::testaCarregado(const char* processo)
@@ -37,16 +34,7 @@ bool TTopico::load(TDAOBravento* P_DAOBravento, qint32 P_Topcod)
             throw ErroNumerado(erro::ObjetoNaoDefinido,
                                QStringLiteral("Acesso ao banco de modelos não definido"));
         bv::db::Table tabela = P_DAOBravento->BD_DAOBravento().openTable(QStringLiteral("Topico"));
-        bool achou = false;
-        try {
-            tabela.setIndex(QStringLiteral("primarykey"));
-            achou = tabela.seek({m_codigo});
-            if (!achou)
-                ErroClasse(QStringLiteral("Posiciona"), 1, 1);
-        } catch (const std::exception& e) {
-            ErroClasse(QStringLiteral("Posiciona"), 0, NumeroErro(e), QString::fromUtf8(e.what()));
-        }
-        if (achou) {
+        if (PosicionaChave(tabela, {m_codigo}, Modulo)) {
             m_dao = P_DAOBravento;
             m_sistema = bv::db::asBool(tabela.value(QStringLiteral("Topsis")));
             m_nome = asText(tabela.value(QStringLiteral("TopNom")));

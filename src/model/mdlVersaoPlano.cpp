@@ -29,16 +29,18 @@ QString textoRecusa(ResultadoVersao r)
     case ResultadoVersao::EmUso:
         return QStringLiteral("O arquivo informado está em uso por outro programa.");
     case ResultadoVersao::Vazio:
-        return QStringLiteral("O arquivo informado está vazio (0 bytes) e não contém um plano. Se era um plano "
-                              "do Bravento, ele foi danificado: use a cópia de segurança (.Bak) do plano, se "
-                              "houver.");
+        return QStringLiteral(
+            "O arquivo informado está vazio (0 bytes) e não contém um plano. Se era um plano "
+            "do Bravento, ele foi danificado: use a cópia de segurança (.Bak) do plano, se "
+            "houver.");
     case ResultadoVersao::NaoEBanco:
         return QStringLiteral("O arquivo informado não pode ser aberto: não é um projeto do Bravento ou "
                               "está danificado (o conteúdo não é de um banco de dados que o programa "
                               "consiga ler).");
     case ResultadoVersao::NaoRecuperavel:
-        return QStringLiteral("O plano teve uma gravação interrompida e só pode ser recuperado onde for possível "
-                              "gravar: verifique se o arquivo e a pasta em que ele está permitem gravação.");
+        return QStringLiteral(
+            "O plano teve uma gravação interrompida e só pode ser recuperado onde for possível "
+            "gravar: verifique se o arquivo e a pasta em que ele está permitem gravação.");
     case ResultadoVersao::SemVersao:
         return QStringLiteral("O arquivo informado não pode ser aberto: não é um projeto do Bravento "
                               "(não traz a indicação de versão).");
@@ -162,6 +164,26 @@ QString TextoPlanoDanificado(const QString& motivo)
     return motivo + QStringLiteral(" O arquivo está danificado e o plano não pode ser aberto.");
 }
 
+namespace {
+QString semPermissaoGravacao()
+{
+    return QStringLiteral("O arquivo deste plano, ou a pasta em que ele está, não permite gravação");
+}
+} // namespace
+
+QString TextoPlanoSomenteLeitura()
+{
+    return semPermissaoGravacao() +
+           QStringLiteral(". O plano foi aberto somente para leitura: para gravar o que for alterado, use "
+                          "\"Salvar Como...\" (menu Arquivo) e escolha outro arquivo ou outra pasta.");
+}
+
+QString TextoGravarEmOutroArquivo()
+{
+    return semPermissaoGravacao() + QStringLiteral(". Para não perder as alterações, escolha a seguir outro "
+                                                   "arquivo ou outra pasta em que gravar o plano.");
+}
+
 std::optional<QString> MotivoRecusaPlano(long numero, const QString& caminho)
 {
     switch (numero) {
@@ -186,8 +208,8 @@ std::optional<QString> MotivoRecusaPlano(long numero, const QString& caminho)
                 "O cabeçalho deste arquivo pede um formato de banco de dados mais novo do que o deste "
                 "programa, que só poderia lê-lo, sem gravar as alterações. O arquivo foi gravado por uma "
                 "versão mais nova ou está danificado, e o plano não pode ser aberto.");
-        return QStringLiteral("O arquivo deste plano, ou a pasta em que ele está, não permite gravação, e o "
-                              "plano não pode ser aberto. Verifique as permissões do arquivo e da pasta.");
+        return semPermissaoGravacao() + QStringLiteral(", e o plano não pode ser aberto. Verifique as "
+                                                       "permissões do arquivo e da pasta.");
     }
     default:
         return std::nullopt;

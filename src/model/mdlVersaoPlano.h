@@ -46,3 +46,9 @@ std::optional<QString> MotivoRecusaPlano(long numero, const QString& caminho);
 
 // The ending of every refusal of a damaged plan file.
 QString TextoPlanoDanificado(const QString& motivo);
+
+// A plan whose file, or the folder it is in, this user may not write: the
+// notice when it opens (for reading only), and the word before a save of it
+// goes to another file.
+QString TextoPlanoSomenteLeitura();
+QString TextoGravarEmOutroArquivo();

@@ -1,10 +1,10 @@
 #pragma once
 // The number fields of the plan's dialogs, taking what is typed and pasted
-// as the data-entry fields and grid cells do, with the same validator and
-// tips (foundation/ValidadorNumeroED.h): every key goes into the field, and
-// a character that never belongs there brings the tip at once; the entry is
-// judged whole when the field is left or Enter is pressed, and one that is
-// no number of the kind within the field's range ("1,5" products, "abc"
+// as the data-entry fields and grid cells do, through the shared controller
+// (widgets/CampoNumero.h): every key goes into the field, and a character
+// that never belongs there brings the tip at once; the entry is judged
+// whole when the field is left or Enter is pressed, and one that is no
+// number of the kind within the field's range ("1,5" products, "abc"
 // minutes, "5" per cent of zoom) is refused with a beep and the tip beside
 // the field, which shows its value before the entry again. A paste that
 // would make no such number is refused at once. A blank entry is left to

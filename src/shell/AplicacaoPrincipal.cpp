@@ -71,7 +71,11 @@ QString AplicacaoPrincipal::PlanoNomeArquivo() const
 
 int AplicacaoPrincipal::PlanoMinutos() const
 {
-    return m_main.PlanoAberto() && m_main.Plano() ? m_main.Plano()->Minutos() : 0;
+    // A plan opened for reading only is never saved unasked: its save asks
+    // the user for another file.
+    if (!m_main.PlanoAberto() || !m_main.Plano() || m_main.Plano()->SomenteLeitura())
+        return 0;
+    return m_main.Plano()->Minutos();
 }
 
 long AplicacaoPrincipal::PlanoMinutosEdicao() const

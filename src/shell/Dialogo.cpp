@@ -1,7 +1,6 @@
 #include "shell/Dialogo.h"
 
 #include "foundation/MTrataErro.h"
-#include "shell/Globais.h"
 #include "shell/IAplicacao.h"
 #include "shell/IJanelaPrincipal.h"
 
@@ -119,7 +118,6 @@ Dialogo* Dialogo::Instancia()
 void Dialogo::Descarrega()
 {
     Dialogo* d = g_dialogo;
-    ContinuarProcesso = false;
     if (!d)
         return;
     g_dialogo = nullptr;
@@ -175,7 +173,6 @@ void Dialogo::Espera(const QString& texto, int itensSumario, bool cancelavel)
 {
     // A new operation: the bar shows, and the button when it can stop.
     m_cancelamentoPedido = false;
-    ContinuarProcesso = true;
     Aguarde(QStringLiteral("Por favor, aguarde"), texto);
     m_cancelavel = cancelavel;
     m_animacao->hide();
@@ -205,7 +202,7 @@ void Dialogo::showEvent(QShowEvent* e)
 
 void Dialogo::closeEvent(QCloseEvent* e)
 {
-    // Only a request: the operation sees ContinuarProcesso false at its next
+    // Only a request: the operation sees CancelamentoPedido() at its next
     // step and unloads the box when it returns.
     e->ignore();
     reject();
@@ -216,7 +213,6 @@ void Dialogo::reject()
     // "Cancelando..." would promise a stop the operation never makes.
     if (!m_cancelavel)
         return;
-    ContinuarProcesso = false;
     m_cancelamentoPedido = true;
     m_aviso->setText(QStringLiteral("Cancelando..."));
 }

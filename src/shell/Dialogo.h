@@ -3,8 +3,9 @@
 // the user-interface thread. While it is loaded the main window is disabled;
 // it shows a title, one line of text and an eight-spoke spinner that turns
 // every 150 ms. The user's close button only asks the operation to stop
-// (ContinuarProcesso becomes false); the box and the disabled window stay
-// until the operation returns and unloads the box.
+// (CancelamentoPedido(), which the operation reads through
+// IJanelasPlano::CancelamentoPedido after each step); the box and the
+// disabled window stay until the operation returns and unloads the box.
 #include <QColor>
 #include <QDialog>
 
@@ -21,8 +22,8 @@ public:
     // Loads the single box (disabling `principal`) or returns the loaded one.
     static Dialogo* Carrega(QWidget* principal);
     static Dialogo* Instancia();
-    // Unloads the box: ContinuarProcesso false, the main window enabled, the
-    // default mouse pointer. Nothing when no box is loaded.
+    // Unloads the box: the main window enabled, the default mouse pointer.
+    // Nothing when no box is loaded.
     static void Descarrega();
 
     void Aguarde(const QString& titulo, const QString& mensagem);

@@ -5,7 +5,6 @@
 #include <QApplication>
 
 bool AutoGravacaoAtiva = true;
-bool ContinuarProcesso = false;
 
 bool UsuarioRespondendo()
 {

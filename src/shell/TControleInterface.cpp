@@ -244,8 +244,5 @@ void TControleInterface::HabilitaTelaPrincipal(bool habilitar)
 
 void TControleInterface::ErroClasse(const QString& processo, int tipo, long numero)
 {
-    try {
-        TrataErro(numero, QStringLiteral("TControleInterface"), processo, tipo);
-    } catch (...) {
-    }
+    TrataErroClasse(QStringLiteral("TControleInterface"), processo, tipo, numero);
 }

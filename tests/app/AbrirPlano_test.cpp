@@ -89,7 +89,8 @@ TEST_F(AppTeste, FormatoMaisNovoRecusadoEOPlanoAtualFica)
     const auto plano = main->Plano();
     EXPECT_FALSE(main->PlanoAbrir(novo));
     ASSERT_EQ(prompt->caixas.size(), 1);
-    EXPECT_EQ(prompt->caixas[0].texto, QStringLiteral("O arquivo informado não é um projeto no formato usado pelo Bravento 10!"));
+    EXPECT_EQ(prompt->caixas[0].texto,
+              QStringLiteral("O arquivo informado não é um projeto no formato usado pelo Bravento 10!"));
     EXPECT_TRUE(main->PlanoAberto());
     EXPECT_EQ(main->Plano(), plano);
     EXPECT_EQ(ArquivoRecente(1), atual);
@@ -97,7 +98,8 @@ TEST_F(AppTeste, FormatoMaisNovoRecusadoEOPlanoAtualFica)
 
 TEST_F(AppTeste, SenhaCanceladaNaoDeixaPlanoNemArquivoDeAnotacao)
 {
-    const QString caminho = criaPlano(QStringLiteral("Protegido"), QStringLiteral("UNIVERSAL"), QStringLiteral("Segredo"));
+    const QString caminho =
+        criaPlano(QStringLiteral("Protegido"), QStringLiteral("UNIVERSAL"), QStringLiteral("Segredo"));
     // An annotation workbook stored in the file.
     {
         auto bd = bv::db::Database::open(caminho, bv::db::OpenMode::Exclusive);
@@ -120,7 +122,8 @@ TEST_F(AppTeste, SenhaCanceladaNaoDeixaPlanoNemArquivoDeAnotacao)
 
 TEST_F(AppTeste, SenhaCertaEmOutraCaixaAbre)
 {
-    const QString caminho = criaPlano(QStringLiteral("Protegido"), QStringLiteral("UNIVERSAL"), QStringLiteral("Segredo"));
+    const QString caminho =
+        criaPlano(QStringLiteral("Protegido"), QStringLiteral("UNIVERSAL"), QStringLiteral("Segredo"));
     janelas.senhas = {QStringLiteral("segredo")};
     EXPECT_TRUE(main->PlanoAbrirRecentFile(caminho));
     EXPECT_TRUE(main->PlanoAberto());
@@ -177,7 +180,8 @@ TEST_F(AppTeste, DialogoCanceladoNadaMuda)
 // a formula or a number.
 TEST_F(AppTeste, ParametrosRecebemOsValoresDoPlanoComONomeComoTexto)
 {
-    const QString nomes[] = {QStringLiteral("=1+1"), QStringLiteral("007"), QStringLiteral("Padaria Pão Quente")};
+    const QString nomes[] = {QStringLiteral("=1+1"), QStringLiteral("007"),
+                             QStringLiteral("Padaria Pão Quente")};
     int n = 0;
     for (const QString& nome : nomes) {
         SCOPED_TRACE(nome.toStdString());
@@ -212,7 +216,8 @@ TEST_F(AppTeste, PlanoDeZeroBytesEDitoVazio)
     EXPECT_TRUE(main->PlanoAbrirRecentFile(vazio));
     EXPECT_FALSE(main->PlanoAberto());
     ASSERT_EQ(caixas().size(), 1);
-    EXPECT_TRUE(caixas()[0].texto.contains(QStringLiteral("vazio (0 bytes)"))) << caixas()[0].texto.toStdString();
+    EXPECT_TRUE(caixas()[0].texto.contains(QStringLiteral("vazio (0 bytes)")))
+        << caixas()[0].texto.toStdString();
 
     // Chosen in the file dialog, the same.
     prompt->caixas.clear();
@@ -267,6 +272,17 @@ TEST_F(AppTeste, ArquivoDanificadoERecusadoDizendoPorque)
             f.write(&valor, 1);
         };
     };
+    auto indiceSemUmaLinha = [](const QString& c) {
+        {
+            auto bd = bv::db::Database::open(c, bv::db::OpenMode::Exclusive);
+            for (int codigo : {1, 2})
+                bd.execute(QStringLiteral("insert into Informacao (PlnSig, TopCod, InfSta, infval) "
+                                          "values ('SIGLA', ?, 1, 'texto')"),
+                           {codigo});
+        }
+        ASSERT_TRUE(TiraLinhasDoIndice(c, QStringLiteral("sqlite_autoindex_Informacao_1"),
+                                       QStringLiteral("delete from Informacao where TopCod = 2")));
+    };
     const Caso casos[] = {
         {"SemTabelaPlano", sql("drop table Plano"), "Falta neste arquivo parte do que todo plano"},
         {"SemColunaSenha", sql("alter table Plano drop column PlnSen"),
@@ -283,17 +299,13 @@ TEST_F(AppTeste, ArquivoDanificadoERecusadoDizendoPorque)
         // database size.
         {"CabecalhoByte18", byte(18, 3), "formato de banco de dados mais novo"},
         {"CabecalhoByte31", byte(31, 0x7f), "danificado"},
-        {"IndiceSemUmaLinha",
-         [](const QString& c) {
-             {
-                 auto bd = bv::db::Database::open(c, bv::db::OpenMode::Exclusive);
-                 for (int codigo : {1, 2})
-                     bd.execute(QStringLiteral("insert into Informacao (PlnSig, TopCod, InfSta, infval) "
-                                               "values ('SIGLA', ?, 1, 'texto')"),
-                                {codigo});
-             }
-             ASSERT_TRUE(TiraLinhasDoIndice(c, QStringLiteral("sqlite_autoindex_Informacao_1"),
-                                            QStringLiteral("delete from Informacao where TopCod = 2")));
+        {"IndiceSemUmaLinha", indiceSemUmaLinha, "verificação de integridade"},
+        // The same damage in a file whose header an older writer left
+        // stale: the refusal leaves the header as it was too.
+        {"IndiceSemUmaLinhaCabecalhoAntigo",
+         [&](const QString& c) {
+             indiceSemUmaLinha(c);
+             ASSERT_TRUE(DesatualizaCabecalho(c));
          },
          "verificação de integridade"},
     };

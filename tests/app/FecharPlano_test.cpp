@@ -1,12 +1,14 @@
 // Closing with the save question, saving, "save as" and the backup copy.
 #include "ApoioApp.h"
-#include "foundation/Objetos.h"
-#include "model/TItem.h"
+#include "UsuarioComum.h"
 #include "foundation/ArquivosRecentes.h"
+#include "foundation/Objetos.h"
 #include "foundation/Pastas.h"
+#include "model/TItem.h"
 #include "model/TPlano.h"
 #include "platform/db/Database.h"
 
+#include <QDir>
 #include <QFile>
 #include <QFileInfo>
 
@@ -20,7 +22,8 @@ QByteArray bytes(const QString& caminho)
 QString textoGravado(const QString& caminho, qint32 topico)
 {
     auto bd = bv::db::Database::open(caminho, bv::db::OpenMode::ReadOnly);
-    return bv::db::asText(bd.scalar(QStringLiteral("select infval from Informacao where TopCod = ?"), {topico}));
+    return bv::db::asText(
+        bd.scalar(QStringLiteral("select infval from Informacao where TopCod = ?"), {topico}));
 }
 } // namespace
 
@@ -194,12 +197,114 @@ TEST_F(FecharTeste, TextoGravadoVoltaNumaNovaAbertura)
     JanelasTeste outras;
     auto outro = std::make_unique<TMain>();
     outro->DefineJanelas(&outras);
-    outro->SetBDBravento(bv::db::Database::open(PastaBin() + QStringLiteral("/BraventoX.mdb"),
-                                                bv::db::OpenMode::ReadOnly));
+    outro->SetBDBravento(
+        bv::db::Database::open(PastaBin() + QStringLiteral("/BraventoX.mdb"), bv::db::OpenMode::ReadOnly));
     outro->load();
     main.reset();
     ASSERT_TRUE(outro->PlanoAbrirRecentFile(caminho));
     ASSERT_TRUE(outro->NavegadorMoverPara(posicao));
     EXPECT_TRUE(outras.texto.toPlainText().contains(QStringLiteral("Texto que volta")))
         << outro->ItemAtual()->Valor().toString().left(200).toStdString();
+}
+
+// A plan whose file, or the folder it is in, this user may not write: it
+// opens for reading, saying so; typing goes on as in any plan; a save says
+// why in a plain box and asks for another file, and nothing typed is lost
+// while no file takes it. The file itself is never written.
+TEST_F(AppTeste, PlanoSemPermissaoDeGravacaoAbreParaLeituraEGravaEmOutroArquivo)
+{
+    if (RodouComoUsuarioComum())
+        return;
+    struct Caso {
+        const char* nome;
+        QFileDevice::Permissions arquivo, pasta;
+    };
+    constexpr auto Leitura = QFileDevice::ReadOwner | QFileDevice::ReadGroup | QFileDevice::ReadOther;
+    constexpr auto Entrada = QFileDevice::ExeOwner | QFileDevice::ExeGroup | QFileDevice::ExeOther;
+    const Caso casos[] = {
+        {"ArquivoSomenteLeitura", Leitura, Leitura | Entrada | QFileDevice::WriteOwner},
+        {"PastaSomenteLeitura", Leitura | QFileDevice::WriteOwner, Leitura | Entrada},
+    };
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(c.nome);
+        const QString nome = QString::fromLatin1(c.nome);
+        QDir(pasta.path()).mkdir(nome);
+        const QString somenteLeitura = pasta.filePath(nome);
+        const QString arquivo = CriaPlanoTeste(somenteLeitura, nome + QStringLiteral(".plnx"));
+        ASSERT_FALSE(arquivo.isEmpty());
+        ASSERT_TRUE(QFile::setPermissions(arquivo, c.arquivo));
+        ASSERT_TRUE(QFile::setPermissions(somenteLeitura, c.pasta));
+        const QByteArray antes = bytes(arquivo);
+        prompt->caixas.clear();
+
+        ASSERT_TRUE(main->PlanoAbrir(arquivo));
+        ASSERT_EQ(caixas().size(), 1);
+        EXPECT_TRUE(caixas()[0].texto.contains(QStringLiteral("não permite gravação")));
+        EXPECT_TRUE(caixas()[0].texto.contains(QStringLiteral("somente para leitura")));
+        const qint32 topico = editaTexto(QStringLiteral("Digitado num plano que este usuario nao grava"));
+        ASSERT_TRUE(TestaStatus(*main->Plano(), TPlano::StatusModificado));
+
+        // "Salvar": the plain word, then the dialog; cancelled, the plan
+        // stays open with what was typed.
+        prompt->caixas.clear();
+        janelas.arquivos.push_back(std::nullopt);
+        EXPECT_FALSE(main->PlanoSalvar());
+        ASSERT_EQ(caixas().size(), 1);
+        EXPECT_TRUE(caixas()[0].texto.contains(QStringLiteral("escolha a seguir outro arquivo")));
+        ASSERT_TRUE(main->PlanoAberto());
+        EXPECT_TRUE(TestaStatus(*main->Plano(), TPlano::StatusModificado));
+
+        // The same file, or another in the same folder, cannot take it.
+        prompt->caixas.clear();
+        const QString naMesmaPasta = QDir(somenteLeitura).filePath(QStringLiteral("Outro.plnx"));
+        janelas.arquivos.push_back(c.arquivo & QFileDevice::WriteOwner ? naMesmaPasta : arquivo);
+        EXPECT_FALSE(main->PlanoSalvar());
+        ASSERT_EQ(caixas().size(), 2);
+        EXPECT_TRUE(
+            caixas()[1].texto.contains(QStringLiteral("não permite gravação, e o plano não foi gravado")));
+        EXPECT_EQ(main->Plano()->Path(), arquivo);
+        EXPECT_FALSE(QFile::exists(naMesmaPasta));
+
+        // Another folder takes it, and the plan goes on there.
+        const QString novo = pasta.filePath(nome + QStringLiteral("-copia.plnx"));
+        janelas.arquivos.push_back(novo);
+        EXPECT_TRUE(main->PlanoSalvar());
+        EXPECT_EQ(main->Plano()->Path(), novo);
+        EXPECT_FALSE(TestaStatus(*main->Plano(), TPlano::StatusModificado));
+        // Saved there from now on, without a word.
+        editaTexto(QStringLiteral(" e mais "));
+        prompt->caixas.clear();
+        EXPECT_TRUE(main->PlanoSalvar());
+        EXPECT_TRUE(caixas().isEmpty());
+        EXPECT_TRUE(main->PlanoFechar());
+        EXPECT_TRUE(textoGravado(novo, topico).contains(QStringLiteral("que este usuario nao grava")));
+        EXPECT_EQ(bytes(arquivo), antes);
+        EXPECT_TRUE(janelas.arquivos.empty());
+        for (const RelatorioErro& e : prompt->erros)
+            ADD_FAILURE() << e.numeroAviso.toStdString() << ": " << e.mensagem.toStdString();
+        QFile::setPermissions(somenteLeitura, Leitura | Entrada | QFileDevice::WriteOwner);
+    }
+}
+
+// Closed with changes, the plan asks the save question; "Sim" takes the
+// same road to another file.
+TEST_F(AppTeste, PlanoSemPermissaoDeGravacaoFechadoComMudancasGravaEmOutroArquivo)
+{
+    if (RodouComoUsuarioComum())
+        return;
+    const QString arquivo = criaPlano(QStringLiteral("Leitura"));
+    ASSERT_TRUE(QFile::setPermissions(arquivo, QFileDevice::ReadOwner));
+    ASSERT_TRUE(main->PlanoAbrir(arquivo));
+    const qint32 topico = editaTexto(QStringLiteral("Guardado ao fechar"));
+    const QString novo = pasta.filePath(QStringLiteral("Guardado.plnx"));
+    prompt->caixas.clear();
+    prompt->respostas.push_back(Resposta::Sim);
+    janelas.arquivos.push_back(novo);
+    EXPECT_TRUE(main->PlanoFechar());
+    EXPECT_FALSE(main->PlanoAberto());
+    ASSERT_EQ(caixas().size(), 2);
+    EXPECT_TRUE(caixas()[0].texto.contains(QStringLiteral("Deseja gravá-lo")));
+    EXPECT_TRUE(caixas()[1].texto.contains(QStringLiteral("não permite gravação")));
+    EXPECT_TRUE(textoGravado(novo, topico).contains(QStringLiteral("Guardado ao fechar")));
+    EXPECT_TRUE(prompt->erros.isEmpty());
 }

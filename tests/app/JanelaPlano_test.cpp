@@ -2,9 +2,11 @@
 // command line, walk every topic with "next", type formatted text and a
 // table, save, close, reopen from the recent list and find the text again.
 #include "ApoioJanela.h"
+#include "UsuarioComum.h"
 #include "app/TMain.h"
 #include "dataentry/framework/clsEntDadProxy.h"
 #include "foundation/ArquivosRecentes.h"
+#include "foundation/Objetos.h"
 #include "foundation/Pastas.h"
 #include "model/NovoPlano.h"
 #include "model/TItem.h"
@@ -16,7 +18,7 @@
 #include "platform/sheet/SheetAccess.h"
 #include "platform/sheet/Workbook.h"
 #include "shell/AplicacaoPrincipal.h"
-#include "foundation/Objetos.h"
+#include "shell/Globais.h"
 #include "shell/MDIBravento.h"
 #include "shell/mdlCommandBars.h"
 
@@ -26,10 +28,10 @@
 #include <QImage>
 #include <QLineEdit>
 #include <QMenu>
-#include <QTableView>
 #include <QScrollBar>
 #include <QSettings>
 #include <QSignalSpy>
+#include <QTableView>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTextEdit>
@@ -159,7 +161,8 @@ TEST_F(JanelaPlano, TextoDesenhadoComAJanelaVisivelDesdeOInicio)
             if (qGray(img.pixel(x, y)) < 100)
                 ++escuros;
     EXPECT_GT(escuros, 50) << texto->isEnabled() << " " << texto->document()->size().height() << " "
-                           << texto->verticalScrollBar()->value() << " " << texto->viewport()->size().height();
+                           << texto->verticalScrollBar()->value() << " "
+                           << texto->viewport()->size().height();
 }
 
 // "CRIAR" on the command line brings up the template choice in the real
@@ -348,10 +351,75 @@ TEST_P(OlharOsTopicos, NaoModificaOPlano)
         QTest::qWait(5);
         ASSERT_EQ(main->ItemAtual()->OrdemSumario(), k);
         ASSERT_FALSE(TestaStatus(*main->Plano(), TPlano::StatusModificado))
-            << k << " " << main->ItemAtual()->Classe().toStdString() << " " << main->ItemAtual()->Titulo().toStdString();
+            << k << " " << main->ItemAtual()->Classe().toStdString() << " "
+            << main->ItemAtual()->Titulo().toStdString();
     }
     EXPECT_TRUE(main->PlanoFechar());
     EXPECT_EQ(prompt->caixas.size(), caixasAntes);
 }
 
 INSTANTIATE_TEST_SUITE_P(Modelos, OlharOsTopicos, ::testing::Values("UNIVERSAL", "SIMPLIFICADO"));
+
+// A plan file this user may not write, opened from the command line: the
+// window says so at once and never saves it unasked; typed text, saved with
+// the "Salvar" command, goes after a plain word to the file chosen in the
+// "Salvar como" dialog, and the plan goes on there.
+TEST_F(JanelaPlano, PlanoSomenteLeituraAvisaAoAbrirEGravaEmOutroArquivo)
+{
+    if (RodouComoUsuarioComum())
+        return;
+    ASSERT_TRUE(QFile::setPermissions(caminho, QFileDevice::ReadOwner | QFileDevice::ReadGroup));
+    const QByteArray antes = [this] {
+        QFile f(caminho);
+        return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+    }();
+    struct AutoGravacao {
+        AutoGravacao() { AutoGravacaoAtiva = true; }
+        ~AutoGravacao() { AutoGravacaoAtiva = false; }
+    } autoGravacao;
+    ASSERT_TRUE(main->AplicacaoInicializa(caminho));
+    ASSERT_TRUE(main->PlanoAberto());
+    QStringList avisos;
+    for (const auto& c : prompt->caixas)
+        if (!c.texto.contains(QStringLiteral("1024 X 768")))
+            avisos << c.texto;
+    ASSERT_EQ(avisos.size(), 1);
+    EXPECT_TRUE(avisos[0].contains(QStringLiteral("somente para leitura")));
+    EXPECT_FALSE(janela->TimerAutoSaveLigado());
+
+    ASSERT_TRUE(main->NavegadorMoverPara(primeiroTexto()));
+    QTextEdit* texto = janela->tTexto();
+    ASSERT_NE(texto, nullptr);
+    texto->moveCursor(QTextCursor::End);
+    QTest::keyClicks(texto, QStringLiteral("Fornada das seis"));
+    ASSERT_TRUE(TestaStatus(*main->Plano(), TPlano::StatusModificado));
+
+    const QString novo = pasta.filePath(QStringLiteral("Gravavel.plnx"));
+    std::vector<PedidoArquivo> pedidos;
+    aplicacao->RespostaArquivo = [&](const PedidoArquivo& p) -> std::optional<QString> {
+        pedidos.push_back(p);
+        return novo;
+    };
+    prompt->caixas.clear();
+    janela->ExecutaAcao(104); // "Salvar"
+    ASSERT_EQ(prompt->caixas.size(), 1);
+    EXPECT_TRUE(prompt->caixas[0].texto.contains(QStringLiteral("escolha a seguir outro arquivo")));
+    ASSERT_EQ(pedidos.size(), 1u);
+    EXPECT_EQ(pedidos[0].titulo, QStringLiteral("Salvar como"));
+    EXPECT_TRUE(prompt->erros.isEmpty());
+    EXPECT_EQ(main->Plano()->Path(), novo);
+    EXPECT_FALSE(TestaStatus(*main->Plano(), TPlano::StatusModificado));
+    EXPECT_TRUE(janela->TimerAutoSaveLigado());
+    EXPECT_TRUE(janela->windowTitle().contains(QStringLiteral("PADARIA PÃO QUENTE")));
+
+    janela->ExecutaAcao(103); // "Fechar"
+    EXPECT_FALSE(main->PlanoAberto());
+    QFile original(caminho);
+    ASSERT_TRUE(original.open(QIODevice::ReadOnly));
+    EXPECT_EQ(original.readAll(), antes);
+    janela->ExecutaAcao(1131); // the first recent plan: the new file
+    ASSERT_TRUE(main->PlanoAberto());
+    EXPECT_EQ(main->Plano()->Path(), novo);
+    ASSERT_TRUE(main->NavegadorMoverPara(primeiroTexto()));
+    EXPECT_TRUE(janela->tTexto()->toPlainText().contains(QStringLiteral("Fornada das seis")));
+}

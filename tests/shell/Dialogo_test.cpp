@@ -3,7 +3,6 @@
 #include "AplicacaoFalsa.h"
 #include "PromptRoteirizado.h"
 #include "shell/Dialogo.h"
-#include "shell/Globais.h"
 #include "shell/MDIBravento.h"
 
 #include <QLabel>
@@ -76,14 +75,12 @@ TEST(Dialogo, JanelaPrincipalDesabilitadaEnquantoCarregadaMesmoAposFecharACaixa)
 {
     QWidget principal;
     principal.show();
-    ContinuarProcesso = true;
     {
         EsperaAtiva espera(&principal);
         espera->Aguarde(QStringLiteral("Aguarde"), QStringLiteral("Imprimindo..."));
         EXPECT_FALSE(principal.isEnabled());
         // The close button only asks the operation to stop.
         espera->close();
-        EXPECT_FALSE(ContinuarProcesso);
         EXPECT_TRUE(espera->CancelamentoPedido());
         EXPECT_FALSE(principal.isEnabled());
         EXPECT_EQ(Dialogo::Instancia(), &*espera.operator->());

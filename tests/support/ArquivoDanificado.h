@@ -43,3 +43,23 @@ inline bool TiraLinhasDoIndice(const QString& caminho, const QString& indice, co
     para.seek((pagina - 1) * tamanho);
     return bytes.size() == tamanho && para.write(bytes) == tamanho;
 }
+
+// Leaves the header as an older writer may: its page count (offset 28) zero
+// and no longer trusted, the "valid for" number (offset 92) differing from
+// the change counter (offset 24). SQLite then counts the pages itself, and
+// the first transaction committed on the file writes the header anew. False
+// when the file could not be changed.
+inline bool DesatualizaCabecalho(const QString& caminho)
+{
+    QFile f(caminho);
+    if (!f.open(QIODevice::ReadWrite))
+        return false;
+    QByteArray cabecalho = f.read(100);
+    if (cabecalho.size() != 100)
+        return false;
+    cabecalho[30] = 0;
+    cabecalho[31] = 0;
+    cabecalho[95] = char(cabecalho[27] ^ 0x5a);
+    f.seek(0);
+    return f.write(cabecalho) == 100;
+}

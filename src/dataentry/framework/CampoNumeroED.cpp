@@ -5,14 +5,13 @@
 #include "foundation/tela.h"
 #include "platform/sheet/DateSerial.h"
 #include "platform/sheet/GridView.h"
+#include "widgets/CampoNumero.h"
 
-#include <QApplication>
 #include <QDateEdit>
 #include <QEvent>
 #include <QFocusEvent>
 #include <QKeyEvent>
 #include <QLineEdit>
-#include <QPointer>
 #include <QTimer>
 #include <QToolTip>
 #include <cmath>
@@ -23,7 +22,7 @@ namespace campoed {
 
 namespace {
 
-constexpr const char* Propriedade = "bvCampoNumeroED";
+constexpr const char* PropriedadeData = "bvCampoDataED";
 
 // A stored text that reads as a number (an older plan's "12,5").
 bool numeroDoTexto(const Value& v, double* d)
@@ -66,100 +65,43 @@ double confirmadoCampo(const Estado& e, const Formato& f, bool* ok)
     return confirmadoArmazem(e, f, ok) * f.escala;
 }
 
-void mostraDica(QLineEdit* campo, const QString& dica)
-{
-    // Once the focus has gone where it goes: a focus change hides a tip.
-    QPointer<QLineEdit> c(campo);
-    QTimer::singleShot(0, campo, [c, dica] {
-        if (c && c->isVisible())
-            QToolTip::showText(c->mapToGlobal(c->rect().bottomLeft()), dica, c, QRect(), 6000);
-    });
-}
-
-// What the number and the date fields share: the tip of the last refusal.
-class Mecanismo : public QObject {
+class CampoTela : public CampoNumero {
 public:
-    using QObject::QObject;
-    QString m_ultimaDica;
-};
-
-Mecanismo* mecanismoDe(const QLineEdit* campo)
-{
-    return campo ? dynamic_cast<Mecanismo*>(campo->property(Propriedade).value<QObject*>()) : nullptr;
-}
-
-class CampoNumero : public Mecanismo {
-public:
-    CampoNumero(QLineEdit* campo, NumeroED tipo, const Formato& f)
-        : Mecanismo(campo), m_campo(campo), m_validador(new ValidadorNumeroED(tipo, this)), m_formato(f)
+    CampoTela(QLineEdit* campo, NumeroED tipo, const Formato& f) : CampoNumero(campo, tipo), m_formato(f)
     {
-        m_validador->DefineTolerante(true);
-        campo->setValidator(m_validador);
-        campo->installEventFilter(this);
-        campo->setProperty(Propriedade, QVariant::fromValue<QObject*>(this));
         m_estado.confirmado = campo->text();
-        m_atual = m_base = campo->text();
-        QObject::connect(campo, &QLineEdit::textChanged, this, [this](const QString& t) { m_atual = t; });
-        QObject::connect(campo, &QLineEdit::textEdited, this, [this](const QString& t) { digitado(t); });
     }
 
-    QLineEdit* m_campo;
-    ValidadorNumeroED* m_validador;
     Formato m_formato;
     Estado m_estado; // its `texto` is the field's text, read when asked
     std::function<void()> m_aoSair;
-    bool m_recusando = false; // the typed text holds a character never taken
-    bool m_editado = false;   // typed into since the value was given or judged
-    // The text before the user began the entry (what a refusal puts back,
-    // also when the screen set the text itself), and the text as it stood
-    // before the change being made (a user's edit is told before the text).
-    QString m_base, m_atual;
 
     Estado estado() const
     {
         Estado e = m_estado;
-        e.texto = m_campo->text();
+        e.texto = Campo()->text();
         return e;
     }
 
-    void defineTexto(const QString& t)
+    // Only what the user typed is judged; a text the screen set is its own.
+    bool Confirma() override
     {
-        if (m_campo->text() != t)
-            m_campo->setText(t);
-        m_campo->setModified(false);
-        m_recusando = false;
-        m_editado = false;
-    }
-
-    void recusa(const QString& entrada)
-    {
-        bv::sheet::GridView::beep();
-        m_ultimaDica = m_validador->Dica(entrada);
-        defineTexto(m_editado ? m_base : m_estado.confirmado);
-        mostraDica(m_campo, m_ultimaDica);
-    }
-
-    bool confirma()
-    {
-        // Only what the user typed is judged; a text the screen set is its own.
-        const QString t = m_campo->text();
-        if (!m_editado) {
-            m_recusando = false;
+        if (!Editado())
             return true;
-        }
+        const QString t = Campo()->text();
         QString entrada = t.trimmed();
         if (entrada.isEmpty() && !m_formato.zeraVazio) {
             m_estado.digitado = true;
             m_estado.vazio = true;
             m_estado.valor = 0;
             m_estado.confirmado = QString();
-            defineTexto(QString());
+            DefineTexto(QString());
             return true;
         }
         if (entrada.isEmpty())
             entrada = QStringLiteral("0");
-        if (!m_validador->Aceita(entrada)) {
-            recusa(t);
+        if (!Validador().Aceita(entrada)) {
+            Recusa(t);
             return false;
         }
         bool ok = false;
@@ -168,81 +110,28 @@ public:
         m_estado.vazio = false;
         m_estado.valor = v;
         m_estado.confirmado = Texto(v, m_formato);
-        defineTexto(m_estado.confirmado);
+        DefineTexto(m_estado.confirmado);
         return true;
     }
 
-    // Each key goes in; a character the field never takes brings the tip
-    // at once, with a beep when it first appears.
-    void digitado(const QString& t)
-    {
-        if (!m_editado)
-            m_base = m_atual;
-        m_editado = true;
-        const bool invalido = m_validador->TemCaractereRecusado(t);
-        if (invalido && !m_recusando) {
-            bv::sheet::GridView::beep();
-            m_ultimaDica = m_validador->Dica(t);
-        }
-        if (invalido)
-            mostraDica(m_campo, m_validador->Dica(t));
-        else if (m_recusando)
-            QToolTip::hideText();
-        m_recusando = invalido;
-    }
+    using CampoNumero::DefineTexto;
 
-    // A paste is taken whole or not at all, as in the grids.
-    bool colaRecusada()
+protected:
+    // After the click that gave the focus, which would place the cursor.
+    void AoEntrar() override
     {
-        const int inicio = m_campo->hasSelectedText() ? m_campo->selectionStart() : m_campo->cursorPosition();
-        const int tamanho = m_campo->hasSelectedText() ? int(m_campo->selectedText().size()) : 0;
-        const QString t = ValidadorNumeroED::TextoAposColar(m_campo->text(), inicio, tamanho);
-        QString entrada = t;
-        if (t.trimmed().isEmpty() || m_validador->Aceita(entrada))
-            return false;
-        bv::sheet::GridView::beep();
-        m_ultimaDica = m_validador->Dica(t);
-        mostraDica(m_campo, m_ultimaDica);
-        return true;
+        QTimer::singleShot(0, Campo(), [c = Campo()] { SelecionaTexto(c); });
     }
-
-    bool eventFilter(QObject* alvo, QEvent* e) override
+    void AoSair() override
     {
-        if (alvo != m_campo)
-            return false;
-        switch (e->type()) {
-        case QEvent::FocusIn:
-            // After the click that gave the focus, which would place the cursor.
-            QTimer::singleShot(0, m_campo, [c = m_campo] { SelecionaTexto(c); });
-            break;
-        case QEvent::FocusOut: {
-            // A window left or a menu opened over the field is no departure.
-            const Qt::FocusReason r = static_cast<QFocusEvent*>(e)->reason();
-            if (r == Qt::ActiveWindowFocusReason || r == Qt::PopupFocusReason)
-                break;
-            confirma();
-            if (m_aoSair)
-                m_aoSair();
-            break;
-        }
-        case QEvent::KeyPress: {
-            auto* k = static_cast<QKeyEvent*>(e);
-            if (k->key() == Qt::Key_Return || k->key() == Qt::Key_Enter)
-                return !confirma(); // a refused entry does not confirm a dialog
-            if (k->matches(QKeySequence::Paste) && colaRecusada())
-                return true;
-            break;
-        }
-        default:
-            break;
-        }
-        return false;
+        if (m_aoSair)
+            m_aoSair();
     }
 };
 
-CampoNumero* mecanismo(const QLineEdit* campo)
+CampoTela* mecanismo(const QLineEdit* campo)
 {
-    return dynamic_cast<CampoNumero*>(mecanismoDe(campo));
+    return dynamic_cast<CampoTela*>(CampoNumero::De(campo));
 }
 
 // A stored date as the field shows it: a date (a serial number or a date
@@ -260,21 +149,22 @@ QString textoDaData(const Value& v)
     return v.isText() ? v.text : QString();
 }
 
-class CampoData : public Mecanismo {
+class CampoData : public QObject {
 public:
-    CampoData(QLineEdit* campo, FaixaData faixa) : Mecanismo(campo), m_campo(campo), m_faixa(std::move(faixa))
+    CampoData(QLineEdit* campo, FaixaData faixa) : QObject(campo), m_campo(campo), m_faixa(std::move(faixa))
     {
         auto* v = new ValidadorDataED(this);
         v->DefineTolerante(true);
         campo->setValidator(v);
         campo->installEventFilter(this);
-        campo->setProperty(Propriedade, QVariant::fromValue<QObject*>(this));
+        campo->setProperty(PropriedadeData, QVariant::fromValue<QObject*>(this));
         m_confirmado = campo->text();
         QObject::connect(campo, &QLineEdit::textEdited, this, [this](const QString& t) { digitado(t); });
     }
 
     QLineEdit* m_campo;
     FaixaData m_faixa;
+    QString m_ultimaDica; // the tip of the last refusal
     std::function<void()> m_aoSair;
     QString m_confirmado;
     Value m_lido;
@@ -337,7 +227,7 @@ public:
             bv::sheet::GridView::beep();
             m_ultimaDica = dica;
             defineTexto(m_confirmado);
-            mostraDica(m_campo, dica);
+            MostraDica(m_campo, dica);
             return false;
         }
         m_digitado = true;
@@ -358,7 +248,7 @@ public:
             m_ultimaDica = ValidadorDataED::Dica(t);
         }
         if (invalido)
-            mostraDica(m_campo, ValidadorDataED::Dica(t));
+            MostraDica(m_campo, ValidadorDataED::Dica(t));
         else if (m_recusando)
             QToolTip::hideText();
         m_recusando = invalido;
@@ -404,7 +294,7 @@ public:
 
 CampoData* mecanismoData(const QLineEdit* campo)
 {
-    return dynamic_cast<CampoData*>(mecanismoDe(campo));
+    return campo ? dynamic_cast<CampoData*>(campo->property(PropriedadeData).value<QObject*>()) : nullptr;
 }
 
 const Formato& formatoPadrao()
@@ -437,12 +327,12 @@ QString Texto(double valor, const Formato& f)
 
 QLineEdit* Prepara(QLineEdit* campo, NumeroED tipo, const Formato& f, std::function<void()> aoSair)
 {
-    if (CampoNumero* m = mecanismo(campo)) {
+    if (CampoTela* m = mecanismo(campo)) {
         m->m_formato = f;
         m->m_aoSair = std::move(aoSair);
         return campo;
     }
-    auto* m = new CampoNumero(campo, tipo, f);
+    auto* m = new CampoTela(campo, tipo, f);
     m->m_aoSair = std::move(aoSair);
     return campo;
 }
@@ -459,19 +349,19 @@ QLineEdit* Cria(const QString& nome, int largura, NumeroED tipo, const Formato& 
 
 void AoSair(QLineEdit* campo, std::function<void()> aoSair)
 {
-    if (CampoNumero* m = mecanismo(campo))
+    if (CampoTela* m = mecanismo(campo))
         m->m_aoSair = std::move(aoSair);
 }
 
 const Formato& FormatoDe(const QLineEdit* campo)
 {
-    const CampoNumero* m = mecanismo(campo);
+    const CampoTela* m = mecanismo(campo);
     return m ? m->m_formato : formatoPadrao();
 }
 
 void DefineFormato(QLineEdit* campo, const Formato& f)
 {
-    if (CampoNumero* m = mecanismo(campo))
+    if (CampoTela* m = mecanismo(campo))
         m->m_formato = f;
 }
 
@@ -488,7 +378,7 @@ void Mostra(QLineEdit* campo, double armazenado)
 
 void Define(QLineEdit* campo, double valor)
 {
-    CampoNumero* m = mecanismo(campo);
+    CampoTela* m = mecanismo(campo);
     if (!m)
         return;
     Estado& e = m->m_estado;
@@ -496,7 +386,7 @@ void Define(QLineEdit* campo, double valor)
     e.digitado = true;
     e.valor = valor;
     e.confirmado = Texto(valor, m->m_formato);
-    m->defineTexto(e.confirmado);
+    m->DefineTexto(e.confirmado);
 }
 
 double Numero(const QLineEdit* campo, bool* ok)
@@ -506,7 +396,7 @@ double Numero(const QLineEdit* campo, bool* ok)
 
 double Valor(const QLineEdit* campo, bool* ok)
 {
-    const CampoNumero* m = mecanismo(campo);
+    const CampoTela* m = mecanismo(campo);
     if (!m)
         return Numero(campo, ok);
     const Estado e = m->estado();
@@ -515,7 +405,7 @@ double Valor(const QLineEdit* campo, bool* ok)
     QString t = e.texto.trimmed();
     if (t.isEmpty() && m->m_formato.zeraVazio)
         t = QStringLiteral("0");
-    if (m->m_validador->Aceita(t))
+    if (m->Validador().Aceita(t))
         return LeNumeroUsuario(t, ok);
     if (ok)
         *ok = false;
@@ -524,7 +414,7 @@ double Valor(const QLineEdit* campo, bool* ok)
 
 double ValorArmazem(const QLineEdit* campo, const Estado& e, bool* ok)
 {
-    const CampoNumero* m = mecanismo(campo);
+    const CampoTela* m = mecanismo(campo);
     const Formato& f = m ? m->m_formato : formatoPadrao();
     if (e.texto != e.confirmado && m) {
         QString t = e.texto.trimmed();
@@ -535,7 +425,7 @@ double ValorArmazem(const QLineEdit* campo, const Estado& e, bool* ok)
         }
         if (t.isEmpty())
             t = QStringLiteral("0");
-        if (m->m_validador->Aceita(t))
+        if (m->Validador().Aceita(t))
             return LeNumeroUsuario(t, ok) / f.escala;
     }
     return confirmadoArmazem(e, f, ok);
@@ -543,7 +433,7 @@ double ValorArmazem(const QLineEdit* campo, const Estado& e, bool* ok)
 
 double ValorArmazem(const QLineEdit* campo, bool* ok)
 {
-    const CampoNumero* m = mecanismo(campo);
+    const CampoTela* m = mecanismo(campo);
     if (!m)
         return Numero(campo, ok);
     return ValorArmazem(campo, m->estado(), ok);
@@ -551,7 +441,7 @@ double ValorArmazem(const QLineEdit* campo, bool* ok)
 
 bool Inalterado(const QLineEdit* campo)
 {
-    const CampoNumero* m = mecanismo(campo);
+    const CampoTela* m = mecanismo(campo);
     return m && !m->m_estado.digitado && campo->text() == m->m_estado.confirmado;
 }
 
@@ -559,19 +449,21 @@ bool Confirma(QLineEdit* campo)
 {
     if (CampoData* d = mecanismoData(campo))
         return d->confirma();
-    CampoNumero* m = mecanismo(campo);
-    return !m || m->confirma();
+    CampoTela* m = mecanismo(campo);
+    return !m || m->Confirma();
 }
 
 QString UltimaDica(const QLineEdit* campo)
 {
-    const Mecanismo* m = mecanismoDe(campo);
-    return m ? m->m_ultimaDica : QString();
+    if (const CampoData* d = mecanismoData(campo))
+        return d->m_ultimaDica;
+    const CampoTela* m = mecanismo(campo);
+    return m ? m->UltimaDica() : QString();
 }
 
 Estado Guarda(const QLineEdit* campo)
 {
-    const CampoNumero* m = mecanismo(campo);
+    const CampoTela* m = mecanismo(campo);
     if (!m) {
         Estado e;
         e.texto = e.confirmado = campo->text();
@@ -602,13 +494,13 @@ Estado EstadoLido(const QLineEdit* campo, const Value& armazenado)
 
 void Restaura(QLineEdit* campo, const Estado& estado)
 {
-    CampoNumero* m = mecanismo(campo);
+    CampoTela* m = mecanismo(campo);
     if (!m) {
         campo->setText(estado.texto);
         return;
     }
     m->m_estado = estado;
-    m->defineTexto(estado.texto);
+    m->DefineTexto(estado.texto);
 }
 
 QLineEdit* PreparaData(QLineEdit* campo, FaixaData faixa, std::function<void()> aoSair)
@@ -654,11 +546,7 @@ public:
     {
         m_ultimaDica = dica;
         bv::sheet::GridView::beep();
-        QPointer<QDateEdit> c(m_campo);
-        QTimer::singleShot(0, m_campo, [c, dica] {
-            if (c && c->isVisible())
-                QToolTip::showText(c->mapToGlobal(c->rect().bottomLeft()), dica, c, QRect(), 6000);
-        });
+        MostraDica(m_campo, dica);
     }
 
     bool eventFilter(QObject* alvo, QEvent* e) override

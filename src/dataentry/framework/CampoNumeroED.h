@@ -12,9 +12,10 @@
 // back.
 //
 // What the user types is taken whole or not at all, as the grid cells take
-// it: every key goes into the field, and the entry is judged when the field
-// is left (or Enter is pressed) by the validator of its kind, range
-// included. An entry that is no number of the kind ("1,5" months, "12O,00",
+// it, through the number field controller the dialogs share
+// (widgets/CampoNumero.h): every key goes into the field, and the entry is
+// judged when the field is left (or Enter is pressed) by the validator of
+// its kind, range included. An entry that is no number of the kind ("1,5" months, "12O,00",
 // "40.5", "1.000.000.000.000,00") is refused with a beep and the grids'
 // tip beside the field, and the field shows its previous value again. A
 // character that can never belong in the field brings the tip as it is

@@ -9,8 +9,6 @@
 #include <QDate>
 #include <QValidator>
 
-class QLineEdit;
-
 class ValidadorDataED : public QValidator {
 public:
     explicit ValidadorDataED(QObject* parent = nullptr);
@@ -32,8 +30,3 @@ public:
 private:
     bool m_tolerante = false;
 };
-
-// Gives a single date field this validator (owned by the field) and returns
-// the field; left with a text that is no date yet, the field says beside it
-// how the date is typed, as the number fields do.
-QLineEdit* AceitaData(QLineEdit* campo);

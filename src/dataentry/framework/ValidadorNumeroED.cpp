@@ -1,7 +1,5 @@
 #include "dataentry/framework/ValidadorNumeroED.h"
 
-#include "dataentry/framework/ValidadorDataED.h"
-
 #include <QEvent>
 #include <QLineEdit>
 #include <QTimer>
@@ -43,12 +41,5 @@ QLineEdit* AceitaNumero(QLineEdit* campo, NumeroED tipo)
     campo->setValidator(validador);
     campo->installEventFilter(
         new DicaAoSair(campo, [validador](const QString& texto) { return validador->Dica(texto); }));
-    return campo;
-}
-
-QLineEdit* AceitaData(QLineEdit* campo)
-{
-    campo->setValidator(new ValidadorDataED(campo));
-    campo->installEventFilter(new DicaAoSair(campo, &ValidadorDataED::Dica));
     return campo;
 }

@@ -54,25 +54,10 @@ double NumeroDoCampo(const QString& texto, bool* ok)
     return numero ? d : 0.0;
 }
 
-QString TextoDoNumero(double valor)
-{
-    QLocale l = LocalUsuario();
-    l.setNumberOptions(QLocale::OmitGroupSeparator);
-    // twelve significant digits hide the binary noise of a product by 100
-    return l.toString(valor, 'g', 12);
-}
-
 QString FormatoDinheiro()
 {
     const QString s = QStringLiteral("\"%1 \"").arg(SimboloMoeda());
     return s + QStringLiteral("#,##0.00;[Red](") + s + QStringLiteral("#,##0.00);\"-\"");
-}
-
-QString CampoFormatado(const QString& texto, int decimais, bool agrupa)
-{
-    bool ok = false;
-    const double d = NumeroDoCampo(texto, &ok);
-    return ok ? FormataNumero(d, decimais, agrupa) : texto;
 }
 
 QStringList VerificaNumero(const QString& texto, const MensagensCampo& m)

@@ -35,13 +35,6 @@ double NumeroDoCampo(const QString& texto, bool* ok);
 // grouping, negatives red in parentheses, zero as a dash.
 QString FormatoDinheiro();
 
-// A number as a field first shows it: the user's decimal sign, no
-// grouping, no trailing zeros (0.2 * 100 shows "20").
-QString TextoDoNumero(double valor);
-// A field's text tidied on leaving it: a number shows with `decimais`
-// decimals (grouped when asked); anything else stays as typed.
-QString CampoFormatado(const QString& texto, int decimais, bool agrupa);
-
 // The findings of a number field, in the order the screens report them:
 // an empty text gives `vazio` (when there is one) and `invalido` (an empty
 // text is no number either); a text that is no number `invalido`; a number

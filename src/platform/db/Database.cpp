@@ -6,8 +6,10 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QTemporaryFile>
+#include <fcntl.h>
 #include <filesystem>
 #include <sqlite3.h>
+#include <unistd.h>
 
 namespace bv::db {
 
@@ -205,10 +207,14 @@ Database Database::open(const QString& path, OpenMode mode)
             // connection or program fails to open it. Another program's
             // short read (its check of the file before opening it) is waited
             // for, so that of two programs opening the file at one moment
-            // one gets it.
+            // one gets it. The lock is taken by a transaction that is rolled
+            // back, never committed: a commit would rewrite the header of a
+            // file whose stored page count is stale, and a file that is then
+            // refused must be left as it was. An interrupted save's journal
+            // is still rolled back, when the lock is taken.
             sqlite3_busy_timeout(c->db, ExclusiveWaitMs);
             c->check(sqlite3_exec(c->db, "PRAGMA locking_mode=EXCLUSIVE", nullptr, nullptr, nullptr), path);
-            const int b = sqlite3_exec(c->db, "BEGIN EXCLUSIVE; COMMIT;", nullptr, nullptr, nullptr);
+            const int b = sqlite3_exec(c->db, "BEGIN EXCLUSIVE; ROLLBACK;", nullptr, nullptr, nullptr);
             if ((b & 0xff) == SQLITE_BUSY || (b & 0xff) == SQLITE_LOCKED)
                 throw Error(err::TableLockedExclusive, QStringLiteral("'%1' is already in use").arg(path), b);
             c->check(b, path);
@@ -279,6 +285,13 @@ QString Database::path() const
 OpenMode Database::mode() const
 {
     return c_ ? c_->mode : OpenMode::ReadOnly;
+}
+bool Database::writable() const
+{
+    if (!isOpen() || c_->mode == OpenMode::ReadOnly || sqlite3_db_readonly(c_->db, "main") != 0)
+        return false;
+    const QByteArray pasta = QFile::encodeName(QFileInfo(c_->path).absolutePath());
+    return faccessat(AT_FDCWD, pasta.constData(), W_OK | X_OK, AT_EACCESS) == 0;
 }
 sqlite3* Database::handle() const
 {

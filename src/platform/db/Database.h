@@ -57,6 +57,11 @@ public:
     bool isOpen() const;
     QString path() const;
     OpenMode mode() const;
+    // False when a write through this connection would fail for want of
+    // permission: a writable open of a file this user may not write is
+    // read-only, and each write makes its journal beside the file, in its
+    // folder. Writes nothing.
+    bool writable() const;
     void close();
 
     // Runs one statement that returns no rows.

@@ -2,6 +2,7 @@
 // format check and the exclusive open, in the state of its last complete
 // save or of the save that was under way, never a mix of both.
 #include "ApoioPlano.h"
+#include "UsuarioComum.h"
 #include "model/mdlVersaoPlano.h"
 
 #include <QFile>
@@ -158,7 +159,7 @@ protected:
         EXPECT_EQ(ClassificaArquivoPlano(caminho), ResultadoVersao::Valido);
         if (!VerificaVersaoPlano(caminho, true)) {
             ADD_FAILURE() << (prompt->caixas.isEmpty() ? std::string()
-                                                        : prompt->caixas[0].texto.toStdString());
+                                                       : prompt->caixas[0].texto.toStdString());
             return -1;
         }
         auto plano = abre(caminho);
@@ -209,8 +210,8 @@ TEST_F(QuedaGravacao, DiarioPendenteEDesfeitoEOPlanoAbreNoEstadoAnterior)
 // back: a read-only one is refused with a message that says so.
 TEST_F(QuedaGravacao, DiarioPendenteEmArquivoSomenteLeituraExplicaORecusa)
 {
-    if (geteuid() == 0)
-        GTEST_SKIP() << "file permissions do not bind the superuser";
+    if (RodouComoUsuarioComum())
+        return;
     const auto [filho, fd] = iniciaGravador(4, [] { raise(SIGKILL); });
     ASSERT_GT(filho, 0);
     ASSERT_EQ(waitpid(filho, nullptr, 0), filho);

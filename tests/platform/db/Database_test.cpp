@@ -177,6 +177,27 @@ TEST_F(DatabaseTest, ExclusiveOpenKeepsOthersOutUntilClosed)
     EXPECT_NO_THROW(Database::open(path, OpenMode::Exclusive));
 }
 
+// Taking the file for oneself writes nothing into it, not even into a header
+// whose page count an older writer left stale (which a committed
+// transaction would bring up to date): a file refused after its exclusive
+// open is left byte for byte as it was.
+TEST_F(DatabaseTest, ExclusiveOpenWritesNothing)
+{
+    ASSERT_TRUE(DesatualizaCabecalho(path));
+    QFile f(path);
+    ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+    const QByteArray antes = f.readAll();
+    f.close();
+    {
+        Database db = Database::open(path, OpenMode::Exclusive);
+        EXPECT_EQ(asLong(db.scalar("SELECT count(*) FROM Modelo")), 2);
+        EXPECT_EQ(numeroDoErro([&] { Database::open(path, OpenMode::ReadOnly); }), err::TableLockedExclusive);
+    }
+    ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+    EXPECT_EQ(f.readAll(), antes);
+    EXPECT_FALSE(QFile::exists(path + "-journal"));
+}
+
 // Two programs opening one file at one moment: the exclusive open waits for
 // the other's short read (its check of the file) instead of failing, so one
 // of them gets the file.
@@ -204,8 +225,9 @@ TEST_F(DatabaseTest, IntegrityCheckFindsADamagedTree)
     qint64 pagina = 0, tamanho = 0;
     {
         Database db = Database::open(path, OpenMode::ReadOnly);
-        pagina = asLong(db.scalar("SELECT rootpage FROM sqlite_master WHERE tbl_name = 'TopicoModelo' AND type = "
-                                  "'index'"));
+        pagina =
+            asLong(db.scalar("SELECT rootpage FROM sqlite_master WHERE tbl_name = 'TopicoModelo' AND type = "
+                             "'index'"));
         tamanho = asLong(db.scalar("PRAGMA page_size"));
     }
     ASSERT_GT(pagina, 1);

@@ -1,0 +1,128 @@
+#include "widgets/CampoNumero.h"
+
+#include "platform/sheet/GridView.h"
+
+#include <QClipboard>
+#include <QFocusEvent>
+#include <QGuiApplication>
+#include <QKeyEvent>
+#include <QLineEdit>
+#include <QPointer>
+#include <QTimer>
+#include <QToolTip>
+
+namespace {
+const char* const Propriedade = "bvCampoNumero";
+} // namespace
+
+void MostraDica(QWidget* alvo, const QString& dica)
+{
+    QPointer<QWidget> w(alvo);
+    QTimer::singleShot(0, alvo, [w, dica] {
+        if (w && w->isVisible())
+            QToolTip::showText(w->mapToGlobal(w->rect().bottomLeft()), dica, w, QRect(), 6000);
+    });
+}
+
+CampoNumero::CampoNumero(QLineEdit* campo, NumeroED tipo, QWidget* foco)
+    : QObject(campo), m_campo(campo), m_foco(foco ? foco : campo),
+      m_validador(new ValidadorNumeroED(tipo, this))
+{
+    m_validador->DefineTolerante(true);
+    campo->setValidator(m_validador);
+    m_foco->installEventFilter(this);
+    campo->setProperty(Propriedade, QVariant::fromValue<QObject*>(this));
+    m_atual = m_base = campo->text();
+    connect(campo, &QLineEdit::textChanged, this, [this](const QString& t) { m_atual = t; });
+    connect(campo, &QLineEdit::textEdited, this, [this](const QString& t) { digitado(t); });
+}
+
+CampoNumero* CampoNumero::De(const QLineEdit* campo)
+{
+    return campo ? dynamic_cast<CampoNumero*>(campo->property(Propriedade).value<QObject*>()) : nullptr;
+}
+
+void CampoNumero::DefineTexto(const QString& texto)
+{
+    if (m_campo->text() != texto)
+        m_campo->setText(texto);
+    m_campo->setModified(false);
+    m_editado = false;
+    m_recusando = false;
+}
+
+void CampoNumero::Recusa(const QString& entrada)
+{
+    bv::sheet::GridView::beep();
+    m_ultimaDica = m_validador->Dica(entrada);
+    DefineTexto(m_base);
+    AoRecusar();
+    MostraDica(m_foco, m_ultimaDica);
+}
+
+// Each key goes in; a character the field never takes brings the tip at
+// once, with a beep when it first appears.
+void CampoNumero::digitado(const QString& texto)
+{
+    if (!m_editado)
+        m_base = m_atual;
+    m_editado = true;
+    AoDigitar();
+    const bool invalido = m_validador->TemCaractereRecusado(texto);
+    if (invalido && !m_recusando) {
+        bv::sheet::GridView::beep();
+        m_ultimaDica = m_validador->Dica(texto);
+    }
+    if (invalido)
+        MostraDica(m_foco, m_validador->Dica(texto));
+    else if (m_recusando)
+        QToolTip::hideText();
+    m_recusando = invalido;
+}
+
+// A paste is taken whole or not at all, as in the grids.
+bool CampoNumero::colaRecusada()
+{
+    const int inicio = m_campo->hasSelectedText() ? m_campo->selectionStart() : m_campo->cursorPosition();
+    const int tamanho = m_campo->hasSelectedText() ? int(m_campo->selectedText().size()) : 0;
+    const QString t = ValidadorNumeroED::TextoAposColar(m_campo->text(), inicio, tamanho,
+                                                        QGuiApplication::clipboard()->text());
+    QString entrada = t;
+    if (t.trimmed().isEmpty() || m_validador->Aceita(entrada))
+        return false;
+    bv::sheet::GridView::beep();
+    m_ultimaDica = m_validador->Dica(t);
+    MostraDica(m_foco, m_ultimaDica);
+    return true;
+}
+
+bool CampoNumero::eventFilter(QObject* alvo, QEvent* e)
+{
+    if (alvo != m_foco)
+        return false;
+    switch (e->type()) {
+    case QEvent::FocusIn:
+        AoEntrar();
+        break;
+    case QEvent::FocusOut: {
+        // A window left or a menu opened over the field is no departure.
+        const Qt::FocusReason r = static_cast<QFocusEvent*>(e)->reason();
+        if (r == Qt::ActiveWindowFocusReason || r == Qt::PopupFocusReason)
+            break;
+        Confirma();
+        AoSair();
+        break;
+    }
+    case QEvent::KeyPress: {
+        auto* k = static_cast<QKeyEvent*>(e);
+        if (k->key() == Qt::Key_Return || k->key() == Qt::Key_Enter)
+            return !Confirma(); // a refused entry does not confirm a dialog
+        if (k->matches(QKeySequence::Paste) && colaRecusada())
+            return true;
+        break;
+    }
+    default:
+        break;
+    }
+    return false;
+}
