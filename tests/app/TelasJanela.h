@@ -138,9 +138,11 @@ protected:
                 return;
             viu = true;
             // Focus and keys go to the active window only: under load the
-            // dialog can show before it is activated.
+            // dialog can show before it is activated. A dialog counts as an
+            // active window while its parent window is one, so the wait is
+            // for the dialog itself to be the application's active window.
             w->activateWindow();
-            if (!QTest::qWaitForWindowActive(w))
+            if (!QTest::qWaitFor([w] { return QApplication::activeWindow() == w; }, 5000))
                 ADD_FAILURE() << nome << " não ficou ativo";
             age(w);
         });
