@@ -5,12 +5,14 @@ if(BRAVENTO_WERROR)
   list(APPEND BV_WARNINGS -Werror)
 endif()
 
-# bv_add_library(<name> [DEPS targets...])
+# bv_add_library(<name> [RECURSE] [DEPS targets...] [PRIVATE_DEPS targets...])
 # A library made of every .cpp/.h/.ui/.qrc in the calling folder (not its
 # subfolders, unless RECURSE is given). Folders add files without touching
-# CMake, so parallel work on one layer does not conflict.
+# CMake, so parallel work on one layer does not conflict. DEPS are what the
+# library's headers need and pass on to its users; PRIVATE_DEPS only its
+# own sources (their headers do not reach the layers above).
 function(bv_add_library name)
-  cmake_parse_arguments(ARG "RECURSE" "" "DEPS" ${ARGN})
+  cmake_parse_arguments(ARG "RECURSE" "" "DEPS;PRIVATE_DEPS" ${ARGN})
   if(ARG_RECURSE)
     file(GLOB_RECURSE srcs CONFIGURE_DEPENDS
          ${CMAKE_CURRENT_SOURCE_DIR}/*.cpp ${CMAKE_CURRENT_SOURCE_DIR}/*.c
@@ -31,7 +33,7 @@ function(bv_add_library name)
   endif()
   add_library(${name} STATIC ${srcs})
   target_include_directories(${name} PUBLIC ${CMAKE_SOURCE_DIR}/src)
-  target_link_libraries(${name} PUBLIC ${ARG_DEPS})
+  target_link_libraries(${name} PUBLIC ${ARG_DEPS} PRIVATE ${ARG_PRIVATE_DEPS})
   target_compile_options(${name} PRIVATE ${BV_WARNINGS})
   target_compile_definitions(${name} PRIVATE BV_PROGRAM_DIR_BUILD="${BV_PROGRAM_DIR}")
   bv_precompile(${name})

@@ -1,6 +1,8 @@
 #!/usr/bin/env bash
 # Configura e compila o Bravento em ./build (Ninja; tipo Release, ou o de
-# BRAVENTO_BUILD_TYPE, por exemplo RelWithDebInfo para depurar).
+# BRAVENTO_BUILD_TYPE, por exemplo RelWithDebInfo para depurar). Com
+# BRAVENTO_ALVO, só esse alvo e o que ele usa (bravento: o programa e os
+# seus dados, sem os testes).
 set -euo pipefail
 raiz="$(cd "$(dirname "$0")/.." && pwd)"
 cd "$raiz"
@@ -8,4 +10,4 @@ dir="${BRAVENTO_BUILD_DIR:-build}"
 if [ ! -f "$dir/build.ninja" ]; then
   cmake -S . -B "$dir" -G Ninja -DCMAKE_BUILD_TYPE="${BRAVENTO_BUILD_TYPE:-Release}" "$@"
 fi
-cmake --build "$dir" -j "$(nproc)"
+cmake --build "$dir" -j "$(nproc)" ${BRAVENTO_ALVO:+--target "$BRAVENTO_ALVO"}

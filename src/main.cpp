@@ -107,6 +107,8 @@ int main(int argc, char** argv)
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("Bravento"));
     QApplication::setOrganizationName(QStringLiteral("Quelmar"));
+    // The menu entry the desktop shows the window under (bravento.desktop).
+    QGuiApplication::setDesktopFileName(QStringLiteral("bravento"));
     QTranslator tradutor;
     carregaTraducoesQt(app, tradutor);
     // Every message box goes through the prompt service: install it first.

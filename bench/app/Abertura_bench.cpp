@@ -10,7 +10,6 @@
 #include "shell/MDIBravento.h"
 
 #include <QApplication>
-#include <QSettings>
 #include <QTemporaryDir>
 #include <benchmark/benchmark.h>
 
@@ -89,8 +88,7 @@ int main(int argc, char** argv)
 {
     qputenv("QT_QPA_PLATFORM", qEnvironmentVariableIsSet("QT_QPA_PLATFORM") ? qgetenv("QT_QPA_PLATFORM") : "offscreen");
     QApplication app(argc, argv);
-    QTemporaryDir config, temporarios;
-    QSettings::setPath(QSettings::NativeFormat, QSettings::UserScope, config.path());
+    QTemporaryDir temporarios;
     DefinePastaPrograma(QStringLiteral(BV_PROGRAM_DIR));
     DefineBaseTemporaria(temporarios.path());
     DefineServicoMensagens(std::make_unique<PromptPadrao>());

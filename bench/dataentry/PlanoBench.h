@@ -19,7 +19,6 @@
 #include "shell/MDIBravento.h"
 
 #include <QApplication>
-#include <QSettings>
 #include <QTemporaryDir>
 #include <memory>
 
@@ -85,15 +84,15 @@ public:
 };
 
 // The process set-up of a benchmark's main(), after the application object
-// (made with QT_QPA_PLATFORM=offscreen): the build's program folder, private
-// temporary and settings folders, the default-answering prompt and, unless
-// told otherwise, the Brazilian number format.
+// (made with QT_QPA_PLATFORM=offscreen): the build's program folder, a
+// private temporary folder (the settings are the run's own, see
+// bench/PastasProprias.cpp), the default-answering prompt and, unless told
+// otherwise, the Brazilian number format.
 inline void PreparaBench(bool formatoBrasileiro = true)
 {
-    static QTemporaryDir temporarios, configuracao;
+    static QTemporaryDir temporarios;
     DefinePastaPrograma(QStringLiteral(BV_PROGRAM_DIR));
     DefineBaseTemporaria(temporarios.path());
-    QSettings::setPath(QSettings::NativeFormat, QSettings::UserScope, configuracao.path());
     DefineServicoMensagens(std::make_unique<PromptPadrao>());
     if (formatoBrasileiro)
         DefineLocalUsuario(QLocale(QLocale::Portuguese, QLocale::Brazil));

@@ -5,6 +5,11 @@
 // with ten products and their inputs, the capital screen with five loans,
 // whose schedules are recomputed by the write.
 #include "PlanoBench.h"
+#include "dataentry/detailed/AddUni_frmEntCusfix.h"
+#include "dataentry/detailed/AddUni_frmEntDiv.h"
+#include "dataentry/detailed/AddUni_frmEntMOI.h"
+#include "dataentry/detailed/AddUni_frmEntTer.h"
+#include "dataentry/framework/ModoValoresED.h"
 #include "dataentry/framework/clsEntDadProxy.h"
 #include "foundation/mdlPlanFunc.h"
 #include "model/IFormularioED.h"
@@ -20,11 +25,12 @@ struct Bloco {
     const char* chave;
     int primeira, ultima; // item rows of "EntradaDados"
     bool quantidade;      // columns 18 and 19: quantity and unit amount
+    int linhaModo;        // the row of the screen's constant/variable letter
 };
-constexpr Bloco Equipe{"ENTMOI", 112, 131, true};
-constexpr Bloco Terceiros{"AUTONOMOS", 140, 144, true};
-constexpr Bloco Socios{"DIRETORIA", 150, 154, false};
-constexpr Bloco CustosFixos{"ENTCUSFIX", 88, 105, false};
+constexpr Bloco Equipe{"ENTMOI", 112, 131, true, AddUni_frmEntMOI::LinhaModo};
+constexpr Bloco Terceiros{"AUTONOMOS", 140, 144, true, AddUni_frmEntTer::LinhaModo};
+constexpr Bloco Socios{"DIRETORIA", 150, 154, false, AddUni_frmEntDiv::LinhaModo};
+constexpr Bloco CustosFixos{"ENTCUSFIX", 88, 105, false, AddUni_frmEntCusfix::LinhaModo};
 // For the products and capital screens the benchmark puts the stored value
 // of one cell out of step: a sale price of product 10, the amount of loan 5.
 struct Celula {
@@ -40,9 +46,12 @@ public:
     {
         if (!aberto)
             return;
-        // Every item named and every month and year filled; charges, food
-        // and transport of the staff; rates of the fixed costs.
-        for (const Bloco& b : {Equipe, Terceiros, Socios, CustosFixos})
+        // Every item named and every month and year filled, each screen in
+        // variable mode (a new plan's screens are constant, which would
+        // repeat the first month over the others); charges, food and
+        // transport of the staff; rates of the fixed costs.
+        for (const Bloco& b : {Equipe, Terceiros, Socios, CustosFixos}) {
+            define(b.linhaModo, 1, Value::fromText(ModoValoresED::Letra(false)));
             for (int r = b.primeira; r <= b.ultima; ++r) {
                 define(r, 1, Value::fromText(QStringLiteral("Item %1").arg(r)));
                 for (int c = 2; c <= 17; ++c)
@@ -50,6 +59,7 @@ public:
                 define(r, 18, Value::fromNumber(b.quantidade ? 2 : 0.05));
                 define(r, 19, Value::fromNumber(1000 + r));
             }
+        }
         define(132, 2, Value::fromNumber(0.355));
         preencheProdutos();
         preencheEmprestimos();

@@ -21,6 +21,7 @@
 #include <QApplication>
 #include <QTemporaryDir>
 #include <benchmark/benchmark.h>
+#include <memory>
 
 namespace {
 
@@ -65,10 +66,19 @@ struct Ambiente {
     }
 };
 
+// Made on first use and released before the application object goes: the
+// plan's windows and timers must not outlive it.
+std::unique_ptr<Ambiente>& ambienteCriado()
+{
+    static std::unique_ptr<Ambiente> a;
+    return a;
+}
 Ambiente& ambiente()
 {
-    static Ambiente a;
-    return a;
+    auto& a = ambienteCriado();
+    if (!a)
+        a = std::make_unique<Ambiente>();
+    return *a;
 }
 
 void MontarPlanoCemPaginas(benchmark::State& state)
@@ -130,6 +140,7 @@ int main(int argc, char** argv)
     benchmark::Initialize(&argc, argv);
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();
+    ambienteCriado().reset();
     DefinePrincipal(nullptr);
     return 0;
 }

@@ -1,6 +1,6 @@
 // Load and save of a long text: about 200 pages of paragraphs with tables and
 // pictures, the size of the longest topics and of a whole printed plan. The
-// same RTF is also given to unrtf, when it is installed, for comparison.
+// same RTF is also given to unrtf, where it is installed, for comparison.
 #include "platform/richtext/ImageStore.h"
 #include "platform/richtext/PageLayout.h"
 #include "platform/richtext/RtfReader.h"
@@ -151,14 +151,10 @@ void BM_PaginatePdf(benchmark::State& state)
 }
 BENCHMARK(BM_PaginatePdf)->Unit(benchmark::kMillisecond);
 
-// The same file through unrtf (to HTML), run as a process as a user would.
-void BM_UnrtfSameFile(benchmark::State& state)
+// The same file through unrtf (to HTML), run as a process as a user would;
+// registered only where unrtf is installed.
+void BM_UnrtfSameFile(benchmark::State& state, const QString& unrtf)
 {
-    const QString unrtf = QStandardPaths::findExecutable(QStringLiteral("unrtf"));
-    if (unrtf.isEmpty()) {
-        state.SkipWithError("unrtf is not installed");
-        return;
-    }
     QTemporaryDir dir;
     const QString path = dir.filePath(QStringLiteral("longo.rtf"));
     QFile f(path);
@@ -173,7 +169,6 @@ void BM_UnrtfSameFile(benchmark::State& state)
         p.waitForFinished(-1);
     }
 }
-BENCHMARK(BM_UnrtfSameFile)->Unit(benchmark::kMillisecond);
 
 } // namespace
 
@@ -200,6 +195,11 @@ int main(int argc, char** argv)
         std::printf("Long text: %lld bytes of RTF, %d pages on A4\n", static_cast<long long>(rtf.size()),
                     pageCount(doc, &pdf));
     }
+    if (const QString unrtf = QStandardPaths::findExecutable(QStringLiteral("unrtf")); !unrtf.isEmpty())
+        benchmark::RegisterBenchmark("BM_UnrtfSameFile", BM_UnrtfSameFile, unrtf)
+            ->Unit(benchmark::kMillisecond);
+    else
+        std::printf("unrtf is not installed: no comparison with it\n");
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();
     return 0;

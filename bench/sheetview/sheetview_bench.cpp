@@ -1,8 +1,8 @@
 // What a user waits for in the sheet views: painting the grid while
 // scrolling a large sheet, and counting the pages of a whole workbook.
 #include "platform/sheet/EngineAccess.h"
-#include "platform/sheet/GridView.h"
 #include "platform/sheet/SheetPaginator.h"
+#include "platform/sheetview/GridView.h"
 
 #include <QApplication>
 #include <QImage>

@@ -1087,6 +1087,9 @@ bool Plncadma::PlnInc()
 bool Plncadma::GravaAlteracoes()
 {
     M_Recarregar = false;
+    // OK's key (Alt+O) confirms with the focus still in the size box, which
+    // then never loses it: the size typed there counts as if it had.
+    tamanhoDigitado();
     M_NivelAtual = lTip->currentRow();
     GuardaEstilo();
     TPropriedadesPlano p = propriedades();

@@ -2,8 +2,8 @@
 
 #include "panes/DialogoLocalizar.h"
 #include "platform/sheet/EngineAccess.h"
-#include "platform/sheet/GridView.h"
 #include "platform/sheet/Workbook.h"
+#include "platform/sheetview/GridView.h"
 
 #include <QVBoxLayout>
 

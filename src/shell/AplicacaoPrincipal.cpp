@@ -23,7 +23,7 @@
 #include "panes/frmEdicaoPlanilha.h"
 #include "panes/frmFormatTable.h"
 #include "panes/frmNavegador.h"
-#include "platform/sheet/GridView.h"
+#include "platform/sheetview/GridView.h"
 #include "shell/Dialogo.h"
 #include "shell/FrmCorFonte.h"
 #include "shell/Globais.h"

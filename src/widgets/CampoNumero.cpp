@@ -1,6 +1,6 @@
 #include "widgets/CampoNumero.h"
 
-#include "platform/sheet/GridView.h"
+#include "platform/sheetview/GridView.h"
 
 #include <QClipboard>
 #include <QFocusEvent>

@@ -19,7 +19,7 @@
 #include "panes/frmConsistencia.h"
 #include "panes/frmEdicaoED.h"
 #include "panes/frmNavegador.h"
-#include "platform/sheet/GridView.h"
+#include "platform/sheetview/GridView.h"
 #include "shell/MDIBravento.h"
 #include "shell/mdlCommandBars.h"
 

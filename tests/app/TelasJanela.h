@@ -4,6 +4,7 @@
 // save, close and reopen of the plan through the menu commands.
 #include "ApoioJanela.h"
 #include "DigitacaoED.h"
+#include "JanelaAtiva.h"
 #include "dataentry/framework/clsEntDadProxy.h"
 #include "foundation/Objetos.h"
 #include "foundation/mdlRegional.h"
@@ -39,8 +40,7 @@ protected:
         ASSERT_TRUE(main->AplicacaoInicializa(caminho));
         janela->resize(1280, 900);
         janela->show();
-        janela->activateWindow();
-        ASSERT_TRUE(QTest::qWaitForWindowActive(janela.get()));
+        ASSERT_TRUE(AtivaJanela(janela.get()));
     }
 
     // The summary position of the first topic of class `classe` whose key
@@ -138,19 +138,15 @@ protected:
                 return;
             viu = true;
             // Focus and keys go to the active window only: under load the
-            // dialog can show before it is activated. A dialog counts as an
-            // active window while its parent window is one, so the wait is
-            // for the dialog itself to be the application's active window.
-            w->activateWindow();
-            if (!QTest::qWaitFor([w] { return QApplication::activeWindow() == w; }, 5000))
+            // dialog shows well before it is activated.
+            if (!AtivaJanela(w))
                 ADD_FAILURE() << nome << " não ficou ativo";
             age(w);
         });
         vigia.start(20);
         abre();
         vigia.stop();
-        janela->activateWindow();
-        EXPECT_TRUE(QTest::qWaitForWindowActive(janela.get()));
+        EXPECT_TRUE(AtivaJanela(janela.get()));
         return viu;
     }
     // The same for a dialog that a command of the window shows.

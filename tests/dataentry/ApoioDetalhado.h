@@ -8,10 +8,10 @@
 #include "dataentry/detailed/FormularioDetalhado.h"
 #include "model/TInconsistencia.h"
 #include "model/TPlano.h"
-#include "platform/sheet/GridView.h"
+#include "platform/sheetview/GridView.h"
 
-#include <QTableView>
 #include <QTabWidget>
+#include <QTableView>
 
 class TelaDetalhadaTeste : public EDTeste, protected DigitacaoED {
 protected:

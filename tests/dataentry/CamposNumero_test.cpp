@@ -26,7 +26,7 @@
 #include "model/TPlano.h"
 #include "platform/db/Database.h"
 #include "platform/sheet/DateSerial.h"
-#include "platform/sheet/GridView.h"
+#include "platform/sheetview/GridView.h"
 
 #include <QAbstractSpinBox>
 #include <QApplication>

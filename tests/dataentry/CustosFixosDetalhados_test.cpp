@@ -3,7 +3,7 @@
 // the constant mode, the planning period and the checks of every item.
 #include "ApoioDetalhado.h"
 #include "dataentry/detailed/AddUni_frmEntCusfix.h"
-#include "platform/sheet/GridView.h"
+#include "platform/sheetview/GridView.h"
 
 using bv::sheet::Value;
 

@@ -4,13 +4,13 @@
 // clicked on their indicator; each on the tab page that holds it. The
 // screen must be in a visible, active window so that it can take the focus.
 #include "dataentry/detailed/FormularioDetalhado.h"
-#include "platform/sheet/GridView.h"
+#include "platform/sheetview/GridView.h"
 
 #include <QApplication>
 #include <QLineEdit>
 #include <QRadioButton>
-#include <QTableView>
 #include <QTabWidget>
+#include <QTableView>
 #include <QTest>
 
 struct DigitacaoED {

@@ -16,7 +16,7 @@
 #include "model/IFormularioED.h"
 #include "model/TInconsistencia.h"
 #include "platform/sheet/DateSerial.h"
-#include "platform/sheet/GridView.h"
+#include "platform/sheetview/GridView.h"
 
 #include <QApplication>
 #include <QClipboard>

@@ -4,10 +4,10 @@
 #include "PromptRoteirizado.h"
 #include "dataentry/framework/GradeED.h"
 #include "dataentry/framework/mdlValidacaoED.h"
-#include "platform/sheet/GridView.h"
 #include "foundation/mdlRegional.h"
 #include "model/TInconsistencia.h"
 #include "platform/sheet/Workbook.h"
+#include "platform/sheetview/GridView.h"
 
 #include <QLocale>
 #include <gtest/gtest.h>

@@ -2,8 +2,8 @@
 // over the shown sheet's cells.
 #include "panes/DialogoLocalizar.h"
 #include "panes/frmEdicaoPlanilha.h"
-#include "platform/sheet/GridView.h"
 #include "platform/sheet/Workbook.h"
+#include "platform/sheetview/GridView.h"
 
 #include <gtest/gtest.h>
 

@@ -4,7 +4,7 @@
 #include "foundation/mdlRegional.h"
 #include "foundation/tela.h"
 #include "platform/sheet/DateSerial.h"
-#include "platform/sheet/GridView.h"
+#include "platform/sheetview/GridView.h"
 #include "widgets/CampoNumero.h"
 
 #include <QDateEdit>

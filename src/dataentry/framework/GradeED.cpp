@@ -10,8 +10,8 @@
 #include "model/AddIn_IEntDadProxy.h"
 #include "platform/sheet/CellPainter.h"
 #include "platform/sheet/EngineAccess.h"
-#include "platform/sheet/GridView.h"
 #include "platform/sheet/SheetUnits.h"
+#include "platform/sheetview/GridView.h"
 
 #include <QHeaderView>
 #include <QScrollBar>

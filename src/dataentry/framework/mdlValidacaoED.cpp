@@ -4,13 +4,13 @@
 #include "dataentry/framework/mdlFormaPlanilha.h"
 #include "foundation/ServicoMensagens.h"
 #include "foundation/mdlColecao.h"
+#include "foundation/mdlMultiLanguage.h"
 #include "foundation/mdlPlanFunc.h"
 #include "foundation/mdlRegional.h"
-#include "foundation/mdlMultiLanguage.h"
 #include "model/AddIn_IEntDadProxy.h"
 #include "model/TInconsistencia.h"
-#include "platform/sheet/GridView.h"
 #include "platform/sheet/Workbook.h"
+#include "platform/sheetview/GridView.h"
 
 #include <cmath>
 

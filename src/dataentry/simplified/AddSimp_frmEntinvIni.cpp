@@ -6,7 +6,7 @@
 #include "dataentry/simplified/TotaisSimp.h"
 #include "dataentry/simplified/mdlSimp.h"
 #include "foundation/mdlRegional.h"
-#include "platform/sheet/GridView.h"
+#include "platform/sheetview/GridView.h"
 
 #include <QLabel>
 #include <QTabWidget>

@@ -3,8 +3,8 @@
 #include "dataentry/framework/ModoValoresED.h"
 #include "dataentry/framework/mdlValidacaoED.h"
 #include "foundation/mdlPlanFunc.h"
-#include "platform/sheet/GridView.h"
 #include "platform/sheet/SheetUnits.h"
+#include "platform/sheetview/GridView.h"
 
 #include <QBoxLayout>
 #include <QHeaderView>

@@ -1,7 +1,7 @@
 #include "dataentry/simplified/TotaisSimp.h"
 
 #include "dataentry/framework/GradeED.h"
-#include "platform/sheet/GridView.h"
+#include "platform/sheetview/GridView.h"
 
 #include <QHeaderView>
 #include <QLabel>

@@ -803,9 +803,14 @@ void readRtf(const QByteArray& rtf, QTextDocument& doc)
     doc.setUndoRedoEnabled(false);
     doc.clear();
     QTextCursor cursor(&doc);
+    // One edit for the whole read: outside an edit every insert makes the
+    // cursor find its line in the block's layout again, which took most
+    // of the time of a long text.
+    cursor.beginEditBlock();
     Parser p(rtf, cursor, false);
     p.page = pageSetup(doc);
     p.run();
+    cursor.endEditBlock();
     if (p.sawPage())
         setPageSetup(doc, p.page);
     doc.setUndoRedoEnabled(undo);

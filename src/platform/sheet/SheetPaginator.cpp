@@ -2,7 +2,6 @@
 
 #include "platform/sheet/CellPainter.h"
 #include "platform/sheet/CellRef.h"
-#include "platform/sheet/GridModel.h"
 #include "platform/sheet/SheetUnits.h"
 
 #include <QFontMetricsF>

@@ -9,7 +9,7 @@
 #include "dataentry/simplified/AddSimp_frmEntTer.h"
 #include "model/TInconsistencia.h"
 #include "model/TPlano.h"
-#include "platform/sheet/GridView.h"
+#include "platform/sheetview/GridView.h"
 
 #include <QApplication>
 #include <QLabel>

@@ -2,7 +2,7 @@
 
 #include "dataentry/framework/GradeED.h"
 #include "model/TInconsistencia.h"
-#include "platform/sheet/GridView.h"
+#include "platform/sheetview/GridView.h"
 
 #include <QAbstractButton>
 #include <QApplication>

@@ -6,7 +6,7 @@
 #include "dataentry/framework/GradeED.h"
 #include "dataentry/simplified/AddSimp_frmEntCusVar.h"
 #include "model/IFormularioED.h"
-#include "platform/sheet/GridView.h"
+#include "platform/sheetview/GridView.h"
 
 #include <QApplication>
 #include <QFontMetrics>

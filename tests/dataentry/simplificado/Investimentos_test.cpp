@@ -4,7 +4,7 @@
 #include "dataentry/framework/GradeED.h"
 #include "dataentry/simplified/AddSimp_frmEntinvIni.h"
 #include "model/TInconsistencia.h"
-#include "platform/sheet/GridView.h"
+#include "platform/sheetview/GridView.h"
 
 #include <QApplication>
 #include <QLabel>

@@ -1,4 +1,5 @@
 #include "ApoioNovoPlano.h"
+#include "JanelaAtiva.h"
 #include "model/NovoPlano.h"
 #include "model/SenhaPlano.h"
 #include "model/TModeloEscolha.h"
@@ -22,6 +23,8 @@
 #include <QTabWidget>
 #include <QTest>
 
+#include <functional>
+
 namespace {
 
 class PlncadmaTeste : public ComModelos {
@@ -37,16 +40,15 @@ protected:
         d->tPlnQtdPro->setText(QString::number(escolha.QtDProdutoDefault));
         d->DefineMaximoProdutos(escolha.QtDProdutoDefault);
         d->show();
-        d->activateWindow();
-        EXPECT_TRUE(QTest::qWaitForWindowActive(d.get()));
+        EXPECT_TRUE(AtivaJanela(d.get()));
         return d;
     }
     // An open plan of the "UNIVERSAL" template with 3 products.
-    std::unique_ptr<TPlano> abrePlano()
+    std::unique_ptr<TPlano> abrePlano(const QString& nome = QStringLiteral("Aberto.plnx"))
     {
         TPropriedadesPlano p;
         p.pasta = pasta.path();
-        p.arquivo = QStringLiteral("Aberto.plnx");
+        p.arquivo = nome;
         p.modelo = QStringLiteral("UNIVERSAL");
         p.dataInicioPlano = QDate(2031, 3, 1);
         p.qtdProdutos = 3;
@@ -65,8 +67,7 @@ protected:
     {
         auto d = std::make_unique<Plncadma>(QStringLiteral("A"), &plano);
         d->show();
-        d->activateWindow();
-        EXPECT_TRUE(QTest::qWaitForWindowActive(d.get()));
+        EXPECT_TRUE(AtivaJanela(d.get()));
         return d;
     }
     QVariantMap linhaPlano(const QString& caminho)
@@ -674,4 +675,37 @@ TEST_F(PlncadmaTeste, NumberFieldsTakeOnlyNumbersOfTheirKind)
     EXPECT_EQ(plano->Minutos(), 1500);
     EXPECT_EQ(plano->ZoomMinimo(), 80);
     EXPECT_EQ(plano->NivelQuebra(), 2);
+}
+
+// A size typed in the size box is stored however the dialog is confirmed
+// right after it, with the focus still in the box: Enter, a click on OK, or
+// OK's key Alt+O, which presses the button without taking the focus.
+TEST_F(PlncadmaTeste, TypedSizeIsStoredHoweverOkIsPressed)
+{
+    struct Caso {
+        const char* nome;
+        std::function<void(Plncadma&)> confirma;
+    };
+    const std::vector<Caso> casos{
+        {"Enter", [](Plncadma& d) { QTest::keyClick(d.cmbFontSize, Qt::Key_Return); }},
+        {"clique em OK", [](Plncadma& d) { QTest::mouseClick(d.bOk, Qt::LeftButton); }},
+        {"Alt+O", [](Plncadma& d) { QTest::keyClick(d.cmbFontSize, Qt::Key_O, Qt::AltModifier); }},
+    };
+    int n = 0;
+    for (const Caso& c : casos) {
+        auto plano = abrePlano(QStringLiteral("Tamanho%1.plnx").arg(++n));
+        const int nivel1 = plano->TamanhoFonte(1);
+        ASSERT_NE(plano->TamanhoFonte(2), 13);
+        auto d = edita(*plano);
+        d->lTip->setCurrentRow(2);
+        d->cmbFontSize->setFocus();
+        d->cmbFontSize->lineEdit()->selectAll();
+        QTest::keyClicks(d->cmbFontSize, QStringLiteral("13"));
+        c.confirma(*d);
+        // The button's key presses it a moment later, as a click shows.
+        ASSERT_TRUE(QTest::qWaitFor([&] { return !d->isVisible(); }, 60000)) << c.nome;
+        EXPECT_EQ(d->F_Resultado, QStringLiteral("K")) << c.nome;
+        EXPECT_EQ(plano->TamanhoFonte(2), 13) << c.nome;
+        EXPECT_EQ(plano->TamanhoFonte(1), nivel1) << c.nome;
+    }
 }

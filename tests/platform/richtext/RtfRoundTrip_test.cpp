@@ -1,9 +1,11 @@
 #include "SampleDocuments.h"
 #include "platform/richtext/DocumentDump.h"
 #include "platform/richtext/PageSetup.h"
+#include "platform/richtext/RichTextEdit.h"
 #include "platform/richtext/RtfReader.h"
 #include "platform/richtext/RtfWriter.h"
 
+#include <QTest>
 #include <QTextCursor>
 #include <QTextDocument>
 #include <gtest/gtest.h>
@@ -25,6 +27,28 @@ TEST_P(RoundTrip, ReadOfWriteEqualsDocumentAndWriteIsStable)
     readRtf(rtf, back);
     EXPECT_EQ(dumpDocument(back).toStdString(), dumpDocument(original).toStdString()) << rtf.toStdString();
     EXPECT_EQ(writeRtf(back).toStdString(), rtf.toStdString());
+}
+
+// A text is read in one edit. Into the document of an editor on the
+// screen, whose layout follows every change, it reads as into a bare
+// document, byte for byte.
+TEST_P(RoundTrip, ReadIntoAShownEditorEqualsReadIntoADocument)
+{
+    QTextDocument original;
+    GetParam().build(original);
+    const QByteArray rtf = writeRtf(original);
+    QTextDocument bare;
+    readRtf(rtf, bare);
+
+    RichTextEdit editor;
+    editor.resize(600, 400);
+    editor.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&editor));
+    editor.setPlainText(QStringLiteral("texto anterior"));
+    readRtf(rtf, *editor.document());
+    EXPECT_EQ(writeRtf(*editor.document()).toStdString(), writeRtf(bare).toStdString());
+    EXPECT_EQ(dumpDocument(*editor.document()).toStdString(), dumpDocument(bare).toStdString());
+    EXPECT_FALSE(editor.document()->isUndoAvailable()) << "reading leaves nothing to undo";
 }
 
 INSTANTIATE_TEST_SUITE_P(Documents, RoundTrip, ::testing::ValuesIn(sampleDocuments()),

@@ -2,10 +2,10 @@
 // the grid, edited, printed and exported.
 #include "PdfText.h"
 #include "platform/sheet/EngineAccess.h"
-#include "platform/sheet/GridView.h"
 #include "platform/sheet/SheetPaginator.h"
 #include "platform/sheet/SheetPrinter.h"
 #include "platform/sheet/XlsxExport.h"
+#include "platform/sheetview/GridView.h"
 
 #include <QApplication>
 #include <QClipboard>
@@ -199,7 +199,7 @@ TEST_F(EngineFixture, ExportShowsWhatTheEngineHolds)
 
     QProcess p;
     const QString python = QFile::exists("/usr/bin/python3") ? "/usr/bin/python3" : "python3";
-    p.start(python, {QStringLiteral(BV_TEST_SOURCE_DIR "/xlsx_dump.py"), file});
+    p.start(python, {QStringLiteral(BV_TEST_SOURCE_DIR "/../sheet/xlsx_dump.py"), file});
     p.waitForFinished(60000);
     ASSERT_EQ(p.exitCode(), 0) << p.readAllStandardError().toStdString();
     const QJsonObject dump = QJsonDocument::fromJson(p.readAllStandardOutput()).object();

@@ -1,5 +1,5 @@
 #include "MemoryWorkbook.h"
-#include "platform/sheet/GridView.h"
+#include "platform/sheetview/GridView.h"
 
 #include <QApplication>
 #include <QClipboard>

@@ -3,9 +3,9 @@
 //   sheetview_demo [--book file.bwb] [--sheet name] [--pdf out.pdf] [--xlsx out.xlsx] [--quit-after ms]
 #include "MemoryWorkbook.h"
 #include "platform/sheet/EngineAccess.h"
-#include "platform/sheet/GridView.h"
 #include "platform/sheet/SheetPrinter.h"
 #include "platform/sheet/XlsxExport.h"
+#include "platform/sheetview/GridView.h"
 
 #include <QApplication>
 #include <QPdfWriter>

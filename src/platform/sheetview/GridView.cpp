@@ -1,4 +1,4 @@
-#include "platform/sheet/GridView.h"
+#include "platform/sheetview/GridView.h"
 
 #include "platform/sheet/CellPainter.h"
 #include "platform/sheet/ClipboardText.h"

@@ -7,8 +7,8 @@
 //
 // Signals with reference arguments let handlers answer (cancel an edit,
 // rewrite the text, swallow a key); connect them directly.
-#include "platform/sheet/GridModel.h"
 #include "platform/sheet/SheetAccess.h"
+#include "platform/sheetview/GridModel.h"
 
 #include <QPointer>
 #include <QWidget>

@@ -1,6 +1,4 @@
-#include "platform/sheet/GridModel.h"
-
-#include <QLocale>
+#include "platform/sheetview/GridModel.h"
 
 namespace bv::sheet {
 
@@ -27,27 +25,6 @@ int GridModel::rowCount(const QModelIndex& parent) const
 int GridModel::columnCount(const QModelIndex& parent) const
 {
     return parent.isValid() ? 0 : m_cols;
-}
-
-QString SheetAccess::defaultEntryText(const CellData& cell)
-{
-    if (!cell.formula.isEmpty())
-        return u'=' + cell.formula;
-    switch (cell.type) {
-    case CellType::Number: {
-        QLocale br(QLocale::Portuguese, QLocale::Brazil);
-        br.setNumberOptions(QLocale::OmitGroupSeparator);
-        return br.toString(cell.number, 'g', QLocale::FloatingPointShortest);
-    }
-    case CellType::Boolean:
-        return cell.number != 0 ? QStringLiteral("VERDADEIRO") : QStringLiteral("FALSO");
-    case CellType::Text:
-    case CellType::Error:
-        return cell.text;
-    case CellType::Empty:
-        break;
-    }
-    return {};
 }
 
 QVariant GridModel::data(const QModelIndex& index, int role) const
