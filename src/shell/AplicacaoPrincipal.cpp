@@ -1,5 +1,6 @@
 #include "shell/AplicacaoPrincipal.h"
 
+#include "app/EstilosTexto.h"
 #include "app/TMain.h"
 #include "app/mdlPlanoNovo.h"
 #include "foundation/MTrataErro.h"
@@ -557,8 +558,9 @@ QString AplicacaoPrincipal::TextoSimples() const
 
 void AplicacaoPrincipal::TextoAplicaEstiloCorpo()
 {
-    if (QTextEdit* t = texto())
-        OperacoesTexto::AplicaEstiloCorpo(*t);
+    QTextEdit* t = texto();
+    if (t && m_main.Plano())
+        OperacoesTexto::AplicaEstiloCorpo(*t, Estilo(*m_main.Plano(), EstiloCorpoAlternativo));
 }
 
 void AplicacaoPrincipal::TextoRegua()

@@ -134,6 +134,46 @@ TEST_F(JanelaPlano, CaminhoCompleto)
     EXPECT_GT(escuros, 50);
 }
 
+// An empty topic starts in the plan's body-text style: what the user types
+// there takes the font, size, effects, colour and alignment that the plan's
+// properties give the body text, not the editor's own font.
+TEST_F(JanelaPlano, TopicoVazioComecaNoEstiloDoTextoDoPlano)
+{
+    ASSERT_TRUE(main->AplicacaoInicializa(caminho));
+    TPlano& p = *main->Plano();
+    p.setFonte(0, QStringLiteral("DejaVu Serif"));
+    p.setTamanhoFonte(0, 13);
+    p.setEfeito(0, 1 | 2); // bold and italic
+    p.setCorFonte(0, 4);   // dark red in the palette
+    p.setAlinhamento(0, 2);
+
+    const long atual = main->ItemAtual()->OrdemSumario();
+    QTextEdit* texto = nullptr;
+    for (long k = 1; !texto && k <= main->Sumario()->Count(); ++k) {
+        if (k == atual || main->Sumario()->Item(k)->Classe() != QStringLiteral("T"))
+            continue;
+        ASSERT_TRUE(main->NavegadorMoverPara(static_cast<int>(k)));
+        if (janela->tTexto()->toPlainText().trimmed().isEmpty())
+            texto = janela->tTexto();
+    }
+    ASSERT_NE(texto, nullptr) << "no empty text topic";
+    EXPECT_FALSE(texto->document()->isModified());
+    EXPECT_FALSE(texto->document()->isUndoAvailable());
+
+    texto->setFocus();
+    QTest::keyClicks(texto, QStringLiteral("Paes artesanais"));
+    const QTextCursor c = texto->document()->find(QStringLiteral("artesanais"));
+    ASSERT_FALSE(c.isNull());
+    const QTextCharFormat f = c.charFormat();
+    EXPECT_EQ(f.fontFamilies().toStringList().value(0), QStringLiteral("DejaVu Serif"));
+    EXPECT_DOUBLE_EQ(f.fontPointSize(), 13);
+    EXPECT_GT(f.fontWeight(), QFont::Normal);
+    EXPECT_TRUE(f.fontItalic());
+    EXPECT_FALSE(f.fontUnderline());
+    EXPECT_EQ(f.foreground().color(), QColor(0x80, 0, 0));
+    EXPECT_EQ(c.blockFormat().alignment() & Qt::AlignHorizontal_Mask, Qt::AlignHCenter);
+}
+
 TEST_F(JanelaPlano, TextoDesenhadoComAJanelaVisivelDesdeOInicio)
 {
     {

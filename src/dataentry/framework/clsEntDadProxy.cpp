@@ -196,11 +196,13 @@ bool AddUni_clsEntDadProxy::EscondeAnosImpressao(Workbook& P_Planilha, int P_Per
            a && b;
 }
 
+// The yearly totals alone on every projection: the scenarios, which have
+// their yearly summary like the others, leave their months out too.
 bool AddUni_clsEntDadProxy::EscondeMesesImpressao(Workbook& P_Planilha, int P_Periodo)
 {
     const int p = periodoValido(P_Periodo);
     const bool a =
-        porPlanilha(P_Planilha, ListaAnosC(), [&](int s) { return EscAnoVisuMeses(P_Planilha, s, p); });
+        porPlanilha(P_Planilha, ListaAnosB(), [&](int s) { return EscAnoVisuMeses(P_Planilha, s, p); });
     return porPlanilha(P_Planilha, ListaAnosSemResumo(),
                        [&](int s) { return EscAnoVisuMeses(P_Planilha, s, p); }) &&
            a;
