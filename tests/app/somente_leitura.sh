@@ -49,10 +49,4 @@ ROTEIRO
 } > "$SAIDA/roteiro.sh"
 roda_roteiro 1024x768
 sha256sum -c --quiet "$SAIDA/antes.sha256"
-python3 - "$NOVO" <<'VERIFICA'
-import sqlite3, sys
-bd = sqlite3.connect(sys.argv[1])
-textos = [r[0] or "" for r in bd.execute("select infval from Informacao")]
-assert any("Digitado num plano somente para leitura" in t for t in textos), "texto digitado ausente"
-print("ok: o texto digitado está no novo arquivo, e o plano somente para leitura ficou como estava")
-VERIFICA
+confere_texto "$NOVO" "Digitado num plano somente para leitura" "o texto digitado está no novo arquivo, e o plano somente para leitura ficou como estava"
