@@ -1,7 +1,7 @@
-// A plan whose title, company name, running foot text, a topic's title or a
-// text topic (one paragraph without a break) holds 20 million characters, as
-// a damaged or hostile file may: the time to open it, to lay it out and
-// print it to a PDF file, and to export it. Each runs once (the counters
+// A plan whose title, company name, running foot text, a topic's title, a
+// text topic (one paragraph without a break) or the body text's font name
+// holds 20 million characters, as a damaged or hostile file may: the time to
+// open it, to lay it out and print it to a PDF file, and to export it. Each runs once (the counters
 // "abrir", "imprimir" and "exportar" are seconds); another size is given by
 // BRAVENTO_CARACTERES, and BRAVENTO_SAIDA names a folder that keeps the
 // plans, the PDF files and the exports to look at.
@@ -93,7 +93,10 @@ void CampoGrande(benchmark::State& state)
         state.ResumeTiming();
     }
 }
-BENCHMARK(CampoGrande)->DenseRange(0, 4)->Iterations(1)->Unit(benchmark::kSecond);
+BENCHMARK(CampoGrande)
+    ->DenseRange(0, std::size(camposgrandes::Todos) - 1)
+    ->Iterations(1)
+    ->Unit(benchmark::kSecond);
 
 } // namespace
 

@@ -358,8 +358,10 @@ bool TMain::PlanoRefresh(const QString& P_PlnPath)
             m_dao->SetPlanoAtual(m_plano);
             m_plano->setBDPlano(m_bdPlano);
             ApagaTemporarios(ExtraiNomeArquivo(P_PlnPath));
-            if (!m_plano->load(m_dao.get()))
+            if (!m_plano->load(m_dao.get())) {
                 falhou = true;
+                avisou = m_plano->RecusaExplicada();
+            }
         }
         if (!falhou) {
             bv::sheet::Workbook* pasta = m_planilha.get();

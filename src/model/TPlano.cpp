@@ -71,12 +71,13 @@ QString textoNaoVazio(const QVariant& v)
     return bv::db::asText(v);
 }
 
-// A required text column: Null fails, as a plain text conversion does.
-QString textoObrigatorio(const QVariant& v)
+// A required text column of the plan record: Null fails, as a plain text
+// conversion does; a longer text than the column holds is cut.
+QString textoRegistro(const QVariant& v)
 {
     if (bv::db::isNull(v))
         throw bv::db::Error(bv::db::err::InvalidUseOfNull, QStringLiteral("Uso inválido de Null"));
-    return bv::db::asText(v);
+    return CortaTexto(bv::db::asText(v), TPlano::TamanhoMaximoTextoRegistro);
 }
 
 } // namespace
@@ -121,10 +122,9 @@ QString TPlano::Path() const
 
 QString TPlano::NomeArquivo() const
 {
+    // Only "/" parts folders here: ":" and "\\" are letters of a file name.
     const QString p = m_bd.isOpen() ? m_bd.path() : QString();
-    QString nome = p.mid(std::max({p.lastIndexOf(QLatin1Char('/')), p.lastIndexOf(QLatin1Char('\\')),
-                                   p.lastIndexOf(QLatin1Char(':'))}) +
-                         1);
+    QString nome = p.mid(p.lastIndexOf(QLatin1Char('/')) + 1);
     const auto ponto = nome.lastIndexOf(QLatin1Char('.'));
     return ponto >= 0 ? nome.left(ponto) : nome;
 }
@@ -191,8 +191,8 @@ bool TPlano::CarregaArquivo()
         if (!Posiciona(t))
             return false;
         auto v = [&t](const char* c) { return t.value(QLatin1String(c)); };
-        m_descricao = textoNaoVazio(v("Plndsc"));
-        m_observacao = textoNaoVazio(v("PlnObs"));
+        m_descricao = CortaTexto(textoNaoVazio(v("Plndsc")), TamanhoMaximoTextoRegistro);
+        m_observacao = CortaTexto(textoNaoVazio(v("PlnObs")), TamanhoMaximoTextoRegistro);
         m_enderecamento = CortaTexto(textoNaoVazio(v("PlnRespEnd")), TamanhoMaximoEnderecamento);
         m_nomeResponsavel = CortaTexto(bv::db::asText(v("PlnRespNom")), TamanhoMaximoResponsavel);
         m_sistema = bv::db::asBool(v("plnsis"));
@@ -212,7 +212,7 @@ bool TPlano::CarregaArquivo()
         m_recFat = bv::db::asBool(v("PlnRecFat"));
         m_numPag = bv::db::asBool(v("PlnNumPag"));
         m_cabecalho = CortaTexto(textoNaoVazio(v("PlnCab")), TamanhoMaximoCabecalho);
-        m_rodape = textoNaoVazio(v("PlnRod"));
+        m_rodape = CortaTexto(textoNaoVazio(v("PlnRod")), TamanhoMaximoTextoRegistro);
         m_backup = bv::db::asBool(v("PlnBackup"));
         m_minutos = bv::db::asInteger(v("PlnMin"));
         m_minutosEdicao = 0;
@@ -223,9 +223,9 @@ bool TPlano::CarregaArquivo()
         m_suprimirMeses = false;
         for (int n = 0; n < NiveisEstilo; ++n) {
             EstiloTitulo& e = m_estilos[static_cast<size_t>(n)];
-            e.descricao = textoObrigatorio(t.value(col(Prefixos[n], "Dsc")));
-            e.titulo = textoObrigatorio(t.value(col(Prefixos[n], "Tit")));
-            e.fonte = textoObrigatorio(t.value(col(Prefixos[n], "Fon")));
+            e.descricao = textoRegistro(t.value(col(Prefixos[n], "Dsc")));
+            e.titulo = textoRegistro(t.value(col(Prefixos[n], "Tit")));
+            e.fonte = textoRegistro(t.value(col(Prefixos[n], "Fon")));
             e.tamanho = bv::db::asInteger(t.value(col(Prefixos[n], "TamFon")));
             e.efeito = bv::db::asInteger(t.value(col(Prefixos[n], "Efeito")));
             e.cor = bv::db::asLong(t.value(col(Prefixos[n], "Cor")));
@@ -243,7 +243,7 @@ bool TPlano::CarregaArquivo()
         }
         m_ultimaAlteracao = Agora();
         abreTabelas();
-        m_codigoModelo = bv::db::asText(v("modnom"));
+        m_codigoModelo = CortaTexto(bv::db::asText(v("modnom")), TamanhoMaximoTextoRegistro);
         t.close();
 
         m_anotacao = std::make_unique<TPlanoAnotacao>();
@@ -253,14 +253,30 @@ bool TPlano::CarregaArquivo()
         m_status |= StatusLimpo;
         return true;
     } catch (const std::exception& e) {
-        // A stored value no plan holds is the file's damage, said as such.
-        if (const auto motivo = MotivoRecusaPlano(NumeroErro(e), m_bd.path()))
-            MsgBox(*motivo, Botoes::Ok, Icone::Critico, QStringLiteral("Bravento"));
-        else
-            ErroClasse("Load", 0, NumeroErro(e));
+        avisaFalhaLeitura(e);
         m_carregado = false;
         return false;
     }
+}
+
+void TPlano::avisaFalhaLeitura(const std::exception& e)
+{
+    // A stored value no plan holds is the file's damage, said as such.
+    if (const auto motivo = MotivoRecusaPlano(NumeroErro(e), m_bd.path()))
+        recusa(*motivo);
+    else
+        ErroClasse("Load", 0, NumeroErro(e));
+}
+
+void TPlano::recusa(const QString& texto)
+{
+    MsgBox(texto, Botoes::Ok, Icone::Critico, QStringLiteral("Bravento"));
+    m_recusaExplicada = true;
+}
+
+void TPlano::avisaDano(const QString& motivo)
+{
+    recusa(TextoPlanoDanificado(motivo));
 }
 
 // --- saving ----------------------------------------------------------------
@@ -440,7 +456,9 @@ bool TPlano::load(TDAOBravento* P_DAOBravento)
 {
     m_dao = P_DAOBravento;
     m_modelo.reset();
-    if (!confereIntegridade() || !confereEstrutura() || !confereChaves() || !CarregaArquivo())
+    m_recusaExplicada = false;
+    if (!confereIntegridade() || !confereEstrutura() || !confereChaves() || !confereTopicos() ||
+        !CarregaArquivo())
         return false;
     if (!carregaModelo() || !confereConteudo()) {
         m_carregado = false;
@@ -450,11 +468,6 @@ bool TPlano::load(TDAOBravento* P_DAOBravento)
 }
 
 namespace {
-void avisaDano(const QString& motivo)
-{
-    MsgBox(TextoPlanoDanificado(motivo), Botoes::Ok, Icone::Critico, QStringLiteral("Bravento"));
-}
-
 // Every table of the empty plan that plans are made from, with its columns
 // (read once); empty when that file cannot be read.
 const QList<QPair<QString, QStringList>>& estruturaPlanoVazio()
@@ -530,8 +543,9 @@ bool TPlano::confereIntegridade()
     }
     if (problemas.isEmpty())
         return true;
-    avisaDano(QStringLiteral("A verificação de integridade do banco de dados deste plano encontrou erros. Use "
-                             "a cópia de segurança (.Bak) do plano, se houver."));
+    avisaDano(
+        QStringLiteral("A verificação de integridade do banco de dados deste plano encontrou erros. Use "
+                       "a cópia de segurança (.Bak) do plano, se houver."));
     return false;
 }
 
@@ -540,16 +554,18 @@ bool TPlano::confereIntegridade()
 bool TPlano::confereConteudo()
 {
     if (m_periodo < 0 || m_periodo > 4) {
-        avisaDano(QStringLiteral("O período de planejamento gravado neste plano (%1) não está entre 0 e 4 anos.")
-                      .arg(m_periodo));
+        avisaDano(
+            QStringLiteral("O período de planejamento gravado neste plano (%1) não está entre 0 e 4 anos.")
+                .arg(m_periodo));
         return false;
     }
     const int maximo = m_modelo->NumeroMaximoProdutos();
     if (m_qtdProdutos < 1 || m_qtdProdutos > maximo) {
-        avisaDano(QStringLiteral("A quantidade de produtos/serviços gravada neste plano (%1) não está entre 1 "
-                                 "e %2, o máximo do modelo.")
-                      .arg(m_qtdProdutos)
-                      .arg(maximo));
+        avisaDano(
+            QStringLiteral("A quantidade de produtos/serviços gravada neste plano (%1) não está entre 1 "
+                           "e %2, o máximo do modelo.")
+                .arg(m_qtdProdutos)
+                .arg(maximo));
         return false;
     }
     return true;
@@ -572,8 +588,9 @@ bool TPlano::confereChaves()
                                QLatin1String(tabela),
                            {SiglaPadrao});
             if (q.next() && q.value(0).toLongLong() > 0 && q.value(1).toLongLong() == 0) {
-                avisaDano(QStringLiteral("Os dados gravados dos tópicos ou das anotações deste plano não trazem "
-                                         "a identificação do plano."));
+                avisaDano(
+                    QStringLiteral("Os dados gravados dos tópicos ou das anotações deste plano não trazem "
+                                   "a identificação do plano."));
                 return false;
             }
         }
@@ -606,11 +623,29 @@ bool TPlano::carregaModelo()
     } catch (const std::exception& e) {
         ErroClasse("Load", 0, NumeroErro(e));
     }
-    MsgBox(QStringLiteral(
+    recusa(QStringLiteral(
                "Não foi possível carregar o modelo \"%1\" usado por este plano. O plano não pode ser aberto.")
-               .arg(m_codigoModelo),
-           Botoes::Ok, Icone::Critico, QStringLiteral("Bravento"));
+               .arg(m_codigoModelo));
     return false;
+}
+
+// The stored topics' codes and edit statuses are numbers in every plan: a
+// text in their place would fail the summary's building, topic by topic,
+// after the plan seemed to open.
+bool TPlano::confereTopicos()
+{
+    try {
+        bv::db::Query q = m_bd.query(QStringLiteral("select TopCod, InfSta from Informacao where PlnSig = ?"),
+                                     {SiglaPadrao});
+        while (q.next()) {
+            bv::db::asLong(q.value(0));
+            bv::db::asInteger(q.value(1));
+        }
+    } catch (const std::exception& e) {
+        avisaFalhaLeitura(e);
+        return false;
+    }
+    return true;
 }
 
 ColecaoItens* TPlano::Itens()

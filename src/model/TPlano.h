@@ -9,6 +9,7 @@
 #include <QDate>
 #include <QString>
 #include <array>
+#include <exception>
 #include <functional>
 #include <memory>
 #include <optional>
@@ -56,6 +57,12 @@ public:
     static constexpr int TamanhoMaximoResponsavel = 50;    // PlnRespNom
     static constexpr int TamanhoMaximoEnderecamento = 300; // PlnRespEnd
     static constexpr int TamanhoMaximoCabecalho = 80;      // PlnCab, the text at the foot of each page
+    // Every other text of the record (the heading styles' font names,
+    // names and descriptions, the template's name, the description, remarks
+    // and footer kept for other programs): the width of a text column of the
+    // plan file format. The properties dialog offers font names from the
+    // computer's list, none of them near it.
+    static constexpr int TamanhoMaximoTextoRegistro = 255;
 
     TPlano();
     ~TPlano();
@@ -94,6 +101,9 @@ public:
     bool SalvarComo(const QString& novoCaminho);
 
     bool carregado() const { return m_carregado; }
+    // The last load was refused with a box that said why the plan cannot
+    // be opened; no other word about it is needed.
+    bool RecusaExplicada() const { return m_recusaExplicada; }
 
     // --- template, items, summary -------------------------------------
     TDAOBravento* DAO() const { return m_dao; }
@@ -216,7 +226,14 @@ private:
     bool confereIntegridade();
     bool confereEstrutura();
     bool confereChaves();
+    bool confereTopicos();
     bool confereConteudo();
+    // A failure while the file is read: the file's own damage in the user's
+    // words, anything else through the error routine.
+    void avisaFalhaLeitura(const std::exception& e);
+    // The box that says why the plan cannot be opened.
+    void recusa(const QString& texto);
+    void avisaDano(const QString& motivo);
     QVariantMap MontaRegistro(bool chave);
     int contaPorStatus(int status) const;
     void abreTabelas();
@@ -224,6 +241,7 @@ private:
     bool m_carregado = false;
     bool m_itensCarregados = false;
     bv::db::Database m_bd;
+    bool m_recusaExplicada = false;
     std::optional<bv::db::Table> m_informacao;
     TDAOBravento* m_dao = nullptr;
     std::shared_ptr<TModelo> m_modelo;

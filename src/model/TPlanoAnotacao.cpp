@@ -51,11 +51,6 @@ void TPlanoAnotacao::setTexto(const QString& v)
     m_texto = v;
 }
 
-bool TPlanoAnotacao::Posiciona(bv::db::Table& t)
-{
-    return PosicionaChave(t, {m_sigla}, Modulo);
-}
-
 bool TPlanoAnotacao::load(bv::db::Database& bd, const QString& P_PlnSig, const QString& arquivoPlanilha)
 {
     m_carregado = false;
@@ -64,7 +59,11 @@ bool TPlanoAnotacao::load(bv::db::Database& bd, const QString& P_PlnSig, const Q
     m_planilha.clear();
     try {
         bv::db::Table t = bd.openTable(QStringLiteral("Anotacao"));
-        if (Posiciona(t)) {
+        t.setIndex(QStringLiteral("PrimaryKey"));
+        // A file without the row (damaged, or from another program) has
+        // empty notes, said to no one: the next save writes the row again,
+        // as every save does.
+        if (t.seek({m_sigla})) {
             m_texto = bv::db::asText(t.value(QStringLiteral("Texto")));
             const QVariant pla = t.value(QStringLiteral("Planilha"));
             const QByteArray bytes = bv::db::isNull(pla) ? QByteArray() : pla.toByteArray();

@@ -13,7 +13,8 @@ public:
     TPlanoAnotacao& operator=(const TPlanoAnotacao&) = delete;
 
     // Reads the annotation row of the plan key from `bd`; the workbook goes
-    // to `arquivoPlanilha` (the plan's temporary file number 0).
+    // to `arquivoPlanilha` (the plan's temporary file number 0). Without the
+    // row the annotation is empty.
     bool load(bv::db::Database& bd, const QString& P_PlnSig, const QString& arquivoPlanilha);
     // Rewrites the annotation row in a transaction nested in the caller's.
     // A workbook file that cannot be read fails the write: the row the file
@@ -28,7 +29,6 @@ public:
     void setTexto(const QString& v);
 
 private:
-    bool Posiciona(bv::db::Table& t);
     void ErroClasse(const char* processo, int tipo, long numero) const;
 
     bool m_carregado = false;

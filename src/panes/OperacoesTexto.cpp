@@ -1,5 +1,6 @@
 #include "panes/OperacoesTexto.h"
 
+#include "app/EstilosTexto.h"
 #include "panes/DialogoLocalizar.h"
 #include "platform/richtext/RtfReader.h"
 #include "platform/richtext/RtfWriter.h"
@@ -14,7 +15,7 @@
 namespace OperacoesTexto {
 
 namespace {
-// The plan's body text: what typing starts in.
+// The font of text read without one of its own.
 QFont fonteCorpo()
 {
     QFont f(QStringLiteral("Arial"));
@@ -82,13 +83,20 @@ void Regua(QTextEdit& editor)
     editor.document()->setDefaultTextOption(opcao);
 }
 
-void AplicaEstiloCorpo(QTextEdit& editor)
+void AplicaEstiloCorpo(QTextEdit& editor, const EstiloTexto& corpo)
 {
-    // An empty topic: typing starts in the document's default font, the
-    // plan's body text.
-    editor.document()->setDefaultFont(fonteCorpo());
-    editor.setCurrentCharFormat(QTextCharFormat());
-    editor.document()->setModified(false);
+    // Part of showing the topic, not an edit: nothing to undo, nothing
+    // modified.
+    QTextDocument* doc = editor.document();
+    const bool undo = doc->isUndoRedoEnabled();
+    doc->setUndoRedoEnabled(false);
+    QTextCursor c(doc);
+    c.select(QTextCursor::Document);
+    AplicaEstilo(c, corpo);
+    editor.setTextCursor(c);
+    editor.setCurrentCharFormat(FormatoCaractere(corpo));
+    doc->setUndoRedoEnabled(undo);
+    doc->setModified(false);
 }
 
 void Limpar(QTextEdit& editor)

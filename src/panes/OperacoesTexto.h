@@ -7,6 +7,7 @@
 
 class QTextEdit;
 class QTextDocument;
+struct EstiloTexto;
 
 namespace OperacoesTexto {
 
@@ -16,7 +17,9 @@ QByteArray Le(const QTextEdit& editor);
 void Exibe(QTextEdit& editor, const QByteArray& texto);
 // Tab stops every 1134 twips (2 cm), seven of them.
 void Regua(QTextEdit& editor);
-void AplicaEstiloCorpo(QTextEdit& editor);
+// An empty topic: the plan's body-text style (`corpo`) over the whole text,
+// so that typing starts in it.
+void AplicaEstiloCorpo(QTextEdit& editor, const EstiloTexto& corpo);
 // Deletes the selection; the clipboard is left alone.
 void Limpar(QTextEdit& editor);
 // Finds the next occurrence after the cursor (wrapping round once); true

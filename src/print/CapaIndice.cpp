@@ -1,11 +1,11 @@
 #include "print/CapaIndice.h"
 
+#include "app/EstilosTexto.h"
 #include "model/TModelo.h"
 #include "model/TPlano.h"
 #include "platform/richtext/PageLayout.h"
 #include "platform/richtext/PageSetup.h"
 #include "platform/richtext/Units.h"
-#include "print/EstilosImpressao.h"
 #include "print/TVisualizacao.h"
 
 #include <QAbstractTextDocumentLayout>

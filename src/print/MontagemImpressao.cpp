@@ -5,6 +5,7 @@
 // changes, and a failed or cancelled assembly leaves the previous one.
 #include "print/MontagemImpressao.h"
 
+#include "app/EstilosTexto.h"
 #include "app/TMain.h"
 #include "foundation/ServicoMensagens.h"
 #include "foundation/mdlMultiLanguage.h"
@@ -23,7 +24,6 @@
 #include "platform/sheet/Workbook.h"
 #include "print/CapaIndice.h"
 #include "print/CopiaPlano.h"
-#include "print/EstilosImpressao.h"
 #include "print/TVisualizacao.h"
 
 #include <QTextBlock>

@@ -248,7 +248,7 @@ TEST_F(AppTeste, PlanoComValoresImpossiveisERecusadoSemSerTocado)
     EXPECT_EQ(f.readAll(), antes);
 }
 
-// Every refusal of a damaged plan file says in a box that the plan cannot be
+// Every refusal of a damaged plan file says in one box that the plan cannot be
 // opened and why, in the user's words: no error dialog with a number (which
 // showed only "Mensagem de erro não pôde ser recuperada corretamente." when
 // its text was not found), and nothing written into the file.
@@ -295,6 +295,10 @@ TEST_F(AppTeste, ArquivoDanificadoERecusadoDizendoPorque)
          "não é do tipo que o plano guarda"},
         {"ModeloInexistente", sql("update Plano set modnom = 'INEXISTENTE'"),
          "Não foi possível carregar o modelo \"INEXISTENTE\""},
+        // A name far longer than any template's: the refusal names its
+        // beginning, not its million characters.
+        {"NomeDeModeloEnorme", sql("update Plano set modnom = 'UNIVERSAL' || hex(zeroblob(500000))"),
+         "Não foi possível carregar o modelo \"UNIVERSAL000"},
         // The SQLite header: the version needed to write the file, and the
         // database size.
         {"CabecalhoByte18", byte(18, 3), "formato de banco de dados mais novo"},
@@ -325,10 +329,63 @@ TEST_F(AppTeste, ArquivoDanificadoERecusadoDizendoPorque)
         for (const RelatorioErro& e : prompt->erros)
             ADD_FAILURE() << e.numeroAviso.toStdString() << ": " << e.mensagem.toStdString();
         const QString textos = textosCaixas().join(QLatin1Char('\n'));
-        EXPECT_TRUE(textos.contains(QString::fromUtf8(c.motivo))) << textos.toStdString();
+        EXPECT_TRUE(textos.contains(QString::fromUtf8(c.motivo))) << textos.left(2000).toStdString();
+        EXPECT_LT(textos.size(), 2000);
+        EXPECT_EQ(caixas().size(), 1) << textos.left(2000).toStdString();
         EXPECT_TRUE(textos.contains(QStringLiteral("não pode ser aberto"))) << textos.toStdString();
         ASSERT_TRUE(f.open(QIODevice::ReadOnly));
         EXPECT_EQ(f.readAll(), antes);
         f.close();
     }
+}
+
+// A stored topic whose code or edit status is text is the file's damage:
+// one plain refusal, as other damage gets, not the error reports of every
+// step that would fail on it. A plan whose annotation row is missing opens
+// with empty notes, without a word, and its next save writes the row again.
+TEST_F(AppTeste, TopicoDanificadoEUmaSoRecusaEAnotacaoQueFaltaVoltaCalada)
+{
+    const struct {
+        const char* nome;
+        const char* linha; // the stored topic
+    } danos[] = {
+        {"SituacaoEmTexto", "insert into Informacao (PlnSig, TopCod, InfSta, infval) values ('SIGLA', 10, "
+                            "'concluído', '')"},
+        {"CodigoEmTexto",
+         "insert into Informacao (PlnSig, TopCod, InfSta, infval) values ('SIGLA', 'dez', 1, '')"},
+    };
+    for (const auto& d : danos) {
+        SCOPED_TRACE(d.nome);
+        const QString arquivo = criaPlano(QString::fromLatin1(d.nome));
+        bv::db::Database::open(arquivo, bv::db::OpenMode::Exclusive).execute(QString::fromUtf8(d.linha));
+        QFile f(arquivo);
+        ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+        const QByteArray antes = f.readAll();
+        f.close();
+        prompt->caixas.clear();
+        prompt->erros.clear();
+        EXPECT_FALSE(main->PlanoAbrir(arquivo));
+        EXPECT_FALSE(main->PlanoAberto());
+        ASSERT_EQ(caixas().size(), 1) << textosCaixas().join(QLatin1Char('\n')).toStdString();
+        EXPECT_TRUE(caixas()[0].texto.contains(QStringLiteral("não é do tipo que o plano guarda")));
+        EXPECT_TRUE(caixas()[0].texto.contains(QStringLiteral("não pode ser aberto")));
+        for (const RelatorioErro& e : prompt->erros)
+            ADD_FAILURE() << e.numeroAviso.toStdString() << ": " << e.mensagem.toStdString();
+        ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+        EXPECT_EQ(f.readAll(), antes);
+        f.close();
+    }
+
+    const QString semAnotacao = criaPlano(QStringLiteral("SemAnotacao"));
+    bv::db::Database::open(semAnotacao, bv::db::OpenMode::Exclusive)
+        .execute(QStringLiteral("delete from Anotacao"));
+    prompt->caixas.clear();
+    prompt->erros.clear();
+    ASSERT_TRUE(main->PlanoAbrir(semAnotacao));
+    EXPECT_TRUE(caixas().isEmpty()) << textosCaixas().join(QLatin1Char('\n')).toStdString();
+    EXPECT_TRUE(prompt->erros.isEmpty());
+    editaTexto(QStringLiteral("Com anotacao de novo"));
+    ASSERT_TRUE(main->PlanoSalvar());
+    ASSERT_TRUE(main->PlanoFechar());
+    EXPECT_EQ(contaLinhas(semAnotacao, QStringLiteral("Anotacao")), 1);
 }

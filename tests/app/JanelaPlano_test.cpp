@@ -14,6 +14,7 @@
 #include "panes/DialogoLocalizar.h"
 #include "panes/frmEdicaoPlanilha.h"
 #include "panes/frmNavegador.h"
+#include "platform/db/Database.h"
 #include "platform/sheet/SheetAccess.h"
 #include "platform/sheet/Workbook.h"
 #include "platform/sheetview/GridView.h"
@@ -23,6 +24,7 @@
 #include "shell/mdlCommandBars.h"
 
 #include <QApplication>
+#include <QBuffer>
 #include <QComboBox>
 #include <QDockWidget>
 #include <QImage>
@@ -132,6 +134,46 @@ TEST_F(JanelaPlano, CaminhoCompleto)
             if (qGray(img.pixel(x, y)) < 100)
                 ++escuros;
     EXPECT_GT(escuros, 50);
+}
+
+// An empty topic starts in the plan's body-text style: what the user types
+// there takes the font, size, effects, colour and alignment that the plan's
+// properties give the body text, not the editor's own font.
+TEST_F(JanelaPlano, TopicoVazioComecaNoEstiloDoTextoDoPlano)
+{
+    ASSERT_TRUE(main->AplicacaoInicializa(caminho));
+    TPlano& p = *main->Plano();
+    p.setFonte(0, QStringLiteral("DejaVu Serif"));
+    p.setTamanhoFonte(0, 13);
+    p.setEfeito(0, 1 | 2); // bold and italic
+    p.setCorFonte(0, 4);   // dark red in the palette
+    p.setAlinhamento(0, 2);
+
+    const long atual = main->ItemAtual()->OrdemSumario();
+    QTextEdit* texto = nullptr;
+    for (long k = 1; !texto && k <= main->Sumario()->Count(); ++k) {
+        if (k == atual || main->Sumario()->Item(k)->Classe() != QStringLiteral("T"))
+            continue;
+        ASSERT_TRUE(main->NavegadorMoverPara(static_cast<int>(k)));
+        if (janela->tTexto()->toPlainText().trimmed().isEmpty())
+            texto = janela->tTexto();
+    }
+    ASSERT_NE(texto, nullptr) << "no empty text topic";
+    EXPECT_FALSE(texto->document()->isModified());
+    EXPECT_FALSE(texto->document()->isUndoAvailable());
+
+    texto->setFocus();
+    QTest::keyClicks(texto, QStringLiteral("Paes artesanais"));
+    const QTextCursor c = texto->document()->find(QStringLiteral("artesanais"));
+    ASSERT_FALSE(c.isNull());
+    const QTextCharFormat f = c.charFormat();
+    EXPECT_EQ(f.fontFamilies().toStringList().value(0), QStringLiteral("DejaVu Serif"));
+    EXPECT_DOUBLE_EQ(f.fontPointSize(), 13);
+    EXPECT_GT(f.fontWeight(), QFont::Normal);
+    EXPECT_TRUE(f.fontItalic());
+    EXPECT_FALSE(f.fontUnderline());
+    EXPECT_EQ(f.foreground().color(), QColor(0x80, 0, 0));
+    EXPECT_EQ(c.blockFormat().alignment() & Qt::AlignHorizontal_Mask, Qt::AlignHCenter);
 }
 
 TEST_F(JanelaPlano, TextoDesenhadoComAJanelaVisivelDesdeOInicio)
@@ -422,4 +464,41 @@ TEST_F(JanelaPlano, PlanoSomenteLeituraAvisaAoAbrirEGravaEmOutroArquivo)
     EXPECT_EQ(main->Plano()->Path(), novo);
     ASSERT_TRUE(main->NavegadorMoverPara(primeiroTexto()));
     EXPECT_TRUE(janela->tTexto()->toPlainText().contains(QStringLiteral("Fornada das seis")));
+}
+
+// A topic whose stored picture asks for an absurd size (a goal of a thousand
+// million twips, a scale of a million per cent): the editor shows the topic,
+// the picture no larger than the page, and the text around it is drawn.
+TEST_F(JanelaPlano, FiguraDeTamanhoAbsurdoNaoApagaOTopico)
+{
+    QImage ponto(1, 1, QImage::Format_RGB32);
+    ponto.fill(Qt::white);
+    QByteArray png;
+    QBuffer buffer(&png);
+    buffer.open(QIODevice::WriteOnly);
+    ponto.save(&buffer, "PNG");
+    const QByteArray rtf = "{\\rtf1\\ansi\\fs40 Antes da figura\\par {\\pict\\pngblip\\picw1\\pich1"
+                           "\\picwgoal1000000000\\pichgoal1000000000\\picscalex1000000\\picscaley1000000 " +
+                           png.toHex() + "}\\par Depois da figura\\par}";
+    bv::db::Database::open(caminho, bv::db::OpenMode::Exclusive)
+        .execute(QStringLiteral(
+                     "insert into Informacao (PlnSig, TopCod, InfSta, infval) values ('SIGLA', 10, 2, ?)"),
+                 {QString::fromLatin1(rtf)});
+    ASSERT_TRUE(main->AplicacaoInicializa(caminho));
+    ASSERT_TRUE(main->NavegadorMoverParaTopico(10));
+    janela->resize(1024, 768);
+    janela->show();
+    QApplication::processEvents();
+    QTextEdit* texto = janela->tTexto();
+    ASSERT_NE(texto, nullptr);
+    EXPECT_TRUE(texto->toPlainText().contains(QStringLiteral("Depois da figura")));
+    // The whole text is within reach of the scroll bar: a page or two.
+    EXPECT_LT(texto->verticalScrollBar()->maximum(), 3000);
+    const QImage img = texto->viewport()->grab().toImage();
+    int escuros = 0;
+    for (int y = 0; y < img.height(); ++y)
+        for (int x = 0; x < img.width(); ++x)
+            if (qGray(img.pixel(x, y)) < 100)
+                ++escuros;
+    EXPECT_GT(escuros, 50);
 }

@@ -422,14 +422,14 @@ TEST(Impressao, SemMesesNaoOcultaColunasQuandoOBlocoTerminaAntesDeComecar)
 
 TEST(Impressao, DetalhadoSemMesesDeixaORotuloEOResumo)
 {
-    // Without months the detailed projections keep the label column and the
-    // yearly summary's columns B..G; the months beyond it and the year
-    // columns go (B + 3 = 9 to Y2 = 18).
+    // Without months the detailed projections, the scenarios too, keep the
+    // label column and the yearly summary's columns B..G; the months beyond
+    // it and the year columns go (B + 3 = 9 to Y2 = 18).
     PromptInstalado prompt;
     auto wb = abre("Detalhado.bwb");
     AddUni_clsEntDadProxy ed;
     ASSERT_TRUE(ed.EscondeMesesImpressao(*wb, 1));
-    for (const QString& nome : ListaAnosC()) {
+    for (const QString& nome : ListaAnosB()) {
         const int s = folha(*wb, nome);
         for (int c = 1; c <= 19; ++c)
             EXPECT_EQ(wb->isColHidden(s, c), c >= 9 && c <= 18) << nome.toStdString() << " " << c;
@@ -580,19 +580,14 @@ TEST(Impressao, ItemComValoresESemNomeImprimeEmTodosOsBlocos)
     struct Caso {
         const char* pasta;
         const char* planilha;
-        int linhaED, coluna; // the second item's figure in the store
+        int linhaED, coluna;       // the second item's figure in the store
         std::vector<int> exibidas; // the first item's printed rows
     } casos[] = {
-        {"Detalhado.bwb", "Investimentos", 3, 4, {8}},
-        {"Detalhado.bwb", "Investimentos", 55, 4, {62}},
-        {"Detalhado.bwb", "Despesas", 96, 2, {15, 38}},
-        {"Detalhado.bwb", "Equipe", 112, 2, {7, 51}},
-        {"Detalhado.bwb", "Equipe", 140, 2, {32, 76}},
-        {"Detalhado.bwb", "Equipe", 150, 19, {39, 83}},
-        {"Detalhado.bwb", "ProdServ_1", 258, 3, {15, 44}},
-        {"Simplificado.bwb", "Investimentos", 3, 2, {6}},
-        {"Simplificado.bwb", "Equipe", 26, 3, {7}},
-        {"Simplificado.bwb", "Equipe", 50, 3, {29}},
+        {"Detalhado.bwb", "Investimentos", 3, 4, {8}},     {"Detalhado.bwb", "Investimentos", 55, 4, {62}},
+        {"Detalhado.bwb", "Despesas", 96, 2, {15, 38}},    {"Detalhado.bwb", "Equipe", 112, 2, {7, 51}},
+        {"Detalhado.bwb", "Equipe", 140, 2, {32, 76}},     {"Detalhado.bwb", "Equipe", 150, 19, {39, 83}},
+        {"Detalhado.bwb", "ProdServ_1", 258, 3, {15, 44}}, {"Simplificado.bwb", "Investimentos", 3, 2, {6}},
+        {"Simplificado.bwb", "Equipe", 26, 3, {7}},        {"Simplificado.bwb", "Equipe", 50, 3, {29}},
         {"Simplificado.bwb", "Despesas", 74, 3, {19}},
     };
     for (const Caso& c : casos) {
@@ -600,7 +595,8 @@ TEST(Impressao, ItemComValoresESemNomeImprimeEmTodosOsBlocos)
         auto wb = abre(c.pasta);
         const int ed = folha(*wb, ED);
         // item 1 with a name, item 2 empty, item 3 with a figure and no name
-        const bool descricaoNaColuna2 = !simplificado && QLatin1String(c.planilha) == QLatin1String("Investimentos");
+        const bool descricaoNaColuna2 =
+            !simplificado && QLatin1String(c.planilha) == QLatin1String("Investimentos");
         wb->SetTextSRC(ed, c.linhaED, descricaoNaColuna2 ? 2 : 1, QStringLiteral("Item"));
         wb->SetNumberSRC(ed, c.linhaED + 2, c.coluna, 1250);
         if (simplificado)

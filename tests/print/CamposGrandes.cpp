@@ -21,6 +21,8 @@ QString Nome(Campo campo)
         return QStringLiteral("TituloTopico");
     case Campo::TextoTopico:
         return QStringLiteral("TextoTopico");
+    case Campo::FonteEstilo:
+        return QStringLiteral("FonteEstilo");
     }
     return QString();
 }
@@ -69,6 +71,10 @@ QString CriaPlano(const QString& pasta, Campo campo, qsizetype caracteres)
         break;
     case Campo::TextoTopico:
         topico(QVariant(), QStringLiteral("{\\rtf1\\ansi ") + texto + QLatin1Char('}'));
+        break;
+    case Campo::FonteEstilo:
+        bd.execute(QStringLiteral("update Plano set EstTexPadFon = ?"), {texto});
+        topico(QVariant(), QStringLiteral("{\\rtf1\\ansi Texto do t\\u243?pico.\\par}"));
         break;
     }
     bd.close();

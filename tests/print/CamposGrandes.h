@@ -1,17 +1,18 @@
 #pragma once
 // Plan files with one field far larger than anything the program lets a user
 // type: the title, the company name, the running text printed at the foot of
-// every page, a topic's title, or a text topic made of one paragraph without
-// a break, as a damaged or hostile file may bring them. The texts are words
+// every page, a topic's title, a text topic made of one paragraph without a
+// break, or the font name of the body text's style, as a damaged or hostile
+// file may bring them. The texts are words
 // and spaces, so that lines break as in any text, in ASCII, so that the text
 // topic's RTF holds them as they are.
 #include <QString>
 
 namespace camposgrandes {
 
-enum class Campo { Titulo, Empresa, Rodape, TituloTopico, TextoTopico };
-inline constexpr Campo Todos[] = {Campo::Titulo, Campo::Empresa, Campo::Rodape, Campo::TituloTopico,
-                                  Campo::TextoTopico};
+enum class Campo { Titulo, Empresa, Rodape, TituloTopico, TextoTopico, FonteEstilo };
+inline constexpr Campo Todos[] = {Campo::Titulo,       Campo::Empresa,     Campo::Rodape,
+                                  Campo::TituloTopico, Campo::TextoTopico, Campo::FonteEstilo};
 
 QString Nome(Campo campo);
 

@@ -1,10 +1,10 @@
-// Plans whose title, company name, foot text, a topic's title or a text topic
-// hold a million characters (made here, as a damaged or hostile file brings
-// them): the plan opens with each field cut to what its dialog lets anyone
-// type, and prints and exports through the user's commands; the text topic,
-// the user's work, prints and exports whole. Printing such a plan once cost
-// the square of the text (the cover laid the title out again and again, each
-// page analysed the whole paragraph, each foot measured the whole text).
+// Plans whose title, company name, foot text, a topic's title, a text topic
+// or the body text's font name hold a million characters (made here, as a
+// damaged or hostile file brings them): the plan opens with each field cut
+// to what its dialog lets anyone type or choose, and prints and exports through the user's commands; the text
+// topic, the user's work, prints and exports whole. Printing such a plan once cost the square of the text
+// (the cover laid the title out again and again, each page analysed the whole paragraph, each foot measured
+// the whole text).
 #include "ApoioImpressao.h"
 #include "CamposGrandes.h"
 #include "model/TItem.h"
@@ -61,6 +61,9 @@ TEST_P(CamposGrandes, AbreCortadoImprimeEExporta)
     case Campo::TextoTopico:
         EXPECT_EQ(topico->Valor().toString().size(), Caracteres + 13); // in "{\\rtf1\\ansi ...}"
         break;
+    case Campo::FonteEstilo:
+        EXPECT_EQ(plano->Fonte(0), texto.left(TPlano::TamanhoMaximoTextoRegistro));
+        break;
     }
 
     // "Imprimir" into a PDF file: every page laid out is printed. The plan
@@ -106,6 +109,9 @@ TEST_P(CamposGrandes, AbreCortadoImprimeEExporta)
             EXPECT_TRUE(ultima.contains(texto.right(200).simplified())) << ultima.toStdString();
             break;
         }
+        case Campo::FonteEstilo:
+            EXPECT_TRUE(primeira.contains(QStringLiteral("Texto do tópico."))) << primeira.toStdString();
+            break;
         }
     }
 

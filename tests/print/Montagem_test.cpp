@@ -1,13 +1,13 @@
 // The layout of a real plan: sections, numbers, pages, the contents, the
 // kept layout and what makes it be built again.
 #include "ApoioImpressao.h"
+#include "app/EstilosTexto.h"
 #include "model/Sumario.h"
 #include "model/TItem.h"
 #include "model/TPlano.h"
 #include "platform/richtext/PageLayout.h"
 #include "platform/richtext/Units.h"
 #include "platform/sheet/Workbook.h"
-#include "print/EstilosImpressao.h"
 #include "print/GeometriaPagina.h"
 
 #include <QAbstractTextDocumentLayout>
@@ -305,7 +305,7 @@ TEST_F(ImpressaoTeste, EstilosAlemDoNivelQuatroSaoOQuarto)
     p.setCorFonte(4, 4);
     p.setAlinhamento(4, 2);
     for (int nivel : {5, 6, 9}) {
-        const Impressao::EstiloTexto e = Impressao::Estilo(p, nivel);
+        const EstiloTexto e = Estilo(p, nivel);
         EXPECT_EQ(e.fonte, QStringLiteral("DejaVu Serif")) << nivel;
         EXPECT_EQ(e.tamanho, 13) << nivel;
         EXPECT_FALSE(e.negrito);
@@ -315,7 +315,7 @@ TEST_F(ImpressaoTeste, EstilosAlemDoNivelQuatroSaoOQuarto)
         EXPECT_EQ(e.alinhamento, 2);
     }
     p.setEfeito(1, 5);
-    const Impressao::EstiloTexto um = Impressao::Estilo(p, 1);
+    const EstiloTexto um = Estilo(p, 1);
     EXPECT_TRUE(um.negrito && um.sublinhado && !um.italico);
 }
 

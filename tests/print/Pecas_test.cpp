@@ -2,11 +2,11 @@
 // lookups, sheet zoom and print area, text styles, cover titles and page
 // ranges.
 #include "PromptRoteirizado.h"
+#include "app/EstilosTexto.h"
 #include "foundation/ServicoMensagens.h"
 #include "platform/sheet/Workbook.h"
 #include "print/CapaIndice.h"
 #include "print/ComandosImpressao.h"
-#include "print/EstilosImpressao.h"
 #include "print/MontagemImpressao.h"
 #include "print/PlanilhaImpressao.h"
 #include "print/TVisualizacao.h"

@@ -274,7 +274,8 @@ namespace {
 // compared.
 int confereTotaisImpressos(const LayoutImpressao& l, const std::string& caso)
 {
-    static const QRegularExpression soma(QStringLiteral("^SUM\\(\\$?([A-Z]+)\\$?(\\d+):\\$?([A-Z]+)\\$?(\\d+)\\)$"));
+    static const QRegularExpression soma(
+        QStringLiteral("^SUM\\(\\$?([A-Z]+)\\$?(\\d+):\\$?([A-Z]+)\\$?(\\d+)\\)$"));
     static const QRegularExpression repete(QStringLiteral("^\\$?([A-Z]+)\\$?(\\d+)$"));
     static const QRegularExpression repeteAno(
         QStringLiteral("^IF\\('?Parâmetros'?!\\$B\\$6>=\\d,([A-Z]+)(\\d+),\"\"\\)$"));
@@ -284,7 +285,9 @@ int confereTotaisImpressos(const LayoutImpressao& l, const std::string& caso)
             c = c * 26 + (ch.unicode() - 'A' + 1);
         return c;
     };
-    auto numero = [](const bv::sheet::CellData& d) { return d.type == bv::sheet::CellType::Number ? d.number : 0.0; };
+    auto numero = [](const bv::sheet::CellData& d) {
+        return d.type == bv::sheet::CellType::Number ? d.number : 0.0;
+    };
     int conferidos = 0;
     for (const TSecaoImpressao* s : planilhas(l)) {
         const bv::sheet::SheetAccess& folha = folhaDe(l, *s);
@@ -332,8 +335,9 @@ int confereTotaisImpressos(const LayoutImpressao& l, const std::string& caso)
                     continue;
                 const bv::sheet::CellData total = folha.cell(r, c);
                 EXPECT_NEAR(numero(total), somaImpressa(c, r1, r2, desvio), 0.005)
-                    << caso << ": " << titulo(*s).toStdString() << " " << bv::sheet::cellAddress(r, c).toStdString()
-                    << " (" << folha.cell(r, 1).display.toStdString() << ") = " << f.toStdString();
+                    << caso << ": " << titulo(*s).toStdString() << " "
+                    << bv::sheet::cellAddress(r, c).toStdString() << " ("
+                    << folha.cell(r, 1).display.toStdString() << ") = " << f.toStdString();
                 ++conferidos;
             }
     }
@@ -404,7 +408,6 @@ protected:
         EXPECT_EQ(ed(5, 4).number, 500);
         EXPECT_TRUE(ed(96, 1).text.isEmpty());
         EXPECT_EQ(ed(96, 2).number, 350);
-
     }
 };
 
@@ -427,7 +430,8 @@ TEST_P(TotaisImpressos, CadaTotalEASomaDasLinhasImpressasAcimaDele)
     for (Periodo opcao : {Periodo::MesesAnos, Periodo::Anos}) {
         main->Plano()->Marca(TPlano::StatusModificado);
         ASSERT_TRUE(monta(opcao));
-        const std::string onde = std::string(caso.modelo) + (opcao == Periodo::Anos ? " anos" : " meses e anos");
+        const std::string onde =
+            std::string(caso.modelo) + (opcao == Periodo::Anos ? " anos" : " meses e anos");
         EXPECT_GT(confereTotaisImpressos(*layout(), onde), 20) << onde;
         if (caso.itemSemNome) {
             // the item prints, under an empty label, with its value
@@ -436,14 +440,16 @@ TEST_P(TotaisImpressos, CadaTotalEASomaDasLinhasImpressasAcimaDele)
                 if (titulo(*s) == QLatin1String("Investimentos"))
                     for (int p = 1; p <= s->NumeroPaginas; ++p)
                         for (const LinhaImpressa& li : paginaImpressa(*layout(), *s, p))
-                            impresso = impresso || (li.rotulo().isEmpty() && li.textos.contains(QStringLiteral("500,00")));
+                            impresso = impresso || (li.rotulo().isEmpty() &&
+                                                    li.textos.contains(QStringLiteral("500,00")));
             EXPECT_TRUE(impresso) << onde;
         }
     }
 }
 
 INSTANTIATE_TEST_SUITE_P(Planos, TotaisImpressos,
-                         ::testing::Values(CasoTotais{"UNIVERSAL", 3, true}, CasoTotais{"UNIVERSAL", 10, false},
+                         ::testing::Values(CasoTotais{"UNIVERSAL", 3, true},
+                                           CasoTotais{"UNIVERSAL", 10, false},
                                            CasoTotais{"SIMPLIFICADO", 3, true},
                                            CasoTotais{"SIMPLIFICADO", 10, false}),
                          [](const ::testing::TestParamInfo<CasoTotais>& i) {
@@ -480,8 +486,9 @@ QStringList textosCortados(const LayoutImpressao& l, const TSecaoImpressao& s)
                                        st.indent * fm.averageCharWidth() * 3;
                 bool cabe;
                 if (st.wrap) {
-                    cabe = fm.boundingRect(QRectF(0, 0, largura, 1e5), Qt::TextWordWrap, d.display).height() <=
-                           folha.rowHeight(r) + 1;
+                    cabe =
+                        fm.boundingRect(QRectF(0, 0, largura, 1e5), Qt::TextWordWrap, d.display).height() <=
+                        folha.rowHeight(r) + 1;
                 } else {
                     double livre = largura;
                     if (bv::sheet::overflowsRight(d, st))
@@ -516,7 +523,8 @@ TEST_P(TextosLongos, NenhumTextoImpressoECortadoNoMeioDeUmaPalavra)
     const QString media = QStringLiteral("Equipamentos de fisioterapia (macas, eletroterapia, ultrassom)");
     QString longa;
     while (longa.size() < 500)
-        longa += QStringLiteral("Reforma completa da sala de atendimento com piso vinílico, iluminação e pintura. ");
+        longa += QStringLiteral(
+            "Reforma completa da sala de atendimento com piso vinílico, iluminação e pintura. ");
     longa = longa.left(500).trimmed();
     if (simplificado) {
         naTela<AddSimp_frmEntinvIni>(QStringLiteral("ENTINVINI"), [&](AddSimp_frmEntinvIni& t) {
@@ -555,7 +563,8 @@ TEST_P(TextosLongos, NenhumTextoImpressoECortadoNoMeioDeUmaPalavra)
                 } else if (t.endsWith(QLatin1String("..."))) {
                     const QString parte = t.chopped(3);
                     EXPECT_TRUE(longa.startsWith(parte)) << onde << " " << t.toStdString();
-                    EXPECT_TRUE(longa.at(parte.size()) == QLatin1Char(' ') && !parte.endsWith(QLatin1Char(' ')))
+                    EXPECT_TRUE(longa.at(parte.size()) == QLatin1Char(' ') &&
+                                !parte.endsWith(QLatin1Char(' ')))
                         << onde << ": cut after a whole word: " << t.toStdString();
                     EXPECT_GT(parte.size(), 60) << onde;
                     ++vistas;
@@ -617,7 +626,8 @@ TEST_F(ImpressaoTeste, CadaTabelaDosInvestimentosTemSeuTitulo)
                 // The column headings of the periods, left to right.
                 double linhaCabecalho = -1;
                 for (const PalavraPdf& w : palavras)
-                    if ((w.texto == QLatin1String("Ano") || w.texto == QLatin1String("Mês")) && linhaCabecalho < 0)
+                    if ((w.texto == QLatin1String("Ano") || w.texto == QLatin1String("Mês")) &&
+                        linhaCabecalho < 0)
                         linhaCabecalho = w.caixa.top();
                 QList<QRectF> cabecalhos;
                 for (const PalavraPdf& w : palavras)
@@ -796,4 +806,134 @@ TEST(CabecalhosPlanilha, CabemNasSuasCelulas)
         }
         EXPECT_GT(vistos, 50) << arquivo;
     }
+}
+
+// --- every page holds figures, whatever the period and the size ----------------------------------
+
+namespace {
+
+struct CasoTamanho {
+    const char* nome;
+    bool ajustarPagina;
+    int zoomMinimo;
+};
+
+struct CasoPaginas {
+    const char* modelo;
+    int produtos;
+};
+
+class PaginasComFiguras : public ImpressaoTeste, public ::testing::WithParamInterface<CasoPaginas> {};
+
+// A printed row that holds figures: a row that is not a title or a heading
+// and shows something beyond its label.
+bool temFiguras(const LinhaImpressa& li)
+{
+    return !li.cabecalho && mostraAlgo(li, true);
+}
+
+} // namespace
+
+// Printed with each period option and each size option ("tamanho original",
+// the 90 % minimum zoom, one page), the sheets of a plan of several
+// products never give a page of headings and labels alone: every page holds
+// figures, and no page ends with a heading, a title or a block's label
+// whose rows begin on the next page.
+TEST_P(PaginasComFiguras, NenhumaPaginaSoComCabecalhos)
+{
+    const CasoPaginas caso = GetParam();
+    const QString modelo = QString::fromLatin1(caso.modelo);
+    const bool simplificado = modelo == QLatin1String("SIMPLIFICADO");
+    abrePadaria(true, modelo, 4, caso.produtos);
+    const CasoTamanho tamanhos[] = {{"tamanho original", false, 0},
+                                    {"zoom mínimo 90", false, 90},
+                                    {"zoom mínimo 60", false, 60},
+                                    {"uma página", true, 0}};
+    const QList<Periodo> periodos = simplificado
+                                        ? QList<Periodo>{Periodo::Anos}
+                                        : QList<Periodo>{Periodo::Meses, Periodo::MesesAnos, Periodo::Anos};
+    int paginas = 0;
+    for (const CasoTamanho& t : tamanhos) {
+        main->Plano()->setImprimirFitToPage(t.ajustarPagina);
+        main->Plano()->setZoomMinimo(t.zoomMinimo);
+        for (Periodo periodo : periodos) {
+            ASSERT_TRUE(monta(periodo));
+            const std::string opcao = std::string(t.nome) + " / período " + std::to_string(int(periodo));
+            for (const TSecaoImpressao* s : planilhas(*layout())) {
+                for (int p = 1; p <= s->NumeroPaginas; ++p) {
+                    ++paginas;
+                    const std::string onde = opcao + " " + titulo(*s).toStdString() + " página " +
+                                             std::to_string(p) + "/" + std::to_string(s->NumeroPaginas);
+                    const QList<LinhaImpressa> linhas = paginaImpressa(*layout(), *s, p);
+                    EXPECT_TRUE(std::any_of(linhas.begin(), linhas.end(), temFiguras)) << onde;
+                    // The foot of a page that more rows follow: the last row
+                    // that shows anything is no heading, nor a label right
+                    // above the rows it heads.
+                    bool seguem = false;
+                    for (int q = p + 1; q <= s->NumeroPaginas && !seguem; ++q)
+                        seguem = s->PaginasPlanilha->pageRows(q).last() > linhas.last().linha;
+                    if (!seguem)
+                        continue;
+                    const bv::sheet::SheetAccess& folha = folhaDe(*layout(), *s);
+                    auto mostra = [&](int r) {
+                        for (int c = 1; c <= folha.lastUsedCol(); ++c)
+                            if (!folha.isColumnHidden(c) && folha.hasValue(r, c))
+                                return true;
+                        return false;
+                    };
+                    for (qsizetype k = linhas.size() - 1; k >= 0; --k) {
+                        const LinhaImpressa& li = linhas[k];
+                        if (!mostraAlgo(li, false))
+                            continue;
+                        int seguinte = li.linha + 1;
+                        while (seguinte <= folha.lastUsedRow() && folha.isRowHidden(seguinte))
+                            ++seguinte;
+                        const bool cabeca = li.cabecalho || (!temFiguras(li) && mostra(seguinte));
+                        EXPECT_FALSE(cabeca)
+                            << onde << ": ends with row " << li.linha << " \""
+                            << li.textos.join(QLatin1Char('|')).left(80).toStdString() << "\"";
+                        break;
+                    }
+                }
+            }
+        }
+    }
+    EXPECT_GT(paginas, 20);
+}
+
+INSTANTIATE_TEST_SUITE_P(Planos, PaginasComFiguras,
+                         ::testing::Values(CasoPaginas{"UNIVERSAL", 4}, CasoPaginas{"PIC", 6},
+                                           CasoPaginas{"SIMPLIFICADO", 4}),
+                         [](const ::testing::TestParamInfo<CasoPaginas>& i) {
+                             return std::string(i.param.modelo) + "_" + std::to_string(i.param.produtos);
+                         });
+
+// --- yearly totals only: every projection, the scenarios too -----------------------------------
+
+// "N anos consecutivos (apenas totais)": no printed page of any sheet,
+// the scenarios' included, shows a month; each scenario prints its years.
+TEST_F(ImpressaoTeste, ApenasTotaisNenhumaPlanilhaImprimeMeses)
+{
+    abrePadaria(true, QStringLiteral("UNIVERSAL"), 4, 4);
+    ASSERT_TRUE(monta(Periodo::Anos));
+    static const QRegularExpression mes(QStringLiteral("^Mês \\d+$"));
+    int cenarios = 0;
+    for (const TSecaoImpressao* s : planilhas(*layout())) {
+        const bool cenario = titulo(*s).startsWith(QStringLiteral("Cenário"));
+        QSet<int> anos;
+        for (int p = 1; p <= s->NumeroPaginas; ++p)
+            for (const LinhaImpressa& li : paginaImpressa(*layout(), *s, p))
+                for (const QString& t : li.textos) {
+                    EXPECT_FALSE(mes.match(t.trimmed()).hasMatch())
+                        << titulo(*s).toStdString() << " página " << p << " linha " << li.linha;
+                    if (const int a = AnoDoCabecalho(t))
+                        anos.insert(a);
+                }
+        if (cenario) {
+            ++cenarios;
+            EXPECT_EQ(anos, (QSet<int>{1, 2, 3, 4, 5})) << titulo(*s).toStdString();
+            EXPECT_EQ(s->NumeroPaginas, 1) << titulo(*s).toStdString();
+        }
+    }
+    EXPECT_EQ(cenarios, 2);
 }

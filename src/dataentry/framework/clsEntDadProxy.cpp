@@ -92,6 +92,14 @@ IFormularioED* clsEntDadProxyComum::GetFormularioEntradaDeDados(const QString& P
     return f;
 }
 
+IFormularioED* clsEntDadProxyComum::GetFormularioConsulta(const QString& P_key)
+{
+    FormularioED* f = m_registro.Consulta(P_key);
+    if (f)
+        f->SetProxy(this);
+    return f;
+}
+
 bool clsEntDadProxyComum::AtualizaED(Workbook& P_F1Ori, Workbook& P_F1Dest)
 {
     return AtualizaPlanilhasED(P_F1Ori, P_F1Dest, PrimeiraPastaED());
@@ -188,11 +196,13 @@ bool AddUni_clsEntDadProxy::EscondeAnosImpressao(Workbook& P_Planilha, int P_Per
            a && b;
 }
 
+// The yearly totals alone on every projection: the scenarios, which have
+// their yearly summary like the others, leave their months out too.
 bool AddUni_clsEntDadProxy::EscondeMesesImpressao(Workbook& P_Planilha, int P_Periodo)
 {
     const int p = periodoValido(P_Periodo);
     const bool a =
-        porPlanilha(P_Planilha, ListaAnosC(), [&](int s) { return EscAnoVisuMeses(P_Planilha, s, p); });
+        porPlanilha(P_Planilha, ListaAnosB(), [&](int s) { return EscAnoVisuMeses(P_Planilha, s, p); });
     return porPlanilha(P_Planilha, ListaAnosSemResumo(),
                        [&](int s) { return EscAnoVisuMeses(P_Planilha, s, p); }) &&
            a;

@@ -122,9 +122,11 @@ QList<SheetPaginator::Band> SheetPaginator::splitRows(const Line& line, double a
     *broken = 0;
     QList<Band> bands;
     Band current;
+    qsizetype first = 0; // the item that opens the current page
     double used = 0, room = available;
     auto start = [&](qsizetype i) {
         current = {};
+        first = i;
         used = 0;
         room = available;
         if (!bands.isEmpty()) {
@@ -140,20 +142,28 @@ QList<SheetPaginator::Band> SheetPaginator::splitRows(const Line& line, double a
         bool breakHere = !current.items.isEmpty() && used + sizes[i] > room + 1e-6;
         if (!breakHere && !current.items.isEmpty() && isHeading(items[i])) {
             // A table that fits on a page of its own starts on one rather
-            // than being split; a heading never ends a page.
+            // than being split.
             qsizetype end = i + 1;
             while (end < items.size() && !isHeading(items[end]) && end <= line.lastShown)
                 ++end;
             const double block = sumOf(sizes, i, end);
             const double fresh = available - (repeatsTitles(i) ? line.titleSize : 0);
-            const bool alone = i + 1 < items.size() && used + sizes[i] + sizes[i + 1] > room + 1e-6;
-            breakHere = (used + block > room + 1e-6 && block <= fresh + 1e-6) || alone;
+            breakHere = used + block > room + 1e-6 && block <= fresh + 1e-6;
         }
         if (breakHere) {
             // Nothing that shows anything is left: the empty rows that
             // close the area do not make a page.
             if (i > line.lastShown)
                 break;
+            // The headings and labels at the foot go over with the row
+            // they head, unless they fill the page from its top.
+            qsizetype j = i;
+            while (j - 1 > first && line.keep[j - 1])
+                --j;
+            if (j < i) {
+                current.items.resize(current.items.size() - (i - j));
+                i = j;
+            }
             if (!isHeading(items[i]))
                 ++*broken;
             bands.append(current);
@@ -206,6 +216,10 @@ QList<SheetPaginator::Band> SheetPaginator::splitColumns(const Line& line, doubl
             current.items.append(items[i]);
             used += sizes[i];
         }
+        // The empty columns after the last that shows anything are left
+        // off the last page: they would push its table off the centre.
+        while (current.items.size() > 1 && items.indexOf(current.items.last()) > line.lastShown)
+            current.items.removeLast();
         if (!current.items.isEmpty() || bands.isEmpty())
             bands.append(current);
         return bands;
@@ -277,24 +291,29 @@ void SheetPaginator::layout()
         if (r >= area.top() && r <= area.bottom() && !m_sheet.isRowHidden(r) && !m_titleRows.contains(r))
             m_headingRows.append(r);
 
-    // The last row that shows anything, and the columns that do.
-    for (qsizetype i = rows.items.size() - 1; i >= 0 && rows.lastShown < 0; --i)
+    // What each row shows: anything, and anything beyond its labels (the
+    // title columns, else the first column).
+    const QList<int> labels = m_titleCols.isEmpty() ? QList<int>{cols.items.value(0)} : m_titleCols;
+    QList<bool> shows(rows.items.size(), false), figures(rows.items.size(), false);
+    for (qsizetype i = 0; i < rows.items.size(); ++i)
         for (int c : cols.items)
             if (m_sheet.hasValue(rows.items[i], c)) {
-                rows.lastShown = i;
-                break;
+                shows[i] = true;
+                if (!labels.contains(c)) {
+                    figures[i] = true;
+                    break;
+                }
             }
-    cols.spacer.fill(false, cols.items.size());
-    for (qsizetype i = 0; i < cols.items.size(); ++i) {
-        bool shows = false;
-        for (qsizetype k = 0; k <= rows.lastShown && !shows; ++k)
-            shows = m_sheet.hasValue(rows.items[k], cols.items[i]);
-        if (shows)
-            cols.lastShown = i;
-        else
-            cols.spacer[i] = m_sheet.columnWidth(cols.items[i]) <= kSpacerWidth;
+    for (qsizetype i = rows.items.size() - 1; i >= 0 && rows.lastShown < 0; --i)
+        if (shows[i])
+            rows.lastShown = i;
+    // A heading, and a label with no figures of its own right above a row
+    // that shows something, head what follows them.
+    rows.keep.fill(false, rows.items.size());
+    for (qsizetype i = 0; i + 1 < rows.items.size(); ++i) {
+        const bool heading = std::binary_search(m_headingRows.begin(), m_headingRows.end(), rows.items[i]);
+        rows.keep[i] = shows[i + 1] && (heading || (shows[i] && !figures[i]));
     }
-
     double totalW = 0, totalH = 0;
     for (double w : cols.sizes)
         totalW += w;
@@ -314,18 +333,55 @@ void SheetPaginator::layout()
     }
 
     // An area with no visible row or column prints one blank page.
+    m_rowBands.clear();
+    m_colBands.clear();
+    m_pages.clear();
+    m_brokenRows = m_brokenCols = 0;
     if (rows.items.isEmpty() || cols.items.isEmpty()) {
         m_rowBands = {Band{}};
-        m_colBands = {Band{}};
+        m_colBands = {{Band{}}};
+        m_pages = {{0, 0}};
         return;
     }
     m_rowBands = splitRows(rows, m_body.height() / m_scale, &m_brokenRows);
-    m_colBands = splitColumns(cols, m_body.width() / m_scale, &m_brokenCols);
+    for (qsizetype b = 0; b < m_rowBands.size(); ++b) {
+        int broken = 0;
+        m_colBands.append(
+            splitColumns(columnsFor(cols, m_rowBands[b].items), m_body.width() / m_scale, &broken));
+        m_brokenCols += broken;
+        for (qsizetype k = 0; k < m_colBands.last().size(); ++k)
+            m_pages.append({int(b), int(k)});
+    }
+}
+
+SheetPaginator::Line SheetPaginator::columnsFor(const Line& all, const QList<int>& rows) const
+{
+    Line cols = all;
+    cols.lastShown = -1;
+    cols.spacer.fill(false, cols.items.size());
+    for (qsizetype i = 0; i < cols.items.size(); ++i) {
+        bool shows = false;
+        for (qsizetype k = 0; k < rows.size() && !shows; ++k)
+            shows = m_sheet.hasValue(rows[k], cols.items[i]);
+        if (shows)
+            cols.lastShown = i;
+        else
+            cols.spacer[i] = m_sheet.columnWidth(cols.items[i]) <= kSpacerWidth;
+    }
+    return cols;
+}
+
+int SheetPaginator::pagesAcross() const
+{
+    qsizetype n = 0;
+    for (const QList<Band>& across : m_colBands)
+        n = std::max(n, across.size());
+    return int(n);
 }
 
 int SheetPaginator::pageCount() const
 {
-    return int(m_rowBands.size() * m_colBands.size());
+    return int(m_pages.size());
 }
 
 QPageLayout SheetPaginator::pageLayout() const
@@ -339,7 +395,7 @@ QList<int> SheetPaginator::pageRows(int page) const
 {
     if (page < 1 || page > pageCount())
         return {};
-    const Band& band = m_rowBands[(page - 1) / m_colBands.size()];
+    const Band& band = rowBandOf(page);
     QList<int> rows;
     if (!band.items.isEmpty() && !m_titleRows.isEmpty() && m_titleRows.last() < band.items.first())
         rows = m_titleRows;
@@ -349,8 +405,8 @@ QList<int> SheetPaginator::pageRows(int page) const
     // On a sheet split across, the rows that close a page with nothing in
     // that page's own columns would print the repeated labels alone, as a
     // list of totals without figures: the page ends above them.
-    if (m_colBands.size() > 1) {
-        const Band& across = m_colBands[(page - 1) % m_colBands.size()];
+    if (m_colBands[m_pages[page - 1].first].size() > 1) {
+        const Band& across = colBandOf(page);
         const auto showsNothing = [&](int r) {
             for (int c : across.items)
                 if (!m_titleCols.contains(c) && m_sheet.hasValue(r, c))
@@ -370,7 +426,7 @@ QList<int> SheetPaginator::pageColumns(int page) const
 {
     if (page < 1 || page > pageCount())
         return {};
-    const Band& band = m_colBands[(page - 1) % m_colBands.size()];
+    const Band& band = colBandOf(page);
     QList<int> cols;
     if (!band.items.isEmpty() && !m_titleCols.isEmpty() && m_titleCols.last() < band.items.first())
         cols = m_titleCols;

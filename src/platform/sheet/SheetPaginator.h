@@ -14,6 +14,14 @@
 // left with a few lone columns; and empty rows or columns at the end of the
 // area never make a page of their own, nor rows that show nothing on a
 // page across but its repeated labels.
+//
+// No page ends with a band that belongs to the rows after it: a heading
+// row, or a row that shows only its label (a block's title, "Entradas")
+// with rows under it, goes to the next page with its first row. Each band
+// of rows down is split across by its own columns: a table of a few
+// columns (a yearly summary under a monthly table) takes the pages across
+// its columns need, not the pages of the widest table, so no page across
+// holds labels and headings without figures.
 #include "platform/sheet/HeaderFooter.h"
 #include "platform/sheet/SheetAccess.h"
 
@@ -29,8 +37,9 @@ public:
     SheetPaginator(const SheetAccess& sheet, const PrintSetup& setup);
 
     int pageCount() const;
-    // The grid of the pages: pages across (the column bands) and down.
-    int pagesAcross() const { return int(m_colBands.size()); }
+    // The grid of the pages: pages across (the most column bands of any
+    // band of rows) and down (the bands of rows).
+    int pagesAcross() const;
     int pagesDown() const { return int(m_rowBands.size()); }
     const PrintSetup& setup() const { return m_setup; }
     QSizeF paperSize() const { return m_paper; } // points, in the sheet's orientation
@@ -69,10 +78,19 @@ private:
         double titleSize = 0;
         qsizetype lastShown = -1;
         QList<bool> spacer; // columns: narrow and empty, between two tables
+        QList<bool> keep;   // rows: a heading or a label that keeps with the row after it
     };
     void layout();
     QList<Band> splitRows(const Line& rows, double available, int* broken) const;
     QList<Band> splitColumns(const Line& cols, double available, int* broken) const;
+    // The columns of one band of rows: what its own rows show decides the
+    // last column and the spacers.
+    Line columnsFor(const Line& all, const QList<int>& rows) const;
+    const Band& rowBandOf(int page) const { return m_rowBands[m_pages[page - 1].first]; }
+    const Band& colBandOf(int page) const
+    {
+        return m_colBands[m_pages[page - 1].first][m_pages[page - 1].second];
+    }
 
     const SheetAccess& m_sheet;
     PrintSetup m_setup;
@@ -81,7 +99,9 @@ private:
     double m_scale = 1.0;
     QList<int> m_titleRows, m_titleCols;
     QList<int> m_headingRows; // visible heading rows of the area, in order
-    QList<Band> m_rowBands, m_colBands;
+    QList<Band> m_rowBands;
+    QList<QList<Band>> m_colBands;  // the column bands of each band of rows
+    QList<QPair<int, int>> m_pages; // (band of rows, band of columns), across then down
     int m_brokenRows = 0, m_brokenCols = 0;
 };
 

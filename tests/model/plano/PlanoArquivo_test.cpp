@@ -461,3 +461,41 @@ TEST_F(PlanoTeste, TextosMaioresQueOsDosDialogosSaoCortadosNaCarga)
     EXPECT_EQ(topico.Valor().toString(), longo);
     EXPECT_TRUE(Avisos(prompt).isEmpty());
 }
+
+// The record's other texts have no dialog that types them (font names come
+// from the computer's list; style names and descriptions, the description,
+// remarks and footer are only kept): they are cut on load to the width of a
+// text column of the plan file.
+TEST_F(PlanoTeste, DemaisTextosDoRegistroSaoCortadosNaLarguraDaColuna)
+{
+    const QString longo = QString(99999, QLatin1Char('y')) + QStringLiteral("fim");
+    const QString caminho = criaPlano();
+    struct Coluna {
+        QString nome;
+        std::function<QString(const TPlano&)> le;
+    };
+    std::vector<Coluna> colunas = {
+        {QStringLiteral("Plndsc"), [](const TPlano& p) { return p.Descricao(); }},
+        {QStringLiteral("PlnObs"), [](const TPlano& p) { return p.Observacao(); }},
+        {QStringLiteral("PlnRod"), [](const TPlano& p) { return p.Rodape(); }},
+    };
+    const char* prefixos[] = {"EstTexPad", "EstTopNiv1", "EstTopNiv2", "EstTopNiv3", "EstTopNiv4"};
+    for (int n = 0; n < TPlano::NiveisEstilo; ++n) {
+        const QString prefixo = QString::fromLatin1(prefixos[n]);
+        colunas.push_back({prefixo + QStringLiteral("Fon"), [n](const TPlano& p) { return p.Fonte(n); }});
+        colunas.push_back({prefixo + QStringLiteral("Tit"), [n](const TPlano& p) { return p.Titulo(n); }});
+        colunas.push_back(
+            {prefixo + QStringLiteral("Dsc"), [n](const TPlano& p) { return p.DescricaoEstilo(n); }});
+    }
+    {
+        auto bd = bv::db::Database::open(caminho, bv::db::OpenMode::Exclusive);
+        // The column names come from the test itself, never from data.
+        for (const Coluna& c : colunas)
+            bd.execute(QStringLiteral("update Plano set %1 = ?").arg(c.nome), {longo});
+    }
+    auto plano = abre(caminho);
+    ASSERT_TRUE(plano->carregado());
+    for (const Coluna& c : colunas)
+        EXPECT_EQ(c.le(*plano), longo.left(TPlano::TamanhoMaximoTextoRegistro)) << c.nome.toStdString();
+    EXPECT_TRUE(Avisos(prompt).isEmpty());
+}

@@ -283,3 +283,58 @@ TEST_F(PrintFixture, BlocksBetweenSpacerColumnsStayOnOnePageWithTheirLabels)
     EXPECT_EQ(pages.pageColumns(2), (QList<int>{1, 9, 10, 11, 12, 13, 14}));
     EXPECT_EQ(pages.brokenTables(), 0);
 }
+
+// A block's label and the heading row of its table never end a page: both
+// go to the next page with the block's first row, whatever the table's
+// length.
+TEST_F(PrintFixture, ALabelOrAHeadingNeverEndsAPage)
+{
+    struct Case {
+        int label; // the row of the block's label; its heading follows it
+        int rows;  // rows of the block under the heading
+    };
+    // 48 rows a page: the label or the heading would be the page's last row.
+    for (const Case c : {Case{47, 12}, Case{48, 12}, Case{47, 80}, Case{48, 80}}) {
+        sheet->cells.clear();
+        fill(c.label - 1, 8);
+        sheet->text(1, 1, QStringLiteral("TITULO"));
+        sheet->text(c.label, 1, QStringLiteral("BLOCO"));
+        for (int col = 1; col <= 8; ++col)
+            sheet->text(c.label + 1, col, QStringLiteral("MES%1").arg(col));
+        for (int r = c.label + 2; r <= c.label + 1 + c.rows; ++r)
+            for (int col = 1; col <= 8; ++col)
+                sheet->number(r, col, r * 100 + col);
+        sheet->setup.printTitleRows = QStringLiteral("1:1");
+        sheet->setup.printHeadingRows = QString::number(c.label + 1);
+        const SheetPaginator pages(*sheet);
+        const std::string caso = std::to_string(c.label) + "/" + std::to_string(c.rows);
+        ASSERT_GE(pages.pageCount(), 2) << caso;
+        EXPECT_EQ(pages.pageRows(1).last(), c.label - 1) << caso;
+        EXPECT_EQ(pages.pageRows(2).mid(0, 4), (QList<int>{1, c.label, c.label + 1, c.label + 2})) << caso;
+    }
+}
+
+// A monthly table of 24 columns over a yearly one of 6, each a page tall:
+// the yearly table takes one page across, not the four of the monthly
+// one, and no page holds labels and headings without figures.
+TEST_F(PrintFixture, AShortTableTakesOnlyThePagesAcrossItsColumnsNeed)
+{
+    fill(48, 24);
+    for (int r = 49; r <= 90; ++r)
+        for (int c = 1; c <= 6; ++c)
+            sheet->text(r, c, QStringLiteral("A%1C%2").arg(r).arg(c));
+    sheet->setup.printTitleCols = QStringLiteral("A:A");
+    const SheetPaginator pages(*sheet);
+    ASSERT_EQ(pages.pageCount(), 5);
+    EXPECT_EQ(pages.pagesAcross(), 4);
+    EXPECT_EQ(pages.pagesDown(), 2);
+    EXPECT_EQ(pages.pageRows(5).first(), 49);
+    EXPECT_EQ(pages.pageColumns(5), (QList<int>{1, 2, 3, 4, 5, 6})) << "no empty columns beside it";
+
+    ASSERT_TRUE(print("anos.pdf").ok);
+    const QStringList text = pdfPages(file);
+    ASSERT_EQ(text.size(), 5);
+    EXPECT_TRUE(text[4].contains("A49C6") && text[4].contains("A90C2"));
+    for (int p = 0; p < 4; ++p)
+        EXPECT_FALSE(text[p].contains("A49C1")) << p;
+}

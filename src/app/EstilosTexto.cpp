@@ -1,4 +1,4 @@
-#include "print/EstilosImpressao.h"
+#include "app/EstilosTexto.h"
 
 #include "foundation/CorPaleta.h"
 #include "model/TPlano.h"
@@ -7,8 +7,6 @@
 #include <QTextCursor>
 #include <algorithm>
 #include <cstdint>
-
-namespace Impressao {
 
 namespace {
 
@@ -106,5 +104,3 @@ void AplicaEstilo(QTextCursor& cursor, const EstiloTexto& e)
     if (!cursor.hasSelection())
         cursor.mergeBlockCharFormat(c);
 }
-
-} // namespace Impressao

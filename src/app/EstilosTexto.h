@@ -1,7 +1,8 @@
 #pragma once
-// The text styles of printed pages: the plan's own heading styles (level 0
-// is the body text, 1 to 4 the topic levels) and the fixed styles of the
-// cover and the table of contents.
+// The text styles of a plan: its own styles (level 0 the body text, in
+// which typing starts in an empty topic, 1 to 4 the topic headings) and the
+// fixed styles of the printed cover and table of contents. The text editor
+// and the print layout both apply them.
 #include <QColor>
 #include <QString>
 #include <QTextBlockFormat>
@@ -9,8 +10,6 @@
 
 class QTextCursor;
 class TPlano;
-
-namespace Impressao {
 
 // Style numbers of the fixed styles.
 enum EstiloFixo {
@@ -53,5 +52,3 @@ void AplicaEstilo(QTextCursor& cursor, const EstiloTexto& estilo);
 // True when (valor And mascara), as a signed 16-bit integer, is above 0:
 // the test of the style effect bits (1 bold, 2 italic, 4 underline).
 bool TestaBit(int valor, int mascara);
-
-} // namespace Impressao
