@@ -5,6 +5,7 @@
 #include "app/ConversaoRoteiros.h"
 #include "app/TMain.h"
 #include "app/TMainApoio.h"
+#include "foundation/Objetos.h"
 #include "foundation/Pastas.h"
 #include "foundation/ServicoMensagens.h"
 #include "foundation/mdlRegional.h"
