@@ -127,8 +127,10 @@ bool TMain::PlanoExportar()
         return false;
     }
     try {
+        // The files are named after the plan's file, else its title.
         if (m_exportacao.nome.isEmpty())
-            m_exportacao.nome = m_plano->NomeArquivo();
+            m_exportacao.nome = NomeArquivoDeTitulo(
+                m_plano->NomeArquivo(), NomeArquivoDeTitulo(m_plano->Nome(), QStringLiteral("Plano")));
         if (m_exportacao.pasta.isEmpty())
             m_exportacao.pasta = PastaPlanos();
         // "No" to the replace question asks again for another name.

@@ -261,6 +261,7 @@ void TErro::Show()
 {
     const RelatorioErro r = Relatorio();
     try {
+        const CaixaEmAberto aberta;
         ServicoMensagens().erro(r);
     } catch (...) {
         avisaFalhaRotina(ErroInterno);

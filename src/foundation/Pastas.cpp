@@ -241,6 +241,23 @@ QString PastaArquivo(const QString& caminho)
     return i == 0 ? QStringLiteral("/") : caminho.left(i);
 }
 
+QString NomeArquivoDeTitulo(const QString& titulo, const QString& padrao)
+{
+    static const QString proibidos = QStringLiteral("/\\:*?\"<>|");
+    QString nome;
+    nome.reserve(titulo.size());
+    for (const QChar c : titulo)
+        nome += proibidos.contains(c) ? QChar(u'-') : c.category() == QChar::Other_Control ? QChar(u' ') : c;
+    qsizetype inicio = 0, fim = nome.size();
+    auto sobra = [](QChar c) { return c.isSpace() || c == QLatin1Char('.'); };
+    while (inicio < fim && sobra(nome.at(inicio)))
+        ++inicio;
+    while (fim > inicio && sobra(nome.at(fim - 1)))
+        --fim;
+    nome = nome.mid(inicio, fim - inicio);
+    return nome.isEmpty() ? padrao : nome;
+}
+
 QString RemoveAspas(const QString& texto)
 {
     QString t = texto;

@@ -68,6 +68,12 @@ QString ExtraiNomeArquivo(const QString& caminho);
 QString RemoveExtensao(const QString& caminho);
 // The folder part of a path ("" when it has none, "/" for the root).
 QString PastaArquivo(const QString& caminho);
+// A file name made from a title ("Título do Documento/Estudo/Projeto"):
+// the characters a file name cannot hold on any common system (folder
+// separators, ':', '*', '?', '"', '<', '>', '|') become "-", control
+// characters blanks, and blanks and dots at its ends go; `padrao` when
+// nothing is left.
+QString NomeArquivoDeTitulo(const QString& titulo, const QString& padrao = QString());
 // The text without double quotes.
 QString RemoveAspas(const QString& texto);
 // There are no mapped drives here: the path comes back unchanged.

@@ -15,6 +15,8 @@ public:
     void erro(const RelatorioErro& r) override { qWarning().noquote() << r.numeroAviso << ':' << r.mensagem; }
 };
 
+int g_caixasAbertas = 0;
+
 std::unique_ptr<IServicoMensagens>& instalado()
 {
     static std::unique_ptr<IServicoMensagens> s = std::make_unique<ServicoSilencioso>();
@@ -35,8 +37,24 @@ std::unique_ptr<IServicoMensagens> DefineServicoMensagens(std::unique_ptr<IServi
     return servico;
 }
 
+bool CaixaAberta()
+{
+    return g_caixasAbertas > 0;
+}
+
+CaixaEmAberto::CaixaEmAberto()
+{
+    ++g_caixasAbertas;
+}
+
+CaixaEmAberto::~CaixaEmAberto()
+{
+    --g_caixasAbertas;
+}
+
 Resposta MsgBox(const QString& texto, Botoes botoes, Icone icone, const QString& titulo, Resposta padrao)
 {
+    const CaixaEmAberto aberta;
     return ServicoMensagens().caixa(titulo.isEmpty() ? QString::fromLatin1(NomeProduto) : titulo, texto,
                                     botoes, icone, padrao);
 }

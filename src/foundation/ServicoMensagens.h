@@ -47,6 +47,19 @@ IServicoMensagens& ServicoMensagens();
 // Installs a service and returns the previous one (tests restore it).
 std::unique_ptr<IServicoMensagens> DefineServicoMensagens(std::unique_ptr<IServicoMensagens> servico);
 
+// Whether a message box or the error dialog is open (whatever service shows
+// it): work that a timer starts waits until the user has answered, so that
+// nothing changes under a question.
+bool CaixaAberta();
+// Counts a box as open for its lifetime (MsgBox and the error report use it).
+class CaixaEmAberto {
+public:
+    CaixaEmAberto();
+    ~CaixaEmAberto();
+    CaixaEmAberto(const CaixaEmAberto&) = delete;
+    CaixaEmAberto& operator=(const CaixaEmAberto&) = delete;
+};
+
 // Convenience in the style of the classic MsgBox; the title defaults to the
 // product name.
 Resposta MsgBox(const QString& texto, Botoes botoes = Botoes::Ok, Icone icone = Icone::Informacao,

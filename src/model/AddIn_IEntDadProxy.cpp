@@ -39,6 +39,10 @@ IFormularioED* AddIn_IEntDadProxy::GetFormularioEntradaDeDados(const QString&, b
 {
     return nullptr;
 }
+IFormularioED* AddIn_IEntDadProxy::GetFormularioConsulta(const QString&)
+{
+    return nullptr;
+}
 bool AddIn_IEntDadProxy::AtualizaED(bv::sheet::Workbook&, bv::sheet::Workbook&)
 {
     return false;

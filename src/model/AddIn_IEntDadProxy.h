@@ -35,6 +35,11 @@ public:
     // family does not know. The family keeps the screen; the caller never
     // deletes it.
     virtual IFormularioED* GetFormularioEntradaDeDados(const QString& P_key, bool P_Novo = false);
+    // The same screen for a consistency check, which only reads it: handed
+    // out as it stands, never brought in line with the plan's settings
+    // first (that would rewrite what the user typed behind a question the
+    // screen has open).
+    virtual IFormularioED* GetFormularioConsulta(const QString& P_key);
     virtual bool AtualizaED(bv::sheet::Workbook& P_F1Ori, bv::sheet::Workbook& P_F1Dest);
     virtual bool PreparaPlanilhaED(bv::sheet::Workbook& P_F1Ori, bv::sheet::Workbook& P_F1Dest);
     // Consistency of the current screen / of every screen.

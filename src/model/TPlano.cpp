@@ -122,10 +122,9 @@ QString TPlano::Path() const
 
 QString TPlano::NomeArquivo() const
 {
+    // Only "/" parts folders here: ":" and "\\" are letters of a file name.
     const QString p = m_bd.isOpen() ? m_bd.path() : QString();
-    QString nome = p.mid(std::max({p.lastIndexOf(QLatin1Char('/')), p.lastIndexOf(QLatin1Char('\\')),
-                                   p.lastIndexOf(QLatin1Char(':'))}) +
-                         1);
+    QString nome = p.mid(p.lastIndexOf(QLatin1Char('/')) + 1);
     const auto ponto = nome.lastIndexOf(QLatin1Char('.'));
     return ponto >= 0 ? nome.left(ponto) : nome;
 }
@@ -544,8 +543,9 @@ bool TPlano::confereIntegridade()
     }
     if (problemas.isEmpty())
         return true;
-    avisaDano(QStringLiteral("A verificação de integridade do banco de dados deste plano encontrou erros. Use "
-                             "a cópia de segurança (.Bak) do plano, se houver."));
+    avisaDano(
+        QStringLiteral("A verificação de integridade do banco de dados deste plano encontrou erros. Use "
+                       "a cópia de segurança (.Bak) do plano, se houver."));
     return false;
 }
 
@@ -554,16 +554,18 @@ bool TPlano::confereIntegridade()
 bool TPlano::confereConteudo()
 {
     if (m_periodo < 0 || m_periodo > 4) {
-        avisaDano(QStringLiteral("O período de planejamento gravado neste plano (%1) não está entre 0 e 4 anos.")
-                      .arg(m_periodo));
+        avisaDano(
+            QStringLiteral("O período de planejamento gravado neste plano (%1) não está entre 0 e 4 anos.")
+                .arg(m_periodo));
         return false;
     }
     const int maximo = m_modelo->NumeroMaximoProdutos();
     if (m_qtdProdutos < 1 || m_qtdProdutos > maximo) {
-        avisaDano(QStringLiteral("A quantidade de produtos/serviços gravada neste plano (%1) não está entre 1 "
-                                 "e %2, o máximo do modelo.")
-                      .arg(m_qtdProdutos)
-                      .arg(maximo));
+        avisaDano(
+            QStringLiteral("A quantidade de produtos/serviços gravada neste plano (%1) não está entre 1 "
+                           "e %2, o máximo do modelo.")
+                .arg(m_qtdProdutos)
+                .arg(maximo));
         return false;
     }
     return true;
@@ -586,8 +588,9 @@ bool TPlano::confereChaves()
                                QLatin1String(tabela),
                            {SiglaPadrao});
             if (q.next() && q.value(0).toLongLong() > 0 && q.value(1).toLongLong() == 0) {
-                avisaDano(QStringLiteral("Os dados gravados dos tópicos ou das anotações deste plano não trazem "
-                                         "a identificação do plano."));
+                avisaDano(
+                    QStringLiteral("Os dados gravados dos tópicos ou das anotações deste plano não trazem "
+                                   "a identificação do plano."));
                 return false;
             }
         }

@@ -1,5 +1,6 @@
 #include "print/DialogosImpressaoQt.h"
 
+#include "foundation/Pastas.h"
 #include "foundation/ServicoMensagens.h"
 #include "model/TModelo.h"
 #include "model/TPlano.h"
@@ -135,7 +136,9 @@ std::unique_ptr<ISaidaImpressao> DialogosImpressaoQt::EscolheSaida(QPageLayout& 
                                                                    const QString& documento)
 {
     std::shared_ptr<QPrinter> impressora = ImpressoraAtual();
-    impressora->setDocName(documento.isEmpty() ? QStringLiteral("Plano de Negócio") : documento);
+    // The print dialog offers a file named after the document: a title
+    // with a "/" would name a folder that does not exist.
+    impressora->setDocName(NomeArquivoDeTitulo(documento, QStringLiteral("Plano de Negócio")));
     // The paper in force, not the one of the last page printed.
     impressora->setPageLayout(pagina);
     const DevolveTeclado devolve(pai());

@@ -242,6 +242,37 @@ int PrePlaExp(bv::sheet::Workbook& wb, int primeiraEntradaDados)
 
 namespace {
 
+// The title rows a spreadsheet program repeats on every page of a sheet:
+// the sheet's own, run down to the column headings of its first table
+// when nothing but empty or hidden rows lies between them ("Mês 1 ...
+// Ano I" over the figures of every page). A spreadsheet program repeats
+// one run of rows, so the headings of the tables below are not repeated.
+QString TitulosComCabecalho(const bv::sheet::Workbook& wb, int s, const bv::sheet::PageSetup& p)
+{
+    const QStringList titulos = p.printTitleRows.split(QLatin1Char(':'));
+    bool ok1 = false, ok2 = false;
+    const int primeira = titulos.first().trimmed().remove(QLatin1Char('$')).toInt(&ok1);
+    const int ultima = titulos.last().trimmed().remove(QLatin1Char('$')).toInt(&ok2);
+    if (!ok1 || !ok2 || primeira < 1 || ultima < primeira)
+        return p.printTitleRows;
+    QList<int> cabecalhos;
+    for (const QString& t : p.printHeadingRows.split(QLatin1Char(','), Qt::SkipEmptyParts))
+        cabecalhos << t.trimmed().toInt();
+    const int colunas = wb.lastCol(s);
+    auto mostra = [&](int r) {
+        for (int c = 1; c <= colunas; ++c)
+            if (!wb.isColHidden(s, c) && !wb.displayText(s, r, c).trimmed().isEmpty())
+                return true;
+        return false;
+    };
+    for (int r = ultima + 1; r <= wb.lastRow(s); ++r) {
+        if (wb.isRowHidden(s, r) || !mostra(r))
+            continue;
+        return cabecalhos.contains(r) ? QStringLiteral("%1:%2").arg(primeira).arg(r) : p.printTitleRows;
+    }
+    return p.printTitleRows;
+}
+
 // The print set-up of each sheet as the program gives it when it prints
 // that sheet, worked out on a scratch copy (the set-up trims and narrows
 // what it prints); the file keeps its own print area, header and footer.
@@ -273,7 +304,7 @@ void configuraImpressao(bv::sheet::Workbook& wb, const OpcoesTamanho& tamanho)
         p.scale = feito.scale;
         p.fitWide = feito.fitWide;
         p.fitTall = feito.fitTall;
-        p.printTitleRows = feito.printTitleRows;
+        p.printTitleRows = TitulosComCabecalho(wb, s, feito);
         p.printTitleCols = feito.printTitleCols;
         wb.setPageSetup(s, p);
     }

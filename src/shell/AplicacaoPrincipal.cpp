@@ -27,6 +27,7 @@
 #include "platform/sheetview/GridView.h"
 #include "shell/Dialogo.h"
 #include "shell/FrmCorFonte.h"
+#include "shell/Globais.h"
 #include "shell/MDIBravento.h"
 #include "shell/TControleInterface.h"
 #include "shell/mdlCommandBars.h"
@@ -850,8 +851,9 @@ QWidget* FabricaFormulariosPlano::Cria(Formulario qual, IAplicacao* aplicacao, Q
             if (!m.PlanoAberto())
                 return;
             // A long run (a plan loading, a check of every screen) holds the
-            // window: the check waits for the next five seconds.
-            if (QWidget* janela = c->window(); janela && !janela->isEnabled()) {
+            // window, or the user is answering a question (the screen may
+            // have asked it): the check waits for the next five seconds.
+            if (QWidget* janela = c->window(); (janela && !janela->isEnabled()) || UsuarioRespondendo()) {
                 c->ReiniciaOnTheFly();
                 return;
             }

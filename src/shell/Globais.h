@@ -13,3 +13,9 @@
 // IJanelasPlano::CancelamentoPedido after each step, so no run-wide flag is
 // kept for that.
 extern bool AutoGravacaoAtiva;
+
+// Whether the user is answering a question: a message box, the error dialog
+// or another modal dialog is open. What a timer would start then (the
+// on-the-fly check, the automatic save) waits for the answer, so that
+// nothing touches a screen behind a question it asked.
+bool UsuarioRespondendo();

@@ -600,6 +600,10 @@ void MDIBravento::TickAutoSave()
     const int intervalo = m_aplicacao->PlanoMinutos();
     if (intervalo < 1 || m_aplicacao->PlanoMinutosEdicao() < intervalo)
         return;
+    // Not under a question the user is answering: the count is kept, and
+    // the next tick after the answer saves.
+    if (UsuarioRespondendo())
+        return;
 
     setEnabled(false);
     ProcessaEventos();

@@ -14,6 +14,7 @@
 #include "panes/DialogoLocalizar.h"
 #include "panes/frmEdicaoPlanilha.h"
 #include "panes/frmNavegador.h"
+#include "platform/db/Database.h"
 #include "platform/sheet/SheetAccess.h"
 #include "platform/sheet/Workbook.h"
 #include "platform/sheetview/GridView.h"
@@ -23,6 +24,7 @@
 #include "shell/mdlCommandBars.h"
 
 #include <QApplication>
+#include <QBuffer>
 #include <QComboBox>
 #include <QDockWidget>
 #include <QImage>
@@ -462,4 +464,41 @@ TEST_F(JanelaPlano, PlanoSomenteLeituraAvisaAoAbrirEGravaEmOutroArquivo)
     EXPECT_EQ(main->Plano()->Path(), novo);
     ASSERT_TRUE(main->NavegadorMoverPara(primeiroTexto()));
     EXPECT_TRUE(janela->tTexto()->toPlainText().contains(QStringLiteral("Fornada das seis")));
+}
+
+// A topic whose stored picture asks for an absurd size (a goal of a thousand
+// million twips, a scale of a million per cent): the editor shows the topic,
+// the picture no larger than the page, and the text around it is drawn.
+TEST_F(JanelaPlano, FiguraDeTamanhoAbsurdoNaoApagaOTopico)
+{
+    QImage ponto(1, 1, QImage::Format_RGB32);
+    ponto.fill(Qt::white);
+    QByteArray png;
+    QBuffer buffer(&png);
+    buffer.open(QIODevice::WriteOnly);
+    ponto.save(&buffer, "PNG");
+    const QByteArray rtf = "{\\rtf1\\ansi\\fs40 Antes da figura\\par {\\pict\\pngblip\\picw1\\pich1"
+                           "\\picwgoal1000000000\\pichgoal1000000000\\picscalex1000000\\picscaley1000000 " +
+                           png.toHex() + "}\\par Depois da figura\\par}";
+    bv::db::Database::open(caminho, bv::db::OpenMode::Exclusive)
+        .execute(QStringLiteral(
+                     "insert into Informacao (PlnSig, TopCod, InfSta, infval) values ('SIGLA', 10, 2, ?)"),
+                 {QString::fromLatin1(rtf)});
+    ASSERT_TRUE(main->AplicacaoInicializa(caminho));
+    ASSERT_TRUE(main->NavegadorMoverParaTopico(10));
+    janela->resize(1024, 768);
+    janela->show();
+    QApplication::processEvents();
+    QTextEdit* texto = janela->tTexto();
+    ASSERT_NE(texto, nullptr);
+    EXPECT_TRUE(texto->toPlainText().contains(QStringLiteral("Depois da figura")));
+    // The whole text is within reach of the scroll bar: a page or two.
+    EXPECT_LT(texto->verticalScrollBar()->maximum(), 3000);
+    const QImage img = texto->viewport()->grab().toImage();
+    int escuros = 0;
+    for (int y = 0; y < img.height(); ++y)
+        for (int x = 0; x < img.width(); ++x)
+            if (qGray(img.pixel(x, y)) < 100)
+                ++escuros;
+    EXPECT_GT(escuros, 50);
 }

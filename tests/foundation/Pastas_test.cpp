@@ -64,6 +64,29 @@ TEST(Pastas, RaizCaminho)
         EXPECT_EQ(RaizCaminho(c.caminho), c.raiz) << c.caminho;
 }
 
+// A title becomes a name that any common system takes as one file name.
+TEST(Pastas, NomeArquivoDeTitulo)
+{
+    struct Caso {
+        const char* titulo;
+        const char* nome;
+    };
+    const Caso casos[] = {
+        {"Título do Documento/Estudo/Projeto", "Título do Documento-Estudo-Projeto"},
+        {"Padaria Pão Quente", "Padaria Pão Quente"},
+        {"Lucros: 2027? \"Sim\" <ou> não | talvez*", "Lucros- 2027- -Sim- -ou- não - talvez-"},
+        {"C:\\Planos\\Salão", "C--Planos-Salão"},
+        {"  Plano Ltda.  ", "Plano Ltda"},
+        {"linha\tnova\n", "linha nova"},
+        {"...", "Plano"},
+        {"", "Plano"},
+    };
+    for (const Caso& c : casos)
+        EXPECT_EQ(NomeArquivoDeTitulo(QString::fromUtf8(c.titulo), QStringLiteral("Plano")),
+                  QString::fromUtf8(c.nome))
+            << c.titulo;
+}
+
 TEST(Pastas, ProgramFolderIsBesideBinOrTheInstalledShare)
 {
     QTemporaryDir raiz;

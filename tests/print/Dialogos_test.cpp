@@ -13,12 +13,14 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDialogButtonBox>
+#include <QDir>
 #include <QDoubleSpinBox>
 #include <QFile>
 #include <QGroupBox>
 #include <QLineEdit>
 #include <QMessageBox>
 #include <QPrintDialog>
+#include <QPrinter>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QTemporaryDir>
@@ -435,7 +437,8 @@ TEST(DialogoImprimir, ArquivoExistenteOProprioDialogoPerguntaUmaVez)
     Impressao::DialogosImpressaoQt dialogos;
     QPageLayout pagina = Impressao::PaginaPadrao();
     usa(existente, true);
-    std::unique_ptr<Impressao::ISaidaImpressao> saida = dialogos.EscolheSaida(pagina, QStringLiteral("Plano"));
+    std::unique_ptr<Impressao::ISaidaImpressao> saida =
+        dialogos.EscolheSaida(pagina, QStringLiteral("Plano"));
     ASSERT_TRUE(saida);
     EXPECT_TRUE(abertoDepoisDoNao);
     ASSERT_EQ(perguntas.size(), 2);
@@ -455,4 +458,48 @@ TEST(DialogoImprimir, ArquivoExistenteOProprioDialogoPerguntaUmaVez)
     EXPECT_TRUE(perguntas.isEmpty());
     EXPECT_EQ(saida->Arquivo(), novo);
     EXPECT_FALSE(saida->SubstituicaoConfirmada());
+}
+
+// A new plan's title, "Título do Documento/Estudo/Projeto", names the file
+// the print dialog offers: a file in the folder where the dialog offers
+// it, which "Imprimir" takes at once, without a box about a file that
+// cannot be written.
+TEST(DialogoImprimir, TituloDeNovoPlanoDaUmArquivoQueSeGrava)
+{
+    PromptInstalado prompt;
+    QTemporaryDir pasta;
+    QString documento, oferecido;
+    QStringList caixas;
+    bool aberto = false;
+    QTimer::singleShot(0, [&] {
+        for (QWidget* w : QApplication::topLevelWidgets()) {
+            auto* d = qobject_cast<QPrintDialog*>(w);
+            if (!d || !d->isVisible())
+                continue;
+            // The file the dialog offers: the document's name in a folder.
+            documento = d->printer()->docName();
+            oferecido = QDir(pasta.path()).filePath(documento + QStringLiteral(".pdf"));
+            d->findChild<QLineEdit*>(QStringLiteral("filename"))->setText(oferecido);
+            // Whatever box the dialog shows is answered, and remembered.
+            QTimer::singleShot(0, [&caixas] {
+                if (auto* caixa = qobject_cast<QMessageBox*>(QApplication::activeModalWidget())) {
+                    caixas << caixa->text();
+                    caixa->accept();
+                }
+            });
+            d->findChild<QDialogButtonBox*>()->button(QDialogButtonBox::Ok)->click();
+            aberto = d->isVisible();
+            if (aberto)
+                d->reject();
+        }
+    });
+    Impressao::DialogosImpressaoQt dialogos;
+    QPageLayout pagina = Impressao::PaginaPadrao();
+    const std::unique_ptr<Impressao::ISaidaImpressao> saida =
+        dialogos.EscolheSaida(pagina, QStringLiteral("Título do Documento/Estudo/Projeto"));
+    EXPECT_EQ(documento.toStdString(), "Título do Documento-Estudo-Projeto");
+    EXPECT_TRUE(caixas.isEmpty()) << caixas.join('\n').toStdString();
+    EXPECT_FALSE(aberto);
+    ASSERT_TRUE(saida);
+    EXPECT_EQ(saida->Arquivo(), oferecido);
 }

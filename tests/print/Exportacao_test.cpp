@@ -4,14 +4,15 @@
 // files read back by our RTF reader, by openpyxl and by LibreOffice.
 #include "ApoioImpressao.h"
 #include "LibreOfficeTeste.h"
+#include "PlanoPadaria.h"
 #include "foundation/Pastas.h"
 #include "foundation/ServicoMensagens.h"
 #include "model/TPlano.h"
 #include "platform/richtext/RtfReader.h"
-#include "platform/sheet/Workbook.h"
-#include "print/ExportacaoPlano.h"
 #include "platform/sheet/EngineAccess.h"
 #include "platform/sheet/SheetPaginator.h"
+#include "platform/sheet/Workbook.h"
+#include "print/ExportacaoPlano.h"
 #include "print/PlanilhaImpressao.h"
 
 #include <QDir>
@@ -192,6 +193,20 @@ TEST_F(ExportacaoTeste, TextosEmOrdemEPlanilhasComMensagens)
     EXPECT_EQ(roteiro.pedidosExportacao[0].pasta, PastaPlanos());
 }
 
+// A plan whose file name holds characters that other systems refuse in a
+// file name (":" and "?") offers export files named without them.
+TEST_F(ExportacaoTeste, NomeOferecidoServeDeNomeDeArquivo)
+{
+    const QString criado = padaria::CriaArquivo(pasta.path());
+    const QString caminho = pasta.filePath(QStringLiteral("Salão: Corte & Cor?.plnx"));
+    ASSERT_TRUE(QFile::rename(criado, caminho));
+    ASSERT_TRUE(main->PlanoAbrirRecentFile(caminho));
+    padaria::Preenche(*main, QStringLiteral(BV_TEST_SOURCE_DIR "/padaria_textos.md"));
+    EXPECT_TRUE(main->PlanoExportar()); // the dialog is cancelled
+    ASSERT_EQ(roteiro.pedidosExportacao.size(), 1u);
+    EXPECT_EQ(roteiro.pedidosExportacao[0].nome.toStdString(), "Salão- Corte & Cor-");
+}
+
 TEST_F(ExportacaoTeste, PlanilhaSemEntradaDeDadosComValoresCongelados)
 {
     if (!temOpenpyxl())
@@ -264,7 +279,8 @@ void ImpressaoExportada::confere(const QString& modelo)
         QStringList esperado;
         int umaPagina = 0, emEscala = 0;
         for (int s = 1; s <= copia->NumSheets(); ++s) {
-            const int origem = plano.findSheet(copia->SheetName(s)) > 0 ? plano.findSheet(copia->SheetName(s)) : s;
+            const int origem =
+                plano.findSheet(copia->SheetName(s)) > 0 ? plano.findSheet(copia->SheetName(s)) : s;
             const bv::sheet::PageSetup doModelo = plano.pageSetup(origem);
             bv::sheet::Workbook rascunho;
             rascunho.copyAll(*copia);
@@ -276,15 +292,21 @@ void ImpressaoExportada::confere(const QString& modelo)
             (fit ? umaPagina : emEscala) += 1;
             EXPECT_TRUE(fit || impresso.scale >= Impressao::EscalaMinimaLegivel) << s;
             // One page, or the program's grid of pages at its legible scale.
-            const QString grade = fit ? QStringLiteral("1x1")
-                                      : QStringLiteral("%1x%2").arg(paginas.pagesAcross()).arg(paginas.pagesDown());
+            const QString grade =
+                fit ? QStringLiteral("1x1")
+                    : QStringLiteral("%1x%2").arg(paginas.pagesAcross()).arg(paginas.pagesDown());
+            // The title rows, down to the column headings right under them
+            // (a sheet whose first table has none hides them).
+            QStringList titulos = doModelo.printTitleRows.split(QLatin1Char(':'));
+            const int cabecalho = doModelo.printHeadingRows.section(QLatin1Char(','), 0, 0).toInt();
+            if (cabecalho == titulos.last().toInt() + 1 && !copia->isRowHidden(s, cabecalho))
+                titulos.last() = QString::number(cabecalho);
             esperado << QStringLiteral("%1|%2|%3|%4|-")
                             .arg(copia->SheetName(s),
-                                 doModelo.orientation == bv::sheet::PageSetup::Landscape ? QStringLiteral("landscape")
-                                                                                         : QStringLiteral("portrait"),
-                                 QStringLiteral("$%1").arg(QString(doModelo.printTitleRows).replace(QLatin1Char(':'), QStringLiteral(":$"))) +
-                                     QStringLiteral(" $A:$A"),
-                                 grade);
+                                 doModelo.orientation == bv::sheet::PageSetup::Landscape
+                                     ? QStringLiteral("landscape")
+                                     : QStringLiteral("portrait"),
+                                 QStringLiteral("$%1:$%2 $A:$A").arg(titulos.first(), titulos.last()), grade);
         }
         EXPECT_GT(umaPagina, 0);
         if (modelo == QLatin1String("UNIVERSAL")) {
@@ -295,7 +317,20 @@ void ImpressaoExportada::confere(const QString& modelo)
 import sys, openpyxl
 wb = openpyxl.load_workbook(sys.argv[1])
 assert wb._fonts[0].name == "Liberation Sans", wb._fonts[0].name
+repetem = 0
 for ws in wb.worksheets:
+    # The column headings of the periods right under the title rows are
+    # among the rows every page repeats.
+    de, ate = (int(x.replace("$", "")) for x in ws.print_title_rows.split(":"))
+    for linha in ws.iter_rows():
+        if ws.row_dimensions[linha[0].row].hidden or all(c.value in (None, "") for c in linha):
+            continue
+        cabecalho = any(c.value in ("Mês 1", "Ano I") for c in linha[1:])
+        if de <= linha[0].row <= ate:
+            repetem += cabecalho
+            continue
+        assert not cabecalho, (ws.title, ws.print_title_rows, linha[0].row)
+        break
     ps = ws.page_setup
     ajusta = bool(ws.sheet_properties.pageSetUpPr and ws.sheet_properties.pageSetUpPr.fitToPage)
     print("%s|%s|%s %s|%s|%s" % (ws.title, ps.orientation, ws.print_title_rows, ws.print_title_cols,
@@ -303,6 +338,7 @@ for ws in wb.worksheets:
           "%sx%s" % (1 if ps.fitToWidth is None else ps.fitToWidth, 1 if ps.fitToHeight is None else ps.fitToHeight)
           if ajusta else "-",
           "-" if ajusta else (ps.scale or 100)))
+assert repetem >= 7, repetem
 )"),
                                      {xlsx}, &ok);
         ASSERT_TRUE(ok) << saida.toStdString();
@@ -339,7 +375,8 @@ TEST_F(ExportacaoTeste, LibreOfficeLeOMesmoTextoECalculaOsMesmosNumeros)
     }
 
     if (!calcInstalado()) {
-        GTEST_SKIP() << "LibreOffice Calc não instalado (libreoffice-calc): a conferência dos números não roda";
+        GTEST_SKIP()
+            << "LibreOffice Calc não instalado (libreoffice-calc): a conferência dos números não roda";
     }
     if (!temOpenpyxl())
         GTEST_SKIP() << "python3-openpyxl ausente em /usr/bin/python3";
@@ -484,8 +521,8 @@ TEST(Congelamento, ReferenciasAEntradaDeDadosEmQualquerCaixa)
 TEST_F(ExportacaoTeste, BarraDeProgressoVaiAteOFimSemPassar)
 {
     abrePadaria(true);
-    ASSERT_TRUE(impressao().MontarImpressao(main->Plano()->NivelQuebra(), QStringLiteral("Exportação..."),
-                                            nullptr));
+    ASSERT_TRUE(
+        impressao().MontarImpressao(main->Plano()->NivelQuebra(), QStringLiteral("Exportação..."), nullptr));
     const QStringList topicos = cabecalhos();
     JanelasProgresso j;
     const QString caminho = pasta.filePath(QStringLiteral("Progresso"));
@@ -507,8 +544,8 @@ TEST_F(ExportacaoTeste, BarraDeProgressoVaiAteOFimSemPassar)
 TEST_F(ExportacaoTeste, GravacaoQueFalhaGuardaOArquivoAnterior)
 {
     abrePadaria(true);
-    ASSERT_TRUE(impressao().MontarImpressao(main->Plano()->NivelQuebra(), QStringLiteral("Exportação..."),
-                                            nullptr));
+    ASSERT_TRUE(
+        impressao().MontarImpressao(main->Plano()->NivelQuebra(), QStringLiteral("Exportação..."), nullptr));
     QDir saida(pasta.filePath(QStringLiteral("saida")));
     ASSERT_TRUE(saida.mkpath(QStringLiteral(".")));
     const QString caminho = saida.filePath(QStringLiteral("Padaria"));
@@ -536,7 +573,8 @@ TEST_F(ExportacaoTeste, GravacaoQueFalhaGuardaOArquivoAnterior)
     EXPECT_EQ(saida.entryList(QDir::Files | QDir::Hidden),
               (QStringList{QStringLiteral("Padaria.rtf"), QStringLiteral("Padaria.xlsx")}));
     ASSERT_EQ(caixas().size(), 2);
-    EXPECT_TRUE(caixas()[0].texto.startsWith(QStringLiteral("Não foi possível gravar o arquivo de exportação")));
+    EXPECT_TRUE(
+        caixas()[0].texto.startsWith(QStringLiteral("Não foi possível gravar o arquivo de exportação")));
     // Without the limit the same exports replace both files.
     EXPECT_TRUE(Impressao::ExportaTextos(*layout(), caminho, nullptr));
     EXPECT_TRUE(Impressao::ExportaPlanilha(wb, Impressao::PlanilhasExportacao{2}, caminho, nullptr));

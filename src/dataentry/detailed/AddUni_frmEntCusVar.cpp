@@ -3,6 +3,7 @@
 #include "app/TMain.h"
 #include "dataentry/detailed/AddUni_frmMarkup.h"
 #include "dataentry/framework/CampoNumeroED.h"
+#include "dataentry/framework/EscolhaED.h"
 #include "dataentry/framework/mdlFormaPlanilha.h"
 #include "dataentry/framework/mdlValidacaoED.h"
 #include "foundation/mdlMultiLanguage.h"
@@ -178,9 +179,9 @@ void AddUni_frmEntCusVar::montaProduto(int p)
         defineTipo(produto(p), QLatin1String(k));
         AlteracaoDoUsuario();
     };
-    connect(prod.Opt_ser, &QRadioButton::clicked, this, [tipo] { tipo("S"); });
-    connect(prod.Opt_com, &QRadioButton::clicked, this, [tipo] { tipo("C"); });
-    connect(prod.Opt_fab, &QRadioButton::clicked, this, [tipo] { tipo("P"); });
+    AoMudarOpcao(prod.Opt_ser, [tipo] { tipo("S"); });
+    AoMudarOpcao(prod.Opt_com, [tipo] { tipo("C"); });
+    AoMudarOpcao(prod.Opt_fab, [tipo] { tipo("P"); });
     connect(prod.chkPreco, &QCheckBox::clicked, this, [this, p] {
         mostraPrecos(produto(p));
         AlteracaoDoUsuario();

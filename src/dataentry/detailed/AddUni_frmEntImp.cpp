@@ -10,6 +10,7 @@
 #include <QRadioButton>
 #include <QTabWidget>
 #include <QVBoxLayout>
+#include <algorithm>
 
 using bv::sheet::Value;
 using bv::sheet::Workbook;
@@ -32,6 +33,9 @@ AddUni_frmEntImp::AddUni_frmEntImp(QWidget* parent)
     modo->Dica()->setText(QStringLiteral("Use as opções e o quadro a seguir para configurar as alíquotas de impostos "
                                          "que indicem sobre as vendas de produtos e serviços e sobre o lucro apurado."));
     modo->oValFix()->setText(QStringLiteral("CONSTANTES. A mesma alíquota  do início ao fim do período."));
+    // The constant fill repeats year I in the later years of the period: a
+    // rate typed there is asked about first, as on the other screens.
+    modo->DefineValoresProprios([this] { return taxasProprias(); });
 
     GradeED& g = *m_valores;
     g.setObjectName(QStringLiteral("F1Valores"));
@@ -100,6 +104,23 @@ void AddUni_frmEntImp::ValoresAlterados()
     wb.SetColHidden(PrimeiroAnoImp + 1, UltimoAnoImp, false);
     if (p < 4)
         wb.SetColHidden(PrimeiroAnoImp + 1 + p, UltimoAnoImp, true);
+}
+
+bool AddUni_frmEntImp::taxasProprias() const
+{
+    if (!m_valores)
+        return false;
+    const Workbook& wb = m_valores->Pasta();
+    const int ultimo = PrimeiroAnoImp + PeriodoPlanejamento();
+    for (int g = 1; g <= Linhas; ++g) {
+        if (!linhaDeTaxa(g))
+            continue;
+        const double anoI = wb.NumberSRC(1, g, PrimeiroAnoImp);
+        for (int c = PrimeiroAnoImp + 1; c <= std::min(ultimo, UltimoAnoImp); ++c)
+            if (ModoValoresED::Difere(wb.value(1, g, c), anoI))
+                return true;
+    }
+    return false;
 }
 
 void AddUni_frmEntImp::ajustaProdutos(const ArmazemED& armazem)

@@ -37,7 +37,12 @@ protected:
 
 private:
     void ajustaProdutos(const ArmazemED& armazem);
-    bool linhaDeTaxa(int g) const { return g == LinhaLucro || (g >= PrimeiroProduto && g < PrimeiroProduto + m_produtos); }
+    // A later year of the period holds a rate other than year I's.
+    bool taxasProprias() const;
+    bool linhaDeTaxa(int g) const
+    {
+        return g == LinhaLucro || (g >= PrimeiroProduto && g < PrimeiroProduto + m_produtos);
+    }
 
     GradeED* m_valores;
     int m_produtos = 10;

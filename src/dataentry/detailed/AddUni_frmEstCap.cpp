@@ -2,6 +2,7 @@
 
 #include "app/TMain.h"
 #include "dataentry/framework/CampoNumeroED.h"
+#include "dataentry/framework/EscolhaED.h"
 #include "dataentry/framework/frmCalculaTaxaJuros.h"
 #include "dataentry/framework/mdlEscondeLinhas.h"
 #include "dataentry/framework/mdlFormaPlanilha.h"
@@ -126,8 +127,8 @@ void AddUni_frmEstCap::montaEstrutura()
 
     for (QLineEdit* e : {m_capitalGiro, m_taxaMinima, m_fontes[0], m_fontes[1], m_fontes[2], m_fontes[3]})
         connect(e, &QLineEdit::textEdited, this, [this] { AlteracaoDoUsuario(); });
-    connect(m_numEmprestimos, &QComboBox::activated, this, [this](int i) {
-        DefineEmprestimos(i);
+    AoEscolherOutro(m_numEmprestimos, [this] {
+        DefineEmprestimos(m_numEmprestimos->currentIndex());
         AlteracaoDoUsuario();
     });
 }
@@ -219,7 +220,7 @@ void AddUni_frmEstCap::montaEmprestimo(int n)
         });
         connect(e.chkPagJurCar[std::size_t(k)], &QCheckBox::clicked, this, usuario);
     }
-    connect(e.cmbJurosAmortiz, &QComboBox::activated, this, usuario);
+    AoEscolherOutro(e.cmbJurosAmortiz, usuario);
     connect(e.Calendario, &QDateEdit::dateChanged, this, [this] {
         // Only a date the user picks counts as an edit, not one read.
         if (!m_lendo)

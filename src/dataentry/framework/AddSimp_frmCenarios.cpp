@@ -1,6 +1,7 @@
 #include "dataentry/framework/AddSimp_frmCenarios.h"
 
 #include "dataentry/framework/CampoNumeroED.h"
+#include "dataentry/framework/EscolhaED.h"
 #include "dataentry/framework/mdlFormaPlanilha.h"
 #include "foundation/mdlRegional.h"
 #include "model/TInconsistencia.h"
@@ -95,7 +96,7 @@ AddSimp_frmCenarios::AddSimp_frmCenarios(QWidget* parent) : FormularioED(QString
             if (!m_preenchendo && pos >= 0)
                 m_tabela[std::size_t(m_cenario - 1)][std::size_t(i)].direcao = pos;
         });
-        connect(l.direcao, &QComboBox::activated, this, [this] { AlteracaoDoUsuario(); });
+        AoEscolherOutro(l.direcao, [this] { AlteracaoDoUsuario(); });
     }
 
     auto* raiz = new QVBoxLayout(this);

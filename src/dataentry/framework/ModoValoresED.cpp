@@ -11,10 +11,32 @@
 #include <algorithm>
 #include <cmath>
 
+namespace {
+
+// An option that asks before it is chosen: a click (or a key) on it changes
+// nothing until the question, when there is one, is answered "Sim", so that
+// nothing that runs while the question is open (the on-the-fly check, a
+// timer) sees the screen in the mode not yet chosen.
+class OpcaoModo : public QRadioButton {
+public:
+    using QRadioButton::QRadioButton;
+    std::function<bool()> permite;
+
+protected:
+    void nextCheckState() override
+    {
+        if (!isChecked() && permite && !permite())
+            return;
+        QRadioButton::nextCheckState();
+    }
+};
+
+} // namespace
+
 ModoValoresED::ModoValoresED(QWidget* parent)
     : QWidget(parent), m_dica(new QLabel(QString::fromUtf8(TextoDica), this)),
-      m_fixo(new QRadioButton(QString::fromUtf8(TextoConstantes), this)),
-      m_variavel(new QRadioButton(QString::fromUtf8(TextoVariaveis), this))
+      m_fixo(new OpcaoModo(QString::fromUtf8(TextoConstantes), this)),
+      m_variavel(new OpcaoModo(QString::fromUtf8(TextoVariaveis), this))
 {
     setObjectName(QStringLiteral("ModoValores"));
     m_dica->setObjectName(QStringLiteral("Label4"));
@@ -36,16 +58,22 @@ ModoValoresED::ModoValoresED(QWidget* parent)
     l->addWidget(m_fixo);
     l->addWidget(m_variavel);
 
-    connect(m_fixo, &QRadioButton::clicked, this, [this] {
-        if (m_valoresProprios && m_valoresProprios() &&
-            MsgBox(QString::fromUtf8(PerguntaConstantes), Botoes::SimNao, Icone::Pergunta,
-                   QStringLiteral("Atenção"), Resposta::Nao) != Resposta::Sim) {
-            DefineConstante(false);
+    static_cast<OpcaoModo*>(m_fixo)->permite = [this] {
+        return !(m_valoresProprios && m_valoresProprios()) ||
+               MsgBox(QString::fromUtf8(PerguntaConstantes), Botoes::SimNao, Icone::Pergunta,
+                      QStringLiteral("Atenção"), Resposta::Nao) == Resposta::Sim;
+    };
+    // Only a choice that changed the mode is told: a click on the option
+    // already chosen, or "Não" to the question, changes nothing.
+    const auto clicado = [this] {
+        const bool constante = m_fixo->isChecked();
+        if (constante == m_constante)
             return;
-        }
-        emit escolhido(true);
-    });
-    connect(m_variavel, &QRadioButton::clicked, this, [this] { emit escolhido(false); });
+        m_constante = constante;
+        emit escolhido(constante);
+    };
+    connect(m_fixo, &QRadioButton::clicked, this, clicado);
+    connect(m_variavel, &QRadioButton::clicked, this, clicado);
 }
 
 bool ModoValoresED::Constante() const
@@ -56,6 +84,7 @@ bool ModoValoresED::Constante() const
 void ModoValoresED::DefineConstante(bool constante)
 {
     (constante ? m_fixo : m_variavel)->setChecked(true);
+    m_constante = constante;
 }
 
 void ModoValoresED::DefineCelula(int linha, int coluna)

@@ -47,15 +47,16 @@ public:
 
     // Tells whether the constant fill would replace values of later
     // periods that differ from the first period's (values the user typed);
-    // the choice of "CONSTANTES" then asks first, and "Não" leaves the mode
-    // and the values as they were.
+    // the choice of "CONSTANTES" then asks first. The option stays on
+    // "VARIÁVEIS" while the question is open, and "Não" leaves the mode and
+    // the values as they were.
     void DefineValoresProprios(std::function<bool()> haValores) { m_valoresProprios = std::move(haValores); }
     // A later period's cell against what the constant fill would give it:
     // a number other than `esperado`, or a text.
     static bool Difere(const bv::sheet::Value& celula, double esperado);
-    static constexpr const char* PerguntaConstantes =
-        "Com a opção CONSTANTES, os valores informados para os períodos seguintes serão substituídos pelo valor "
-        "do primeiro período. Deseja prosseguir ?";
+    static constexpr const char* PerguntaConstantes = "Com a opção CONSTANTES, os valores informados para os "
+                                                      "períodos seguintes serão substituídos pelo valor "
+                                                      "do primeiro período. Deseja prosseguir ?";
 
     static bool LeLetra(const QString& letra) { return letra.trimmed() == QLatin1String("F"); }
     static QString Letra(bool constante) { return constante ? QStringLiteral("F") : QStringLiteral("V"); }
@@ -66,7 +67,8 @@ public:
     static constexpr const char* TextoVariaveis = "VARIÁVEIS. Desejo informar os valores, pois não permanecem fixos.";
 
 signals:
-    // The user clicked an option (also when it was already chosen).
+    // The user changed the mode (a click on the option already chosen, or
+    // "Não" to the question, tells nothing).
     void escolhido(bool constante);
 
 private:
@@ -74,6 +76,7 @@ private:
     QRadioButton* m_fixo;
     QRadioButton* m_variavel;
     std::function<bool()> m_valoresProprios;
+    bool m_constante = false; // the mode chosen, as last told or set
     int m_linha = 0;
     int m_coluna = 1;
 };

@@ -22,6 +22,27 @@ const TelaED* RegistroFormulariosED::procura(const QString& chave) const
     return nullptr;
 }
 
+FormularioED* RegistroFormulariosED::carregado(const TelaED& tela) const
+{
+    // The newest live screen of that form is the one in use.
+    for (auto it = m_criados.rbegin(); it != m_criados.rend(); ++it)
+        if (*it && (*it)->NomeFormulario().compare(tela.nomeFormulario, Qt::CaseInsensitive) == 0)
+            return *it;
+    return nullptr;
+}
+
+FormularioED* RegistroFormulariosED::entrega(const TelaED& tela, FormularioED* f)
+{
+    if (!f && tela.cria) {
+        std::unique_ptr<FormularioED> criado = tela.cria();
+        f = criado.release(); // owned by the registry until Libera, or by the host window it lives in
+        m_criados.emplace_back(f);
+    }
+    if (f && tela.ajusta)
+        tela.ajusta(*f);
+    return f;
+}
+
 FormularioED* RegistroFormulariosED::Cria(const QString& chave, bool novo)
 {
     const TelaED* tela = procura(chave);
@@ -31,23 +52,16 @@ FormularioED* RegistroFormulariosED::Cria(const QString& chave, bool novo)
                    QStringLiteral("Atenção"));
         return nullptr;
     }
-    FormularioED* f = nullptr;
-    if (!novo) {
-        // The newest live screen of that form is the one in use.
-        for (auto it = m_criados.rbegin(); it != m_criados.rend() && !f; ++it)
-            if (*it && (*it)->NomeFormulario().compare(tela->nomeFormulario, Qt::CaseInsensitive) == 0)
-                f = *it;
-        if (f && tela->refresh)
-            f->RefreshEntDad();
-    }
-    if (!f && tela->cria) {
-        std::unique_ptr<FormularioED> criado = tela->cria();
-        f = criado.release(); // owned by the registry until Libera, or by the host window it lives in
-        m_criados.emplace_back(f);
-    }
-    if (f && tela->ajusta)
-        tela->ajusta(*f);
-    return f;
+    FormularioED* f = novo ? nullptr : carregado(*tela);
+    if (f && tela->refresh)
+        f->RefreshEntDad();
+    return entrega(*tela, f);
+}
+
+FormularioED* RegistroFormulariosED::Consulta(const QString& chave)
+{
+    const TelaED* tela = procura(chave);
+    return tela ? entrega(*tela, carregado(*tela)) : nullptr;
 }
 
 void RegistroFormulariosED::Libera()

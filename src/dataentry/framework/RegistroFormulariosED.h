@@ -36,6 +36,10 @@ public:
     // The screen of a key: the loaded one (refreshed as its table says)
     // unless `novo`, else a new instance; null for an unknown key.
     FormularioED* Cria(const QString& chave, bool novo);
+    // The screen of a key for a check, which only reads it: the loaded one
+    // as it stands (never refreshed), else a new instance; null for an
+    // unknown key.
+    FormularioED* Consulta(const QString& chave);
     // Releases every screen handed out; errors are ignored.
     void Libera();
     // Screens handed out and still alive.
@@ -44,6 +48,8 @@ public:
 
 private:
     const TelaED* procura(const QString& chave) const;
+    FormularioED* carregado(const TelaED& tela) const;
+    FormularioED* entrega(const TelaED& tela, FormularioED* f);
 
     std::vector<TelaED> m_telas;
     bool m_avisa;

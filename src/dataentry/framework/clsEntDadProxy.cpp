@@ -92,6 +92,14 @@ IFormularioED* clsEntDadProxyComum::GetFormularioEntradaDeDados(const QString& P
     return f;
 }
 
+IFormularioED* clsEntDadProxyComum::GetFormularioConsulta(const QString& P_key)
+{
+    FormularioED* f = m_registro.Consulta(P_key);
+    if (f)
+        f->SetProxy(this);
+    return f;
+}
+
 bool clsEntDadProxyComum::AtualizaED(Workbook& P_F1Ori, Workbook& P_F1Dest)
 {
     return AtualizaPlanilhasED(P_F1Ori, P_F1Dest, PrimeiraPastaED());

@@ -14,6 +14,7 @@ public:
     clsEntDadProxyComum(const std::vector<TelaED>& telas, bool avisaChaveDesconhecida);
     void MensagemEntradaDeDadosAtivada() override;
     IFormularioED* GetFormularioEntradaDeDados(const QString& P_key, bool P_Novo = false) override;
+    IFormularioED* GetFormularioConsulta(const QString& P_key) override;
     bool AtualizaED(bv::sheet::Workbook& P_F1Ori, bv::sheet::Workbook& P_F1Dest) override;
     bool PreparaPlanilhaED(bv::sheet::Workbook& P_F1Ori, bv::sheet::Workbook& P_F1Dest) override;
     std::unique_ptr<TInconsistencia> ConsisteED(bool P_ApenasAtual = false) override;

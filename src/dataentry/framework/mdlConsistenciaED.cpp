@@ -158,9 +158,11 @@ void verifica(TItemSumario& item, IFormularioED& tela, const ErrosNasPlanilhas& 
     lista.AddInconsistencia(item.Titulo(), codigo, codigo.toLong(), 1);
 }
 
+// A check reads the screen as it stands: the hand-out for checks never
+// refreshes it.
 IFormularioED* telaDe(AddIn_IEntDadProxy& contrato, TItemSumario& item)
 {
-    IFormularioED* tela = contrato.GetFormularioEntradaDeDados(item.EntradaDadosKey(), false);
+    IFormularioED* tela = contrato.GetFormularioConsulta(item.EntradaDadosKey());
     if (!tela)
         throw std::runtime_error("O tópico não tem tela de entrada de dados.");
     return tela;

@@ -1,6 +1,7 @@
 #include "dataentry/simplified/AddSimp_frmEntCusVar.h"
 
 #include "dataentry/framework/CampoED.h"
+#include "dataentry/framework/EscolhaED.h"
 #include "dataentry/framework/mdlFormaPlanilha.h"
 #include "dataentry/framework/mdlValidacaoED.h"
 #include "dataentry/simplified/mdlSimp.h"
@@ -93,9 +94,9 @@ AddSimp_frmEntCusVar::AddSimp_frmEntCusVar(QWidget* parent) : FormularioED(QStri
     }
     lt->addStretch(1);
     m_fab->setChecked(true);
-    connect(m_fab, &QRadioButton::clicked, this, [this] { escolheTipo(Fabricacao); });
-    connect(m_com, &QRadioButton::clicked, this, [this] { escolheTipo(Compra); });
-    connect(m_ser, &QRadioButton::clicked, this, [this] { escolheTipo(Servico); });
+    AoMudarOpcao(m_fab, [this] { escolheTipo(Fabricacao); });
+    AoMudarOpcao(m_com, [this] { escolheTipo(Compra); });
+    AoMudarOpcao(m_ser, [this] { escolheTipo(Servico); });
 
     auto* custos = new QGroupBox(QStringLiteral("Custos de fabricação/comercialização:"), quadro);
     custos->setObjectName(QStringLiteral("Frame1"));

@@ -3,6 +3,7 @@
 #include "app/TMain.h"
 #include "dataentry/framework/CampoED.h"
 #include "dataentry/framework/CampoNumeroED.h"
+#include "dataentry/framework/EscolhaED.h"
 #include "dataentry/framework/ValidadorDataED.h"
 #include "dataentry/framework/frmCalculaTaxaJuros.h"
 #include "dataentry/framework/mdlFormaPlanilha.h"
@@ -191,7 +192,7 @@ AddSimp_frmEstCap::AddSimp_frmEstCap(QWidget* parent) : FormularioED(QStringLite
         connect(c, &QLineEdit::textEdited, this, [this] { AlteracaoDoUsuario(); });
     connect(m_temEmprestimo, &QCheckBox::clicked, this, [this] { emprestimoClicado(); });
     connect(m_pagaJuros, &QCheckBox::clicked, this, [this] { AlteracaoDoUsuario(); });
-    connect(m_sistema, &QComboBox::activated, this, [this] { AlteracaoDoUsuario(); });
+    AoEscolherOutro(m_sistema, [this] { AlteracaoDoUsuario(); });
     connect(m_calcula, &QPushButton::clicked, this, [this] {
         if (frmCalculaTaxaJuros::Calcula(m_taxa, this))
             AlteracaoDoUsuario();

@@ -178,19 +178,11 @@ QByteArray pictureBytes(const QString& source, const QTextDocument& target)
     return f.read(kMaxPictureFile);
 }
 
-// The widest a pasted picture may be: the text's width on the document's page.
-double maxPictureWidth(const QTextDocument& target)
-{
-    const PageSetup p = pageSetup(target);
-    return twipsToLayout(std::max(1440, p.width - p.marginLeft - p.marginRight));
-}
-
-// Gives the pictures of pasted HTML their bytes (kept in `doc`) and a size,
-// no wider than the target's text; a picture that cannot be read becomes
-// its alternative text.
+// Gives the pictures of pasted HTML their bytes (kept in `doc`) and a size
+// that fits the target's page; a picture that cannot be read becomes its
+// alternative text.
 void resolvePictures(QTextDocument& doc, const QTextDocument& target)
 {
-    const double maxWidth = maxPictureWidth(target);
     const std::vector<ImageRun> runs = imageRuns(doc);
     // From the end, so that replacing one picture by its text does not move
     // the ones before it.
@@ -222,14 +214,11 @@ void resolvePictures(QTextDocument& doc, const QTextDocument& target)
         } else if (h <= 0) {
             h = naturalW > 0 ? w * naturalH / naturalW : naturalH;
         }
-        if (w > maxWidth) {
-            h = h * maxWidth / w;
-            w = maxWidth;
-        }
         QTextImageFormat f = given;
         f.setName(stored.name());
         f.setWidth(w);
         f.setHeight(h);
+        fitToPage(f, target);
         f.clearProperty(QTextFormat::ImageAltText);
         f.clearProperty(QTextFormat::ImageTitle);
         setCharFormatAt(doc, it->position, f);
@@ -334,11 +323,7 @@ bool insertPicture(QTextCursor& cursor, const QImage& image)
     QTextImageFormat f = addPicture(*doc, png);
     if (f.name().isEmpty())
         return false;
-    const double max = maxPictureWidth(*doc);
-    if (f.width() > max) {
-        f.setHeight(f.height() * max / f.width());
-        f.setWidth(max);
-    }
+    fitToPage(f, *doc);
     cursor.insertImage(f);
     return true;
 }

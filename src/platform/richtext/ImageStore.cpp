@@ -1,5 +1,6 @@
 #include "platform/richtext/ImageStore.h"
 
+#include "platform/richtext/PageSetup.h"
 #include "platform/richtext/Units.h"
 
 #include <QBuffer>
@@ -9,6 +10,7 @@
 #include <QPixmap>
 #include <QTextDocument>
 #include <QUrl>
+#include <algorithm>
 #include <cmath>
 
 namespace bv::richtext {
@@ -66,6 +68,25 @@ QTextImageFormat addPicture(QTextDocument& doc, const QByteArray& bytes)
     fmt.setWidth(twipsToLayout(std::lround(img.width() * 1440.0 / dpiX)));
     fmt.setHeight(twipsToLayout(std::lround(img.height() * 1440.0 / dpiY)));
     return fmt;
+}
+
+void fitToPage(QTextImageFormat& picture, const QTextDocument& doc)
+{
+    fitToPage(picture, pageSetup(doc));
+}
+
+void fitToPage(QTextImageFormat& picture, const PageSetup& p)
+{
+    const double w = picture.width(), h = picture.height();
+    if (!(w > 0) || !(h > 0))
+        return;
+    const double maxW = twipsToLayout(std::max(1440, p.width - p.marginLeft - p.marginRight));
+    const double maxH = twipsToLayout(std::max(1440, p.height - p.marginTop - p.marginBottom));
+    const double scale = std::min({1.0, maxW / w, maxH / h});
+    if (scale < 1.0) {
+        picture.setWidth(w * scale);
+        picture.setHeight(h * scale);
+    }
 }
 
 QSize imagePixelSize(const QByteArray& bytes)

@@ -8,6 +8,8 @@ class QTextDocument;
 
 namespace bv::richtext {
 
+struct PageSetup;
+
 // Pictures live in the document as resources holding their encoded bytes
 // (PNG or JPEG), named after their contents, so that they are written back
 // exactly as they were read.
@@ -21,6 +23,13 @@ QTextImageFormat addImage(QTextDocument& doc, const QByteArray& bytes, const cha
 // (its own resolution, 96 dpi when it has none); no name when the bytes are
 // not a picture.
 QTextImageFormat addPicture(QTextDocument& doc, const QByteArray& bytes);
+
+// Keeps a picture within the text of the document's page: no wider than the
+// page less its side margins, no taller than the page less its top and
+// bottom margins, its proportions kept. Sizes in layout units; a picture
+// without a size is left as it is.
+void fitToPage(QTextImageFormat& picture, const QTextDocument& doc);
+void fitToPage(QTextImageFormat& picture, const PageSetup& page);
 
 // Pixel size of encoded picture data (from its header).
 QSize imagePixelSize(const QByteArray& bytes);

@@ -17,6 +17,10 @@ struct PageSetup {
     bool operator==(const PageSetup&) const = default;
 };
 
+// The largest page side word processors lay out (22 inches); a page read
+// from a file is no larger.
+inline constexpr int kLargestPage = 31680;
+
 PageSetup pageSetup(const QTextDocument& doc);
 void setPageSetup(QTextDocument& doc, const PageSetup& setup);
 

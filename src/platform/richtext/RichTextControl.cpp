@@ -966,10 +966,12 @@ bool RichTextControl::insertPicture(const QString& path)
     QFile f(path);
     if (!f.open(QIODevice::ReadOnly))
         return false;
-    // 100 %: the picture's own resolution, 96 dpi when it has none.
-    const QTextImageFormat fmt = addPicture(*doc_, f.readAll());
+    // 100 %: the picture's own resolution, 96 dpi when it has none; a
+    // larger picture than the page fits it, as it would when read again.
+    QTextImageFormat fmt = addPicture(*doc_, f.readAll());
     if (fmt.name().isEmpty())
         return false;
+    fitToPage(fmt, *doc_);
     QTextCursor c = cursor();
     c.insertImage(fmt);
     apply(c);

@@ -7,6 +7,7 @@
 
 #include "platform/richtext/Cp1252.h"
 #include "platform/richtext/Formats.h"
+#include "platform/richtext/ImageStore.h"
 #include "platform/richtext/PageSetup.h"
 #include "platform/richtext/RtfDestinations.h"
 #include "platform/richtext/RtfDocumentBuilder.h"
@@ -24,6 +25,7 @@
 #include <cmath>
 #include <map>
 #include <memory>
+#include <optional>
 #include <vector>
 
 namespace bv::richtext {
@@ -75,7 +77,10 @@ public:
 
     void run();
     bool sawPage() const { return pageGiven_; }
+    // The page read (a whole document's), and the page pictures are fitted
+    // to when the text goes into another document (a paste).
     PageSetup page;
+    std::optional<PageSetup> targetPage;
 
 private:
     Group& g() { return stack_.back(); }
@@ -99,8 +104,11 @@ private:
     }
     void endPicture();
     void endShape();
-    void placePicture(const QTextImageFormat& img)
+    // Whatever size the group asks for, the picture fits the page: a goal
+    // size or a scale far beyond it would lay the whole text out of reach.
+    void placePicture(QTextImageFormat img)
     {
+        fitToPage(img, targetPage.value_or(page));
         para_.runs.push_back({QString(QChar::ObjectReplacementCharacter), img});
     }
     QTextCharFormat charFormat() const;
@@ -708,7 +716,7 @@ void Parser::controlWord(Keyword kw, bool hasParam, int param)
     case K_paperw:
     case K_paperh:
         if (param > 0) {
-            (k == K_paperw ? page.width : page.height) = param;
+            (k == K_paperw ? page.width : page.height) = std::min(param, kLargestPage);
             pageGiven_ = true;
         }
         break;
@@ -822,6 +830,7 @@ void insertRtf(QTextCursor& cursor, const QByteArray& rtf)
     if (cursor.hasSelection())
         cursor.removeSelectedText();
     Parser p(rtf, cursor, true);
+    p.targetPage = pageSetup(*cursor.document());
     p.run();
     cursor.endEditBlock();
 }

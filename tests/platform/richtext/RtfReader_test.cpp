@@ -296,3 +296,63 @@ TEST(RtfReaderFuzz, RandomAndMutatedInputIsReadSafely)
     readRtf(QByteArray("{\\rtf1 \\") + QByteArray(100000, 'a') + " y}", doc);
     EXPECT_EQ(doc.toPlainText(), QStringLiteral("y"));
 }
+
+// A picture stored with an absurd size (a goal of a thousand million twips,
+// a scale of a million per cent, a drawing object's frame as wide, a page
+// as large) fits the page's text, its proportions kept, whether the text is
+// loaded as a document or pasted into one; a size within the page is kept.
+TEST(RtfReader, PictureSizesAreBoundedToThePage)
+{
+    const QByteArray png = samplePng(1, 1).toHex();
+    const QByteArray enorme = "{\\pict\\pngblip\\picw1\\pich1\\picwgoal1000000000\\pichgoal1000000000"
+                              "\\picscalex1000000\\picscaley1000000 " +
+                              png + "}";
+    const QByteArray larga = "{\\pict\\pngblip\\picw1\\pich1\\picwgoal400000\\pichgoal2000 " + png + "}";
+    const QByteArray moldura = "{\\shp{\\*\\shpinst\\shpleft0\\shptop0\\shpright9000000\\shpbottom9000000"
+                               "{\\sp{\\sn pib}{\\sv " +
+                               enorme + "}}}}";
+    const QByteArray pequena = "{\\pict\\pngblip\\picw1\\pich1\\picwgoal1440\\pichgoal720 " + png + "}";
+    // The page's text below is 9120 twips wide and 12120 high; the largest
+    // page's, 28800 by 28800.
+    const struct {
+        const char* nome;
+        QByteArray corpo;
+        QSize carregada, colada; // twips
+    } casos[] = {
+        {"Enorme", enorme, {9120, 9120}, {9120, 9120}},
+        {"Larga", larga, {9120, 46}, {9120, 46}},
+        {"MolduraEnorme", moldura, {9120, 9120}, {9120, 9120}},
+        // A paste keeps the page of the document it goes into.
+        {"PaginaEnorme", "\\paperw2000000000\\paperh2000000000 " + enorme, {28800, 28800}, {9120, 9120}},
+        {"Pequena", pequena, {1440, 720}, {1440, 720}},
+    };
+    PageSetup pagina;
+    pagina.width = 12000;
+    pagina.height = 15000;
+    pagina.marginLeft = pagina.marginRight = pagina.marginTop = pagina.marginBottom = 1440;
+    for (const auto& c : casos) {
+        SCOPED_TRACE(c.nome);
+        const QByteArray rtf = "{\\rtf1\\ansi antes " + c.corpo + " depois}";
+        for (const bool colada : {false, true}) {
+            SCOPED_TRACE(colada ? "colada" : "carregada");
+            QTextDocument doc;
+            setPageSetup(doc, pagina);
+            if (colada) {
+                QTextCursor cursor(&doc);
+                insertRtf(cursor, rtf);
+            } else {
+                readRtf(rtf, doc);
+            }
+            QTextImageFormat img;
+            for (QTextBlock b = doc.begin(); b.isValid(); b = b.next())
+                for (auto it = b.begin(); !it.atEnd(); ++it)
+                    if (it.fragment().charFormat().isImageFormat())
+                        img = it.fragment().charFormat().toImageFormat();
+            ASSERT_TRUE(img.isValid());
+            const QSize esperada = colada ? c.colada : c.carregada;
+            EXPECT_NEAR(layoutToTwips(img.width()), esperada.width(), 2);
+            EXPECT_NEAR(layoutToTwips(img.height()), esperada.height(), 2);
+            EXPECT_TRUE(doc.toPlainText().endsWith(QStringLiteral("depois")));
+        }
+    }
+}

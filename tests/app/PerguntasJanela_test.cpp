@@ -1,0 +1,465 @@
+// The choices of the data-entry screens, on the user's own path through the
+// real window:
+//  - a question a screen asks before it changes values never changes them
+//    by itself: over every screen with a value mode, in both families, the
+//    user types a later period in "VARIÁVEIS", clicks "CONSTANTES" and
+//    reads the question while the program's own event loop runs past the
+//    on-the-fly check; "Não" leaves every cell of the screen's grids and of
+//    the store as it was, and the plan saved and opened again shows what
+//    was typed;
+//  - choosing again what is already chosen (an option, an entry of a list)
+//    does not mark the plan modified; a real change does.
+#include "TelasJanela.h"
+#include "dataentry/framework/FormularioED.h"
+#include "dataentry/framework/GradeED.h"
+#include "dataentry/framework/ModoValoresED.h"
+#include "foundation/ServicoMensagens.h"
+#include "panes/frmConsistencia.h"
+#include "platform/sheet/Workbook.h"
+
+#include <QAbstractItemView>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QElapsedTimer>
+#include <QEventLoop>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QScopeGuard>
+#include <QStackedWidget>
+#include <QTabWidget>
+#include <QTimer>
+#include <limits>
+#include <map>
+#include <tuple>
+
+using bv::sheet::Value;
+using bv::sheet::Workbook;
+
+namespace {
+
+// A field's text replaced as typed, then left with Tab.
+void digitaCampo(QLineEdit* campo, const QString& texto)
+{
+    ASSERT_NE(campo, nullptr);
+    DigitacaoED::mostraPagina(campo);
+    campo->setFocus();
+    QApplication::processEvents();
+    campo->selectAll();
+    QTest::keyClicks(campo, texto);
+    QTest::keyClick(campo, Qt::Key_Tab);
+}
+
+// An entry of a list picked from its popup: opened with a click, the entry
+// reached with the arrow keys and taken with Return.
+void escolheNaLista(QComboBox* lista, int entrada)
+{
+    ASSERT_NE(lista, nullptr);
+    DigitacaoED::mostraPagina(lista);
+    QTest::mouseClick(lista, Qt::LeftButton);
+    QAbstractItemView* v = lista->view();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return v->isVisible(); }, 5000));
+    for (int i = lista->currentIndex(); i < entrada; ++i)
+        QTest::keyClick(v, Qt::Key_Down);
+    for (int i = lista->currentIndex(); i > entrada; --i)
+        QTest::keyClick(v, Qt::Key_Up);
+    QTest::keyClick(v, Qt::Key_Return);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !v->isVisible(); }, 5000));
+    ASSERT_EQ(lista->currentIndex(), entrada);
+}
+
+GradeED* gradeDe(QWidget& tela, const char* nome)
+{
+    for (GradeED* g : tela.findChildren<GradeED*>())
+        if (g->objectName() == QLatin1String(nome))
+            return g;
+    return nullptr;
+}
+
+// The value mode on the tab page of a grid.
+ModoValoresED* modoDe(QWidget& tela, const char* grade)
+{
+    const auto pagina = [](QWidget* w) {
+        while (w && !qobject_cast<QStackedWidget*>(w->parentWidget()))
+            w = w->parentWidget();
+        return w;
+    };
+    GradeED* g = gradeDe(tela, grade);
+    for (ModoValoresED* m : tela.findChildren<ModoValoresED*>())
+        if (g && pagina(m) == pagina(g))
+            return m;
+    return nullptr;
+}
+
+// Every cell of a set of workbooks: value and formula, by (book, sheet,
+// row, column); cells beyond what a book stores read as blank.
+struct Celulas {
+    struct Celula {
+        Value valor;
+        QString formula;
+    };
+    std::map<std::tuple<QString, int, int, int>, Celula> mapa;
+
+    // Every sheet of a book, as far as each stores cells.
+    void adiciona(const QString& nome, const Workbook& wb)
+    {
+        for (int s = 1; s <= wb.NumSheets(); ++s)
+            adiciona(nome, wb, s, wb.lastRow(s), wb.lastCol(s));
+    }
+    // One sheet, rows 1 to `linhas` and columns 1 to `colunas`.
+    void adiciona(const QString& nome, const Workbook& wb, int s, int linhas, int colunas)
+    {
+        for (int r = 1; r <= linhas; ++r)
+            for (int c = 1; c <= colunas; ++c)
+                mapa[{nome, s, r, c}] = {wb.value(s, r, c), wb.FormulaSRC(s, r, c)};
+    }
+    static QString mostra(const Celula& c)
+    {
+        const QString v = c.valor.isNumber()  ? QString::number(c.valor.number, 'g', 17)
+                          : c.valor.isText()  ? QLatin1Char('"') + c.valor.text + QLatin1Char('"')
+                          : c.valor.isEmpty() ? QStringLiteral("vazio")
+                                              : QStringLiteral("?");
+        return c.formula.isEmpty()
+                   ? v
+                   : QLatin1Char('=') + c.formula + QStringLiteral(" (") + v + QLatin1Char(')');
+    }
+    static bool iguais(const Celula& a, const Celula& b, bool formulas)
+    {
+        if (formulas && a.formula != b.formula)
+            return false;
+        const bool vazioA = a.valor.isEmpty() || (a.valor.isNumber() && a.valor.number == 0 && !formulas);
+        const bool vazioB = b.valor.isEmpty() || (b.valor.isNumber() && b.valor.number == 0 && !formulas);
+        if (vazioA || vazioB)
+            return vazioA == vazioB;
+        if (a.valor.isNumber() || b.valor.isNumber())
+            return a.valor.isNumber() && b.valor.isNumber() &&
+                   std::abs(a.valor.number - b.valor.number) <=
+                       1e-9 * std::max(1.0, std::abs(a.valor.number));
+        if (a.valor.isText() || b.valor.isText())
+            return a.valor.isText() && b.valor.isText() && a.valor.text == b.valor.text;
+        return a.valor.type == b.valor.type;
+    }
+    // The cells that differ, "<book> s<sheet> L<row>C<col>: before -> after";
+    // `formulas` false compares the values alone (a blank and 0 alike).
+    QStringList diferencas(const Celulas& depois, bool formulas = true) const
+    {
+        QStringList r;
+        const Celula vazia{};
+        auto chaves = mapa;
+        for (const auto& [k, c] : depois.mapa)
+            chaves.emplace(k, vazia);
+        for (const auto& [k, ignorada] : chaves) {
+            (void)ignorada;
+            const auto a = mapa.find(k);
+            const auto b = depois.mapa.find(k);
+            const Celula& ca = a == mapa.end() ? vazia : a->second;
+            const Celula& cb = b == depois.mapa.end() ? vazia : b->second;
+            if (!iguais(ca, cb, formulas))
+                r << QStringLiteral("%1 s%2 L%3C%4: %5 -> %6")
+                         .arg(std::get<0>(k))
+                         .arg(std::get<1>(k))
+                         .arg(std::get<2>(k))
+                         .arg(std::get<3>(k))
+                         .arg(mostra(ca), mostra(cb));
+        }
+        return r;
+    }
+};
+
+// The prompt a user reading the value-mode question gives: the question
+// stays open while the program's own event loop runs, until the
+// on-the-fly check's five seconds have run out (its timer fired) and a
+// while after, and is then answered "Não". Every other box goes to the
+// scripted prompt.
+class LeitorDaPergunta final : public IServicoMensagens {
+public:
+    LeitorDaPergunta(IServicoMensagens& roteiro, QTimer* relogio) : m_roteiro(roteiro), m_relogio(relogio) {}
+    Resposta caixa(const QString& titulo, const QString& texto, Botoes botoes, Icone icone,
+                   Resposta padrao) override
+    {
+        if (texto != QString::fromUtf8(ModoValoresED::PerguntaConstantes))
+            return m_roteiro.caixa(titulo, texto, botoes, icone, padrao);
+        ++perguntas;
+        if (aoAbrir)
+            aoAbrir();
+        relogioAtivo = m_relogio && m_relogio->isActive();
+        QEventLoop laco;
+        QTimer limite;
+        limite.setSingleShot(true);
+        QObject::connect(&limite, &QTimer::timeout, &laco, &QEventLoop::quit);
+        limite.start(60000);
+        if (m_relogio)
+            QObject::connect(m_relogio, &QTimer::timeout, &laco, [&] {
+                ++disparos;
+                QTimer::singleShot(1000, &laco, &QEventLoop::quit);
+            });
+        QElapsedTimer aberta;
+        aberta.start();
+        laco.exec();
+        if (m_relogio)
+            QObject::disconnect(m_relogio, nullptr, &laco, nullptr);
+        msAberta = aberta.elapsed();
+        return Resposta::Nao;
+    }
+    void erro(const RelatorioErro& r) override { m_roteiro.erro(r); }
+    // Runs when the question opens.
+    std::function<void()> aoAbrir;
+    void beep() override { m_roteiro.beep(); }
+
+    int perguntas = 0;
+    int disparos = 0;
+    bool relogioAtivo = false;
+    qint64 msAberta = 0;
+
+private:
+    IServicoMensagens& m_roteiro;
+    QTimer* m_relogio;
+};
+
+// One value mode of a screen: the topic key, the grid its rows are in (the
+// mode is the one on the grid's tab page) and a later period's cell of one
+// of them, with what is typed there.
+struct CasoModo {
+    const char* nome;
+    const char* modelo;
+    const char* chave;
+    const char* grade;
+    int linha, coluna;
+    const char* digitado;
+};
+
+void PrintTo(const CasoModo& c, std::ostream* os)
+{
+    *os << c.nome;
+}
+
+class PerguntaModo : public TelasJanela, public ::testing::WithParamInterface<CasoModo> {
+protected:
+    PerguntaModo() : TelasJanela(QStringLiteral("Perguntas.plnx"), QString::fromLatin1(GetParam().modelo), 2)
+    {}
+
+    // The data-entry store, rows 1 to 400 and columns 1 to 20 (what a
+    // plan saves of it).
+    Celulas armazem() const
+    {
+        Celulas a;
+        const Workbook& wb = *main->Planilha();
+        a.adiciona(QStringLiteral("EntradaDados"), wb, wb.findSheet(QStringLiteral("EntradaDados")), 400, 20);
+        return a;
+    }
+    // Every cell of every grid of a screen.
+    static Celulas grades(FormularioED& tela)
+    {
+        Celulas g;
+        std::map<QString, int> vistas; // grids of one name, in the order they were made
+        for (GradeED* grade : tela.findChildren<GradeED*>())
+            g.adiciona(grade->objectName() + QLatin1Char('#') +
+                           QString::number(++vistas[grade->objectName()]),
+                       grade->Pasta());
+        return g;
+    }
+};
+
+} // namespace
+
+TEST_P(PerguntaModo, NaoDepoisDaVerificacaoDeixaTudoComoEstava)
+{
+    const CasoModo& caso = GetParam();
+    abreNaJanela();
+    const QString chave = QString::fromLatin1(caso.chave);
+    auto* tela = vaiPara<FormularioED>(chave);
+    ASSERT_NE(tela, nullptr);
+    GradeED* grade = gradeDe(*tela, caso.grade);
+    ModoValoresED* modo = modoDe(*tela, caso.grade);
+    ASSERT_NE(modo, nullptr);
+    ASSERT_NE(grade, nullptr);
+
+    // "VARIÁVEIS", and a later period typed in this visit.
+    clicaOpcao(*modo->oCreVar());
+    ASSERT_FALSE(modo->Constante());
+    digitaCelula(*grade, caso.linha, caso.coluna, QString::fromLatin1(caso.digitado));
+    const Workbook& wb = grade->Pasta();
+    ASSERT_EQ(wb.NumberSRC(wb.Sheet(), caso.linha, caso.coluna),
+              QString::fromLatin1(caso.digitado).toDouble());
+    const Celulas gradesAntes = grades(*tela);
+    const Celulas armazemAntes = armazem();
+
+    QTimer* relogio = aplicacao->TimerConsistencia();
+    ASSERT_NE(relogio, nullptr);
+    auto proprio = std::make_unique<LeitorDaPergunta>(*prompt, relogio);
+    LeitorDaPergunta& leitor = *proprio;
+    bool constanteComPerguntaAberta = true;
+    leitor.aoAbrir = [&] { constanteComPerguntaAberta = modo->Constante() || modo->oValFix()->isChecked(); };
+    std::unique_ptr<IServicoMensagens> roteiro = DefineServicoMensagens(std::move(proprio)), devolvido;
+    {
+        const auto volta = qScopeGuard([&] { devolvido = DefineServicoMensagens(std::move(roteiro)); });
+        clicaOpcao(*modo->oValFix());
+    }
+
+    ASSERT_EQ(leitor.perguntas, 1);
+    // The question was open past the check's five seconds, with the option
+    // still on "VARIÁVEIS".
+    EXPECT_TRUE(leitor.relogioAtivo);
+    EXPECT_GE(leitor.disparos, 1) << "aberta por " << leitor.msAberta << " ms";
+    EXPECT_FALSE(constanteComPerguntaAberta);
+    EXPECT_FALSE(modo->Constante());
+    EXPECT_TRUE(modo->oCreVar()->isChecked());
+    const QStringList naGrade = gradesAntes.diferencas(grades(*tela));
+    EXPECT_TRUE(naGrade.isEmpty()) << naGrade.size() << " células:\n"
+                                   << naGrade.mid(0, 20).join(QLatin1Char('\n')).toStdString();
+    const QStringList noArmazem = armazemAntes.diferencas(armazem());
+    EXPECT_TRUE(noArmazem.isEmpty()) << noArmazem.mid(0, 20).join(QLatin1Char('\n')).toStdString();
+    EXPECT_TRUE(prompt->erros.isEmpty());
+
+    // Saved, closed and opened again, the screen shows what was typed.
+    salvaFechaReabre();
+    tela = vaiPara<FormularioED>(chave);
+    ASSERT_NE(tela, nullptr);
+    EXPECT_FALSE(modoDe(*tela, caso.grade)->Constante());
+    const QStringList reaberto = gradesAntes.diferencas(grades(*tela), false);
+    EXPECT_TRUE(reaberto.isEmpty()) << reaberto.size() << " células:\n"
+                                    << reaberto.mid(0, 20).join(QLatin1Char('\n')).toStdString();
+}
+
+// Every value mode of both families: the detailed screens' months (the
+// staff screen's food and transport have a mode of their own) and the
+// taxes' years, the simplified screens' years.
+INSTANTIATE_TEST_SUITE_P(
+    TodasAsTelas, PerguntaModo,
+    ::testing::Values(
+        CasoModo{"Detalhado_CustosFixos", "UNIVERSAL", "ENTCUSFIX", "F1Valores", 1, 6, "250"},
+        CasoModo{"Detalhado_Equipe", "UNIVERSAL", "ENTMOI", "F1Valores", 1, 6, "250"},
+        CasoModo{"Detalhado_EquipeAuxilios", "UNIVERSAL", "ENTMOI", "F1Encargos", 4, 6, "35"},
+        CasoModo{"Detalhado_Terceiros", "UNIVERSAL", "AUTONOMOS", "F1Valores", 1, 6, "250"},
+        CasoModo{"Detalhado_Socios", "UNIVERSAL", "DIRETORIA", "F1Valores", 1, 6, "250"},
+        CasoModo{"Detalhado_Receitas", "UNIVERSAL", "ENTREC", "F1Valores", 1, 6, "250"},
+        CasoModo{"Detalhado_Impostos", "UNIVERSAL", "ENTIMP", "F1Valores", 2, 3, "7"},
+        CasoModo{"Simplificado_Equipe", "SIMPLIFICADO", "ENTMOI", "F1Valores", 1, 3, "5000"},
+        CasoModo{"Simplificado_Terceiros", "SIMPLIFICADO", "AUTONOMOS", "F1Valores", 1, 3, "5000"},
+        CasoModo{"Simplificado_CustosFixos", "SIMPLIFICADO", "ENTCUSFIX", "F1Valores", 1, 3, "5000"},
+        CasoModo{"Simplificado_Receitas", "SIMPLIFICADO", "ENTREC", "F1Valores", 1, 3, "5000"}),
+    [](const ::testing::TestParamInfo<CasoModo>& i) { return std::string(i.param.nome); });
+
+namespace {
+
+// Choosing again what is already chosen: how the choice is made ready (and
+// saved), chosen again, and changed for real.
+struct CasoEscolha {
+    const char* nome;
+    const char* modelo;
+    const char* chave;
+    std::function<void(QWidget&)> prepara, repete, muda;
+};
+
+void PrintTo(const CasoEscolha& c, std::ostream* os)
+{
+    *os << c.nome;
+}
+
+// A widget of the screen by name: the one on the first tab page the screen
+// offers (a screen keeps the pages of the products beyond the plan's count
+// out of its tabs).
+template <typename W> W* filho(QWidget& tela, const char* nome)
+{
+    W* melhor = nullptr;
+    int melhorAba = std::numeric_limits<int>::max();
+    for (W* w : tela.findChildren<W*>(QLatin1String(nome))) {
+        int aba = -1;
+        for (QWidget* p = w; p && aba < 0; p = p->parentWidget())
+            if (auto* abas = qobject_cast<QTabWidget*>(p->parentWidget() ? p->parentWidget()->parentWidget()
+                                                                         : nullptr))
+                aba = abas->indexOf(p);
+        if (aba < 0 && melhor)
+            continue;
+        if (!melhor || (aba >= 0 && aba < melhorAba)) {
+            melhor = w;
+            melhorAba = aba < 0 ? melhorAba : aba;
+        }
+    }
+    return melhor;
+}
+void clica(QAbstractButton* b)
+{
+    ASSERT_NE(b, nullptr);
+    DigitacaoED::mostraPagina(b);
+    QTest::mouseClick(b, Qt::LeftButton, {}, QPoint(8, b->height() / 2));
+    QApplication::processEvents();
+}
+std::function<void(QWidget&)> opcao(const char* nome)
+{
+    return [nome](QWidget& t) { clica(filho<QAbstractButton>(t, nome)); };
+}
+std::function<void(QWidget&)> modo(const char* grade, bool constante)
+{
+    return [=](QWidget& t) {
+        ModoValoresED* m = modoDe(t, grade);
+        ASSERT_NE(m, nullptr);
+        clica(constante ? m->oValFix() : m->oCreVar());
+    };
+}
+// The entry the list shows, or another one.
+std::function<void(QWidget&)> lista(const char* nome, bool outra)
+{
+    return [=](QWidget& t) {
+        auto* l = filho<QComboBox>(t, nome);
+        ASSERT_NE(l, nullptr);
+        const int atual = l->currentIndex();
+        escolheNaLista(l, outra ? (atual + 1) % l->count() : atual);
+    };
+}
+const std::function<void(QWidget&)> nada = [](QWidget&) {};
+
+class EscolhaRepetida : public TelasJanela, public ::testing::WithParamInterface<CasoEscolha> {
+protected:
+    EscolhaRepetida()
+        : TelasJanela(QStringLiteral("Escolhas.plnx"), QString::fromLatin1(GetParam().modelo), 2)
+    {}
+};
+
+} // namespace
+
+TEST_P(EscolhaRepetida, NaoMarcaOPlano)
+{
+    const CasoEscolha& caso = GetParam();
+    abreNaJanela();
+    const QString chave = QString::fromLatin1(caso.chave);
+    QWidget* tela = vaiPara<QWidget>(chave);
+    ASSERT_NE(tela, nullptr);
+    caso.prepara(*tela);
+    if (modificado())
+        janela->ExecutaAcao(104);
+    ASSERT_FALSE(modificado());
+    const auto caixas = prompt->caixas.size();
+
+    caso.repete(*tela);
+    EXPECT_FALSE(modificado()) << "ao escolher de novo";
+    saiDoTopico();
+    EXPECT_FALSE(modificado()) << "ao sair do tópico";
+    EXPECT_EQ(prompt->caixas.size(), caixas);
+
+    // A real change of the same choice marks the plan.
+    tela = vaiPara<QWidget>(chave);
+    caso.muda(*tela);
+    EXPECT_TRUE(modificado()) << "ao mudar";
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Escolhas, EscolhaRepetida,
+    ::testing::Values(
+        CasoEscolha{"Detalhado_EquipeConstantes", "UNIVERSAL", "ENTMOI", nada, modo("F1Valores", true),
+                    modo("F1Valores", false)},
+        CasoEscolha{"Detalhado_ReceitasVariaveis", "UNIVERSAL", "ENTREC", modo("F1Valores", false),
+                    modo("F1Valores", false), modo("F1Valores", true)},
+        CasoEscolha{"Detalhado_ProdutoDeTerceiros", "UNIVERSAL", "ENTCUSVAR", opcao("Opt_com"),
+                    opcao("Opt_com"), opcao("Opt_fab")},
+        CasoEscolha{"Detalhado_CenarioMaior", "UNIVERSAL", "CENARIOS",
+                    [](QWidget& t) { digitaCampo(filho<QLineEdit>(t, "txtIndice_0"), QStringLiteral("10")); },
+                    lista("cmbMaiorMenor_0", false), lista("cmbMaiorMenor_0", true)},
+        CasoEscolha{"Detalhado_QuantidadeDeEmprestimos", "UNIVERSAL", "ESTCAP", nada,
+                    lista("cmbNumEmprestimos", false), lista("cmbNumEmprestimos", true)},
+        CasoEscolha{"Simplificado_EquipeConstantes", "SIMPLIFICADO", "ENTMOI", nada, modo("F1Valores", true),
+                    modo("F1Valores", false)},
+        CasoEscolha{"Simplificado_ProdutoDeTerceiros", "SIMPLIFICADO", "ENTCUSVAR", opcao("Opt_com"),
+                    opcao("Opt_com"), opcao("Opt_fab")},
+        CasoEscolha{"Simplificado_SistemaDoEmprestimo", "SIMPLIFICADO", "ESTCAP", opcao("chkEmprestimo"),
+                    lista("cmbJurosAmortiz", false), lista("cmbJurosAmortiz", true)}),
+    [](const ::testing::TestParamInfo<CasoEscolha>& i) { return std::string(i.param.nome); });
