@@ -902,8 +902,10 @@ TEST_P(PaginasComFiguras, NenhumaPaginaSoComCabecalhos)
 }
 
 INSTANTIATE_TEST_SUITE_P(Planos, PaginasComFiguras,
-                         ::testing::Values(CasoPaginas{"UNIVERSAL", 4}, CasoPaginas{"PIC", 6},
-                                           CasoPaginas{"SIMPLIFICADO", 4}),
+                         ::testing::Values(CasoPaginas{"UNIVERSAL", 3}, CasoPaginas{"UNIVERSAL", 5},
+                                           CasoPaginas{"UNIVERSAL", 9}, CasoPaginas{"PIC", 6},
+                                           CasoPaginas{"EVTEC", 5}, CasoPaginas{"SIMPLIFICADO", 4},
+                                           CasoPaginas{"SIMPLIFICADO", 10}),
                          [](const ::testing::TestParamInfo<CasoPaginas>& i) {
                              return std::string(i.param.modelo) + "_" + std::to_string(i.param.produtos);
                          });

@@ -122,11 +122,13 @@ QList<SheetPaginator::Band> SheetPaginator::splitRows(const Line& line, double a
     *broken = 0;
     QList<Band> bands;
     Band current;
-    qsizetype first = 0; // the item that opens the current page
+    qsizetype first = -1; // the item that opens the current page
+    bool figures = false; // the current page holds a row of figures
     double used = 0, room = available;
     auto start = [&](qsizetype i) {
         current = {};
-        first = i;
+        first = -1;
+        figures = false;
         used = 0;
         room = available;
         if (!bands.isEmpty()) {
@@ -139,10 +141,14 @@ QList<SheetPaginator::Band> SheetPaginator::splitRows(const Line& line, double a
     };
     start(0);
     for (qsizetype i = 0; i < items.size(); ++i) {
+        // A page after the first never opens with rows that show nothing:
+        // alone, they would make a page of titles only.
+        if (!bands.isEmpty() && current.items.isEmpty() && !line.shown[i])
+            continue;
         bool breakHere = !current.items.isEmpty() && used + sizes[i] > room + 1e-6;
-        if (!breakHere && !current.items.isEmpty() && isHeading(items[i])) {
+        if (!breakHere && figures && isHeading(items[i])) {
             // A table that fits on a page of its own starts on one rather
-            // than being split.
+            // than being split, unless the page holds no figures yet.
             qsizetype end = i + 1;
             while (end < items.size() && !isHeading(items[end]) && end <= line.lastShown)
                 ++end;
@@ -160,6 +166,8 @@ QList<SheetPaginator::Band> SheetPaginator::splitRows(const Line& line, double a
             qsizetype j = i;
             while (j - 1 > first && line.keep[j - 1])
                 --j;
+            if (j - 1 == first && line.keep[first])
+                j = i;
             if (j < i) {
                 current.items.resize(current.items.size() - (i - j));
                 i = j;
@@ -168,7 +176,12 @@ QList<SheetPaginator::Band> SheetPaginator::splitRows(const Line& line, double a
                 ++*broken;
             bands.append(current);
             start(i);
+            if (!line.shown[i])
+                continue;
         }
+        if (current.items.isEmpty())
+            first = i;
+        figures = figures || (line.figures[i] && !isHeading(items[i]));
         current.items.append(items[i]);
         used += sizes[i];
     }
@@ -307,6 +320,8 @@ void SheetPaginator::layout()
     for (qsizetype i = rows.items.size() - 1; i >= 0 && rows.lastShown < 0; --i)
         if (shows[i])
             rows.lastShown = i;
+    rows.shown = shows;
+    rows.figures = figures;
     // A heading, and a label with no figures of its own right above a row
     // that shows something, head what follows them.
     rows.keep.fill(false, rows.items.size());

@@ -17,7 +17,10 @@
 //
 // No page ends with a band that belongs to the rows after it: a heading
 // row, or a row that shows only its label (a block's title, "Entradas")
-// with rows under it, goes to the next page with its first row. Each band
+// with rows under it, goes to the next page with its first row. No page
+// holds titles, headings and labels alone: a page never opens with rows
+// that show nothing, and a table is not sent to a page of its own when the
+// page before would keep no figures. Each band
 // of rows down is split across by its own columns: a table of a few
 // columns (a yearly summary under a monthly table) takes the pages across
 // its columns need, not the pages of the widest table, so no page across
@@ -77,8 +80,10 @@ private:
         QList<int> titles;
         double titleSize = 0;
         qsizetype lastShown = -1;
-        QList<bool> spacer; // columns: narrow and empty, between two tables
-        QList<bool> keep;   // rows: a heading or a label that keeps with the row after it
+        QList<bool> spacer;  // columns: narrow and empty, between two tables
+        QList<bool> keep;    // rows: a heading or a label that keeps with the row after it
+        QList<bool> shown;   // rows: shows anything
+        QList<bool> figures; // rows: shows something beyond its labels
     };
     void layout();
     QList<Band> splitRows(const Line& rows, double available, int* broken) const;
