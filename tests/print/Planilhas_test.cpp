@@ -866,6 +866,13 @@ TEST_P(PaginasComFiguras, NenhumaPaginaSoComCabecalhos)
                                              std::to_string(p) + "/" + std::to_string(s->NumeroPaginas);
                     const QList<LinhaImpressa> linhas = paginaImpressa(*layout(), *s, p);
                     EXPECT_TRUE(std::any_of(linhas.begin(), linhas.end(), temFiguras)) << onde;
+                    // A heading heads rows: never another heading.
+                    const QList<int> tabelas = linhasDe(folhaDe(*layout(), *s).pageSetup().printHeadingRows);
+                    for (qsizetype k = 0; k + 1 < linhas.size(); ++k)
+                        EXPECT_FALSE(tabelas.contains(linhas[k].linha) &&
+                                     tabelas.contains(linhas[k + 1].linha))
+                            << onde << ": heading " << linhas[k].linha << " over heading "
+                            << linhas[k + 1].linha;
                     // The foot of a page that more rows follow: the last row
                     // that shows anything is no heading, nor a label right
                     // above the rows it heads.

@@ -131,13 +131,17 @@ QList<SheetPaginator::Band> SheetPaginator::splitRows(const Line& line, double a
         figures = false;
         used = 0;
         room = available;
-        if (!bands.isEmpty()) {
-            if (repeatsTitles(i))
-                room -= line.titleSize;
-            current.heading = headingFor(i);
-            if (current.heading)
-                room -= m_sheet.rowHeight(current.heading);
-        }
+        if (!bands.isEmpty() && repeatsTitles(i))
+            room -= line.titleSize;
+    };
+    // The heading repeated above a page is the one of its first row.
+    auto opens = [&](qsizetype i) {
+        first = i;
+        if (bands.isEmpty())
+            return;
+        current.heading = headingFor(i);
+        if (current.heading)
+            room -= m_sheet.rowHeight(current.heading);
     };
     start(0);
     for (qsizetype i = 0; i < items.size(); ++i) {
@@ -180,7 +184,7 @@ QList<SheetPaginator::Band> SheetPaginator::splitRows(const Line& line, double a
                 continue;
         }
         if (current.items.isEmpty())
-            first = i;
+            opens(i);
         figures = figures || (line.figures[i] && !isHeading(items[i]));
         current.items.append(items[i]);
         used += sizes[i];
