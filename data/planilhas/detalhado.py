@@ -869,6 +869,9 @@ def fluxo_caixa(pasta, est):
              lambda c: ed(218, 3, True), "todas")
 
     pr.secao(33, "Indicadores de retorno do investimento")
+    # the indicators are no periods: a page that goes on with them repeats
+    # their own title, not the periods' headings
+    pr.cabecalhos.append(33)
     rot = [(34, "Investimento total (inicial + capital de giro)",
             f"{ref(INV, 58, AQ0 + 17)}+{ed(218, 3, True)}", est.tot),
            (35, "Taxa mínima de atratividade (a.a.)", ed(219, 3, True),

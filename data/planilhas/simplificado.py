@@ -348,6 +348,9 @@ def fluxo_caixa(pasta, est):
                        f"$I${r1}:$I${r2})")
 
     pr.secao(33, "Indicadores de retorno do investimento")
+    # the indicators are no periods: a page that goes on with them repeats
+    # their own title, not the periods' headings
+    pr.cabecalhos.append(33)
     rot = [(34, "Investimento total", f"{ref(INV, 26, 2)}", est.tot),
            (35, "Taxa mínima de atratividade (a.a.)", ed(126, 2, True),
             est.pct),
