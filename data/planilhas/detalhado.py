@@ -983,6 +983,9 @@ def cenario(pasta, est, idx):
              lambda c: "IF({0}6>0,{0}21/{0}6,0)".format(L(c)), "todas",
              est.pct)
     pr.secao(24, "Comparação com a projeção original")
+    # the comparison and the variations are no periods: a page that goes
+    # on with them repeats their own title
+    pr.cabecalhos.append(24)
     sh.valor(25, 1, "Investimento total", est.rotulo)
     sh.formula(25, 2, f"'{FC}'!B34*{m(10)}", est.tot)
     sh.valor(26, 1, "Rentabilidade - Ano I", est.rotulo)
@@ -992,6 +995,7 @@ def cenario(pasta, est, idx):
     sh.valor(28, 1, "Diferença do lucro líquido - Ano I", est.rotulo)
     sh.formula(28, 2, "N21-B27", est.tot)
     pr.secao(30, "Variações do cenário")
+    pr.cabecalhos.append(30)
     for i in range(1, 11):
         sh.formula(30 + i, 1, f'{ed(377 + i, 1)}&""', est.rotulo)
         sh.formula(30 + i, 2, f"{m(i)}-1", est.pct)

@@ -505,6 +505,9 @@ def cenario(pasta, est, idx):
              lambda c: "IF({0}6>0,{0}20/{0}6,0)".format(L(c)), "todas",
              est.pct)
     pr.secao(23, "Comparação com a projeção original")
+    # the comparison and the variations are no periods: a page that goes
+    # on with them repeats their own title
+    pr.cabecalhos.append(23)
     sh.valor(24, 1, "Investimento total", est.rotulo)
     sh.formula(24, 2, f"'{FC}'!B34*{m(9)}", est.tot)
     sh.valor(25, 1, "Rentabilidade - Ano I", est.rotulo)
@@ -512,6 +515,7 @@ def cenario(pasta, est, idx):
     sh.valor(26, 1, "Diferença do lucro líquido - Ano I", est.rotulo)
     sh.formula(26, 2, f"B20-'{DRE}'!B24", est.tot)
     pr.secao(28, "Variações do cenário")
+    pr.cabecalhos.append(28)
     for i in range(1, 11):
         sh.formula(28 + i, 1, f'{ed(139 + i, 1)}&""', est.rotulo)
         sh.formula(28 + i, 2, f"{m(i)}-1", est.pct)

@@ -866,17 +866,24 @@ TEST_P(PaginasComFiguras, NenhumaPaginaSoComCabecalhos)
                                              std::to_string(p) + "/" + std::to_string(s->NumeroPaginas);
                     const QList<LinhaImpressa> linhas = paginaImpressa(*layout(), *s, p);
                     EXPECT_TRUE(std::any_of(linhas.begin(), linhas.end(), temFiguras)) << onde;
-                    // The return indicators are no months: a page that shows
-                    // them shows their title, not the months' heading alone.
+                    // The blocks that are no periods (the return indicators,
+                    // the scenario's comparison and variations): a page that
+                    // shows their rows shows their title, not the periods'
+                    // heading alone.
                     auto rotuloNaPagina = [&](const QString& inicio) {
                         return std::any_of(linhas.begin(), linhas.end(), [&](const LinhaImpressa& li) {
                             return li.rotulo().startsWith(inicio);
                         });
                     };
-                    if (rotuloNaPagina(QStringLiteral("Taxa mínima de atratividade"))) {
-                        EXPECT_TRUE(rotuloNaPagina(QStringLiteral("Indicadores de retorno")))
-                            << onde << ": the indicators under the months";
-                    }
+                    const std::pair<const char*, const char*> blocos[] = {
+                        {"Taxa mínima de atratividade", "Indicadores de retorno"},
+                        {"Diferença do lucro líquido", "Comparação com a projeção original"},
+                        {"A variação das receitas", "Variações do cenário"}};
+                    for (const auto& [linha, bloco] : blocos)
+                        if (rotuloNaPagina(QString::fromUtf8(linha))) {
+                            EXPECT_TRUE(rotuloNaPagina(QString::fromUtf8(bloco)))
+                                << onde << ": \"" << linha << "\" without \"" << bloco << "\"";
+                        }
                     // A heading heads rows: never another heading.
                     const QList<int> tabelas = linhasDe(folhaDe(*layout(), *s).pageSetup().printHeadingRows);
                     for (qsizetype k = 0; k + 1 < linhas.size(); ++k)
