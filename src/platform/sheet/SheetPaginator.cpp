@@ -16,6 +16,8 @@ namespace {
 constexpr double kPointsPerInch = 72.0;
 // A column this narrow (characters) that shows nothing separates two tables.
 constexpr double kSpacerWidth = 3.0;
+// The fewest rows of a table that a page break leaves for the next page.
+constexpr qsizetype kRowsCarriedOver = 3;
 
 int lettersToColumn(const QString& letters)
 {
@@ -165,6 +167,18 @@ QList<SheetPaginator::Band> SheetPaginator::splitRows(const Line& line, double a
             // close the area do not make a page.
             if (i > line.lastShown)
                 break;
+            // A table that goes on over the page takes a few of its rows
+            // with it, never its last row alone.
+            if (!isHeading(items[i])) {
+                qsizetype end = i;
+                while (end < items.size() && !isHeading(items[end]) && end <= line.lastShown)
+                    ++end;
+                const qsizetype over = kRowsCarriedOver - (end - i);
+                if (over > 0 && end - i > 0 && i - over > first + kRowsCarriedOver) {
+                    current.items.resize(current.items.size() - over);
+                    i -= over;
+                }
+            }
             // The headings and labels at the foot go over with the row
             // they head, unless they fill the page from its top.
             qsizetype j = i;

@@ -19,8 +19,9 @@
 // row, or a row that shows only its label (a block's title, "Entradas")
 // with rows under it, goes to the next page with its first row. No page
 // holds titles, headings and labels alone: a page never opens with rows
-// that show nothing, and a table is not sent to a page of its own when the
-// page before would keep no figures. Each band
+// that show nothing, a table is not sent to a page of its own when the
+// page before would keep no figures, and a table that goes on over a page
+// carries a few of its rows with it, never its last row alone. Each band
 // of rows down is split across by its own columns: a table of a few
 // columns (a yearly summary under a monthly table) takes the pages across
 // its columns need, not the pages of the widest table, so no page across

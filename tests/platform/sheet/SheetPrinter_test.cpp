@@ -338,3 +338,14 @@ TEST_F(PrintFixture, AShortTableTakesOnlyThePagesAcrossItsColumnsNeed)
     for (int p = 0; p < 4; ++p)
         EXPECT_FALSE(text[p].contains("A49C1")) << p;
 }
+
+// A table one row longer than a page carries three of its rows over to
+// the next page, not its last row alone under the repeated headings.
+TEST_F(PrintFixture, ATableNeverLeavesItsLastRowAloneOnAPage)
+{
+    fill(49, 8); // 48 rows a page
+    const SheetPaginator pages(*sheet);
+    ASSERT_EQ(pages.pageCount(), 2);
+    EXPECT_EQ(pages.pageRows(1).last(), 46);
+    EXPECT_EQ(pages.pageRows(2), (QList<int>{47, 48, 49}));
+}
