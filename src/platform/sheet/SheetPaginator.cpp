@@ -167,16 +167,20 @@ QList<SheetPaginator::Band> SheetPaginator::splitRows(const Line& line, double a
             // close the area do not make a page.
             if (i > line.lastShown)
                 break;
-            // A table that goes on over the page takes a few of its rows
-            // with it, never its last row alone.
+            // A table that goes on over the page takes a few of the rows
+            // that show something with it, never its last row alone.
             if (!isHeading(items[i])) {
-                qsizetype end = i;
-                while (end < items.size() && !isHeading(items[end]) && end <= line.lastShown)
-                    ++end;
-                const qsizetype over = kRowsCarriedOver - (end - i);
-                if (over > 0 && end - i > 0 && i - over > first + kRowsCarriedOver) {
-                    current.items.resize(current.items.size() - over);
-                    i -= over;
+                qsizetype rest = 0;
+                for (qsizetype k = i; k < items.size() && !isHeading(items[k]) && k <= line.lastShown; ++k)
+                    rest += line.shown[k] ? 1 : 0;
+                if (rest > 0 && rest < kRowsCarriedOver) {
+                    qsizetype j = i, more = kRowsCarriedOver - rest;
+                    while (more > 0 && j > first + kRowsCarriedOver)
+                        more -= line.shown[--j] ? 1 : 0;
+                    if (more == 0) {
+                        current.items.resize(current.items.size() - (i - j));
+                        i = j;
+                    }
                 }
             }
             // The headings and labels at the foot go over with the row

@@ -344,8 +344,21 @@ TEST_F(PrintFixture, AShortTableTakesOnlyThePagesAcrossItsColumnsNeed)
 TEST_F(PrintFixture, ATableNeverLeavesItsLastRowAloneOnAPage)
 {
     fill(49, 8); // 48 rows a page
+    {
+        const SheetPaginator pages(*sheet);
+        ASSERT_EQ(pages.pageCount(), 2);
+        EXPECT_EQ(pages.pageRows(1).last(), 46);
+        EXPECT_EQ(pages.pageRows(2), (QList<int>{47, 48, 49}));
+    }
+    // A table that fills its page, then empty rows and the next table:
+    // nothing of the first goes over.
+    for (int c = 1; c <= 8; ++c)
+        sheet->cells.remove({49, c});
+    for (int r = 51; r <= 60; ++r)
+        sheet->text(r, 1, QStringLiteral("ANO%1").arg(r));
+    sheet->setup.printHeadingRows = QStringLiteral("51");
     const SheetPaginator pages(*sheet);
     ASSERT_EQ(pages.pageCount(), 2);
-    EXPECT_EQ(pages.pageRows(1).last(), 46);
-    EXPECT_EQ(pages.pageRows(2), (QList<int>{47, 48, 49}));
+    EXPECT_EQ(pages.pageRows(1).last(), 48);
+    EXPECT_EQ(pages.pageRows(2).first(), 51);
 }
