@@ -6,6 +6,7 @@
 #include "app/TMain.h"
 
 #include "app/Funcoes.h"
+#include "app/IComandosTexto.h"
 #include "app/TMainApoio.h"
 #include "app/TSelecaoArquivo.h"
 #include "foundation/ArquivosRecentes.h"
@@ -27,12 +28,10 @@
 #include "model/ValoresPlano.h"
 #include "model/mdlVersaoPlano.h"
 #include "platform/db/Error.h"
-#include "platform/richtext/RichTextControl.h"
 #include "platform/sheet/Workbook.h"
 
 #include <QFile>
 #include <QFileInfo>
-#include <cmath>
 
 namespace {
 
@@ -984,34 +983,22 @@ void TMain::edita(ComandoEdicao comando)
 
 // ------------------------------------------------------------ table commands
 
-namespace {
-
-// The caret's cell and its place in it: a row or column inserted after the
-// cell must not carry the caret away from the cell it was in.
-struct CaretNaCelula {
-    int tabela, linha, coluna, deslocamento;
-    explicit CaretNaCelula(const bv::richtext::RichTextControl& c)
-        : tabela(c.tableAtInputPos()), linha(c.tableRowAtInputPos()), coluna(c.tableColAtInputPos()),
-          deslocamento(std::max(0, c.selStart() - c.tableCellStart(tabela, linha, coluna)))
-    {
-    }
-    void restaura(bv::richtext::RichTextControl& c) const
-    {
-        const int inicio = c.tableCellStart(tabela, linha, coluna);
-        if (inicio >= 0)
-            c.setSelStart(inicio + deslocamento);
-    }
-};
-
-} // namespace
-
-bv::richtext::RichTextControl* TMain::controleTabela()
+IComandosTexto* TMain::comandosTabela()
 {
     // Only the text of a text topic holds the tables the commands act on.
     if (!m_janelas || !m_planoAberto || !m_itemAtual || m_itemAtual->Classe() != QStringLiteral("T"))
         return nullptr;
-    bv::richtext::RichTextControl* c = m_janelas->TextoControle();
-    return c && c->tableAtInputPos() != 0 ? c : nullptr;
+    IComandosTexto* c = m_janelas->ComandosTexto();
+    return c && c->NaTabela() ? c : nullptr;
+}
+
+bool TMain::comandoTabela(bool (IComandosTexto::*comando)())
+{
+    IComandosTexto* c = comandosTabela();
+    if (!c || !(c->*comando)())
+        return false;
+    EventoEdicao_Change();
+    return true;
 }
 
 bool TMain::FormatarTabela()
@@ -1019,7 +1006,8 @@ bool TMain::FormatarTabela()
     if (!m_janelas)
         return false;
     try {
-        if (m_janelas->MostraFormatarTabela())
+        IComandosTexto* c = m_janelas->ComandosTexto();
+        if (c && c->FormatarTabela())
             EventoEdicao_Change();
         return true;
     } catch (...) {
@@ -1029,54 +1017,22 @@ bool TMain::FormatarTabela()
 
 bool TMain::TabelaInserirLinha()
 {
-    bv::richtext::RichTextControl* c = controleTabela();
-    if (!c)
-        return false;
-    const CaretNaCelula caret(*c);
-    if (!c->insertRowAtInputPos(true))
-        return false;
-    caret.restaura(*c);
-    EventoEdicao_Change();
-    return true;
+    return comandoTabela(&IComandosTexto::InserirLinhaTabela);
 }
 
 bool TMain::TabelaInserirColuna()
 {
-    bv::richtext::RichTextControl* c = controleTabela();
-    if (!c)
-        return false;
-    const int t = c->tableAtInputPos();
-    const CaretNaCelula caret(*c);
-    if (!c->insertColumnAtInputPos(true))
-        return false;
-    caret.restaura(*c);
-    // Every column of the table gets the same width again: the page width
-    // less the right margin and 1500 twips, shared equally.
-    const int n = c->tableColumns(t);
-    const auto w = static_cast<qint16>(c->pageWidth() - c->pageMarginR() - 1500);
-    for (int col = 1; col <= n; ++col)
-        c->setTableCellAttribute(t, 0, col, bv::richtext::CellWidth,
-                                 static_cast<qint16>(std::nearbyint(double(w) / double(n))));
-    EventoEdicao_Change();
-    return true;
+    return comandoTabela(&IComandosTexto::InserirColunaTabela);
 }
 
 bool TMain::TabelaExcluirLinha()
 {
-    bv::richtext::RichTextControl* c = controleTabela();
-    if (!c || !c->removeRowAtInputPos())
-        return false;
-    EventoEdicao_Change();
-    return true;
+    return comandoTabela(&IComandosTexto::ExcluirLinhaTabela);
 }
 
 bool TMain::TabelaExcluirColuna()
 {
-    bv::richtext::RichTextControl* c = controleTabela();
-    if (!c || !c->removeColumnAtInputPos())
-        return false;
-    EventoEdicao_Change();
-    return true;
+    return comandoTabela(&IComandosTexto::ExcluirColunaTabela);
 }
 
 // ------------------------------------------------- topic title and pictures
@@ -1133,10 +1089,10 @@ bool TMain::TextoInserirFigura()
         const std::optional<QString> arquivo = m_janelas->EscolheFigura();
         if (!arquivo || arquivo->isEmpty())
             return true;
-        bv::richtext::RichTextControl* c = m_janelas->TextoControle();
+        IComandosTexto* c = m_janelas->ComandosTexto();
         if (!c)
             return true;
-        if (!c->insertPicture(*arquivo)) {
+        if (!c->InserirFigura(*arquivo)) {
             MsgBox(FormataMensagem(QStringLiteral("Não foi possível inserir a figura %nl%%1%.%nl%%nl%O arquivo não "
                                                   "pôde ser lido ou não é uma figura PNG, JPEG, BMP ou GIF."),
                                    *arquivo),
