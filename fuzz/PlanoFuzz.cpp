@@ -42,6 +42,8 @@
 #include <QTextDocument>
 #include <cstddef>
 #include <cstdint>
+#include <cstdio>
+#include <cstdlib>
 #include <map>
 
 namespace {
@@ -96,6 +98,13 @@ struct Ambiente {
 };
 
 Ambiente* g_ambiente = nullptr;
+
+// How far the inputs went, told when the run ends: how many were plans of
+// the format, how many loaded, and how many were printed and exported.
+struct Alcance {
+    long entradas = 0, formato = 0, carregados = 0, impressos = 0;
+};
+Alcance g_alcance;
 
 void leTexto(const QVariant& valor)
 {
@@ -186,16 +195,19 @@ void imprime(Ambiente& a, const TPlano& plano, TSumario& sumario, bv::sheet::Wor
     SaidaGravacao saida;
     ImpPln(layout, saida);
     ExportaTextos(layout, a.pasta.filePath(QStringLiteral("Exportado")), nullptr);
+    ++g_alcance.impressos;
 }
 
 void abre(Ambiente& a)
 {
     if (ClassificaArquivoPlano(a.caminho) != ResultadoVersao::Valido)
         return;
+    ++g_alcance.formato;
     a.plano = std::make_unique<TPlano>();
     a.plano->setBDPlano(bv::db::Database::open(a.caminho, bv::db::OpenMode::Exclusive));
     if (!a.plano->load(a.dao.get()) || !a.plano->Itens())
         return;
+    ++g_alcance.carregados;
     const auto modelo = a.modelos.find(a.plano->Modelo()->Planilha());
     if (modelo == a.modelos.end())
         return;
@@ -225,12 +237,19 @@ extern "C" int LLVMFuzzerInitialize(int* argc, char*** argv)
     static QGuiApplication app(*argc, *argv);
     static Ambiente ambiente;
     g_ambiente = &ambiente;
+    std::atexit([] {
+        std::fprintf(stderr,
+                     "fuzz_plano: %ld entradas, %ld no formato de plano, %ld carregadas, %ld impressas e "
+                     "exportadas\n",
+                     g_alcance.entradas, g_alcance.formato, g_alcance.carregados, g_alcance.impressos);
+    });
     return 0;
 }
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
 {
     Ambiente& a = *g_ambiente;
+    ++g_alcance.entradas;
     QFile::remove(a.caminho + QStringLiteral("-journal"));
     {
         QFile f(a.caminho);

@@ -86,7 +86,6 @@ BENCHMARK(AbrirPlanoAtePrimeiroTopico)->Unit(benchmark::kMillisecond);
 
 int main(int argc, char** argv)
 {
-    qputenv("QT_QPA_PLATFORM", qEnvironmentVariableIsSet("QT_QPA_PLATFORM") ? qgetenv("QT_QPA_PLATFORM") : "offscreen");
     QApplication app(argc, argv);
     QTemporaryDir temporarios;
     DefinePastaPrograma(QStringLiteral(BV_PROGRAM_DIR));

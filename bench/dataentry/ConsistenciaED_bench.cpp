@@ -35,7 +35,6 @@ BENCHMARK_CAPTURE(VerificaTodasAsTelas, simplificado, "SIMPLIFICADO")->Unit(benc
 
 int main(int argc, char** argv)
 {
-    qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
     PreparaBench(false);
     InstalaEntradaDeDados();

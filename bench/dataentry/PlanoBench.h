@@ -83,11 +83,10 @@ public:
     bool aberto = false;
 };
 
-// The process set-up of a benchmark's main(), after the application object
-// (made with QT_QPA_PLATFORM=offscreen): the build's program folder, a
-// private temporary folder (the settings are the run's own, see
-// bench/PastasProprias.cpp), the default-answering prompt and, unless told
-// otherwise, the Brazilian number format.
+// The process set-up of a benchmark's main(), after the application object:
+// the build's program folder, a private temporary folder (the settings are
+// the run's own, see bench/AmbienteProprio.cpp), the default-answering
+// prompt and, unless told otherwise, the Brazilian number format.
 inline void PreparaBench(bool formatoBrasileiro = true)
 {
     static QTemporaryDir temporarios;

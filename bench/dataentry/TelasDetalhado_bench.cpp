@@ -180,7 +180,6 @@ BENCHMARK_CAPTURE(EscreveCelula, capital_5_emprestimos, Capital)->Unit(benchmark
 
 int main(int argc, char** argv)
 {
-    qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
     PreparaBench();
     InstalaEntradaDeDados();

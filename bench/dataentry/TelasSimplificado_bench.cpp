@@ -108,7 +108,6 @@ const Tela Telas[] = {{"ENTINVINI", 3, 2}, {"ENTMOD", 26, 2},   {"AUTONOMOS", 50
 
 int main(int argc, char** argv)
 {
-    qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
     PreparaBench();
     InstalaEntradaDeDados();

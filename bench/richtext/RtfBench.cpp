@@ -174,8 +174,6 @@ void BM_UnrtfSameFile(benchmark::State& state, const QString& unrtf)
 
 int main(int argc, char** argv)
 {
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
     QGuiApplication app(argc, argv);
     benchmark::Initialize(&argc, argv);
     const QByteArray& rtf = longRtf();

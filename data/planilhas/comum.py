@@ -53,6 +53,10 @@ class Estilo:
                              fill=CINZA, hAlign="right")
         self.ind_tot_pct = e.get(numFmt=PERCENT, bold=True, fill=CINZA,
                                  hAlign="right")
+        # the last row of a group that rows of another group follow without
+        # a heading of their own: a rule under it closes the group
+        self.rotulo_fecho = e.get(indent=1, borda={"bottom": "thin"})
+        self.moeda_fecho = e.get(numFmt=MOEDA, borda={"bottom": "thin"})
         self.destaque_rot = e.get(bold=True, borda={"top": "thin",
                                                     "bottom": "double"})
         self.destaque = e.get(numFmt=MOEDA, bold=True,

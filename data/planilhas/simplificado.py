@@ -175,8 +175,13 @@ def equipe(pasta, est):
     for i in range(1, 21):             # rows 7..26 <- 26..45
         pr.linha(6 + i, (f'{ed(25 + i, 1)}&""',), ed_anual(25 + i))
     pr.soma_bloco(27, "Total da remuneração", 7, 26)
-    pr.linha(28, "Encargos sociais",
-             lambda c: f"{col_letra(c)}27*{ed(47, 2, True)}", "todas")
+    # the charges belong to the staff above; the contractors' rows follow
+    # with no heading of their own (the rows stay where the plans have
+    # them): the label says whose charges they are, and a rule closes the
+    # staff's group
+    pr.linha(28, "Encargos sociais da equipe própria",
+             lambda c: f"{col_letra(c)}27*{ed(47, 2, True)}", "todas",
+             est.moeda_fecho, est.rotulo_fecho)
     for i in range(1, 6):              # rows 29..33 <- 50..54
         pr.linha(28 + i, (f'"Terceiros - "&{ed(49 + i, 1)}',),
                  ed_anual(49 + i))

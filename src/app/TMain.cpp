@@ -1,7 +1,13 @@
+// The application object: its guarded members, start and end, opening,
+// closing and saving, topic loading and write-back, edit events and
+// consistency checks, and the topic commands. Navigation is in
+// TMainNavegacao.cpp, the template change in TMainTrocaModelo.cpp, printing
+// in TMainImpressao.cpp.
 #include "app/TMain.h"
 
-#include "app/ConversaoRoteiros.h"
 #include "app/Funcoes.h"
+#include "app/IComandosTexto.h"
+#include "app/TMainApoio.h"
 #include "app/TSelecaoArquivo.h"
 #include "foundation/ArquivosRecentes.h"
 #include "foundation/MTrataErro.h"
@@ -10,7 +16,6 @@
 #include "foundation/ServicoMensagens.h"
 #include "foundation/mdlMultiLanguage.h"
 #include "foundation/mdlPlanFunc.h"
-#include "foundation/mdlRegional.h"
 #include "model/AddIn_IEntDadProxy.h"
 #include "model/ErroModelo.h"
 #include "model/PlanilhaPlano.h"
@@ -23,21 +28,15 @@
 #include "model/ValoresPlano.h"
 #include "model/mdlVersaoPlano.h"
 #include "platform/db/Error.h"
-#include "platform/richtext/RichTextControl.h"
 #include "platform/sheet/Workbook.h"
 
 #include <QFile>
 #include <QFileInfo>
-#include <cmath>
-#include <filesystem>
-#include <set>
 
 namespace {
 
 TMain* g_principal = nullptr;
 
-const QString Modulo = QStringLiteral("TMain");
-const QString TituloAtencao = QStringLiteral("Atenção");
 constexpr long NaoEBanco = 3343;
 
 // A copy of a closed plan file beside it with the extension ".Bak": written
@@ -61,27 +60,11 @@ bool copiaBackup(const QString& caminho)
     return true;
 }
 
-// Raises the hourglass for a scope.
-class Ampulheta {
-public:
-    explicit Ampulheta(IJanelasPlano* j) : m_j(j)
-    {
-        if (m_j)
-            m_j->Ampulheta(true);
-    }
-    ~Ampulheta()
-    {
-        if (m_j)
-            m_j->Ampulheta(false);
-    }
-    Ampulheta(const Ampulheta&) = delete;
-    Ampulheta& operator=(const Ampulheta&) = delete;
-
-private:
-    IJanelasPlano* m_j;
-};
-
 } // namespace
+
+using tmain::Ampulheta;
+using tmain::Modulo;
+using tmain::TituloAtencao;
 
 TMain* Principal()
 {
@@ -714,217 +697,6 @@ bool TMain::PlanoNovo(const QString& chaveModelo)
     return CriaPlanoNovo(modelo);
 }
 
-// --- navigation ----------------------------------------------------------------------
-
-std::vector<NoNavegador> TMain::NosDoSumario()
-{
-    std::vector<NoNavegador> nos;
-    TSumario* s = Sumario();
-    if (!s)
-        return nos;
-    std::set<QString> incluidos;
-    for (const auto& linha : *s) {
-        NoNavegador no;
-        no.chave = linha->Key();
-        no.titulo = linha->TituloCompleto();
-        no.classe = linha->Classe();
-        no.cabecalho = linha->Tipo() == QStringLiteral("P");
-        no.statusEdicao = linha->StatusEdicao().toInt();
-        // The nearest ascendant that the summary holds.
-        std::shared_ptr<TItem> pai = linha->ItemModelo() ? linha->ItemModelo()->Pai() : nullptr;
-        while (pai) {
-            if (incluidos.count(pai->Key())) {
-                no.chavePai = pai->Key();
-                break;
-            }
-            pai = pai->Pai();
-        }
-        incluidos.insert(no.chave);
-        nos.push_back(no);
-    }
-    return nos;
-}
-
-bool TMain::NavegadorCarrega()
-{
-    if (!m_janelas)
-        return false;
-    if (!Sumario())
-        return false;
-    if (!m_janelas->CarregaNavegador(NosDoSumario()))
-        return false;
-    NavegadorMoverPrimeiro();
-    return true;
-}
-
-bool TMain::NavegadorMoverPara(int P_Indice, bool P_ForcarPosicionamento)
-{
-    bool resultado = true;
-    IJanelasPlano* j = m_janelas;
-    try {
-        Ampulheta ampulheta(j);
-        TSumario* s = Sumario();
-        const long total = s ? s->Count() : 0;
-        if (P_Indice < 1 || P_Indice > total) {
-            resultado = false;
-        } else {
-            const bool mover =
-                !m_itemAtual || P_Indice != m_itemAtual->OrdemSumario() || P_ForcarPosicionamento;
-            if (mover) {
-                // A change of the screen being left that its check has not
-                // seen yet is checked now, before another topic is current.
-                if (m_itemAtual && j && m_itemAtual->Classe() == QStringLiteral("E") &&
-                    j->VerificacaoPendente())
-                    ConsisteEntradaDeDados(true, true);
-                if (m_itemAtual)
-                    ItemSincroniza();
-                if (j) {
-                    j->DefineDestaque(0);
-                    j->LimpaSelecaoNavegador();
-                    j->DefineNegrito(m_itemAtual ? m_itemAtual->OrdemSumario() : 1, false);
-                    j->DefineNegrito(P_Indice, true);
-                }
-                m_itemAtual = s->Item(static_cast<long>(P_Indice));
-                if (!ItemCarregar()) {
-                    resultado = false;
-                } else if (j) {
-                    const QString classe = m_itemAtual->Classe();
-                    if (classe == QStringLiteral("T"))
-                        j->InterfaceAtualiza(QStringLiteral("T"));
-                    else if (classe == QStringLiteral("P"))
-                        j->InterfaceAtualiza(QStringLiteral("H"));
-                    else if (classe == QStringLiteral("E"))
-                        j->InterfaceAtualiza(QStringLiteral("D"));
-                }
-                if (j) {
-                    j->DefineNegrito(P_Indice, true);
-                    j->ProcessaEventos();
-                }
-            }
-        }
-    } catch (const std::exception& e) {
-        ErroClasse(QStringLiteral("NavMovPara"), 0, NumeroErro(e));
-        resultado = false;
-    }
-    // A failed move leaves every editor disabled, so that nothing can be
-    // typed where it would not be stored; TMain.Edicao is left as the load
-    // restored it.
-    if (j) {
-        if (j->TextoHabilitado() != resultado)
-            j->TextoHabilita(resultado);
-        j->PlanilhaHabilita(resultado);
-        j->EntradaDadosHabilita(resultado);
-    }
-    return resultado;
-}
-
-bool TMain::NavegadorMoverParaTopico(qint64 P_CodigoTopico)
-{
-    try {
-        TSumario* s = Sumario();
-        if (!s)
-            return false;
-        for (long k = 1; k <= s->Count(); ++k) {
-            const auto& linha = s->Item(k);
-            std::shared_ptr<TItem> item = linha->ItemModelo();
-            if (item && static_cast<qint64>(item->codigo()) == P_CodigoTopico) {
-                NavegadorMoverPara(static_cast<int>(k), true);
-                return true;
-            }
-        }
-    } catch (const std::exception& e) {
-        ErroClasse(QStringLiteral("NavMovCodigo"), 0, NumeroErro(e));
-    }
-    return false;
-}
-
-void TMain::NavegadorMoverPrimeiro()
-{
-    NavegadorMoverPara(1);
-    NavegadorMoverAcerta(1);
-}
-
-void TMain::NavegadorMoverUltimo()
-{
-    TSumario* s = Sumario();
-    const int n = s ? static_cast<int>(s->Count()) : 0;
-    NavegadorMoverPara(n);
-    NavegadorMoverAcerta(n);
-}
-
-bool TMain::NavegadorMoverAvancar()
-{
-    if (!m_itemAtual)
-        return false;
-    if (!NavegadorMoverPara(m_itemAtual->OrdemSumario() + 1))
-        return false;
-    NavegadorMoverAcerta(m_itemAtual->OrdemSumario());
-    return true;
-}
-
-bool TMain::NavegadorMoverAnterior()
-{
-    if (!m_itemAtual)
-        return false;
-    if (!NavegadorMoverPara(m_itemAtual->OrdemSumario() - 1))
-        return false;
-    NavegadorMoverAcerta(m_itemAtual->OrdemSumario());
-    return true;
-}
-
-void TMain::NavegadorMoverAcerta(int P_Indice)
-{
-    TSumario* s = m_loadSum ? m_sumario.get() : nullptr;
-    if (!s || !m_janelas || P_Indice < 1 || P_Indice > s->Count())
-        return;
-    m_janelas->DefineNegrito(P_Indice, true);
-    m_janelas->DefineDestaque(P_Indice);
-}
-
-bool TMain::NavegadorAbrirAll()
-{
-    if (!m_janelas)
-        return false;
-    m_janelas->ExpandeNavegador();
-    return true;
-}
-
-bool TMain::NavegadorFecharAll()
-{
-    // Only the branch down to the current topic stays open: without a
-    // current topic there is no such branch to keep.
-    if (!m_itemAtual) {
-        TrataErro(erro::ObjetoNaoDefinido, QStringLiteral("Navegador"), QStringLiteral("FecNav"));
-        return false;
-    }
-    if (!m_janelas)
-        return false;
-    m_janelas->RecolheNavegador(m_itemAtual->OrdemSumario());
-    return true;
-}
-
-void TMain::NavegadorCollapse(int indice)
-{
-    TSumario* s = m_loadSum ? m_sumario.get() : nullptr;
-    if (!s || !m_itemAtual || indice < 1 || indice > s->Count())
-        return;
-    const auto& no = s->Item(static_cast<long>(indice));
-    if (no.get() == m_itemAtual.get()) {
-        NavegadorMoverPara(indice);
-        return;
-    }
-    // Does the current topic lie in the collapsed node's branch?
-    std::shared_ptr<TItem> pai = m_itemAtual->ItemModelo() ? m_itemAtual->ItemModelo()->Pai() : nullptr;
-    const QString chave = no->Key();
-    while (pai) {
-        if (pai->Key() == chave) {
-            NavegadorMoverPara(indice);
-            return;
-        }
-        pai = pai->Pai();
-    }
-}
-
 // --- topics ------------------------------------------------------------------------------
 
 bool TMain::ItemCarregar()
@@ -1211,34 +983,22 @@ void TMain::edita(ComandoEdicao comando)
 
 // ------------------------------------------------------------ table commands
 
-namespace {
-
-// The caret's cell and its place in it: a row or column inserted after the
-// cell must not carry the caret away from the cell it was in.
-struct CaretNaCelula {
-    int tabela, linha, coluna, deslocamento;
-    explicit CaretNaCelula(const bv::richtext::RichTextControl& c)
-        : tabela(c.tableAtInputPos()), linha(c.tableRowAtInputPos()), coluna(c.tableColAtInputPos()),
-          deslocamento(std::max(0, c.selStart() - c.tableCellStart(tabela, linha, coluna)))
-    {
-    }
-    void restaura(bv::richtext::RichTextControl& c) const
-    {
-        const int inicio = c.tableCellStart(tabela, linha, coluna);
-        if (inicio >= 0)
-            c.setSelStart(inicio + deslocamento);
-    }
-};
-
-} // namespace
-
-bv::richtext::RichTextControl* TMain::controleTabela()
+IComandosTexto* TMain::comandosTabela()
 {
     // Only the text of a text topic holds the tables the commands act on.
     if (!m_janelas || !m_planoAberto || !m_itemAtual || m_itemAtual->Classe() != QStringLiteral("T"))
         return nullptr;
-    bv::richtext::RichTextControl* c = m_janelas->TextoControle();
-    return c && c->tableAtInputPos() != 0 ? c : nullptr;
+    IComandosTexto* c = m_janelas->ComandosTexto();
+    return c && c->NaTabela() ? c : nullptr;
+}
+
+bool TMain::comandoTabela(bool (IComandosTexto::*comando)())
+{
+    IComandosTexto* c = comandosTabela();
+    if (!c || !(c->*comando)())
+        return false;
+    EventoEdicao_Change();
+    return true;
 }
 
 bool TMain::FormatarTabela()
@@ -1246,7 +1006,8 @@ bool TMain::FormatarTabela()
     if (!m_janelas)
         return false;
     try {
-        if (m_janelas->MostraFormatarTabela())
+        IComandosTexto* c = m_janelas->ComandosTexto();
+        if (c && c->FormatarTabela())
             EventoEdicao_Change();
         return true;
     } catch (...) {
@@ -1256,54 +1017,22 @@ bool TMain::FormatarTabela()
 
 bool TMain::TabelaInserirLinha()
 {
-    bv::richtext::RichTextControl* c = controleTabela();
-    if (!c)
-        return false;
-    const CaretNaCelula caret(*c);
-    if (!c->insertRowAtInputPos(true))
-        return false;
-    caret.restaura(*c);
-    EventoEdicao_Change();
-    return true;
+    return comandoTabela(&IComandosTexto::InserirLinhaTabela);
 }
 
 bool TMain::TabelaInserirColuna()
 {
-    bv::richtext::RichTextControl* c = controleTabela();
-    if (!c)
-        return false;
-    const int t = c->tableAtInputPos();
-    const CaretNaCelula caret(*c);
-    if (!c->insertColumnAtInputPos(true))
-        return false;
-    caret.restaura(*c);
-    // Every column of the table gets the same width again: the page width
-    // less the right margin and 1500 twips, shared equally.
-    const int n = c->tableColumns(t);
-    const auto w = static_cast<qint16>(c->pageWidth() - c->pageMarginR() - 1500);
-    for (int col = 1; col <= n; ++col)
-        c->setTableCellAttribute(t, 0, col, bv::richtext::CellWidth,
-                                 static_cast<qint16>(std::nearbyint(double(w) / double(n))));
-    EventoEdicao_Change();
-    return true;
+    return comandoTabela(&IComandosTexto::InserirColunaTabela);
 }
 
 bool TMain::TabelaExcluirLinha()
 {
-    bv::richtext::RichTextControl* c = controleTabela();
-    if (!c || !c->removeRowAtInputPos())
-        return false;
-    EventoEdicao_Change();
-    return true;
+    return comandoTabela(&IComandosTexto::ExcluirLinhaTabela);
 }
 
 bool TMain::TabelaExcluirColuna()
 {
-    bv::richtext::RichTextControl* c = controleTabela();
-    if (!c || !c->removeColumnAtInputPos())
-        return false;
-    EventoEdicao_Change();
-    return true;
+    return comandoTabela(&IComandosTexto::ExcluirColunaTabela);
 }
 
 // ------------------------------------------------- topic title and pictures
@@ -1360,10 +1089,10 @@ bool TMain::TextoInserirFigura()
         const std::optional<QString> arquivo = m_janelas->EscolheFigura();
         if (!arquivo || arquivo->isEmpty())
             return true;
-        bv::richtext::RichTextControl* c = m_janelas->TextoControle();
+        IComandosTexto* c = m_janelas->ComandosTexto();
         if (!c)
             return true;
-        if (!c->insertPicture(*arquivo)) {
+        if (!c->InserirFigura(*arquivo)) {
             MsgBox(FormataMensagem(QStringLiteral("Não foi possível inserir a figura %nl%%1%.%nl%%nl%O arquivo não "
                                                   "pôde ser lido ou não é uma figura PNG, JPEG, BMP ou GIF."),
                                    *arquivo),
@@ -1405,150 +1134,4 @@ void TMain::ModoAprendizado(bool P_Ativar)
             m_janelas->InterfaceAtualiza(QStringLiteral("D"));
     } catch (...) {
     }
-}
-
-// ---------------------------------------------------------- template change
-
-namespace {
-
-// The rows of the plan file that move the plan to its new template, written
-// on a copy of the closed file in one transaction: the original is replaced
-// only when the copy is complete.
-void reescrevePlano(const QString& caminho, const TModeloEscolha& novo, int produtos, int periodo,
-                    qint32 topicoAntigo, const QString& valores)
-{
-    const QString copia = caminho + QStringLiteral(".troca");
-    QFile::remove(copia);
-    if (!QFile::copy(caminho, copia))
-        throw ErroNumerado(75, QStringLiteral("Não foi possível copiar o plano"));
-    try {
-        {
-            bv::db::Database bd = bv::db::Database::open(copia, bv::db::OpenMode::Exclusive);
-            bv::db::Transaction t(bd);
-            const QString sigla = TPlano::SiglaPadrao;
-            bd.execute(QStringLiteral("update Plano set ModNom = ?, PlnQtdPro = ?, PlnPeriodo = ? where PlnSig = ?"),
-                       {novo.Nome, produtos, periodo, sigla});
-            // The workbook topic keeps its status and title under the new
-            // template's code.
-            QVariant status = 2, titulo;
-            {
-                bv::db::Query q = bd.query(
-                    QStringLiteral("select InfSta, InfTopTit from Informacao where PlnSig = ? and TopCod = ?"),
-                    {sigla, topicoAntigo});
-                if (q.next()) {
-                    status = q.value(0);
-                    titulo = q.value(1);
-                }
-            }
-            bd.execute(QStringLiteral("delete from Informacao where PlnSig = ? and TopCod in (?, ?)"),
-                       {sigla, topicoAntigo, novo.TopicoPlanilha});
-            bd.execute(QStringLiteral("insert into Informacao (PlnSig, TopCod, InfSta, InfTopTit, infval) "
-                                      "values (?, ?, ?, ?, ?)"),
-                       {sigla, novo.TopicoPlanilha, status, titulo, valores});
-            t.commit();
-            bd.close();
-        }
-        std::filesystem::rename(std::filesystem::path(copia.toStdString()),
-                                std::filesystem::path(caminho.toStdString()));
-    } catch (...) {
-        QFile::remove(copia);
-        throw;
-    }
-}
-
-} // namespace
-
-bool TMain::PlanoTrocarModelo()
-{
-    if (!guarda("PlnTrcMod") || !m_planoAberto || !m_plano || !m_plano->Modelo() || !m_janelas)
-        return true;
-    // The change rewrites the plan's file: one this user may not write is
-    // first saved into another.
-    if (m_plano->SomenteLeitura()) {
-        MsgBox(TextoGravarEmOutroArquivo(), Botoes::Ok, Icone::Atencao, TituloAtencao);
-        if (!PlanoSalvarComo())
-            return true;
-    }
-    TModelo* atual = m_plano->Modelo();
-    const std::optional<TModeloEscolha> novo = m_janelas->EscolheTrocaModelo(atual->Nome(), atual->DescricaoResumida());
-    if (!novo || novo->Nome.isEmpty() || novo->Nome.compare(atual->Nome(), Qt::CaseInsensitive) == 0)
-        return true;
-
-    QString caminho, valores;
-    int produtos = 0, periodo = 0;
-    qint32 topicoAntigo = 0;
-    try {
-        // What the plan holds now, the values on screen included.
-        ItemSincroniza();
-        caminho = m_plano->Path();
-        produtos = std::min(m_plano->QTDProdutos(), int(novo->QtDProdutoDefault));
-        periodo = std::min(m_plano->PeriodoPlanejamento(), int(novo->Periodo));
-        topicoAntigo = atual->CodigoTopicoPlanilha();
-        if (m_planilhaCarregada) {
-            PlanilhaPlano p(*m_planilha, QString());
-            valores = p.EntradaDados().value_or(QString());
-        }
-        if (valores.isEmpty()) {
-            const QString chave = ChaveTopicoPlanilha();
-            if (m_sumario && !chave.isEmpty() && m_sumario->Existe(chave))
-                valores = m_sumario->Item(chave)->Valor().toString();
-        }
-        // Another family lays the store out differently: convert it first,
-        // while nothing of the plan has changed yet.
-        if (novo->Planilha.compare(atual->Planilha(), Qt::CaseInsensitive) != 0) {
-            ConversaoRoteiros conversao(PastaBin() + QStringLiteral("/ConversaoRoteiros.csv"),
-                                        PastaBin() + QLatin1Char('/') + novo->Planilha,
-                                        LeDataUsuario(m_plano->DataInicioPlano()), m_plano->QTDProdutos());
-            QString convertidos;
-            if (!conversao.ConverteRoteiros(valores, convertidos,
-                                            novo->Nome.toUpper() != QStringLiteral("SIMPLIFICADO"))) {
-                MsgBox(QStringLiteral("Não foi possível converter os dados financeiros do plano para o novo "
-                                      "roteiro. O plano não foi alterado."),
-                       Botoes::Ok, Icone::Atencao, TituloAtencao);
-                return false;
-            }
-            // The other family has no place for some of what this plan
-            // holds, or computes it another way: the user hears which,
-            // before anything is written, and may keep the plan as it is.
-            if (!conversao.Perdas().isEmpty()) {
-                QString texto = QStringLiteral("Na troca para o roteiro %1, os dados financeiros deste plano "
-                                               "mudam assim:\n")
-                                    .arg(novo->Nome);
-                const QStringList& perdas = conversao.Perdas();
-                for (qsizetype i = 0; i < perdas.size(); ++i)
-                    texto += QStringLiteral("\n• ") + perdas[i] + QChar(i + 1 < perdas.size() ? u';' : u'.');
-                texto += QStringLiteral(
-                    "\n\nAs projeções serão calculadas com os dados convertidos. Deseja trocar "
-                    "o roteiro assim mesmo?");
-                if (MsgBox(texto, Botoes::SimNao, Icone::Pergunta, TituloAtencao, Resposta::Sim) !=
-                    Resposta::Sim)
-                    return true;
-            }
-            valores = convertidos;
-        }
-    } catch (const std::exception& e) {
-        ErroClasse(QStringLiteral("PlnTrcMod"), 0, NumeroErro(e));
-        return false;
-    }
-
-    if (!PlanoFechar()) {
-        m_planoAberto = true;
-        return true;
-    }
-    bool trocado = true;
-    try {
-        reescrevePlano(caminho, *novo, produtos, periodo, topicoAntigo, valores);
-    } catch (const std::exception& e) {
-        trocado = false;
-        ErroClasse(QStringLiteral("PlnTrcMod"), 0, NumeroErro(e));
-        MsgBox(QStringLiteral("Não foi possível trocar o roteiro deste plano. O plano continua com o roteiro "
-                              "anterior."),
-               Botoes::Ok, Icone::Atencao, TituloAtencao);
-    }
-    // The plan comes back, under its new template or, after a failure, as
-    // it was in its file.
-    m_planoAberto = PlanoRefresh(caminho);
-    if (m_planoAberto && m_plano)
-        LigaStatus(*m_plano, TPlano::StatusLimpo);
-    return trocado && m_planoAberto;
 }

@@ -18,9 +18,6 @@ class TPlano;
 namespace bv::sheet {
 class Workbook;
 }
-namespace bv::richtext {
-class RichTextControl;
-}
 
 class TMain {
 public:
@@ -124,8 +121,9 @@ public:
 
     // --- table commands of the text pane --------------------------------------------
     // They act on the table at the input position of a text topic, through
-    // the windows' text control and format dialog; each answers false,
-    // without a message, when there is no such table.
+    // the text pane's commands (IComandosTexto). The format dialog answers
+    // true; the four structure commands answer false, without a message,
+    // when there is no such table.
     bool FormatarTabela();
     bool TabelaInserirLinha();
     bool TabelaInserirColuna();
@@ -184,7 +182,8 @@ private:
     bool CarWorkBook(const QString& valor);
     void edita(ComandoEdicao comando);
     void marcaPlanilha();
-    bv::richtext::RichTextControl* controleTabela();
+    IComandosTexto* comandosTabela();
+    bool comandoTabela(bool (IComandosTexto::*comando)());
 
     IJanelasPlano* m_janelas = nullptr;
     bv::db::Database m_bdBravento;

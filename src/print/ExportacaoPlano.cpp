@@ -127,6 +127,27 @@ bool gravaArquivo(const QString& caminho, const QByteArray& bytes)
     return ok;
 }
 
+// The empty paragraphs that close the document's text (a topic's closing
+// space, the last line a typed text leaves empty) go: before the page
+// break of the next section, or at the end, they would only spill over a
+// full page onto a page of their own. The paragraph that must follow a
+// table stays.
+void semVaziasNoFim(QTextDocument& doc)
+{
+    QTextCursor c(&doc);
+    while (doc.blockCount() > 1) {
+        const QTextBlock ultimo = doc.lastBlock();
+        const QTextBlock anterior = ultimo.previous();
+        if (!ultimo.text().isEmpty() || QTextCursor(anterior).currentTable() ||
+            QTextCursor(ultimo).currentFrame() != doc.rootFrame() ||
+            QTextCursor(anterior).currentFrame() != doc.rootFrame())
+            return;
+        c.setPosition(anterior.position() + anterior.length() - 1);
+        c.setPosition(ultimo.position() + ultimo.length() - 1, QTextCursor::KeepAnchor);
+        c.removeSelectedText();
+    }
+}
+
 void avisaFalha(const QString& arquivo)
 {
     MsgBox(QStringLiteral("Não foi possível gravar o arquivo de exportação:\n%1").arg(arquivo), Botoes::Ok,
@@ -157,6 +178,7 @@ bool ExportaTextos(const LayoutImpressao& layout, const QString& caminho, IJanel
             espera.Passo(QStringLiteral("Exportando tópico -") + t->Titulo);
         if (primeira)
             doc.setDefaultFont(s->Documento->defaultFont());
+        semVaziasNoFim(doc);
         QTextCursor c(&doc);
         c.movePosition(QTextCursor::End);
         if (!primeira)
@@ -176,6 +198,7 @@ bool ExportaTextos(const LayoutImpressao& layout, const QString& caminho, IJanel
         }
         primeira = false;
     }
+    semVaziasNoFim(doc);
     bv::richtext::setPageSetup(doc, layout.Geometria.Corpo());
     const QString arquivo = caminho + QStringLiteral(".rtf");
     if (!gravaArquivo(arquivo, bv::richtext::writeRtf(doc))) {

@@ -11,6 +11,7 @@
 #include "model/TPlano.h"
 #include "platform/richtext/RtfReader.h"
 
+#include <QAbstractTextDocumentLayout>
 #include <QApplication>
 #include <QBuffer>
 #include <QClipboard>
@@ -25,6 +26,7 @@
 #include <QTextBlock>
 #include <QTextDocument>
 #include <QTextEdit>
+#include <QTextLayout>
 #include <QTextList>
 #include <QTextTable>
 #include <QUrl>
@@ -622,4 +624,108 @@ TEST_F(ColarJanela, PaginaDoLibreOfficeEmHtmlEEmRtf)
             EXPECT_LT(tarjaEscura(pagina), 4);
         }
     }
+}
+
+// Headings written in LibreOffice Writer, pasted as the RTF Writer puts on
+// the clipboard (a fixture Writer made): Writer keeps its headings in an
+// outline list whose levels show no number, and they paste as headings of
+// their levels, bold as they were, with no bullet before them, after the
+// plan is saved and opened again and on the printed page.
+TEST_F(ColarJanela, TituloDoLibreOfficeColadoSemMarcador)
+{
+    QFile f(QStringLiteral(BV_TEST_SOURCE_DIR "/../platform/richtext/fixtures/libreoffice-titulos.rtf"));
+    ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+    abre();
+    vaiPara(textos[0]);
+    auto* dados = new QMimeData;
+    dados->setData(QStringLiteral("text/rtf"), f.readAll());
+    cola(dados);
+    for (int passo = 0; passo < 2; ++passo) {
+        SCOPED_TRACE(passo ? "reaberto" : "colado");
+        vaiPara(textos[0]);
+        for (const char* t : {"Concorrência no bairro", "Preços praticados"}) {
+            const QTextBlock b = documento().find(QString::fromUtf8(t)).block();
+            ASSERT_TRUE(b.isValid()) << t;
+            EXPECT_EQ(b.textList(), nullptr) << t;
+            EXPECT_GE(b.blockFormat().headingLevel(), 1) << t;
+            EXPECT_TRUE(formatoDe(documento(), QString::fromUtf8(t)).font().bold()) << t;
+        }
+        if (passo == 0)
+            gravaFechaReabre();
+    }
+    roteiro.pdf = pasta.filePath(QStringLiteral("titulos.pdf"));
+    janela->ExecutaAcao(112);
+    ASSERT_TRUE(QFile::exists(roteiro.pdf));
+    if (TemPdftotext()) {
+        const QString texto = TextoPaginaPdf(roteiro.pdf, 1);
+        EXPECT_TRUE(texto.contains(QStringLiteral("Concorrência no bairro"))) << texto.toStdString();
+        EXPECT_FALSE(texto.contains(QChar(0x2022))) << texto.toStdString();
+    }
+}
+
+// A bulleted paragraph as word processors write it (a hanging indent: the
+// bullet, a tab, the text), pasted into a topic: on the printed page the
+// bullet, the text after the tab and the wrapped lines stand where the
+// editor shows them, measured from a paragraph at the margin.
+TEST_F(ColarJanela, RecuoDeslocadoImpressoComoNoEditor)
+{
+    if (!TemPdftotext())
+        GTEST_SKIP() << "pdftotext ausente";
+    abre();
+    vaiPara(textos[0]);
+    janela->ExecutaAcao(207);
+    janela->ExecutaAcao(206); // Limpar
+    auto* dados = new QMimeData;
+    dados->setData(QStringLiteral("text/rtf"),
+                   "{\\rtf1\\ansi{\\fonttbl{\\f0\\fswiss Arial;}}\\f0\\fs22"
+                   "\\pard Margem do texto.\\par"
+                   "\\pard\\li720\\fi-360\\tx720 \\u8226?\\tab Fornecedores de farinha com entrega semanal, "
+                   "prazo de trinta dias e desconto para pedidos acima de cem sacos, o que reduz o custo "
+                   "dos insumos de todos os produtos da padaria.\\par}");
+    cola(dados);
+    // The editor's layout of the topic, in points from its margin.
+    const QTextDocument& doc = documento();
+    const_cast<QTextDocument&>(doc).documentLayout()->documentSize();
+    auto noEditor = [&](const QString& inicio, int linha, int caractere) {
+        const QTextBlock b = doc.find(inicio).block();
+        const QTextLine l = b.layout()->lineAt(linha);
+        return (doc.documentLayout()->blockBoundingRect(b).left() + l.cursorToX(caractere)) * 72.0 / 96.0;
+    };
+    const double margem = noEditor(QStringLiteral("Margem"), 0, 0);
+    const double marca = noEditor(QStringLiteral("Fornecedores"), 0, 0) - margem;
+    const double texto = noEditor(QStringLiteral("Fornecedores"), 0, 2) - margem;
+    const QTextBlock bloco = doc.find(QStringLiteral("Fornecedores")).block();
+    ASSERT_GE(bloco.layout()->lineCount(), 2);
+    const double quebra =
+        noEditor(QStringLiteral("Fornecedores"), 1, bloco.layout()->lineAt(1).textStart()) - margem;
+    EXPECT_NEAR(marca, 18, 1);  // 360 twips
+    EXPECT_NEAR(quebra, 36, 1); // 720 twips
+
+    roteiro.pdf = pasta.filePath(QStringLiteral("recuo.pdf"));
+    janela->ExecutaAcao(112);
+    ASSERT_TRUE(QFile::exists(roteiro.pdf));
+    const QList<PalavraPdf> palavras = PalavrasComTextoPdf(roteiro.pdf, 1);
+    auto palavra = [&](const QString& t) {
+        for (const PalavraPdf& p : palavras)
+            if (p.texto == t)
+                return p.caixa;
+        return QRectF();
+    };
+    const QRectF m = palavra(QStringLiteral("Margem")), f = palavra(QStringLiteral("Fornecedores"));
+    ASSERT_FALSE(m.isNull());
+    ASSERT_FALSE(f.isNull());
+    QRectF bala, segunda;
+    for (const PalavraPdf& p : palavras) {
+        if (p.texto == QStringLiteral("\u2022"))
+            bala = p.caixa;
+        // the first word of the line under the bullet's
+        if (p.caixa.top() > f.bottom() &&
+            (segunda.isNull() || p.caixa.top() < segunda.top() - 1 ||
+             (std::abs(p.caixa.top() - segunda.top()) < 1 && p.caixa.left() < segunda.left())))
+            segunda = p.caixa;
+    }
+    ASSERT_FALSE(bala.isNull());
+    EXPECT_NEAR(bala.left() - m.left(), marca, 1.5) << "the bullet";
+    EXPECT_NEAR(f.left() - m.left(), texto, 1.5) << "the text after the tab";
+    EXPECT_NEAR(segunda.left() - m.left(), quebra, 1.5) << "the wrapped line";
 }

@@ -2,6 +2,7 @@
 // the conversion of the data-entry store between the two families.
 #include "ApoioApp.h"
 #include "ApoioSimp.h"
+#include "UsuarioComum.h"
 #include "app/ConversaoRoteiros.h"
 #include "dataentry/framework/AddSimp_frmCenarios.h"
 #include "dataentry/framework/ModoValoresED.h"
@@ -855,4 +856,37 @@ TEST_F(Conversao, PerdasDizemSoOQueOPlanoTem)
         EXPECT_EQ(conversao.Perdas(),
                   caso.linha ? QStringList{QString::fromUtf8(caso.linha)} : QStringList());
     }
+}
+
+// The change rewrites the plan's file: a plan its user may not write is
+// first saved into another file, after a word, and the change goes on there;
+// without another file nothing changes, and the file is never written.
+TEST_F(TrocaModeloTeste, PlanoSemPermissaoDeGravacaoTrocaNumOutroArquivo)
+{
+    if (RodouComoUsuarioComum())
+        return;
+    ASSERT_TRUE(main->PlanoFechar());
+    ASSERT_TRUE(QFile::setPermissions(caminho, QFileDevice::ReadOwner));
+    ASSERT_TRUE(main->PlanoAbrir(caminho));
+    QFile arquivo(caminho);
+    ASSERT_TRUE(arquivo.open(QIODevice::ReadOnly));
+    const QByteArray antes = arquivo.readAll();
+    arquivo.close();
+
+    prompt->caixas.clear();
+    janelas.arquivos.push_back(std::nullopt);
+    EXPECT_TRUE(main->PlanoTrocarModelo());
+    ASSERT_EQ(caixas().size(), 1);
+    EXPECT_TRUE(caixas()[0].texto.contains(QStringLiteral("não permite gravação")));
+    EXPECT_TRUE(janelas.trocasPedidas.isEmpty());
+    EXPECT_EQ(main->Plano()->Path(), caminho);
+
+    const QString novo = pasta.filePath(QStringLiteral("Copia.plnx"));
+    janelas.arquivos.push_back(novo);
+    trocaPara(QStringLiteral("SIMPLIFICADO"));
+    EXPECT_EQ(main->Plano()->Path(), novo);
+    ASSERT_TRUE(arquivo.open(QIODevice::ReadOnly));
+    EXPECT_EQ(arquivo.readAll(), antes);
+    for (const RelatorioErro& e : prompt->erros)
+        ADD_FAILURE() << e.numeroAviso.toStdString() << ": " << e.mensagem.toStdString();
 }

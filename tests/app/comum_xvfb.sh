@@ -23,3 +23,16 @@ roda_roteiro() {
     chmod +x "$SAIDA/roteiro.sh"
     xvfb-run -a -s "-screen 0 ${1:-1280x800}x24" "$SAIDA/roteiro.sh"
 }
+
+# Fails unless a topic of the plan file holds the text; says the third
+# argument when it does:
+#   confere_texto <plan file> <text> <message>
+confere_texto() {
+    python3 - "$@" <<'VERIFICA'
+import sqlite3, sys
+bd = sqlite3.connect(sys.argv[1])
+textos = [r[0] or "" for r in bd.execute("select infval from Informacao")]
+assert any(sys.argv[2] in t for t in textos), "texto ausente: " + sys.argv[2]
+print("ok: " + sys.argv[3])
+VERIFICA
+}

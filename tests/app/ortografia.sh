@@ -32,10 +32,4 @@ wait \$PID || true
 ROTEIRO
 } > "$SAIDA/roteiro.sh"
 roda_roteiro
-python3 - "$PLANO" <<'VERIFICA'
-import sqlite3, sys
-bd = sqlite3.connect(sys.argv[1])
-textos = [r[0] or "" for r in bd.execute("select infval from Informacao")]
-assert any("gostosos todo dia" in t for t in textos), "texto corrigido ausente"
-print("ok: o texto corrigido está no arquivo do plano")
-VERIFICA
+confere_texto "$PLANO" "gostosos todo dia" "o texto corrigido está no arquivo do plano"

@@ -7,8 +7,10 @@
 #include "PlanoPadaria.h"
 #include "foundation/Pastas.h"
 #include "foundation/ServicoMensagens.h"
+#include "model/Sumario.h"
 #include "model/TPlano.h"
 #include "platform/richtext/RtfReader.h"
+#include "platform/richtext/RtfWriter.h"
 #include "platform/sheet/EngineAccess.h"
 #include "platform/sheet/SheetPaginator.h"
 #include "platform/sheet/Workbook.h"
@@ -21,6 +23,8 @@
 #include <QProcess>
 #include <QRegularExpression>
 #include <QTemporaryDir>
+#include <QTextBlock>
+#include <QTextCursor>
 #include <QTextDocument>
 #include <QXmlStreamReader>
 #include <algorithm>
@@ -450,6 +454,91 @@ TEST_F(ExportacaoTeste, LibreOfficeListaOsTitulosNosSeusNiveis)
         EXPECT_EQ(titulos[i].first.toStdString(), esperados[i].first.simplified().toStdString());
         EXPECT_EQ(titulos[i].second, esperados[i].second) << esperados[i].first.toStdString();
     }
+}
+
+namespace {
+
+// Texts of stepping lengths, each ending with an empty paragraph as a
+// typed text does, in topics that each start a page: one of them ends at
+// the foot of its page, whatever the fonts' measures.
+class TextosEscalonados : public ExportacaoTeste {
+protected:
+    QString exportaEscalonados()
+    {
+        abrePadaria(true);
+        main->Plano()->setNivelQuebra(9);
+        int n = 0;
+        for (const auto& linha : *main->Sumario()) {
+            if (linha->Classe() != QLatin1String("T"))
+                continue;
+            QTextDocument doc;
+            QTextCursor c(&doc);
+            for (int k = 0; k < 30 + n; ++k) {
+                if (k)
+                    c.insertBlock();
+                c.insertText(QStringLiteral("Linha %1 do texto %2.").arg(k + 1).arg(n + 1));
+            }
+            c.insertBlock();
+            linha->SetValor(QString::fromLatin1(bv::richtext::writeRtf(doc)));
+            ++n;
+        }
+        EXPECT_GT(n, 30);
+        main->Plano()->Marca(TPlano::StatusModificado);
+        OpcoesExportacao e;
+        e.textos = true;
+        e.nome = QStringLiteral("Escalonados");
+        e.pasta = pasta.path();
+        roteiro.exportacoes.push_back(e);
+        EXPECT_TRUE(main->PlanoExportar());
+        return pasta.filePath(QStringLiteral("Escalonados.rtf"));
+    }
+};
+
+} // namespace
+
+// The exported texts never put empty paragraphs before a page break, nor
+// at the end: where a section fills its page, nothing spills onto the next
+// page to leave it blank.
+TEST_F(TextosEscalonados, SemParagrafosVaziosAntesDeUmaQuebraDePagina)
+{
+    const QString rtf = exportaEscalonados();
+    QFile f(rtf);
+    ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+    QTextDocument doc;
+    bv::richtext::readRtf(f.readAll(), doc);
+    int quebras = 0;
+    auto confere = [&](const QTextBlock& antes, const std::string& onde) {
+        EXPECT_FALSE(antes.text().trimmed().isEmpty())
+            << onde << " after \"" << antes.previous().text().toStdString() << "\"";
+    };
+    for (QTextBlock b = doc.begin(); b.isValid(); b = b.next())
+        if (b.blockFormat().pageBreakPolicy() & QTextFormat::PageBreak_AlwaysBefore) {
+            ++quebras;
+            confere(b.previous(), "before \"" + b.text().toStdString() + "\"");
+        }
+    confere(doc.lastBlock(), "at the end");
+    EXPECT_GT(quebras, 30);
+}
+
+// LibreOffice lays the exported texts out: no page is blank.
+TEST_F(TextosEscalonados, LibreOfficeSemPaginaEmBranco)
+{
+    if (Soffice().isEmpty())
+        GTEST_SKIP() << "LibreOffice (soffice) não instalado: a conferência pelo LibreOffice não roda";
+    if (!TemPdftotext())
+        GTEST_SKIP() << "pdftotext ausente";
+    const QString rtf = exportaEscalonados();
+    QTemporaryDir perfil, lo;
+    ASSERT_TRUE(converte(rtf, QStringLiteral("pdf"), lo.path(), perfil.path()));
+    const QString pdf = lo.filePath(QStringLiteral("Escalonados.pdf"));
+    const int paginas = PaginasPdf(pdf);
+    ASSERT_GT(paginas, 30);
+    QList<int> brancas;
+    for (int p = 1; p <= paginas; ++p)
+        if (TextoPaginaPdf(pdf, p).trimmed().isEmpty())
+            brancas << p;
+    EXPECT_TRUE(brancas.isEmpty()) << brancas.size() << " of " << paginas << " pages blank, the first "
+                                   << brancas.value(0);
 }
 
 TEST_F(ExportacaoTeste, ArquivoExistentePerguntaENaoPedeOutroNome)

@@ -937,3 +937,49 @@ TEST_F(ImpressaoTeste, ApenasTotaisNenhumaPlanilhaImprimeMeses)
     }
     EXPECT_EQ(cenarios, 2);
 }
+
+// --- each total under its own rows ------------------------------------------------------------
+
+// The printed staff page of a simplified plan: the social charges, which
+// belong to the plan's own staff, say so, and a rule closes that group
+// before the contractors' rows, so that "Total de terceiros" stands under
+// its own rows only. The rows stay where the stored plans have them.
+TEST_F(ImpressaoTeste, EquipeSimplificadaCadaTotalSobSuasLinhas)
+{
+    abrePadaria(true, QStringLiteral("SIMPLIFICADO"));
+    ASSERT_TRUE(monta(Periodo::Anos));
+    const TSecaoImpressao* equipe = nullptr;
+    for (const TSecaoImpressao* s : planilhas(*layout()))
+        if (titulo(*s) == QLatin1String("Equipe"))
+            equipe = s;
+    ASSERT_NE(equipe, nullptr);
+    const bv::sheet::SheetAccess& folha = folhaDe(*layout(), *equipe);
+    int terceiros = 0;
+    for (int p = 1; p <= equipe->NumeroPaginas; ++p) {
+        const QList<LinhaImpressa> linhas = paginaImpressa(*layout(), *equipe, p);
+        for (qsizetype k = 1; k < linhas.size(); ++k) {
+            const LinhaImpressa& li = linhas[k];
+            if (!li.rotulo().startsWith(QLatin1String("Terceiros - ")) ||
+                linhas[k - 1].rotulo().startsWith(QLatin1String("Terceiros - ")))
+                continue;
+            ++terceiros;
+            // the first contractor: under a rule, or under an empty row
+            const LinhaImpressa& acima = linhas[k - 1];
+            const bool vazia = !mostraAlgo(acima, false);
+            for (int c : acima.colunas) {
+                const bool regua = folha.style(acima.linha, c).bottom != bv::sheet::BorderLine::None ||
+                                   folha.style(li.linha, c).top != bv::sheet::BorderLine::None;
+                EXPECT_TRUE(vazia || regua) << "column " << c << " between \"" << acima.rotulo().toStdString()
+                                            << "\" and \"" << li.rotulo().toStdString() << "\"";
+            }
+            if (!vazia) {
+                EXPECT_TRUE(acima.rotulo().contains(QStringLiteral("equipe própria")))
+                    << acima.rotulo().toStdString();
+            }
+        }
+    }
+    EXPECT_EQ(terceiros, 1) << "the plan has contractors";
+    // The charges still where the stored plans have them.
+    EXPECT_TRUE(folha.cell(28, 1).display.startsWith(QLatin1String("Encargos sociais")));
+    EXPECT_TRUE(folha.cell(29, 1).display.startsWith(QLatin1String("Terceiros")));
+}

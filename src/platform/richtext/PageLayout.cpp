@@ -133,6 +133,31 @@ std::vector<int> cutLongParagraphs(QTextDocument& doc)
     return positions;
 }
 
+// Qt's layout scales a paragraph's list indent, its space above and below
+// and its tab stops to the device it lays out for, but takes the
+// paragraph's left and right indents and its first-line indent as lengths
+// of the device: on a printer they would shrink to nothing (a hanging
+// indent's wrapped lines at the margin). They are scaled here, once, so
+// that the page shows the indents the editor shows.
+void scaleIndents(QTextDocument& doc, double scale)
+{
+    if (std::abs(scale - 1.0) < 1e-9)
+        return;
+    QTextCursor c(&doc);
+    c.beginEditBlock();
+    for (QTextBlock b = doc.begin(); b.isValid(); b = b.next()) {
+        QTextBlockFormat f = b.blockFormat();
+        if (f.leftMargin() == 0 && f.rightMargin() == 0 && f.textIndent() == 0)
+            continue;
+        f.setLeftMargin(f.leftMargin() * scale);
+        f.setRightMargin(f.rightMargin() * scale);
+        f.setTextIndent(f.textIndent() * scale);
+        c.setPosition(b.position());
+        c.setBlockFormat(f);
+    }
+    c.endEditBlock();
+}
+
 std::vector<int> rulesOf(const QTextDocument& doc)
 {
     std::vector<int> rules;
@@ -162,6 +187,7 @@ PageLayout::PageLayout(const QTextDocument& doc, QPaintDevice* device) : device_
     marginTop_ = s.marginTop;
     marginBottom_ = s.marginBottom;
     std::unique_ptr<QTextDocument> whole = copy(doc);
+    scaleIndents(*whole, device->logicalDpiX() / double(layoutDpi()));
     cuts_ = cutLongParagraphs(*whole);
     setUp(*whole);
     addRuns(std::move(whole));
@@ -324,10 +350,9 @@ void PageLayout::paintPage(int page, QPainter& painter) const
         const QRectF r = layout->blockBoundingRect(b);
         if (!r.intersects(view))
             continue;
-        const double left =
-            r.left() + layout->paintDevice()->logicalDpiX() * layoutToTwips(f.leftMargin()) / 1440.0;
-        const double right =
-            r.right() - layout->paintDevice()->logicalDpiX() * layoutToTwips(f.rightMargin()) / 1440.0;
+        // The indents are the device's already (scaleIndents).
+        const double left = r.left() + f.leftMargin();
+        const double right = r.right() - f.rightMargin();
         auto line = [&](double y, int widthTwips) {
             const double w = widthTwips * dpiY / 1440.0;
             painter.fillRect(QRectF(left, y - w / 2, right - left, w), Qt::black);

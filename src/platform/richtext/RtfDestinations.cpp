@@ -238,11 +238,10 @@ bool ListTable::word(Kw k, int param)
 
 void ListTable::levelText(QChar ch)
 {
-    if (lists_.empty())
-        return;
-    auto& levels = lists_.rbegin()->second;
-    if (!levels.empty() && levels.back().text.size() < 32)
-        levels.back().text.append(ch);
+    // The level being read, of the list being read (not the list of the
+    // highest number: a list read before may have one).
+    if (ListLevel* level = lastLevel(); level && level->text.size() < 32)
+        level->text.append(ch);
 }
 
 void ListTable::overrideWord(Kw k, int param)
@@ -262,6 +261,27 @@ const ListLevel* ListTable::levelFor(int ls, int ilvl) const
     if (l == lists_.end() || ilvl < 0 || ilvl >= int(l->second.size()))
         return nullptr;
     return &l->second[std::size_t(ilvl)];
+}
+
+bool ListTable::marksNothing(int ls, int ilvl) const
+{
+    constexpr int kNoNumber = 255;
+    const ListLevel* level = levelFor(ls, ilvl);
+    if (!level || level->nfc != kNoNumber)
+        return false;
+    // \leveltext: its length, then literal characters and the numbers of
+    // levels (0 to 8) that the marker shows, then ";".
+    for (qsizetype i = 1; i < level->text.size(); ++i) {
+        const char16_t c = level->text.at(i).unicode();
+        if (c <= 8) {
+            const ListLevel* shown = levelFor(ls, c);
+            if (shown && shown->nfc != kNoNumber)
+                return false;
+        } else if (c != u';' && !QChar(c).isSpace()) {
+            return false;
+        }
+    }
+    return true;
 }
 
 QTextListFormat::Style ListTable::styleFor(const ListLevel& level)

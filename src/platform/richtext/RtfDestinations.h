@@ -99,6 +99,10 @@ public:
     // The level of a paragraph's list (\ls) or null.
     const ListLevel* levelFor(int ls, int ilvl) const;
     static QTextListFormat::Style styleFor(const ListLevel& level);
+    // Whether the marker of a level is empty: no text of its own and no
+    // number (\levelnfc255) at any level its \leveltext shows, as in the
+    // outline list LibreOffice keeps its headings in.
+    bool marksNothing(int ls, int ilvl) const;
 
 private:
     ListLevel* lastLevel();

@@ -78,7 +78,11 @@ void DocumentBuilder::applyBlock(QTextCursor& c, const Para& p)
     QTextBlockFormat bf = p.bf;
     QTextListFormat lf;
     QTextList* list = nullptr;
-    if (p.ls > 0) {
+    // A level that shows no number (LibreOffice keeps its headings in such
+    // an outline list) draws no marker: the paragraph is no list item and
+    // keeps its own indents.
+    const bool inList = p.ls > 0 && !lists_.marksNothing(p.ls, p.ilvl);
+    if (inList) {
         const auto key = std::make_pair(p.ls, p.ilvl);
         auto it = openLists_.find(key);
         if (it != openLists_.end() && it->second)
@@ -99,7 +103,7 @@ void DocumentBuilder::applyBlock(QTextCursor& c, const Para& p)
     c.setBlockCharFormat(p.mark);
     // A paragraph outside lists ends them; within a list, the other levels
     // stay open while this one continues.
-    if (p.ls <= 0) {
+    if (!inList) {
         openLists_.clear();
         return;
     }

@@ -8,18 +8,18 @@
 #include "platform/richtext/RtfWriter.h"
 #include "platform/richtext/Units.h"
 
-#include <QDir>
-#include <QFile>
 #include <QCryptographicHash>
 #include <QDateTime>
+#include <QDir>
+#include <QFile>
 #include <QFileInfo>
 #include <QLockFile>
 #include <QTemporaryDir>
-#include <QTextDocumentFragment>
-#include <QTextList>
 #include <QTextBlock>
 #include <QTextCursor>
 #include <QTextDocument>
+#include <QTextDocumentFragment>
+#include <QTextList>
 #include <QTextTable>
 #include <gtest/gtest.h>
 
@@ -82,6 +82,46 @@ TEST(LibreOfficeFixture, ReadsWithItsFormats)
 
     EXPECT_EQ(doc.lastBlock().text(), QStringLiteral("Fim do documento."));
     EXPECT_EQ(alignmentCode(doc.lastBlock().blockFormat().alignment()), 1);
+}
+
+// LibreOffice keeps its headings in an outline list whose levels show no
+// number (\levelnfc255), made from the .fodt beside the fixture: read or
+// pasted, each heading stays a heading of its level with its own format,
+// starts where LibreOffice starts it, and carries no list marker.
+TEST(LibreOfficeFixture, HeadingsOfAnUnnumberedOutlineAreNoListItems)
+{
+    QFile f(QStringLiteral(BV_TEST_SOURCE_DIR "/fixtures/libreoffice-titulos.rtf"));
+    ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+    const QByteArray rtf = f.readAll();
+    ASSERT_TRUE(rtf.contains("\\levelnfc255") && rtf.contains("\\ls1"));
+    QTextDocument lido, colado;
+    readRtf(rtf, lido);
+    QTextCursor c(&colado);
+    c.insertText(QStringLiteral("Antes."));
+    c.insertBlock();
+    insertRtf(c, rtf);
+    for (QTextDocument* doc : {&lido, &colado}) {
+        SCOPED_TRACE(doc == &lido ? "lido" : "colado");
+        struct Titulo {
+            const char* texto;
+            int nivel;
+            double tamanho;
+        };
+        for (const Titulo t :
+             {Titulo{"Concorrência no bairro", 1, 15.5}, Titulo{"Preços praticados", 2, 13.5}}) {
+            const QTextBlock b = blockWith(*doc, QString::fromUtf8(t.texto));
+            ASSERT_TRUE(b.isValid()) << t.texto;
+            EXPECT_EQ(b.textList(), nullptr) << t.texto;
+            EXPECT_EQ(b.blockFormat().headingLevel(), t.nivel) << t.texto;
+            EXPECT_TRUE(isBold(formatOf(*doc, QString::fromUtf8(t.texto)))) << t.texto;
+            EXPECT_EQ(pointSizeOf(formatOf(*doc, QString::fromUtf8(t.texto)), *doc), t.tamanho) << t.texto;
+            // The first line at the margin (the hang of an empty marker).
+            EXPECT_EQ(layoutToTwips(b.blockFormat().leftMargin() + b.blockFormat().textIndent()), 0)
+                << t.texto;
+        }
+        for (QTextBlock b = doc->begin(); b.isValid(); b = b.next())
+            EXPECT_EQ(b.textList(), nullptr) << b.text().toStdString();
+    }
 }
 
 // LibreOffice converts our RTF, and a document of its own with a floating
@@ -152,9 +192,10 @@ void LibreOfficeInterop::buildOriginal(QTextDocument& doc)
     bullets.setStyle(QTextListFormat::ListDisc);
     bullets.setIndent(1);
     QTextList* outer = c.createList(bullets);
-    c.insertText(QStringLiteral("Ponto comercial com estacionamento e acesso fácil para clientes e fornecedores "
-                                "durante todo o horário de funcionamento"),
-                 body);
+    c.insertText(
+        QStringLiteral("Ponto comercial com estacionamento e acesso fácil para clientes e fornecedores "
+                       "durante todo o horário de funcionamento"),
+        body);
     c.insertBlock();
     QTextListFormat inner;
     inner.setStyle(QTextListFormat::ListCircle);
@@ -192,9 +233,8 @@ void LibreOfficeInterop::buildOriginal(QTextDocument& doc)
         cf.setBorderBrush(k == 0 ? QColor(255, 0, 0) : QColor(0, 0, 255));
         cf.setPadding(twipsToLayout(60));
         t->cellAt(0, k).setFormat(cf);
-        t->cellAt(0, k).firstCursorPosition().insertText(k == 0 ? QStringLiteral("Aluguel")
-                                                                 : QStringLiteral("R$ 3.500,00"),
-                                                         body);
+        t->cellAt(0, k).firstCursorPosition().insertText(
+            k == 0 ? QStringLiteral("Aluguel") : QStringLiteral("R$ 3.500,00"), body);
     }
     c.movePosition(QTextCursor::End);
 
@@ -263,7 +303,8 @@ void LibreOfficeInterop::SetUpTestSuite()
                                                     QCryptographicHash::Sha1)
                                .toHex()
                                .left(16);
-    const QString cache = QDir::temp().filePath(QStringLiteral("bravento-libreoffice-") + QString::fromLatin1(key));
+    const QString cache =
+        QDir::temp().filePath(QStringLiteral("bravento-libreoffice-") + QString::fromLatin1(key));
     QLockFile lock(cache + QStringLiteral(".lock"));
     lock.setStaleLockTime(0); // held for as long as LibreOffice takes
     if (!lock.lock()) {
@@ -277,8 +318,8 @@ void LibreOfficeInterop::SetUpTestSuite()
         const QString ours = dir_->filePath(QStringLiteral("nosso.rtf"));
         const QString floating = dir_->filePath(QStringLiteral("flutuante.fodt"));
         QFile out(ours), in(floating);
-        if (!out.open(QIODevice::WriteOnly) || out.write(rtf) != rtf.size() || !in.open(QIODevice::WriteOnly) ||
-            in.write(fodt) != fodt.size()) {
+        if (!out.open(QIODevice::WriteOnly) || out.write(rtf) != rtf.size() ||
+            !in.open(QIODevice::WriteOnly) || in.write(fodt) != fodt.size()) {
             failure_ = QStringLiteral("cannot write into ") + dir_->path();
             return;
         }
@@ -286,8 +327,8 @@ void LibreOfficeInterop::SetUpTestSuite()
         in.close();
         QDir().mkpath(outDir);
         QString output;
-        ConverteNoLibreOffice({ours, floating}, QStringLiteral("rtf"), outDir, dir_->filePath(QStringLiteral("perfil")),
-                              240000, &output);
+        ConverteNoLibreOffice({ours, floating}, QStringLiteral("rtf"), outDir,
+                              dir_->filePath(QStringLiteral("perfil")), 240000, &output);
         if (!a.exists() || !b.exists()) {
             failure_ = QStringLiteral("LibreOffice wrote no RTF: ") + output;
             return;
@@ -368,10 +409,12 @@ TEST_F(LibreOfficeInterop, KeepsListsWhereTheyWere)
             << o.text().toStdString();
         // Where the text starts and where its first line starts.
         const auto start = [](const QTextBlock& x, const QTextDocument& d) {
-            return layoutToTwips(x.blockFormat().leftMargin() + d.indentWidth() * x.textList()->format().indent());
+            return layoutToTwips(x.blockFormat().leftMargin() +
+                                 d.indentWidth() * x.textList()->format().indent());
         };
         EXPECT_NEAR(start(b, doc), start(o, *original_), 15) << o.text().toStdString();
-        EXPECT_NEAR(layoutToTwips(b.blockFormat().textIndent()), layoutToTwips(o.blockFormat().textIndent()), 15)
+        EXPECT_NEAR(layoutToTwips(b.blockFormat().textIndent()), layoutToTwips(o.blockFormat().textIndent()),
+                    15)
             << o.text().toStdString();
     }
     EXPECT_EQ(lists, 5);

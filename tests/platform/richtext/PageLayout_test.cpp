@@ -2,16 +2,21 @@
 #include "platform/richtext/PageSetup.h"
 #include "platform/richtext/PagedTables.h"
 #include "platform/richtext/RichTextControl.h"
+#include "platform/richtext/Units.h"
 
+#include <QAbstractTextDocumentLayout>
 #include <QBuffer>
 #include <QPainter>
 #include <QPdfWriter>
 #include <QProcess>
+#include <QRegularExpression>
 #include <QStandardPaths>
 #include <QTemporaryDir>
+#include <QTextBlock>
 #include <QTextCursor>
 #include <QTextDocument>
 #include <QTextFrame>
+#include <QTextLayout>
 #include <QTextTable>
 #include <gtest/gtest.h>
 
@@ -61,7 +66,120 @@ QString pdfPageText(const QString& path, int page)
     return QString::fromUtf8(pr.readAllStandardOutput());
 }
 
+// The words of a PDF page with their boxes, in points.
+struct PdfWord {
+    QString text;
+    QRectF box;
+};
+QList<PdfWord> pdfWords(const QString& path, int page)
+{
+    QProcess pr;
+    pr.start(QStringLiteral("pdftotext"),
+             {QStringLiteral("-bbox"), QStringLiteral("-f"), QString::number(page), QStringLiteral("-l"),
+              QString::number(page), path, QStringLiteral("-")});
+    pr.waitForFinished(30000);
+    QList<PdfWord> words;
+    const QRegularExpression word(QStringLiteral(
+        "<word xMin=\"([\\d.]+)\" yMin=\"([\\d.]+)\" xMax=\"([\\d.]+)\" yMax=\"([\\d.]+)\">([^<]*)</word>"));
+    for (auto it = word.globalMatch(QString::fromUtf8(pr.readAllStandardOutput())); it.hasNext();) {
+        const auto m = it.next();
+        words.append({m.captured(5), QRectF(QPointF(m.captured(1).toDouble(), m.captured(2).toDouble()),
+                                            QPointF(m.captured(3).toDouble(), m.captured(4).toDouble()))});
+    }
+    return words;
+}
+
 } // namespace
+
+// A paragraph's left and right indents and its first-line indent print as
+// the editor lays them out: a hanging bullet ("•", a tab, the text) shows
+// its bullet, the text after its tab and its wrapped lines where the
+// editor shows them, and a paragraph indented from both sides wraps within
+// the same width.
+TEST(PageLayout, IndentsPrintAsTheEditorLaysThemOut)
+{
+    if (QStandardPaths::findExecutable(QStringLiteral("pdftotext")).isEmpty())
+        GTEST_SKIP() << "pdftotext ausente";
+    QTextDocument doc;
+    PageSetup setup;
+    setup.marginLeft = 1440;
+    setPageSetup(doc, setup);
+    QTextCursor c(&doc);
+    QTextCharFormat f;
+    f.setFontFamilies({QStringLiteral("DejaVu Sans")});
+    f.setFontPointSize(11);
+    QTextBlockFormat marca;
+    marca.setLeftMargin(twipsToLayout(720));
+    marca.setTextIndent(twipsToLayout(-360));
+    c.setBlockFormat(marca);
+    c.insertText(
+        QStringLiteral(
+            "\u2022\tAlfa beta gama delta epsilon zeta eta teta iota capa lambda mi ni csi omicron pi "
+            "ro sigma tau upsilon fi qui psi omega Final."),
+        f);
+    QTextBlockFormat recuado;
+    recuado.setLeftMargin(twipsToLayout(1440));
+    recuado.setRightMargin(twipsToLayout(2880));
+    c.insertBlock(recuado);
+    c.insertText(
+        QStringLiteral("Recuado de um lado e de outro, com texto bastante para quebrar a linha mais de uma "
+                       "vez dentro da largura que sobra entre os recuos Fim."),
+        f);
+    // Where the editor puts each word: the document laid out on the screen.
+    doc.setPageSize(QSizeF(setup.width * layoutDpi() / 1440.0, setup.height * layoutDpi() / 1440.0));
+    QTextFrameFormat ff = doc.rootFrame()->frameFormat();
+    ff.setMargin(0);
+    ff.setLeftMargin(twipsToLayout(setup.marginLeft));
+    ff.setRightMargin(twipsToLayout(setup.marginRight));
+    doc.rootFrame()->setFrameFormat(ff);
+    doc.documentLayout()->documentSize();
+    // The left edge of each line of each paragraph, in points, and where
+    // the text after the bullet's tab starts.
+    QList<QList<double>> onScreen;
+    for (QTextBlock b = doc.begin(); b.isValid(); b = b.next()) {
+        const QRectF r = doc.documentLayout()->blockBoundingRect(b);
+        onScreen.append(QList<double>());
+        for (int i = 0; i < b.layout()->lineCount(); ++i)
+            onScreen.last() << (r.left() + b.layout()->lineAt(i).x()) * 72.0 / layoutDpi();
+    }
+    const QTextBlock first = doc.begin();
+    const double afterTab =
+        (doc.documentLayout()->blockBoundingRect(first).left() + first.layout()->lineAt(0).cursorToX(2)) *
+        72.0 / layoutDpi();
+    ASSERT_GE(onScreen[0].size(), 2);
+    ASSERT_GE(onScreen[1].size(), 2);
+
+    QTemporaryDir dir;
+    int counted = 0;
+    const QString pdf = printToPdf(doc, dir.filePath(QStringLiteral("recuos.pdf")), &counted);
+    // The printed lines, top to bottom: each one's first word and its box.
+    QList<QList<PdfWord>> printed;
+    for (const PdfWord& w : pdfWords(pdf, 1)) {
+        if (printed.isEmpty() || std::abs(printed.last().first().box.top() - w.box.top()) > 2)
+            printed.append(QList<PdfWord>());
+        printed.last().append(w);
+    }
+    ASSERT_GE(printed.size(), 4);
+    const int linesOfFirst = int(
+        std::find_if(printed.begin(), printed.end(),
+                     [](const QList<PdfWord>& l) { return l.first().text == QStringLiteral("Recuado"); }) -
+        printed.begin());
+    ASSERT_GE(linesOfFirst, 2);
+    ASSERT_LT(linesOfFirst + 1, printed.size());
+    EXPECT_EQ(printed[0][0].text, QStringLiteral("\u2022"));
+    // the hanging indent: the bullet at 0.25", the wrapped lines at 0.5"
+    EXPECT_NEAR(onScreen[0][0], 72 + 18, 0.5);
+    EXPECT_NEAR(onScreen[0][1], 72 + 36, 0.5);
+    EXPECT_NEAR(printed[0][0].box.left(), onScreen[0][0], 1.5) << "the bullet";
+    EXPECT_NEAR(printed[0][1].box.left(), afterTab, 1.5) << "the text after the tab";
+    EXPECT_NEAR(printed[1][0].box.left(), onScreen[0][1], 1.5) << "the wrapped line";
+    EXPECT_NEAR(printed[linesOfFirst][0].box.left(), onScreen[1][0], 1.5) << "the indented paragraph";
+    EXPECT_NEAR(printed[linesOfFirst + 1][0].box.left(), onScreen[1][1], 1.5);
+    // and it wraps before its right indent: 2" from the paper's right edge
+    for (qsizetype i = linesOfFirst; i < printed.size(); ++i)
+        for (const PdfWord& w : printed[i])
+            EXPECT_LE(w.box.right(), setup.width / 20.0 - 144 + 1) << w.text.toStdString();
+}
 
 TEST(PageLayout, ThreePagesCountedAreThreePagesPrinted)
 {

@@ -98,8 +98,8 @@ TEST(RtfInterchange, RaisedAndLoweredTextIsReadAsSuperscriptAndSubscript)
     ASSERT_EQ(doc.toPlainText(), QStringLiteral("m2 H2Ox"));
     QTextCursor c(&doc);
     const QTextCharFormat::VerticalAlignment expected[] = {
-        QTextCharFormat::AlignNormal,   QTextCharFormat::AlignSuperScript, QTextCharFormat::AlignNormal,
-        QTextCharFormat::AlignNormal,   QTextCharFormat::AlignSubScript,   QTextCharFormat::AlignNormal,
+        QTextCharFormat::AlignNormal, QTextCharFormat::AlignSuperScript, QTextCharFormat::AlignNormal,
+        QTextCharFormat::AlignNormal, QTextCharFormat::AlignSubScript,   QTextCharFormat::AlignNormal,
         QTextCharFormat::AlignNormal};
     for (int i = 0; i < 7; ++i) {
         c.setPosition(i + 1);
@@ -109,7 +109,7 @@ TEST(RtfInterchange, RaisedAndLoweredTextIsReadAsSuperscriptAndSubscript)
 
 struct FloatingCase {
     const char* name;
-    QByteArray shape; // %1 stands for the picture's hex data
+    QByteArray shape;  // %1 stands for the picture's hex data
     int width, height; // twips expected
 };
 
@@ -138,12 +138,13 @@ INSTANTIATE_TEST_SUITE_P(
     Shapes, FloatingPicture,
     ::testing::Values(
         // LibreOffice: the frame in the shape, the picture in its "pib" property.
-        FloatingCase{"libreoffice",
-                     "{\\shp{\\*\\shpinst\\shpwr2\\shpwrk3\\shpbypara\\shpbyignore\\shptop0\\shpbottom600"
-                     "\\shpbxcolumn\\shpbxignore\\shpleft0\\shpright1200{\\sp{\\sn shapeType}{\\sv 75}}"
-                     "{\\sp{\\sn wzName}{\\sv Imagem 1}}{\\sp{\\sn pib}{\\sv {\\pict\\picscalex100\\picscaley100"
-                     "\\picw4\\pich2\\picwgoal60\\pichgoal30\\pngblip %1}}}}}",
-                     1200, 600},
+        FloatingCase{
+            "libreoffice",
+            "{\\shp{\\*\\shpinst\\shpwr2\\shpwrk3\\shpbypara\\shpbyignore\\shptop0\\shpbottom600"
+            "\\shpbxcolumn\\shpbxignore\\shpleft0\\shpright1200{\\sp{\\sn shapeType}{\\sv 75}}"
+            "{\\sp{\\sn wzName}{\\sv Imagem 1}}{\\sp{\\sn pib}{\\sv {\\pict\\picscalex100\\picscaley100"
+            "\\picw4\\pich2\\picwgoal60\\pichgoal30\\pngblip %1}}}}}",
+            1200, 600},
         // Word: a result for older readers follows, with a paragraph of its own.
         FloatingCase{"word",
                      "{\\shp{\\*\\shpinst\\shpleft100\\shptop200\\shpright1600\\shpbottom950\\shpfhdr0"
@@ -153,17 +154,19 @@ INSTANTIATE_TEST_SUITE_P(
                      "{\\shprslt\\par\\pard\\ql {\\pict\\wmetafile8\\picw4\\pich2 0102}\\par}}",
                      1500, 750},
         // A shape without a frame keeps the picture's own size.
-        FloatingCase{"noFrame", "{\\shp{\\*\\shpinst{\\sp{\\sn pib}{\\sv {\\pict\\pngblip\\picw4\\pich2"
-                                "\\picwgoal300\\pichgoal150 %1}}}}}",
+        FloatingCase{"noFrame",
+                     "{\\shp{\\*\\shpinst{\\sp{\\sn pib}{\\sv {\\pict\\pngblip\\picw4\\pich2"
+                     "\\picwgoal300\\pichgoal150 %1}}}}}",
                      300, 150}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST(RtfInterchange, ShapesWithoutPicturesLeaveNoTrace)
 {
     QTextDocument doc;
-    readRtf("{\\rtf1 a{\\shp{\\*\\shpinst\\shpleft0\\shpright100{\\sp{\\sn shapeType}{\\sv 1}}"
-            "{\\sp{\\sn fillColor}{\\sv 255}}}{\\shprslt{\\*\\do\\dobxcolumn\\dptxbx{\\dptxbxtext x\\par}}}}b}",
-            doc);
+    readRtf(
+        "{\\rtf1 a{\\shp{\\*\\shpinst\\shpleft0\\shpright100{\\sp{\\sn shapeType}{\\sv 1}}"
+        "{\\sp{\\sn fillColor}{\\sv 255}}}{\\shprslt{\\*\\do\\dobxcolumn\\dptxbx{\\dptxbxtext x\\par}}}}b}",
+        doc);
     EXPECT_EQ(doc.toRawText(), QStringLiteral("ab"));
 }
 
@@ -227,8 +230,8 @@ TEST(RtfInterchange, HeadingsAreWrittenWithStylesAndOutlineLevels)
     const QRegularExpression sheet(QStringLiteral("\\{\\\\stylesheet\\{\\\\s0[^}]* Normal;\\}(.*)\\}\\n"));
     const QRegularExpressionMatch m = sheet.match(rtf);
     ASSERT_TRUE(m.hasMatch()) << rtf.toStdString();
-    EXPECT_TRUE(m.captured(1).contains(QRegularExpression(QStringLiteral(
-        "\\{\\\\s1\\\\[^}]*\\\\outlinelevel0\\\\qc[^}]*\\\\b heading 1;\\}"))))
+    EXPECT_TRUE(m.captured(1).contains(QRegularExpression(
+        QStringLiteral("\\{\\\\s1\\\\[^}]*\\\\outlinelevel0\\\\qc[^}]*\\\\b heading 1;\\}"))))
         << m.captured(1).toStdString();
     EXPECT_TRUE(m.captured(1).contains(
         QRegularExpression(QStringLiteral("\\{\\\\s2\\\\[^}]*\\\\outlinelevel1[^}]* heading 2;\\}"))));
@@ -287,6 +290,37 @@ TEST(RtfInterchange, ListParagraphsTakeTheirLevelsIndents)
     EXPECT_EQ(doc.findBlockByNumber(4).textList(), nullptr);
 }
 
+// Each list of the table keeps its own markers: the outline list of the
+// headings (no number) read first, then a list of circles. The headings
+// stay paragraphs of their own; the items are circles.
+TEST(RtfInterchange, EachListKeepsTheMarkersOfItsOwnLevels)
+{
+    QTextDocument doc;
+    readRtf("{\\rtf1{\\*\\listtable"
+            "{\\list\\listtemplateid1{\\listlevel\\levelnfc255\\levelfollow2{\\leveltext \\'01\\'00;}"
+            "{\\levelnumbers\\'01;}\\fi-432\\li432}\\listid1}"
+            "{\\list\\listtemplateid2{\\listlevel\\levelnfc23\\levelfollow0{\\leveltext \\'01o;}"
+            "{\\levelnumbers;}\\fi-360\\li720}\\listid2}}"
+            "{\\listoverridetable{\\listoverride\\listid1\\listoverridecount0\\ls1}"
+            "{\\listoverride\\listid2\\listoverridecount0\\ls2}}"
+            "\\pard\\outlinelevel0\\ilvl0\\ls1\\li432\\fi-432\\b Concorr\\u234?ncia\\par"
+            "\\pard\\ilvl0\\ls2\\li720\\fi-360\\b0 Padaria Central\\par"
+            "\\pard\\ilvl0\\ls2\\li720\\fi-360 Supermercado\\par"
+            "\\pard\\outlinelevel0\\ilvl0\\ls1\\li432\\fi-432\\b Pre\\u231?os\\par}",
+            doc);
+    ASSERT_EQ(doc.blockCount(), 4) << doc.toPlainText().toStdString();
+    for (int i : {0, 3}) {
+        const QTextBlock b = doc.findBlockByNumber(i);
+        EXPECT_EQ(b.textList(), nullptr) << b.text().toStdString();
+        EXPECT_EQ(b.blockFormat().headingLevel(), 1) << b.text().toStdString();
+    }
+    for (int i : {1, 2}) {
+        const QTextBlock b = doc.findBlockByNumber(i);
+        ASSERT_NE(b.textList(), nullptr) << b.text().toStdString();
+        EXPECT_EQ(b.textList()->format().style(), QTextListFormat::ListCircle) << b.text().toStdString();
+    }
+}
+
 TEST(RtfInterchange, ListParagraphsHangTheirMarkersAsTheirLevelsSay)
 {
     QTextDocument doc;
@@ -294,7 +328,8 @@ TEST(RtfInterchange, ListParagraphsHangTheirMarkersAsTheirLevelsSay)
     const QString rtf = QString::fromLatin1(writeRtf(doc));
     // Each level's indents in the list table...
     std::map<std::pair<int, int>, std::pair<int, int>> levels; // (list, level) -> (li, fi)
-    const QRegularExpression list(QStringLiteral("\\{\\\\list\\\\listtemplateid\\d+(.*?)\\\\listid(\\d+)\\}"));
+    const QRegularExpression list(
+        QStringLiteral("\\{\\\\list\\\\listtemplateid\\d+(.*?)\\\\listid(\\d+)\\}"));
     const QRegularExpression level(QStringLiteral("\\{\\\\listlevel[^{}]*(?:\\{[^}]*\\}[^{}]*)*\\}"));
     const QRegularExpression indents(QStringLiteral("\\\\fi(-?\\d+)\\\\li(\\d+)\\}$"));
     for (auto l = list.globalMatch(rtf); l.hasNext();) {
@@ -425,7 +460,8 @@ TEST(RtfInterchange, FontTableNamesRealFontsWithTheirFamilies)
              {QStringLiteral("Times New Roman"), QStringLiteral("froman")},
              {QStringLiteral("Courier New"), QStringLiteral("fmodern")},
              {QStringLiteral("Liberation Serif"), QStringLiteral("froman")}})
-        EXPECT_TRUE(rtf.contains(QStringLiteral("\\%1\\fcharset0 %2;").arg(cls, family))) << family.toStdString();
+        EXPECT_TRUE(rtf.contains(QStringLiteral("\\%1\\fcharset0 %2;").arg(cls, family)))
+            << family.toStdString();
     // The default font is written as the font the system uses for it.
     const QString chosen = fontFamilyOf(QTextCharFormat(), doc);
     EXPECT_NE(chosen, QStringLiteral("Sans Serif"));
@@ -441,7 +477,8 @@ TEST(RtfInterchange, MergedCellsAreBuiltInOneEdit)
     for (const int rows : {10, 80}) {
         QByteArray rtf("{\\rtf1 \\trowd");
         for (int k = 0; k < 40; ++k)
-            rtf += (k % 2 ? "\\clmrg" : "\\clmgf") + QByteArray("\\cellx") + QByteArray::number((k + 1) * 100);
+            rtf +=
+                (k % 2 ? "\\clmrg" : "\\clmgf") + QByteArray("\\cellx") + QByteArray::number((k + 1) * 100);
         for (int r = 0; r < rows; ++r) {
             rtf += " \\pard\\intbl";
             for (int k = 0; k < 20; ++k)

@@ -1,8 +1,9 @@
 // Linked into every benchmark: before main() runs, the user's settings,
 // data and documents folders point into a temporary folder of this run,
-// removed when it ends. No benchmark adds its plans to the user's recent
-// plans, writes the user's settings or dictionary, or makes folders among
-// the user's documents.
+// removed when it ends, and windows are drawn off the screen unless the
+// caller names a platform (QT_QPA_PLATFORM). No benchmark adds its plans to
+// the user's recent plans, writes the user's settings or dictionary, makes
+// folders among the user's documents or needs a display.
 #include <QByteArray>
 #include <QDir>
 #include <QFile>
@@ -12,10 +13,10 @@
 
 namespace {
 
-struct PastasProprias {
+struct AmbienteProprio {
     QTemporaryDir raiz{QDir::tempPath() + QStringLiteral("/bravento-bench-XXXXXX")};
 
-    PastasProprias()
+    AmbienteProprio()
     {
         if (!raiz.isValid()) {
             std::fprintf(stderr, "no temporary folder for the benchmark's settings\n");
@@ -32,9 +33,11 @@ struct PastasProprias {
         if (pastas.open(QIODevice::WriteOnly))
             pastas.write("XDG_DOCUMENTS_DIR=\"" +
                          QFile::encodeName(r.filePath(QStringLiteral("documentos"))) + "\"\n");
+        if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+            qputenv("QT_QPA_PLATFORM", "offscreen");
     }
 };
 
-const PastasProprias pastasProprias;
+const AmbienteProprio ambienteProprio;
 
 } // namespace

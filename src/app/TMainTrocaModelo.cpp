@@ -1,0 +1,168 @@
+// The template change of the open plan: the user picks another template,
+// the plan's financial values are converted when the new template belongs
+// to the other family (and the user hears what the conversion changes),
+// then the closed plan file is rewritten on a copy and opened again.
+#include "app/ConversaoRoteiros.h"
+#include "app/TMain.h"
+#include "app/TMainApoio.h"
+#include "foundation/Objetos.h"
+#include "foundation/Pastas.h"
+#include "foundation/ServicoMensagens.h"
+#include "foundation/mdlRegional.h"
+#include "model/ErroModelo.h"
+#include "model/PlanilhaPlano.h"
+#include "model/Sumario.h"
+#include "model/TModelo.h"
+#include "model/TPlano.h"
+#include "model/mdlVersaoPlano.h"
+#include "platform/db/Database.h"
+#include "platform/sheet/Workbook.h"
+
+#include <QFile>
+#include <filesystem>
+
+using tmain::TituloAtencao;
+
+namespace {
+
+// The rows of the plan file that move the plan to its new template, written
+// on a copy of the closed file in one transaction: the original is replaced
+// only when the copy is complete.
+void reescrevePlano(const QString& caminho, const TModeloEscolha& novo, int produtos, int periodo,
+                    qint32 topicoAntigo, const QString& valores)
+{
+    const QString copia = caminho + QStringLiteral(".troca");
+    QFile::remove(copia);
+    if (!QFile::copy(caminho, copia))
+        throw ErroNumerado(75, QStringLiteral("Não foi possível copiar o plano"));
+    try {
+        {
+            bv::db::Database bd = bv::db::Database::open(copia, bv::db::OpenMode::Exclusive);
+            bv::db::Transaction t(bd);
+            const QString sigla = TPlano::SiglaPadrao;
+            bd.execute(QStringLiteral("update Plano set ModNom = ?, PlnQtdPro = ?, PlnPeriodo = ? where PlnSig = ?"),
+                       {novo.Nome, produtos, periodo, sigla});
+            // The workbook topic keeps its status and title under the new
+            // template's code.
+            QVariant status = 2, titulo;
+            {
+                bv::db::Query q = bd.query(
+                    QStringLiteral("select InfSta, InfTopTit from Informacao where PlnSig = ? and TopCod = ?"),
+                    {sigla, topicoAntigo});
+                if (q.next()) {
+                    status = q.value(0);
+                    titulo = q.value(1);
+                }
+            }
+            bd.execute(QStringLiteral("delete from Informacao where PlnSig = ? and TopCod in (?, ?)"),
+                       {sigla, topicoAntigo, novo.TopicoPlanilha});
+            bd.execute(QStringLiteral("insert into Informacao (PlnSig, TopCod, InfSta, InfTopTit, infval) "
+                                      "values (?, ?, ?, ?, ?)"),
+                       {sigla, novo.TopicoPlanilha, status, titulo, valores});
+            t.commit();
+            bd.close();
+        }
+        std::filesystem::rename(std::filesystem::path(copia.toStdString()),
+                                std::filesystem::path(caminho.toStdString()));
+    } catch (...) {
+        QFile::remove(copia);
+        throw;
+    }
+}
+
+} // namespace
+
+bool TMain::PlanoTrocarModelo()
+{
+    if (!guarda("PlnTrcMod") || !m_planoAberto || !m_plano || !m_plano->Modelo() || !m_janelas)
+        return true;
+    // The change rewrites the plan's file: one this user may not write is
+    // first saved into another.
+    if (m_plano->SomenteLeitura()) {
+        MsgBox(TextoGravarEmOutroArquivo(), Botoes::Ok, Icone::Atencao, TituloAtencao);
+        if (!PlanoSalvarComo())
+            return true;
+    }
+    TModelo* atual = m_plano->Modelo();
+    const std::optional<TModeloEscolha> novo = m_janelas->EscolheTrocaModelo(atual->Nome(), atual->DescricaoResumida());
+    if (!novo || novo->Nome.isEmpty() || novo->Nome.compare(atual->Nome(), Qt::CaseInsensitive) == 0)
+        return true;
+
+    QString caminho, valores;
+    int produtos = 0, periodo = 0;
+    qint32 topicoAntigo = 0;
+    try {
+        // What the plan holds now, the values on screen included.
+        ItemSincroniza();
+        caminho = m_plano->Path();
+        produtos = std::min(m_plano->QTDProdutos(), int(novo->QtDProdutoDefault));
+        periodo = std::min(m_plano->PeriodoPlanejamento(), int(novo->Periodo));
+        topicoAntigo = atual->CodigoTopicoPlanilha();
+        if (m_planilhaCarregada) {
+            PlanilhaPlano p(*m_planilha, QString());
+            valores = p.EntradaDados().value_or(QString());
+        }
+        if (valores.isEmpty()) {
+            const QString chave = ChaveTopicoPlanilha();
+            if (m_sumario && !chave.isEmpty() && m_sumario->Existe(chave))
+                valores = m_sumario->Item(chave)->Valor().toString();
+        }
+        // Another family lays the store out differently: convert it first,
+        // while nothing of the plan has changed yet.
+        if (novo->Planilha.compare(atual->Planilha(), Qt::CaseInsensitive) != 0) {
+            ConversaoRoteiros conversao(PastaBin() + QStringLiteral("/ConversaoRoteiros.csv"),
+                                        PastaBin() + QLatin1Char('/') + novo->Planilha,
+                                        LeDataUsuario(m_plano->DataInicioPlano()), m_plano->QTDProdutos());
+            QString convertidos;
+            if (!conversao.ConverteRoteiros(valores, convertidos,
+                                            novo->Nome.toUpper() != QStringLiteral("SIMPLIFICADO"))) {
+                MsgBox(QStringLiteral("Não foi possível converter os dados financeiros do plano para o novo "
+                                      "roteiro. O plano não foi alterado."),
+                       Botoes::Ok, Icone::Atencao, TituloAtencao);
+                return false;
+            }
+            // The other family has no place for some of what this plan
+            // holds, or computes it another way: the user hears which,
+            // before anything is written, and may keep the plan as it is.
+            if (!conversao.Perdas().isEmpty()) {
+                QString texto = QStringLiteral("Na troca para o roteiro %1, os dados financeiros deste plano "
+                                               "mudam assim:\n")
+                                    .arg(novo->Nome);
+                const QStringList& perdas = conversao.Perdas();
+                for (qsizetype i = 0; i < perdas.size(); ++i)
+                    texto += QStringLiteral("\n• ") + perdas[i] + QChar(i + 1 < perdas.size() ? u';' : u'.');
+                texto += QStringLiteral(
+                    "\n\nAs projeções serão calculadas com os dados convertidos. Deseja trocar "
+                    "o roteiro assim mesmo?");
+                if (MsgBox(texto, Botoes::SimNao, Icone::Pergunta, TituloAtencao, Resposta::Sim) !=
+                    Resposta::Sim)
+                    return true;
+            }
+            valores = convertidos;
+        }
+    } catch (const std::exception& e) {
+        ErroClasse(QStringLiteral("PlnTrcMod"), 0, NumeroErro(e));
+        return false;
+    }
+
+    if (!PlanoFechar()) {
+        m_planoAberto = true;
+        return true;
+    }
+    bool trocado = true;
+    try {
+        reescrevePlano(caminho, *novo, produtos, periodo, topicoAntigo, valores);
+    } catch (const std::exception& e) {
+        trocado = false;
+        ErroClasse(QStringLiteral("PlnTrcMod"), 0, NumeroErro(e));
+        MsgBox(QStringLiteral("Não foi possível trocar o roteiro deste plano. O plano continua com o roteiro "
+                              "anterior."),
+               Botoes::Ok, Icone::Atencao, TituloAtencao);
+    }
+    // The plan comes back, under its new template or, after a failure, as
+    // it was in its file.
+    m_planoAberto = PlanoRefresh(caminho);
+    if (m_planoAberto && m_plano)
+        LigaStatus(*m_plano, TPlano::StatusLimpo);
+    return trocado && m_planoAberto;
+}
