@@ -194,11 +194,7 @@ bool TMain::AplicacaoInicializa(const QString& linhaComando, const std::function
 
 bool TMain::AplicacaoFinaliza()
 {
-    try {
-        m_bdPlano.close();
-    } catch (...) {
-    }
-    m_bdPlano = bv::db::Database();
+    fechaBDPlano();
     m_bdModelo = bv::db::Database();
     m_bdBravento = bv::db::Database();
     m_itemAtual.reset();
@@ -385,13 +381,9 @@ void TMain::ModoAprendizado(bool P_Ativar)
         }
         if (!m_itemAtual)
             return;
-        const QString classe = m_itemAtual->Classe();
-        if (classe == QStringLiteral("T"))
-            m_janelas->InterfaceAtualiza(QStringLiteral("T"));
-        else if (classe == QStringLiteral("P"))
-            m_janelas->InterfaceAtualiza(QStringLiteral("H"));
-        else if (classe == QStringLiteral("E"))
-            m_janelas->InterfaceAtualiza(QStringLiteral("D"));
+        const QString painel = tmain::PainelDaClasse(m_itemAtual->Classe());
+        if (!painel.isEmpty())
+            m_janelas->InterfaceAtualiza(painel);
     } catch (...) {
     }
 }

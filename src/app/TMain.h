@@ -180,6 +180,8 @@ private:
     bool guarda(const char* tag);
     void ErroClasse(const QString& processo, int tipo, long numero);
     void LimpaPlano();
+    // Closes the plan's database, a failure ignored, and lets the handle go.
+    void fechaBDPlano();
     void teardown();
     bool CargItSum();
     bool CarWorkBook(const QString& valor);

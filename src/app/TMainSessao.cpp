@@ -126,11 +126,7 @@ bool TMain::PlanoRefresh(const QString& P_PlnPath)
         j->HabilitaJanela(false);
     }
     try {
-        try {
-            m_bdPlano.close();
-        } catch (...) {
-        }
-        m_bdPlano = bv::db::Database();
+        fechaBDPlano();
         if (j)
             j->ProcessaEventos();
         m_bdPlano = bv::db::Database::open(P_PlnPath, bv::db::OpenMode::Exclusive);
@@ -443,13 +439,18 @@ bool TMain::PlanoFechar()
     return resposta;
 }
 
-void TMain::teardown()
+void TMain::fechaBDPlano()
 {
     try {
         m_bdPlano.close();
     } catch (...) {
     }
     m_bdPlano = bv::db::Database();
+}
+
+void TMain::teardown()
+{
+    fechaBDPlano();
     try {
         if (m_dao && m_dao->EntradasDeDados())
             m_dao->EntradasDeDados()->Free();
@@ -473,11 +474,7 @@ void TMain::LimpaPlano()
     m_loadSum = false;
     m_planilhaCarregada = false;
     m_edicao = false;
-    try {
-        m_bdPlano.close();
-    } catch (...) {
-    }
-    m_bdPlano = bv::db::Database();
+    fechaBDPlano();
     if (m_sumario)
         m_sumario->Clear();
     m_itemAtual.reset();
