@@ -3,7 +3,10 @@
 // and its access object, the open plan with its database, summary, workbook
 // and current topic, and carries the plan, navigation and edit commands. It
 // reaches the windows only through IJanelasPlano, so it runs in tests
-// without a window.
+// without a window. Its members are defined in one file per job: TMain.cpp
+// (the object, start and end, topic commands), TMainSessao.cpp (open, save,
+// close), TMainNavegacao.cpp, TMainTopicos.cpp (the current topic, edit
+// events, consistency checks), TMainTrocaModelo.cpp and TMainImpressao.cpp.
 #include "app/IImpressaoPlano.h"
 #include "app/IJanelasPlano.h"
 #include "model/TItemSumario.h"
