@@ -635,3 +635,20 @@ TEST_F(RelatorioDetalhado, PrecoDoMarkupEPrecoZero)
     digitaCampo(filho<QLineEdit>(*tela, "TxtValVenda_0"), QStringLiteral("0"));
     EXPECT_TRUE(esperaAchado(produto1, preco, true)) << lista();
 }
+
+// The simplified products: a price typed, then typed as 0.
+TEST_F(RelatorioSimplificado, PrecoDigitadoEPrecoZero)
+{
+    abreNaJanela();
+    QWidget* tela = vaiPara<QWidget>(QStringLiteral("ENTCUSVAR"));
+    ASSERT_NE(tela, nullptr);
+    const QString produto1 = QStringLiteral("Produto 1"),
+                  preco = QStringLiteral("Preço deve ser um número maior que zero.");
+    digitaCampo(filho<QLineEdit>(*tela, "TxtNomeProd"), QStringLiteral("Revisão completa"));
+    digitaCampo(filho<QLineEdit>(*tela, "TxtUnidade"), QStringLiteral("serviço"));
+    ASSERT_TRUE(esperaAchado(produto1, preco, true)) << lista();
+    digitaCampo(filho<QLineEdit>(*tela, "txtVenda"), QStringLiteral("180"));
+    EXPECT_TRUE(esperaAchado(produto1, preco, false)) << lista();
+    digitaCampo(filho<QLineEdit>(*tela, "txtVenda"), QStringLiteral("0"));
+    EXPECT_TRUE(esperaAchado(produto1, preco, true)) << lista();
+}
