@@ -4,9 +4,9 @@
 #include "foundation/MTrataErro.h"
 #include "foundation/ServicoMensagens.h"
 #include "panes/frmFormatTable.h"
-#include "platform/richtext/RichTextEdit.h"
-#include "platform/richtext/TextRuler.h"
 #include "platform/richtext/Units.h"
+#include "platform/richtextedit/RichTextEdit.h"
+#include "platform/richtextedit/TextRuler.h"
 #include "platform/spell/SpellCheckRun.h"
 #include "platform/spell/SpellChecker.h"
 

@@ -7,7 +7,7 @@
 // `tTexto`.
 #include "app/IComandosTexto.h"
 #include "panes/IEditorTexto.h"
-#include "platform/richtext/RichTextControl.h"
+#include "platform/richtextedit/RichTextControl.h"
 
 #include <QString>
 #include <QTimer>

@@ -4,7 +4,7 @@
 #include "PromptRoteirizado.h"
 #include "Recentes.h"
 #include "panes/frmEdicaoTexto.h"
-#include "platform/richtext/TextRuler.h"
+#include "platform/richtextedit/TextRuler.h"
 #include "shell/FormulariosEdicao.h"
 #include "shell/FrmCorFonte.h"
 #include "shell/GradeTamanhoTabela.h"
