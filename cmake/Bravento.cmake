@@ -57,7 +57,8 @@ endfunction()
 # run on the offscreen platform.
 function(bv_add_test name)
   cmake_parse_arguments(ARG "" "" "SOURCES;LIBS" ${ARGN})
-  add_executable(${name} ${ARG_SOURCES})
+  # Every test program runs with settings and user folders of its own.
+  add_executable(${name} ${ARG_SOURCES} ${CMAKE_SOURCE_DIR}/tests/support/AmbienteProprio.cxx)
   target_link_libraries(${name} PRIVATE ${ARG_LIBS} bv_testsupport GTest::gtest GTest::gmock)
   target_compile_options(${name} PRIVATE ${BV_WARNINGS})
   target_compile_definitions(${name} PRIVATE

@@ -14,6 +14,7 @@
 #include "shell/splash.h"
 
 #include <QApplication>
+#include <QDir>
 #include <QLibraryInfo>
 #include <QLocale>
 #include <QTimer>
@@ -33,7 +34,10 @@ void carregaTraducoesQt(QApplication& app, QTranslator& tradutor)
 // application object and its start-up, then the window's event loop.
 int Main(QApplication& app)
 {
-    return ExecutaInicializacao([&app]() -> int {
+    // The folder the user started from: a plan named on the command line by
+    // a relative path is found there, whatever folder the start-up moves to.
+    const QString pastaInicial = QDir::currentPath();
+    return ExecutaInicializacao([&app, &pastaInicial]() -> int {
         try {
             // The splash shows while the program starts and goes when the main
             // window appears.
@@ -59,7 +63,8 @@ int Main(QApplication& app)
             std::unique_ptr<MDIBravento> janela;
             principal.DefineJanelas(&aplicacao);
 
-            const bool ok = principal.AplicacaoInicializa(LinhaComando(QApplication::arguments()), [&] {
+            const QString linha = LinhaComando(QApplication::arguments(), pastaInicial);
+            const bool ok = principal.AplicacaoInicializa(linha, [&] {
                 const bool banco = InicializaBanco([&] {
                     janela = std::make_unique<MDIBravento>(
                         &aplicacao, std::make_unique<FabricaFormulariosPlano>(aplicacao));

@@ -85,7 +85,7 @@ public:
 
 // The process set-up of a benchmark's main(), after the application object:
 // the build's program folder, a private temporary folder (the settings are
-// the run's own, see bench/AmbienteProprio.cpp), the default-answering
+// the run's own, see tests/support/AmbienteProprio.cxx), the default-answering
 // prompt and, unless told otherwise, the Brazilian number format.
 inline void PreparaBench(bool formatoBrasileiro = true)
 {

@@ -12,13 +12,11 @@
 #include <optional>
 #include <vector>
 
-// One node of the navigator tree, in summary order (the node of position k
-// is the k-th of the list).
-namespace bv::richtext {
-class RichTextControl;
-}
+class IComandosTexto;
 class QWidget;
 
+// One node of the navigator tree, in summary order (the node of position k
+// is the k-th of the list).
 struct NoNavegador {
     QString chave;      // the summary line's key
     QString chavePai;   // key of the parent node; empty for a root node
@@ -112,11 +110,9 @@ public:
     // Spell-checks the editor's whole text with the spelling dialog; false
     // when the check could not run.
     virtual bool TextoVerificaOrtografia() { return false; }
-    // The text pane's control (tables are addressed through it), and the
-    // table format dialog on the table at the input position: true when it
-    // sent anything to the table.
-    virtual bv::richtext::RichTextControl* TextoControle() { return nullptr; }
-    virtual bool MostraFormatarTabela() { return false; }
+    // The text pane's table and picture commands; none while the pane does
+    // not exist.
+    virtual IComandosTexto* ComandosTexto() { return nullptr; }
 
     // --- workbook pane ------------------------------------------------------
     virtual void PlanilhaExibe(int pasta) = 0;

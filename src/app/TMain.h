@@ -3,7 +3,10 @@
 // and its access object, the open plan with its database, summary, workbook
 // and current topic, and carries the plan, navigation and edit commands. It
 // reaches the windows only through IJanelasPlano, so it runs in tests
-// without a window.
+// without a window. Its members are defined in one file per job: TMain.cpp
+// (the object, start and end, topic commands), TMainSessao.cpp (open, save,
+// close), TMainNavegacao.cpp, TMainTopicos.cpp (the current topic, edit
+// events, consistency checks), TMainTrocaModelo.cpp and TMainImpressao.cpp.
 #include "app/IImpressaoPlano.h"
 #include "app/IJanelasPlano.h"
 #include "model/TItemSumario.h"
@@ -17,9 +20,6 @@ class TDAOBravento;
 class TPlano;
 namespace bv::sheet {
 class Workbook;
-}
-namespace bv::richtext {
-class RichTextControl;
 }
 
 class TMain {
@@ -124,8 +124,9 @@ public:
 
     // --- table commands of the text pane --------------------------------------------
     // They act on the table at the input position of a text topic, through
-    // the windows' text control and format dialog; each answers false,
-    // without a message, when there is no such table.
+    // the text pane's commands (IComandosTexto). The format dialog answers
+    // true; the four structure commands answer false, without a message,
+    // when there is no such table.
     bool FormatarTabela();
     bool TabelaInserirLinha();
     bool TabelaInserirColuna();
@@ -179,12 +180,15 @@ private:
     bool guarda(const char* tag);
     void ErroClasse(const QString& processo, int tipo, long numero);
     void LimpaPlano();
+    // Closes the plan's database, a failure ignored, and lets the handle go.
+    void fechaBDPlano();
     void teardown();
     bool CargItSum();
     bool CarWorkBook(const QString& valor);
     void edita(ComandoEdicao comando);
     void marcaPlanilha();
-    bv::richtext::RichTextControl* controleTabela();
+    IComandosTexto* comandosTabela();
+    bool comandoTabela(bool (IComandosTexto::*comando)());
 
     IJanelasPlano* m_janelas = nullptr;
     bv::db::Database m_bdBravento;

@@ -86,13 +86,9 @@ bool TMain::NavegadorMoverPara(int P_Indice, bool P_ForcarPosicionamento)
                 if (!ItemCarregar()) {
                     resultado = false;
                 } else if (j) {
-                    const QString classe = m_itemAtual->Classe();
-                    if (classe == QStringLiteral("T"))
-                        j->InterfaceAtualiza(QStringLiteral("T"));
-                    else if (classe == QStringLiteral("P"))
-                        j->InterfaceAtualiza(QStringLiteral("H"));
-                    else if (classe == QStringLiteral("E"))
-                        j->InterfaceAtualiza(QStringLiteral("D"));
+                    const QString painel = tmain::PainelDaClasse(m_itemAtual->Classe());
+                    if (!painel.isEmpty())
+                        j->InterfaceAtualiza(painel);
                 }
                 if (j) {
                     j->DefineNegrito(P_Indice, true);

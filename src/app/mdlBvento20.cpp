@@ -1,5 +1,6 @@
 #include "app/mdlBvento20.h"
 
+#include "foundation/Pastas.h"
 #include "foundation/ServicoMensagens.h"
 #include "foundation/mdlMultiLanguage.h"
 #include "model/ErroModelo.h"
@@ -35,9 +36,15 @@ bool InstanciaPrograma::PermiteContinuar() const
            Resposta::Sim;
 }
 
-QString LinhaComando(const QStringList& argumentos)
+QString LinhaComando(const QStringList& argumentos, const QString& pastaInicial)
 {
-    return argumentos.mid(1).join(QLatin1Char(' '));
+    const QString linha = argumentos.mid(1).join(QLatin1Char(' '));
+    const QString caminho = RemoveAspas(linha.trimmed()).trimmed();
+    if (caminho.isEmpty() || caminho.compare(QLatin1String("CRIAR"), Qt::CaseInsensitive) == 0 ||
+        caminho.compare(QLatin1String("ABRIR"), Qt::CaseInsensitive) == 0 || !QDir::isRelativePath(caminho))
+        return linha;
+    const QDir inicio(pastaInicial.isEmpty() ? QDir::currentPath() : pastaInicial);
+    return QDir::cleanPath(inicio.absoluteFilePath(caminho));
 }
 
 int ExecutaInicializacao(const std::function<int()>& passos)

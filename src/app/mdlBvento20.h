@@ -30,7 +30,10 @@ private:
 };
 
 // The text that followed the program's name: the arguments joined by blanks.
-QString LinhaComando(const QStringList& argumentos);
+// A plan named by a relative path is made absolute against `pastaInicial`,
+// the folder the user started the program from (the start-up moves to the
+// program's own folder before it opens the plan).
+QString LinhaComando(const QStringList& argumentos, const QString& pastaInicial = QString());
 
 // Runs the steps of the start routine and answers their exit code. A failure
 // that escapes them is shown in one critical box, "Ocorreram erros na

@@ -13,7 +13,7 @@ bool fracoes(NumeroED tipo)
 
 bool negativos(NumeroED tipo)
 {
-    return tipo == NumeroED::ComSinal;
+    return tipo == NumeroED::ComSinal || tipo == NumeroED::Variacao;
 }
 
 // The range as the user is asked for it.
@@ -31,6 +31,7 @@ QString faixa(NumeroED tipo, double minimo, double maximo)
     case NumeroED::ComSinal:
     case NumeroED::Percentual:
     case NumeroED::Acrescimo:
+    case NumeroED::Variacao:
         break;
     }
     return QStringLiteral("Informe um percentual de %1 a %2.").arg(de, ate);
@@ -50,7 +51,7 @@ void ValidadorNumeroED::DefineFaixa(double minimo, double maximo)
 
 double ValidadorNumeroED::Minimo(NumeroED tipo)
 {
-    return tipo == NumeroED::ComSinal ? -100 : 0;
+    return negativos(tipo) ? -100 : 0;
 }
 
 double ValidadorNumeroED::Maximo(NumeroED tipo)
@@ -66,6 +67,7 @@ double ValidadorNumeroED::Maximo(NumeroED tipo)
         return 480;
     case NumeroED::ComSinal:
     case NumeroED::Acrescimo:
+    case NumeroED::Variacao:
         break;
     }
     return 1000;
@@ -160,7 +162,9 @@ QString ValidadorNumeroED::Dica(const QString& recusado) const
     const QLocale l = LocalUsuario();
     const QString t = recusado.trimmed();
     const QString grupo = l.groupSeparator();
-    if (fracoes(m_tipo) && !grupo.isEmpty() && t.count(grupo) == 1 && !t.contains(l.decimalPoint())) {
+    // (A scenario's change is asked for whole: no decimals are offered.)
+    if (fracoes(m_tipo) && m_tipo != NumeroED::Variacao && !grupo.isEmpty() && t.count(grupo) == 1 &&
+        !t.contains(l.decimalPoint())) {
         QString comVirgula = t;
         comVirgula.replace(grupo, l.decimalPoint());
         if (Aceita(comVirgula))
@@ -202,6 +206,10 @@ QString ValidadorNumeroED::Dica(const QString& recusado) const
         case NumeroED::Acrescimo:
             dica = QStringLiteral("Informe um percentual maior ou igual a zero, como %1.")
                        .arg(l.toString(12.5, 'f', 1));
+            break;
+        case NumeroED::Variacao:
+            dica = QStringLiteral("Informe a variação em porcentagem, um número inteiro, como %1 ou %2.")
+                       .arg(l.toString(15), l.toString(-10));
             break;
         }
     }

@@ -27,6 +27,8 @@ enum class NumeroED {
     Percentual, // a share in per cent (taxes, commissions, interest): 0 to 100
     Acrescimo,  // a per cent added over a base (markup, social charges): 0 to 1.000
     Meses,      // a number of months: whole numbers, 0 to 480
+    Variacao,   // a scenario's change in per cent, -100 to 1.000: asked for whole (a fraction
+                // typed is rounded when the field is left)
 };
 
 class ValidadorNumeroED : public QValidator {

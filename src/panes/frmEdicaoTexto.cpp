@@ -1,10 +1,12 @@
 #include "panes/frmEdicaoTexto.h"
 
+#include "foundation/CorPaleta.h"
 #include "foundation/MTrataErro.h"
 #include "foundation/ServicoMensagens.h"
-#include "platform/richtext/RichTextEdit.h"
-#include "platform/richtext/TextRuler.h"
+#include "panes/frmFormatTable.h"
 #include "platform/richtext/Units.h"
+#include "platform/richtextedit/RichTextEdit.h"
+#include "platform/richtextedit/TextRuler.h"
 #include "platform/spell/SpellCheckRun.h"
 #include "platform/spell/SpellChecker.h"
 
@@ -371,6 +373,83 @@ long frmEdicaoTexto::CriaTabela(int linhas, int colunas)
     m_texto->viewport()->update();
     AtualizaTabelaAtual();
     return id;
+}
+
+// ------------------------------------- table and picture commands of TMain
+
+namespace {
+
+// The caret's cell and its place in it: a row or column inserted after the
+// cell must not carry the caret away from the cell it was in.
+struct CaretNaCelula {
+    int tabela, linha, coluna, deslocamento;
+    explicit CaretNaCelula(const bv::richtext::RichTextControl& c)
+        : tabela(c.tableAtInputPos()), linha(c.tableRowAtInputPos()), coluna(c.tableColAtInputPos()),
+          deslocamento(std::max(0, c.selStart() - c.tableCellStart(tabela, linha, coluna)))
+    {
+    }
+    void restaura(bv::richtext::RichTextControl& c) const
+    {
+        const int inicio = c.tableCellStart(tabela, linha, coluna);
+        if (inicio >= 0)
+            c.setSelStart(inicio + deslocamento);
+    }
+};
+
+} // namespace
+
+bool frmEdicaoTexto::NaTabela() const
+{
+    return m_controle.tableAtInputPos() != 0;
+}
+
+bool frmEdicaoTexto::FormatarTabela()
+{
+    frmFormatTable dialogo(&m_controle, CorPaleta, window());
+    return dialogo.exec() == QDialog::Accepted && dialogo.Aplicou();
+}
+
+bool frmEdicaoTexto::InserirLinhaTabela()
+{
+    bv::richtext::RichTextControl* c = &m_controle;
+    const CaretNaCelula caret(*c);
+    if (!c->insertRowAtInputPos(true))
+        return false;
+    caret.restaura(*c);
+    return true;
+}
+
+bool frmEdicaoTexto::InserirColunaTabela()
+{
+    bv::richtext::RichTextControl* c = &m_controle;
+    const int t = c->tableAtInputPos();
+    const CaretNaCelula caret(*c);
+    if (!c->insertColumnAtInputPos(true))
+        return false;
+    caret.restaura(*c);
+    // Every column of the table gets the same width again: the page width
+    // less the right margin and 1500 twips, shared equally.
+    const int n = c->tableColumns(t);
+    const auto w = static_cast<qint16>(c->pageWidth() - c->pageMarginR() - 1500);
+    for (int col = 1; col <= n; ++col)
+        c->setTableCellAttribute(t, 0, col, bv::richtext::CellWidth,
+                                 static_cast<qint16>(std::nearbyint(double(w) / double(n))));
+    return true;
+}
+
+bool frmEdicaoTexto::ExcluirLinhaTabela()
+{
+    return m_controle.removeRowAtInputPos();
+}
+
+bool frmEdicaoTexto::ExcluirColunaTabela()
+{
+    return m_controle.removeColumnAtInputPos();
+}
+
+bool frmEdicaoTexto::InserirFigura(const QString& arquivo)
+{
+    return m_controle.insertPicture(arquivo);
 }
 
 void frmEdicaoTexto::AtualizaTabelaAtual()

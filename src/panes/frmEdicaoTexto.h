@@ -1,10 +1,13 @@
 #pragma once
 // The editor of text topics: a rich-text control with a ruler above it and a
 // spell checker. It carries out the commands of the text-formatting toolbar,
-// inserts tables and runs the spell check. The topic's text is put in and
-// read back by the application object through the control `tTexto`.
+// inserts tables, carries out the application object's table and picture
+// commands (IComandosTexto) and runs the spell check. The topic's text is
+// put in and read back by the application object through the control
+// `tTexto`.
+#include "app/IComandosTexto.h"
 #include "panes/IEditorTexto.h"
-#include "platform/richtext/RichTextControl.h"
+#include "platform/richtextedit/RichTextControl.h"
 
 #include <QString>
 #include <QTimer>
@@ -36,7 +39,7 @@ public:
     virtual bool Cancelado() const = 0;
 };
 
-class frmEdicaoTexto : public QWidget, public IEditorTexto {
+class frmEdicaoTexto : public QWidget, public IEditorTexto, public IComandosTexto {
     Q_OBJECT
 public:
     // `comandos` may be null (no toolbar to follow, no context menu); it must
@@ -73,6 +76,14 @@ public:
     void FormataFonteCor(int indicePaleta) override;
     void Setacorfonte(int cor);
     long CriaTabela(int linhas, int colunas) override;
+    // The application object's table and picture commands.
+    bool NaTabela() const override;
+    bool FormatarTabela() override;
+    bool InserirLinhaTabela() override;
+    bool InserirColunaTabela() override;
+    bool ExcluirLinhaTabela() override;
+    bool ExcluirColunaTabela() override;
+    bool InserirFigura(const QString& arquivo) override;
     // Spell-checks the whole text with the dialog; false when the checker
     // could not be initialised.
     bool CorretorOrtografico(IDialogoCorretor& dialogo);

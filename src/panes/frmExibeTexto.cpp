@@ -1,7 +1,7 @@
 #include "panes/frmExibeTexto.h"
 
 #include "panes/OperacoesTexto.h"
-#include "platform/richtext/RichTextEdit.h"
+#include "platform/richtextedit/RichTextEdit.h"
 
 #include <QScrollBar>
 #include <QTextEdit>

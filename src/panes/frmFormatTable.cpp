@@ -2,7 +2,7 @@
 
 #include "foundation/MTrataErro.h"
 #include "panes/frmEdicaoTexto.h"
-#include "platform/richtext/RichTextControl.h"
+#include "platform/richtextedit/RichTextControl.h"
 
 #include <QComboBox>
 #include <QDialogButtonBox>

@@ -5,7 +5,7 @@
 #include "foundation/Pastas.h"
 #include "foundation/ServicoMensagens.h"
 #include "panes/OperacoesTexto.h"
-#include "platform/richtext/RichTextEdit.h"
+#include "platform/richtextedit/RichTextEdit.h"
 
 #include <QDir>
 #include <QFile>
@@ -14,10 +14,10 @@
 #include <QMouseEvent>
 #include <QPushButton>
 #include <QScrollBar>
-#include <QTimer>
 #include <QTextBlock>
 #include <QTextCursor>
 #include <QTextEdit>
+#include <QTimer>
 #include <QVBoxLayout>
 
 namespace {

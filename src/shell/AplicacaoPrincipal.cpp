@@ -9,20 +9,19 @@
 #include "foundation/ServicoMensagens.h"
 #include "model/TItem.h"
 #include "model/TPlano.h"
-#include "panes/OperacoesTexto.h"
 #include "panes/DialogosPlano.h"
 #include "panes/ModTrc.h"
+#include "panes/OperacoesTexto.h"
 #include "panes/PlnSen.h"
 #include "panes/frmConsistencia.h"
 #include "panes/frmConsultoria.h"
-#include "panes/frmEdiTitTop.h"
-#include "panes/frmExibeTexto.h"
-#include "panes/frmMaisInfo.h"
 #include "panes/frmCorretor.h"
-#include "panes/frmEdicaoTexto.h"
+#include "panes/frmEdiTitTop.h"
 #include "panes/frmEdicaoED.h"
 #include "panes/frmEdicaoPlanilha.h"
-#include "panes/frmFormatTable.h"
+#include "panes/frmEdicaoTexto.h"
+#include "panes/frmExibeTexto.h"
+#include "panes/frmMaisInfo.h"
 #include "panes/frmNavegador.h"
 #include "platform/sheetview/GridView.h"
 #include "shell/Dialogo.h"
@@ -128,16 +127,9 @@ AplicacaoPrincipal::AplicacaoPrincipal(TMain& main) : m_main(main)
     m_main.CriaPlanoNovo = [this](const QString& modelo) { return PlanoNovo(modelo); };
 }
 
-bv::richtext::RichTextControl* AplicacaoPrincipal::TextoControle()
+IComandosTexto* AplicacaoPrincipal::ComandosTexto()
 {
-    frmEdicaoTexto* f = painelTexto();
-    return f ? &f->Controle() : nullptr;
-}
-
-bool AplicacaoPrincipal::MostraFormatarTabela()
-{
-    frmFormatTable dialogo(TextoControle(), CorPaleta, m_janela);
-    return dialogo.exec() == QDialog::Accepted && dialogo.Aplicou();
+    return painelTexto();
 }
 
 int AplicacaoPrincipal::AtualizaAvisos(const TInconsistencia& lista)

@@ -140,8 +140,7 @@ public:
     void DevolveFoco() override;
     void EntradaDadosHabilita(bool habilitar) override;
     int AtualizaAvisos(const TInconsistencia& lista) override;
-    bv::richtext::RichTextControl* TextoControle() override;
-    bool MostraFormatarTabela() override;
+    IComandosTexto* ComandosTexto() override;
     void MostraAvisos() override;
     std::optional<QString> EditaTituloTopico(const QString& tituloOriginal, const QString& titulo) override;
     std::optional<QString> EscolheFigura() override;

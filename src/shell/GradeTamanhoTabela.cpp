@@ -72,7 +72,8 @@ void GradeTamanhoTabela::escolhe()
 {
     M_Linhas = m_linha;
     M_Colunas = m_coluna;
-    // Nothing was marked (a press with another button): nothing to insert.
+    // Nothing was marked (a click without a drag, or a press with another
+    // button): nothing to insert.
     if (!m_marcado)
         return;
     emit tamanhoEscolhido(M_Linhas + 1, M_Colunas + 1);
@@ -95,11 +96,10 @@ void GradeTamanhoTabela::paintEvent(QPaintEvent*)
 void GradeTamanhoTabela::mousePressEvent(QMouseEvent* e)
 {
     // The press starts a drag in the grid; the drop-down must not take it
-    // for a click of its own. The drag starts at the cell pressed, so a
-    // plain click on a cell picks that size.
+    // for a click of its own. Only the drag marks: a release without one
+    // inserts nothing (the "Inserir tabela" dialog gives any size by its
+    // numbers).
     e->accept();
-    if (e->buttons() == Qt::LeftButton)
-        marcaEm(e->position());
 }
 
 void GradeTamanhoTabela::marcaEm(const QPointF& posicao)

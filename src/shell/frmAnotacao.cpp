@@ -1,6 +1,6 @@
 #include "shell/frmAnotacao.h"
 
-#include "platform/richtext/RichTextEdit.h"
+#include "platform/richtextedit/RichTextEdit.h"
 #include "shell/IAplicacao.h"
 #include "shell/TextoRtf.h"
 

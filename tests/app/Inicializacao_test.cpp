@@ -5,6 +5,8 @@
 #include "platform/db/Error.h"
 
 #include <QDir>
+#include <QFileInfo>
+#include <QScopeGuard>
 
 TEST_F(AppTeste, LinhaComandoAbrirPedeArquivoECancelarSegue)
 {
@@ -49,6 +51,22 @@ TEST_F(AppTeste, LinhaComandoComCaminhoAbreOPlano)
     EXPECT_EQ(janelas.estado, 2);
 }
 
+// `cd ~/Planos && bravento Padaria.plnx`: the plan is found in the folder
+// the user started from, although the start-up moves to the program's
+// folder before it opens the plan.
+TEST_F(AppTeste, LinhaComandoRelativaAPastaDeInicio)
+{
+    const QFileInfo plano(criaPlano(QStringLiteral("Padaria")));
+    const QString antes = QDir::currentPath();
+    const auto volta = qScopeGuard([&] { QDir::setCurrent(antes); });
+    ASSERT_TRUE(QDir::setCurrent(plano.absolutePath()));
+    const QString linha = LinhaComando({QStringLiteral("bravento"), plano.fileName()});
+    EXPECT_TRUE(main->AplicacaoInicializa(linha, [] { return QDir::setCurrent(PastaPrograma()); }));
+    EXPECT_TRUE(caixas().isEmpty()) << (caixas().isEmpty() ? std::string() : caixas()[0].texto.toStdString());
+    ASSERT_TRUE(main->PlanoAberto());
+    EXPECT_EQ(QFileInfo(main->Plano()->Path()).canonicalFilePath(), plano.canonicalFilePath());
+}
+
 TEST_F(AppTeste, SegundaInstanciaPerguntaESoSegueComSim)
 {
     const QString trava = QDir(pasta.path()).filePath(QStringLiteral("trava.lock"));
@@ -74,6 +92,17 @@ TEST(LinhaComando, JuntaOsArgumentos)
     EXPECT_EQ(LinhaComando({QStringLiteral("bravento")}), QString());
     EXPECT_EQ(LinhaComando({QStringLiteral("bravento"), QStringLiteral("/tmp/Meu"), QStringLiteral("Plano.plnx")}),
               QStringLiteral("/tmp/Meu Plano.plnx"));
+    // A relative path is taken from the folder given; the commands and an
+    // absolute path stand as they are.
+    EXPECT_EQ(LinhaComando({QStringLiteral("bravento"), QStringLiteral("Planos/Meu Plano.plnx")},
+                           QStringLiteral("/home/ana")),
+              QStringLiteral("/home/ana/Planos/Meu Plano.plnx"));
+    EXPECT_EQ(LinhaComando({QStringLiteral("bravento"), QStringLiteral("\"../Meu Plano.plnx\"")},
+                           QStringLiteral("/home/ana/Planos")),
+              QStringLiteral("/home/ana/Meu Plano.plnx"));
+    for (const char* c : {"CRIAR", "abrir", "/tmp/Plano.plnx"})
+        EXPECT_EQ(LinhaComando({QStringLiteral("bravento"), QLatin1String(c)}, QStringLiteral("/home/ana")),
+                  QLatin1String(c));
 }
 
 // A failure that escapes the start-up is shown with its own number in the

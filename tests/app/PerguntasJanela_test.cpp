@@ -13,13 +13,16 @@
 #include "dataentry/framework/FormularioED.h"
 #include "dataentry/framework/GradeED.h"
 #include "dataentry/framework/ModoValoresED.h"
+#include "dataentry/framework/RegistroFormulariosED.h"
 #include "foundation/ServicoMensagens.h"
 #include "panes/frmConsistencia.h"
 #include "platform/sheet/Workbook.h"
 
 #include <QAbstractItemView>
+#include <QAbstractSpinBox>
 #include <QCheckBox>
 #include <QComboBox>
+#include <QDateEdit>
 #include <QElapsedTimer>
 #include <QEventLoop>
 #include <QPushButton>
@@ -45,7 +48,7 @@ void digitaCampo(QLineEdit* campo, const QString& texto)
     campo->setFocus();
     QApplication::processEvents();
     campo->selectAll();
-    QTest::keyClicks(campo, texto);
+    DigitacaoED::teclas(campo, texto);
     QTest::keyClick(campo, Qt::Key_Tab);
 }
 
@@ -377,7 +380,7 @@ template <typename W> W* filho(QWidget& tela, const char* nome)
     }
     return melhor;
 }
-void clica(QAbstractButton* b)
+void clicaBotao(QAbstractButton* b)
 {
     ASSERT_NE(b, nullptr);
     DigitacaoED::mostraPagina(b);
@@ -386,14 +389,14 @@ void clica(QAbstractButton* b)
 }
 std::function<void(QWidget&)> opcao(const char* nome)
 {
-    return [nome](QWidget& t) { clica(filho<QAbstractButton>(t, nome)); };
+    return [nome](QWidget& t) { clicaBotao(filho<QAbstractButton>(t, nome)); };
 }
 std::function<void(QWidget&)> modo(const char* grade, bool constante)
 {
     return [=](QWidget& t) {
         ModoValoresED* m = modoDe(t, grade);
         ASSERT_NE(m, nullptr);
-        clica(constante ? m->oValFix() : m->oCreVar());
+        clicaBotao(constante ? m->oValFix() : m->oCreVar());
     };
 }
 // The entry the list shows, or another one.
@@ -463,3 +466,189 @@ INSTANTIATE_TEST_SUITE_P(
         CasoEscolha{"Simplificado_SistemaDoEmprestimo", "SIMPLIFICADO", "ESTCAP", opcao("chkEmprestimo"),
                     lista("cmbJurosAmortiz", false), lista("cmbJurosAmortiz", true)}),
     [](const ::testing::TestParamInfo<CasoEscolha>& i) { return std::string(i.param.nome); });
+
+namespace {
+
+// The report pane as a user reads it, and its on-the-fly check.
+class Relatorio : public TelasJanela {
+protected:
+    explicit Relatorio(const QString& modelo) : TelasJanela(QStringLiteral("Relatorio.plnx"), modelo, 2) {}
+
+    // Every finding the report pane shows.
+    QStringList achados() const
+    {
+        auto* pane = qobject_cast<frmConsistencia*>(janela->FormAvisos());
+        QStringList r;
+        for (const auto& t : pane->Relatorio().Topicos())
+            for (const auto& a : t.achados)
+                r << a.texto;
+        return r;
+    }
+    // Waits, as a user pauses, until the report shows (or no longer shows)
+    // a finding that begins and ends with the texts given; false after
+    // twenty seconds.
+    bool esperaAchado(const QString& inicio, const QString& final, bool presente)
+    {
+        const auto tem = [&] {
+            for (const QString& a : achados())
+                if (a.startsWith(inicio) && a.endsWith(final))
+                    return true;
+            return false;
+        };
+        return QTest::qWaitFor([&] { return tem() == presente; }, 20000);
+    }
+    std::string lista() const { return achados().join(QLatin1Char('\n')).toStdString(); }
+};
+
+class RelatorioSimplificado : public Relatorio {
+protected:
+    RelatorioSimplificado() : Relatorio(QStringLiteral("SIMPLIFICADO")) {}
+};
+
+class RelatorioDetalhado : public Relatorio {
+protected:
+    RelatorioDetalhado() : Relatorio(QStringLiteral("UNIVERSAL")) {}
+};
+
+class RelatorioFamilia : public Relatorio, public ::testing::WithParamInterface<const char*> {
+protected:
+    RelatorioFamilia() : Relatorio(QString::fromLatin1(GetParam())) {}
+};
+
+const QString ValorZero = QStringLiteral("O valor do empréstimo deve ser maior que ZERO.");
+
+} // namespace
+
+// Every change a screen takes from the user restarts the on-the-fly check:
+// each field typed into and left, each list moved, each option and box
+// clicked, each date stepped, on every screen of both families (grids have
+// their own tests).
+TEST_P(RelatorioFamilia, TodaMudancaReiniciaAVerificacao)
+{
+    abreNaJanela();
+    QTimer* relogio = aplicacao->TimerConsistencia();
+    ASSERT_NE(relogio, nullptr);
+    const bool simplificado = QLatin1String(GetParam()) == QLatin1String("SIMPLIFICADO");
+    QStringList parados;
+    int mudancas = 0;
+    for (const TelaED& t : simplificado ? TelasSimplificado() : TelasDetalhado()) {
+        QString chave;
+        for (const QString& k : t.chaves)
+            if (chave.isEmpty() && posicao(QStringLiteral("E"), k) > 0)
+                chave = k;
+        if (chave.isEmpty())
+            continue;
+        QWidget* tela = vaiPara<QWidget>(chave);
+        ASSERT_NE(tela, nullptr) << chave.toStdString();
+        // "Sim" to the value-mode question: the mode then changes.
+        prompt->respostas.assign(40, Resposta::Sim);
+        const auto muda = [&](QWidget* w, const char* como, const std::function<void()>& acao) {
+            relogio->stop();
+            acao();
+            QApplication::processEvents();
+            ++mudancas;
+            if (!relogio->isActive())
+                parados << QStringLiteral("%1 %2 %3: %4")
+                               .arg(chave, QLatin1String(w->metaObject()->className()), w->objectName(),
+                                    QLatin1String(como));
+        };
+        for (QWidget* w : tela->findChildren<QWidget*>()) {
+            DigitacaoED::mostraPagina(w);
+            QApplication::processEvents();
+            if (!w->isVisible() || !w->isEnabled())
+                continue;
+            if (auto* e = qobject_cast<QLineEdit*>(w)) {
+                if (e->isReadOnly() || qobject_cast<QComboBox*>(e->parentWidget()) ||
+                    qobject_cast<QAbstractSpinBox*>(e->parentWidget()))
+                    continue;
+                muda(w, "digitado", [e] { digitaCampo(e, QStringLiteral("7")); });
+            } else if (auto* c = qobject_cast<QComboBox*>(w)) {
+                if (c->count() > 1)
+                    muda(w, "outra entrada", [c] {
+                        c->setFocus();
+                        QTest::keyClick(c, c->currentIndex() + 1 < c->count() ? Qt::Key_Down : Qt::Key_Up);
+                    });
+            } else if (auto* d = qobject_cast<QDateEdit*>(w)) {
+                muda(w, "outra data", [d] {
+                    d->setFocus();
+                    QTest::keyClick(d, Qt::Key_Up);
+                    QTest::keyClick(d, Qt::Key_Tab);
+                });
+            } else if (auto* b = qobject_cast<QAbstractButton*>(w)) {
+                if (b->isCheckable() && !(qobject_cast<QRadioButton*>(b) && b->isChecked()))
+                    muda(w, "clicado", [b] { clicaBotao(b); });
+            }
+        }
+        saiDoTopico();
+    }
+    EXPECT_GT(mudancas, simplificado ? 30 : 50);
+    EXPECT_TRUE(parados.isEmpty()) << parados.join(QLatin1Char('\n')).toStdString();
+}
+
+INSTANTIATE_TEST_SUITE_P(Familias, RelatorioFamilia, ::testing::Values("UNIVERSAL", "SIMPLIFICADO"));
+
+// The loan's value typed in its field: five seconds later the report no
+// longer asks for it.
+TEST_F(RelatorioSimplificado, ValorDoEmprestimoDigitado)
+{
+    abreNaJanela();
+    QWidget* tela = vaiPara<QWidget>(QStringLiteral("ESTCAP"));
+    ASSERT_NE(tela, nullptr);
+    clicaBotao(filho<QAbstractButton>(*tela, "chkEmprestimo"));
+    ASSERT_TRUE(esperaAchado(QString(), ValorZero, true)) << lista();
+    digitaCampo(filho<QLineEdit>(*tela, "txtValorFin"), QStringLiteral("15000"));
+    EXPECT_TRUE(esperaAchado(QString(), ValorZero, false)) << lista();
+}
+
+TEST_F(RelatorioDetalhado, ValorDoEmprestimoDigitado)
+{
+    abreNaJanela();
+    QWidget* tela = vaiPara<QWidget>(QStringLiteral("ESTCAP"));
+    ASSERT_NE(tela, nullptr);
+    escolheNaLista(filho<QComboBox>(*tela, "cmbNumEmprestimos"), 1);
+    ASSERT_TRUE(esperaAchado(QString(), ValorZero, true)) << lista();
+    digitaCampo(filho<QLineEdit>(*tela, "txtValorFin"), QStringLiteral("200000"));
+    EXPECT_TRUE(esperaAchado(QString(), ValorZero, false)) << lista();
+}
+
+// A price handed back by the markup calculator, and a price typed as 0.
+TEST_F(RelatorioDetalhado, PrecoDoMarkupEPrecoZero)
+{
+    abreNaJanela();
+    QWidget* tela = vaiPara<QWidget>(QStringLiteral("ENTCUSVAR"));
+    ASSERT_NE(tela, nullptr);
+    digitaCampo(filho<QLineEdit>(*tela, "TxtNomeProd"), QStringLiteral("Diária"));
+    digitaCampo(filho<QLineEdit>(*tela, "TxtUnidade"), QStringLiteral("diária"));
+    clicaBotao(filho<QAbstractButton>(*tela, "Opt_com"));
+    const QString produto1 = QStringLiteral("Produto 1"),
+                  preco = QStringLiteral("Preço deve ser um número maior que zero.");
+    ASSERT_TRUE(esperaAchado(produto1, preco, true)) << lista();
+    auto* botao = filho<QPushButton>(*tela, "cmdMarkup");
+    ASSERT_TRUE(comDialogo(
+        [&] { QTest::mouseClick(botao, Qt::LeftButton); }, "AddUni_frmMarkup",
+        [](QWidget* d) {
+            digitaCampo(d->findChild<QLineEdit*>(QStringLiteral("txtCompra")), QStringLiteral("120"));
+            digitaCampo(d->findChild<QLineEdit*>(QStringLiteral("txtVenda")), QStringLiteral("250"));
+            QTest::mouseClick(d->findChild<QPushButton*>(QStringLiteral("cmdOk")), Qt::LeftButton);
+        }));
+    EXPECT_TRUE(esperaAchado(produto1, preco, false)) << lista();
+    digitaCampo(filho<QLineEdit>(*tela, "TxtValVenda_0"), QStringLiteral("0"));
+    EXPECT_TRUE(esperaAchado(produto1, preco, true)) << lista();
+}
+
+// The simplified products: a price typed, then typed as 0.
+TEST_F(RelatorioSimplificado, PrecoDigitadoEPrecoZero)
+{
+    abreNaJanela();
+    QWidget* tela = vaiPara<QWidget>(QStringLiteral("ENTCUSVAR"));
+    ASSERT_NE(tela, nullptr);
+    const QString produto1 = QStringLiteral("Produto 1"),
+                  preco = QStringLiteral("Preço deve ser um número maior que zero.");
+    digitaCampo(filho<QLineEdit>(*tela, "TxtNomeProd"), QStringLiteral("Revisão completa"));
+    digitaCampo(filho<QLineEdit>(*tela, "TxtUnidade"), QStringLiteral("serviço"));
+    ASSERT_TRUE(esperaAchado(produto1, preco, true)) << lista();
+    digitaCampo(filho<QLineEdit>(*tela, "txtVenda"), QStringLiteral("180"));
+    EXPECT_TRUE(esperaAchado(produto1, preco, false)) << lista();
+    digitaCampo(filho<QLineEdit>(*tela, "txtVenda"), QStringLiteral("0"));
+    EXPECT_TRUE(esperaAchado(produto1, preco, true)) << lista();
+}

@@ -8,7 +8,7 @@
 #include "panes/frmEdicaoTexto.h"
 #include "panes/frmFormatTable.h"
 #include "panes/frmInserirTabela.h"
-#include "platform/richtext/RichTextControl.h"
+#include "platform/richtextedit/RichTextControl.h"
 #include "shell/FrmCorFonte.h"
 #include "shell/GradeTamanhoTabela.h"
 #include "shell/mdlCommandBars.h"

@@ -1,7 +1,8 @@
 #!/bin/bash
 # End-to-end run of the real program under Xvfb (needs xvfb-run, xdotool and
-# imagemagick): makes a plan, opens it from the command line, types formatted
-# text and a table in the first topic, walks every topic with "Próximo",
+# imagemagick): makes a plan, opens it from the command line by its name in
+# the folder the program is started from, types formatted text and drags a
+# table in the first topic, walks every topic with "Próximo",
 # saves with Ctrl+B, closes, reopens it from the start page's recent list and
 # checks that the text and the table are in the file; screenshots go to the
 # output folder.
@@ -12,7 +13,9 @@ mkdir -p "$SAIDA"
 rm -f "$SAIDA"/*.plnx "$SAIDA"/*.Bak
 PLANO=$("$BUILD/tests/criar_plano_exemplo" "$SAIDA")
 { inicio_roteiro; cat <<ROTEIRO
-BRAVENTO_FECHAR_APOS_MS=80000 ./bravento "$PLANO" &
+# Started from the plan's folder, the plan named without its folder.
+cd "\$(dirname "$PLANO")"
+BRAVENTO_FECHAR_APOS_MS=80000 "$BUILD/programa/bravento" "\$(basename "$PLANO")" &
 PID=\$!
 sleep 6
 import -window root "$SAIDA/navegador.png"
@@ -24,7 +27,11 @@ xdotool key ctrl+n; xdotool type --delay 30 "todos os dias"; xdotool key ctrl+n
 xdotool key Return
 xdotool mousemove 1018 31 click 1; sleep 1          # the toolbar's overflow
 xdotool mousemove 623 53 click 1; sleep 1           # the table button's picker
-xdotool mousemove 645 99 click 1; sleep 1           # 2 rows, 3 columns
+# 2 rows, 3 columns: a drag from the first cell (a click alone inserts nothing)
+xdotool mousemove 605 79 mousedown 1; sleep 0.3
+xdotool mousemove 625 89; sleep 0.3
+xdotool mousemove 645 99; sleep 0.3
+xdotool mouseup 1; sleep 1
 xdotool type --delay 30 "Pao frances"
 sleep 1
 import -window root "$SAIDA/texto.png"

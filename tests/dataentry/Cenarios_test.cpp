@@ -2,11 +2,13 @@
 // writes, the multipliers, the tidying of a field and the two messages.
 #include "ApoioED.h"
 #include "dataentry/framework/AddSimp_frmCenarios.h"
+#include "dataentry/framework/CampoNumeroED.h"
 #include "model/TInconsistencia.h"
 
 #include <QComboBox>
 #include <QLabel>
 #include <QLineEdit>
+#include <QRegularExpression>
 #include <QTabBar>
 #include <QTest>
 
@@ -121,4 +123,23 @@ TEST_F(Cenarios, VerificacaoDaAsDuasMensagens)
     // Without a list it only answers; never a box.
     EXPECT_FALSE(c->ConsistenciaCompleta(false, nullptr));
     EXPECT_TRUE(caixas().isEmpty());
+}
+
+// The field asks for a whole percentage, as leaving it shows one: the tip
+// of a refused entry gives whole examples and never offers decimals; a
+// fraction typed is taken and rounded.
+TEST_F(Cenarios, DicaPedePorcentagemInteira)
+{
+    AddSimp_frmCenarios* c = abreCenarios(QStringLiteral("SIMPLIFICADO"));
+    ASSERT_NE(c, nullptr);
+    for (const char* recusado : {"x", "12.5", "15%"}) {
+        digita(*c, 0, QString::fromUtf8(recusado));
+        const QString dica = campoed::UltimaDica(c->txtIndice(0));
+        EXPECT_TRUE(dica.contains(QStringLiteral("número inteiro, como 15 ou -10")))
+            << recusado << ": " << dica.toStdString();
+        EXPECT_FALSE(dica.contains(QRegularExpression(QStringLiteral("\\d,\\d"))))
+            << recusado << ": " << dica.toStdString();
+    }
+    digita(*c, 0, QStringLiteral("1,5"));
+    EXPECT_EQ(c->txtIndice(0)->text(), QStringLiteral("2"));
 }

@@ -292,7 +292,7 @@ TEST_F(CustosVariaveis, CalculadoraDeMarkup)
     const struct {
         const char *compra, *venda, *markup;
     } casos[] = {{"80", "100", "25,0"}, {"3", "10", "233,3"},   {"100", "80", "-20,0"}, {"0", "10", "Erro!"},
-                 {"", "10", "0,00"},    {"abc", "10", "Erro!"}, {"80", "", "0,00"}};
+                 {"", "10", "Erro!"},   {"abc", "10", "Erro!"}, {"80", "", "Erro!"}};
     for (const auto& c : casos) {
         d.txtCompra()->setText(QString::fromUtf8(c.compra));
         d.txtVenda()->setText(QString::fromUtf8(c.venda));
@@ -320,14 +320,49 @@ TEST_F(CustosVariaveis, CalculadoraDeMarkup)
 }
 
 // Opened from a product with its sale price and no markup yet, the
-// calculator waits for the purchase price without crying "Erro!".
-TEST_F(CustosVariaveis, CalculadoraSemErroAntesDeDigitar)
+// calculator shows its design caption until a price changes; without a
+// purchase price the markup is "Erro!", and OK says "Dados inválidos.".
+TEST_F(CustosVariaveis, CalculadoraSemPrecoDeCompraDizDadosInvalidos)
 {
     abre();
     AddUni_frmMarkup d;
     EXPECT_EQ(d.lblMarkup()->text(), QStringLiteral("0,00"));
     d.setPrecoVenda(80);
-    EXPECT_EQ(d.lblMarkup()->text(), QStringLiteral("0,00"));
+    EXPECT_EQ(d.lblMarkup()->text(), QStringLiteral("Erro!"));
     d.setPrecoCompra(45);
     EXPECT_EQ(d.lblMarkup()->text(), QStringLiteral("77,8"));
+}
+
+// The user's path: a product bought for resale with its sale price, the
+// calculator opened from its button and confirmed with the purchase price
+// left blank.
+TEST_F(CustosVariaveis, CalculadoraConfirmadaSemPrecoDeCompra)
+{
+    auto* t = abreProdutos(1);
+    ASSERT_NE(t, nullptr);
+    auto& prod = t->produto(1);
+    preenche(*t, 1, QStringLiteral("Caneta"), QStringLiteral("80"));
+    marca(*t, *prod.Opt_com);
+    const auto antes = caixas().size();
+    QString markup;
+    bool viu = false;
+    QTimer vigia;
+    QObject::connect(&vigia, &QTimer::timeout, [&] {
+        auto* d = qobject_cast<AddUni_frmMarkup*>(QApplication::activeModalWidget());
+        if (!d || viu)
+            return;
+        viu = true;
+        markup = d->lblMarkup()->text();
+        QTest::mouseClick(d->cmdOk(), Qt::LeftButton);
+        EXPECT_TRUE(d->isVisible()) << "the dialog stays";
+        QTest::mouseClick(d->cmdCancelar(), Qt::LeftButton);
+    });
+    vigia.start(10);
+    prod.cmdMarkup->click();
+    vigia.stop();
+    ASSERT_TRUE(viu);
+    EXPECT_EQ(markup, QStringLiteral("Erro!"));
+    ASSERT_EQ(caixas().size(), antes + 1);
+    EXPECT_EQ(caixas().back().texto, AddUni_frmMarkup::MsgDadosInvalidos);
+    EXPECT_EQ(prod.TxtValVenda[0]->text(), QStringLiteral("80,00"));
 }

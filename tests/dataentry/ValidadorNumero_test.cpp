@@ -277,8 +277,10 @@ const QSet<QString> CamposDeData{QStringLiteral("txtDatEnt")};
 
 NumeroED tipoEsperado(const QString& nome)
 {
-    if (nome.startsWith(QLatin1String("txtIndice")) || nome == QLatin1String("txtJuros"))
-        return NumeroED::ComSinal; // scenario changes: a minus is a reduction
+    if (nome.startsWith(QLatin1String("txtIndice")))
+        return NumeroED::Variacao; // scenario changes, whole: a minus is a reduction
+    if (nome == QLatin1String("txtJuros"))
+        return NumeroED::ComSinal;
     if (nome == QLatin1String("txtPerCarencia") || nome == QLatin1String("txtPerAmortizacao"))
         return NumeroED::Meses;
     // over a base: markup over the purchase, charges over the pay

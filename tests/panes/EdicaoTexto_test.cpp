@@ -2,9 +2,9 @@
 // selection, tables, the context menu, focus, ruler and layout.
 #include "PromptRoteirizado.h"
 #include "panes/frmEdicaoTexto.h"
-#include "platform/richtext/RichTextControl.h"
-#include "platform/richtext/TextRuler.h"
 #include "platform/richtext/Units.h"
+#include "platform/richtextedit/RichTextControl.h"
+#include "platform/richtextedit/TextRuler.h"
 #include "platform/spell/SpellCheckRun.h"
 #include "platform/spell/SpellChecker.h"
 

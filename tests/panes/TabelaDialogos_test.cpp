@@ -4,7 +4,7 @@
 #include "panes/frmEdicaoTexto.h"
 #include "panes/frmFormatTable.h"
 #include "panes/frmInserirTabela.h"
-#include "platform/richtext/RichTextControl.h"
+#include "platform/richtextedit/RichTextControl.h"
 
 #include <QComboBox>
 #include <QLineEdit>

@@ -4,20 +4,20 @@
 #include "ApoioImpressao.h"
 #include "model/TItem.h"
 #include "model/TPlano.h"
-#include "platform/richtext/RichTextControl.h"
+#include "platform/richtextedit/RichTextControl.h"
 #include "platform/sheet/Workbook.h"
 #include "print/ComandosImpressao.h"
 
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <functional>
 #include <QRegularExpression>
 #include <QStandardPaths>
 #include <QTextCursor>
 #include <QTextDocument>
 #include <QTextFrame>
 #include <QTextTable>
+#include <functional>
 
 using Periodo = OpcoesImpressao::Periodo;
 

@@ -4,7 +4,7 @@
 #include "PromptRoteirizado.h"
 #include "Recentes.h"
 #include "panes/frmEdicaoTexto.h"
-#include "platform/richtext/TextRuler.h"
+#include "platform/richtextedit/TextRuler.h"
 #include "shell/FormulariosEdicao.h"
 #include "shell/FrmCorFonte.h"
 #include "shell/GradeTamanhoTabela.h"
@@ -504,9 +504,9 @@ TEST(Despacho, AnotacoesTrazOPainelDeNotasComOFoco)
 }
 
 // The table-size picker on its own window, with mouse events through the
-// platform window: only the left button marks (pressed on a cell or
-// dragged over the grid), the release inserts what the label counts, and
-// the grid never goes past 15 x 15.
+// platform window: only a drag with the left button marks, the release
+// inserts what the label counts (a release without a drag inserts
+// nothing), and the grid never goes past 15 x 15.
 TEST(GradeTabela, ArrastoComOBotaoEsquerdo)
 {
     GradeTamanhoTabela grade;
@@ -533,8 +533,9 @@ TEST(GradeTabela, ArrastoComOBotaoEsquerdo)
          std::pair{3, 4}},
         {"sem botão", Qt::NoButton, {centro(0, 0), centro(4, 6)}, "", std::nullopt},
         {"botão direito", Qt::RightButton, {centro(0, 0), centro(4, 6)}, "", std::nullopt},
-        // A plain click on a cell picks that cell's size.
-        {"clique numa célula", Qt::LeftButton, {centro(1, 2)}, "2 linha(s) X 3 coluna(s)", std::pair{2, 3}},
+        // A click without a drag, on any cell, inserts nothing.
+        {"clique sem arrasto", Qt::LeftButton, {centro(1, 2)}, "", std::nullopt},
+        {"clique na primeira célula", Qt::LeftButton, {centro(0, 0)}, "", std::nullopt},
         {"além da grade",
          Qt::LeftButton,
          {centro(0, 0), centro(4, 14), alem},

@@ -115,10 +115,11 @@ double AddUni_frmMarkup::Markup() const
 
 void AddUni_frmMarkup::CalculaMarkup()
 {
-    // Until both prices are given there is nothing to reproach: the
-    // markup shows its starting "0,00".
+    // A blank price is no price: the markup is "Erro!" until both prices
+    // are numbers and the purchase price is above 0, and OK then says
+    // "Dados inválidos.". The design caption stands until a price changes.
     if (m_compra->text().trimmed().isEmpty() || m_venda->text().trimmed().isEmpty()) {
-        m_markup->setText(FormataNumero(0, 2, false));
+        m_markup->setText(QStringLiteral("Erro!"));
         return;
     }
     double compra = 0, venda = 0;

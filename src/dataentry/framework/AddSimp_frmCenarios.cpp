@@ -67,8 +67,9 @@ AddSimp_frmCenarios::AddSimp_frmCenarios(QWidget* parent) : FormularioED(QString
         Linha& l = m_linhas[std::size_t(i)];
         l.recurso = new QLabel(QStringLiteral("Item de Análise de Sensibilidade"), grupoItens);
         l.recurso->setObjectName(QStringLiteral("lblRecurso_%1").arg(i));
-        // A negative change is taken as a reduction when the field is left.
-        l.indice = campoed::Prepara(new QLineEdit(grupoItens), NumeroED::ComSinal,
+        // A whole percentage; a negative change is taken as a reduction and
+        // a fraction is rounded when the field is left.
+        l.indice = campoed::Prepara(new QLineEdit(grupoItens), NumeroED::Variacao,
                                     campoed::Formato{campoed::Livre, true, false});
         l.indice->setObjectName(QStringLiteral("txtIndice_%1").arg(i));
         l.indice->setAlignment(Qt::AlignRight);

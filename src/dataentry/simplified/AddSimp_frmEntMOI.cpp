@@ -25,7 +25,8 @@ AddSimp_frmEntMOI::AddSimp_frmEntMOI(QWidget* parent)
                          Cargos, LinhaCargo1, LinhaModo, false},
                         7335, 11850, parent)
 {
-    m_totais = new TotaisSimp(F1Valores(), QStringLiteral("Total Equipe Própria c/ Encargos (mês):"),
+    // The totals under "Ano I" to "Ano V" are yearly figures.
+    m_totais = new TotaisSimp(F1Valores(), QStringLiteral("Total Equipe Própria c/ Encargos (ano):"),
                               {2, 3, 4, 5, 6}, QStringLiteral("ltotGer"), this);
     m_totais->setObjectName(QStringLiteral("ltotEnc"));
     ColunaValores()->addWidget(m_totais);

@@ -132,16 +132,15 @@ AddSimp_frmEstCap::AddSimp_frmEstCap(QWidget* parent) : FormularioED(QStringLite
     m_abas->addTab(emprestimo, QStringLiteral("Empréstimo"));
     m_descricao = campo(QStringLiteral("txtDescricao"), emprestimo, 16777215);
     m_descricao->setAlignment(Qt::AlignLeft);
-    // The loan comes in within the plan's first year, as the check asks, and
-    // not earlier than thirty months before it.
-    m_data = campoed::PreparaData(campo(QStringLiteral("txtDatEnt"), emprestimo, 120),
-                                  [](QDate& minimo, QDate& maximo) {
-                                      const QDate inicio = inicioPlano();
-                                      if (inicio.isValid()) {
-                                          minimo = inicio.addMonths(-30);
-                                          maximo = DataLimite(inicio);
-                                      }
-                                  });
+    // The loan comes in within the plan's first year, as the check asks. It
+    // has no earliest date: a loan taken before the plan begins is released
+    // in the plan's first month by the projections.
+    m_data =
+        campoed::PreparaData(campo(QStringLiteral("txtDatEnt"), emprestimo, 120), [](QDate&, QDate& maximo) {
+            const QDate inicio = inicioPlano();
+            if (inicio.isValid())
+                maximo = DataLimite(inicio);
+        });
     m_data->setPlaceholderText(QStringLiteral("dd/mm/aaaa"));
     m_valor =
         campoed::Prepara(campo(QStringLiteral("txtValorFin"), emprestimo), NumeroED::Positivo, Dinheiro);

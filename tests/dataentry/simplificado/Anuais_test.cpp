@@ -288,6 +288,25 @@ TEST_F(TelasAnuais, EncargosSobreOsTotaisDeCadaAno)
     EXPECT_DOUBLE_EQ(numeroED(26, 3), 120000);
 }
 
+// The totals under the years are yearly figures (twelve months of the
+// average, with the charges), and their caption says so.
+TEST_F(TelasAnuais, TotaisComEncargosDizemQueSaoDoAno)
+{
+    abre(QStringLiteral("SIMPLIFICADO"));
+    auto* t = dynamic_cast<AddSimp_frmEntMOI*>(mostra(QStringLiteral("ENTMOI")));
+    ASSERT_NE(t, nullptr);
+    exibe(t);
+    digita(*t->F1Cargos(), 1, 1, QStringLiteral("Mecânico"));
+    digita(*t->F1Cargos(), 1, 2, QStringLiteral("5.000"));
+    digita(t->tEncargos(), QStringLiteral("32"));
+    EXPECT_EQ(t->ltotGer(0)->text(), QStringLiteral("79.200,00")); // 5.000 x 12 x 1,32
+    QStringList legendas;
+    for (const QLabel* l : t->findChild<QWidget*>(QStringLiteral("ltotEnc"))->findChildren<QLabel*>())
+        if (l->text().startsWith(QStringLiteral("Total Equipe Própria")))
+            legendas << l->text();
+    EXPECT_EQ(legendas, QStringList{QStringLiteral("Total Equipe Própria c/ Encargos (ano):")});
+}
+
 TEST_F(TelasAnuais, TotaisAparecemAoLer)
 {
     abre(QStringLiteral("SIMPLIFICADO"));

@@ -2,6 +2,7 @@
 // to 135, the loan tab, the loan fields' reset, the dates and the checks.
 #include "ApoioSimp.h"
 #include "dataentry/simplified/AddSimp_frmEstCap.h"
+#include "foundation/mdlRegional.h"
 #include "model/TInconsistencia.h"
 #include "model/TPlano.h"
 #include "platform/sheet/DateSerial.h"
@@ -155,6 +156,39 @@ TEST_F(Capital, DataDeEntradaComoAsCelulasDeData)
     EXPECT_FALSE(verifica(*t).contains(QStringLiteral("Data inválida.")));
     ASSERT_TRUE(t->EscreveDadosPlanilha());
     EXPECT_EQ(valorED(130, 2), Value::fromNumber(bv::sheet::dateToSerial(QDate(2031, 6, 1))));
+}
+
+// A loan taken years before the plan begins has no earliest date: its
+// entry date is taken as typed, and the schedule releases it in the plan's
+// first month; the projections show no error value.
+TEST_F(Capital, DataDeEntradaSemLimiteAnterior)
+{
+    auto* t = abreCapital();
+    ASSERT_NE(t, nullptr);
+    marcaEmprestimo(*t, true);
+    digita(t->txtValorFin(), QStringLiteral("40000"));
+    digita(t->txtPerAmortizacao(), QStringLiteral("24"));
+    digita(t->txtTaxa(), QStringLiteral("1"));
+    for (const char* data : {"15/05/2020", "01/01/1900"}) {
+        digita(t->txtDatEnt(), QString::fromUtf8(data));
+        EXPECT_EQ(t->txtDatEnt()->text(), QString::fromUtf8(data)) << data;
+        EXPECT_TRUE(verifica(*t).isEmpty()) << data << ": " << verifica(*t).join(" | ").toStdString();
+        ASSERT_TRUE(t->EscreveDadosPlanilha());
+        EXPECT_EQ(valorED(130, 2),
+                  Value::fromNumber(bv::sheet::dateToSerial(LeDataUsuario(QString::fromUtf8(data)))))
+            << data;
+        const bv::sheet::Workbook& wb = planilha();
+        const int fluxo = wb.findSheet(QStringLiteral("Projeção Fluxo de Caixa"));
+        ASSERT_GT(fluxo, 0);
+        EXPECT_EQ(wb.value(fluxo, 57, 2), Value::fromNumber(1)) << data << ": released in the first month";
+        EXPECT_DOUBLE_EQ(wb.value(fluxo, 9, 2).number, 40000) << data << ": released in year I";
+        int erros = 0;
+        for (int s = 1; s <= wb.NumSheets(); ++s)
+            for (int r = 1; r <= wb.lastRow(s); ++r)
+                for (int c = 1; c <= wb.lastCol(s); ++c)
+                    erros += wb.value(s, r, c).isError();
+        EXPECT_EQ(erros, 0) << data;
+    }
 }
 
 TEST_F(Capital, DataVaziaGuarda1900EReleAssim)

@@ -6,7 +6,6 @@
 #include "model/TDAOBravento.h"
 #include "platform/db/Database.h"
 
-#include <QStandardPaths>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
@@ -23,7 +22,6 @@ class ComModelos : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        QStandardPaths::setTestModeEnabled(true);
         ASSERT_TRUE(pasta.isValid());
         DefinePastaPrograma(QStringLiteral(BV_PROGRAM_DIR));
         DefineBaseTemporaria(temporarios.path());

@@ -2,9 +2,9 @@
 // the pastes that must neither lose text nor leave an empty picture frame.
 #include "platform/richtext/ImageStore.h"
 #include "platform/richtext/PageSetup.h"
-#include "platform/richtext/RichTextEdit.h"
 #include "platform/richtext/RtfReader.h"
 #include "platform/richtext/Units.h"
+#include "platform/richtextedit/RichTextEdit.h"
 
 #include <QApplication>
 #include <QBuffer>

@@ -1,8 +1,8 @@
 #include "platform/richtext/PageLayout.h"
 #include "platform/richtext/PageSetup.h"
 #include "platform/richtext/PagedTables.h"
-#include "platform/richtext/RichTextControl.h"
 #include "platform/richtext/Units.h"
+#include "platform/richtextedit/RichTextControl.h"
 
 #include <QAbstractTextDocumentLayout>
 #include <QBuffer>

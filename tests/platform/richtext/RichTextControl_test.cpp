@@ -1,6 +1,6 @@
 #include "SampleDocuments.h"
-#include "platform/richtext/RichTextControl.h"
 #include "platform/richtext/RtfReader.h"
+#include "platform/richtextedit/RichTextControl.h"
 
 #include <QFile>
 #include <QTemporaryDir>

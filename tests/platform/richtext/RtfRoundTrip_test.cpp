@@ -1,9 +1,9 @@
 #include "SampleDocuments.h"
 #include "platform/richtext/DocumentDump.h"
 #include "platform/richtext/PageSetup.h"
-#include "platform/richtext/RichTextEdit.h"
 #include "platform/richtext/RtfReader.h"
 #include "platform/richtext/RtfWriter.h"
+#include "platform/richtextedit/RichTextEdit.h"
 
 #include <QTest>
 #include <QTextCursor>

@@ -1,9 +1,11 @@
-// Linked into every benchmark: before main() runs, the user's settings,
-// data and documents folders point into a temporary folder of this run,
-// removed when it ends, and windows are drawn off the screen unless the
-// caller names a platform (QT_QPA_PLATFORM). No benchmark adds its plans to
-// the user's recent plans, writes the user's settings or dictionary, makes
-// folders among the user's documents or needs a display.
+// Linked into every test program and benchmark (not into bv_testsupport: a
+// static library would drop an object nothing refers to). Before main()
+// runs, the user's settings, data and documents folders point into a
+// temporary folder of this run, removed when it ends, and windows are drawn
+// off the screen unless the caller names a platform (QT_QPA_PLATFORM). No
+// test or benchmark adds its plans to the user's recent plans, writes the
+// user's settings or dictionary, makes folders among the user's documents or
+// needs a display.
 #include <QByteArray>
 #include <QDir>
 #include <QFile>
@@ -14,12 +16,12 @@
 namespace {
 
 struct AmbienteProprio {
-    QTemporaryDir raiz{QDir::tempPath() + QStringLiteral("/bravento-bench-XXXXXX")};
+    QTemporaryDir raiz{QDir::tempPath() + QStringLiteral("/bravento-ambiente-XXXXXX")};
 
     AmbienteProprio()
     {
         if (!raiz.isValid()) {
-            std::fprintf(stderr, "no temporary folder for the benchmark's settings\n");
+            std::fprintf(stderr, "no temporary folder for the run's settings\n");
             std::exit(1);
         }
         const QDir r(raiz.path());

@@ -1,4 +1,4 @@
-#include "platform/richtext/RichTextControl.h"
+#include "platform/richtextedit/RichTextControl.h"
 
 #include "platform/richtext/Formats.h"
 #include "platform/richtext/ImageStore.h"

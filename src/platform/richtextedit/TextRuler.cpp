@@ -1,4 +1,4 @@
-#include "platform/richtext/TextRuler.h"
+#include "platform/richtextedit/TextRuler.h"
 
 #include "platform/richtext/PageSetup.h"
 #include "platform/richtext/Units.h"

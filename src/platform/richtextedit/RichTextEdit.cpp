@@ -1,4 +1,4 @@
-#include "platform/richtext/RichTextEdit.h"
+#include "platform/richtextedit/RichTextEdit.h"
 
 #include "platform/richtext/Clipboard.h"
 

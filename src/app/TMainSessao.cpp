@@ -1,0 +1,508 @@
+// The plan session of the application object: opening a plan (the file
+// dialog, the format check, the exclusive open, the password, loading the
+// plan, its summary and its workbook, and the navigator), saving it in
+// place or into another file, closing it (the question about unsaved
+// changes, the backup copy) and starting a new one.
+#include "app/Funcoes.h"
+#include "app/TMain.h"
+#include "app/TMainApoio.h"
+#include "app/TSelecaoArquivo.h"
+#include "foundation/ArquivosRecentes.h"
+#include "foundation/Objetos.h"
+#include "foundation/Pastas.h"
+#include "foundation/ServicoMensagens.h"
+#include "foundation/mdlMultiLanguage.h"
+#include "model/AddIn_IEntDadProxy.h"
+#include "model/ErroModelo.h"
+#include "model/PlanilhaPlano.h"
+#include "model/Sumario.h"
+#include "model/TDAOBravento.h"
+#include "model/TModelo.h"
+#include "model/TPlano.h"
+#include "model/mdlVersaoPlano.h"
+#include "platform/sheet/Workbook.h"
+
+#include <QFile>
+#include <QFileInfo>
+
+namespace {
+
+constexpr long NaoEBanco = 3343;
+
+// A copy of a closed plan file beside it with the extension ".Bak": written
+// under a temporary name and renamed over the older copy only when complete.
+bool copiaBackup(const QString& caminho)
+{
+    if (caminho.isEmpty() || caminho.right(4).compare(QStringLiteral(".bak"), Qt::CaseInsensitive) == 0)
+        return true;
+    const QString destino = RemoveExtensao(caminho) + QStringLiteral(".Bak");
+    const QString parcial = destino + QStringLiteral(".tmp");
+    QFile::remove(parcial);
+    if (!QFile::copy(caminho, parcial)) {
+        QFile::remove(parcial);
+        return false;
+    }
+    QFile::remove(destino);
+    if (!QFile::rename(parcial, destino)) {
+        QFile::remove(parcial);
+        return false;
+    }
+    return true;
+}
+
+} // namespace
+
+using tmain::Ampulheta;
+using tmain::TituloAtencao;
+
+// --- opening ---------------------------------------------------------------------
+
+bool TMain::PlanoAbrirRecentFile(const QString& P_path)
+{
+    // An empty file is there, not missing: the format check says what it is.
+    if (ArquivoExiste(P_path) || QFileInfo(P_path).isFile()) {
+        PlanoAbrir(P_path);
+        return true;
+    }
+    MsgBox(FormataMensagem(
+               QStringLiteral("O Plano [%1%] %nl% não pôde ser encontrado. Favor verificar se o arquivo ainda existe."),
+               P_path),
+           Botoes::Ok, Icone::Atencao, TituloAtencao);
+    return false;
+}
+
+bool TMain::PlanoAbrir(const QString& P_RecentFile)
+{
+    if (!guarda("PlnAbr"))
+        return false;
+    bool resultado = false;
+    try {
+        QString caminho;
+        if (!P_RecentFile.isEmpty()) {
+            if (m_planoAberto && m_plano && m_plano->Path() == P_RecentFile)
+                return false;
+            caminho = P_RecentFile;
+        } else {
+            TSelecaoArquivo sel;
+            sel.load(m_janelas);
+            sel.Titulo = QStringLiteral("Abrir");
+            sel.Path = PastaPlanos() + QStringLiteral("/*.plnx");
+            sel.Seleciona(1);
+            const bool vazio = sel.Resultado == TSelecaoArquivo::Novo && QFileInfo(sel.Path).isFile();
+            if (sel.Resultado != TSelecaoArquivo::Existente && !vazio)
+                return false;
+            caminho = sel.Path;
+        }
+        if (m_planoAberto && m_plano && m_plano->Path() == caminho)
+            return false;
+        if (!VerificaVersaoPlano(caminho, true))
+            return false;
+        if (!PlanoFechar())
+            return false;
+        resultado = PlanoRefresh(caminho);
+        if (resultado && m_plano)
+            LigaStatus(*m_plano, TPlano::StatusLimpo);
+    } catch (const std::exception& e) {
+        ErroClasse(QStringLiteral("PlnAbr"), 0, NumeroErro(e));
+        resultado = false;
+    }
+    m_planoAberto = resultado;
+    if (!resultado && !m_plano)
+        LimpaPlano();
+    return resultado;
+}
+
+bool TMain::PlanoRefresh(const QString& P_PlnPath)
+{
+    if (!guarda("PlnRef"))
+        return false;
+    bool falhou = false;
+    bool avisou = false;
+    IJanelasPlano* j = m_janelas;
+    if (j) {
+        j->Aguarde(QStringLiteral("Aguarde"), QStringLiteral("Carregando o documento..."));
+        j->CriaInterfacePlanoAberto();
+        j->Ampulheta(true);
+        j->HabilitaJanela(false);
+    }
+    try {
+        fechaBDPlano();
+        if (j)
+            j->ProcessaEventos();
+        m_bdPlano = bv::db::Database::open(P_PlnPath, bv::db::OpenMode::Exclusive);
+
+        // The password is asked before anything of the plan is read, so
+        // that nothing of a protected plan reaches the disk before it.
+        const QString senha = bv::db::asText(m_bdPlano.scalar(
+            QStringLiteral("select PlnSen from Plano where PlnSig = ?"), {TPlano::SiglaPadrao}));
+        if (!senha.isEmpty()) {
+            if (j)
+                j->Ampulheta(false);
+            const bool aceita = j && j->PedeSenha(senha);
+            if (j)
+                j->Ampulheta(true);
+            if (!aceita)
+                falhou = true;
+        }
+
+        if (!falhou) {
+            m_plano = std::make_shared<TPlano>();
+            m_dao->SetPlanoAtual(m_plano);
+            m_plano->setBDPlano(m_bdPlano);
+            ApagaTemporarios(ExtraiNomeArquivo(P_PlnPath));
+            if (!m_plano->load(m_dao.get())) {
+                falhou = true;
+                avisou = m_plano->RecusaExplicada();
+            }
+        }
+        if (!falhou) {
+            bv::sheet::Workbook* pasta = m_planilha.get();
+            m_plano->DefineLeitorEntradaDados([this, pasta]() -> std::optional<QString> {
+                if (!m_planilhaCarregada || !pasta)
+                    return std::nullopt;
+                PlanilhaPlano p(*pasta, QString());
+                return p.EntradaDados();
+            });
+            m_planoAberto = true; // the summary and the navigator need it
+            if (!NavegadorCarrega()) {
+                falhou = true;
+            } else {
+                NavegadorAbrirAll();
+                if (j) {
+                    j->InterfaceAtualiza(QStringLiteral("M"), 2);
+                    j->InterfaceAtualiza(QStringLiteral("P"));
+                }
+            }
+        }
+        if (!falhou) {
+            AdicionaArquivoRecente(P_PlnPath);
+            // The workbook as the plan uses it: titles, always hidden rows
+            // and, once the screens exist, the planning period.
+            AddIn_IEntDadProxy* ed = m_dao->EntradasDeDados();
+            if (ed && m_planilhaCarregada) {
+                const int periodo = m_plano->PeriodoPlanejamento();
+                ed->EscondeTituloVisualizacao(*m_planilha, true);
+                ed->EscondeColunas(*m_planilha, periodo);
+                ed->EscondeLinhasOcultas(*m_planilha);
+            }
+            // Every screen exists before the user reaches it; the period
+            // then shapes the workbook and clears what lies beyond it.
+            if (InicializaFormED(*this))
+                AtualPerPlan(*this);
+            ConsisteEntradaDeDados(true, false);
+        }
+    } catch (const std::exception& e) {
+        falhou = true;
+        avisou = true;
+        const long numero = NumeroErro(e);
+        if (numero == NaoEBanco)
+            MsgBox(FormataMensagem(QStringLiteral("'%1%' %nl%não é um arquivo de Plano de Negócios válido ou está "
+                                                  "corrompido."),
+                                   P_PlnPath),
+                   Botoes::Ok, Icone::Atencao, TituloAtencao);
+        else if (const auto motivo = MotivoRecusaPlano(numero, P_PlnPath))
+            // The file's own failure (a table missing, a header that allows
+            // reading only), in the user's words.
+            MsgBox(*motivo, Botoes::Ok, Icone::Critico, QStringLiteral("Bravento"));
+        else
+            ErroClasse(QStringLiteral("PlnRef"), 0, numero);
+    }
+    if (falhou) {
+        // Every failed opening ends alike: the message, no plan, no panes,
+        // the interface ready without a plan.
+        if (!avisou)
+            MsgBox(QStringLiteral("Não foi possível abrir este plano."), Botoes::Ok, Icone::Atencao,
+                   TituloAtencao);
+        LimpaPlano();
+        teardown();
+    }
+    if (j) {
+        j->FechaAguarde();
+        j->Ampulheta(false);
+        j->HabilitaJanela(true);
+    }
+    if (!falhou && m_plano && m_plano->SomenteLeitura())
+        MsgBox(TextoPlanoSomenteLeitura(), Botoes::Ok, Icone::Atencao, TituloAtencao);
+    return !falhou;
+}
+
+bool TMain::CarWorkBook(const QString& valor)
+{
+    try {
+        if (!m_plano || !m_plano->Modelo())
+            return false;
+        PlanilhaPlano p(*m_planilha, PastaBin() + QLatin1Char('/') + m_plano->Modelo()->Planilha());
+        if (!p.CarWorkBook(valor))
+            return false;
+        // Products and loans the plan does not use; the stored values of
+        // dropped products are cleared.
+        if (AddIn_IEntDadProxy* ed = m_dao ? m_dao->EntradasDeDados() : nullptr)
+            ed->EscondeLinhasColunasNaoUsadas(true, true);
+        if (m_planilha->NumSheets() > 0)
+            m_planilha->SetSheet(1);
+        m_parametrosPasta = m_planilha->findSheet(QStringLiteral("Parâmetros"));
+        if (m_parametrosPasta < 1)
+            m_parametrosPasta = -1;
+        return true;
+    } catch (const std::exception& e) {
+        ErroClasse(QStringLiteral("CarWorkBook"), 0, NumeroErro(e));
+        return false;
+    }
+}
+
+bool TMain::CargItSum()
+{
+    if (!m_plano || !m_sumario)
+        return false;
+
+    // The workbook as the summary building sees it: loading it also takes
+    // the sheet index of the parameters.
+    class Adaptador : public PlanilhaPlano {
+    public:
+        explicit Adaptador(TMain& m) : PlanilhaPlano(*m.m_planilha, QString()), m_m(m) {}
+        bool CarWorkBook(const QString& valor) override { return m_m.CarWorkBook(valor); }
+
+    private:
+        TMain& m_m;
+    } adaptador(*this);
+
+    const bool ok = ::CargItSum(*m_plano, m_dao.get(), *m_sumario, &adaptador, m_planilhaCarregada);
+    if (!ok)
+        return false;
+    if (m_planilhaCarregada) {
+        if (m_parametrosPasta > 0)
+            CarPar(*m_plano, m_dao.get(), *m_sumario, adaptador, m_parametrosPasta);
+        if (m_janelas)
+            m_janelas->PlanilhaRecarregada();
+    }
+    return true;
+}
+
+// --- closing and saving ------------------------------------------------------------
+
+bool TMain::PlanoSalvar(bool)
+{
+    if (!m_plano)
+        return false;
+    // What was typed stays in the open plan until another file takes it.
+    if (m_plano->SomenteLeitura()) {
+        MsgBox(TextoGravarEmOutroArquivo(), Botoes::Ok, Icone::Atencao, TituloAtencao);
+        return PlanoSalvarComo();
+    }
+    IJanelasPlano* j = m_janelas;
+    Ampulheta ampulheta(j);
+    if (j)
+        j->ShowMsg(QStringLiteral("Salvando o Plano de Negócios..."));
+    ItemSincroniza();
+    const bool ok = m_plano->Update();
+    if (ok) {
+        if (j)
+            j->ShowMsg(QStringLiteral("Gravação concluída com sucesso."));
+        m_plano->setMinutosEdicao(0);
+        if (j)
+            j->ProcessaEventos();
+    }
+    // A data-entry screen writes back every time; the plan counts as
+    // modified again only when that changed the store it saved.
+    if (m_itemAtual && m_itemAtual->Classe() == QStringLiteral("E")) {
+        m_itemAtual->SetSincronizado(false);
+    }
+    return ok;
+}
+
+bool TMain::PlanoSalvarComo()
+{
+    if (!guarda("PlnSavAs") || !m_plano || !m_planoAberto)
+        return false;
+    bool ok = false;
+    try {
+        TSelecaoArquivo sel;
+        sel.load(m_janelas);
+        sel.PodeNovo = true;
+        sel.Path = m_plano->Path();
+        sel.ConfirmarSobrescrever = true;
+        sel.Titulo = QStringLiteral("Salvar como");
+        sel.PodeSobrescrever = true;
+        sel.Seleciona(2);
+        if (sel.Resultado == TSelecaoArquivo::Cancelado) {
+            AdicionaArquivoRecente(m_plano->Path());
+            return false;
+        }
+        QString destino = sel.Path;
+        if (QFileInfo(destino).suffix().isEmpty()) {
+            destino += QStringLiteral(".plnx");
+            // The dialog asked about the name as typed; the name with the
+            // plan's extension may be another, existing file.
+            if (destino != m_plano->Path() && ArquivoExiste(destino) &&
+                !ValidaArquivoPlano(destino, false, true, true))
+                return false;
+        }
+        const QFileInfo pasta(QFileInfo(destino).absolutePath());
+        if (destino == m_plano->Path() ? m_plano->SomenteLeitura() : pasta.isDir() && !pasta.isWritable()) {
+            MsgBox(QStringLiteral("O arquivo ou a pasta escolhida não permite gravação, e o plano não foi "
+                                  "gravado. Escolha outro arquivo ou outra pasta."),
+                   Botoes::Ok, Icone::Atencao, TituloAtencao);
+            return false;
+        }
+        if (destino == m_plano->Path()) {
+            ok = PlanoSalvar(false);
+        } else {
+            ItemSincroniza();
+            // Every topic goes into the new file; the statuses come back if
+            // the new file cannot be written.
+            std::vector<qint32> status;
+            for (const auto& linha : *m_sumario) {
+                status.push_back(linha->Status());
+                LigaStatus(*linha, TPlano::StatusNovo | TPlano::StatusModificado);
+            }
+            ok = m_plano->SalvarComo(destino);
+            if (!ok) {
+                size_t k = 0;
+                for (const auto& linha : *m_sumario)
+                    linha->SetStatus(status.at(k++));
+            }
+            if (ok) {
+                m_bdPlano = m_plano->BDPlano();
+                m_plano->setMinutosEdicao(0);
+            } else {
+                MsgBox(QStringLiteral("Não foi possível gravar o novo plano."), Botoes::Ok, Icone::Informacao,
+                       TituloAtencao);
+            }
+        }
+        if (m_janelas)
+            m_janelas->InterfaceAtualiza(QStringLiteral("P"));
+        if (ok)
+            AdicionaArquivoRecente(m_plano->Path());
+    } catch (const std::exception& e) {
+        ErroClasse(QStringLiteral("PlnSavAs"), 0, NumeroErro(e));
+        ok = false;
+    }
+    return ok;
+}
+
+bool TMain::PlanoFechar()
+{
+    bool resposta = false;
+    QString backup;
+    try {
+        if (!m_carregado) {
+            resposta = true;
+        } else if (!m_planoAberto || !m_plano) {
+            resposta = true;
+            LimpaPlano();
+            if (m_janelas)
+                m_janelas->InterfaceAtualiza(QStringLiteral("M"), 1);
+        } else {
+            if (m_janelas) {
+                if (m_janelas->JanelaHabilitada())
+                    m_janelas->FocoNavegador();
+                m_janelas->ProcessaEventos();
+            }
+            // A text topic's pending edit counts as a change of the plan.
+            ItemSincroniza();
+            if (m_plano->Backup())
+                backup = m_plano->Path();
+            if (TestaStatus(*m_plano, TPlano::StatusModificado)) {
+                const Resposta r = MsgBox(
+                    QStringLiteral("Foram efetuadas modificações nos dados deste plano. Deseja gravá-lo ?"),
+                    Botoes::SimNaoCancelar, Icone::Pergunta, TituloAtencao);
+                if (r == Resposta::Sim) {
+                    resposta = PlanoSalvar(true);
+                    if (!resposta)
+                        MsgBox(QStringLiteral("Não foi possível gravar o plano aberto."), Botoes::Ok,
+                               Icone::Atencao, TituloAtencao);
+                } else {
+                    resposta = r == Resposta::Nao;
+                }
+            } else {
+                resposta = true;
+            }
+            if (resposta) {
+                LimpaPlano();
+                if (m_janelas)
+                    m_janelas->InterfaceAtualiza(QStringLiteral("M"), 1);
+            }
+        }
+    } catch (const std::exception& e) {
+        ErroClasse(QStringLiteral("PlnFec"), 0, NumeroErro(e));
+        resposta = false;
+    }
+    // The backup copy is made of the closed file only.
+    bool backupFalhou = false;
+    if (resposta && !backup.isEmpty())
+        backupFalhou = !copiaBackup(backup);
+    if (m_janelas)
+        m_janelas->ShowMsg(backupFalhou ? QStringLiteral("Não foi possível criar a cópia de segurança do plano.")
+                                        : QStringLiteral("Concluído."));
+    if (resposta)
+        teardown();
+    return resposta;
+}
+
+void TMain::fechaBDPlano()
+{
+    try {
+        m_bdPlano.close();
+    } catch (...) {
+    }
+    m_bdPlano = bv::db::Database();
+}
+
+void TMain::teardown()
+{
+    fechaBDPlano();
+    try {
+        if (m_dao && m_dao->EntradasDeDados())
+            m_dao->EntradasDeDados()->Free();
+    } catch (...) {
+    }
+    if (m_janelas) {
+        m_janelas->DestroiInterfacePlano();
+        m_janelas->InterfaceAtualiza(QStringLiteral("M"), 1);
+    }
+}
+
+void TMain::LimpaPlano()
+{
+    // The print layout belongs to the plan.
+    m_impressao.reset();
+    // The export dialog keeps its folder and choices for the run; the file
+    // name is the next plan's own.
+    m_exportacao.nome.clear();
+    m_planoAberto = false;
+    m_modoAprendizado = false;
+    m_loadSum = false;
+    m_planilhaCarregada = false;
+    m_edicao = false;
+    fechaBDPlano();
+    if (m_sumario)
+        m_sumario->Clear();
+    m_itemAtual.reset();
+    if (m_plano)
+        m_plano->DefineSumario(nullptr);
+    m_plano.reset();
+    try {
+        if (m_dao)
+            m_dao->SetPlanoAtual(nullptr);
+    } catch (...) {
+    }
+    m_parametrosPasta = -1;
+}
+
+bool TMain::PlanoNovo(const QString& chaveModelo)
+{
+    QString modelo = chaveModelo;
+    if (modelo.isEmpty()) {
+        if (!m_janelas)
+            return false;
+        const std::optional<QString> escolhido = m_janelas->EscolheModelo();
+        if (!escolhido)
+            return false;
+        modelo = *escolhido;
+    }
+    if (!CriaPlanoNovo) {
+        ServicoMensagens().beep();
+        return false;
+    }
+    return CriaPlanoNovo(modelo);
+}

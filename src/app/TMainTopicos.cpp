@@ -1,0 +1,280 @@
+// The current topic of the application object: loading it into its pane
+// and writing the pane back into the plan, its edit status, the edit events
+// that mark the plan modified, and the consistency checks of the data-entry
+// screens with their report.
+#include "app/Funcoes.h"
+#include "app/TMain.h"
+#include "app/TMainApoio.h"
+#include "foundation/MTrataErro.h"
+#include "foundation/Objetos.h"
+#include "foundation/ServicoMensagens.h"
+#include "foundation/mdlMultiLanguage.h"
+#include "model/AddIn_IEntDadProxy.h"
+#include "model/ErroModelo.h"
+#include "model/Sumario.h"
+#include "model/TDAOBravento.h"
+#include "model/TItem.h"
+#include "model/TModelo.h"
+#include "model/TPlano.h"
+#include "platform/sheet/Workbook.h"
+
+using tmain::Ampulheta;
+using tmain::Modulo;
+using tmain::TituloAtencao;
+
+// --- topics ------------------------------------------------------------------------------
+
+bool TMain::ItemCarregar()
+{
+    // Filling the panes raises change events that are not edits.
+    const bool edicaoAntes = m_edicao;
+    m_edicao = false;
+    IJanelasPlano* j = m_janelas;
+    bool ok = true;
+    try {
+        if (!m_itemAtual) {
+            m_edicao = edicaoAntes;
+            return false;
+        }
+        const QString classe = m_itemAtual->Classe();
+        if (classe == QStringLiteral("T")) {
+            if (j) {
+                j->TextoRegua();
+                j->TextoLimpa();
+                j->TextoCarrega(m_itemAtual->Valor().toString().toUtf8());
+                j->TextoRolaInicio();
+                if (j->TextoSimples().trimmed().isEmpty())
+                    j->TextoAplicaEstiloCorpo();
+            }
+        } else if (classe == QStringLiteral("P")) {
+            if (!m_planilhaCarregada) {
+                MsgBox(QStringLiteral("Não foi possível carregar as planilhas para este plano de negócios. Não será "
+                                      "possível a visualização das mesmas."),
+                       Botoes::Ok, Icone::Informacao, TituloAtencao);
+                ok = false;
+            } else {
+                const int pasta = m_itemAtual->Pasta();
+                if (pasta >= 1 && pasta <= m_planilha->NumSheets()) {
+                    m_planilha->SetTextSRC(pasta, 3, 1, m_itemAtual->Titulo());
+                    m_planilha->SetSheet(pasta);
+                }
+                if (j)
+                    j->PlanilhaExibe(pasta);
+            }
+        } else if (classe == QStringLiteral("E")) {
+            IFormularioED* tela = MostraFormED(*this, *m_itemAtual);
+            if (j)
+                j->MostraFormED(tela ? tela->Janela() : nullptr, m_itemAtual->EntradaDadosKey());
+        }
+        if (j)
+            j->ProcessaEventos();
+        if (ok) {
+            if (!m_itemAtual->ItemModelo()) {
+                if (j) {
+                    j->OrientacaoDefine(QByteArray("Problema na carga da Orientação"));
+                    j->ExemploDefine(QByteArray("Problema na carga do Exemplo"));
+                }
+                ok = false;
+            } else if (j) {
+                j->OrientacaoDefine(m_itemAtual->Orientacao().toUtf8());
+                j->ExemploDefine(m_itemAtual->Exemplo().toUtf8());
+                // The learning and expert panes follow the topic, shown or not.
+                j->MaisInfoCarrega(m_itemAtual->ContextID());
+                j->ConsultoriaAtualiza(m_itemAtual->ItemModelo()->codigo());
+            }
+        }
+    } catch (const std::exception& e) {
+        TrataErro(NumeroErro(e), Modulo, QStringLiteral("ItemCar"), 0);
+        ok = false;
+    }
+    if (ok) {
+        if (j)
+            j->ProcessaEventos();
+        m_edicao = true;
+        if (j)
+            j->InterfaceAtualiza(QStringLiteral("N"));
+    } else {
+        // The editors are disabled by the failed move; the flag goes back
+        // to what it was, so that the next topic shown is edited normally.
+        m_edicao = edicaoAntes;
+    }
+    return ok;
+}
+
+bool TMain::ItemAtualiza()
+{
+    if (!m_itemAtual || m_itemAtual->Sincronizado())
+        return false;
+    Ampulheta ampulheta(m_janelas);
+    const QString classe = m_itemAtual->Classe();
+    if (classe == QStringLiteral("T") && m_janelas) {
+        if (m_janelas->TextoSimples().isEmpty())
+            m_itemAtual->SetValor(QString());
+        else
+            m_itemAtual->SetValor(QString::fromUtf8(m_janelas->TextoLe()));
+    } else if (classe == QStringLiteral("E")) {
+        // The screen writes its values into the store; the line stays
+        // unsynchronised, so that every departure and save writes again.
+        GravaFormED(*this, *m_itemAtual);
+    }
+    if (classe != QStringLiteral("E"))
+        m_itemAtual->SetSincronizado(true);
+    return true;
+}
+
+void TMain::ItemSincroniza()
+{
+    if (!m_edicao || !m_itemAtual)
+        return;
+    const QString classe = m_itemAtual->Classe();
+    if (classe == QStringLiteral("T") || classe == QStringLiteral("P") || classe == QStringLiteral("E"))
+        ItemAtualiza();
+}
+
+void TMain::ItemStatusEdicao(TItemSumario& P_itemAtual, int P_Status, bool P_Silencioso)
+{
+    try {
+        if (P_itemAtual.Tipo() == QStringLiteral("P")) {
+            if (P_Status == 4 && !P_Silencioso)
+                MsgBox(FormataMensagem(QStringLiteral("Ao ignorar este tópico, todos os subtópicos serão %nl% também "
+                                                      "ignorados na impressão do plano.")),
+                       Botoes::Ok, Icone::Atencao, QStringLiteral("Bravento"));
+            P_itemAtual.SetStatusEdicao(QString::number(P_Status));
+        } else if (P_itemAtual.Classe() == QStringLiteral("E") && P_Status == 1) {
+            if (ConsisteEntradaDeDados(true, true))
+                P_itemAtual.SetStatusEdicao(QString::number(P_Status));
+        } else {
+            P_itemAtual.SetStatusEdicao(QString::number(P_Status));
+        }
+        if (m_janelas)
+            m_janelas->InterfaceAtualizaNavegador();
+    } catch (const std::exception& e) {
+        ErroClasse(QStringLiteral("ItemStaEdi"), 0, NumeroErro(e));
+    }
+}
+
+// --- edit events --------------------------------------------------------------------------
+
+QString TMain::ChaveTopicoPlanilha()
+{
+    if (!m_plano || !m_plano->Modelo())
+        return QString();
+    std::shared_ptr<TItem> t = m_plano->Modelo()->TopicoPlanilha();
+    return t ? t->Key() : QString();
+}
+
+void TMain::marcaPlanilha()
+{
+    const QString chave = ChaveTopicoPlanilha();
+    if (chave.isEmpty() || !m_sumario || !m_sumario->Existe(chave))
+        return;
+    const auto& linha = m_sumario->Item(chave);
+    if (!TestaStatus(*linha, TPlano::StatusModificado))
+        LigaStatus(*linha, TPlano::StatusModificado);
+}
+
+void TMain::EventoEdicao_Change()
+{
+    if (!m_planoAberto || !m_edicao || !m_itemAtual || !m_plano)
+        return;
+    if (m_itemAtual->Classe() != QStringLiteral("E")) {
+        if (!TestaStatus(*m_itemAtual, TPlano::StatusModificado)) {
+            LigaStatus(*m_itemAtual, TPlano::StatusModificado);
+            if (m_itemAtual->Classe() == QStringLiteral("P"))
+                marcaPlanilha();
+        }
+        m_itemAtual->SetSincronizado(false);
+    } else {
+        marcaPlanilha();
+    }
+    m_plano->Marca(TPlano::StatusModificado);
+}
+
+// --- consistency checks -----------------------------------------------------------------
+
+void TMain::AtualizaConsistenciaED()
+{
+    if (m_janelas)
+        m_janelas->RelogioConsistencia(true);
+}
+
+void TMain::PausaConsistenciaED()
+{
+    if (m_janelas)
+        m_janelas->RelogioConsistencia(false);
+}
+
+bool TMain::ConsisteEntradaDeDados(bool P_Silencioso, bool P_ApenasEDAtual)
+{
+    IJanelasPlano* j = m_janelas;
+    bool resposta = false;
+    // The keyboard focus goes back where the user was, whatever the check
+    // did to the window meanwhile (a check of every screen disables it).
+    struct DevolveFoco {
+        IJanelasPlano* j;
+        explicit DevolveFoco(IJanelasPlano* janelas) : j(janelas)
+        {
+            if (j)
+                j->GuardaFoco();
+        }
+        ~DevolveFoco()
+        {
+            if (j)
+                j->DevolveFoco();
+        }
+        DevolveFoco(const DevolveFoco&) = delete;
+        DevolveFoco& operator=(const DevolveFoco&) = delete;
+    } foco(j);
+    {
+        Ampulheta ampulheta(j);
+        try {
+            // The screens run their checks silently and every finding goes
+            // into the list; the report pane shows it and counts them.
+            AddIn_IEntDadProxy* contrato = m_dao ? m_dao->EntradasDeDados() : nullptr;
+            std::unique_ptr<TInconsistencia> lista;
+            if (contrato)
+                lista = P_ApenasEDAtual ? contrato->ConsisteED(true) : contrato->ConsisteTodasED();
+            // A check that could not run, or a check of all screens that
+            // found none to check, proves nothing: it is never "consistent".
+            const bool verificou = lista && (P_ApenasEDAtual || lista->Count() > 0);
+            if (!verificou) {
+                if (!P_Silencioso)
+                    resposta = MsgBox(QStringLiteral("Não foi possível verificar a consistência dos dados de "
+                                                     "entrada.\n\nDeseja continuar assim mesmo?"),
+                                      Botoes::SimNao, Icone::Pergunta, TituloAtencao) == Resposta::Sim;
+                return resposta;
+            }
+            // The report counts every topic it shows; the check of the
+            // current screen answers for that screen alone, so that a
+            // clean screen passes while another one still has findings.
+            // The current screen checked: the on-the-fly check owes nothing.
+            if (j && P_ApenasEDAtual)
+                j->VerificacaoFeita();
+            const int noRelatorio = j ? j->AtualizaAvisos(*lista) : ContaInconsistencias(*lista);
+            const int n = P_ApenasEDAtual ? ContaInconsistencias(*lista) : noRelatorio;
+            if (n < 1) {
+                resposta = true;
+            } else if (P_Silencioso) {
+                if (P_ApenasEDAtual && j)
+                    j->MostraAvisos();
+            } else {
+                resposta = MsgBox(QStringLiteral("O documento possui pelo menos %1 inconsistências. As Projeções "
+                                                 "Financeiras podem apresentar erros ou informações distorcidadas."
+                                                 "\n\nDeseja continuar assim mesmo?")
+                                      .arg(n),
+                                  Botoes::SimNao, Icone::Pergunta, TituloAtencao) == Resposta::Sim;
+            }
+        } catch (const std::exception& e) {
+            ErroClasse(QStringLiteral("ConsED"), 0, NumeroErro(e));
+        }
+    }
+    return resposta;
+}
+
+bool TMain::ConsisteTodasEntradaDeDados(const QString& P_Acao)
+{
+    const QString acao = P_Acao.toUpper();
+    if (acao == QStringLiteral("IMPRIMIR") || acao == QStringLiteral("EXPORTAR"))
+        return ConsisteEntradaDeDados(false, false);
+    return ConsisteEntradaDeDados(true, false);
+}
