@@ -298,7 +298,8 @@ QString TitulosComCabecalho(const bv::sheet::Workbook& wb, int s, const bv::shee
 
 // The print set-up of each sheet as the program gives it when it prints
 // that sheet, worked out on a scratch copy (the set-up trims and narrows
-// what it prints); the file keeps its own print area, header and footer.
+// what it prints); the file keeps its own header and footer, and prints
+// what shows: the empty rows after a table would make a page of titles.
 // A sheet the program prints on several pages asks for the same grid of
 // pages (so many across, so many down): a spreadsheet program then finds
 // the scale that gives it with its own measures of fonts and margins.
@@ -327,6 +328,7 @@ void configuraImpressao(bv::sheet::Workbook& wb, const OpcoesTamanho& tamanho)
         p.scale = feito.scale;
         p.fitWide = feito.fitWide;
         p.fitTall = feito.fitTall;
+        p.printArea = AreaUsadaPlanilha(wb, s);
         p.printTitleRows = TitulosComCabecalho(wb, s, feito);
         p.printTitleCols = feito.printTitleCols;
         wb.setPageSetup(s, p);

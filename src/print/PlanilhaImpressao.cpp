@@ -4,8 +4,8 @@
 #include "platform/sheet/CellRef.h"
 #include "platform/sheet/EngineAccess.h"
 #include "platform/sheet/SheetPaginator.h"
-#include "platform/sheet/SheetZoom.h"
 #include "platform/sheet/SheetUnits.h"
+#include "platform/sheet/SheetZoom.h"
 #include "platform/sheet/Workbook.h"
 #include "print/GeometriaPagina.h"
 
@@ -13,6 +13,7 @@
 #include <QImage>
 #include <QTextLayout>
 #include <algorithm>
+#include <utility>
 
 namespace Impressao {
 
@@ -25,43 +26,54 @@ bool mostraAlgo(const Workbook& wb, int s, int linha, int coluna)
     return !wb.displayText(s, linha, coluna).trimmed().isEmpty();
 }
 
+// The last visible column from `coluna` backwards that shows anything,
+// and then the last visible row from `linha` backwards that shows anything
+// in the columns up to that one and `alem` after it; 0 when none does.
+// Only what a reader sees counts: a cell of a hidden row or column (helper
+// rows, years beyond the plan) neither widens nor lengthens the printed
+// area.
+std::pair<int, int> ultimaCelulaVisivel(const Workbook& wb, int s, int coluna, int linha, int alem)
+{
+    auto visivel = [&](int r, int c) { return !wb.isRowHidden(s, r) && !wb.isColHidden(s, c); };
+    int ultimaColuna = 0, ultimaLinha = 0;
+    for (int c = coluna; c >= 1 && !ultimaColuna; --c) {
+        if (wb.isColHidden(s, c))
+            continue;
+        for (int r = linha; r >= 1 && !ultimaColuna; --r)
+            if (visivel(r, c) && mostraAlgo(wb, s, r, c))
+                ultimaColuna = c;
+    }
+    const int ate = ultimaColuna ? std::min(coluna, ultimaColuna + alem) : coluna;
+    for (int r = linha; r >= 1 && !ultimaLinha; --r) {
+        if (wb.isRowHidden(s, r))
+            continue;
+        for (int c = ate; c >= 1 && !ultimaLinha; --c)
+            if (visivel(r, c) && mostraAlgo(wb, s, r, c))
+                ultimaLinha = r;
+    }
+    return {ultimaColuna, ultimaLinha};
+}
+
 } // namespace
 
 void AjustaAreaPlanilha(int& coluna, int& linha, Workbook& wb)
 {
-    // Only what a reader sees counts: a cell of a hidden row or column
-    // (helper rows, years beyond the plan) neither widens nor lengthens
-    // the printed area.
     const int s = wb.Sheet();
-    auto visivel = [&](int r, int c) { return !wb.isRowHidden(s, r) && !wb.isColHidden(s, c); };
-    for (int c = coluna; c >= 1; --c) {
-        if (wb.isColHidden(s, c))
-            continue;
-        bool achou = false;
-        for (int r = linha; r >= 1 && !achou; --r)
-            achou = visivel(r, c) && mostraAlgo(wb, s, r, c);
-        if (achou) {
-            if (c != coluna) {
-                coluna = c + 1;
-                wb.setColWidth(s, coluna, coluna, 0.3);
-            }
-            break;
-        }
+    const auto [c, r] = ultimaCelulaVisivel(wb, s, coluna, linha, 1);
+    if (c && c != coluna) {
+        coluna = c + 1;
+        wb.setColWidth(s, coluna, coluna, 0.3);
     }
-    for (int r = linha; r >= 1; --r) {
-        if (wb.isRowHidden(s, r))
-            continue;
-        bool achou = false;
-        for (int c = coluna; c >= 1 && !achou; --c)
-            achou = visivel(r, c) && mostraAlgo(wb, s, r, c);
-        if (achou) {
-            if (r != linha) {
-                linha = r + 2;
-                wb.setRowHeight(s, linha, linha, 5.0);
-            }
-            break;
-        }
+    if (r && r != linha) {
+        linha = r + 2;
+        wb.setRowHeight(s, linha, linha, 5.0);
     }
+}
+
+QString AreaUsadaPlanilha(const Workbook& wb, int s)
+{
+    const auto [c, r] = ultimaCelulaVisivel(wb, s, wb.lastCol(s), wb.lastRow(s), 0);
+    return QStringLiteral("A1:%1").arg(bv::sheet::cellAddress(std::max(1, r), std::max(1, c)));
 }
 
 void FechaLacunasPlanilha(int coluna, int linha, Workbook& wb)
@@ -157,7 +169,8 @@ void QuebraTextosLongos(int coluna, int linha, Workbook& wb)
     int ultimaTitulo = 0;
     if (const QStringList t = wb.pageSetup(s).printTitleCols.split(QLatin1Char(':')); !t.first().isEmpty()) {
         bv::sheet::CellPos pos;
-        if (bv::sheet::parseCellAddress(QString(t.last()).remove(QLatin1Char('$')) + QStringLiteral("1"), pos))
+        if (bv::sheet::parseCellAddress(QString(t.last()).remove(QLatin1Char('$')) + QStringLiteral("1"),
+                                        pos))
             ultimaTitulo = pos.col;
     }
     for (int r = 1; r <= linha; ++r) {

@@ -4,6 +4,7 @@
 // area centred on the page, and the scale the plan's size options ask for.
 // The plan workbook itself is never set up.
 #include <QSizeF>
+#include <QString>
 
 namespace bv::sheet {
 class Workbook;
@@ -36,6 +37,10 @@ void ConfiguraPlanilhaImpressao(bv::sheet::Workbook& copia, int pasta, const Opc
 // (coluna, linha) backwards; a thin column and a thin row close the area
 // after them. Nothing changes when no cell shows anything.
 void AjustaAreaPlanilha(int& coluna, int& linha, bv::sheet::Workbook& copia);
+
+// The area of sheet `pasta` (from 1) that shows anything, from A1 to its
+// last visible column and row that do ("A1:S54").
+QString AreaUsadaPlanilha(const bv::sheet::Workbook& copia, int pasta);
 
 // Rows 1..linha of the current sheet that show nothing (columns
 // 1..coluna) and follow another such row hide: a gap in the printed sheet

@@ -128,10 +128,13 @@ bool converte(const QString& arquivo, const QString& formato, const QString& pas
 
 class ExportacaoTeste : public ImpressaoTeste {
 protected:
-    // Exports the full bakery plan to <pasta>/Padaria.rtf and .xlsx.
-    QString exporta(const QString& modelo = QStringLiteral("UNIVERSAL"), int periodo = 4, int produtos = 3)
+    // Exports the full bakery plan to <pasta>/Padaria.rtf and .xlsx, its
+    // sheets printing on one page each or in their own size.
+    QString exporta(const QString& modelo = QStringLiteral("UNIVERSAL"), int periodo = 4, int produtos = 3,
+                    bool ajustarPagina = true)
     {
         abrePadaria(true, modelo, periodo, produtos);
+        main->Plano()->setImprimirFitToPage(ajustarPagina);
         OpcoesExportacao e;
         e.textos = true;
         e.planilhas = true;
@@ -319,10 +322,22 @@ void ImpressaoExportada::confere(const QString& modelo)
         bool ok = false;
         const QString saida = python(QStringLiteral(R"(
 import sys, openpyxl
+from openpyxl.utils.cell import range_boundaries
 wb = openpyxl.load_workbook(sys.argv[1])
+valores = openpyxl.load_workbook(sys.argv[1], data_only=True)
 assert wb._fonts[0].name == "Liberation Sans", wb._fonts[0].name
 repetem = 0
 for ws in wb.worksheets:
+    # The print area ends at the last row and the last column that show
+    # anything: the empty rows after a table would print as pages of
+    # titles alone.
+    ocultas = {c for d in ws.column_dimensions.values() if d.hidden for c in range(d.min, d.max + 1)}
+    mostra = [(c.row, c.column) for linha in valores[ws.title].iter_rows() for c in linha
+              if c.value not in (None, "") and not ws.row_dimensions[c.row].hidden and c.column not in ocultas]
+    area = ws.print_area[0] if isinstance(ws.print_area, list) else ws.print_area
+    assert area, ws.title
+    _, _, ultimaColuna, ultimaLinha = range_boundaries(area.replace("$", ""))
+    assert (ultimaLinha, ultimaColuna) == (max(mostra)[0], max(c for _, c in mostra)), (ws.title, area)
     # The column headings of the periods right under the title rows are
     # among the rows every page repeats.
     de, ate = (int(x.replace("$", "")) for x in ws.print_title_rows.split(":"))
@@ -416,6 +431,43 @@ print("ok", comparados)
 )"),
                                  {xlsx, saidaLo + QStringLiteral("/formulas.xlsx")}, &ok);
     EXPECT_TRUE(ok) << saida.toStdString();
+}
+
+// LibreOffice prints the exported sheets in their own size: every page
+// holds figures, none only the titles repeated over the empty rows that
+// follow a sheet's last table.
+TEST_F(ExportacaoTeste, LibreOfficeImprimeCadaPaginaComNumeros)
+{
+    if (Soffice().isEmpty())
+        GTEST_SKIP() << "LibreOffice (soffice) não instalado: a conferência pelo LibreOffice não roda";
+    if (!calcInstalado())
+        GTEST_SKIP()
+            << "LibreOffice Calc não instalado (libreoffice-calc): a impressão das planilhas não roda";
+    if (!TemPdftotext())
+        GTEST_SKIP() << "pdftotext ausente";
+    const QString xlsx = exporta(QStringLiteral("UNIVERSAL"), 4, 3, false) + QStringLiteral(".xlsx");
+    QTemporaryDir perfil, lo;
+    ASSERT_TRUE(converte(xlsx, QStringLiteral("pdf"), lo.path(), perfil.path()));
+    const QString pdf = lo.filePath(QStringLiteral("Padaria.pdf"));
+    const int paginas = PaginasPdf(pdf);
+    ASSERT_GT(paginas, 20);
+    // A figure: an amount with its cents, a percentage, or the dash of a zero.
+    static const QRegularExpression numero(QStringLiteral("\\d,\\d\\d|\\d%|(^|\\s)-(\\s|$)"),
+                                           QRegularExpression::MultilineOption);
+    QStringList semNumeros;
+    for (int p = 1; p <= paginas; ++p) {
+        QStringList linhas;
+        for (const QString& l : TextoPaginaPdf(pdf, p).split(QLatin1Char('\n')))
+            if (!l.trimmed().isEmpty())
+                linhas << l;
+        // The footer: the sheet's name and the page's number.
+        const QString rodape = linhas.isEmpty() ? QString() : linhas.takeLast().simplified();
+        if (!linhas.join(QLatin1Char('\n')).contains(numero))
+            semNumeros << QStringLiteral("%1 (%2)").arg(p).arg(rodape);
+    }
+    EXPECT_TRUE(semNumeros.isEmpty())
+        << semNumeros.size() << " of " << paginas
+        << " pages without figures: " << semNumeros.join(QStringLiteral(", ")).toStdString();
 }
 
 // LibreOffice reads the exported texts as a word-processor document: every
