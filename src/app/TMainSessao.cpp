@@ -65,7 +65,8 @@ bool TMain::PlanoAbrirRecentFile(const QString& P_path)
         return true;
     }
     MsgBox(FormataMensagem(
-               QStringLiteral("O Plano [%1%] %nl% não pôde ser encontrado. Favor verificar se o arquivo ainda existe."),
+               QStringLiteral(
+                   "O Plano [%1%] %nl% não pôde ser encontrado. Favor verificar se o arquivo ainda existe."),
                P_path),
            Botoes::Ok, Icone::Atencao, TituloAtencao);
     return false;
@@ -196,9 +197,10 @@ bool TMain::PlanoRefresh(const QString& P_PlnPath)
         avisou = true;
         const long numero = NumeroErro(e);
         if (numero == NaoEBanco)
-            MsgBox(FormataMensagem(QStringLiteral("'%1%' %nl%não é um arquivo de Plano de Negócios válido ou está "
-                                                  "corrompido."),
-                                   P_PlnPath),
+            MsgBox(FormataMensagem(
+                       QStringLiteral("'%1%' %nl%não é um arquivo de Plano de Negócios válido ou está "
+                                      "corrompido."),
+                       P_PlnPath),
                    Botoes::Ok, Icone::Atencao, TituloAtencao);
         else if (const auto motivo = MotivoRecusaPlano(numero, P_PlnPath))
             // The file's own failure (a table missing, a header that allows
@@ -400,7 +402,9 @@ bool TMain::PlanoFechar()
             }
             // A text topic's pending edit counts as a change of the plan.
             ItemSincroniza();
-            if (m_plano->Backup())
+            // A plan opened for reading is left as it was found, with
+            // nothing written beside it.
+            if (m_plano->Backup() && !m_plano->SomenteLeitura())
                 backup = m_plano->Path();
             if (TestaStatus(*m_plano, TPlano::StatusModificado)) {
                 const Resposta r = MsgBox(
@@ -432,8 +436,9 @@ bool TMain::PlanoFechar()
     if (resposta && !backup.isEmpty())
         backupFalhou = !copiaBackup(backup);
     if (m_janelas)
-        m_janelas->ShowMsg(backupFalhou ? QStringLiteral("Não foi possível criar a cópia de segurança do plano.")
-                                        : QStringLiteral("Concluído."));
+        m_janelas->ShowMsg(backupFalhou
+                               ? QStringLiteral("Não foi possível criar a cópia de segurança do plano.")
+                               : QStringLiteral("Concluído."));
     if (resposta)
         teardown();
     return resposta;

@@ -286,6 +286,55 @@ TEST_F(AppTeste, PlanoSemPermissaoDeGravacaoAbreParaLeituraEGravaEmOutroArquivo)
     }
 }
 
+// A plan opened for reading is closed as it was found: no backup copy is
+// written beside a file this user may not write (in a folder that refuses
+// it, the close used to end on "could not make the backup copy").
+TEST_F(AppTeste, PlanoSemPermissaoDeGravacaoFechaSemCopiaDeSeguranca)
+{
+    if (RodouComoUsuarioComum())
+        return;
+    struct Caso {
+        const char* nome;
+        QFileDevice::Permissions arquivo, pasta;
+        bool digita; // something typed, and "Não" to the save question
+    };
+    constexpr auto Leitura = QFileDevice::ReadOwner | QFileDevice::ReadGroup | QFileDevice::ReadOther;
+    constexpr auto Entrada = QFileDevice::ExeOwner | QFileDevice::ExeGroup | QFileDevice::ExeOther;
+    const Caso casos[] = {
+        {"ArquivoSemMudanca", Leitura, Leitura | Entrada | QFileDevice::WriteOwner, false},
+        {"ArquivoDescartado", Leitura, Leitura | Entrada | QFileDevice::WriteOwner, true},
+        {"PastaSemMudanca", Leitura | QFileDevice::WriteOwner, Leitura | Entrada, false},
+        {"PastaDescartado", Leitura | QFileDevice::WriteOwner, Leitura | Entrada, true},
+    };
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(c.nome);
+        const QString nome = QString::fromLatin1(c.nome);
+        QDir(pasta.path()).mkdir(nome);
+        const QString somenteLeitura = pasta.filePath(nome);
+        const QString arquivo = CriaPlanoTeste(somenteLeitura, nome + QStringLiteral(".plnx"));
+        ASSERT_FALSE(arquivo.isEmpty());
+        ASSERT_TRUE(QFile::setPermissions(arquivo, c.arquivo));
+        ASSERT_TRUE(QFile::setPermissions(somenteLeitura, c.pasta));
+        const QByteArray antes = bytes(arquivo);
+
+        ASSERT_TRUE(main->PlanoAbrir(arquivo));
+        ASSERT_TRUE(main->Plano()->Backup());
+        if (c.digita) {
+            editaTexto(QStringLiteral("Lido e deixado"));
+            prompt->respostas.push_back(Resposta::Nao);
+        }
+        janelas.status.clear();
+        EXPECT_TRUE(main->PlanoFechar());
+        EXPECT_FALSE(main->PlanoAberto());
+        EXPECT_EQ(QDir(somenteLeitura).entryList(QDir::Files), QStringList{nome + QStringLiteral(".plnx")});
+        ASSERT_FALSE(janelas.status.isEmpty());
+        EXPECT_EQ(janelas.status.last(), QStringLiteral("Concluído."));
+        EXPECT_EQ(bytes(arquivo), antes);
+        EXPECT_TRUE(prompt->respostas.empty());
+        QFile::setPermissions(somenteLeitura, Leitura | Entrada | QFileDevice::WriteOwner);
+    }
+}
+
 // Closed with changes, the plan asks the save question; "Sim" takes the
 // same road to another file.
 TEST_F(AppTeste, PlanoSemPermissaoDeGravacaoFechadoComMudancasGravaEmOutroArquivo)
