@@ -7,6 +7,7 @@
 #include <QFontMetricsF>
 #include <QPaintDevice>
 #include <QRegularExpression>
+#include <algorithm>
 #include <cmath>
 
 namespace bv::sheet {
@@ -18,6 +19,9 @@ constexpr double kPointsPerInch = 72.0;
 constexpr double kSpacerWidth = 3.0;
 // The fewest rows of a table that a page break leaves for the next page.
 constexpr qsizetype kRowsCarriedOver = 3;
+// The fewest columns of a block too wide for one page that a page across
+// holds where the block starts.
+constexpr qsizetype kColumnsOpeningABlock = 3;
 
 int lettersToColumn(const QString& letters)
 {
@@ -236,7 +240,19 @@ QList<SheetPaginator::Band> SheetPaginator::splitColumns(const Line& line, doubl
                 while (end < items.size() && !line.spacer[end])
                     ++end;
                 const double block = sumOf(sizes, i, end);
-                breakHere = used + block > room + 1e-6 && block <= fresh + 1e-6;
+                if (block <= fresh + 1e-6) {
+                    breakHere = used + block > room + 1e-6;
+                } else if (std::any_of(current.items.cbegin(), current.items.cend(), [&](int c) {
+                               return !line.titles.contains(c) && !line.spacer[items.indexOf(c)];
+                           })) {
+                    // A block that goes on over pages opens with a few of
+                    // its columns under its heading, never with one alone
+                    // at the edge of a page that holds another table.
+                    qsizetype fit = 0;
+                    for (double w = used; i + fit < end && w + sizes[i + fit] <= room + 1e-6; ++fit)
+                        w += sizes[i + fit];
+                    breakHere = fit < kColumnsOpeningABlock;
+                }
             }
             if (breakHere) {
                 if (i > line.lastShown)

@@ -284,6 +284,35 @@ TEST_F(PrintFixture, BlocksBetweenSpacerColumnsStayOnOnePageWithTheirLabels)
     EXPECT_EQ(pages.brokenTables(), 0);
 }
 
+// A block of period columns too wide for a page, after a narrow spacer
+// column: the page where it starts holds at least three of its columns, or
+// none (then it starts the next page beside the repeated labels), whatever
+// the width of the table before it.
+TEST_F(PrintFixture, AWideBlockNeverOpensWithOneColumnAtAPagesEdge)
+{
+    for (int antes = 2; antes <= 9; ++antes) {
+        sheet->cells.clear();
+        sheet->widths.clear();
+        const int espaco = antes + 2, primeira = espaco + 1, ultima = primeira + 19;
+        fill(10, ultima);
+        for (int r = 1; r <= 10; ++r)
+            sheet->cells.remove({r, espaco});
+        sheet->widths.insert(espaco, 2);
+        sheet->setup.printTitleCols = QStringLiteral("A:A");
+        const SheetPaginator pages(*sheet);
+        const std::string caso = std::to_string(antes);
+        ASSERT_GE(pages.pagesAcross(), 3) << caso;
+        for (int p = 1; p <= pages.pageCount(); ++p) {
+            const QList<int> cols = pages.pageColumns(p);
+            const auto doBloco =
+                std::count_if(cols.cbegin(), cols.cend(), [&](int c) { return c >= primeira; });
+            if (cols.contains(primeira)) {
+                EXPECT_GE(doBloco, 3) << caso << " page " << p;
+            }
+        }
+    }
+}
+
 // A block's label and the heading row of its table never end a page: both
 // go to the next page with the block's first row, whatever the table's
 // length.
