@@ -224,6 +224,10 @@ QList<SheetPaginator::Band> SheetPaginator::splitColumns(const Line& line, doubl
     auto repeatsTitles = [&](qsizetype i) { return !line.titles.isEmpty() && line.titles.last() < items[i]; };
     // A block of columns starts after a spacer column.
     auto startsBlock = [&](qsizetype i) { return i > 0 && line.spacer[i - 1] && !line.spacer[i]; };
+    // A block that goes on over pages opens with a few of its columns
+    // under its heading, never with one alone at the edge of a page that
+    // holds another table, as long as that costs no page.
+    bool opensBlocks = true;
     // Greedy split with pages `width` wide; the pages after the first
     // repeat the title columns.
     auto split = [&](double width, int* splits) {
@@ -242,12 +246,10 @@ QList<SheetPaginator::Band> SheetPaginator::splitColumns(const Line& line, doubl
                 const double block = sumOf(sizes, i, end);
                 if (block <= fresh + 1e-6) {
                     breakHere = used + block > room + 1e-6;
-                } else if (std::any_of(current.items.cbegin(), current.items.cend(), [&](int c) {
+                } else if (opensBlocks &&
+                           std::any_of(current.items.cbegin(), current.items.cend(), [&](int c) {
                                return !line.titles.contains(c) && !line.spacer[items.indexOf(c)];
                            })) {
-                    // A block that goes on over pages opens with a few of
-                    // its columns under its heading, never with one alone
-                    // at the edge of a page that holds another table.
                     qsizetype fit = 0;
                     for (double w = used; i + fit < end && w + sizes[i + fit] <= room + 1e-6; ++fit)
                         w += sizes[i + fit];
@@ -276,6 +278,14 @@ QList<SheetPaginator::Band> SheetPaginator::splitColumns(const Line& line, doubl
         return bands;
     };
     QList<Band> bands = split(available, broken);
+    int brokenAnyway = 0;
+    opensBlocks = false;
+    if (QList<Band> fewer = split(available, &brokenAnyway); fewer.size() < bands.size()) {
+        bands = std::move(fewer);
+        *broken = brokenAnyway;
+    } else {
+        opensBlocks = true;
+    }
     if (bands.size() < 2)
         return bands;
     // The narrowest page width that keeps the pages across and breaks no
