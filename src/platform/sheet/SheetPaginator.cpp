@@ -187,6 +187,21 @@ QList<SheetPaginator::Band> SheetPaginator::splitRows(const Line& line, double a
                     }
                 }
             }
+            // A block's label with fewer than a few of its rows under it
+            // at the foot goes over with them: the rest of the block would
+            // read under no label.
+            if (line.shown[i] && line.figures[i] && !isHeading(items[i])) {
+                qsizetype k = i - 1, under = 0;
+                while (k > first && line.figures[k] && !isHeading(items[k])) {
+                    ++under;
+                    --k;
+                }
+                if (k > first && under < kRowsCarriedOver && line.keep[k] && !line.figures[k] &&
+                    !isHeading(items[k])) {
+                    current.items.resize(current.items.size() - (i - k));
+                    i = k;
+                }
+            }
             // The headings and labels at the foot go over with the row
             // they head, unless they fill the page from its top.
             qsizetype j = i;

@@ -343,6 +343,31 @@ TEST_F(PrintFixture, ALabelOrAHeadingNeverEndsAPage)
     }
 }
 
+// A block's label (a row with its text alone, "Juros pagos") that a page
+// would close with fewer than three of its rows under it goes over with
+// them: the rows on the next page would read under no label.
+TEST_F(PrintFixture, ABlockLabelKeepsAFewOfItsRowsOnItsPage)
+{
+    struct Case {
+        int label;    // 48 rows a page
+        int firstRow; // the row that opens page 2
+    };
+    for (const Case c : {Case{47, 47}, Case{46, 46}, Case{45, 49}, Case{44, 48}}) {
+        sheet->cells.clear();
+        fill(c.label - 2, 8); // a table, then an empty row
+        sheet->text(c.label, 1, QStringLiteral("JUROS"));
+        for (int r = c.label + 1; r <= c.label + 6; ++r) {
+            sheet->text(r, 1, QStringLiteral("Ano %1").arg(r));
+            for (int col = 2; col <= 8; ++col)
+                sheet->number(r, col, r * 100 + col);
+        }
+        const SheetPaginator pages(*sheet);
+        const std::string caso = std::to_string(c.label);
+        ASSERT_EQ(pages.pageCount(), 2) << caso;
+        EXPECT_EQ(pages.pageRows(2).first(), c.firstRow) << caso;
+    }
+}
+
 // A monthly table of 24 columns over a yearly one of 6, each a page tall:
 // the yearly table takes one page across, not the four of the monthly
 // one, and no page holds labels and headings without figures.
