@@ -25,6 +25,28 @@ QString textoGravado(const QString& caminho, qint32 topico)
     return bv::db::asText(
         bd.scalar(QStringLiteral("select infval from Informacao where TopCod = ?"), {topico}));
 }
+
+constexpr auto Leitura = QFileDevice::ReadOwner | QFileDevice::ReadGroup | QFileDevice::ReadOther;
+constexpr auto Entrada = QFileDevice::ExeOwner | QFileDevice::ExeGroup | QFileDevice::ExeOther;
+constexpr auto PastaGravavel = Leitura | Entrada | QFileDevice::WriteOwner;
+
+// What this user may not write: the plan file itself, or the folder it is in.
+enum class SemGravacao { Arquivo, Pasta };
+
+// A plan made in a folder `nome` of its own under `raiz`, whose file or
+// folder is then made read only; empty when it could not be made.
+QString planoSemGravacao(const QDir& raiz, const QString& nome, SemGravacao onde)
+{
+    raiz.mkdir(nome);
+    const QString pasta = raiz.filePath(nome);
+    const QString arquivo = CriaPlanoTeste(pasta, nome + QStringLiteral(".plnx"));
+    const bool arquivoSo = onde == SemGravacao::Arquivo;
+    if (arquivo.isEmpty() ||
+        !QFile::setPermissions(arquivo, arquivoSo ? Leitura : Leitura | QFileDevice::WriteOwner) ||
+        !QFile::setPermissions(pasta, arquivoSo ? PastaGravavel : Leitura | Entrada))
+        return QString();
+    return arquivo;
+}
 } // namespace
 
 class FecharTeste : public AppTeste {
@@ -217,23 +239,18 @@ TEST_F(AppTeste, PlanoSemPermissaoDeGravacaoAbreParaLeituraEGravaEmOutroArquivo)
         return;
     struct Caso {
         const char* nome;
-        QFileDevice::Permissions arquivo, pasta;
+        SemGravacao onde;
     };
-    constexpr auto Leitura = QFileDevice::ReadOwner | QFileDevice::ReadGroup | QFileDevice::ReadOther;
-    constexpr auto Entrada = QFileDevice::ExeOwner | QFileDevice::ExeGroup | QFileDevice::ExeOther;
     const Caso casos[] = {
-        {"ArquivoSomenteLeitura", Leitura, Leitura | Entrada | QFileDevice::WriteOwner},
-        {"PastaSomenteLeitura", Leitura | QFileDevice::WriteOwner, Leitura | Entrada},
+        {"ArquivoSomenteLeitura", SemGravacao::Arquivo},
+        {"PastaSomenteLeitura", SemGravacao::Pasta},
     };
     for (const Caso& c : casos) {
         SCOPED_TRACE(c.nome);
         const QString nome = QString::fromLatin1(c.nome);
-        QDir(pasta.path()).mkdir(nome);
         const QString somenteLeitura = pasta.filePath(nome);
-        const QString arquivo = CriaPlanoTeste(somenteLeitura, nome + QStringLiteral(".plnx"));
+        const QString arquivo = planoSemGravacao(QDir(pasta.path()), nome, c.onde);
         ASSERT_FALSE(arquivo.isEmpty());
-        ASSERT_TRUE(QFile::setPermissions(arquivo, c.arquivo));
-        ASSERT_TRUE(QFile::setPermissions(somenteLeitura, c.pasta));
         const QByteArray antes = bytes(arquivo);
         prompt->caixas.clear();
 
@@ -257,7 +274,7 @@ TEST_F(AppTeste, PlanoSemPermissaoDeGravacaoAbreParaLeituraEGravaEmOutroArquivo)
         // The same file, or another in the same folder, cannot take it.
         prompt->caixas.clear();
         const QString naMesmaPasta = QDir(somenteLeitura).filePath(QStringLiteral("Outro.plnx"));
-        janelas.arquivos.push_back(c.arquivo & QFileDevice::WriteOwner ? naMesmaPasta : arquivo);
+        janelas.arquivos.push_back(c.onde == SemGravacao::Pasta ? naMesmaPasta : arquivo);
         EXPECT_FALSE(main->PlanoSalvar());
         ASSERT_EQ(caixas().size(), 2);
         EXPECT_TRUE(
@@ -282,7 +299,7 @@ TEST_F(AppTeste, PlanoSemPermissaoDeGravacaoAbreParaLeituraEGravaEmOutroArquivo)
         EXPECT_TRUE(janelas.arquivos.empty());
         for (const RelatorioErro& e : prompt->erros)
             ADD_FAILURE() << e.numeroAviso.toStdString() << ": " << e.mensagem.toStdString();
-        QFile::setPermissions(somenteLeitura, Leitura | Entrada | QFileDevice::WriteOwner);
+        QFile::setPermissions(somenteLeitura, PastaGravavel);
     }
 }
 
@@ -295,26 +312,21 @@ TEST_F(AppTeste, PlanoSemPermissaoDeGravacaoFechaSemCopiaDeSeguranca)
         return;
     struct Caso {
         const char* nome;
-        QFileDevice::Permissions arquivo, pasta;
+        SemGravacao onde;
         bool digita; // something typed, and "Não" to the save question
     };
-    constexpr auto Leitura = QFileDevice::ReadOwner | QFileDevice::ReadGroup | QFileDevice::ReadOther;
-    constexpr auto Entrada = QFileDevice::ExeOwner | QFileDevice::ExeGroup | QFileDevice::ExeOther;
     const Caso casos[] = {
-        {"ArquivoSemMudanca", Leitura, Leitura | Entrada | QFileDevice::WriteOwner, false},
-        {"ArquivoDescartado", Leitura, Leitura | Entrada | QFileDevice::WriteOwner, true},
-        {"PastaSemMudanca", Leitura | QFileDevice::WriteOwner, Leitura | Entrada, false},
-        {"PastaDescartado", Leitura | QFileDevice::WriteOwner, Leitura | Entrada, true},
+        {"ArquivoSemMudanca", SemGravacao::Arquivo, false},
+        {"ArquivoDescartado", SemGravacao::Arquivo, true},
+        {"PastaSemMudanca", SemGravacao::Pasta, false},
+        {"PastaDescartado", SemGravacao::Pasta, true},
     };
     for (const Caso& c : casos) {
         SCOPED_TRACE(c.nome);
         const QString nome = QString::fromLatin1(c.nome);
-        QDir(pasta.path()).mkdir(nome);
         const QString somenteLeitura = pasta.filePath(nome);
-        const QString arquivo = CriaPlanoTeste(somenteLeitura, nome + QStringLiteral(".plnx"));
+        const QString arquivo = planoSemGravacao(QDir(pasta.path()), nome, c.onde);
         ASSERT_FALSE(arquivo.isEmpty());
-        ASSERT_TRUE(QFile::setPermissions(arquivo, c.arquivo));
-        ASSERT_TRUE(QFile::setPermissions(somenteLeitura, c.pasta));
         const QByteArray antes = bytes(arquivo);
 
         ASSERT_TRUE(main->PlanoAbrir(arquivo));
@@ -331,7 +343,7 @@ TEST_F(AppTeste, PlanoSemPermissaoDeGravacaoFechaSemCopiaDeSeguranca)
         EXPECT_EQ(janelas.status.last(), QStringLiteral("Concluído."));
         EXPECT_EQ(bytes(arquivo), antes);
         EXPECT_TRUE(prompt->respostas.empty());
-        QFile::setPermissions(somenteLeitura, Leitura | Entrada | QFileDevice::WriteOwner);
+        QFile::setPermissions(somenteLeitura, PastaGravavel);
     }
 }
 
