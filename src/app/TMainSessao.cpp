@@ -176,6 +176,8 @@ bool TMain::PlanoRefresh(const QString& P_PlnPath)
             }
         }
         if (!falhou) {
+            if (j)
+                j->AnotacaoCarrega();
             AdicionaArquivoRecente(P_PlnPath);
             // The workbook as the plan uses it: titles, always hidden rows
             // and, once the screens exist, the planning period.

@@ -342,8 +342,9 @@ TEST_F(AppTeste, ArquivoDanificadoERecusadoDizendoPorque)
 // A stored topic whose code or edit status is text is the file's damage:
 // one plain refusal, as other damage gets, not the error reports of every
 // step that would fail on it. A plan whose annotation row is missing opens
-// with empty notes, without a word, and its next save writes the row again.
-TEST_F(AppTeste, TopicoDanificadoEUmaSoRecusaEAnotacaoQueFaltaVoltaCalada)
+// with empty notes, said once in plain words, and its next save writes the
+// row again.
+TEST_F(AppTeste, TopicoDanificadoEUmaSoRecusaEAnotacaoQueFaltaEAvisadaEVolta)
 {
     const struct {
         const char* nome;
@@ -382,8 +383,13 @@ TEST_F(AppTeste, TopicoDanificadoEUmaSoRecusaEAnotacaoQueFaltaVoltaCalada)
     prompt->caixas.clear();
     prompt->erros.clear();
     ASSERT_TRUE(main->PlanoAbrir(semAnotacao));
-    EXPECT_TRUE(caixas().isEmpty()) << textosCaixas().join(QLatin1Char('\n')).toStdString();
+    ASSERT_EQ(caixas().size(), 1) << textosCaixas().join(QLatin1Char('\n')).toStdString();
+    for (const char* dito : {"Não foi possível ler as anotações deste plano", "começam vazias",
+                             "serão gravadas de novo quando o plano for gravado"})
+        EXPECT_TRUE(caixas()[0].texto.contains(QString::fromUtf8(dito))) << caixas()[0].texto.toStdString();
+    EXPECT_FALSE(caixas()[0].texto.contains(QStringLiteral("instal"), Qt::CaseInsensitive));
     EXPECT_TRUE(prompt->erros.isEmpty());
+    EXPECT_TRUE(main->Plano()->Anotacao()->Texto().isEmpty());
     editaTexto(QStringLiteral("Com anotacao de novo"));
     ASSERT_TRUE(main->PlanoSalvar());
     ASSERT_TRUE(main->PlanoFechar());
