@@ -500,6 +500,25 @@ QList<int> SheetPaginator::pageRows(int page) const
     return rows;
 }
 
+QList<int> SheetPaginator::bandRows(int band) const
+{
+    return band >= 0 && band < m_rowBands.size() ? m_rowBands[band].items : QList<int>();
+}
+
+int SheetPaginator::bandHeading(int band) const
+{
+    return band >= 0 && band < m_rowBands.size() ? m_rowBands[band].heading : 0;
+}
+
+QList<QList<int>> SheetPaginator::bandColumns(int band) const
+{
+    QList<QList<int>> across;
+    if (band >= 0 && band < m_colBands.size())
+        for (const Band& b : m_colBands[band])
+            across.append(b.items);
+    return across;
+}
+
 QList<int> SheetPaginator::pageColumns(int page) const
 {
     if (page < 1 || page > pageCount())

@@ -57,6 +57,16 @@ public:
     QList<int> pageRows(int page) const;
     QList<int> pageColumns(int page) const;
 
+    // The bands of rows down the sheet (from 0, pagesDown() of them): each
+    // band's own rows, without the titles and the heading repeated above
+    // it, and that heading (0 when none). A band's first row is where a
+    // page down starts.
+    QList<int> bandRows(int band) const;
+    int bandHeading(int band) const;
+    // The columns of each page across a band of rows, without the title
+    // columns repeated on them.
+    QList<QList<int>> bandColumns(int band) const;
+
     // Paints page n (1-based) into target, which stands for the whole
     // paper; a target of another shape gets the page centred in it at the
     // largest size that keeps the page's aspect.
