@@ -1010,3 +1010,184 @@ TEST_F(ImpressaoTeste, EquipeSimplificadaCadaTotalSobSuasLinhas)
     EXPECT_TRUE(folha.cell(28, 1).display.startsWith(QLatin1String("Encargos sociais")));
     EXPECT_TRUE(folha.cell(29, 1).display.startsWith(QLatin1String("Terceiros")));
 }
+
+// --- every cell on one page, on every scale -----------------------------------------------------
+
+namespace {
+
+struct CasoCelulas {
+    const char* nome;
+    const char* modelo;
+    int produtos;
+    bool semTerceirosNemSocios; // the Equipe blocks of contractors and partners left empty
+};
+
+void PrintTo(const CasoCelulas& c, std::ostream* os)
+{
+    *os << c.nome;
+}
+
+class CelulasNasPaginas : public ImpressaoTeste, public ::testing::WithParamInterface<CasoCelulas> {
+protected:
+    // The contractors (and the partners of the detailed family) cleared
+    // from the store, as a plan with none leaves them: the sheet keeps the
+    // labels of their blocks.
+    void esvaziaTerceirosESocios(bool simplificado)
+    {
+        bv::sheet::Workbook& wb = *main->Planilha();
+        const int ed = wb.findSheet(QStringLiteral("EntradaDados"));
+        const QList<int> linhas = simplificado ? QList<int>{50} : QList<int>{140, 150};
+        for (int r : linhas)
+            wb.clearRange(ed, r, 1, r, simplificado ? 7 : 17, bv::sheet::ClearAll);
+        wb.recalcAll();
+        main->DaoBravento()->EntradasDeDados()->EscondeLinhasColunasNaoUsadas(true, true);
+    }
+};
+
+QString textoCelula(const bv::sheet::SheetAccess& folha, int r, int c)
+{
+    return folha.cell(r, c).display.trimmed();
+}
+
+const CasoTamanho TodosOsTamanhos[] = {{"tamanho original", false, 0}, {"zoom mínimo 90", false, 90},
+                                       {"zoom mínimo 80", false, 80},  {"zoom mínimo 60", false, 60},
+                                       {"zoom mínimo 50", false, 50},  {"uma página", true, 0}};
+
+} // namespace
+
+// Printed with each period option and each size option, every visible cell
+// of a sheet's print area that shows something lands on a page: a figure
+// on exactly one, a label (the column repeated across) on at least one,
+// the note under a table and the label of an empty block included. And a
+// page across prints the rows that show something in its own columns with
+// their labels and the labels of their blocks, never labels over nothing.
+TEST_P(CelulasNasPaginas, CadaCelulaEmUmaPaginaENenhumRotuloSobreONada)
+{
+    const CasoCelulas caso = GetParam();
+    const QString modelo = QString::fromLatin1(caso.modelo);
+    const bool simplificado = modelo == QLatin1String("SIMPLIFICADO");
+    abrePadaria(true, modelo, 4, caso.produtos);
+    if (caso.semTerceirosNemSocios)
+        esvaziaTerceirosESocios(simplificado);
+    const QList<Periodo> periodos = simplificado
+                                        ? QList<Periodo>{Periodo::Anos}
+                                        : QList<Periodo>{Periodo::Meses, Periodo::MesesAnos, Periodo::Anos};
+    int celulas = 0, rotulosSos = 0, paginasAoLado = 0;
+    for (const CasoTamanho& t : TodosOsTamanhos) {
+        main->Plano()->setImprimirFitToPage(t.ajustarPagina);
+        main->Plano()->setZoomMinimo(t.zoomMinimo);
+        for (Periodo periodo : periodos) {
+            ASSERT_TRUE(monta(periodo));
+            const std::string opcao = std::string(t.nome) + " / período " + std::to_string(int(periodo));
+            for (const TSecaoImpressao* s : planilhas(*layout())) {
+                const bv::sheet::SheetAccess& folha = folhaDe(*layout(), *s);
+                const bv::sheet::PrintSetup setup = folha.pageSetup();
+                const bv::sheet::SheetPaginator& paginas = *s->PaginasPlanilha;
+                const QList<int> titulos = linhasDe(setup.printTitleRows);
+                const QList<int> cabecalhos = linhasDe(setup.printHeadingRows);
+                QList<int> rotulos;
+                if (const QStringList ab = setup.printTitleCols.split(QLatin1Char(':')); !ab.first().isEmpty()) {
+                    bv::sheet::CellPos de, ate;
+                    bv::sheet::parseCellAddress(QString(ab.first()).remove(u'$') + "1", de);
+                    bv::sheet::parseCellAddress(QString(ab.last()).remove(u'$') + "1", ate);
+                    for (int c = de.col; c >= 1 && c <= ate.col; ++c)
+                        rotulos << c;
+                }
+                const QRect area = bv::sheet::SheetPaginator::printArea(folha, setup);
+                const std::string onde = opcao + " " + titulo(*s).toStdString();
+                QList<int> colunasVisiveis;
+                for (int c = area.left(); c <= area.right(); ++c)
+                    if (!folha.isColumnHidden(c))
+                        colunasVisiveis << c;
+                // What a row shows beyond its labels, in any visible column.
+                auto figuras = [&](int r) {
+                    return std::any_of(colunasVisiveis.cbegin(), colunasVisiveis.cend(), [&](int c) {
+                        return !rotulos.contains(c) && !textoCelula(folha, r, c).isEmpty();
+                    });
+                };
+
+                // Every cell on its page.
+                for (int r = area.top(); r <= area.bottom(); ++r) {
+                    if (folha.isRowHidden(r) || titulos.contains(r) || cabecalhos.contains(r))
+                        continue;
+                    for (int c : colunasVisiveis) {
+                        const QString texto = textoCelula(folha, r, c);
+                        if (texto.isEmpty())
+                            continue;
+                        int vezes = 0;
+                        for (int p = 1; p <= paginas.pageCount(); ++p)
+                            vezes += paginas.pageRows(p).contains(r) && paginas.pageColumns(p).contains(c);
+                        ++celulas;
+                        if (rotulos.contains(c)) {
+                            rotulosSos += !figuras(r);
+                            EXPECT_GE(vezes, 1) << onde << ": row " << r << " \"" << texto.toStdString()
+                                                << "\" printed nowhere";
+                        } else {
+                            EXPECT_EQ(vezes, 1) << onde << ": cell " << r << "," << c << " \""
+                                                << texto.toStdString() << "\"";
+                        }
+                    }
+                }
+
+                // No labels over nothing: a printed row that shows its label
+                // and nothing in the page's own columns is a row of labels
+                // alone on the first page across, or the label of a block
+                // whose rows print under it.
+                for (int p = 1; p <= paginas.pageCount(); ++p) {
+                    const QList<int> linhas = paginas.pageRows(p);
+                    const QList<int> colunas = paginas.pageColumns(p);
+                    // the first page across: its columns after the labels
+                    // begin at the area's first one
+                    const auto alemDosRotulos = std::find_if(colunas.cbegin(), colunas.cend(),
+                                                             [&](int c) { return !rotulos.contains(c); });
+                    const auto primeiraDaArea = std::find_if(colunasVisiveis.cbegin(), colunasVisiveis.cend(),
+                                                             [&](int c) { return !rotulos.contains(c); });
+                    const bool primeiraAoLado = alemDosRotulos == colunas.cend() ||
+                                                primeiraDaArea == colunasVisiveis.cend() ||
+                                                *alemDosRotulos == *primeiraDaArea;
+                    paginasAoLado += !primeiraAoLado;
+                    QList<bool> certa(linhas.size(), true);
+                    for (qsizetype k = linhas.size() - 1; k >= 0; --k) {
+                        const int r = linhas[k];
+                        if (titulos.contains(r) || cabecalhos.contains(r))
+                            continue;
+                        bool propria = false, rotulo = false;
+                        for (int c : colunas) {
+                            const bool mostra = !textoCelula(folha, r, c).isEmpty();
+                            (rotulos.contains(c) ? rotulo : propria) |= mostra;
+                        }
+                        if (!rotulo || propria || (primeiraAoLado && !figuras(r)))
+                            continue;
+                        // the label of the block printed under it
+                        const bool bloco = k + 1 < linhas.size() && certa[k + 1] &&
+                                           !titulos.contains(linhas[k + 1]) &&
+                                           !cabecalhos.contains(linhas[k + 1]) &&
+                                           std::any_of(colunas.cbegin(), colunas.cend(), [&](int c) {
+                                               return !textoCelula(folha, linhas[k + 1], c).isEmpty();
+                                           });
+                        certa[k] = bloco && !figuras(r);
+                        EXPECT_TRUE(certa[k]) << onde << " página " << p
+                                              << (primeiraAoLado ? "" : " (across)") << ": label over nothing, row " << r << " \""
+                                              << textoCelula(folha, r, rotulos.value(0, 1)).toStdString()
+                                              << "\"";
+                    }
+                }
+            }
+        }
+    }
+    EXPECT_GT(celulas, 1000);
+    EXPECT_GT(rotulosSos, 0) << "rows of labels alone were looked at";
+    if (!simplificado) {
+        EXPECT_GT(paginasAoLado, 10) << "pages that go on across were looked at";
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Planos, CelulasNasPaginas,
+                         ::testing::Values(CasoCelulas{"UNIVERSAL_3", "UNIVERSAL", 3, false},
+                                           CasoCelulas{"UNIVERSAL_10", "UNIVERSAL", 10, false},
+                                           CasoCelulas{"PIC_6", "PIC", 6, false},
+                                           CasoCelulas{"EVTEC_sem_terceiros", "EVTEC", 4, true},
+                                           CasoCelulas{"SIMPLIFICADO_4", "SIMPLIFICADO", 4, false},
+                                           CasoCelulas{"SIMPLIFICADO_sem_terceiros", "SIMPLIFICADO", 10, true}),
+                         [](const ::testing::TestParamInfo<CasoCelulas>& i) { return std::string(i.param.nome); });
+
