@@ -1191,3 +1191,55 @@ INSTANTIATE_TEST_SUITE_P(Planos, CelulasNasPaginas,
                                            CasoCelulas{"SIMPLIFICADO_sem_terceiros", "SIMPLIFICADO", 10, true}),
                          [](const ::testing::TestParamInfo<CasoCelulas>& i) { return std::string(i.param.nome); });
 
+// --- a product slot without a name nor figures prints as an empty row -------------------------
+
+// A plan whose product count was left at 10 with three products named: no
+// page of any sheet shows a row of a product slot left empty (no name, "-"
+// in every column), at any size; the named products print on every sheet.
+namespace {
+class ProdutosSemNome : public CelulasNasPaginas {};
+} // namespace
+
+TEST_P(ProdutosSemNome, ProdutoSemNomeNemValoresNaoImprime)
+{
+    const CasoCelulas caso = GetParam();
+    const QString modelo = QString::fromLatin1(caso.modelo);
+    const bool simplificado = modelo == QLatin1String("SIMPLIFICADO");
+    abrePadaria(true, modelo, 4, caso.produtos);
+    int linhasDeProdutos = 0;
+    for (const CasoTamanho& t : {TodosOsTamanhos[0], TodosOsTamanhos[5]}) {
+        main->Plano()->setImprimirFitToPage(t.ajustarPagina);
+        main->Plano()->setZoomMinimo(t.zoomMinimo);
+        ASSERT_TRUE(monta(simplificado ? Periodo::Anos : Periodo::MesesAnos));
+        for (const TSecaoImpressao* s : planilhas(*layout())) {
+            for (int p = 1; p <= s->NumeroPaginas; ++p) {
+                const std::string onde =
+                    std::string(t.nome) + " " + titulo(*s).toStdString() + " página " + std::to_string(p);
+                for (const LinhaImpressa& li : paginaImpressa(*layout(), *s, p)) {
+                    if (li.cabecalho || !mostraAlgo(li, true))
+                        continue;
+                    const QString rotulo = li.textos.value(0).trimmed();
+                    linhasDeProdutos += rotulo.startsWith(QStringLiteral("Pão francês")) ||
+                                        rotulo.startsWith(QStringLiteral("Pães de fermentação"));
+                    // "", or a label whose product name is missing
+                    // ("A receber - ", "Comissões - ")
+                    if (!rotulo.isEmpty() && !rotulo.endsWith(QLatin1Char('-')))
+                        continue;
+                    const bool soTracos = std::all_of(li.textos.cbegin() + 1, li.textos.cend(), [](const QString& x) {
+                        const QString v = x.trimmed();
+                        return v.isEmpty() || v == QLatin1String("-");
+                    });
+                    EXPECT_FALSE(soTracos) << onde << ": row " << li.linha << " \""
+                                           << li.textos.join(QLatin1Char('|')).left(100).toStdString() << "\"";
+                }
+            }
+        }
+    }
+    EXPECT_GT(linhasDeProdutos, 3) << "the named products print";
+}
+
+INSTANTIATE_TEST_SUITE_P(Planos, ProdutosSemNome,
+                         ::testing::Values(CasoCelulas{"UNIVERSAL_10", "UNIVERSAL", 10, false},
+                                           CasoCelulas{"SIMPLIFICADO_10", "SIMPLIFICADO", 10, false}),
+                         [](const ::testing::TestParamInfo<CasoCelulas>& i) { return std::string(i.param.nome); });
+
