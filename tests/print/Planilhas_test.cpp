@@ -1243,3 +1243,93 @@ INSTANTIATE_TEST_SUITE_P(Planos, ProdutosSemNome,
                                            CasoCelulas{"SIMPLIFICADO_10", "SIMPLIFICADO", 10, false}),
                          [](const ::testing::TestParamInfo<CasoCelulas>& i) { return std::string(i.param.nome); });
 
+// --- the indicators, the loan rate and the scenario note as printed -----------------------------
+
+namespace {
+
+class IndicadoresImpressos : public ImpressaoTeste, public ::testing::WithParamInterface<const char*> {};
+
+// Whether a cell's text, in the cell's own face and wrapped when the cell
+// wraps, fits the cell's width and its row's height.
+::testing::AssertionResult cabeNaCelula(const bv::sheet::SheetAccess& folha, int r, int c)
+{
+    const bv::sheet::CellData d = folha.cell(r, c);
+    const bv::sheet::CellStyle st = folha.style(r, c);
+    QImage pontos(1, 1, QImage::Format_ARGB32);
+    pontos.setDotsPerMeterX(qRound(72 / 0.0254));
+    pontos.setDotsPerMeterY(qRound(72 / 0.0254));
+    const QFontMetricsF fm(bv::sheet::fontFor(st, 1.0), &pontos);
+    const double largura = bv::sheet::units::columnPoints(folha.columnWidth(c)) - 4;
+    const QRectF precisa =
+        fm.boundingRect(QRectF(0, 0, largura, 1000), st.wrap ? int(Qt::TextWordWrap) : 0, d.display);
+    if (precisa.width() <= largura + 0.5 && precisa.height() <= folha.rowHeight(r) + 0.5)
+        return ::testing::AssertionSuccess();
+    return ::testing::AssertionFailure() << "\"" << d.display.toStdString() << "\" needs " << precisa.width()
+                                         << " x " << precisa.height() << " points, the cell has " << largura
+                                         << " x " << folha.rowHeight(r);
+}
+
+const TSecaoImpressao* secao(const LayoutImpressao& l, const QString& inicio)
+{
+    for (const TSecaoImpressao* s : planilhas(l))
+        if (titulo(*s).startsWith(inicio))
+            return s;
+    return nullptr;
+}
+
+} // namespace
+
+// A plan whose investment pays back after its period, with a monthly loan
+// rate of four decimals (from the rate converter): the cash flow's payback
+// reads "Acima do período" inside its own cell, the loan sheet prints the
+// rate as it was typed, and the scenario note says what the variable
+// costs' variation leaves out, in a row that holds the whole note.
+TEST_P(IndicadoresImpressos, PaybackTaxaENotaCabemEDizemOQueValem)
+{
+    const QString modelo = QString::fromLatin1(GetParam());
+    const bool simplificado = modelo == QLatin1String("SIMPLIFICADO");
+    abrePadaria(true, modelo, 4, 3);
+    bv::sheet::Workbook& wb = *main->Planilha();
+    const int ed = wb.findSheet(QStringLiteral("EntradaDados"));
+    wb.setValue(ed, 3, simplificado ? 2 : 4, bv::sheet::Value::fromNumber(3000000));
+    if (!simplificado)
+        wb.setValue(ed, 228, 7, bv::sheet::Value::fromNumber(0.012445));
+    wb.recalcAll();
+    for (const CasoTamanho& t : {TodosOsTamanhos[0], TodosOsTamanhos[4], TodosOsTamanhos[5]}) {
+        main->Plano()->setImprimirFitToPage(t.ajustarPagina);
+        main->Plano()->setZoomMinimo(t.zoomMinimo);
+        ASSERT_TRUE(monta(simplificado ? Periodo::Anos : Periodo::MesesAnos));
+        SCOPED_TRACE(t.nome);
+
+        const TSecaoImpressao* fluxo = secao(*layout(), QStringLiteral("Projeção do Fluxo de Caixa"));
+        ASSERT_NE(fluxo, nullptr);
+        const bv::sheet::SheetAccess& fc = folhaDe(*layout(), *fluxo);
+        ASSERT_EQ(fc.cell(38, 2).display.toStdString(), "Acima do período");
+        EXPECT_TRUE(cabeNaCelula(fc, 38, 2));
+
+        if (!simplificado) {
+            const TSecaoImpressao* fin = secao(*layout(), QStringLiteral("Financiamento"));
+            ASSERT_NE(fin, nullptr);
+            const bv::sheet::SheetAccess& f = folhaDe(*layout(), *fin);
+            EXPECT_EQ(f.cell(13, 4).display.toStdString(), "1,2445%");
+            EXPECT_EQ(f.cell(14, 4).display.toStdString(), "-") << "no correction";
+        }
+
+        for (const QString& nome : {QStringLiteral("Cenário A"), QStringLiteral("Cenário B")}) {
+            const TSecaoImpressao* s = secao(*layout(), nome);
+            ASSERT_NE(s, nullptr) << nome.toStdString();
+            const bv::sheet::SheetAccess& f = folhaDe(*layout(), *s);
+            const int nota = simplificado ? 39 : 41;
+            const QString texto = f.cell(nota, 1).display;
+            EXPECT_TRUE(texto.contains(simplificado
+                                           ? QStringLiteral("A dos custos variáveis não alcança as comissões, "
+                                                            "que têm variação própria.")
+                                           : QStringLiteral("A dos custos variáveis não alcança as comissões, "
+                                                            "que seguem só as vendas.")))
+                << texto.toStdString();
+            EXPECT_TRUE(cabeNaCelula(f, nota, 1)) << nome.toStdString();
+        }
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Planos, IndicadoresImpressos, ::testing::Values("UNIVERSAL", "SIMPLIFICADO"));
