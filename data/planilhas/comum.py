@@ -78,7 +78,7 @@ class Estilo:
 NOTA_CENARIO = ("A variação das receitas de vendas muda o volume e, com ele, "
                 "impostos sobre vendas, comissões e custos variáveis; as "
                 "demais se aplicam por cima, multiplicando-se. {}")
-NOTA_CENARIO_ALTURA = 72  # six lines of the first column
+NOTA_CENARIO_ALTURA = 60  # five lines of the first column
 
 
 def cabecalho_topico(sh, est, titulo, subtitulo="Valores em R$"):
