@@ -29,6 +29,7 @@
 #include "shell/Globais.h"
 #include "shell/MDIBravento.h"
 #include "shell/TControleInterface.h"
+#include "shell/frmAnotacao.h"
 #include "shell/mdlCommandBars.h"
 
 #include <QAbstractSpinBox>
@@ -71,9 +72,11 @@ QString AplicacaoPrincipal::PlanoNomeArquivo() const
 
 int AplicacaoPrincipal::PlanoMinutos() const
 {
-    // A plan opened for reading only is never saved unasked: its save asks
-    // the user for another file.
-    if (!m_main.PlanoAberto() || !m_main.Plano() || m_main.Plano()->SomenteLeitura())
+    // A plan opened for reading only, or whose file another program
+    // replaced, is never saved unasked: its save asks the user for another
+    // file.
+    if (!m_main.PlanoAberto() || !m_main.Plano() || m_main.Plano()->SomenteLeitura() ||
+        m_main.Plano()->ArquivoSubstituido())
         return 0;
     return m_main.Plano()->Minutos();
 }
@@ -633,6 +636,12 @@ void AplicacaoPrincipal::ExemploDefine(const QByteArray& rtf)
         f->Define(rtf);
     else if (QTextEdit* t = leitor(m_janela ? m_janela->FormExemplo() : nullptr))
         OperacoesTexto::Exibe(*t, rtf);
+}
+
+void AplicacaoPrincipal::AnotacaoCarrega()
+{
+    if (frmAnotacao* notas = m_janela ? m_janela->FormEdicaoAnotacoes() : nullptr)
+        notas->Carrega();
 }
 
 void AplicacaoPrincipal::Edita(char classe, ComandoEdicao comando)
