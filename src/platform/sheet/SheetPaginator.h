@@ -69,7 +69,8 @@ public:
     QList<int> bandRows(int band) const;
     int bandHeading(int band) const;
     // The columns of each page across a band of rows, without the title
-    // columns repeated on them.
+    // columns repeated on them (a page where none of the band's rows shows
+    // anything is left out of the pages).
     QList<QList<int>> bandColumns(int band) const;
 
     // Paints page n (1-based) into target, which stands for the whole
