@@ -29,12 +29,11 @@ namespace {
 
 constexpr long NaoEBanco = 3343;
 
-// A copy of a closed plan file beside it with the extension ".Bak": written
-// under a temporary name and renamed over the older copy only when complete.
-// A file that fails the quick check never replaces the copy it would spoil.
+// A copy of a closed plan file beside it with the extension ".Bak". A file
+// that fails the quick check never replaces the copy it would spoil.
 bool copiaBackup(const QString& caminho)
 {
-    if (caminho.isEmpty() || caminho.right(4).compare(QStringLiteral(".bak"), Qt::CaseInsensitive) == 0)
+    if (caminho.isEmpty())
         return true;
     try {
         bv::db::Database bd = bv::db::Database::open(caminho, bv::db::OpenMode::ReadOnly);
@@ -43,19 +42,7 @@ bool copiaBackup(const QString& caminho)
     } catch (const bv::db::Error&) {
         return false;
     }
-    const QString destino = RemoveExtensao(caminho) + QStringLiteral(".Bak");
-    const QString parcial = destino + QStringLiteral(".tmp");
-    QFile::remove(parcial);
-    if (!QFile::copy(caminho, parcial)) {
-        QFile::remove(parcial);
-        return false;
-    }
-    QFile::remove(destino);
-    if (!QFile::rename(parcial, destino)) {
-        QFile::remove(parcial);
-        return false;
-    }
-    return true;
+    return CopiaBackup(caminho);
 }
 
 } // namespace

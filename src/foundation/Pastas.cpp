@@ -119,20 +119,23 @@ void ApagaTemporarios(const QString& nomeArquivo)
             QFile::remove(dir.filePath(f));
 }
 
-void CopiaBackup(const QString& caminho)
+bool CopiaBackup(const QString& caminho)
 {
-    if (caminho.right(4).toUpper() == QStringLiteral(".BAK"))
-        return;
+    if (caminho.isEmpty() || caminho.right(4).compare(QStringLiteral(".bak"), Qt::CaseInsensitive) == 0)
+        return true;
     const QString destino = RemoveExtensao(caminho) + QStringLiteral(".Bak");
-    // Copied beside under another name first, so that a failed copy never
-    // leaves a broken backup in place of the older one.
-    const QString parcial = destino + QStringLiteral(".parcial");
+    const QString parcial = destino + QStringLiteral(".tmp");
     QFile::remove(parcial);
-    if (!QFile::copy(caminho, parcial))
-        return;
-    QFile::remove(destino);
-    if (!QFile::rename(parcial, destino))
+    if (!QFile::copy(caminho, parcial)) {
         QFile::remove(parcial);
+        return false;
+    }
+    QFile::remove(destino);
+    if (!QFile::rename(parcial, destino)) {
+        QFile::remove(parcial);
+        return false;
+    }
+    return true;
 }
 
 bool ArquivoExiste(const QString& caminho)

@@ -37,9 +37,13 @@ QString ArquivoTemporario(const QString& nome, long numero);
 // anything after it. Failures are ignored.
 void ApagaTemporarios(const QString& nomeArquivo);
 
-// Writes the backup copy "<path without extension>.Bak" of a plan file
-// (nothing for a path that already ends in ".bak"); failures are ignored.
-void CopiaBackup(const QString& caminho);
+// Writes the backup copy "<path without extension>.Bak" of a file (nothing
+// for a path that already ends in ".bak"): copied under a temporary name and
+// renamed over the older copy only when complete, so that a failed copy
+// never leaves a broken backup in place of the older one. False when the
+// copy could not be made (the older copy, if any, stays). It copies bytes
+// only: whether the file deserves a backup is the caller's question.
+bool CopiaBackup(const QString& caminho);
 
 // True when the file exists and is not empty.
 bool ArquivoExiste(const QString& caminho);

@@ -162,20 +162,26 @@ TEST(Pastas, FilesFoldersAndBackups)
     EXPECT_TRUE(DriveExiste(""));
     EXPECT_FALSE(DriveExiste(d.filePath("nada")));
 
-    CopiaBackup(plano);
+    EXPECT_TRUE(CopiaBackup(plano));
     QFile bak(d.filePath("Loja.Bak"));
     ASSERT_TRUE(bak.open(QIODevice::ReadOnly));
     EXPECT_EQ(bak.readAll(), "dados");
     bak.close();
     escreve(plano, "novos");
-    CopiaBackup(plano); // replaces the older copy
+    EXPECT_TRUE(CopiaBackup(plano)); // replaces the older copy
     ASSERT_TRUE(bak.open(QIODevice::ReadOnly));
     EXPECT_EQ(bak.readAll(), "novos");
     bak.close();
     const QStringList antes = QDir(d.path()).entryList(QDir::Files);
-    CopiaBackup(d.filePath("Loja.bak"));
-    CopiaBackup(d.filePath("falta.plnx")); // failures are silent
+    EXPECT_TRUE(CopiaBackup(d.filePath("Loja.bak"))); // a backup has none
+    EXPECT_FALSE(CopiaBackup(d.filePath("falta.plnx")));
     EXPECT_EQ(QDir(d.path()).entryList(QDir::Files), antes);
+    // A copy that fails leaves the older backup as it was.
+    QFile::remove(plano);
+    EXPECT_FALSE(CopiaBackup(plano));
+    ASSERT_TRUE(bak.open(QIODevice::ReadOnly));
+    EXPECT_EQ(bak.readAll(), "novos");
+    bak.close();
 }
 
 TEST(Pastas, ValidaArquivoPlano)
