@@ -27,7 +27,6 @@
 #include <QLabel>
 #include <QMenu>
 #include <QMouseEvent>
-#include <QRegularExpression>
 #include <QSettings>
 #include <QStackedWidget>
 #include <QStatusBar>
@@ -104,19 +103,6 @@ protected:
 private:
     std::function<void()> m_ativa;
 };
-
-// Plain text of a navigator caption given in the tree markup.
-QString textoDaMarcacao(const QString& marcacao)
-{
-    QString t = marcacao;
-    t.remove(QRegularExpression(QStringLiteral("<[^>]*>")));
-    t.replace(QLatin1String("&lt;"), QLatin1String("<"))
-        .replace(QLatin1String("&gt;"), QLatin1String(">"))
-        .replace(QLatin1String("&quot;"), QLatin1String("\""))
-        .replace(QLatin1String("&#39;"), QLatin1String("'"))
-        .replace(QLatin1String("&amp;"), QLatin1String("&"));
-    return t;
-}
 
 void beep()
 {
@@ -666,16 +652,8 @@ bool MDIBravento::NavegadorTemSelecao() const
 
 void MDIBravento::DefineTextoNoNavegador(const QString& chave, const QString& texto)
 {
-    QTreeWidget* t = tNavegador();
-    if (!t)
-        return;
-    for (QTreeWidgetItemIterator it(t); *it; ++it) {
-        if ((*it)->data(0, Qt::UserRole).toString() == chave) {
-            (*it)->setData(0, Qt::UserRole + 1, texto);
-            (*it)->setText(0, textoDaMarcacao(texto));
-            return;
-        }
-    }
+    if (auto* n = qobject_cast<frmNavegador*>(FormNavegador()))
+        n->DefineMarcacao(chave, texto);
 }
 
 // ---------------------------------------------------------------- dispatch

@@ -1,5 +1,6 @@
 #include "shell/TControleInterface.h"
 
+#include "app/Navegador.h"
 #include "foundation/MTrataErro.h"
 #include "foundation/mdlMultiLanguage.h"
 #include "shell/Globais.h"
@@ -176,8 +177,7 @@ void TControleInterface::InterfaceAtualizaNavegador(const ItemSumarioVista& item
 {
     m_janela.DefineFlagManual(false);
     if (m_aplicacao)
-        m_janela.DefineTextoNoNavegador(
-            item.Key, m_aplicacao->FormataNoNavegador(item.StatusEdicao, item.TituloCompleto));
+        m_janela.DefineTextoNoNavegador(item.Key, FormataNoNavegador(item.StatusEdicao, item.TituloCompleto));
     defineMarcada(Comando::TopicoConcluido, item.StatusEdicao == 1);
     defineMarcada(Comando::IgnorarTopico, item.StatusEdicao == 4);
     defineMarcada(Comando::TopicoEmEdicao, item.StatusEdicao == 2);
