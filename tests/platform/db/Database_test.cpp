@@ -8,6 +8,7 @@
 #include <chrono>
 #include <future>
 #include <gtest/gtest.h>
+#include <sqlite3.h>
 #include <thread>
 
 using namespace bv::db;
@@ -35,6 +36,18 @@ protected:
     QTemporaryDir dir;
     QString path;
 };
+
+// Whether a new reader that does not wait is kept out of the file: another
+// connection holds its pending or exclusive lock.
+bool LeituraImpedida(const QString& caminho)
+{
+    sqlite3* db = nullptr;
+    int rc = sqlite3_open_v2(QFile::encodeName(caminho).constData(), &db, SQLITE_OPEN_READONLY, nullptr);
+    if (rc == SQLITE_OK)
+        rc = sqlite3_exec(db, "SELECT count(*) FROM sqlite_master", nullptr, nullptr, nullptr);
+    sqlite3_close(db);
+    return (rc & 0xff) == SQLITE_BUSY;
+}
 
 int numeroDoErro(const std::function<void()>& f)
 {
@@ -200,7 +213,9 @@ TEST_F(DatabaseTest, ExclusiveOpenWritesNothing)
 
 // Two programs opening one file at one moment: the exclusive open waits for
 // the other's short read (its check of the file) instead of failing, so one
-// of them gets the file.
+// of them gets the file. The read ends only once the open is seen waiting
+// for it: it then holds the file's pending lock, which keeps a new reader
+// out.
 TEST_F(DatabaseTest, ExclusiveOpenWaitsForAShortReadToEnd)
 {
     Database leitor = Database::open(path, OpenMode::ReadOnly);
@@ -209,7 +224,14 @@ TEST_F(DatabaseTest, ExclusiveOpenWaitsForAShortReadToEnd)
     auto abertura = std::async(std::launch::async, [&] {
         return numeroDoErro([&] { Database::open(path, OpenMode::Exclusive).close(); });
     });
-    std::this_thread::sleep_for(std::chrono::milliseconds(100));
+    bool esperando = false;
+    while (!esperando && abertura.wait_for(std::chrono::seconds(0)) != std::future_status::ready) {
+        esperando = LeituraImpedida(path);
+        if (!esperando)
+            std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    }
+    ASSERT_TRUE(esperando) << "the exclusive open ended (error " << abertura.get()
+                           << ") without waiting for the read";
     q.close();
     leitor.close();
     EXPECT_EQ(abertura.get(), 0);
