@@ -128,6 +128,9 @@ public:
     // --- panes that follow the topic ----------------------------------------
     virtual void OrientacaoDefine(const QByteArray& rtf) = 0;
     virtual void ExemploDefine(const QByteArray& rtf) = 0;
+    // The notes pane shows the annotation of the plan just opened (its
+    // panes exist before the plan is read).
+    virtual void AnotacaoCarrega() {}
 
     // --- edit commands on the pane of class "T", "P" or "E" -----------------
     virtual void Edita(char classe, ComandoEdicao comando) = 0;

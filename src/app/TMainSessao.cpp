@@ -31,10 +31,18 @@ constexpr long NaoEBanco = 3343;
 
 // A copy of a closed plan file beside it with the extension ".Bak": written
 // under a temporary name and renamed over the older copy only when complete.
+// A file that fails the quick check never replaces the copy it would spoil.
 bool copiaBackup(const QString& caminho)
 {
     if (caminho.isEmpty() || caminho.right(4).compare(QStringLiteral(".bak"), Qt::CaseInsensitive) == 0)
         return true;
+    try {
+        bv::db::Database bd = bv::db::Database::open(caminho, bv::db::OpenMode::ReadOnly);
+        if (!bd.quickCheck().isEmpty())
+            return false;
+    } catch (const bv::db::Error&) {
+        return false;
+    }
     const QString destino = RemoveExtensao(caminho) + QStringLiteral(".Bak");
     const QString parcial = destino + QStringLiteral(".tmp");
     QFile::remove(parcial);
@@ -176,6 +184,8 @@ bool TMain::PlanoRefresh(const QString& P_PlnPath)
             }
         }
         if (!falhou) {
+            if (j)
+                j->AnotacaoCarrega();
             AdicionaArquivoRecente(P_PlnPath);
             // The workbook as the plan uses it: titles, always hidden rows
             // and, once the screens exist, the planning period.
@@ -196,7 +206,12 @@ bool TMain::PlanoRefresh(const QString& P_PlnPath)
         falhou = true;
         avisou = true;
         const long numero = NumeroErro(e);
-        if (numero == NaoEBanco)
+        if (numero == bv::db::err::TableLockedExclusive || numero == bv::db::err::Locked)
+            // Another program took the file after its check: the same word
+            // as when the check finds it taken.
+            MsgBox(QStringLiteral("O arquivo informado está em uso por outro programa."), Botoes::Ok,
+                   Icone::Critico, QStringLiteral("Bravento"));
+        else if (numero == NaoEBanco)
             MsgBox(FormataMensagem(
                        QStringLiteral("'%1%' %nl%não é um arquivo de Plano de Negócios válido ou está "
                                       "corrompido."),
@@ -291,6 +306,11 @@ bool TMain::PlanoSalvar(bool)
         MsgBox(TextoGravarEmOutroArquivo(), Botoes::Ok, Icone::Atencao, TituloAtencao);
         return PlanoSalvarComo();
     }
+    // Nor is a file that another program put in its place, or wrote into.
+    if (m_plano->ArquivoSubstituido()) {
+        MsgBox(TextoArquivoSubstituido(), Botoes::Ok, Icone::Atencao, TituloAtencao);
+        return PlanoSalvarComo();
+    }
     IJanelasPlano* j = m_janelas;
     Ampulheta ampulheta(j);
     if (j)
@@ -346,7 +366,7 @@ bool TMain::PlanoSalvarComo()
                    Botoes::Ok, Icone::Atencao, TituloAtencao);
             return false;
         }
-        if (destino == m_plano->Path()) {
+        if (destino == m_plano->Path() && !m_plano->ArquivoSubstituido()) {
             ok = PlanoSalvar(false);
         } else {
             ItemSincroniza();
@@ -404,7 +424,7 @@ bool TMain::PlanoFechar()
             ItemSincroniza();
             // A plan opened for reading is left as it was found, with
             // nothing written beside it.
-            if (m_plano->Backup() && !m_plano->SomenteLeitura())
+            if (m_plano->Backup() && !m_plano->SomenteLeitura() && !m_plano->ArquivoSubstituido())
                 backup = m_plano->Path();
             if (TestaStatus(*m_plano, TPlano::StatusModificado)) {
                 const Resposta r = MsgBox(

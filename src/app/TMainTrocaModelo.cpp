@@ -78,8 +78,9 @@ bool TMain::PlanoTrocarModelo()
         return true;
     // The change rewrites the plan's file: one this user may not write is
     // first saved into another.
-    if (m_plano->SomenteLeitura()) {
-        MsgBox(TextoGravarEmOutroArquivo(), Botoes::Ok, Icone::Atencao, TituloAtencao);
+    if (m_plano->SomenteLeitura() || m_plano->ArquivoSubstituido()) {
+        MsgBox(m_plano->SomenteLeitura() ? TextoGravarEmOutroArquivo() : TextoArquivoSubstituido(), Botoes::Ok,
+               Icone::Atencao, TituloAtencao);
         if (!PlanoSalvarComo())
             return true;
     }

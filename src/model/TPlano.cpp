@@ -12,6 +12,7 @@
 #include "model/TItem.h"
 #include "model/TotalTopicosPorStatus.h"
 #include "model/mdlVersaoPlano.h"
+#include "platform/sheet/Workbook.h"
 
 #include <QDateTime>
 #include <QDir>
@@ -377,13 +378,48 @@ bool TPlano::Update()
     }
 }
 
+namespace {
+
+// Takes a file out of the way of a new plan file by that name. A file that
+// another program holds is left alone and fails the save. Otherwise, with
+// `sobra` (the temporary of an earlier save that died), the file and its
+// journal are removed; without it (a file the user chose to replace) its
+// interrupted write, if any, is rolled back and the journal goes, so that
+// nothing of it can be rolled into the new file later.
+void liberaArquivo(const QString& caminho, bool sobra)
+{
+    if (QFileInfo::exists(caminho)) {
+        try {
+            bv::db::Database::open(caminho, bv::db::OpenMode::Exclusive).close();
+        } catch (const bv::db::Error& e) {
+            if (e.number() == bv::db::err::TableLockedExclusive)
+                throw;
+            // Not a plan file: the user chose to replace it.
+        }
+    }
+    QFile::remove(caminho + QStringLiteral("-journal"));
+    if (sobra)
+        QFile::remove(caminho);
+}
+
+void exigeIntegro(bv::db::Database& bd)
+{
+    const QStringList problemas = bd.quickCheck();
+    if (!problemas.isEmpty())
+        throw bv::db::Error(bv::db::err::NotADatabase, problemas.join(QLatin1Char('\n')));
+}
+
+} // namespace
+
 bool TPlano::SalvarComo(const QString& novoCaminho)
 {
     if (!guarda("SalvarComo"))
         return false;
     const QFileInfo destino(novoCaminho);
     const QString caminhoFinal = destino.absoluteFilePath();
-    if (caminhoFinal == QFileInfo(m_bd.path()).absoluteFilePath())
+    const bv::db::Database::DiskChange mudanca = m_bd.diskChange();
+    const bool mesmoArquivo = caminhoFinal == QFileInfo(m_bd.path()).absoluteFilePath();
+    if (mesmoArquivo && mudanca == bv::db::Database::DiskChange::None)
         return Update();
 
     const QString temporario =
@@ -395,22 +431,36 @@ bool TPlano::SalvarComo(const QString& novoCaminho)
     try {
         // A plan that another program has open is never replaced under it:
         // that program would go on writing to a file nobody sees again.
-        if (QFileInfo::exists(caminhoFinal)) {
-            try {
-                bv::db::Database::open(caminhoFinal, bv::db::OpenMode::Exclusive).close();
-            } catch (const bv::db::Error& e) {
-                if (e.number() == bv::db::err::TableLockedExclusive)
-                    throw;
-                // Not a plan file: the user chose to replace it.
-            }
-        }
-        QFile::remove(temporario);
+        // (The file another program wrote into under the plan's own name is
+        // still held by this plan: the user chose to replace it.)
+        if (mesmoArquivo && mudanca == bv::db::Database::DiskChange::Overwritten)
+            QFile::remove(caminhoFinal + QStringLiteral("-journal"));
+        else if (QFileInfo::exists(caminhoFinal))
+            liberaArquivo(caminhoFinal, false);
+        else
+            QFile::remove(caminhoFinal + QStringLiteral("-journal"));
+        // What an earlier "save as" onto this name left when it died.
+        liberaArquivo(temporario, true);
         // The copy carries every row of the current file: topics outside the
-        // summary and rows of other templates stay with the plan.
-        m_bd.backupTo(temporario);
+        // summary and rows of other templates stay with the plan. A file
+        // another program wrote into reads as a mix of two: the plan then
+        // starts again from the empty plan, every topic marked new.
+        if (mudanca == bv::db::Database::DiskChange::Overwritten) {
+            bv::db::Database::open(PastaBin() + QStringLiteral("/PlanoX.mdb"), bv::db::OpenMode::ReadOnly)
+                .backupTo(temporario);
+            const int linhas = m_sumario ? m_sumario->NumeroLinhas() : 0;
+            for (int k = 1; k <= linhas; ++k)
+                if (EstadoItemPlano* item = m_sumario->EstadoPlano(k))
+                    item->setStatus(item->Status() | StatusNovo | StatusModificado);
+            m_status |= StatusModificado;
+        } else
+            m_bd.backupTo(temporario);
         bv::db::Database novo = bv::db::Database::open(temporario, bv::db::OpenMode::Exclusive);
         setBDPlano(novo);
         if (m_bd.path() == novo.path() && Update()) {
+            // Only a sound file takes the target's name, and only a file that
+            // opens sound there is reported saved.
+            exigeIntegro(m_bd);
             m_bd.close();
             m_informacao.reset();
             if (std::rename(QFile::encodeName(temporario).constData(),
@@ -418,6 +468,7 @@ bool TPlano::SalvarComo(const QString& novoCaminho)
                 throw bv::db::Error(bv::db::err::InvalidPath,
                                     QStringLiteral("Não foi possível renomear o arquivo."));
             bv::db::Database definitivo = bv::db::Database::open(caminhoFinal, bv::db::OpenMode::Exclusive);
+            exigeIntegro(definitivo);
             m_bd = bv::db::Database();
             setBDPlano(definitivo);
             abreTabelas();
@@ -442,7 +493,7 @@ bool TPlano::SalvarComo(const QString& novoCaminho)
     antigo.close();
     // The workbook topic's temporary file follows the plan to its new name.
     const QString nomeAntigo = QFileInfo(antigo.path()).completeBaseName();
-    const int linhas = m_sumario ? m_sumario->NumeroLinhas() : 0;
+    const int linhas = m_sumario && nomeAntigo != NomeArquivo() ? m_sumario->NumeroLinhas() : 0;
     for (int k = 1; k <= linhas; ++k) {
         if (EstadoItemPlano* item = m_sumario->EstadoPlano(k))
             item->TrocaTemp(nomeAntigo, NomeArquivo());
@@ -495,6 +546,41 @@ const QList<QPair<QString, QStringList>>& estruturaPlanoVazio()
 }
 } // namespace
 
+namespace {
+// The columns of a table's primary key, lower case, in key order.
+QStringList chave(bv::db::Database& bd, const QString& tabela)
+{
+    QList<QPair<qlonglong, QString>> partes;
+    bv::db::Query q = bd.query(QStringLiteral("select pk, name from pragma_table_info(?) where pk > 0"), {tabela});
+    while (q.next())
+        partes.append({q.value(0).toLongLong(), bv::db::asText(q.value(1)).toLower()});
+    std::sort(partes.begin(), partes.end());
+    QStringList r;
+    for (const auto& p : partes)
+        r << p.second;
+    return r;
+}
+
+// The same of the empty plan (read once per table).
+QStringList chavePlanoVazio(const QString& tabela)
+{
+    static QHash<QString, QStringList> lidas;
+    const QString caminho = PastaBin() + QStringLiteral("/PlanoX.mdb");
+    const QString k = caminho + QLatin1Char('|') + tabela;
+    const auto it = lidas.constFind(k);
+    if (it != lidas.cend())
+        return *it;
+    QStringList r;
+    try {
+        bv::db::Database bd = bv::db::Database::open(caminho, bv::db::OpenMode::ReadOnly);
+        r = chave(bd, tabela);
+    } catch (const bv::db::Error&) {
+    }
+    lidas.insert(k, r);
+    return r;
+}
+} // namespace
+
 // A table or column missing would fail the load or, worse, every save after
 // it, when the user's work could no longer be written.
 bool TPlano::confereEstrutura()
@@ -511,6 +597,9 @@ bool TPlano::confereEstrutura()
             for (const QString& coluna : colunas)
                 if (falta.isEmpty() && !existentes.contains(coluna, Qt::CaseInsensitive))
                     falta = QStringLiteral("a coluna \"%1\" da tabela \"%2\"").arg(coluna, tabela);
+            // Rows are sought and rewritten by the table's key.
+            if (falta.isEmpty() && chavePlanoVazio(tabela) != chave(m_bd, tabela))
+                falta = QStringLiteral("a chave primária da tabela \"%1\"").arg(tabela);
             if (!falta.isEmpty()) {
                 avisaDano(
                     QStringLiteral("Falta neste arquivo parte do que todo plano do Bravento guarda (%1).")
@@ -544,8 +633,7 @@ bool TPlano::confereIntegridade()
     if (problemas.isEmpty())
         return true;
     avisaDano(
-        QStringLiteral("A verificação de integridade do banco de dados deste plano encontrou erros. Use "
-                       "a cópia de segurança (.Bak) do plano, se houver."));
+        QStringLiteral("A verificação de integridade do banco de dados deste plano encontrou erros."));
     return false;
 }
 
@@ -566,6 +654,22 @@ bool TPlano::confereConteudo()
                            "e %2, o máximo do modelo.")
                 .arg(m_qtdProdutos)
                 .arg(maximo));
+        return false;
+    }
+    // The data-entry screens' store goes into a sheet when the workbook
+    // loads: one that no sheet can hold is the file's damage, not a failure
+    // that another try could mend.
+    try {
+        const QVariant loja = m_bd.scalar(
+            QStringLiteral("select infval from Informacao where PlnSig = ? and TopCod = ?"),
+            {m_sigla, static_cast<qlonglong>(m_modelo->CodigoTopicoPlanilha())});
+        if (!bv::db::isNull(loja) && !bv::sheet::Workbook::tabbedTextFits(1, 1, bv::db::asText(loja))) {
+            avisaDano(QStringLiteral("Os dados gravados das telas de entrada de dados deste plano têm mais "
+                                     "linhas ou colunas do que uma planilha comporta."));
+            return false;
+        }
+    } catch (const std::exception& e) {
+        avisaFalhaLeitura(e);
         return false;
     }
     return true;

@@ -79,6 +79,10 @@ public:
     // plan was opened for reading only, and is written only into another
     // file.
     bool SomenteLeitura() const { return m_bd.isOpen() && !m_bd.writable(); }
+    // True when another program replaced, moved, deleted or wrote the plan's
+    // file after it was opened or last saved: the plan is never written
+    // there, only into another file (nor a backup copy made of it).
+    bool ArquivoSubstituido() const { return m_bd.isOpen() && !m_bd.unchangedOnDisk(); }
     // File name without folder and extension; names the temporary files.
     QString NomeArquivo() const;
     bv::db::Table* Informacao();
@@ -97,7 +101,10 @@ public:
     // pending changes are saved into it, and only then is it renamed over
     // the target and made the plan's file. On failure the plan stays on
     // its old file with its status, and neither the target nor a temporary
-    // file is left behind.
+    // file is left behind. A current file that another program wrote into
+    // is not copied: the new file starts from the empty plan and takes
+    // everything the plan holds. The same name is a save in place, unless
+    // another program replaced the file there.
     bool SalvarComo(const QString& novoCaminho);
 
     bool carregado() const { return m_carregado; }

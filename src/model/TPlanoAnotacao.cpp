@@ -1,6 +1,7 @@
 #include "model/TPlanoAnotacao.h"
 
 #include "foundation/MTrataErro.h"
+#include "foundation/ServicoMensagens.h"
 #include "model/ErroModelo.h"
 
 #include <QFile>
@@ -60,10 +61,15 @@ bool TPlanoAnotacao::load(bv::db::Database& bd, const QString& P_PlnSig, const Q
     try {
         bv::db::Table t = bd.openTable(QStringLiteral("Anotacao"));
         t.setIndex(QStringLiteral("PrimaryKey"));
-        // A file without the row (damaged, or from another program) has
-        // empty notes, said to no one: the next save writes the row again,
-        // as every save does.
-        if (t.seek({m_sigla})) {
+        // A file without the row (damaged, or from another program) opens
+        // with empty notes, and the user hears it once: the next save
+        // writes the row again, as every save does.
+        if (!t.seek({m_sigla})) {
+            MsgBox(QStringLiteral("Não foi possível ler as anotações deste plano: o arquivo não as traz. "
+                                  "As anotações começam vazias e serão gravadas de novo quando o plano "
+                                  "for gravado."),
+                   Botoes::Ok, Icone::Atencao, QStringLiteral("Atenção"));
+        } else {
             m_texto = bv::db::asText(t.value(QStringLiteral("Texto")));
             const QVariant pla = t.value(QStringLiteral("Planilha"));
             const QByteArray bytes = bv::db::isNull(pla) ? QByteArray() : pla.toByteArray();

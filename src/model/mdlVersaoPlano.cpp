@@ -161,7 +161,8 @@ bool VerificaVersaoPlano(const QString& caminho, bool P_Mensagem)
 
 QString TextoPlanoDanificado(const QString& motivo)
 {
-    return motivo + QStringLiteral(" O arquivo está danificado e o plano não pode ser aberto.");
+    return motivo + QStringLiteral(" O arquivo está danificado e o plano não pode ser aberto; tentar de novo "
+                                   "não muda isso. Use a cópia de segurança (.Bak) do plano, se houver.");
 }
 
 namespace {
@@ -184,6 +185,14 @@ QString TextoGravarEmOutroArquivo()
                                                    "arquivo ou outra pasta em que gravar o plano.");
 }
 
+QString TextoArquivoSubstituido()
+{
+    return QStringLiteral(
+        "Outro programa substituiu, moveu, apagou ou alterou o arquivo deste plano depois que ele foi "
+        "aberto, e o plano não foi gravado nele. Para não perder o que foi feito, escolha a seguir o "
+        "arquivo em que gravar o plano.");
+}
+
 std::optional<QString> MotivoRecusaPlano(long numero, const QString& caminho)
 {
     switch (numero) {
@@ -202,7 +211,8 @@ std::optional<QString> MotivoRecusaPlano(long numero, const QString& caminho)
     case bv::db::err::ReadOnly: {
         // SQLite opens for reading only a file its owner cannot write, and a
         // file whose header asks for a newer format to write it.
-        const QFileInfo arquivo(caminho);
+        const QString real = QFileInfo(caminho).canonicalFilePath();
+        const QFileInfo arquivo(real.isEmpty() ? caminho : real);
         if (arquivo.isWritable() && QFileInfo(arquivo.absolutePath()).isWritable())
             return QStringLiteral(
                 "O cabeçalho deste arquivo pede um formato de banco de dados mais novo do que o deste "

@@ -52,3 +52,6 @@ QString TextoPlanoDanificado(const QString& motivo);
 // goes to another file.
 QString TextoPlanoSomenteLeitura();
 QString TextoGravarEmOutroArquivo();
+// A plan whose file another program replaced, moved, deleted or wrote after
+// it was opened: the word before its save goes to a file the user chooses.
+QString TextoArquivoSubstituido();

@@ -29,6 +29,7 @@
 #include "shell/Globais.h"
 #include "shell/MDIBravento.h"
 #include "shell/TControleInterface.h"
+#include "shell/frmAnotacao.h"
 #include "shell/mdlCommandBars.h"
 
 #include <QAbstractSpinBox>
@@ -633,6 +634,12 @@ void AplicacaoPrincipal::ExemploDefine(const QByteArray& rtf)
         f->Define(rtf);
     else if (QTextEdit* t = leitor(m_janela ? m_janela->FormExemplo() : nullptr))
         OperacoesTexto::Exibe(*t, rtf);
+}
+
+void AplicacaoPrincipal::AnotacaoCarrega()
+{
+    if (frmAnotacao* notas = m_janela ? m_janela->FormEdicaoAnotacoes() : nullptr)
+        notas->Carrega();
 }
 
 void AplicacaoPrincipal::Edita(char classe, ComandoEdicao comando)

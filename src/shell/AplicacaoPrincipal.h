@@ -129,6 +129,7 @@ public:
     bool MostraFormED(QWidget* tela, const QString& chaveEntradaDados) override;
     void OrientacaoDefine(const QByteArray& rtf) override;
     void ExemploDefine(const QByteArray& rtf) override;
+    void AnotacaoCarrega() override;
     void Edita(char classe, ComandoEdicao comando) override;
     std::optional<QString> DialogoArquivo(const PedidoArquivo& pedido) override;
     bool PedeSenha(const QString& senhaArmazenada) override;

@@ -13,7 +13,10 @@ public:
     explicit frmAnotacao(IAplicacao* aplicacao, QWidget* parent = nullptr);
     void Ativa();
     QTextEdit* tTexto() const { return m_texto; }
-    // Loads the open plan's annotation (called at creation).
+    // Shows the open plan's annotation: at creation, and again whenever a
+    // plan has been opened, reopened or replaced, since the panes are made
+    // before the plan is read. The stored note stays as it was until the
+    // user edits the pane.
     void Carrega();
 
 private:

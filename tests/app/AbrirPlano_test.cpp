@@ -5,6 +5,7 @@
 #include "foundation/ArquivosRecentes.h"
 #include "foundation/Pastas.h"
 #include "model/TPlano.h"
+#include "model/mdlVersaoPlano.h"
 #include "platform/db/Database.h"
 #include "platform/sheet/DateSerial.h"
 #include "platform/sheet/Workbook.h"
@@ -339,11 +340,89 @@ TEST_F(AppTeste, ArquivoDanificadoERecusadoDizendoPorque)
     }
 }
 
+// Another copy of the program takes the file between this one's check of
+// it and its opening: the same plain word as when the check finds it taken,
+// never the error report of a locked file.
+TEST_F(AppTeste, PlanoTomadoDepoisDaVerificacaoDizQueEstaEmUso)
+{
+    const QString arquivo = criaPlano(QStringLiteral("Disputado"));
+    ASSERT_TRUE(VerificaVersaoPlano(arquivo, true));
+    bv::db::Database outroPrograma = bv::db::Database::open(arquivo, bv::db::OpenMode::Exclusive);
+    prompt->caixas.clear();
+    prompt->erros.clear();
+    EXPECT_FALSE(main->PlanoRefresh(arquivo));
+    EXPECT_FALSE(main->PlanoAberto());
+    ASSERT_EQ(caixas().size(), 1) << textosCaixas().join(QLatin1Char('\n')).toStdString();
+    EXPECT_EQ(caixas()[0].texto, QStringLiteral("O arquivo informado está em uso por outro programa."));
+    for (const RelatorioErro& e : prompt->erros)
+        ADD_FAILURE() << e.numeroAviso.toStdString() << ": " << e.mensagem.toStdString();
+}
+
+// A workbook store that no sheet can hold, and a table of topics without its
+// key, are the file's damage: the one refusal of a damaged file, which says
+// that another try will not help, and no error report that asks for one.
+TEST_F(AppTeste, ArmazemDeFormaAbsurdaESemChaveSaoArquivoDanificado)
+{
+    // The workbook topic's stored store (topic 300 of every template), of
+    // a shape a sheet has no room for.
+    auto armazem = [](const QString& texto) {
+        return [texto](const QString& c) {
+            bv::db::Database::open(c, bv::db::OpenMode::Exclusive)
+                .execute(QStringLiteral("insert into Informacao (PlnSig, TopCod, InfSta, infval) "
+                                        "values ('SIGLA', 300, 2, ?)"),
+                         {texto});
+        };
+    };
+    const struct {
+        const char* nome;
+        std::function<void(const QString&)> estraga;
+        const char* motivo;
+    } casos[] = {
+        {"ColunaAlemDaUltima", armazem(QString(16384, QLatin1Char('\t'))), "mais linhas ou colunas"},
+        {"LinhaAlemDaUltima", armazem(QString(1048576, QLatin1Char('\n')) + QStringLiteral("1")),
+         "mais linhas ou colunas"},
+        {"UmMilhaoDeTabulacoes", armazem(QStringLiteral("1") + QString(1000000, QLatin1Char('\t'))),
+         "mais linhas ou colunas"},
+        {"InformacaoSemChave",
+         [](const QString& c) {
+             bv::db::Database::open(c, bv::db::OpenMode::Exclusive)
+                 .executeScript(QStringLiteral("alter table Informacao rename to Antiga; "
+                                               "create table Informacao as select * from Antiga; "
+                                               "drop table Antiga;"));
+         },
+         "a chave primária da tabela \"Informacao\""},
+    };
+    for (const auto& c : casos) {
+        SCOPED_TRACE(c.nome);
+        const QString arquivo = criaPlano(QString::fromLatin1(c.nome));
+        c.estraga(arquivo);
+        QFile f(arquivo);
+        ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+        const QByteArray antes = f.readAll();
+        f.close();
+        prompt->caixas.clear();
+        prompt->erros.clear();
+        EXPECT_FALSE(main->PlanoAbrir(arquivo));
+        EXPECT_FALSE(main->PlanoAberto());
+        for (const RelatorioErro& e : prompt->erros)
+            ADD_FAILURE() << e.numeroAviso.toStdString() << ": " << e.mensagem.toStdString();
+        ASSERT_EQ(caixas().size(), 1) << textosCaixas().join(QLatin1Char('\n')).toStdString();
+        const QString texto = caixas()[0].texto;
+        EXPECT_TRUE(texto.contains(QString::fromUtf8(c.motivo))) << texto.toStdString();
+        EXPECT_TRUE(texto.contains(QStringLiteral("O arquivo está danificado e o plano não pode ser aberto")));
+        EXPECT_TRUE(texto.contains(QStringLiteral("tentar de novo não muda isso")));
+        ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+        EXPECT_EQ(f.readAll(), antes);
+        f.close();
+    }
+}
+
 // A stored topic whose code or edit status is text is the file's damage:
 // one plain refusal, as other damage gets, not the error reports of every
 // step that would fail on it. A plan whose annotation row is missing opens
-// with empty notes, without a word, and its next save writes the row again.
-TEST_F(AppTeste, TopicoDanificadoEUmaSoRecusaEAnotacaoQueFaltaVoltaCalada)
+// with empty notes, said once in plain words, and its next save writes the
+// row again.
+TEST_F(AppTeste, TopicoDanificadoEUmaSoRecusaEAnotacaoQueFaltaEAvisadaEVolta)
 {
     const struct {
         const char* nome;
@@ -382,8 +461,13 @@ TEST_F(AppTeste, TopicoDanificadoEUmaSoRecusaEAnotacaoQueFaltaVoltaCalada)
     prompt->caixas.clear();
     prompt->erros.clear();
     ASSERT_TRUE(main->PlanoAbrir(semAnotacao));
-    EXPECT_TRUE(caixas().isEmpty()) << textosCaixas().join(QLatin1Char('\n')).toStdString();
+    ASSERT_EQ(caixas().size(), 1) << textosCaixas().join(QLatin1Char('\n')).toStdString();
+    for (const char* dito : {"Não foi possível ler as anotações deste plano", "começam vazias",
+                             "serão gravadas de novo quando o plano for gravado"})
+        EXPECT_TRUE(caixas()[0].texto.contains(QString::fromUtf8(dito))) << caixas()[0].texto.toStdString();
+    EXPECT_FALSE(caixas()[0].texto.contains(QStringLiteral("instal"), Qt::CaseInsensitive));
     EXPECT_TRUE(prompt->erros.isEmpty());
+    EXPECT_TRUE(main->Plano()->Anotacao()->Texto().isEmpty());
     editaTexto(QStringLiteral("Com anotacao de novo"));
     ASSERT_TRUE(main->PlanoSalvar());
     ASSERT_TRUE(main->PlanoFechar());

@@ -30,11 +30,14 @@ constexpr auto Leitura = QFileDevice::ReadOwner | QFileDevice::ReadGroup | QFile
 constexpr auto Entrada = QFileDevice::ExeOwner | QFileDevice::ExeGroup | QFileDevice::ExeOther;
 constexpr auto PastaGravavel = Leitura | Entrada | QFileDevice::WriteOwner;
 
-// What this user may not write: the plan file itself, or the folder it is in.
-enum class SemGravacao { Arquivo, Pasta };
+// What this user may not write: the plan file itself, or the folder it is
+// in, also when the plan is reached through a symbolic link in a folder the
+// user may write.
+enum class SemGravacao { Arquivo, Pasta, Ligacao };
 
 // A plan made in a folder `nome` of its own under `raiz`, whose file or
-// folder is then made read only; empty when it could not be made.
+// folder is then made read only; empty when it could not be made. For a
+// link, the link's path in `raiz` (the folder is read only).
 QString planoSemGravacao(const QDir& raiz, const QString& nome, SemGravacao onde)
 {
     raiz.mkdir(nome);
@@ -45,7 +48,10 @@ QString planoSemGravacao(const QDir& raiz, const QString& nome, SemGravacao onde
         !QFile::setPermissions(arquivo, arquivoSo ? Leitura : Leitura | QFileDevice::WriteOwner) ||
         !QFile::setPermissions(pasta, arquivoSo ? PastaGravavel : Leitura | Entrada))
         return QString();
-    return arquivo;
+    if (onde != SemGravacao::Ligacao)
+        return arquivo;
+    const QString ligacao = raiz.filePath(nome + QStringLiteral("-ligacao.plnx"));
+    return QFile::link(arquivo, ligacao) ? ligacao : QString();
 }
 } // namespace
 
@@ -244,6 +250,7 @@ TEST_F(AppTeste, PlanoSemPermissaoDeGravacaoAbreParaLeituraEGravaEmOutroArquivo)
     const Caso casos[] = {
         {"ArquivoSomenteLeitura", SemGravacao::Arquivo},
         {"PastaSomenteLeitura", SemGravacao::Pasta},
+        {"LigacaoParaPastaSomenteLeitura", SemGravacao::Ligacao},
     };
     for (const Caso& c : casos) {
         SCOPED_TRACE(c.nome);
@@ -320,6 +327,7 @@ TEST_F(AppTeste, PlanoSemPermissaoDeGravacaoFechaSemCopiaDeSeguranca)
         {"ArquivoDescartado", SemGravacao::Arquivo, true},
         {"PastaSemMudanca", SemGravacao::Pasta, false},
         {"PastaDescartado", SemGravacao::Pasta, true},
+        {"LigacaoDescartado", SemGravacao::Ligacao, true},
     };
     for (const Caso& c : casos) {
         SCOPED_TRACE(c.nome);

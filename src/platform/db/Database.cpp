@@ -6,9 +6,13 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QTemporaryFile>
+#include <chrono>
 #include <fcntl.h>
 #include <filesystem>
+#include <random>
 #include <sqlite3.h>
+#include <sys/stat.h>
+#include <thread>
 #include <unistd.h>
 
 namespace bv::db {
@@ -28,6 +32,71 @@ struct Connection {
         QStringList colunas, chave;
     };
     QHash<QString, InfoTabela> tabelas;
+    // What the file looked like after this connection last wrote it (or
+    // opened it): only kept for exclusive opens.
+    struct DiskStamp {
+        bool valid = false;
+        dev_t dev = 0;
+        ino_t ino = 0;
+        off_t size = 0;
+        timespec mtime{};
+        QByteArray header;
+        bool operator==(const DiskStamp& o) const
+        {
+            return valid && o.valid && dev == o.dev && ino == o.ino && size == o.size &&
+                   mtime.tv_sec == o.mtime.tv_sec && mtime.tv_nsec == o.mtime.tv_nsec && header == o.header;
+        }
+    };
+    DiskStamp stamp;
+
+    // The file's identity by its name, and its header as read through the
+    // connection's own descriptor: opening the file again here would drop
+    // the process's locks on it when closed.
+    DiskStamp readStamp() const
+    {
+        DiskStamp d;
+        struct stat st {};
+        if (!db || ::stat(QFile::encodeName(path).constData(), &st) != 0)
+            return d;
+        sqlite3_file* f = nullptr;
+        if (sqlite3_file_control(db, "main", SQLITE_FCNTL_FILE_POINTER, &f) != SQLITE_OK || !f || !f->pMethods)
+            return d;
+        d.header = QByteArray(100, '\0');
+        const int rc = f->pMethods->xRead(f, d.header.data(), static_cast<int>(d.header.size()), 0);
+        if (rc != SQLITE_OK && rc != SQLITE_IOERR_SHORT_READ)
+            return d;
+        d.dev = st.st_dev;
+        d.ino = st.st_ino;
+        d.size = st.st_size;
+        d.mtime = st.st_mtim;
+        d.valid = true;
+        return d;
+    }
+    bool moved() const
+    {
+        int m = 0;
+        return sqlite3_file_control(db, "main", SQLITE_FCNTL_HAS_MOVED, &m) != SQLITE_OK || m != 0;
+    }
+    Database::DiskChange diskChange() const
+    {
+        if (mode != OpenMode::Exclusive || !open || !db)
+            return Database::DiskChange::None;
+        if (moved())
+            return Database::DiskChange::Replaced;
+        return readStamp() == stamp ? Database::DiskChange::None : Database::DiskChange::Overwritten;
+    }
+    void takeStamp()
+    {
+        if (mode == OpenMode::Exclusive && open && db)
+            stamp = readStamp();
+    }
+    // Before the first write of a transaction or of a statement outside one.
+    void requireUnchanged() const
+    {
+        if (diskChange() != Database::DiskChange::None)
+            throw Error(err::FileReplaced,
+                        QStringLiteral("'%1' was replaced or changed by another program").arg(path));
+    }
 
     ~Connection()
     {
@@ -186,55 +255,74 @@ Database Database::open(const QString& path, OpenMode mode)
     }
     if (!fi.isFile())
         throw Error(err::InvalidPath, QStringLiteral("'%1' is not a file").arg(path));
-    auto c = std::make_shared<Connection>();
-    c->path = fi.absoluteFilePath();
-    c->mode = mode;
-    const int flags =
-        (mode == OpenMode::ReadOnly ? SQLITE_OPEN_READONLY : SQLITE_OPEN_READWRITE) | SQLITE_OPEN_NOMUTEX;
-    const int rc = sqlite3_open_v2(QFile::encodeName(c->path).constData(), &c->db, flags, nullptr);
-    if (rc != SQLITE_OK) {
-        if ((rc & 0xff) == SQLITE_CANTOPEN && !fi.isReadable())
-            throw Error(err::NoPermission, QStringLiteral("No permission to open '%1'").arg(path), rc);
-        if ((rc & 0xff) == SQLITE_CANTOPEN && mode != OpenMode::ReadOnly && !fi.isWritable())
-            throw Error(err::ReadOnly, QStringLiteral("'%1' is read-only").arg(path), rc);
-        c->fail(rc, path);
-    }
-    c->open = true;
-    sqlite3_extended_result_codes(c->db, 1);
-    try {
-        if (mode == OpenMode::Exclusive) {
-            // Hold the file's lock until the connection closes: a second
-            // connection or program fails to open it. Another program's
-            // short read (its check of the file before opening it) is waited
-            // for, so that of two programs opening the file at one moment
-            // one gets it. The lock is taken by a transaction that is rolled
-            // back, never committed: a commit would rewrite the header of a
-            // file whose stored page count is stale, and a file that is then
-            // refused must be left as it was. An interrupted save's journal
-            // is still rolled back, when the lock is taken.
-            sqlite3_busy_timeout(c->db, ExclusiveWaitMs);
-            c->check(sqlite3_exec(c->db, "PRAGMA locking_mode=EXCLUSIVE", nullptr, nullptr, nullptr), path);
-            const int b = sqlite3_exec(c->db, "BEGIN EXCLUSIVE; ROLLBACK;", nullptr, nullptr, nullptr);
-            if ((b & 0xff) == SQLITE_BUSY || (b & 0xff) == SQLITE_LOCKED)
-                throw Error(err::TableLockedExclusive, QStringLiteral("'%1' is already in use").arg(path), b);
-            c->check(b, path);
-        } else {
-            sqlite3_busy_timeout(c->db, 200);
+    const auto prazo = std::chrono::steady_clock::now() + std::chrono::milliseconds(ExclusiveWaitMs);
+    std::minstd_rand sorteio(static_cast<unsigned>(getpid()) ^
+                             static_cast<unsigned>(std::chrono::steady_clock::now().time_since_epoch().count()));
+    for (;;) {
+        auto c = std::make_shared<Connection>();
+        c->path = fi.absoluteFilePath();
+        c->mode = mode;
+        const int flags =
+            (mode == OpenMode::ReadOnly ? SQLITE_OPEN_READONLY : SQLITE_OPEN_READWRITE) | SQLITE_OPEN_NOMUTEX;
+        const int rc = sqlite3_open_v2(QFile::encodeName(c->path).constData(), &c->db, flags, nullptr);
+        if (rc != SQLITE_OK) {
+            if ((rc & 0xff) == SQLITE_CANTOPEN && !fi.isReadable())
+                throw Error(err::NoPermission, QStringLiteral("No permission to open '%1'").arg(path), rc);
+            if ((rc & 0xff) == SQLITE_CANTOPEN && mode != OpenMode::ReadOnly && !fi.isWritable())
+                throw Error(err::ReadOnly, QStringLiteral("'%1' is read-only").arg(path), rc);
+            c->fail(rc, path);
         }
-        // Reading the schema proves that the file is a database and that no
-        // one holds it exclusively.
-        const int p = sqlite3_exec(c->db, "SELECT count(*) FROM sqlite_master", nullptr, nullptr, nullptr);
-        if ((p & 0xff) == SQLITE_BUSY || (p & 0xff) == SQLITE_LOCKED)
-            throw Error(err::TableLockedExclusive, QStringLiteral("'%1' is already in use").arg(path), p);
-        c->check(p, path);
-        if (mode != OpenMode::ReadOnly)
-            c->check(sqlite3_exec(c->db, "PRAGMA foreign_keys=ON", nullptr, nullptr, nullptr), path);
-    } catch (const Error& e) {
-        if (e.number() == err::Reserved && (e.sqliteCode() & 0xff) == SQLITE_NOTADB)
-            throw Error(err::NotADatabase, e.description(), e.sqliteCode());
-        throw;
+        c->open = true;
+        sqlite3_extended_result_codes(c->db, 1);
+        try {
+            if (mode == OpenMode::Exclusive) {
+                // Hold the file's lock until the connection closes: a second
+                // connection or program fails to open it. The lock is taken
+                // by a transaction that is rolled back, never committed: a
+                // commit would rewrite the header of a file whose stored
+                // page count is stale, and a file that is then refused must
+                // be left as it was. An interrupted save's journal is still
+                // rolled back, when the lock is taken.
+                //
+                // Another program's short read (its check of the file before
+                // opening it) or its own opening at the same moment is not
+                // waited for inside SQLite: a connection in exclusive locking
+                // mode keeps the shared lock it took on the way, and two of
+                // them would each wait for the other's until both gave up.
+                // Each attempt lets go of everything and tries again after a
+                // short, random pause, so that of two programs one gets it.
+                sqlite3_busy_timeout(c->db, 0);
+                c->check(sqlite3_exec(c->db, "PRAGMA locking_mode=EXCLUSIVE", nullptr, nullptr, nullptr), path);
+                const int b = sqlite3_exec(c->db, "BEGIN EXCLUSIVE; ROLLBACK;", nullptr, nullptr, nullptr);
+                if ((b & 0xff) == SQLITE_BUSY || (b & 0xff) == SQLITE_LOCKED) {
+                    if (std::chrono::steady_clock::now() >= prazo)
+                        throw Error(err::TableLockedExclusive, QStringLiteral("'%1' is already in use").arg(path),
+                                    b);
+                    c.reset();
+                    std::this_thread::sleep_for(std::chrono::microseconds(2000 + sorteio() % 18000));
+                    continue;
+                }
+                c->check(b, path);
+                sqlite3_busy_timeout(c->db, ExclusiveWaitMs);
+            } else {
+                sqlite3_busy_timeout(c->db, 200);
+            }
+            // Reading the schema proves that the file is a database and that
+            // no one holds it exclusively.
+            const int p = sqlite3_exec(c->db, "SELECT count(*) FROM sqlite_master", nullptr, nullptr, nullptr);
+            if ((p & 0xff) == SQLITE_BUSY || (p & 0xff) == SQLITE_LOCKED)
+                throw Error(err::TableLockedExclusive, QStringLiteral("'%1' is already in use").arg(path), p);
+            c->check(p, path);
+            if (mode != OpenMode::ReadOnly)
+                c->check(sqlite3_exec(c->db, "PRAGMA foreign_keys=ON", nullptr, nullptr, nullptr), path);
+            c->takeStamp();
+        } catch (const Error& e) {
+            if (e.number() == err::Reserved && (e.sqliteCode() & 0xff) == SQLITE_NOTADB)
+                throw Error(err::NotADatabase, e.description(), e.sqliteCode());
+            throw;
+        }
+        return Database(std::move(c));
     }
-    return Database(std::move(c));
 }
 
 bool Database::interruptedWrite(const Error& e)
@@ -286,11 +374,20 @@ OpenMode Database::mode() const
 {
     return c_ ? c_->mode : OpenMode::ReadOnly;
 }
+Database::DiskChange Database::diskChange() const
+{
+    return isOpen() ? c_->diskChange() : DiskChange::None;
+}
+
 bool Database::writable() const
 {
     if (!isOpen() || c_->mode == OpenMode::ReadOnly || sqlite3_db_readonly(c_->db, "main") != 0)
         return false;
-    const QByteArray pasta = QFile::encodeName(QFileInfo(c_->path).absolutePath());
+    // The journal goes beside the file a symbolic link names, in its folder.
+    const QFileInfo arquivo(c_->path);
+    const QString real = arquivo.canonicalFilePath();
+    const QByteArray pasta =
+        QFile::encodeName(real.isEmpty() ? arquivo.absolutePath() : QFileInfo(real).absolutePath());
     return faccessat(AT_FDCWD, pasta.constData(), W_OK | X_OK, AT_EACCESS) == 0;
 }
 sqlite3* Database::handle() const
@@ -337,7 +434,23 @@ void Database::execute(const QString& sql, const QVariantList& params)
     if (mudaEsquema(sql))
         c.tabelas.clear();
     sqlite3_stmt* st = prepare(c, sql);
+    // A write outside a transaction and a transaction's start begin writing
+    // the file: only the file this connection knows may be written. Once a
+    // write or a transaction has ended, the file as it is now is its own.
+    const bool fora = sqlite3_get_autocommit(c.db) != 0;
+    const bool escreve = sqlite3_stmt_readonly(st) == 0;
+    const QString inicio = sql.trimmed().left(9).toUpper();
+    const bool inicia =
+        fora && (escreve || inicio.startsWith(QLatin1String("BEGIN")) || inicio == QLatin1String("SAVEPOINT"));
+    bool conferido = false;
+    auto terminou = [&] {
+        if ((conferido || !inicia) && (escreve || !fora) && sqlite3_get_autocommit(c.db))
+            c.takeStamp();
+    };
     try {
+        if (inicia)
+            c.requireUnchanged();
+        conferido = true;
         bindAll(c, st, params);
         int rc;
         while ((rc = sqlite3_step(st)) == SQLITE_ROW) {
@@ -346,16 +459,23 @@ void Database::execute(const QString& sql, const QVariantList& params)
             c.fail(rc, sql);
     } catch (...) {
         sqlite3_finalize(st);
+        terminou();
         throw;
     }
     sqlite3_finalize(st);
+    terminou();
 }
 
 void Database::executeScript(const QString& sql)
 {
     Connection& c = conn();
     c.tabelas.clear();
-    c.check(sqlite3_exec(c.db, sql.toUtf8().constData(), nullptr, nullptr, nullptr));
+    if (sqlite3_get_autocommit(c.db))
+        c.requireUnchanged();
+    const int rc = sqlite3_exec(c.db, sql.toUtf8().constData(), nullptr, nullptr, nullptr);
+    if (sqlite3_get_autocommit(c.db))
+        c.takeStamp();
+    c.check(rc);
 }
 
 Query Database::query(const QString& sql, const QVariantList& params)
@@ -395,11 +515,12 @@ QStringList Database::tableNames()
     return out;
 }
 
-QStringList Database::integrityCheck()
+namespace {
+QStringList runCheck(Database& db, const QString& pragma)
 {
     QStringList problems;
     try {
-        Query q = query(QStringLiteral("PRAGMA integrity_check"));
+        Query q = db.query(pragma);
         while (q.next()) {
             const QString line = asText(q.value(0));
             if (line != QLatin1String("ok"))
@@ -412,6 +533,17 @@ QStringList Database::integrityCheck()
         problems << e.description();
     }
     return problems;
+}
+} // namespace
+
+QStringList Database::integrityCheck()
+{
+    return runCheck(*this, QStringLiteral("PRAGMA integrity_check"));
+}
+
+QStringList Database::quickCheck()
+{
+    return runCheck(*this, QStringLiteral("PRAGMA quick_check"));
 }
 
 Table Database::openTable(const QString& name)
@@ -450,6 +582,9 @@ void Database::backupTo(const QString& targetPath)
     if (!fi.absoluteDir().exists())
         throw Error(err::InvalidPath, QStringLiteral("'%1' is not a valid path").arg(targetPath));
     const QString tmp = fi.absoluteFilePath() + QStringLiteral(".tmp-backup");
+    // A copy that died half-way leaves its journal too: it must not be
+    // rolled into the new copy.
+    QFile::remove(tmp + QStringLiteral("-journal"));
     QFile::remove(tmp);
     sqlite3* dst = nullptr;
     int rc = sqlite3_open_v2(QFile::encodeName(tmp).constData(), &dst,

@@ -62,6 +62,19 @@ public:
     // read-only, and each write makes its journal beside the file, in its
     // folder. Writes nothing.
     bool writable() const;
+    // Whether the file at path() is still the one this connection opened,
+    // written by no one else since. Replaced: another file took its name (a
+    // rename or a move over it, a file manager or a sync tool putting a new
+    // copy there) or it was deleted; the connection still reads its own,
+    // intact. Overwritten: another program wrote into it (a copy over it),
+    // and what the connection reads of it is no longer one database. Only an
+    // exclusive open can tell (no one else may write then); others always
+    // answer None. Reads the file's identity and header only. While it
+    // answers anything but None, every write through this connection fails
+    // with err::FileReplaced before it touches the file.
+    enum class DiskChange { None, Replaced, Overwritten };
+    DiskChange diskChange() const;
+    bool unchangedOnDisk() const { return diskChange() == DiskChange::None; }
     void close();
 
     // Runs one statement that returns no rows.
@@ -82,6 +95,10 @@ public:
     // when sound. A tree too damaged to be walked is one problem, the
     // engine's description of it.
     QStringList integrityCheck();
+    // SQLite's quick check: pages, b-trees and free list, without comparing
+    // indexes with their tables; linear in the file's size. Same answer
+    // form as integrityCheck.
+    QStringList quickCheck();
     QStringList tableNames();
     std::int64_t lastInsertRowId() const;
     int changes() const;

@@ -1796,12 +1796,41 @@ QString Workbook::tabbedText(int sheet, int row1, int col1, int row2, int col2) 
     return out;
 }
 
+bool Workbook::tabbedTextFits(int row, int col, const QString& text)
+{
+    if (row < 1 || row > kMaxRows || col < 1 || col > kMaxCols)
+        return false;
+    // The same walk as setTabbedText: CR LF, CR or LF ends a row, a final
+    // line break ends the text.
+    int r = row, c = col;
+    const qsizetype n = text.size();
+    for (qsizetype i = 0; i < n; ++i) {
+        const QChar ch = text[i];
+        if (ch == u'\t') {
+            if (++c > kMaxCols)
+                return false;
+        } else if (ch == u'\r' || ch == u'\n') {
+            if (ch == u'\r' && i + 1 < n && text[i + 1] == u'\n')
+                ++i;
+            if (i >= n - 1)
+                break;
+            if (++r > kMaxRows)
+                return false;
+            c = col;
+        }
+    }
+    return true;
+}
+
 void Workbook::setTabbedText(int sheet, int row, int col, const QString& text)
 {
     SheetData& s = sheetRef(sheet);
     checkCell(row, col);
     if (text.isEmpty())
         return;
+    if (!tabbedTextFits(row, col, text))
+        throw SheetError(SheetError::BadCell,
+                         QStringLiteral("O texto tabulado passa da última linha ou coluna da planilha"));
     BatchUpdate batch(*this);
     int r = row, c = col, maxC = col;
     const int n = int(text.size());

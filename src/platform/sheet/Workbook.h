@@ -282,8 +282,12 @@ public:
     // back as something else are prefixed with "'".
     QString tabbedText(int sheet, int row1, int col1, int row2, int col2) const;
     // Writes tabbed text from (row, col) rightwards and downwards; an empty
-    // field empties its cell.
+    // field empties its cell. A text that would reach past the last row or
+    // column of a sheet fails with BadCell before anything is written.
     void setTabbedText(int sheet, int row, int col, const QString& text);
+    // Whether tabbed text placed at (row, col) stays within a sheet's rows
+    // and columns; one pass over the text, nothing allocated.
+    static bool tabbedTextFits(int row, int col, const QString& text);
 
     // --- files
     void load(const QString& path);

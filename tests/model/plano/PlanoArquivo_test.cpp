@@ -163,7 +163,9 @@ TEST_F(PlanoTeste, ColunaVaziaQueACargaConverteFalhaACarga)
         EXPECT_EQ(
             prompt->caixas[0].texto,
             QStringLiteral("Um valor gravado neste plano não é do tipo que o plano guarda, ou falta um "
-                           "valor obrigatório. O arquivo está danificado e o plano não pode ser aberto."));
+                           "valor obrigatório. O arquivo está danificado e o plano não pode ser aberto; "
+                           "tentar de novo não muda isso. Use a cópia de segurança (.Bak) do plano, se "
+                           "houver."));
         EXPECT_EQ(prompt->caixas[0].icone, Icone::Critico);
     }
 }

@@ -5,9 +5,12 @@
 #include "UsuarioComum.h"
 #include "model/mdlVersaoPlano.h"
 
+#include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <chrono>
 #include <csignal>
+#include <map>
 #include <random>
 #include <sys/wait.h>
 #include <thread>
@@ -257,4 +260,219 @@ TEST_F(QuedaGravacao, MortesAleatoriasDuranteGravacoesDeixamUmEstadoInteiro)
     RecordProperty("hot_journals", pendentes);
     std::printf("%d kills, %d generations saved, %d kills left a journal to roll back\n", Mortes, confirmada,
                 pendentes);
+}
+
+// "Salvar Como" killed in its middle, onto the same name again and again:
+// the copy under the hidden temporary name and its journal are what a dead
+// save leaves; the next "Salvar Como" onto that name never rolls that
+// journal into its own copy, and every file it says it saved opens with
+// what it saved.
+namespace {
+
+// Big enough that the new file's save spills its cache: pages reach the file
+// before the commit, and a kill then leaves a journal that SQLite rolls back.
+constexpr int TextoGrande = 1024 * 1024;
+
+QString textoSalvo(int g)
+{
+    return textoGeracao(g).left(8) + QString(TextoGrande, QLatin1Char('y'));
+}
+
+class QuedaSalvarComo : public QuedaGravacao {
+protected:
+    // The temporary a "Salvar Como" onto `arquivo` builds the new file under.
+    static QString temporarioDe(const QString& arquivo)
+    {
+        const QFileInfo fi(arquivo);
+        return fi.absolutePath() + QStringLiteral("/.") + fi.fileName() + QStringLiteral(".novo");
+    }
+
+    // A plan opened as the program opens it, with its text topics in a
+    // summary, saved under another name as the "Salvar Como" command does.
+    struct PlanoAberto {
+        TPlano plano;
+        SumarioTeste sumario;
+        std::vector<EstadoItemPlano*> textos;
+
+        bool abre(const QString& arquivo)
+        {
+            plano.setBDPlano(bv::db::Database::open(arquivo, bv::db::OpenMode::Exclusive));
+            if (!plano.CarregaArquivo())
+                return false;
+            plano.DefineSumario(&sumario);
+            for (int codigo = 1; codigo <= TopicosTexto; ++codigo) {
+                EstadoItemPlano& e = sumario.adiciona();
+                if (!e.carrega(plano, codigo, Natureza::Texto))
+                    return false;
+                textos.push_back(&e);
+            }
+            return true;
+        }
+        void escreve(int g)
+        {
+            for (EstadoItemPlano* e : textos) {
+                e->setValor(textoSalvo(g));
+                e->setStatus(TPlano::StatusNovo | TPlano::StatusModificado);
+            }
+            plano.setNome(QStringLiteral("g%1").arg(g));
+            plano.Marca(TPlano::StatusModificado);
+        }
+    };
+
+    // The generation a saved file holds throughout, or -1 (with the test
+    // failed) when the program would not open it or it mixes two saves.
+    int geracaoSalva(const QString& arquivo)
+    {
+        prompt->caixas.clear();
+        if (!VerificaVersaoPlano(arquivo, true)) {
+            ADD_FAILURE() << arquivo.toStdString() << ": "
+                          << (prompt->caixas.isEmpty() ? std::string() : prompt->caixas[0].texto.toStdString());
+            return -1;
+        }
+        TPlano plano;
+        plano.setBDPlano(bv::db::Database::open(arquivo, bv::db::OpenMode::Exclusive));
+        bv::db::Database bd = plano.BDPlano();
+        if (!bd.integrityCheck().isEmpty()) {
+            ADD_FAILURE() << arquivo.toStdString() << " is damaged";
+            return -1;
+        }
+        if (!plano.CarregaArquivo()) {
+            ADD_FAILURE() << arquivo.toStdString() << " does not open";
+            return -1;
+        }
+        const int g = geracao(plano.Nome());
+        bv::db::Query q = bd.query(QStringLiteral("select TopCod, infval from Informacao order by TopCod"));
+        int linhas = 0;
+        while (q.next()) {
+            ++linhas;
+            if (bv::db::asText(q.value(1)) != textoSalvo(g)) {
+                ADD_FAILURE() << arquivo.toStdString() << ": topic " << q.value(0).toInt()
+                              << " is not in generation " << g;
+                return -1;
+            }
+        }
+        EXPECT_EQ(linhas, TopicosTexto);
+        return g;
+    }
+};
+
+} // namespace
+
+TEST_F(QuedaSalvarComo, DiarioDeUmaMorteNaoEntraNaCopiaSeguinte)
+{
+    const QString destino = QDir(pasta.path()).filePath(QStringLiteral("Copia.plnx"));
+    const pid_t filho = fork();
+    ASSERT_GE(filho, 0);
+    if (filho == 0) {
+        // Dies while the new file's save asks for the workbook's store, with
+        // the texts' pages already in the file.
+        PlanoAberto p;
+        if (!p.abre(caminho))
+            _exit(3);
+        p.plano.DefineLeitorEntradaDados([]() -> std::optional<QString> {
+            raise(SIGKILL);
+            return std::nullopt;
+        });
+        EstadoItemPlano& planilha = p.sumario.adiciona();
+        planilha.criaNovo(p.plano, TopicosTexto + 1, Natureza::Planilha, 2);
+        planilha.setStatusEdicao(1);
+        p.escreve(1);
+        p.plano.SalvarComo(destino);
+        _exit(4);
+    }
+    int estado = 0;
+    ASSERT_EQ(waitpid(filho, &estado, 0), filho);
+    ASSERT_TRUE(WIFSIGNALED(estado)) << "exit " << WEXITSTATUS(estado);
+    ASSERT_FALSE(QFile::exists(destino));
+    ASSERT_TRUE(diarioPendente(temporarioDe(destino)));
+
+    // The user goes on: the plan is saved in place, then saved as the same
+    // name again.
+    PlanoAberto p;
+    ASSERT_TRUE(p.abre(caminho));
+    p.escreve(2);
+    ASSERT_TRUE(p.plano.Update());
+    p.escreve(3);
+    ASSERT_TRUE(p.plano.SalvarComo(destino));
+    EXPECT_EQ(QFileInfo(p.plano.Path()).fileName(), QStringLiteral("Copia.plnx"));
+    p.plano.BDPlano().close();
+    EXPECT_FALSE(QFile::exists(temporarioDe(destino)));
+    EXPECT_FALSE(QFile::exists(temporarioDe(destino) + QStringLiteral("-journal")));
+    EXPECT_EQ(geracaoSalva(destino), 3);
+    EXPECT_EQ(geracaoSalva(caminho), 2);
+}
+
+// Kills at random moments of a program that saves its plan as two names in
+// turn: after each kill, every name it reported saved opens with the last
+// generation it reported there, or with the one it was writing.
+TEST_F(QuedaSalvarComo, MortesAleatoriasDuranteSalvarComoDeixamArquivosQueAbrem)
+{
+    constexpr int Mortes = 16;
+    const QStringList nomes = {QDir(pasta.path()).filePath(QStringLiteral("Copia.plnx")),
+                               QDir(pasta.path()).filePath(QStringLiteral("Outra.plnx"))};
+    std::mt19937 sorteio(20260214);
+    std::uniform_int_distribution<int> espera(0, 800000); // microseconds
+    std::map<int, int> relatada;                          // name index -> generation reported
+    int ultima = 0;
+    int sobras = 0;
+    for (int i = 0; i < Mortes; ++i) {
+        SCOPED_TRACE(i);
+        int canal[2];
+        ASSERT_EQ(pipe(canal), 0);
+        const pid_t filho = fork();
+        ASSERT_GE(filho, 0);
+        if (filho == 0) {
+            close(canal[0]);
+            PlanoAberto p;
+            if (!p.abre(caminho))
+                _exit(3);
+            if (write(canal[1], "p", 1) != 1)
+                _exit(5);
+            for (int g = ultima + 1;; ++g) {
+                const int n = g % 2;
+                p.escreve(g);
+                if (!p.plano.SalvarComo(nomes[n]))
+                    _exit(6);
+                const QByteArray linha = QByteArray::number(n) + ' ' + QByteArray::number(g) + '\n';
+                if (write(canal[1], linha.constData(), static_cast<size_t>(linha.size())) != linha.size())
+                    _exit(7);
+            }
+        }
+        close(canal[1]);
+        char pronto = 0;
+        ASSERT_EQ(read(canal[0], &pronto, 1), 1);
+        std::this_thread::sleep_for(std::chrono::microseconds(espera(sorteio)));
+        kill(filho, SIGKILL);
+        int estado = 0;
+        ASSERT_EQ(waitpid(filho, &estado, 0), filho);
+        ASSERT_TRUE(WIFSIGNALED(estado)) << "exit " << WEXITSTATUS(estado);
+        QByteArray tudo;
+        char buf[4096];
+        ssize_t lidos;
+        while ((lidos = read(canal[0], buf, sizeof buf)) > 0)
+            tudo.append(buf, lidos);
+        close(canal[0]);
+        for (const QByteArray& l : tudo.split('\n')) {
+            const QList<QByteArray> partes = l.split(' ');
+            if (partes.size() == 2) {
+                relatada[partes[0].toInt()] = partes[1].toInt();
+                ultima = std::max(ultima, partes[1].toInt());
+            }
+        }
+        for (int n = 0; n < 2; ++n)
+            sobras += diarioPendente(temporarioDe(nomes[n])) ? 1 : 0;
+        const int relatadaAntes = ultima;
+        for (auto& [n, g] : relatada) {
+            const int achada = geracaoSalva(nomes[n]);
+            // The save under way when the kill came may have reached its name.
+            EXPECT_TRUE(achada == g || (achada == relatadaAntes + 1 && achada % 2 == n))
+                << nomes[n].toStdString() << ": found " << achada << ", reported " << g;
+            g = achada;
+            ultima = std::max(ultima, achada);
+        }
+    }
+    RecordProperty("generations", ultima);
+    RecordProperty("hot_journals", sobras);
+    std::printf("%d kills during \"Salvar Como\", %d generations saved, %d left a journal beside the copy\n",
+                Mortes, ultima, sobras);
 }

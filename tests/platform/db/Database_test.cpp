@@ -6,10 +6,13 @@
 #include <QStandardPaths>
 #include <QTemporaryDir>
 #include <chrono>
+#include <fcntl.h>
 #include <future>
 #include <gtest/gtest.h>
 #include <sqlite3.h>
+#include <sys/wait.h>
 #include <thread>
+#include <unistd.h>
 
 using namespace bv::db;
 
@@ -411,4 +414,82 @@ TEST_F(DatabaseTest, TableColumnsFollowSchemaChangesOfTheConnection)
     EXPECT_EQ(db.openTable("modelo").columns().size(), 4);
     db.executeScript("DROP TABLE TopicoModelo");
     EXPECT_EQ(numeroDoErro([&] { db.openTable("TopicoModelo"); }), err::ObjectNotFound);
+}
+
+// Another program halfway through taking the file for itself: its
+// connection in exclusive locking mode keeps the shared lock it read with,
+// and it is about to take the write lock. An exclusive open at that moment
+// must not wait for that shared lock while it keeps the other from the
+// write lock (both would give up): one of the two gets the file, round
+// after round.
+TEST_F(DatabaseTest, OfTwoProgramsTakingTheFileAtOnceOneGetsIt)
+{
+    for (int rodada = 0; rodada < 4; ++rodada) {
+        SCOPED_TRACE(rodada);
+        int pronto[2], vai[2], desfecho[2];
+        ASSERT_EQ(pipe(pronto), 0);
+        ASSERT_EQ(pipe(vai), 0);
+        ASSERT_EQ(pipe(desfecho), 0);
+        const pid_t outro = fork();
+        ASSERT_GE(outro, 0);
+        if (outro == 0) {
+            sqlite3* db = nullptr;
+            if (sqlite3_open_v2(QFile::encodeName(path).constData(), &db, SQLITE_OPEN_READWRITE, nullptr) !=
+                SQLITE_OK)
+                _exit(3);
+            sqlite3_busy_timeout(db, 500);
+            sqlite3_exec(db, "PRAGMA locking_mode=EXCLUSIVE", nullptr, nullptr, nullptr);
+            if (sqlite3_exec(db, "SELECT count(*) FROM Modelo", nullptr, nullptr, nullptr) != SQLITE_OK)
+                _exit(4);
+            char c = 'p';
+            if (write(pronto[1], &c, 1) != 1 || read(vai[0], &c, 1) != 1)
+                _exit(5);
+            // Until this program's open is seen asking for the file (its
+            // pending lock), or a while.
+            const int fd = ::open(QFile::encodeName(path).constData(), O_RDONLY);
+            for (int i = 0; i < 300; ++i) {
+                struct flock l {};
+                l.l_type = F_WRLCK;
+                l.l_whence = SEEK_SET;
+                l.l_start = 0x40000000; // SQLite's pending byte
+                l.l_len = 1;
+                if (fcntl(fd, F_GETLK, &l) == 0 && l.l_type != F_UNLCK)
+                    break;
+                usleep(1000);
+            }
+            c = sqlite3_exec(db, "BEGIN EXCLUSIVE; ROLLBACK;", nullptr, nullptr, nullptr) == SQLITE_OK ? 'y' : 'n';
+            if (write(desfecho[1], &c, 1) != 1 || read(vai[0], &c, 1) != 1)
+                _exit(6);
+            _exit(0);
+        }
+        char c = 0;
+        ASSERT_EQ(read(pronto[0], &c, 1), 1);
+        std::promise<void> fim;
+        auto abertura = std::async(std::launch::async, [&] {
+            try {
+                Database db = Database::open(path, OpenMode::Exclusive);
+                fim.get_future().wait(); // held until both know their answer
+                return true;
+            } catch (const Error& e) {
+                EXPECT_EQ(e.number(), err::TableLockedExclusive);
+                return false;
+            }
+        });
+        ASSERT_EQ(write(vai[1], "v", 1), 1);
+        ASSERT_EQ(read(desfecho[0], &c, 1), 1);
+        const bool outroConseguiu = c == 'y';
+        // The other holds the file or gave up: this open holds it or not.
+        fim.set_value();
+        const bool esteConseguiu = abertura.get();
+        ASSERT_EQ(write(vai[1], "f", 1), 1);
+        int fimOutro = 0;
+        ASSERT_EQ(waitpid(outro, &fimOutro, 0), outro);
+        EXPECT_EQ(WEXITSTATUS(fimOutro), 0);
+        EXPECT_NE(outroConseguiu, esteConseguiu)
+            << "this program " << esteConseguiu << ", the other " << outroConseguiu;
+        for (int* p : {pronto, vai, desfecho}) {
+            close(p[0]);
+            close(p[1]);
+        }
+    }
 }

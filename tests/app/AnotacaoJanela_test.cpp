@@ -1,0 +1,110 @@
+// The notes pane of the real window follows the plan that is open: a plan
+// whose file holds a note opens with it, a line typed there is saved with
+// it, and the next plan opened in the same run shows its own.
+#include "ApoioJanela.h"
+#include "PlanoTeste.h"
+#include "app/TMain.h"
+#include "model/TPlano.h"
+#include "platform/db/Database.h"
+#include "shell/MDIBravento.h"
+#include "shell/TextoRtf.h"
+#include "shell/frmAnotacao.h"
+
+#include <QApplication>
+#include <QTest>
+#include <QTextEdit>
+
+namespace {
+
+class AnotacaoJanela : public JanelaReal {
+protected:
+    AnotacaoJanela() : JanelaReal(QStringLiteral("Padaria.plnx")) {}
+
+    // Stores `texto` as the plan file's note, written as the pane writes it.
+    static void gravaNota(const QString& arquivo, const QString& texto)
+    {
+        QTextEdit origem;
+        origem.setPlainText(texto);
+        bv::db::Database::open(arquivo, bv::db::OpenMode::Exclusive)
+            .execute(QStringLiteral("update Anotacao set Texto = ?"), {LeSelecaoRTF(&origem)});
+    }
+    static QString notaGravada(const QString& arquivo)
+    {
+        return bv::db::asText(bv::db::Database::open(arquivo, bv::db::OpenMode::ReadOnly)
+                                  .scalar(QStringLiteral("select Texto from Anotacao")));
+    }
+    // The file's note as plain text.
+    static QString notaNoArquivo(const QString& arquivo)
+    {
+        QTextEdit leitor;
+        CarregaTextoRTF(&leitor, notaGravada(arquivo));
+        return leitor.toPlainText();
+    }
+    QTextEdit* notas() const
+    {
+        frmAnotacao* f = janela->FormEdicaoAnotacoes();
+        return f ? f->tTexto() : nullptr;
+    }
+    // A new line at the end of the notes, typed as the user types it.
+    void digitaLinha(const QString& linha)
+    {
+        janela->MostraPainel(6);
+        QTextEdit* t = notas();
+        ASSERT_NE(t, nullptr);
+        t->setFocus();
+        t->moveCursor(QTextCursor::End);
+        QTest::keyClick(t, Qt::Key_Return);
+        QTest::keyClicks(t, linha);
+        QApplication::processEvents();
+    }
+    bool modificado() const { return main->Plano() && (main->Plano()->Status() & TPlano::StatusModificado); }
+};
+
+} // namespace
+
+TEST_F(AnotacaoJanela, NotaDoArquivoAbreRecebeUmaLinhaEOutroPlanoMostraASua)
+{
+    const QString nota = QStringLiteral("Reunião com o banco na terça");
+    const QString linha = QStringLiteral("Levar o extrato de 2030");
+    gravaNota(caminho, nota);
+    const QString outro = CriaPlanoTeste(pasta.path(), QStringLiteral("Cafe.plnx"), {.nome = QStringLiteral("Café")});
+    ASSERT_FALSE(outro.isEmpty());
+    gravaNota(outro, QStringLiteral("Fornecedor de grãos: Sr. Lima"));
+    const QString gravada = notaGravada(caminho);
+
+    ASSERT_TRUE(main->AplicacaoInicializa(caminho));
+    janela->show();
+    QApplication::processEvents();
+    prompt->caixas.clear(); // the offscreen screen's size
+    ASSERT_NE(notas(), nullptr);
+    EXPECT_EQ(notas()->toPlainText(), nota);
+    EXPECT_FALSE(modificado());
+
+    // Looked at, not edited: closing asks nothing and leaves the note alone.
+    janela->ExecutaAcao(103);
+    ASSERT_FALSE(main->PlanoAberto());
+    for (const auto& c : prompt->caixas)
+        ADD_FAILURE() << c.texto.toStdString();
+    EXPECT_EQ(notaGravada(caminho), gravada);
+
+    ASSERT_TRUE(main->PlanoAbrirRecentFile(caminho));
+    EXPECT_EQ(notas()->toPlainText(), nota);
+    digitaLinha(linha);
+    EXPECT_TRUE(modificado());
+    janela->ExecutaAcao(104);
+    EXPECT_FALSE(modificado());
+    janela->ExecutaAcao(103);
+    ASSERT_FALSE(main->PlanoAberto());
+    EXPECT_EQ(notaNoArquivo(caminho), nota + QLatin1Char('\n') + linha);
+
+    // Another plan in the same run: its own note, nothing of the first.
+    ASSERT_TRUE(main->PlanoAbrirRecentFile(outro));
+    EXPECT_EQ(notas()->toPlainText(), QStringLiteral("Fornecedor de grãos: Sr. Lima"));
+    EXPECT_FALSE(modificado());
+
+    // And back: both lines.
+    ASSERT_TRUE(main->PlanoAbrirRecentFile(caminho));
+    EXPECT_EQ(notas()->toPlainText(), nota + QLatin1Char('\n') + linha);
+    EXPECT_TRUE(prompt->caixas.isEmpty());
+    EXPECT_TRUE(prompt->erros.isEmpty());
+}

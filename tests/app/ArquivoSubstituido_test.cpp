@@ -1,0 +1,183 @@
+// A plan whose file another program replaces while it is open: a copy over
+// it (cp), a file renamed over it (mv, a file manager, a sync tool), or the
+// file deleted. The plan is never written into what is there now, nor is
+// the backup copy made from it: the save says so plainly and goes to
+// "Salvar Como", and both plans survive.
+#include "ApoioApp.h"
+#include "foundation/Objetos.h"
+#include "model/TPlano.h"
+#include "platform/db/Database.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <fcntl.h>
+#include <sys/stat.h>
+
+namespace {
+
+QByteArray bytesDe(const QString& caminho)
+{
+    QFile f(caminho);
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+}
+
+// What another program does to the plan's file.
+enum class Troca { Copia, Renomeia, Apaga };
+
+void troca(Troca t, const QString& outro, const QString& alvo)
+{
+    switch (t) {
+    case Troca::Copia: {
+        // As cp does: the same file, truncated and written anew.
+        QFile f(alvo);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        ASSERT_EQ(f.write(bytesDe(outro)), QFileInfo(outro).size());
+        break;
+    }
+    case Troca::Renomeia: {
+        const QString copia = alvo + QStringLiteral(".baixando");
+        ASSERT_TRUE(QFile::copy(outro, copia));
+        ASSERT_EQ(std::rename(QFile::encodeName(copia).constData(), QFile::encodeName(alvo).constData()), 0);
+        break;
+    }
+    case Troca::Apaga:
+        ASSERT_TRUE(QFile::remove(alvo));
+        break;
+    }
+}
+
+QString textoDoTopico(const QString& caminho, qint32 topico)
+{
+    auto bd = bv::db::Database::open(caminho, bv::db::OpenMode::ReadOnly);
+    EXPECT_TRUE(bd.integrityCheck().isEmpty()) << caminho.toStdString();
+    return bv::db::asText(bd.scalar(QStringLiteral("select infval from Informacao where TopCod = ?"), {topico}));
+}
+
+} // namespace
+
+TEST_F(AppTeste, PlanoTrocadoPorOutroProgramaNaoEGravadoNeleNemNaCopiaDeSeguranca)
+{
+    const struct {
+        const char* nome;
+        Troca troca;
+        bool mesmoNome; // "Salvar Como" onto the plan's own name
+    } casos[] = {
+        {"CopiadoPorCima", Troca::Copia, false},
+        {"CopiadoPorCimaEGravadoNoMesmoNome", Troca::Copia, true},
+        {"RenomeadoPorCima", Troca::Renomeia, false},
+        {"RenomeadoPorCimaEGravadoNoMesmoNome", Troca::Renomeia, true},
+        {"Apagado", Troca::Apaga, false},
+    };
+    for (const auto& c : casos) {
+        SCOPED_TRACE(c.nome);
+        const QString nome = QString::fromLatin1(c.nome);
+        const QString arquivo = criaPlano(nome);
+        const QString bak = QDir(pasta.path()).filePath(nome + QStringLiteral(".Bak"));
+        const QString outro = criaPlano(nome + QStringLiteral("-outro"));
+        {
+            auto bd = bv::db::Database::open(outro, bv::db::OpenMode::Exclusive);
+            bd.execute(QStringLiteral("update Plano set Plnnom = 'Plano do outro programa'"));
+        }
+        const QByteArray doOutro = bytesDe(outro);
+        // The copy an earlier close left.
+        ASSERT_TRUE(QFile::copy(arquivo, bak));
+        const QByteArray copiaAnterior = bytesDe(bak);
+
+        ASSERT_TRUE(main->PlanoAbrir(arquivo));
+        ASSERT_TRUE(main->Plano()->Backup());
+        const qint32 topico = editaTexto(QStringLiteral("Digitado antes da troca"));
+        ASSERT_FALSE(main->Plano()->ArquivoSubstituido());
+        troca(c.troca, outro, arquivo);
+        EXPECT_TRUE(main->Plano()->ArquivoSubstituido());
+
+        // Ctrl+B: the plain word, then the file dialog; cancelled, nothing
+        // is written and the plan stays open with what was typed.
+        prompt->caixas.clear();
+        janelas.status.clear();
+        janelas.arquivos.push_back(std::nullopt);
+        EXPECT_FALSE(main->PlanoSalvar());
+        ASSERT_EQ(caixas().size(), 1) << textosCaixas().join(QLatin1Char('\n')).toStdString();
+        EXPECT_TRUE(caixas()[0].texto.contains(QStringLiteral("Outro programa substituiu")));
+        EXPECT_TRUE(caixas()[0].texto.contains(QStringLiteral("escolha a seguir o arquivo")));
+        EXPECT_FALSE(janelas.status.contains(QStringLiteral("Gravação concluída com sucesso.")));
+        EXPECT_EQ(bytesDe(arquivo), c.troca == Troca::Apaga ? QByteArray() : doOutro);
+        EXPECT_TRUE(TestaStatus(*main->Plano(), TPlano::StatusModificado));
+
+        // Again, into a file the user names.
+        const QString novo =
+            c.mesmoNome ? arquivo : QDir(pasta.path()).filePath(nome + QStringLiteral("-salvo.plnx"));
+        janelas.arquivos.push_back(novo);
+        EXPECT_TRUE(main->PlanoSalvar());
+        EXPECT_TRUE(janelas.arquivos.empty());
+        EXPECT_EQ(main->Plano()->Path(), novo);
+        EXPECT_FALSE(main->Plano()->ArquivoSubstituido());
+        EXPECT_FALSE(TestaStatus(*main->Plano(), TPlano::StatusModificado));
+        // From then on the plan saves there, without a word.
+        editaTexto(QStringLiteral(" e depois"));
+        prompt->caixas.clear();
+        EXPECT_TRUE(main->PlanoSalvar());
+        EXPECT_TRUE(caixas().isEmpty());
+        EXPECT_TRUE(main->PlanoFechar());
+
+        EXPECT_TRUE(textoDoTopico(novo, topico).contains(QStringLiteral("Digitado antes da troca e depois")));
+        if (!c.mesmoNome) {
+            // The other program's plan is as it left it, and the backup copy
+            // is the one made before.
+            EXPECT_EQ(bytesDe(arquivo), c.troca == Troca::Apaga ? QByteArray() : doOutro);
+            EXPECT_EQ(bytesDe(bak), copiaAnterior);
+        }
+        for (const RelatorioErro& e : prompt->erros)
+            ADD_FAILURE() << e.numeroAviso.toStdString() << ": " << e.mensagem.toStdString();
+        prompt->erros.clear();
+    }
+}
+
+// Closed without saving after another program's copy over it, the plan
+// leaves the backup copy alone: the file there is not the plan it saved.
+TEST_F(AppTeste, PlanoCopiadoPorCimaFechaSemCopiaDeSeguranca)
+{
+    const QString arquivo = criaPlano(QStringLiteral("Loja"));
+    const QString bak = QDir(pasta.path()).filePath(QStringLiteral("Loja.Bak"));
+    const QString outro = criaPlano(QStringLiteral("Outro"));
+    bv::db::Database::open(outro, bv::db::OpenMode::Exclusive)
+        .execute(QStringLiteral("update Plano set Plnnom = 'Plano do outro programa'"));
+    ASSERT_TRUE(QFile::copy(arquivo, bak));
+    const QByteArray copiaAnterior = bytesDe(bak);
+    ASSERT_TRUE(main->PlanoAbrir(arquivo));
+    troca(Troca::Copia, outro, arquivo);
+    EXPECT_TRUE(main->PlanoFechar());
+    EXPECT_EQ(bytesDe(bak), copiaAnterior);
+    EXPECT_EQ(bytesDe(arquivo), bytesDe(outro));
+}
+
+// A plan file that fails the quick check at closing never becomes the
+// backup copy, even when nothing shows that another program wrote it.
+TEST_F(AppTeste, ArquivoDanificadoNaoViraCopiaDeSeguranca)
+{
+    const QString arquivo = criaPlano(QStringLiteral("Loja"));
+    const QString bak = QDir(pasta.path()).filePath(QStringLiteral("Loja.Bak"));
+    ASSERT_TRUE(QFile::copy(arquivo, bak));
+    const QByteArray copiaAnterior = bytesDe(bak);
+    ASSERT_TRUE(main->PlanoAbrir(arquivo));
+    editaTexto(QStringLiteral("Gravado"));
+    ASSERT_TRUE(main->PlanoSalvar());
+    // The second page (a table's root) spoiled, and the file's time put
+    // back: damage the program cannot tell from its own writing.
+    struct stat antes {};
+    ASSERT_EQ(::stat(QFile::encodeName(arquivo).constData(), &antes), 0);
+    {
+        QFile f(arquivo);
+        ASSERT_TRUE(f.open(QIODevice::ReadWrite));
+        ASSERT_TRUE(f.seek(4096));
+        ASSERT_EQ(f.write(QByteArray(4096, '\x5a')), 4096);
+    }
+    const timespec tempos[2] = {antes.st_atim, antes.st_mtim};
+    ASSERT_EQ(utimensat(AT_FDCWD, QFile::encodeName(arquivo).constData(), tempos, 0), 0);
+    ASSERT_FALSE(main->Plano()->ArquivoSubstituido());
+
+    janelas.status.clear();
+    EXPECT_TRUE(main->PlanoFechar());
+    EXPECT_EQ(bytesDe(bak), copiaAnterior);
+    EXPECT_TRUE(janelas.status.contains(QStringLiteral("Não foi possível criar a cópia de segurança do plano.")));
+}
