@@ -72,9 +72,11 @@ QString AplicacaoPrincipal::PlanoNomeArquivo() const
 
 int AplicacaoPrincipal::PlanoMinutos() const
 {
-    // A plan opened for reading only is never saved unasked: its save asks
-    // the user for another file.
-    if (!m_main.PlanoAberto() || !m_main.Plano() || m_main.Plano()->SomenteLeitura())
+    // A plan opened for reading only, or whose file another program
+    // replaced, is never saved unasked: its save asks the user for another
+    // file.
+    if (!m_main.PlanoAberto() || !m_main.Plano() || m_main.Plano()->SomenteLeitura() ||
+        m_main.Plano()->ArquivoSubstituido())
         return 0;
     return m_main.Plano()->Minutos();
 }

@@ -1,16 +1,19 @@
 // The notes pane of the real window follows the plan that is open: a plan
 // whose file holds a note opens with it, a line typed there is saved with
-// it, and the next plan opened in the same run shows its own.
+// it, and the next plan opened in the same run shows its own. And a plan
+// whose file another program copied over is not saved there unasked.
 #include "ApoioJanela.h"
 #include "PlanoTeste.h"
 #include "app/TMain.h"
 #include "model/TPlano.h"
 #include "platform/db/Database.h"
+#include "shell/Globais.h"
 #include "shell/MDIBravento.h"
 #include "shell/TextoRtf.h"
 #include "shell/frmAnotacao.h"
 
 #include <QApplication>
+#include <QFile>
 #include <QTest>
 #include <QTextEdit>
 
@@ -107,4 +110,44 @@ TEST_F(AnotacaoJanela, NotaDoArquivoAbreRecebeUmaLinhaEOutroPlanoMostraASua)
     EXPECT_EQ(notas()->toPlainText(), nota + QLatin1Char('\n') + linha);
     EXPECT_TRUE(prompt->caixas.isEmpty());
     EXPECT_TRUE(prompt->erros.isEmpty());
+}
+
+// The plan's file copied over by another program while the plan is open,
+// with auto-save on: as for a read-only plan, the minutes pass without a
+// save into the other program's file and without a box over the user's
+// typing (the user's own "Salvar" says why and leads to "Salvar Como").
+TEST_F(AnotacaoJanela, GravacaoAutomaticaNaoGravaNoArquivoCopiadoPorCima)
+{
+    const QString outro = CriaPlanoTeste(pasta.path(), QStringLiteral("Outro.plnx"), {.nome = QStringLiteral("Outro")});
+    ASSERT_FALSE(outro.isEmpty());
+    bv::db::Database::open(outro, bv::db::OpenMode::Exclusive)
+        .execute(QStringLiteral("update Plano set Plnnom = 'Plano de outro programa'"));
+    ASSERT_TRUE(main->AplicacaoInicializa(caminho));
+    janela->show();
+    QApplication::processEvents();
+    prompt->caixas.clear();
+    main->Plano()->setMinutos(1);
+    AutoGravacaoAtiva = true;
+    digitaLinha(QStringLiteral("Digitado antes da copia"));
+    ASSERT_TRUE(modificado());
+    {
+        QFile origem(outro), alvo(caminho);
+        ASSERT_TRUE(origem.open(QIODevice::ReadOnly));
+        ASSERT_TRUE(alvo.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        alvo.write(origem.readAll());
+    }
+    const QByteArray copiado = [&] {
+        QFile f(caminho);
+        return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+    }();
+    for (int minuto = 0; minuto < 3; ++minuto)
+        janela->TickAutoSave();
+    AutoGravacaoAtiva = false;
+    EXPECT_TRUE(prompt->caixas.isEmpty());
+    EXPECT_TRUE(modificado());
+    {
+        QFile f(caminho);
+        ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+        EXPECT_EQ(f.readAll(), copiado);
+    }
 }

@@ -23,8 +23,22 @@ QString Nome(Campo campo)
         return QStringLiteral("TextoTopico");
     case Campo::FonteEstilo:
         return QStringLiteral("FonteEstilo");
+    case Campo::PalavraTopico:
+        return QStringLiteral("PalavraTopico");
     }
     return QString();
+}
+
+QString Palavra(qsizetype caracteres)
+{
+    // Letters of varied widths, so that lines end where they fall.
+    static const QString letras = QStringLiteral("Padariadebairrocomfornadacontinuacafeeentregas");
+    QString texto;
+    texto.reserve(caracteres + letras.size());
+    while (texto.size() < caracteres)
+        texto += letras;
+    texto.truncate(caracteres);
+    return texto;
 }
 
 QString Palavras(qsizetype caracteres)
@@ -71,6 +85,9 @@ QString CriaPlano(const QString& pasta, Campo campo, qsizetype caracteres)
         break;
     case Campo::TextoTopico:
         topico(QVariant(), QStringLiteral("{\\rtf1\\ansi ") + texto + QLatin1Char('}'));
+        break;
+    case Campo::PalavraTopico:
+        topico(QVariant(), QStringLiteral("{\\rtf1\\ansi ") + Palavra(caracteres) + QLatin1Char('}'));
         break;
     case Campo::FonteEstilo:
         bd.execute(QStringLiteral("update Plano set EstTexPadFon = ?"), {texto});

@@ -10,14 +10,19 @@
 
 namespace camposgrandes {
 
-enum class Campo { Titulo, Empresa, Rodape, TituloTopico, TextoTopico, FonteEstilo };
-inline constexpr Campo Todos[] = {Campo::Titulo,       Campo::Empresa,     Campo::Rodape,
-                                  Campo::TituloTopico, Campo::TextoTopico, Campo::FonteEstilo};
+// PalavraTopico: a text topic of one word without a space, as long as the
+// others' texts.
+enum class Campo { Titulo, Empresa, Rodape, TituloTopico, TextoTopico, FonteEstilo, PalavraTopico };
+inline constexpr Campo Todos[] = {Campo::Titulo,      Campo::Empresa,     Campo::Rodape,
+                                  Campo::TituloTopico, Campo::TextoTopico, Campo::FonteEstilo,
+                                  Campo::PalavraTopico};
 
 QString Nome(Campo campo);
 
 // `caracteres` characters of words.
 QString Palavras(qsizetype caracteres);
+// One word of `caracteres` letters.
+QString Palavra(qsizetype caracteres);
 
 // The template code of the text topic that carries the large title or text
 // (the first topic of the UNIVERSAL template).

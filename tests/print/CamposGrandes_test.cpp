@@ -13,6 +13,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QRegularExpression>
 #include <QTextDocument>
 
 using camposgrandes::Campo;
@@ -27,6 +28,14 @@ class CamposGrandes : public ImpressaoTeste, public ::testing::WithParamInterfac
 QString palavras(const QString& texto)
 {
     return texto.simplified();
+}
+
+// A word broken over lines, as one again.
+QString semEspacos(const QString& texto)
+{
+    QString r = texto;
+    r.remove(QRegularExpression(QStringLiteral("\\s")));
+    return r;
 }
 
 } // namespace
@@ -59,6 +68,7 @@ TEST_P(CamposGrandes, AbreCortadoImprimeEExporta)
         EXPECT_EQ(topico->Titulo(), texto.left(EstadoItemPlano::TamanhoMaximoTitulo));
         break;
     case Campo::TextoTopico:
+    case Campo::PalavraTopico:
         EXPECT_EQ(topico->Valor().toString().size(), Caracteres + 13); // in "{\\rtf1\\ansi ...}"
         break;
     case Campo::FonteEstilo:
@@ -77,7 +87,7 @@ TEST_P(CamposGrandes, AbreCortadoImprimeEExporta)
         if (t->Topico == topico)
             impresso = t;
     ASSERT_NE(impresso, nullptr);
-    if (campo == Campo::TextoTopico) { // a page holds some thousands of characters
+    if (campo == Campo::TextoTopico || campo == Campo::PalavraTopico) { // a page holds some thousands of characters
         EXPECT_GT(impresso->UltimaPagina - impresso->PrimeiraPagina, Caracteres / 5000);
     }
     if (TemPdftotext()) {
@@ -112,6 +122,16 @@ TEST_P(CamposGrandes, AbreCortadoImprimeEExporta)
         case Campo::FonteEstilo:
             EXPECT_TRUE(primeira.contains(QStringLiteral("Texto do tópico."))) << primeira.toStdString();
             break;
+        case Campo::PalavraTopico: {
+            // The word, broken where lines end: every letter, in order, from
+            // the first page of the topic to its last.
+            const QString palavra = camposgrandes::Palavra(Caracteres);
+            const QString inicio = semEspacos(TextoPaginaPdf(roteiro.pdf, frente + int(impresso->PrimeiraPagina)));
+            const QString fim = semEspacos(TextoPaginaPdf(roteiro.pdf, frente + int(impresso->UltimaPagina)));
+            EXPECT_TRUE(inicio.contains(palavra.left(2000))) << inicio.left(3000).toStdString();
+            EXPECT_TRUE(fim.contains(palavra.right(100))) << fim.right(500).toStdString();
+            break;
+        }
         }
     }
 
@@ -134,11 +154,15 @@ TEST_P(CamposGrandes, AbreCortadoImprimeEExporta)
     const QString exportado = lido.toPlainText();
     if (campo == Campo::TextoTopico) {
         EXPECT_TRUE(exportado.contains(texto));
+    } else if (campo == Campo::PalavraTopico) {
+        EXPECT_TRUE(exportado.contains(camposgrandes::Palavra(Caracteres)));
     } else if (campo == Campo::TituloTopico) {
         EXPECT_TRUE(exportado.contains(QStringLiteral("1 - ") + topico->Titulo()));
     }
     // Nothing of the cut fields' lost part went out.
-    const qsizetype textos = campo == Campo::TextoTopico ? Caracteres : campo == Campo::Rodape ? 200000 : 0;
+    const qsizetype textos = campo == Campo::TextoTopico || campo == Campo::PalavraTopico ? Caracteres
+                             : campo == Campo::Rodape                                   ? 200000
+                                                                                        : 0;
     EXPECT_LT(exportado.size(), textos + 20000);
     for (const RelatorioErro& r : prompt->erros)
         ADD_FAILURE() << r.numeroAviso.toStdString() << ": " << r.mensagem.toStdString();

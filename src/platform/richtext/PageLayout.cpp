@@ -7,6 +7,7 @@
 #include <QPaintDevice>
 #include <QPainter>
 #include <QTextBlock>
+#include <QTextBoundaryFinder>
 #include <QTextCursor>
 #include <QTextDocument>
 #include <QTextFrame>
@@ -54,30 +55,96 @@ std::unique_ptr<QTextDocument> copy(const QTextDocument& doc)
     return c;
 }
 
-// Where a paragraph of `text` is cut: after a space near every part's
-// length (anywhere in a text without spaces, never inside a character of
-// two units). Offsets in the paragraph, ascending.
-std::vector<int> cutsIn(const QString& text)
+// A cut that falls inside a character of two units or before a combining
+// mark moves to the end of that character.
+int onCharacter(const QString& text, int cut)
+{
+    while (cut < text.size() && (text.at(cut).isLowSurrogate() || text.at(cut).isMark()))
+        ++cut;
+    return cut;
+}
+
+// Where the runs of `text` longer than kUnbrokenRun that hold no place to
+// break a line are cut: every kUnbrokenRun characters or so. Qt, laying out
+// a line, looks ahead to the next place it may break at before it breaks a
+// word anywhere, so each line of such a run would cost the rest of the run.
+// Offsets in the paragraph, ascending.
+std::vector<int> unbrokenCuts(const QString& text)
 {
     std::vector<int> cuts;
+    const int n = static_cast<int>(text.size());
+    int runStart = 0;
+    for (int i = 0; i <= n; ++i) {
+        if (i < n && !text.at(i).isSpace())
+            continue;
+        if (i - runStart > PageLayout::kUnbrokenRun) {
+            // No space in it; it may still hold places to break (after a
+            // hyphen, between ideographs), which a line may use.
+            const QString run = text.mid(runStart, i - runStart);
+            QTextBoundaryFinder breaks(QTextBoundaryFinder::Line, run);
+            int last = 0;
+            auto cutGap = [&](int to) {
+                for (int at = last + PageLayout::kUnbrokenRun; at < to - PageLayout::kUnbrokenRun / 10;
+                     at += PageLayout::kUnbrokenRun) {
+                    const int cut = onCharacter(text, runStart + at);
+                    if (cut < runStart + to)
+                        cuts.push_back(cut);
+                    at = cut - runStart;
+                }
+            };
+            for (qsizetype b = breaks.toNextBoundary(); b > 0; b = breaks.toNextBoundary()) {
+                if (b - last > PageLayout::kUnbrokenRun)
+                    cutGap(static_cast<int>(b));
+                last = static_cast<int>(b);
+            }
+            if (run.size() - last > PageLayout::kUnbrokenRun)
+                cutGap(static_cast<int>(run.size()));
+        }
+        runStart = i + 1;
+    }
+    return cuts;
+}
+
+// Where a paragraph of `text` is cut: in its long unbroken runs
+// (unbrokenCuts), and, in a paragraph longer than kLongParagraph, after a
+// space near every part's length (anywhere where no space is near), never
+// leaving a part shorter than half of it. Offsets in the paragraph,
+// ascending.
+std::vector<int> cutsIn(const QString& text)
+{
+    const std::vector<int> runs = unbrokenCuts(text);
+    if (text.size() <= PageLayout::kLongParagraph)
+        return runs;
+    std::vector<int> cuts;
+    const int n = static_cast<int>(text.size());
     int from = 0;
-    while (text.size() - from > PageLayout::kParagraphPart + PageLayout::kParagraphPart / 2) {
+    auto next = runs.begin();
+    while (true) {
+        const int nextRun = next == runs.end() ? n : *next;
+        if (nextRun - from <= PageLayout::kParagraphPart + PageLayout::kParagraphPart / 2) {
+            if (next == runs.end())
+                break;
+            cuts.push_back(nextRun);
+            from = nextRun;
+            ++next;
+            continue;
+        }
         int cut = from + PageLayout::kParagraphPart;
         for (int i = cut; i > cut - 200; --i)
             if (text.at(i - 1) == QLatin1Char(' ')) {
                 cut = i;
                 break;
             }
-        if (text.at(cut).isLowSurrogate())
-            ++cut;
+        cut = onCharacter(text, cut);
         cuts.push_back(cut);
         from = cut;
     }
     return cuts;
 }
 
-// Cuts the paragraphs longer than kLongParagraph into parts; answers the
-// positions (of the document as it was) where a paragraph break went in.
+// Cuts the paragraphs that are too long, or hold too long an unbroken run,
+// into parts; answers the positions (of the document as it was) where a
+// paragraph break went in.
 std::vector<int> cutLongParagraphs(QTextDocument& doc)
 {
     struct Cut {
@@ -86,7 +153,7 @@ std::vector<int> cutLongParagraphs(QTextDocument& doc)
     };
     std::vector<Cut> cuts;
     for (QTextBlock b = doc.begin(); b.isValid(); b = b.next()) {
-        if (b.length() <= PageLayout::kLongParagraph)
+        if (b.length() <= PageLayout::kUnbrokenRun)
             continue;
         const std::vector<int> at = cutsIn(b.text());
         if (at.empty())

@@ -23,6 +23,10 @@ namespace bv::richtext {
 //   out as paragraphs of about `kParagraphPart` characters, cut after a
 //   space; each part but the last ends in a short line, and the parts carry
 //   no space or indent between them;
+// - Qt, laying out each line, looks ahead to the next place it may break a
+//   line at, so a run of more than `kUnbrokenRun` characters without one
+//   (a word longer than many lines) is cut into parts of about that length
+//   in the same way, and costs what the same length of words costs;
 // - Qt's layout coordinates end at about 2^25 device units (some 2,400 A4
 //   pages at 1200 dpi), so the pages are laid out in runs of fewer pages than
 //   that, each run starting on a new page at a paragraph.
@@ -31,6 +35,7 @@ class PageLayout {
 public:
     static constexpr int kLongParagraph = 60000;
     static constexpr int kParagraphPart = 10000;
+    static constexpr int kUnbrokenRun = 1000;
 
     PageLayout(const QTextDocument& doc, QPaintDevice* device);
     ~PageLayout();

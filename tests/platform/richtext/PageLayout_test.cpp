@@ -504,3 +504,71 @@ TEST(PageLayout, AnyLengthOfTextIsLaidOutAndPrinted)
     EXPECT_GT(paginas[0], 60);
     EXPECT_EQ(paginas[1], paginas[0]);
 }
+
+// A word longer than many lines (30,000 letters without a space, in a
+// paragraph short enough to be laid out whole otherwise), between words of
+// the same paragraph, and a run of syllables as long without a space but
+// with a slash after each, which lines may break after: every letter is
+// printed once, in order, each position is found on its page, and the run
+// of syllables breaks only after its slashes.
+TEST(PageLayout, AWordLongerThanManyLinesIsPrintedWhole)
+{
+    QTextDocument doc;
+    QTextCursor c(&doc);
+    QTextCharFormat f;
+    f.setFontFamilies({QStringLiteral("DejaVu Sans")});
+    f.setFontPointSize(11);
+    QString palavra;
+    for (int n = 0; palavra.size() < 30000; ++n)
+        palavra += QChar(u'a' + n % 26);
+    c.insertText(QStringLiteral("Antes da palavra longa: ") + palavra + QStringLiteral(" e depois dela."), f);
+    c.insertBlock();
+    c.insertText(QStringLiteral("ab/").repeated(3000), f);
+    c.insertBlock();
+    c.insertText(QStringLiteral("Fim."), f);
+    setPageSetup(doc, PageSetup{});
+    QString esperado = doc.toPlainText();
+    esperado.remove(QRegularExpression(QStringLiteral("\\s")));
+
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("palavra.pdf"));
+    QPdfWriter pdf(path);
+    pdf.setResolution(1200);
+    pdf.setPageSize(QPageSize(QPageSize::A4));
+    pdf.setPageMargins(QMarginsF(0, 0, 0, 0));
+    PageLayout layout(doc, &pdf);
+    EXPECT_GE(layout.pageCount(), 5);
+    int anterior = 1;
+    for (int p = 0; p < doc.characterCount(); p += 97) {
+        const int pagina = layout.pageOf(p);
+        EXPECT_GE(pagina, anterior) << "position " << p;
+        anterior = pagina;
+    }
+    EXPECT_EQ(layout.pageOf(0), 1);
+    EXPECT_EQ(layout.pageOf(doc.lastBlock().position()), layout.pageCount());
+    QPainter painter(&pdf);
+    for (int n = 1; n <= layout.pageCount(); ++n) {
+        if (n > 1)
+            pdf.newPage();
+        layout.paintPage(n, painter);
+    }
+    painter.end();
+    if (QStandardPaths::findExecutable(QStringLiteral("pdftotext")).isEmpty())
+        GTEST_SKIP() << "pdftotext not installed";
+    EXPECT_EQ(pdfPages(path), layout.pageCount());
+    QProcess pr;
+    pr.start(QStringLiteral("pdftotext"), {path, QStringLiteral("-")});
+    pr.waitForFinished(60000);
+    const QString saida = QString::fromUtf8(pr.readAllStandardOutput());
+    int silabas = 0;
+    for (const QString& linha : saida.split(QLatin1Char('\n'))) {
+        if (!QRegularExpression(QStringLiteral("^[ab/]+$")).match(linha).hasMatch())
+            continue;
+        ++silabas;
+        EXPECT_TRUE(linha.endsWith(QLatin1Char('/'))) << linha.toStdString();
+    }
+    EXPECT_GT(silabas, 50);
+    QString impresso = saida;
+    impresso.remove(QRegularExpression(QStringLiteral("\\s")));
+    EXPECT_EQ(impresso, esperado);
+}
