@@ -438,7 +438,7 @@ def equipe(pasta, est):
     pr.soma_linhas(45, "Total de gastos com pessoal (equipe e terceiros)",
                    [("+", 31), ("+", 37)], est.destaque, est.destaque_rot)
 
-    pr.cabecalho(49, "Custo por pessoa ou contrato")
+    pr.cabecalho(49, "Custo por cargo, contrato ou sócio")
     pr.secao(50, "Equipe própria com encargos sociais")
     for r in range(1, 21):            # rows 51..70
         pr.linha(50 + r, (f"A{6 + r}",),

@@ -422,6 +422,10 @@ std::unique_ptr<bv::sheet::Workbook> CopiaExportacao(const bv::sheet::Workbook& 
         for (int i = 1; i <= wb.NumSheets() && i <= int(novos.size()); ++i)
             wb.SetSheetName(i, novos[std::size_t(i - 1)]);
     }
+    // The rates found by iteration start another program's iteration at the
+    // rate itself, so that it lands on the one the plan shows.
+    for (int s = 1; s <= wb.NumSheets(); ++s)
+        wb.pinIrrGuesses(s);
     configuraImpressao(wb, p.tamanho);
     return copia;
 }

@@ -5,12 +5,14 @@
 #include "ApoioImpressao.h"
 #include "LibreOfficeTeste.h"
 #include "PlanoPadaria.h"
+#include "TirPlanilhas.h"
 #include "foundation/Pastas.h"
 #include "foundation/ServicoMensagens.h"
 #include "model/Sumario.h"
 #include "model/TPlano.h"
 #include "platform/richtext/RtfReader.h"
 #include "platform/richtext/RtfWriter.h"
+#include "platform/sheet/CellRef.h"
 #include "platform/sheet/EngineAccess.h"
 #include "platform/sheet/SheetPaginator.h"
 #include "platform/sheet/Workbook.h"
@@ -30,8 +32,10 @@
 #include <algorithm>
 #include <csignal>
 #include <functional>
+#include <optional>
 #include <sys/resource.h>
 #include <sys/wait.h>
+#include <tuple>
 #include <unistd.h>
 
 namespace {
@@ -432,6 +436,191 @@ print("ok", comparados)
                                  {xlsx, saidaLo + QStringLiteral("/formulas.xlsx")}, &ok);
     EXPECT_TRUE(ok) << saida.toStdString();
 }
+
+namespace {
+
+// Plans of figures of their own: a venture whose flows never pay its
+// investment back (a negative IRR, which a spreadsheet program's iteration
+// from 10 % misses), one that pays it back within months (above 100 %),
+// and one whose flows turn negative after year I for good (no rate).
+struct PlanoTir {
+    const char* nome;
+    const char* modelo;
+    int periodo;
+    std::vector<std::tuple<int, int, double>> entradas; // EntradaDados row, column, value
+    int tir;                                            // -1 negative, 1 above 100 %, 0 none
+};
+
+const PlanoTir PlanosTir[] = {
+    {"Negativa", "UNIVERSAL", 3, {{3, 4, 1500000.0}}, -1},
+    {"AcimaDe100", "EVTEC", 4, {{3, 4, 3000.0}}, 1},
+    {"SemTaxa",
+     "SIMPLIFICADO",
+     4,
+     {{26, 4, 900000.0}, {26, 5, 900000.0}, {26, 6, 900000.0}, {26, 7, 900000.0}},
+     0},
+};
+
+void PrintTo(const PlanoTir& p, std::ostream* os)
+{
+    *os << p.nome;
+}
+
+// The sheet and row of the plan's IRR, where its label is.
+std::pair<int, int> celulaTir(const bv::sheet::Workbook& wb)
+{
+    for (int s = 1; s <= wb.NumSheets(); ++s)
+        for (int r = 1; r <= std::min(wb.lastRow(s), 100); ++r)
+            if (wb.displayText(s, r, 1).startsWith(QLatin1String("Taxa interna de retorno")))
+                return {s, r};
+    return {0, 0};
+}
+
+class TirExportada : public ExportacaoTeste, public ::testing::WithParamInterface<PlanoTir> {
+protected:
+    void abre()
+    {
+        abrePadaria(true, QString::fromLatin1(GetParam().modelo), GetParam().periodo);
+        bv::sheet::Workbook& wb = *main->Planilha();
+        const int ed = wb.findSheet(QStringLiteral("EntradaDados"));
+        for (const auto& [r, c, v] : GetParam().entradas)
+            wb.SetNumberSRC(ed, r, c, v);
+        wb.recalcAll();
+    }
+    // The rate the plan shows, checked against what the plan is made of.
+    bv::sheet::Value tirNaTela()
+    {
+        const auto [s, r] = celulaTir(*main->Planilha());
+        EXPECT_GT(s, 0);
+        const bv::sheet::Value v = s ? main->Planilha()->value(s, r, 2) : bv::sheet::Value();
+        switch (GetParam().tir) {
+        case -1:
+            EXPECT_TRUE(v.isNumber() && v.number < -0.2) << v.text.toStdString() << v.number;
+            break;
+        case 1:
+            EXPECT_TRUE(v.isNumber() && v.number > 1) << v.text.toStdString() << v.number;
+            break;
+        default:
+            EXPECT_EQ(v, bv::sheet::Value::fromText(QStringLiteral("n/d")));
+        }
+        return v;
+    }
+};
+
+} // namespace
+
+// The IRR of the exported workbook: the program's own rate, under a formula
+// whose guess takes a spreadsheet program's iteration to that rate (and
+// none where the plan has none), so that the file computed anew gives what
+// the plan shows.
+TEST_P(TirExportada, FormulaExportadaLevaOutroProgramaATaxaDoPlano)
+{
+    abre();
+    const bv::sheet::Value naTela = tirNaTela();
+    std::unique_ptr<bv::sheet::Workbook> copia = impressao().CopiaExportacaoPlano();
+    ASSERT_TRUE(copia);
+    const auto [s, r] = celulaTir(*copia);
+    ASSERT_GT(s, 0);
+    const bv::sheet::Value exportada = copia->value(s, r, 2);
+    if (naTela.isNumber()) {
+        ASSERT_TRUE(exportada.isNumber());
+        EXPECT_NEAR(exportada.number, naTela.number, 1e-12);
+    } else {
+        EXPECT_EQ(exportada, naTela);
+    }
+    const QString formula = copia->FormulaSRC(s, r, 2);
+    static const QRegularExpression irr(QStringLiteral("IRR\\(([A-Z]+)(\\d+):([A-Z]+)\\d+,([^)]+)\\)"));
+    const QRegularExpressionMatch m = irr.match(formula);
+    ASSERT_TRUE(m.hasMatch()) << formula.toStdString();
+    bv::sheet::CellPos de, ate;
+    ASSERT_TRUE(bv::sheet::parseCellAddress(m.captured(1) + m.captured(2), de));
+    ASSERT_TRUE(bv::sheet::parseCellAddress(m.captured(3) + m.captured(2), ate));
+    std::vector<double> fluxos;
+    for (int c = de.col; c <= ate.col; ++c)
+        fluxos.push_back(copia->value(s, de.row, c).number);
+    bool ok = false;
+    const double chute = m.captured(4).toDouble(&ok);
+    ASSERT_TRUE(ok) << formula.toStdString();
+    const std::optional<double> deles = TirComoPlanilhas(fluxos, chute);
+    if (naTela.isNumber()) {
+        ASSERT_TRUE(deles.has_value()) << formula.toStdString();
+        EXPECT_NEAR(*deles, exportada.number, 1e-9);
+    } else {
+        // The rate is sought (an investment, then some flow that returns),
+        // and a spreadsheet program finds none either.
+        EXPECT_LT(fluxos.front(), 0);
+        EXPECT_GT(*std::max_element(fluxos.begin() + 1, fluxos.end()), 0);
+        EXPECT_FALSE(deles.has_value()) << *deles;
+    }
+}
+
+// LibreOffice computes every formula of the exported workbook anew and
+// finds the program's figures, the plan's IRR among them.
+TEST_P(TirExportada, LibreOfficeRecalculaCadaFormulaComoOPrograma)
+{
+    if (Soffice().isEmpty())
+        GTEST_SKIP() << "LibreOffice (soffice) não instalado: a conferência pelo LibreOffice não roda";
+    if (!calcInstalado())
+        GTEST_SKIP()
+            << "LibreOffice Calc não instalado (libreoffice-calc): a conferência dos números não roda";
+    if (!temOpenpyxl())
+        GTEST_SKIP() << "python3-openpyxl ausente em /usr/bin/python3";
+    abre();
+    const bv::sheet::Value naTela = tirNaTela();
+    OpcoesExportacao e;
+    e.planilhas = true;
+    e.nome = QStringLiteral("Plano");
+    e.pasta = pasta.path();
+    roteiro.exportacoes.push_back(e);
+    ASSERT_TRUE(main->PlanoExportar());
+    const QString xlsx = pasta.filePath(QStringLiteral("Plano.xlsx"));
+    QTemporaryDir perfil, lo;
+    // Without the results the file keeps, LibreOffice computes every formula.
+    bool ok = false;
+    const QString semValores = lo.filePath(QStringLiteral("formulas.xlsx"));
+    python(QStringLiteral("import sys, openpyxl\nopenpyxl.load_workbook(sys.argv[1]).save(sys.argv[2])"),
+           {xlsx, semValores}, &ok);
+    ASSERT_TRUE(ok);
+    const QString saidaLo = lo.filePath(QStringLiteral("calculado"));
+    QDir().mkpath(saidaLo);
+    ASSERT_TRUE(converte(semValores, QStringLiteral("xlsx:Calc MS Excel 2007 XML"), saidaLo, perfil.path()));
+    const QString saida = python(QStringLiteral(R"(
+import sys, openpyxl
+formulas = openpyxl.load_workbook(sys.argv[1])
+nosso = openpyxl.load_workbook(sys.argv[1], data_only=True)
+lo = openpyxl.load_workbook(sys.argv[2], data_only=True)
+comparadas, diferentes, tir = 0, [], None
+for ws in formulas.worksheets:
+    for linha in ws.iter_rows():
+        for c in linha:
+            if not (isinstance(c.value, str) and c.value.startswith("=")):
+                continue
+            a, b = nosso[ws.title][c.coordinate].value, lo[ws.title][c.coordinate].value
+            if "IRR(" in c.value:
+                tir = b
+            if isinstance(a, (int, float)) and not isinstance(a, bool):
+                igual = isinstance(b, (int, float)) and abs(a - b) <= 1e-6 * max(1.0, abs(a))
+            else:
+                igual = (a or "") == (b or "")
+            comparadas += 1
+            if not igual:
+                diferentes.append((ws.title, c.coordinate, c.value[:90], a, b))
+assert comparadas > 2000, comparadas
+assert not diferentes, (len(diferentes), diferentes[:5])
+print(repr(tir))
+)"),
+                                 {xlsx, saidaLo + QStringLiteral("/formulas.xlsx")}, &ok);
+    ASSERT_TRUE(ok) << saida.toStdString();
+    if (naTela.isNumber())
+        EXPECT_NEAR(saida.trimmed().toDouble(), naTela.number, 1e-9) << saida.toStdString();
+    else
+        EXPECT_EQ(saida.trimmed().toStdString(), "'n/d'");
+}
+
+INSTANTIATE_TEST_SUITE_P(Planos, TirExportada, ::testing::ValuesIn(PlanosTir),
+                         [](const ::testing::TestParamInfo<PlanoTir>& i) {
+                             return std::string(i.param.nome);
+                         });
 
 // LibreOffice prints the exported sheets in their own size: every page
 // holds figures, none only the titles repeated over the empty rows that

@@ -6,6 +6,7 @@
 #include "../dataentry/DigitacaoED.h"
 #include "ApoioImpressao.h"
 #include "dataentry/detailed/AddUni_frmEntCusfix.h"
+#include "dataentry/detailed/AddUni_frmEntMOI.h"
 #include "dataentry/detailed/AddUni_frmEntinvIni.h"
 #include "dataentry/simplified/AddSimp_frmEntinvIni.h"
 #include "model/AddIn_IEntDadProxy.h"
@@ -456,6 +457,104 @@ INSTANTIATE_TEST_SUITE_P(Planos, TotaisImpressos,
                              return std::string(i.param.modelo) + "_" + std::to_string(i.param.produtos) +
                                     (i.param.itemSemNome ? "_ItemSemNome" : "");
                          });
+
+// --- the cost of the staff --------------------------------------------------------------------
+
+namespace {
+
+// A heading over the staff's costs says what each row holds: two
+// assistants at 2.200,00 with charges of 36,5 % cost 3.003,00 a person and
+// 6.006,00 the role.
+void confereCustoSobCabecalho(const QString& cabecalho, const QString& valor, const std::string& onde)
+{
+    if (cabecalho.contains(QLatin1String("por pessoa")))
+        EXPECT_EQ(valor.toStdString(), "3.003,00") << onde << ": \"" << cabecalho.toStdString() << "\"";
+    else if (cabecalho.contains(QLatin1String("por cargo")))
+        EXPECT_EQ(valor.toStdString(), "6.006,00") << onde << ": \"" << cabecalho.toStdString() << "\"";
+    else
+        ADD_FAILURE() << onde << ": the heading says neither per person nor per role: \""
+                      << cabecalho.toStdString() << "\"";
+}
+
+// The "Auxiliar" rows of a sheet under a heading of costs ("Custo ..."),
+// each with its heading's label and its month 1.
+QList<QPair<QString, QString>> custosDoAuxiliar(const bv::sheet::Workbook& wb, int s)
+{
+    QList<QPair<QString, QString>> r;
+    int cabecalho = 0, mes1 = 0;
+    for (int linha = 1; linha <= wb.lastRow(s); ++linha) {
+        // A heading row: of months, or of years alone.
+        if (wb.displayText(s, linha, 2) == QLatin1String("Ano I"))
+            cabecalho = 0;
+        for (int c = 2; c <= wb.lastCol(s); ++c)
+            if (wb.displayText(s, linha, c) == QStringLiteral("Mês 1")) {
+                cabecalho = linha;
+                mes1 = c;
+            }
+        if (cabecalho && linha > cabecalho &&
+            wb.displayText(s, linha, 1).trimmed() == QLatin1String("Auxiliar") &&
+            wb.displayText(s, cabecalho, 1).startsWith(QLatin1String("Custo")))
+            r << qMakePair(wb.displayText(s, cabecalho, 1), wb.displayText(s, linha, mes1));
+    }
+    return r;
+}
+
+} // namespace
+
+// Two assistants typed on the staff screen of a detailed plan: the block of
+// costs of the Equipe sheet holds what its heading says, on the screen's
+// workbook, on paper and in the exported file.
+TEST_F(ImpressaoDigitada, EquipeCustoSobOCabecalhoQueODiz)
+{
+    abrePadaria(true, QStringLiteral("UNIVERSAL"));
+    naTela<AddUni_frmEntMOI>(QStringLiteral("ENTMOI"), [this](AddUni_frmEntMOI& t) {
+        digita(t, *t.F1Cargos(), 4, 1, QStringLiteral("Auxiliar"));
+        digita(t, *t.F1Cargos(), 4, 2, QStringLiteral("2"));
+        digita(t, *t.F1Cargos(), 4, 3, QStringLiteral("2.200"));
+        digita(t, *t.tEncMOD(), QStringLiteral("36,5"));
+    });
+    if (HasFatalFailure())
+        return;
+    ASSERT_EQ(ed(115, 18).number, 2);
+    ASSERT_EQ(ed(115, 2).number, 4400);
+
+    const bv::sheet::Workbook& plano = *main->Planilha();
+    const int equipe = plano.findSheet(QStringLiteral("Equipe"));
+    ASSERT_GT(equipe, 0);
+    const auto naTela = custosDoAuxiliar(plano, equipe);
+    ASSERT_EQ(naTela.size(), 1);
+    confereCustoSobCabecalho(naTela[0].first, naTela[0].second, "screen");
+
+    ASSERT_TRUE(monta(Periodo::MesesAnos));
+    int impressos = 0;
+    for (const TSecaoImpressao* s : planilhas(*layout())) {
+        if (titulo(*s) != QLatin1String("Equipe"))
+            continue;
+        for (int p = 1; p <= s->NumeroPaginas; ++p) {
+            const QList<LinhaImpressa> linhas = paginaImpressa(*layout(), *s, p);
+            const LinhaImpressa* cabecalho = nullptr;
+            for (const LinhaImpressa& li : linhas) {
+                if (li.textos.contains(QStringLiteral("Mês 1")))
+                    cabecalho = &li;
+                else if (cabecalho && li.rotulo() == QLatin1String("Auxiliar") &&
+                         cabecalho->rotulo().startsWith(QLatin1String("Custo"))) {
+                    confereCustoSobCabecalho(
+                        cabecalho->rotulo(),
+                        li.textos.value(cabecalho->textos.indexOf(QStringLiteral("Mês 1"))),
+                        "page " + std::to_string(p));
+                    ++impressos;
+                }
+            }
+        }
+    }
+    EXPECT_EQ(impressos, 1);
+
+    std::unique_ptr<bv::sheet::Workbook> copia = impressao().CopiaExportacaoPlano();
+    ASSERT_TRUE(copia);
+    const auto exportados = custosDoAuxiliar(*copia, copia->findSheet(QStringLiteral("Equipe")));
+    ASSERT_EQ(exportados.size(), 1);
+    confereCustoSobCabecalho(exportados[0].first, exportados[0].second, "export");
+}
 
 // --- long texts --------------------------------------------------------------------------------
 

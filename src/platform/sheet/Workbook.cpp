@@ -810,6 +810,95 @@ void Workbook::recalcAll()
         emit recalcFinished();
 }
 
+int Workbook::pinIrrGuesses(int sheet)
+{
+    const SheetData& s = sheetRef(sheet);
+    const int irr = functionId(QStringLiteral("IRR"));
+    Recalc();
+    // Where each operand of the code starts: an IRR's arguments are the
+    // last operands before it.
+    auto operandStarts = [](const std::vector<Token>& code, std::size_t end) {
+        std::vector<std::size_t> st;
+        for (std::size_t i = 0; i < end; ++i) {
+            const Token& t = code[i];
+            switch (t.op) {
+            case Op::Num:
+            case Op::Str:
+            case Op::Bool:
+            case Op::Err:
+            case Op::Ref:
+            case Op::Area:
+            case Op::Missing:
+                st.push_back(i);
+                break;
+            case Op::Neg:
+            case Op::Plus:
+            case Op::Percent:
+            case Op::Paren:
+                break;
+            case Op::Func: {
+                const std::size_t n = std::min<std::size_t>(t.argc, st.size());
+                const std::size_t first = n ? st[st.size() - n] : i;
+                st.resize(st.size() - n);
+                st.push_back(first);
+                break;
+            }
+            default: // binary operators
+                if (st.size() >= 2)
+                    st.pop_back();
+                break;
+            }
+        }
+        return st;
+    };
+    std::vector<std::pair<std::pair<int, int>, QString>> changes;
+    for (const FormulaSlot& f : m_d.formulas) {
+        if (!f.alive || f.sheet != s.id)
+            continue;
+        CompiledFormula code = f.code;
+        bool changed = false;
+        // From the last call back, so that the earlier ones keep their place.
+        for (std::size_t i = code.code.size(); i-- > 0;) {
+            const Token& t = code.code[i];
+            if (t.op != Op::Func || t.a != irr || t.argc < 1 || t.argc > 2)
+                continue;
+            const std::vector<std::size_t> st = operandStarts(code.code, i);
+            if (st.size() < t.argc)
+                continue;
+            const std::size_t first = st[st.size() - t.argc];
+            CompiledFormula call;
+            call.strings = code.strings;
+            call.code.assign(code.code.begin() + std::ptrdiff_t(first),
+                             code.code.begin() + std::ptrdiff_t(i) + 1);
+            hostRow = f.row;
+            hostCol = f.col;
+            const Value rate = evaluateFormula(call, *this, m_stack);
+            if (!rate.isNumber() || !std::isfinite(rate.number))
+                continue;
+            // The values: the first argument as it was, then the rate.
+            const std::size_t valuesEnd = t.argc == 2 ? st.back() : i;
+            std::vector<Token> pinned(code.code.begin() + std::ptrdiff_t(first),
+                                      code.code.begin() + std::ptrdiff_t(valuesEnd));
+            Token guess;
+            guess.op = Op::Num;
+            guess.num = rate.number;
+            pinned.push_back(guess);
+            Token fn = t;
+            fn.argc = 2;
+            pinned.push_back(fn);
+            code.code.erase(code.code.begin() + std::ptrdiff_t(first),
+                            code.code.begin() + std::ptrdiff_t(i) + 1);
+            code.code.insert(code.code.begin() + std::ptrdiff_t(first), pinned.begin(), pinned.end());
+            changed = true;
+        }
+        if (changed)
+            changes.push_back({{f.row, f.col}, decompileFormula(code, s.id, sheetNames())});
+    }
+    for (const auto& [cell, text] : changes)
+        SetFormulaSRC(sheet, cell.first, cell.second, text);
+    return int(changes.size());
+}
+
 void Workbook::buildPlan()
 {
     Plan& plan = m_d.plan;

@@ -275,6 +275,13 @@ public:
     void Recalc();
     // Recalculates every formula.
     void recalcAll();
+    // Every IRR of the sheet's formulas that gives a rate here takes that
+    // rate as its guess. Spreadsheet programs iterate from the guess a
+    // limited number of times and give up where this engine still finds
+    // the rate (a negative one from a guess of 10 %); from the rate itself
+    // they land on it at once, and this engine gives the same rate for the
+    // rewritten formula. Answers how many formulas changed.
+    int pinIrrGuesses(int sheet);
 
     // --- tabbed text
     // Cells of the rectangle: fields separated by tab, rows by CR LF.

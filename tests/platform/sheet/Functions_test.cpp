@@ -1,7 +1,11 @@
 #include "QtPrinters.h"
+#include "TirPlanilhas.h"
 #include "platform/sheet/Workbook.h"
 
+#include <QRegularExpression>
 #include <cmath>
+#include <optional>
+#include <vector>
 #include <gtest/gtest.h>
 
 using namespace bv::sheet;
@@ -69,6 +73,65 @@ TEST(Functions, NpvAndIrrOfAKnownCashFlow)
     EXPECT_NEAR(num(wb, "IRR(B1:B3,-0.1)"), -0.44350694133474045, 1e-9);
     wb.SetNumberRC(1, 2, 100); // no sign change
     EXPECT_EQ(eval(wb, "IRR(B1:B6)"), Value::fromError(ErrorCode::Num));
+}
+
+namespace {
+
+struct FluxoTir {
+    const char* nome;
+    std::vector<double> fluxos; // year 0 (the investment) to year V
+    std::optional<double> tir;
+};
+
+} // namespace
+
+// The plan's IRR formula gives a rate that another spreadsheet program
+// finds too: the workbook writes the rate it found as the guess, the
+// engine gives the same rate for the rewritten formula, and a spreadsheet
+// program's 20 Newton steps settle on it from there. A flow with no rate
+// keeps its formula and its "n/d".
+TEST(Functions, IrrGuessPinnedToItsRateConvergesInOtherPrograms)
+{
+    const FluxoTir casos[] = {
+        {"negativa", {-100000, 2000, 3000, 4000, 5000, 6000}, -0.34308161917735946},
+        {"acima de 100 %", {-50000, 60000, 90000, 120000, 150000, 150000}, 1.537797393890679},
+        {"sem taxa", {-100000, 10000, -5000, -5000, -5000, -5000}, std::nullopt},
+    };
+    // The negative rate is the one a spreadsheet program misses from 10 %.
+    EXPECT_FALSE(TirComoPlanilhas(casos[0].fluxos, 0.1).has_value());
+    for (const FluxoTir& c : casos) {
+        SCOPED_TRACE(c.nome);
+        Workbook wb;
+        for (int i = 0; i < 6; ++i)
+            wb.SetNumberRC(47, 2 + i, c.fluxos[std::size_t(i)]);
+        const QString formula =
+            QStringLiteral("IF(AND(B47<0,MAX(C47:G47)>0),IFERROR(IRR(B47:G47,0.1),\"n/d\"),\"n/d\")");
+        wb.SetFormulaRC(37, 2, formula);
+        const Value antes = wb.value(1, 37, 2);
+        EXPECT_EQ(wb.pinIrrGuesses(1), c.tir ? 1 : 0);
+        const Value depois = wb.value(1, 37, 2);
+        if (!c.tir) {
+            EXPECT_EQ(wb.FormulaRC(37, 2), formula);
+            EXPECT_EQ(depois, Value::fromText(QStringLiteral("n/d")));
+            continue;
+        }
+        ASSERT_TRUE(antes.isNumber());
+        EXPECT_NEAR(antes.number, *c.tir, 1e-12);
+        ASSERT_TRUE(depois.isNumber()) << wb.FormulaRC(37, 2).toStdString();
+        EXPECT_NEAR(depois.number, antes.number, 1e-14);
+        // The guess written is the rate, in full.
+        const QRegularExpression irr(QStringLiteral("IRR\\(B47:G47,([^)]+)\\)"));
+        const QRegularExpressionMatch m = irr.match(wb.FormulaRC(37, 2));
+        ASSERT_TRUE(m.hasMatch()) << wb.FormulaRC(37, 2).toStdString();
+        bool ok = false;
+        const double chute = m.captured(1).toDouble(&ok);
+        ASSERT_TRUE(ok);
+        EXPECT_EQ(chute, antes.number);
+        const std::optional<double> deles = TirComoPlanilhas(c.fluxos, chute);
+        ASSERT_TRUE(deles.has_value());
+        EXPECT_NEAR(*deles, depois.number, 1e-12);
+        EXPECT_EQ(wb.FormulaRC(37, 2).replace(m.captured(1), QStringLiteral("0.1")), formula);
+    }
 }
 
 struct Case {
