@@ -72,3 +72,24 @@ function(bv_add_test name)
     DISCOVERY_TIMEOUT 60
     PROPERTIES ENVIRONMENT "QT_QPA_PLATFORM=offscreen;LC_ALL=C.UTF-8" TIMEOUT 300)
 endfunction()
+
+# bv_em_outras_linguas(<test program> [FILTER <gtest filter>])
+# Runs a test program (the tests the filter names, all without one) once
+# more for each desktop language below (LANG and LC_ALL), as the tests
+# "<program>.C.UTF-8" and "<program>.en_US.UTF-8": what the program reads and
+# writes the Brazilian way must not follow the desktop. (Plain tests: the
+# properties of discovered tests take one environment variable only.) The
+# program sees the language it was given in BV_LINGUA_DO_AMBIENTE.
+function(bv_em_outras_linguas name)
+  cmake_parse_arguments(ARG "" "FILTER" "" ${ARGN})
+  set(filtro)
+  if(ARG_FILTER)
+    set(filtro "--gtest_filter=${ARG_FILTER}")
+  endif()
+  foreach(lingua C en_US)
+    add_test(NAME ${name}.${lingua}.UTF-8 COMMAND ${name} ${filtro})
+    set_tests_properties(${name}.${lingua}.UTF-8 PROPERTIES
+      ENVIRONMENT "QT_QPA_PLATFORM=offscreen;LANG=${lingua}.UTF-8;LC_ALL=${lingua}.UTF-8;BV_LINGUA_DO_AMBIENTE=${lingua}"
+      TIMEOUT 600)
+  endforeach()
+endfunction()

@@ -7,6 +7,7 @@
 #include "foundation/Pastas.h"
 #include "foundation/ServicoMensagens.h"
 #include "foundation/mdlMultiLanguage.h"
+#include "foundation/mdlRegional.h"
 #include "print/DialogosImpressaoQt.h"
 #include "shell/AplicacaoPrincipal.h"
 #include "shell/MDIBravento.h"
@@ -25,7 +26,7 @@ namespace {
 // translations are installed.
 void carregaTraducoesQt(QApplication& app, QTranslator& tradutor)
 {
-    if (tradutor.load(QLocale(QLocale::Portuguese, QLocale::Brazil), QStringLiteral("qtbase"),
+    if (tradutor.load(LocalUsuario(), QStringLiteral("qtbase"),
                       QStringLiteral("_"), QLibraryInfo::path(QLibraryInfo::TranslationsPath)))
         app.installTranslator(&tradutor);
 }
@@ -114,6 +115,9 @@ int main(int argc, char** argv)
     QApplication::setOrganizationName(QStringLiteral("Quelmar"));
     // The menu entry the desktop shows the window under (bravento.desktop).
     QGuiApplication::setDesktopFileName(QStringLiteral("bravento"));
+    // Numbers and dates the Brazilian way also in Qt's own widgets and
+    // dialogs, whatever language the desktop is set to.
+    AplicaLocalUsuarioAoQt();
     QTranslator tradutor;
     carregaTraducoesQt(app, tradutor);
     // Every message box goes through the prompt service: install it first.

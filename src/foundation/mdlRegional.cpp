@@ -63,6 +63,11 @@ QLocale DefineLocalUsuario(const QLocale& local)
     return anterior;
 }
 
+void AplicaLocalUsuarioAoQt()
+{
+    QLocale::setDefault(LocalUsuario());
+}
+
 QString PadraoDataLocal()
 {
     QString t = LocalUsuario().toString(QDate(2000, 12, 31), QLocale::ShortFormat);

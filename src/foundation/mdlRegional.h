@@ -1,19 +1,27 @@
 #pragma once
-// Dates and numbers turned into text in one place. Screens follow the user's
-// locale (Brazilian Portuguese unless another is installed, which tests do);
-// the stamps the program stores and compares are ISO 8601 texts, so that
-// comparing two stamps as texts compares their moments.
+// Dates and numbers turned into text, and read from what the user types, in
+// one place. The program reads and writes them the Brazilian way whatever
+// language the desktop is set to (LANG, LC_ALL): every parser and formatter
+// goes through this module, never through Qt's default or system locale.
+// Tests may install another locale. The stamps the program stores and
+// compares are ISO 8601 texts, so that comparing two stamps as texts
+// compares their moments.
 #include <QDate>
 #include <QDateTime>
 #include <QLocale>
 #include <QString>
 #include <QVariant>
 
-// The user's locale for formatting and for reading typed numbers and dates.
+// The user's locale for formatting and for reading typed numbers and dates:
+// Brazilian Portuguese unless another was installed.
 QLocale LocalUsuario();
 // Installs another locale (tests, or a future preference) and answers the
 // previous one.
 QLocale DefineLocalUsuario(const QLocale& local);
+// Makes Qt's default locale the user's, for what Qt's own widgets and
+// dialogs show and read (calendars, spin boxes, the print dialog); the
+// program calls it once at start.
+void AplicaLocalUsuarioAoQt();
 
 // The user's short-date pattern as a format pattern: "DD/MM/YYYY" for
 // Brazilian Portuguese, "YYYY-MM-DD" for ISO locales.

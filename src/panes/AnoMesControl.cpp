@@ -1,11 +1,12 @@
 #include "panes/AnoMesControl.h"
 
+#include "foundation/mdlRegional.h"
+
 #include <QAbstractSpinBox>
 #include <QComboBox>
 #include <QHBoxLayout>
 #include <QKeyEvent>
 #include <QLineEdit>
-#include <QLocale>
 #include <QRegularExpressionValidator>
 #include <QSignalBlocker>
 #include <QSpinBox>
@@ -86,7 +87,7 @@ void AnoMesControl::CarregaComboMes()
 {
     const QSignalBlocker b(m_cmbMes);
     m_cmbMes->clear();
-    const QLocale local(QLocale::Portuguese, QLocale::Brazil);
+    const QLocale local = LocalUsuario();
     for (int m = 1; m <= 12; ++m) {
         QString nome = local.standaloneMonthName(m, QLocale::LongFormat);
         if (!nome.isEmpty())

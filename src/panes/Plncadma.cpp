@@ -28,7 +28,6 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
-#include <QLocale>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QRadioButton>
@@ -65,10 +64,8 @@ std::optional<double> numeroDigitado(const QString& texto)
     if (t.isEmpty())
         return std::nullopt;
     bool ok = false;
-    double v = QLocale(QLocale::Portuguese, QLocale::Brazil).toDouble(t, &ok);
+    const double v = LeNumeroUsuario(t, &ok);
     if (!ok)
-        v = t.toDouble(&ok);
-    if (!ok || !std::isfinite(v))
         return std::nullopt;
     return v;
 }

@@ -3,6 +3,7 @@
 #include "foundation/CorPaleta.h"
 #include "foundation/MTrataErro.h"
 #include "foundation/ServicoMensagens.h"
+#include "foundation/mdlRegional.h"
 #include "panes/frmFormatTable.h"
 #include "platform/richtext/Units.h"
 #include "platform/richtextedit/RichTextEdit.h"
@@ -47,7 +48,7 @@ std::optional<double> tamanhoDigitado(const QString& texto)
 {
     const QString t = texto.trimmed();
     bool ok = false;
-    double v = QLocale(QLocale::Portuguese, QLocale::Brazil).toDouble(t, &ok);
+    double v = LeNumeroUsuario(t, &ok);
     if (!ok)
         v = QLocale::c().toDouble(t, &ok);
     if (!ok || !std::isfinite(v) || v < 1 || v > 1638)
@@ -200,7 +201,7 @@ void frmEdicaoTexto::SetaBotoes()
     {
         const QSignalBlocker bloqueio(tamanhos);
         const QString texto =
-            pontos > 0 ? QLocale(QLocale::Portuguese, QLocale::Brazil).toString(pontos) : QStringLiteral(" ");
+            pontos > 0 ? LocalUsuario().toString(pontos) : QStringLiteral(" ");
         // The list entry follows the text: an editable combo whose text
         // differs from its current entry picks that entry when it loses the
         // focus, which would apply the size to the text unasked.

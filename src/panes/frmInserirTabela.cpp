@@ -2,13 +2,13 @@
 
 #include "foundation/ServicoMensagens.h"
 #include "foundation/mdlMultiLanguage.h"
+#include "foundation/mdlRegional.h"
 
 #include <QDialogButtonBox>
 #include <QFormLayout>
 #include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
-#include <QLocale>
 #include <QPointer>
 #include <QPushButton>
 #include <QVBoxLayout>
@@ -25,9 +25,11 @@ std::optional<double> NumeroTabela(const QString& texto)
     const QString t = texto.trimmed();
     if (t.isEmpty())
         return std::nullopt;
+    // Read the Brazilian way whatever the desktop's language: "1,5" is one
+    // and a half.
     bool ok = false;
-    const double v = QLocale().toDouble(t, &ok);
-    if (!ok || !std::isfinite(v))
+    const double v = LeNumeroUsuario(t, &ok);
+    if (!ok)
         return std::nullopt;
     return v;
 }

@@ -1,6 +1,7 @@
 #include "print/CapaIndice.h"
 
 #include "app/EstilosTexto.h"
+#include "foundation/mdlRegional.h"
 #include "model/TModelo.h"
 #include "model/TPlano.h"
 #include "platform/richtext/PageLayout.h"
@@ -9,7 +10,6 @@
 #include "print/TVisualizacao.h"
 
 #include <QAbstractTextDocumentLayout>
-#include <QLocale>
 #include <QRegularExpression>
 #include <QTextBlock>
 #include <QTextCursor>
@@ -129,8 +129,7 @@ std::unique_ptr<TSecaoImpressao> GeraCapa(const TPlano& plano, const GeometriaPa
     c.insertText(plano.Nome());
     regua(bv::richtext::kRuleBelowProperty);
     paragrafo(EstiloCapaData);
-    c.insertText(QLocale(QLocale::Portuguese, QLocale::Brazil)
-                     .toString(hoje, QStringLiteral("d 'de' MMMM 'de' yyyy")));
+    c.insertText(LocalUsuario().toString(hoje, QStringLiteral("d 'de' MMMM 'de' yyyy")));
 
     // Company and person: labels against a common tab, names in bold.
     paragrafo(EstiloCapaEmpresa);

@@ -1,6 +1,7 @@
 #include "print/frmConfiguraPagina.h"
 
 #include "foundation/ServicoMensagens.h"
+#include "foundation/mdlRegional.h"
 
 #include <QComboBox>
 #include <QDoubleSpinBox>
@@ -31,7 +32,7 @@ QDoubleSpinBox* campoMargem(QWidget* pai, const char* nome)
 {
     auto* c = new QDoubleSpinBox(pai);
     c->setObjectName(QString::fromLatin1(nome));
-    c->setLocale(QLocale(QLocale::Portuguese, QLocale::Brazil));
+    c->setLocale(LocalUsuario());
     c->setDecimals(2);
     c->setRange(0.0, 150.0);
     c->setSingleStep(0.5);

@@ -3,6 +3,7 @@
 #include "foundation/MCRITICA.h"
 #include "foundation/ServicoMensagens.h"
 #include "foundation/mdlMultiLanguage.h"
+#include "foundation/mdlRegional.h"
 #include "model/TModelo.h"
 #include "model/TPlano.h"
 #include "print/ComandosImpressao.h"
@@ -12,12 +13,12 @@
 #include <QGridLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
-#include <QIntValidator>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QVBoxLayout>
+#include <cmath>
 
 namespace {
 
@@ -300,8 +301,14 @@ void frmOpcImpressao::accept()
         return;
     F_selecao = 4;
     int zoom = 0;
-    if (oZoomMin->isChecked())
-        zoom = static_cast<int>(QLocale().toDouble(tZoomMin->text().trimmed()));
+    if (oZoomMin->isChecked()) {
+        // Read as the check read it, whatever the desktop's language, and
+        // rounded as the plan's properties round it.
+        bool ok = false;
+        const double v = LeNumeroUsuario(tZoomMin->text(), &ok);
+        if (ok)
+            zoom = static_cast<int>(std::nearbyint(v));
+    }
     GravaOpcoesImpressao(m_plano, cPlnNumPag->isChecked(), oPlnFitToPage->isChecked(), zoom);
     QDialog::accept();
 }

@@ -144,10 +144,7 @@ protected:
 TEST_F(TabelaJanela, InserirFormatarLinhasEColunasFicamNoTexto)
 {
     abreTopicoTexto();
-    const QLocale anterior;
-    QLocale::setDefault(QLocale(QLocale::Portuguese, QLocale::Brazil));
     const int id = insereTabela(QStringLiteral("2"), QStringLiteral("3"));
-    QLocale::setDefault(anterior);
     ASSERT_GT(id, 0);
     EXPECT_EQ(TabelaAtual, id);
     EXPECT_EQ(controle().tableRows(id), 2);

@@ -85,7 +85,9 @@ TEST_F(ParametroTeste, ValuesAndValidity)
 
 TEST_F(ParametroTeste, ConstantParameterIsValidAndReadsTheOpenPlan)
 {
-    QLocale::setDefault(QLocale(QLocale::Portuguese, QLocale::Brazil));
+    // The date reads the Brazilian way whatever Qt's default locale.
+    const QLocale anterior;
+    QLocale::setDefault(QLocale(QLocale::English, QLocale::UnitedStates));
     auto empresa = planilha->Entrada()->Item("ConNomEmpPR.");
     EXPECT_TRUE(empresa->Constante());
     EXPECT_TRUE(empresa->ValorValido());
@@ -100,6 +102,7 @@ TEST_F(ParametroTeste, ConstantParameterIsValidAndReadsTheOpenPlan)
     EXPECT_EQ(ColecaoCampo("CONDATINIPR."), QVariantList({"01/03/2011"}));
     EXPECT_TRUE(ColecaoCampo("VendasPR.").isEmpty());
     DefineFonteValoresPlano({});
+    QLocale::setDefault(anterior);
 }
 
 TEST_F(ParametroTeste, ParameterTopicsAreSeparateCopies)

@@ -19,10 +19,12 @@ namespace {
 
 using namespace bv::richtext;
 
-struct LocalBrasil {
+// A desktop in American English, where Qt's default locale reads "1,5" as
+// no number: the dialog reads the Brazilian way all the same.
+struct DesktopEmIngles {
     QLocale anterior;
-    LocalBrasil() { QLocale::setDefault(QLocale(QLocale::Portuguese, QLocale::Brazil)); }
-    ~LocalBrasil() { QLocale::setDefault(anterior); }
+    DesktopEmIngles() { QLocale::setDefault(QLocale(QLocale::English, QLocale::UnitedStates)); }
+    ~DesktopEmIngles() { QLocale::setDefault(anterior); }
 };
 
 QString incorreto(const QString& campo)
@@ -37,7 +39,7 @@ QString foraDaFaixa(const QString& campo)
 
 TEST(InserirTabela, TamanhosAceitosERecusados)
 {
-    LocalBrasil local;
+    DesktopEmIngles local;
     struct Caso {
         const char* linhas;
         const char* colunas;
@@ -56,6 +58,7 @@ TEST(InserirTabela, TamanhosAceitosERecusados)
         {"51", "3", foraDaFaixa(l), 0, 0},
         {"50,4", "3", foraDaFaixa(l), 0, 0},
         {"0,5", "3", foraDaFaixa(l), 0, 0},
+        {"1.5", "3", incorreto(l), 0, 0}, // a point marks no decimals here
         {"abc", "3", incorreto(l), 0, 0},
         {"", "3", incorreto(l), 0, 0},
         {"2", "", incorreto(c), 0, 0},
@@ -98,7 +101,7 @@ TEST(InserirTabela, MensagemDeCampoIncorretoTem44CaracteresAntesDoNome)
 TEST(InserirTabela, CancelarEFecharNaoInseremEOsCamposFicam)
 {
     PromptInstalado prompt;
-    LocalBrasil local;
+    DesktopEmIngles local;
     frmInserirTabela d;
     d.show();
     d.txtNumero(0)->setText(QStringLiteral("4"));

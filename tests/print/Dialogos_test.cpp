@@ -167,6 +167,35 @@ TEST_F(DialogoOpcoesTeste, ZoomMinimoPrecisaDeUmValorValido)
     }
 }
 
+// The minimum zoom is read the Brazilian way, as its check reads it,
+// whatever Qt's default locale (a desktop in American English here), and
+// rounded as the plan's properties round it.
+TEST_F(DialogoOpcoesTeste, ZoomMinimoLidoComoNoBrasil)
+{
+    abre(QStringLiteral("UNIVERSAL"), 4);
+    TPlano& p = *main->Plano();
+    const QLocale anterior;
+    QLocale::setDefault(QLocale(QLocale::English, QLocale::UnitedStates));
+    const std::pair<const char*, int> casos[] = {{"50,5", 50}, {"75,6", 76}, {" 80 ", 80}, {"60.5", 0}};
+    for (const auto& [zoom, esperado] : casos) {
+        p.setZoomMinimo(0);
+        frmOpcImpressao d(p);
+        d.oZoomMin->setChecked(true);
+        d.tZoomMin->setText(QString::fromUtf8(zoom));
+        prompt->caixas.clear();
+        d.bOk->click();
+        if (esperado == 0) { // a point marks no decimals here
+            EXPECT_EQ(d.F_selecao, 8) << zoom;
+            EXPECT_EQ(p.ZoomMinimo(), 0) << zoom;
+            continue;
+        }
+        EXPECT_EQ(d.F_selecao, 4) << zoom;
+        EXPECT_TRUE(textos().isEmpty()) << zoom << ": " << textos().join('\n').toStdString();
+        EXPECT_EQ(p.ZoomMinimo(), esperado) << zoom;
+    }
+    QLocale::setDefault(anterior);
+}
+
 TEST_F(DialogoOpcoesTeste, OkGravaNoPlanoEMarcaSoQuandoMuda)
 {
     abre(QStringLiteral("UNIVERSAL"), 4);

@@ -14,6 +14,7 @@
 
 #include <QCheckBox>
 #include <QComboBox>
+#include <QCalendarWidget>
 #include <QDateEdit>
 #include <QFormLayout>
 #include <QGridLayout>
@@ -149,6 +150,10 @@ void AddUni_frmEstCap::montaEmprestimo(int n)
     e.Calendario = new QDateEdit;
     e.Calendario->setObjectName(QStringLiteral("Calendario"));
     e.Calendario->setCalendarPopup(true);
+    // Month and day names in Portuguese whatever the desktop's language (the
+    // popup is a window of its own and takes no locale from the field).
+    e.Calendario->setLocale(LocalUsuario());
+    e.Calendario->calendarWidget()->setLocale(LocalUsuario());
     e.Calendario->setDisplayFormat(QStringLiteral("dd/MM/yyyy"));
     e.Calendario->setMinimumDate(QDate(1900, 1, 1));
     e.Calendario->setFixedWidth(130);

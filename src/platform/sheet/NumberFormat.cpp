@@ -52,9 +52,13 @@ double decimalCorrected(double x)
 {
     if (x == 0 || !std::isfinite(x))
         return x;
+    // to_chars and from_chars, unlike printf and strtod, ignore the C
+    // library's locale (a desktop in Portuguese writes "1,5" through printf).
     char buf[40];
-    std::snprintf(buf, sizeof buf, "%.15g", x);
-    return std::strtod(buf, nullptr);
+    const auto w = std::to_chars(buf, buf + sizeof buf, x, std::chars_format::general, 15);
+    double r = x;
+    std::from_chars(buf, w.ptr, r);
+    return r;
 }
 
 bool colorByName(const QString& name, std::uint32_t& rgb)
@@ -506,8 +510,8 @@ void splitDigits(double v, int decimals, QString& intPart, QString& fracPart)
         fracPart = decimals ? QString::number(r % pow10).rightJustified(decimals, u'0') : QString();
     } else {
         char buf[400];
-        std::snprintf(buf, sizeof buf, "%.*f", std::min(decimals, 30), x);
-        const QString s = QString::fromLatin1(buf);
+        const auto w = std::to_chars(buf, buf + sizeof buf, x, std::chars_format::fixed, std::min(decimals, 30));
+        const QString s = QString::fromLatin1(buf, w.ptr - buf);
         const qsizetype dot = s.indexOf(u'.');
         intPart = dot < 0 ? s : s.left(dot);
         fracPart = dot < 0 ? QString() : s.mid(dot + 1);
@@ -727,8 +731,8 @@ QString formatGeneral(double d, int significant)
     const double a = std::fabs(d);
     char buf[64];
     if (a >= 1e11 || a < 1e-9) {
-        std::snprintf(buf, sizeof buf, "%.5E", d);
-        QString s = QString::fromLatin1(buf);
+        const auto w = std::to_chars(buf, buf + sizeof buf, d, std::chars_format::scientific, 5);
+        QString s = QString::fromLatin1(buf, w.ptr - buf).toUpper();
         // trim the mantissa's trailing zeros: 1,50000E+11 -> 1,5E+11
         const qsizetype e = s.indexOf(u'E');
         QString mant = s.left(e), exp = s.mid(e);
@@ -753,8 +757,8 @@ QString formatGeneral(double d, int significant)
         const int lead = int(std::floor(-std::log10(a)));
         decimals = std::min(significant - 1 + lead, 30);
     }
-    std::snprintf(buf, sizeof buf, "%.*f", decimals, d);
-    QString s = QString::fromLatin1(buf);
+    const auto w = std::to_chars(buf, buf + sizeof buf, d, std::chars_format::fixed, decimals);
+    QString s = QString::fromLatin1(buf, w.ptr - buf);
     if (s.contains(u'.')) {
         while (s.endsWith(u'0'))
             s.chop(1);

@@ -7,12 +7,39 @@
 #include <QFileInfo>
 #include <QHash>
 #include <filesystem>
+#include <locale.h>
 #include <memory>
 #include <xlsxwriter.h>
 
 namespace bv::sheet {
 
 namespace {
+
+// The writer formats the file's numbers with printf, which follows the C
+// library's locale: on a desktop in Portuguese (LC_NUMERIC pt_BR, set by
+// Qt at start) 1.5 would be written "1,5", a file no spreadsheet program
+// reads. The writing thread uses the C locale while the file is made.
+class CLocaleScope {
+public:
+    CLocaleScope() : m_c(newlocale(LC_ALL_MASK, "C", locale_t(nullptr)))
+    {
+        if (m_c)
+            m_previous = uselocale(m_c);
+    }
+    ~CLocaleScope()
+    {
+        if (m_c) {
+            uselocale(m_previous);
+            freelocale(m_c);
+        }
+    }
+    CLocaleScope(const CLocaleScope&) = delete;
+    CLocaleScope& operator=(const CLocaleScope&) = delete;
+
+private:
+    locale_t m_c;
+    locale_t m_previous = locale_t(nullptr);
+};
 
 lxw_color_t rgb(const QColor& c)
 {
@@ -343,6 +370,7 @@ XlsxResult exportXlsx(const WorkbookAccess& book, const QString& path, const QLi
     const QFileInfo target(path);
     const QString temp = target.absoluteDir().filePath(QStringLiteral(".%1.tmp").arg(target.fileName()));
     QFile::remove(temp);
+    const CLocaleScope pointDecimals;
     lxw_workbook_options options{};
     options.constant_memory = LXW_FALSE;
     const QByteArray tempName = QFile::encodeName(temp);

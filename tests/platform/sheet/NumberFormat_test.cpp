@@ -1,3 +1,4 @@
+#include "LocalComVirgula.h"
 #include "QtPrinters.h"
 #include "platform/sheet/NumberFormat.h"
 
@@ -60,4 +61,31 @@ TEST(NumberFormat, TextSectionAndFill)
     EXPECT_EQ(formatValue(Value::fromError(ErrorCode::Div0), "0").text, "#DIV/0!");
     EXPECT_TRUE(isDateFormat("dd/mm/yyyy"));
     EXPECT_FALSE(isDateFormat("#,##0.00"));
+}
+
+// On a desktop in Portuguese the C library writes and reads a decimal comma
+// (Qt sets its locale from the environment at start): the sheet shows its
+// numbers as it does anywhere else.
+TEST(NumberFormat, TheCLibraryDecimalCommaChangesNothing)
+{
+    struct Case {
+        double value;
+        const char* code;
+    };
+    const Case cases[] = {{1.5, "General"},       {1234.5678, "General"}, {1.5e12, "General"},
+                          {0.1 + 0.2, "0.00"},    {1234.5, "#,##0.00"},   {2.675, "0.00"},
+                          {1234.5, "0.0000000000000000"}, {12345.678, "0.00E+00"}, {0.125, "0.0%"}};
+    QStringList expected;
+    for (const Case& c : cases)
+        expected << formatValue(Value::fromNumber(c.value), QString::fromUtf8(c.code)).text;
+    EXPECT_EQ(expected[0], QStringLiteral("1,5"));
+    EXPECT_EQ(expected[2], QStringLiteral("1,5E+12"));
+    LocalComVirgula comma;
+    if (!comma.Disponivel())
+        GTEST_SKIP() << "no locale with a decimal comma here";
+    for (std::size_t k = 0; k < std::size(cases); ++k)
+        EXPECT_EQ(formatValue(Value::fromNumber(cases[k].value), QString::fromUtf8(cases[k].code)).text.toStdString(),
+                  expected[qsizetype(k)].toStdString())
+            << cases[k].value << " " << cases[k].code;
+    EXPECT_EQ(formatGeneral(1234.5678, 15), QStringLiteral("1234,5678"));
 }

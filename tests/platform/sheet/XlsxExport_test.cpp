@@ -1,3 +1,4 @@
+#include "LocalComVirgula.h"
 #include "MemoryWorkbook.h"
 #include "platform/sheet/XlsxExport.h"
 
@@ -129,6 +130,33 @@ TEST(XlsxExport, AnIndependentReaderSeesTheSameWorkbook)
     EXPECT_EQ(sb["freeze"].toString(), QStringLiteral("A3"));
     EXPECT_TRUE(sb["protected"].toBool());
     EXPECT_TRUE(sb["printArea"].toString().contains(QStringLiteral("$A$1:$N$60")));
+}
+
+// On a desktop in Portuguese the C library writes a decimal comma (Qt sets
+// its locale from the environment at start): the file still holds its
+// numbers, widths and margins with a point, as every reader expects.
+TEST(XlsxExport, NumbersKeepTheirPointWhateverTheCLibraryLocale)
+{
+    QTemporaryDir dir;
+    MemoryWorkbook book;
+    MemorySheet& s = book.add(QStringLiteral("Vendas"));
+    s.number(1, 1, 1.5);
+    s.number(2, 1, 1234.5678);
+    s.widths.insert(1, 12.5);
+    const QString file = dir.filePath("virgula.xlsx");
+    {
+        LocalComVirgula virgula;
+        if (!virgula.Disponivel())
+            GTEST_SKIP() << "no locale with a decimal comma here";
+        const XlsxResult r = exportXlsx(book, file);
+        ASSERT_TRUE(r.ok) << r.error.toStdString();
+    }
+    const QJsonObject dump = readBack(file);
+    const QJsonObject v = sheetNamed(dump, QStringLiteral("Vendas"));
+    ASSERT_FALSE(v.isEmpty());
+    EXPECT_EQ(v["cells"]["A1"]["v"].toDouble(), 1.5);
+    EXPECT_EQ(v["cells"]["A2"]["v"].toDouble(), 1234.5678);
+    EXPECT_NEAR(v["widths"]["A"].toDouble() - 0.71, 12.5, 0.1);
 }
 
 TEST(XlsxExport, ChosenSheetsOnlyAndBadNamesMended)

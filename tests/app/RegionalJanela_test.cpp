@@ -1,0 +1,195 @@
+// Numbers, dates and per cents typed the Brazilian way are read and shown the
+// Brazilian way whatever language the desktop is set to. This program runs
+// twice in the suite: under C.UTF-8 and under en_US.UTF-8 (LANG and LC_ALL),
+// where Qt's default locale reads "1,5" as no number and "1.5" as one and a
+// half.
+#include "TelasJanela.h"
+#include "dataentry/detailed/AddUni_frmEstCap.h"
+#include "model/TPlano.h"
+#include "panes/frmEdicaoTexto.h"
+#include "panes/frmInserirTabela.h"
+#include "platform/richtextedit/RichTextControl.h"
+#include "platform/sheet/DateSerial.h"
+#include "platform/sheet/Workbook.h"
+#include "print/DialogosImpressaoQt.h"
+#include "print/ImpressaoPlano.h"
+#include "print/frmOpcImpressao.h"
+
+#include <QCalendarWidget>
+#include <QComboBox>
+#include <QDateEdit>
+#include <QLineEdit>
+#include <QPrintDialog>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QTextEdit>
+#include <QToolButton>
+
+namespace {
+
+std::string textos(const PromptRoteirizado& p)
+{
+    QStringList t;
+    for (const CaixaMostrada& c : p.caixas)
+        t << c.texto;
+    return t.join(QLatin1Char('\n')).toStdString();
+}
+
+class RegionalJanela : public TelasJanela {
+protected:
+    RegionalJanela() : TelasJanela(QStringLiteral("Regional.plnx")) {}
+
+    void SetUp() override
+    {
+        // The run is the one asked for: Qt reads the desktop's language the
+        // suite set (C, en_US), not the Brazilian one the program brings.
+        const QByteArray lingua = qgetenv("BV_LINGUA_DO_AMBIENTE");
+        if (!lingua.isEmpty()) {
+            ASSERT_EQ(QLocale::system().name().toStdString(), lingua.toStdString());
+            ASSERT_EQ(QLocale().name().toStdString(), lingua.toStdString());
+        }
+        TelasJanela::SetUp();
+    }
+
+    void TearDown() override
+    {
+        Impressao::InstalaImpressao({});
+        TelasJanela::TearDown();
+    }
+
+    int pastaED() const { return main->Planilha()->findSheet(QStringLiteral("EntradaDados")); }
+    bv::sheet::Value valorED(int linha, int coluna) const { return main->Planilha()->value(pastaED(), linha, coluna); }
+
+    // Acts on the modal dialog of class T when it shows while `abre` runs.
+    template <class T> bool comModal(const std::function<void()>& abre, const std::function<void(T&)>& age)
+    {
+        bool viu = false;
+        QTimer vigia;
+        QObject::connect(&vigia, &QTimer::timeout, [&] {
+            if (auto* d = qobject_cast<T*>(QApplication::activeModalWidget()); d && !viu) {
+                viu = true;
+                age(*d);
+            }
+        });
+        vigia.start(20);
+        abre();
+        vigia.stop();
+        return viu;
+    }
+};
+
+} // namespace
+
+// "Inserir tabela" reads one and a half rows as 2 (halves to the even
+// neighbour), and two and a half as 2.
+TEST_F(RegionalJanela, InserirTabelaLeUmEMeioComoDuas)
+{
+    ASSERT_TRUE(main->AplicacaoInicializa(caminho));
+    ASSERT_TRUE(main->NavegadorMoverPara(int(posicao(QStringLiteral("T")))));
+    auto* texto = qobject_cast<frmEdicaoTexto*>(janela->FormEdicaoTextos());
+    ASSERT_NE(texto, nullptr);
+    janela->tTexto()->moveCursor(QTextCursor::End);
+    prompt->caixas.clear();
+    const bool viu = comModal<frmInserirTabela>([&] { janela->ExecutaAcao(4071); },
+                                                [](frmInserirTabela& d) {
+                                                    d.txtNumero(0)->setText(QStringLiteral("1,5"));
+                                                    d.txtNumero(1)->setText(QStringLiteral("2,5"));
+                                                    d.bOk()->click();
+                                                    if (d.isVisible())
+                                                        d.bcancela()->click();
+                                                });
+    ASSERT_TRUE(viu);
+    EXPECT_TRUE(prompt->caixas.isEmpty()) << textos(*prompt);
+    const int id = texto->Controle().tableAtInputPos();
+    ASSERT_GT(id, 0);
+    EXPECT_EQ(texto->Controle().tableRows(id), 2);
+    EXPECT_EQ(texto->Controle().tableColumns(id), 2);
+}
+
+// The print options' minimum zoom typed with a decimal comma is the zoom the
+// plan keeps: "50,5" per cent is 50, never nothing.
+TEST_F(RegionalJanela, ZoomMinimoDasOpcoesDeImpressao)
+{
+    Impressao::InstalaImpressao([] { return std::make_unique<Impressao::DialogosImpressaoQt>(); });
+    abreNaJanela();
+    ASSERT_NE(main->Plano()->ZoomMinimo(), 50);
+    prompt->caixas.clear();
+    bool opcoes = false, impressora = false;
+    QTimer vigia;
+    QObject::connect(&vigia, &QTimer::timeout, [&] {
+        QWidget* modal = QApplication::activeModalWidget();
+        if (auto* d = qobject_cast<frmOpcImpressao*>(modal); d && !opcoes) {
+            opcoes = true;
+            d->oZoomMin->click();
+            d->tZoomMin->setFocus();
+            d->tZoomMin->selectAll();
+            QTest::keyClicks(d->tZoomMin, QStringLiteral("50,5"));
+            d->bOk->click();
+        } else if (auto* p = qobject_cast<QPrintDialog*>(modal); p && !impressora) {
+            impressora = true;
+            p->reject();
+        }
+    });
+    vigia.start(20);
+    prompt->respostas.push_back(Resposta::Sim); // print a plan still incomplete
+    janela->ExecutaAcao(111);                   // Arquivo > Imprimir (Ctrl+P)
+    vigia.stop();
+    ASSERT_TRUE(opcoes) << textos(*prompt);
+    EXPECT_TRUE(impressora);
+    EXPECT_EQ(prompt->caixas.size(), 1) << textos(*prompt);
+    EXPECT_FALSE(main->Plano()->ImprimirFitToPage());
+    EXPECT_EQ(main->Plano()->ZoomMinimo(), 50);
+}
+
+// Money, a per cent and a date typed the Brazilian way on a data-entry
+// screen: stored as those numbers and that date, and shown the same way
+// after the plan is saved, closed and opened again, twice. The date
+// picker's calendar names the months in Portuguese.
+TEST_F(RegionalJanela, DinheiroPercentualEDataDigitadosEReabertos)
+{
+    abreNaJanela();
+    auto* t = vaiPara<AddUni_frmEstCap>(QStringLiteral("ESTCAP"));
+    ASSERT_NE(t, nullptr);
+    digita(*t, *t->TProCapGiro(), QStringLiteral("12.345,67"));
+    digita(*t, *t->tTaxMinRet(), QStringLiteral("12,5"));
+    mostraPagina(*t, t->cmbNumEmprestimos());
+    t->cmbNumEmprestimos()->setFocus();
+    QTest::keyClick(t->cmbNumEmprestimos(), Qt::Key_Down);
+    ASSERT_EQ(t->EmprestimosEmUso(), 1);
+    auto& e = t->emprestimo(1);
+    digita(*t, *e.txtValorFin, QStringLiteral("100.000,50"));
+    digita(*t, *e.txtTaxa[0], QStringLiteral("1,25"));
+    mostraPagina(*t, e.Calendario);
+    e.Calendario->setFocus();
+    e.Calendario->setSelectedSection(QDateTimeEdit::DaySection);
+    QTest::keyClicks(e.Calendario, QStringLiteral("15042031")); // each part full moves to the next
+    QTest::keyClick(e.Calendario, Qt::Key_Tab);
+    EXPECT_EQ(e.Calendario->date(), QDate(2031, 4, 15)) << e.Calendario->text().toStdString();
+    EXPECT_EQ(t->TProCapGiro()->text(), QStringLiteral("12.345,67"));
+    EXPECT_EQ(t->tTaxMinRet()->text(), QStringLiteral("12,50"));
+    EXPECT_EQ(e.txtValorFin->text(), QStringLiteral("100.000,50"));
+    EXPECT_EQ(e.txtTaxa[0]->text(), QStringLiteral("1,2500"));
+
+    // The calendar that drops down from the date.
+    e.Calendario->calendarWidget()->setCurrentPage(2031, 3);
+    auto* mes = e.Calendario->calendarWidget()->findChild<QToolButton*>(QStringLiteral("qt_calendar_monthbutton"));
+    ASSERT_NE(mes, nullptr);
+    EXPECT_EQ(mes->text().toStdString(), "março");
+
+    for (int vez = 1; vez <= 2; ++vez) {
+        SCOPED_TRACE(vez);
+        saiDoTopico();
+        salvaFechaReabre();
+        EXPECT_DOUBLE_EQ(valorED(AddUni_frmEstCap::LinhaCapitalGiro, AddUni_frmEstCap::ColunaED).number, 12345.67);
+        EXPECT_DOUBLE_EQ(valorED(AddUni_frmEstCap::LinhaTaxaMinima, AddUni_frmEstCap::ColunaED).number, 0.125);
+        t = vaiPara<AddUni_frmEstCap>(QStringLiteral("ESTCAP"));
+        ASSERT_NE(t, nullptr);
+        EXPECT_EQ(t->TProCapGiro()->text(), QStringLiteral("12.345,67"));
+        EXPECT_EQ(t->tTaxMinRet()->text(), QStringLiteral("12,50"));
+        ASSERT_EQ(t->EmprestimosEmUso(), 1);
+        EXPECT_EQ(t->emprestimo(1).txtValorFin->text(), QStringLiteral("100.000,50"));
+        EXPECT_EQ(t->emprestimo(1).txtTaxa[0]->text(), QStringLiteral("1,2500"));
+        EXPECT_EQ(t->emprestimo(1).Calendario->date(), QDate(2031, 4, 15));
+        EXPECT_EQ(t->emprestimo(1).Calendario->text(), QStringLiteral("15/04/2031"));
+    }
+}
