@@ -156,6 +156,9 @@ TEST_F(PlanoTeste, QuedaNoMeioDaGravacaoPreservaOConteudoAnterior)
     ASSERT_EQ(waitpid(filho, &estado, 0), filho);
     ASSERT_TRUE(WIFSIGNALED(estado));
     EXPECT_EQ(WTERMSIG(estado), SIGKILL);
+    // The kill came inside the save, once it had changed the file: what it
+    // wrote waits in the journal to be rolled back.
+    ASSERT_TRUE(DiarioPendente(caminho));
 
     auto plano = abre(caminho);
     ASSERT_TRUE(plano->carregado());
