@@ -12,6 +12,7 @@
 
 #include <QApplication>
 #include <QCheckBox>
+#include <QDir>
 #include <QEvent>
 #include <QFileInfo>
 #include <QMainWindow>
@@ -138,7 +139,14 @@ std::unique_ptr<ISaidaImpressao> DialogosImpressaoQt::EscolheSaida(QPageLayout& 
     std::shared_ptr<QPrinter> impressora = ImpressoraAtual();
     // The print dialog offers a file named after the document: a title
     // with a "/" would name a folder that does not exist.
-    impressora->setDocName(NomeArquivoDeTitulo(documento, QStringLiteral("Plano de Negócio")));
+    const QString nome = NomeArquivoDeTitulo(documento, QStringLiteral("Plano de Negócio"));
+    impressora->setDocName(nome);
+    // After a print to a file the dialog would offer that very file again,
+    // whatever plan is printed now: it offers this plan's file, in the
+    // folder the last one went to.
+    const QString anterior = impressora->outputFileName();
+    if (!anterior.isEmpty())
+        impressora->setOutputFileName(QFileInfo(anterior).dir().filePath(nome + QStringLiteral(".pdf")));
     // The paper in force, not the one of the last page printed.
     impressora->setPageLayout(pagina);
     const DevolveTeclado devolve(pai());

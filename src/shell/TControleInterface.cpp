@@ -145,6 +145,9 @@ bool TControleInterface::InterfaceAtualiza(const QString& objeto, const QVariant
             }
             m_janela.DefineTimerAutoSave(AutoSaveDevido());
         } else if (objeto == QLatin1String("N")) {
+            // Another topic shows: a toolbar's overflow panel opened over
+            // the last one would hide the new screen's top.
+            m_janela.Comandos().RecolheBarrasFerramentas();
             if (m_aplicacao && m_aplicacao->PlanoAberto()) {
                 const auto item = m_aplicacao->ItemAtual();
                 m_janela.DefineTitulo(Produto + QStringLiteral(" - ") + m_aplicacao->PlanoNome().toUpper() +

@@ -592,6 +592,17 @@ void TBarraComandos::MostraBarraFerramentas(int id, bool mostrar)
         b->setVisible(mostrar);
 }
 
+void TBarraComandos::RecolheBarrasFerramentas()
+{
+    // The extension button is checked while its panel is open; its click
+    // closes it.
+    for (const auto& [id, barra] : m_barras)
+        for (auto* botao : barra->findChildren<QToolButton*>(QStringLiteral("qt_toolbar_ext_button"),
+                                                            Qt::FindDirectChildrenOnly))
+            if (botao->isCheckable() && botao->isChecked())
+                botao->click();
+}
+
 QStringList ListaFontes()
 {
     QStringList nomes;

@@ -67,6 +67,9 @@ public:
     QToolBar* BarraFerramentas(int id) const; // IdBarraArquivo...; nullptr otherwise
     void HabilitaBarraFerramentas(int id, bool habilitar);
     void MostraBarraFerramentas(int id, bool mostrar);
+    // Closes the panel a toolbar too long for the window opens over the
+    // window ("»"), which Qt leaves open until the pointer leaves it.
+    void RecolheBarrasFerramentas();
     QComboBox* ComboFontes() const { return m_comboFontes; }
     QComboBox* ComboTamanhos() const { return m_comboTamanhos; }
     QToolButton* BotaoCorFonte() const { return m_botaoCor; }

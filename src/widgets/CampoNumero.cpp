@@ -8,19 +8,52 @@
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QPointer>
+#include <QScreen>
 #include <QTimer>
 #include <QToolTip>
+#include <algorithm>
 
 namespace {
 const char* const Propriedade = "bvCampoNumero";
 } // namespace
 
+QString DicaQueCabe(const QString& dica, const QPoint& onde, const QWidget* alvo)
+{
+    const QScreen* tela = alvo ? alvo->screen() : QGuiApplication::screenAt(onde);
+    if (!tela)
+        tela = QGuiApplication::primaryScreen();
+    if (!tela)
+        return dica;
+    // The tip's frame and margins, and the few pixels Qt puts it off the point.
+    constexpr int Folga = 16;
+    constexpr int LarguraMinima = 160;
+    const QRect r = tela->geometry();
+    const int largura = std::max(LarguraMinima, r.right() - onde.x() - Folga);
+    const QFontMetrics fm(QToolTip::font());
+    QStringList linhas;
+    QString linha;
+    for (const QString& palavra : dica.split(QLatin1Char(' '), Qt::SkipEmptyParts)) {
+        const QString mais = linha.isEmpty() ? palavra : linha + QLatin1Char(' ') + palavra;
+        if (!linha.isEmpty() && fm.horizontalAdvance(mais) > largura) {
+            linhas << linha;
+            linha = palavra;
+        } else {
+            linha = mais;
+        }
+    }
+    if (!linha.isEmpty())
+        linhas << linha;
+    return linhas.join(QLatin1Char('\n'));
+}
+
 void MostraDica(QWidget* alvo, const QString& dica)
 {
     QPointer<QWidget> w(alvo);
     QTimer::singleShot(0, alvo, [w, dica] {
-        if (w && w->isVisible())
-            QToolTip::showText(w->mapToGlobal(w->rect().bottomLeft()), dica, w, QRect(), 6000);
+        if (!w || !w->isVisible())
+            return;
+        const QPoint onde = w->mapToGlobal(w->rect().bottomLeft());
+        QToolTip::showText(onde, DicaQueCabe(dica, onde, w), w, QRect(), 6000);
     });
 }
 

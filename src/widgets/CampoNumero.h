@@ -20,6 +20,7 @@
 #include "foundation/ValidadorNumeroED.h"
 
 #include <QObject>
+#include <QPoint>
 #include <QString>
 
 class QLineEdit;
@@ -82,3 +83,7 @@ private:
 // Shows a tip beside a widget once the focus has gone where it goes, since a
 // focus change hides a tip; nothing when the widget is gone or hidden by then.
 void MostraDica(QWidget* alvo, const QString& dica);
+// The tip broken into lines that fit between `onde` (global) and the right
+// edge of the screen: a tip wider than that is put by Qt to the left of the
+// point, across the window (over the navigator), far from the field.
+QString DicaQueCabe(const QString& dica, const QPoint& onde, const QWidget* alvo);

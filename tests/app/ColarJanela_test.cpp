@@ -6,6 +6,7 @@
 #include "ApoioImpressao.h"
 #include "ApoioJanela.h"
 #include "LibreOfficeTeste.h"
+#include "PngComDefeitos.h"
 #include "dataentry/framework/clsEntDadProxy.h"
 #include "model/TItem.h"
 #include "model/TPlano.h"
@@ -500,6 +501,48 @@ TEST_F(ColarJanela, RtfDeOutroProgramaColaComTabelaEFigura)
             const Figuras f = figuras(documento());
             EXPECT_EQ(f.quebradas, 0);
             EXPECT_EQ(f.cores, cores({Verde}));
+        }
+        if (passo == 0)
+            gravaFechaReabre();
+    }
+}
+
+// A picture that other programs show although its file breaks a rule of
+// the format (a wrong checksum, rows without their filter byte): pasted in
+// RTF, it shows in the editor, stays after the plan is saved and opened
+// again, and prints, at the size the text gives it, never as Qt's
+// broken-image icon.
+TEST_F(ColarJanela, FiguraQueOutrosMostramApareceEImprime)
+{
+    abre();
+    const QByteArray figuras1x1[] = {PngVermelho({.fim = true}), PngVermelho({.semFiltro = true})};
+    for (int i = 0; i < 2; ++i) {
+        vaiPara(textos[i]);
+        auto* dados = new QMimeData;
+        dados->setData(QStringLiteral("text/rtf"),
+                       "{\\rtf1\\ansi\\deff0{\\fonttbl{\\f0 Arial;}}\\pard\\plain\\f0\\fs24 Selo: "
+                       "{\\pict\\pngblip\\picw1\\pich1\\picwgoal900\\pichgoal900 " +
+                           hex(figuras1x1[i]) + "} fim.\\par}");
+        cola(dados);
+    }
+    janela->show();
+    for (int passo = 0; passo < 2; ++passo) {
+        for (int i = 0; i < 2; ++i) {
+            SCOPED_TRACE(std::to_string(i) + (passo ? " reaberto" : " colado"));
+            vaiPara(textos[i]);
+            const Figuras f = figuras(documento());
+            EXPECT_EQ(f.quebradas, 0);
+            EXPECT_EQ(f.cores, cores({Qt::red}));
+            janela->tTexto()->moveCursor(QTextCursor::Start);
+            QApplication::processEvents();
+            // 900 twips: a square of 60 pixels on the screen.
+            EXPECT_GT(pixelsDaCor(janela->tTexto()->viewport()->grab().toImage(), Qt::red), 50 * 50);
+            if (passo == 1) {
+                // 900 twips at 50 dpi: a square of 31 pixels on the page.
+                const QImage pagina = imprimeTopico(QStringLiteral("selo%1").arg(i));
+                ASSERT_FALSE(pagina.isNull());
+                EXPECT_GT(pixelsDaCor(pagina, Qt::red), 25 * 25);
+            }
         }
         if (passo == 0)
             gravaFechaReabre();

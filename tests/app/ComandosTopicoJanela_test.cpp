@@ -2,12 +2,14 @@
 // Título do Tópico", learning mode (F10) with its pane and the expert pane
 // that follow the topic.
 #include "ApoioJanela.h"
+#include "PngComDefeitos.h"
 #include "foundation/Objetos.h"
 #include "model/TItem.h"
 #include "model/TPlano.h"
 #include "panes/frmConsultoria.h"
 #include "panes/frmEdicaoTexto.h"
 #include "panes/frmMaisInfo.h"
+#include "platform/richtext/Units.h"
 #include "shell/mdlCommandBars.h"
 
 #include <QAction>
@@ -17,6 +19,7 @@
 #include <QStackedWidget>
 #include <QTest>
 #include <QTextBlock>
+#include <QTextImageFormat>
 #include <QTextEdit>
 #include <QTreeWidget>
 
@@ -77,6 +80,45 @@ TEST_F(ComandosTopico, FiguraInseridaGravadaELidaDeVoltaDoPlano)
     ASSERT_TRUE(main->PlanoAbrirRecentFile(caminho));
     ASSERT_TRUE(main->NavegadorMoverPara(k));
     EXPECT_EQ(imagens(janela->tTexto()), 1);
+}
+
+// "Inserir Figura..." of a picture other programs show although its file
+// breaks a rule of the format (a wrong checksum), and of one whose file
+// states a resolution no picture has (one dot a metre wide): each goes in
+// at its own size, one pixel, not as a refusal nor across the page.
+TEST_F(ComandosTopico, FiguraDeUmPixelEntraNoSeuTamanho)
+{
+    abre();
+    ASSERT_TRUE(main->NavegadorMoverPara(primeiro(QStringLiteral("T"))));
+    QImage ponto(1, 1, QImage::Format_RGB32);
+    ponto.fill(Qt::red);
+    ponto.setDotsPerMeterX(1);
+    ponto.setDotsPerMeterY(1);
+    const QString metro = pasta.filePath(QStringLiteral("metro.png"));
+    ASSERT_TRUE(ponto.save(metro));
+    const QString defeito = pasta.filePath(QStringLiteral("defeito.png"));
+    QFile f(defeito);
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    f.write(PngVermelho({.fim = true}));
+    f.close();
+    for (const QString& arquivo : {metro, defeito}) {
+        SCOPED_TRACE(arquivo.toStdString());
+        prompt->caixas.clear();
+        janela->tTexto()->moveCursor(QTextCursor::End);
+        aplicacao->RespostaFigura = [&] { return std::optional<QString>(arquivo); };
+        janela->ExecutaAcao(406);
+        EXPECT_TRUE(prompt->caixas.isEmpty());
+        QTextImageFormat imagem;
+        for (QTextBlock b = janela->tTexto()->document()->begin(); b.isValid(); b = b.next())
+            for (auto it = b.begin(); !it.atEnd(); ++it)
+                if (it.fragment().charFormat().isImageFormat())
+                    imagem = it.fragment().charFormat().toImageFormat();
+        ASSERT_TRUE(imagem.isValid());
+        // One pixel at 96 dpi: 15 twips.
+        EXPECT_NEAR(imagem.width(), bv::richtext::twipsToLayout(15), 0.01);
+        EXPECT_NEAR(imagem.height(), bv::richtext::twipsToLayout(15), 0.01);
+        janela->ExecutaAcao(201); // Desfazer
+    }
 }
 
 TEST_F(ComandosTopico, FiguraIlegivelExplicaENaoMudaOTexto)

@@ -390,13 +390,17 @@ TEST(ConfiguraPagina, AbreSemAvisoDeImpressoraNaoNativa)
         << avisosQt.join('\n').toStdString();
 }
 
-// The print dialog offers the PDF file of the last print of the run.
-TEST(DialogoImprimir, OfereceOUltimoArquivoPdfDaExecucao)
+// After a print to a file, the print dialog offers, every time, a file
+// named after the plan being printed (its title made a file name), in the
+// folder the last file went to: never the file of another plan, which a
+// "Sim" would replace.
+TEST(DialogoImprimir, OfereceSempreOArquivoDoPlanoImpresso)
 {
     PromptInstalado prompt;
     QTemporaryDir pasta;
-    const QString primeiro = pasta.filePath(QStringLiteral("primeiro.pdf"));
     QString oferecido;
+    // Takes what the dialog offers, writes `escrever` over it when given,
+    // and prints.
     auto responde = [&](const QString& escrever) {
         QTimer::singleShot(0, [&oferecido, escrever] {
             for (QWidget* w : QApplication::topLevelWidgets())
@@ -412,11 +416,27 @@ TEST(DialogoImprimir, OfereceOUltimoArquivoPdfDaExecucao)
     };
     Impressao::DialogosImpressaoQt dialogos;
     QPageLayout pagina = Impressao::PaginaPadrao();
-    responde(primeiro);
-    ASSERT_TRUE(dialogos.EscolheSaida(pagina, QStringLiteral("Plano A")));
-    responde(QString());
-    ASSERT_TRUE(dialogos.EscolheSaida(pagina, QStringLiteral("Plano B")));
-    EXPECT_EQ(oferecido, primeiro);
+    responde(pasta.filePath(QStringLiteral("primeiro.pdf")));
+    auto saida = dialogos.EscolheSaida(pagina, QStringLiteral("Padaria Pão Quente"));
+    ASSERT_TRUE(saida);
+    EXPECT_EQ(saida->Arquivo(), pasta.filePath(QStringLiteral("primeiro.pdf")));
+    const struct {
+        const char* titulo;
+        const char* arquivo;
+    } casos[] = {
+        {"Café do Largo", "Café do Largo.pdf"},
+        {"Oficina: Bicicletas/Peças", "Oficina- Bicicletas-Peças.pdf"},
+        {"Café do Largo", "Café do Largo.pdf"},
+        {"Padaria Pão Quente", "Padaria Pão Quente.pdf"},
+    };
+    for (const auto& c : casos) {
+        responde(QString());
+        saida = dialogos.EscolheSaida(pagina, QString::fromUtf8(c.titulo));
+        ASSERT_TRUE(saida) << c.titulo;
+        const QString esperado = pasta.filePath(QString::fromUtf8(c.arquivo));
+        EXPECT_EQ(oferecido.toStdString(), esperado.toStdString());
+        EXPECT_EQ(saida->Arquivo().toStdString(), esperado.toStdString());
+    }
 }
 
 // The print dialog's own OK on a file that is there: the dialog asks before

@@ -12,6 +12,7 @@
 #include "platform/sheet/EngineAccess.h"
 #include "platform/sheet/SheetUnits.h"
 #include "platform/sheetview/GridView.h"
+#include "widgets/CampoNumero.h"
 
 #include <QHeaderView>
 #include <QScrollBar>
@@ -219,7 +220,7 @@ void GradeED::recusada(int linha, int coluna, const QString& texto)
     const QPoint onde = tabela->viewport()->mapToGlobal(r.isValid() ? r.bottomLeft() : QPoint());
     // Once a closing editor has handed the focus back: a focus change hides a tip.
     QTimer::singleShot(0, tabela, [tabela, onde, dica] {
-        QToolTip::showText(onde, dica, tabela->viewport(), QRect(), 6000);
+        QToolTip::showText(onde, DicaQueCabe(dica, onde, tabela), tabela->viewport(), QRect(), 6000);
     });
     m_ultimaDica = dica;
 }

@@ -1,5 +1,7 @@
 #include "dataentry/framework/ValidadorNumeroED.h"
 
+#include "widgets/CampoNumero.h"
+
 #include <QEvent>
 #include <QLineEdit>
 #include <QTimer>
@@ -22,9 +24,10 @@ public:
             return false;
         // Once the focus has gone where it goes: a focus change hides a tip.
         QTimer::singleShot(0, campo, [campo, dica = m_dica] {
-            if (!campo->hasAcceptableInput())
-                QToolTip::showText(campo->mapToGlobal(campo->rect().bottomLeft()), dica(campo->text()), campo,
-                                   QRect(), 6000);
+            if (!campo->hasAcceptableInput()) {
+                const QPoint onde = campo->mapToGlobal(campo->rect().bottomLeft());
+                QToolTip::showText(onde, DicaQueCabe(dica(campo->text()), onde, campo), campo, QRect(), 6000);
+            }
         });
         return false;
     }

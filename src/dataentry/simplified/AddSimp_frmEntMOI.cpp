@@ -33,10 +33,10 @@ AddSimp_frmEntMOI::AddSimp_frmEntMOI(QWidget* parent)
 
     auto* rotulo = new QLabel(QStringLiteral("Encargos sociais sobre equipe própria:"), this);
     rotulo->setObjectName(QStringLiteral("lEnc"));
-    // Per cent over the pay, stored as a fraction, read as it is and left
-    // with two decimals; a blank stays blank (the check asks for it).
-    m_encargos = campoed::Prepara(new QLineEdit(this), NumeroED::Acrescimo,
-                                  campoed::Formato{2, false, false, 100, campoed::Livre},
+    // Per cent over the pay, stored as a fraction, shown with two decimals
+    // as typed and as read (the detailed screen's charges too); a blank
+    // stays blank (the check asks for it).
+    m_encargos = campoed::Prepara(new QLineEdit(this), NumeroED::Acrescimo, campoed::Formato{2, false, false, 100},
                                   [] { NotificaAlteracaoED(); });
     m_encargos->setObjectName(QStringLiteral("tEncargos"));
     m_encargos->setAlignment(Qt::AlignRight);

@@ -67,9 +67,13 @@ QLabel* negrito(const QString& texto, QWidget* pai)
 }
 
 // Amounts (a blank is 0); rates in per cent stored as fractions and months
-// as typed, which stay blank when left blank (the check asks for them).
+// as typed, which stay blank when left blank (the check asks for them). The
+// rates show as the detailed screens show theirs, typed or read: the
+// attractiveness rate as the minimum return, the loan's rate as the
+// calculator hands it over (two decimals).
 const campoed::Formato Dinheiro{2, true};
-const campoed::Formato Taxa{campoed::Livre, false, false, 100};
+const campoed::Formato Atratividade{2, false, false, 100};
+const campoed::Formato Taxa{2, true, false, 100};
 const campoed::Formato Meses{campoed::Livre, false, false};
 
 } // namespace
@@ -109,7 +113,8 @@ AddSimp_frmEstCap::AddSimp_frmEstCap(QWidget* parent) : FormularioED(QStringLite
     grade->addWidget(m_total, 4, 1);
 
     m_atratividade =
-        campoed::Prepara(campo(QStringLiteral("txtAtratividade"), fontes, 90), NumeroED::Percentual, Taxa);
+        campoed::Prepara(campo(QStringLiteral("txtAtratividade"), fontes, 90), NumeroED::Percentual,
+                         Atratividade);
     auto* rotuloAtratividade =
         new QLabel(QStringLiteral("Retorno mínimo sobre os investimentos (taxa de atratividade):"), fontes);
     rotuloAtratividade->setWordWrap(true);

@@ -11,7 +11,9 @@
 #include <QTextDocument>
 #include <QUrl>
 #include <algorithm>
+#include <array>
 #include <cmath>
+#include <vector>
 
 namespace bv::richtext {
 
@@ -27,16 +29,185 @@ bool isJpeg(const QByteArray& b)
     return b.size() > 2 && uchar(b[0]) == 0xFF && uchar(b[1]) == 0xD8;
 }
 
+constexpr int kPngSignature = 8;
+// PNGs this small are decoded once to make sure Qt shows them: a mistake
+// in their image data is found only so. Larger ones are checked for their
+// structure alone, which costs no decoding.
+constexpr qsizetype kDecodeCheckLimit = 256 * 1024;
+// The resolutions a picture file may state: beyond them it states none.
+constexpr double kMinDpi = 10;
+constexpr double kMaxDpi = 20000;
+// Image data inflated to mend its length, at most.
+constexpr qint64 kMaxRawImage = 64 * 1024 * 1024;
+
+quint32 crc32(const char* data, qsizetype size, quint32 crc = 0xFFFFFFFFu)
+{
+    static const auto table = [] {
+        std::array<quint32, 256> t{};
+        for (quint32 n = 0; n < 256; ++n) {
+            quint32 c = n;
+            for (int k = 0; k < 8; ++k)
+                c = (c & 1) ? 0xEDB88320u ^ (c >> 1) : c >> 1;
+            t[n] = c;
+        }
+        return t;
+    }();
+    for (qsizetype i = 0; i < size; ++i)
+        crc = table[(crc ^ uchar(data[i])) & 0xFF] ^ (crc >> 8);
+    return crc;
+}
+
+quint32 readBE(const QByteArray& b, qsizetype at)
+{
+    return (quint32(uchar(b[at])) << 24) | (quint32(uchar(b[at + 1])) << 16) | (quint32(uchar(b[at + 2])) << 8) |
+           quint32(uchar(b[at + 3]));
+}
+
+void appendBE(QByteArray& b, quint32 v)
+{
+    b.append(char(v >> 24)).append(char(v >> 16)).append(char(v >> 8)).append(char(v));
+}
+
+void appendChunk(QByteArray& out, const QByteArray& type, const QByteArray& data)
+{
+    appendBE(out, quint32(data.size()));
+    const QByteArray body = type + data;
+    out.append(body);
+    appendBE(out, crc32(body.constData(), body.size()) ^ 0xFFFFFFFFu);
+}
+
+struct PngChunk {
+    QByteArray type;
+    QByteArray data;
+};
+
+// The chunks of a PNG up to its IEND, and whether the file keeps the rules
+// a strict decoder checks (every checksum right, an IEND, nothing cut).
+bool readChunks(const QByteArray& b, std::vector<PngChunk>& chunks)
+{
+    bool sound = true;
+    qsizetype at = kPngSignature;
+    for (;;) {
+        if (at + 8 > b.size())
+            return false; // no IEND
+        const quint32 length = readBE(b, at);
+        const QByteArray type = b.mid(at + 4, 4);
+        const qsizetype end = at + 8 + qsizetype(length);
+        if (length > 0x7FFFFFFFu || end > b.size()) {
+            // Cut short: what is there of image data is kept.
+            if (type == "IDAT")
+                chunks.push_back({type, b.mid(at + 8)});
+            return false;
+        }
+        PngChunk c{type, b.mid(at + 8, qsizetype(length))};
+        if (end + 4 > b.size() || readBE(b, end) != (crc32(b.constData() + at + 4, qsizetype(length) + 4) ^ 0xFFFFFFFFu))
+            sound = false;
+        const bool last = c.type == "IEND";
+        chunks.push_back(std::move(c));
+        if (last)
+            return sound;
+        at = end + 4;
+    }
+}
+
+bool decodes(const QByteArray& b)
+{
+    QImage img;
+    return img.loadFromData(b) && !img.isNull();
+}
+
+// The image data inflated, of the length the header asks for: padded with
+// zeros or cut. Null when the header is not one this can count (interlaced
+// pictures) or the data does not inflate.
+QByteArray rawOfSize(const PngChunk& header, const QByteArray& compressed)
+{
+    if (header.data.size() < 13)
+        return {};
+    const quint32 width = readBE(header.data, 0), height = readBE(header.data, 4);
+    const int depth = uchar(header.data[8]), colour = uchar(header.data[9]), interlace = uchar(header.data[12]);
+    const int channels = colour == 0 ? 1 : colour == 2 ? 3 : colour == 3 ? 1 : colour == 4 ? 2 : colour == 6 ? 4 : 0;
+    if (interlace != 0 || channels == 0 || depth <= 0 || width == 0 || height == 0)
+        return {};
+    const qint64 rowBytes = (qint64(width) * channels * depth + 7) / 8;
+    const qint64 expected = (rowBytes + 1) * qint64(height);
+    if (expected > kMaxRawImage)
+        return {};
+    QByteArray sized;
+    appendBE(sized, quint32(expected));
+    QByteArray raw = qUncompress(sized + compressed);
+    if (raw.isEmpty())
+        return {};
+    if (qint64(raw.size()) == rowBytes * qint64(height)) {
+        // Rows without their filter byte: each row is taken as it is.
+        QByteArray rows;
+        rows.reserve(qsizetype(expected));
+        for (quint32 r = 0; r < height; ++r)
+            rows.append('\0').append(raw.mid(qsizetype(r * rowBytes), qsizetype(rowBytes)));
+        raw = rows;
+    }
+    raw.resize(qsizetype(expected), '\0');
+    // A filter byte no decoder knows: the row as it is.
+    for (qint64 at = 0; at < expected; at += rowBytes + 1)
+        if (uchar(raw[qsizetype(at)]) > 4)
+            raw[qsizetype(at)] = '\0';
+    return raw;
+}
+
 } // namespace
 
-QTextImageFormat addImage(QTextDocument& doc, const QByteArray& bytes, const char* ext)
+QByteArray mendedPng(const QByteArray& bytes)
+{
+    if (!isPng(bytes))
+        return bytes;
+    std::vector<PngChunk> chunks;
+    const bool sound = readChunks(bytes, chunks);
+    if (sound && (bytes.size() > kDecodeCheckLimit || decodes(bytes)))
+        return bytes;
+    if (chunks.empty() || chunks.front().type != "IHDR")
+        return bytes;
+    // Checksums made anew, the file ended where it ends.
+    auto build = [&chunks, &bytes](const QByteArray* raw) {
+        QByteArray out = bytes.left(kPngSignature);
+        bool imageWritten = false;
+        for (const PngChunk& c : chunks) {
+            if (c.type == "IEND")
+                break;
+            if (c.type == "IDAT" && raw) {
+                if (!imageWritten)
+                    appendChunk(out, c.type, qCompress(*raw).mid(4));
+                imageWritten = true;
+                continue;
+            }
+            appendChunk(out, c.type, c.data);
+        }
+        appendChunk(out, "IEND", {});
+        return out;
+    };
+    QByteArray mended = build(nullptr);
+    if (decodes(mended))
+        return mended;
+    // Image data of another length than the picture's rows need.
+    QByteArray compressed;
+    for (const PngChunk& c : chunks)
+        if (c.type == "IDAT")
+            compressed += c.data;
+    const QByteArray raw = rawOfSize(chunks.front(), compressed);
+    if (raw.isEmpty())
+        return bytes;
+    mended = build(&raw);
+    return decodes(mended) ? mended : bytes;
+}
+
+QTextImageFormat addImage(QTextDocument& doc, const QByteArray& given, const char* ext)
 {
     QTextImageFormat f;
-    const bool png = isPng(bytes);
-    const bool jpeg = isJpeg(bytes);
+    const bool png = isPng(given);
+    const bool jpeg = isJpeg(given);
     if (!png && !jpeg)
         return f;
     Q_UNUSED(ext);
+    // A picture Qt would show as a broken-image icon, mended when it can be.
+    const QByteArray bytes = png ? mendedPng(given) : given;
     const QString name =
         QStringLiteral("bvimg:%1.%2")
             .arg(QString::fromLatin1(QCryptographicHash::hash(bytes, QCryptographicHash::Sha1).toHex()),
@@ -48,8 +219,9 @@ QTextImageFormat addImage(QTextDocument& doc, const QByteArray& bytes, const cha
     return f;
 }
 
-QTextImageFormat addPicture(QTextDocument& doc, const QByteArray& bytes)
+QTextImageFormat addPicture(QTextDocument& doc, const QByteArray& given)
 {
+    const QByteArray bytes = mendedPng(given);
     const QImage img = QImage::fromData(bytes);
     if (img.isNull())
         return QTextImageFormat();
@@ -63,8 +235,14 @@ QTextImageFormat addPicture(QTextDocument& doc, const QByteArray& bytes)
         if (fmt.name().isEmpty())
             return fmt;
     }
-    const double dpiX = img.dotsPerMeterX() > 0 ? img.dotsPerMeterX() * 0.0254 : 96.0;
-    const double dpiY = img.dotsPerMeterY() > 0 ? img.dotsPerMeterY() * 0.0254 : 96.0;
+    // A resolution no picture has (a pixel a metre wide) is taken as none:
+    // a dot of a picture would fill the page.
+    auto dpi = [](int dotsPerMeter) {
+        const double d = dotsPerMeter * 0.0254;
+        return d >= kMinDpi && d <= kMaxDpi ? d : 96.0;
+    };
+    const double dpiX = dpi(img.dotsPerMeterX());
+    const double dpiY = dpi(img.dotsPerMeterY());
     fmt.setWidth(twipsToLayout(std::lround(img.width() * 1440.0 / dpiX)));
     fmt.setHeight(twipsToLayout(std::lround(img.height() * 1440.0 / dpiY)));
     return fmt;

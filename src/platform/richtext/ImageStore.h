@@ -15,8 +15,19 @@ struct PageSetup;
 // exactly as they were read.
 
 // Adds the encoded picture to the document and answers an image format that
-// shows it (no size set). Unknown data answers a format without a name.
+// shows it (no size set). Unknown data answers a format without a name. A
+// PNG that Qt's decoder refuses but a tolerant reader takes (see
+// mendedPng) is kept mended.
 QTextImageFormat addImage(QTextDocument& doc, const QByteArray& bytes, const char* ext);
+
+// A PNG as a strict decoder takes it, from one that tolerant readers show
+// although it breaks the format's rules in ways that lose nothing: chunk
+// checksums that are wrong, a file cut after its image data (no IEND, or
+// a last chunk shorter than it says), image data a few bytes short or long
+// for the picture's size (rows without their filter byte, say). The bytes
+// as given when they need nothing, or when they are beyond mending (no PNG
+// signature, no header, image data that does not inflate).
+QByteArray mendedPng(const QByteArray& bytes);
 
 // Adds a picture file's bytes of any kind Qt reads: PNG and JPEG as they are,
 // other kinds as PNG. The format answered has the picture's natural size

@@ -56,10 +56,14 @@ std::optional<QTextImageFormat> PictureReader::finish(QTextDocument& doc)
     int wtw = p.picwGoal_ > 0 ? p.picwGoal_ : p.picw_ * 15;
     int htw = p.pichGoal_ > 0 ? p.pichGoal_ : p.pich_ * 15;
     if (wtw <= 0 || htw <= 0) {
-        const QSize px = imagePixelSize(p.data_);
+        // The picture as stored (mended, when it needed it).
+        const QSize px = encodedImage(doc, img.name()).pixels;
         wtw = px.width() * 15;
         htw = px.height() * 15;
     }
+    // A size nothing tells: Qt's own, the picture's.
+    if (wtw <= 0 || htw <= 0)
+        return img;
     wtw = int(qint64(wtw) * std::clamp(p.scaleX_, 1, 10000) / 100);
     htw = int(qint64(htw) * std::clamp(p.scaleY_, 1, 10000) / 100);
     img.setWidth(twipsToLayout(wtw));

@@ -268,7 +268,8 @@ TEST_F(TelasAnuais, EncargosSobreOsTotaisDeCadaAno)
     auto* t = dynamic_cast<AddSimp_frmEntMOI*>(mostra(QStringLiteral("ENTMOI")));
     ASSERT_NE(t, nullptr);
     exibe(t);
-    EXPECT_EQ(t->tEncargos()->text(), QStringLiteral("20"));
+    // Two decimals as read and as left: one number shows one way.
+    EXPECT_EQ(t->tEncargos()->text(), QStringLiteral("20,00"));
     digita(t->tEncargos(), QStringLiteral("20"));
     EXPECT_EQ(t->tEncargos()->text(), QStringLiteral("20,00")) << "leaving the field shows two decimals";
 

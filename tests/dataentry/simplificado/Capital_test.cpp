@@ -109,7 +109,7 @@ TEST_F(Capital, DesmarcarEMarcarRecomecaOEmprestimo)
     EXPECT_EQ(t->txtPerAmortizacao()->text(), QStringLiteral("0"));
     EXPECT_EQ(t->txtValorFin()->text(), QStringLiteral("0,00"));
     EXPECT_EQ(t->cmbJurosAmortiz()->currentIndex(), 0);
-    EXPECT_EQ(t->txtTaxa()->text(), QStringLiteral("2")) << "the rate is kept";
+    EXPECT_EQ(t->txtTaxa()->text(), QStringLiteral("2,00")) << "the rate is kept";
     EXPECT_EQ(verifica(*t), (QStringList{QStringLiteral("Período de amortização deve ser maior que ZERO."),
                                          QStringLiteral("O valor do empréstimo deve ser maior que ZERO.")}));
 }

@@ -1,13 +1,17 @@
+#include "PngComDefeitos.h"
 #include "SampleDocuments.h"
 #include "TextDocumentQueries.h"
 #include "platform/richtext/DocumentDump.h"
 #include "platform/richtext/Formats.h"
+#include "platform/richtext/ImageStore.h"
 #include "platform/richtext/PageSetup.h"
 #include "platform/richtext/RtfReader.h"
 #include "platform/richtext/RtfWriter.h"
 #include "platform/richtext/Units.h"
 
+#include <QBuffer>
 #include <QFile>
+#include <QImage>
 #include <QRandomGenerator>
 #include <QTextBlock>
 #include <QTextCursor>
@@ -354,5 +358,102 @@ TEST(RtfReader, PictureSizesAreBoundedToThePage)
             EXPECT_NEAR(layoutToTwips(img.height()), esperada.height(), 2);
             EXPECT_TRUE(doc.toPlainText().endsWith(QStringLiteral("depois")));
         }
+    }
+}
+
+namespace {
+
+// The picture a document shows for its only image.
+QImage shownPicture(const QTextDocument& doc, QTextImageFormat* format = nullptr)
+{
+    for (QTextBlock b = doc.begin(); b.isValid(); b = b.next())
+        for (auto it = b.begin(); !it.atEnd(); ++it)
+            if (it.fragment().charFormat().isImageFormat()) {
+                const QTextImageFormat f = it.fragment().charFormat().toImageFormat();
+                if (format)
+                    *format = f;
+                QImage img;
+                img.loadFromData(doc.resource(QTextDocument::ImageResource, QUrl(f.name())).toByteArray());
+                return img;
+            }
+    return {};
+}
+
+} // namespace
+
+// A PNG that a tolerant reader shows, stored in a topic, shows the same in
+// the program (not Qt's broken-image icon), at the size the text gives it
+// or, with none, at its own; and the topic written again holds a picture
+// every reader takes.
+TEST(RtfReader, PicturesOthersShowWithSmallFaultsShow)
+{
+    const struct {
+        const char* name;
+        DefeitosPng mistakes;
+    } cases[] = {
+        {"sound", {}},
+        {"wrong header checksum", {.cabecalho = true}},
+        {"wrong data checksum", {.dados = true}},
+        {"wrong end checksum", {.fim = true}},
+        {"no end", {.semFim = true}},
+        {"rows without their filter byte", {.semFiltro = true}},
+        {"image data short", {.curto = true}},
+        {"all the checksums and no end", {.cabecalho = true, .dados = true, .fim = true, .semFim = true}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const QByteArray png = PngVermelho(c.mistakes);
+        ASSERT_TRUE(png.startsWith("\x89PNG"));
+        for (const QByteArray& sizes : {QByteArray(), QByteArray("\\picw1\\pich1"),
+                                       QByteArray("\\picw1\\pich1\\picwgoal600\\pichgoal600")}) {
+            SCOPED_TRACE(sizes.toStdString());
+            QTextDocument doc;
+            readRtf("{\\rtf1\\ansi antes {\\pict\\pngblip" + sizes + " " + png.toHex() + "} depois}", doc);
+            QTextImageFormat f;
+            const QImage shown = shownPicture(doc, &f);
+            ASSERT_FALSE(shown.isNull());
+            EXPECT_EQ(shown.size(), QSize(1, 1));
+            EXPECT_EQ(shown.pixelColor(0, 0), QColor(Qt::red));
+            const int twips = sizes.contains("goal") ? 600 : 15;
+            EXPECT_NEAR(f.width(), twipsToLayout(twips), 0.01);
+            EXPECT_NEAR(f.height(), twipsToLayout(twips), 0.01);
+
+            QTextDocument again;
+            readRtf(writeRtf(doc), again);
+            EXPECT_EQ(shownPicture(again).pixelColor(0, 0), QColor(Qt::red));
+        }
+    }
+    // A sound picture is kept byte for byte.
+    QTextDocument doc;
+    const QByteArray sound = PngVermelho();
+    const QTextImageFormat f = addImage(doc, sound, "png");
+    EXPECT_EQ(doc.resource(QTextDocument::ImageResource, QUrl(f.name())).toByteArray(), sound);
+    // Data beyond mending (not PNG data after its signature) is kept as it
+    // came: nothing of a plan is lost.
+    const QByteArray lixo = QByteArray("\x89PNG\r\n\x1a\n", 8) + QByteArray(40, 'x');
+    QTextDocument guardado;
+    readRtf("{\\rtf1\\ansi {\\pict\\pngblip\\picw1\\pich1 " + lixo.toHex() + "}}", guardado);
+    EXPECT_TRUE(writeRtf(guardado).contains(lixo.toHex()));
+}
+
+// A picture inserted from a file shows at its own size: a resolution no
+// picture has (a dot a metre wide) does not blow one pixel up to the page.
+TEST(RtfReader, InsertedPictureOfAbsurdResolutionShowsAtItsSize)
+{
+    QImage img(2, 1, QImage::Format_RGB32);
+    img.fill(Qt::red);
+    for (const int dotsPerMeter : {1, 100, 3780, 11811}) {
+        SCOPED_TRACE(dotsPerMeter);
+        img.setDotsPerMeterX(dotsPerMeter);
+        img.setDotsPerMeterY(dotsPerMeter);
+        QByteArray png;
+        QBuffer buf(&png);
+        buf.open(QIODevice::WriteOnly);
+        ASSERT_TRUE(img.save(&buf, "PNG"));
+        QTextDocument doc;
+        const QTextImageFormat f = addPicture(doc, png);
+        const double dpi = dotsPerMeter >= 3780 ? dotsPerMeter * 0.0254 : 96.0;
+        EXPECT_NEAR(f.width(), twipsToLayout(int(std::lround(2 * 1440 / dpi))), 0.01);
+        EXPECT_NEAR(f.height(), twipsToLayout(int(std::lround(1440 / dpi))), 0.01);
     }
 }
