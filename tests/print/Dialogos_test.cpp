@@ -23,6 +23,7 @@
 #include <QPrinter>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QRegularExpression>
 #include <QTemporaryDir>
 #include <QTimer>
 
@@ -437,6 +438,52 @@ TEST(DialogoImprimir, OfereceSempreOArquivoDoPlanoImpresso)
         EXPECT_EQ(oferecido.toStdString(), esperado.toStdString());
         EXPECT_EQ(saida->Arquivo().toStdString(), esperado.toStdString());
     }
+}
+
+// The first print of a run: with no file yet, Qt's print dialog (on X11)
+// offers one named after the document, taking what follows the last dot of
+// that name as an extension it drops. A title with dots of its own ("S.A.",
+// "2.0") keeps them all in the file offered, cancelled or printed; the print
+// itself carries the title.
+TEST(DialogoImprimir, PrimeiroArquivoDaExecucaoGuardaOsPontosDoTitulo)
+{
+    PromptInstalado prompt;
+    QTemporaryDir pasta;
+    const std::shared_ptr<QPrinter> impressora = Impressao::ImpressoraAtual();
+    const QString arquivoAntes = impressora->outputFileName();
+    const QPrinter::OutputFormat formatoAntes = impressora->outputFormat();
+    const QString titulo = QStringLiteral("Lavanderia Bolha Azul S.A. 2.0");
+    Impressao::DialogosImpressaoQt dialogos;
+    QPageLayout pagina = Impressao::PaginaPadrao();
+    for (const bool imprime : {false, true}) {
+        SCOPED_TRACE(imprime);
+        impressora->setOutputFileName(QString());
+        QString documento;
+        QTimer::singleShot(0, [&] {
+            for (QWidget* w : QApplication::topLevelWidgets())
+                if (auto* d = qobject_cast<QPrintDialog*>(w); d && d->isVisible()) {
+                    documento = d->printer()->docName();
+                    if (!imprime) {
+                        d->reject();
+                        continue;
+                    }
+                    if (auto* campo = d->findChild<QLineEdit*>(QStringLiteral("filename")))
+                        campo->setText(pasta.filePath(QStringLiteral("lavanderia.pdf")));
+                    d->accept();
+                }
+        });
+        const auto saida = dialogos.EscolheSaida(pagina, titulo);
+        EXPECT_EQ(bool(saida), imprime);
+        // The file Qt's dialog names after the document on X11.
+        const QRegularExpressionMatch extensao =
+            QRegularExpression(QStringLiteral("(.*)\\.\\S+")).match(documento);
+        const QString oferecido =
+            (extensao.hasMatch() ? extensao.captured(1) : documento) + QStringLiteral(".pdf");
+        EXPECT_EQ(oferecido.toStdString(), "Lavanderia Bolha Azul S.A. 2.0.pdf");
+        EXPECT_EQ(impressora->docName().toStdString(), titulo.toStdString());
+    }
+    impressora->setOutputFileName(arquivoAntes);
+    impressora->setOutputFormat(formatoAntes);
 }
 
 // The print dialog's own OK on a file that is there: the dialog asks before
