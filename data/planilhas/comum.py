@@ -1,7 +1,7 @@
 """Pieces shared by both template workbooks: styles, title rows, the
 control sheets "Parâmetros" and "Esconde Colunas"."""
 
-from pasta import (MOEDA, INTEIRO, PERCENT, DATA, ref, ref_planilha,
+from pasta import (MOEDA, INTEIRO, PERCENT, TAXA, DATA, ref, ref_planilha,
                    col_letra, ender)
 
 ED = "EntradaDados"
@@ -41,6 +41,7 @@ class Estilo:
         self.moeda = e.get(numFmt=MOEDA)
         self.inteiro = e.get(numFmt=INTEIRO)
         self.pct = e.get(numFmt=PERCENT)
+        self.taxa = e.get(numFmt=TAXA)
         self.data = e.get(numFmt=DATA, hAlign="center")
         self.tot_rot = e.get(bold=True, borda={"top": "thin"}, fill=CINZA)
         self.tot = e.get(numFmt=MOEDA, bold=True, borda={"top": "thin"},
@@ -72,11 +73,12 @@ class Estilo:
 
 
 # How the scenario items combine, said under the "Variações do cenário"
-# block of both families.
+# block of both families, with what the variable costs' variation leaves
+# out in each (the line "Custos variáveis" holds the commissions too).
 NOTA_CENARIO = ("A variação das receitas de vendas muda o volume e, com ele, "
                 "impostos sobre vendas, comissões e custos variáveis; as "
-                "demais se aplicam por cima, multiplicando-se.")
-NOTA_CENARIO_ALTURA = 48  # four lines of the first column
+                "demais se aplicam por cima, multiplicando-se. {}")
+NOTA_CENARIO_ALTURA = 60  # five lines of the first column
 
 
 def cabecalho_topico(sh, est, titulo, subtitulo="Valores em R$"):

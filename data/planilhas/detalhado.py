@@ -695,8 +695,8 @@ def financiamento(pasta, est):
         (12, "Sistema de amortização",
          lambda er: f'IF({ed(er, 6)}=1,"PRICE",IF({ed(er, 6)}=2,"SAC",'
                     f'"Sem juros"))', est.texto),
-        (13, "Juros (% a.m.)", lambda er: ed(er, 7), est.pct),
-        (14, "Correção monetária (% a.m.)", lambda er: ed(er, 9), est.pct),
+        (13, "Juros (% a.m.)", lambda er: ed(er, 7), est.taxa),
+        (14, "Correção monetária (% a.m.)", lambda er: ed(er, 9), est.taxa),
         (15, "Juros pagos na carência",
          lambda er: f'IF({ed(er, 8)}=1,"Sim","Não")', est.texto),
     ]
@@ -999,7 +999,9 @@ def cenario(pasta, est, idx):
     for i in range(1, 11):
         sh.formula(30 + i, 1, f'{ed(377 + i, 1)}&""', est.rotulo)
         sh.formula(30 + i, 2, f"{m(i)}-1", est.pct)
-    sh.valor(41, 1, comum.NOTA_CENARIO, est.nota)
+    sh.valor(41, 1, comum.NOTA_CENARIO.format(
+        "A dos custos variáveis não alcança as comissões, que seguem só as "
+        "vendas."), est.nota)
     sh.altura(41, comum.NOTA_CENARIO_ALTURA)
     pr.fim(41, meses=(5, 22))
     return pr

@@ -519,7 +519,9 @@ def cenario(pasta, est, idx):
     for i in range(1, 11):
         sh.formula(28 + i, 1, f'{ed(139 + i, 1)}&""', est.rotulo)
         sh.formula(28 + i, 2, f"{m(i)}-1", est.pct)
-    sh.valor(39, 1, comum.NOTA_CENARIO, est.nota)
+    sh.valor(39, 1, comum.NOTA_CENARIO.format(
+        "A dos custos variáveis não alcança as comissões, que têm variação "
+        "própria."), est.nota)
     sh.altura(39, comum.NOTA_CENARIO_ALTURA)
     pr.fim(39)
     return pr

@@ -21,6 +21,7 @@
 #include <QTextDocumentFragment>
 #include <QUrl>
 #include <algorithm>
+#include <cmath>
 #include <filesystem>
 #include <unistd.h>
 
@@ -296,13 +297,147 @@ QString TitulosComCabecalho(const bv::sheet::Workbook& wb, int s, const bv::shee
     return p.printTitleRows;
 }
 
+// The texts a row shows in the visible columns: two heading rows head
+// their columns alike when they read alike.
+QStringList textosLinha(const bv::sheet::Workbook& wb, int s, int r)
+{
+    QStringList t;
+    for (int c = 1; c <= wb.lastCol(s); ++c)
+        if (!wb.isColHidden(s, c))
+            t << wb.displayText(s, r, c).trimmed();
+    return t;
+}
+
+// Room a spreadsheet program's measures of fonts and row heights may take
+// beyond the program's own: the pages it cuts at the program's breaks must
+// not overflow into pages of their own.
+constexpr double FolgaOutroPrograma = 0.97;
+
+// A sheet the program prints on several pages prints from a spreadsheet
+// program on the same pages: a page starts where the program starts one
+// (breaks set by hand, down, and across as on the sheet's widest band of
+// rows), at a scale at which each such page holds its rows and columns with
+// that program's measures. A spreadsheet program repeats one run of title
+// rows on every page, where the program repeats, on each page, the
+// headings of the table it holds: the titles take the first table's
+// headings only when they read right over every page down.
+void quebrasComoOPrograma(const bv::sheet::Workbook& wb, int s, const bv::sheet::PageSetup& feito,
+                          const bv::sheet::SheetPaginator& paginas, bv::sheet::PageSetup& p)
+{
+    const int bandas = paginas.pagesDown();
+    QStringList linhas, colunas;
+    QList<int> inicios{1};
+    for (int b = 1; b < bandas; ++b)
+        if (const int r = paginas.bandRows(b).value(0); r > inicios.last()) {
+            inicios << r;
+            linhas << QString::number(r);
+        }
+    // Breaks across hold for the whole sheet: those of its widest band.
+    int larga = 0;
+    for (int b = 1; b < bandas; ++b)
+        if (paginas.bandColumns(b).size() > paginas.bandColumns(larga).size())
+            larga = b;
+    QList<int> cortes{1};
+    const QList<QList<int>> atravessa = paginas.bandColumns(larga);
+    for (qsizetype k = 1; k < atravessa.size(); ++k)
+        if (const int c = atravessa[k].value(0); c > cortes.last()) {
+            cortes << c;
+            colunas << QString::number(c);
+        }
+    p.rowBreaks = linhas.join(QLatin1Char(','));
+    p.colBreaks = colunas.join(QLatin1Char(','));
+
+    // The title rows, and with them the first table's headings unless a
+    // page down would show them over rows they do not head; where no page
+    // goes on with a table, a table that starts a page under headings that
+    // read alike keeps only its own.
+    p.printTitleRows = feito.printTitleRows;
+    const QString comCabecalho = TitulosComCabecalho(wb, s, feito);
+    if (comCabecalho != feito.printTitleRows) {
+        const QStringList texto = textosLinha(wb, s, comCabecalho.section(QLatin1Char(':'), 1).toInt());
+        QList<int> cabecalhos;
+        for (const QString& t : feito.printHeadingRows.split(QLatin1Char(','), Qt::SkipEmptyParts))
+            cabecalhos << t.trimmed().toInt();
+        int erradas = 0, repetidas = 0, continuam = 0;
+        for (int b = 1; b < bandas; ++b) {
+            const int precisa = paginas.bandHeading(b);
+            const int primeira = paginas.bandRows(b).value(0);
+            if (precisa) {
+                ++continuam;
+                erradas += textosLinha(wb, s, precisa) == texto ? 0 : 1;
+            } else if (cabecalhos.contains(primeira) && textosLinha(wb, s, primeira) == texto) {
+                ++repetidas;
+            } else {
+                ++erradas;
+            }
+        }
+        if (erradas == 0 && (repetidas == 0 || continuam > 0))
+            p.printTitleRows = comCabecalho;
+    }
+
+    // The scale: the program's, or less when a page the breaks cut would
+    // not hold its rows with a spreadsheet program's measures.
+    const QSizeF papel = bv::sheet::paperPoints(bv::sheet::EngineWorkbookAccess::toPrintSetup(feito).paper,
+                                                feito.orientation == bv::sheet::PageSetup::Landscape);
+    const double altura = papel.height() - (feito.marginTop + feito.marginBottom) * 72.0;
+    const double largura = papel.width() - (feito.marginLeft + feito.marginRight) * 72.0;
+    const QString area = AreaUsadaPlanilha(wb, s);
+    bv::sheet::RangePos usada;
+    if (!bv::sheet::parseRangeAddress(area, usada))
+        return;
+    auto alturas = [&](int de, int ate) {
+        double h = 0;
+        for (int r = de; r <= ate; ++r)
+            if (!wb.isRowHidden(s, r))
+                h += wb.rowHeight(s, r);
+        return h;
+    };
+    auto larguras = [&](int de, int ate) {
+        double w = 0;
+        for (int c = de; c <= ate; ++c)
+            if (!wb.isColHidden(s, c))
+                w += bv::sheet::xlsxColumnPoints(wb.colWidth(s, c));
+        return w;
+    };
+    // "1:4" rows, "A:A" columns; 0 when none.
+    auto span = [](const QString& texto, bool letras) {
+        const QStringList partes = QString(texto).remove(QLatin1Char('$')).split(QLatin1Char(':'));
+        auto numero = [letras](const QString& t) {
+            bv::sheet::CellPos pos;
+            if (!letras)
+                return t.trimmed().toInt();
+            return bv::sheet::parseCellAddress(t.trimmed() + QStringLiteral("1"), pos) ? pos.col : 0;
+        };
+        return std::pair(numero(partes.first()), numero(partes.last()));
+    };
+    const auto [t1, t2] = span(p.printTitleRows, false);
+    const double titulos = t1 > 0 ? alturas(t1, t2) : 0;
+    double maisAlta = 0, maisLarga = 0;
+    for (qsizetype b = 0; b < inicios.size(); ++b) {
+        const int ate = b + 1 < inicios.size() ? inicios[b + 1] - 1 : usada.row2;
+        maisAlta = std::max(maisAlta, (b > 0 ? titulos : 0) + alturas(inicios[b], ate));
+    }
+    const auto [c1, c2] = span(feito.printTitleCols, true);
+    const double colunasTitulo = c1 > 0 ? larguras(c1, c2) : 0;
+    for (qsizetype k = 0; k < cortes.size(); ++k) {
+        const int ate = k + 1 < cortes.size() ? cortes[k + 1] - 1 : usada.col2;
+        maisLarga = std::max(maisLarga, (k > 0 ? colunasTitulo : 0) + larguras(cortes[k], ate));
+    }
+    double escala = paginas.scale();
+    if (maisAlta > 0)
+        escala = std::min(escala, FolgaOutroPrograma * altura / maisAlta);
+    if (maisLarga > 0)
+        escala = std::min(escala, FolgaOutroPrograma * largura / maisLarga);
+    p.scale = std::clamp(int(std::floor(escala * 100.0 + 1e-9)), 10, 400);
+    p.fitWide = p.fitTall = 0;
+}
+
 // The print set-up of each sheet as the program gives it when it prints
 // that sheet, worked out on a scratch copy (the set-up trims and narrows
 // what it prints); the file keeps its own header and footer, and prints
 // what shows: the empty rows after a table would make a page of titles.
-// A sheet the program prints on several pages asks for the same grid of
-// pages (so many across, so many down): a spreadsheet program then finds
-// the scale that gives it with its own measures of fonts and margins.
+// A sheet the program prints on one page asks a spreadsheet program for
+// one page; one it prints on several, for the same pages.
 void configuraImpressao(bv::sheet::Workbook& wb, const OpcoesTamanho& tamanho)
 {
     bv::sheet::Workbook rascunho;
@@ -310,12 +445,8 @@ void configuraImpressao(bv::sheet::Workbook& wb, const OpcoesTamanho& tamanho)
     bv::sheet::EngineWorkbookAccess acesso(rascunho);
     for (int s = 1; s <= wb.NumSheets(); ++s) {
         ConfiguraPlanilhaImpressao(rascunho, s, tamanho);
-        bv::sheet::PageSetup feito = rascunho.pageSetup(s);
-        if (feito.fitWide <= 0 && feito.fitTall <= 0 && tamanho.ajustarPagina) {
-            const bv::sheet::SheetPaginator paginas(*acesso.sheet(s));
-            feito.fitWide = paginas.pagesAcross();
-            feito.fitTall = paginas.pagesDown();
-        }
+        const bv::sheet::PageSetup feito = rascunho.pageSetup(s);
+        const bv::sheet::SheetPaginator paginas(*acesso.sheet(s));
         bv::sheet::PageSetup p = wb.pageSetup(s);
         p.orientation = feito.orientation;
         p.paper = feito.paper;
@@ -325,12 +456,18 @@ void configuraImpressao(bv::sheet::Workbook& wb, const OpcoesTamanho& tamanho)
         p.marginBottom = feito.marginBottom;
         p.centerH = feito.centerH;
         p.centerV = feito.centerV;
-        p.scale = feito.scale;
-        p.fitWide = feito.fitWide;
-        p.fitTall = feito.fitTall;
         p.printArea = AreaUsadaPlanilha(wb, s);
-        p.printTitleRows = TitulosComCabecalho(wb, s, feito);
         p.printTitleCols = feito.printTitleCols;
+        p.rowBreaks.clear();
+        p.colBreaks.clear();
+        if (paginas.pageCount() > 1) {
+            quebrasComoOPrograma(wb, s, feito, paginas, p);
+        } else {
+            p.scale = feito.scale;
+            p.fitWide = feito.fitWide;
+            p.fitTall = feito.fitTall;
+            p.printTitleRows = TitulosComCabecalho(wb, s, feito);
+        }
         wb.setPageSetup(s, p);
     }
 }

@@ -193,7 +193,12 @@ void QuebraTextosLongos(int coluna, int linha, Workbook& wb)
             const double largura = bv::sheet::units::columnPoints(folha.columnWidth(c)) - 2 * Margem -
                                    st.indent * medida.mediaCaractere() * 3 - Folga;
             double livre = largura;
-            if (bv::sheet::overflowsRight(d, st))
+            // A text in the place of a figure ("Acima do período" in a
+            // cell formatted for numbers) keeps to its cell, as the figure
+            // would: run on, it would read as the next column's.
+            const bool noLugarDeNumero = c > ultimaTitulo && st.numFmt != QLatin1String("General") &&
+                                         st.numFmt != QLatin1String("@");
+            if (bv::sheet::overflowsRight(d, st) && !noLugarDeNumero)
                 for (qsizetype k = i + 1; k < colunas.size() && !folha.hasValue(r, colunas[k]); ++k) {
                     if (c <= ultimaTitulo && colunas[k] > ultimaTitulo && alemDosTitulos)
                         break;

@@ -16,14 +16,17 @@
 #include "platform/sheet/EngineAccess.h"
 #include "platform/sheet/SheetPaginator.h"
 #include "platform/sheet/Workbook.h"
+#include "platform/sheet/XlsxExport.h"
 #include "print/ExportacaoPlano.h"
 #include "print/PlanilhaImpressao.h"
 
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QMap>
 #include <QProcess>
 #include <QRegularExpression>
+#include <QSet>
 #include <QTemporaryDir>
 #include <QTextBlock>
 #include <QTextCursor>
@@ -255,8 +258,8 @@ print("ok", len(nomes), formulas)
 // Each sheet of the file prints from a spreadsheet program as the program
 // prints it: the label column and the title rows on every page, the
 // sheet's own orientation, and the program's fit: on one page when the
-// sheet is legible there, else on the program's grid of pages (so many
-// across, so many down), never shrunk to one page across; the file's
+// sheet is legible there, else on the program's pages (its page breaks, at
+// its scale or a little less), never shrunk to one page across; the file's
 // standard font, the unit of its column widths, is the sheets' own face
 // (openpyxl reads the file back).
 namespace {
@@ -288,6 +291,7 @@ void ImpressaoExportada::confere(const QString& modelo)
         ASSERT_TRUE(copia);
         const bv::sheet::Workbook& plano = *main->Planilha();
         QStringList esperado;
+        QMap<QString, double> escalas;
         int umaPagina = 0, emEscala = 0;
         for (int s = 1; s <= copia->NumSheets(); ++s) {
             const int origem =
@@ -302,17 +306,30 @@ void ImpressaoExportada::confere(const QString& modelo)
             const bool fit = impresso.fitWide > 0;
             (fit ? umaPagina : emEscala) += 1;
             EXPECT_TRUE(fit || impresso.scale >= Impressao::EscalaMinimaLegivel) << s;
-            // One page, or the program's grid of pages at its legible scale.
-            const QString grade =
-                fit ? QStringLiteral("1x1")
-                    : QStringLiteral("%1x%2").arg(paginas.pagesAcross()).arg(paginas.pagesDown());
+            // One page, or the program's pages: a page starts where the
+            // program starts one, down, and across as on its widest band
+            // of rows; at the program's scale or a little less.
+            QStringList linhas, colunas;
+            int larga = 0;
+            for (int b = 1; b < paginas.pagesDown(); ++b) {
+                linhas << QString::number(paginas.bandRows(b).value(0));
+                if (paginas.bandColumns(b).size() > paginas.bandColumns(larga).size())
+                    larga = b;
+            }
+            for (qsizetype k = 1; k < paginas.bandColumns(larga).size(); ++k)
+                colunas << QString::number(paginas.bandColumns(larga)[k].value(0));
+            const QString grade = fit ? QStringLiteral("1x1|")
+                                      : QStringLiteral("-|%1/%2").arg(linhas.join(QLatin1Char(',')),
+                                                                      colunas.join(QLatin1Char(',')));
+            if (!fit)
+                escalas.insert(copia->SheetName(s), paginas.scale() * 100);
             // The title rows, down to the column headings right under them
             // (a sheet whose first table has none hides them).
             QStringList titulos = doModelo.printTitleRows.split(QLatin1Char(':'));
             const int cabecalho = doModelo.printHeadingRows.section(QLatin1Char(','), 0, 0).toInt();
             if (cabecalho == titulos.last().toInt() + 1 && !copia->isRowHidden(s, cabecalho))
                 titulos.last() = QString::number(cabecalho);
-            esperado << QStringLiteral("%1|%2|%3|%4|-")
+            esperado << QStringLiteral("%1|%2|%3|%4")
                             .arg(copia->SheetName(s),
                                  doModelo.orientation == bv::sheet::PageSetup::Landscape
                                      ? QStringLiteral("landscape")
@@ -356,16 +373,32 @@ for ws in wb.worksheets:
         break
     ps = ws.page_setup
     ajusta = bool(ws.sheet_properties.pageSetUpPr and ws.sheet_properties.pageSetUpPr.fitToPage)
-    print("%s|%s|%s %s|%s|%s" % (ws.title, ps.orientation, ws.print_title_rows, ws.print_title_cols,
+    # a break is kept as the number of the row or column before it
+    quebras = "%s/%s" % (",".join(str(b.id + 1) for b in ws.row_breaks.brk),
+                         ",".join(str(b.id + 1) for b in ws.col_breaks.brk))
+    print("%s|%s|%s %s|%s|%s|%s" % (ws.title, ps.orientation, ws.print_title_rows, ws.print_title_cols,
           # an absent count is 1, as spreadsheet programs read it
           "%sx%s" % (1 if ps.fitToWidth is None else ps.fitToWidth, 1 if ps.fitToHeight is None else ps.fitToHeight)
           if ajusta else "-",
-          "-" if ajusta else (ps.scale or 100)))
+          "" if ajusta else quebras, "-" if ajusta else (ps.scale or 100)))
 assert repetem >= 7, repetem
 )"),
                                      {xlsx}, &ok);
         ASSERT_TRUE(ok) << saida.toStdString();
-        EXPECT_EQ(saida.trimmed().toStdString(), esperado.join(QLatin1Char('\n')).toStdString());
+        QStringList lidas;
+        for (const QString& l : saida.trimmed().split(QLatin1Char('\n'))) {
+            const QString escala = l.section(QLatin1Char('|'), -1);
+            lidas << l.section(QLatin1Char('|'), 0, -2);
+            const QString nome = l.section(QLatin1Char('|'), 0, 0);
+            if (!escalas.contains(nome))
+                continue;
+            // The program's scale, or less where another program's wider
+            // columns need it, never far less.
+            EXPECT_LE(escala.toInt(), escalas[nome] + 1e-9) << l.toStdString();
+            EXPECT_GE(escala.toInt(), 0.85 * escalas[nome]) << l.toStdString();
+        }
+        EXPECT_EQ(lidas.join(QLatin1Char('\n')).toStdString(),
+                  esperado.join(QLatin1Char('\n')).toStdString());
     }
 }
 
@@ -619,6 +652,295 @@ print(repr(tir))
 
 INSTANTIATE_TEST_SUITE_P(Planos, TirExportada, ::testing::ValuesIn(PlanosTir),
                          [](const ::testing::TestParamInfo<PlanoTir>& i) {
+                             return std::string(i.param.nome);
+                         });
+
+namespace {
+
+// A plan printed in its own size and at a scale: the exported workbook
+// printed by a spreadsheet program.
+struct ImpressaoOutroPrograma {
+    const char* nome;
+    const char* modelo;
+    int periodo;
+    bool ajustarPagina;
+    int zoomMinimo;
+};
+
+void PrintTo(const ImpressaoOutroPrograma& c, std::ostream* os)
+{
+    *os << c.nome;
+}
+
+const ImpressaoOutroPrograma ImpressoesOutroPrograma[] = {
+    {"UniversalTamanhoOriginal", "UNIVERSAL", 3, false, 0},
+    {"SimplificadoTamanhoOriginal", "SIMPLIFICADO", 4, false, 0},
+    {"EvtecUmaPagina", "EVTEC", 4, true, 0},
+    {"PicZoom80", "PIC", 2, false, 80},
+};
+
+// "1:4" or "A:A" to its first and last row or column (0 when none).
+std::pair<int, int> intervalo(const QString& texto, bool colunas)
+{
+    const QStringList partes = QString(texto).remove(QLatin1Char('$')).split(QLatin1Char(':'));
+    auto um = [colunas](const QString& t) {
+        bv::sheet::CellPos pos;
+        if (!colunas)
+            return t.trimmed().toInt();
+        return bv::sheet::parseCellAddress(t.trimmed() + QStringLiteral("1"), pos) ? pos.col : 0;
+    };
+    return {um(partes.first()), um(partes.last())};
+}
+
+QList<int> numeros(const QString& texto)
+{
+    QList<int> r;
+    for (const QString& t : texto.split(QLatin1Char(','), Qt::SkipEmptyParts))
+        r << t.trimmed().toInt();
+    return r;
+}
+
+QStringList textosDaLinha(const bv::sheet::Workbook& wb, int s, int r)
+{
+    QStringList t;
+    for (int c = 1; c <= wb.lastCol(s); ++c)
+        if (!wb.isColHidden(s, c))
+            t << wb.displayText(s, r, c).trimmed();
+    return t;
+}
+
+class PaginasExportadas : public ExportacaoTeste,
+                          public ::testing::WithParamInterface<ImpressaoOutroPrograma> {
+protected:
+    void abre()
+    {
+        const ImpressaoOutroPrograma& c = GetParam();
+        abrePadaria(true, QString::fromLatin1(c.modelo), c.periodo);
+        main->Plano()->setImprimirFitToPage(c.ajustarPagina);
+        main->Plano()->setZoomMinimo(c.zoomMinimo);
+    }
+    Impressao::OpcoesTamanho tamanho() const { return {GetParam().ajustarPagina, GetParam().zoomMinimo}; }
+    // The title rows the program repeats on the sheet of the file named so:
+    // those of its sheet in the plan's workbook.
+    QString titulosDoPrograma(const QString& nome)
+    {
+        for (const auto& linha : *main->Sumario())
+            if (linha->Classe() == QLatin1String("P") &&
+                Impressao::NomePlanilhaExportacao(linha->Titulo().trimmed(), {}) == nome)
+                return main->Planilha()->pageSetup(linha->Pasta()).printTitleRows;
+        return {};
+    }
+};
+
+// The program's print of one sheet of the exported workbook.
+struct PaginasDoPrograma {
+    bv::sheet::Workbook copia;
+    std::unique_ptr<bv::sheet::EngineWorkbookAccess> acesso;
+    std::unique_ptr<bv::sheet::SheetPaginator> paginas;
+};
+
+} // namespace
+
+// The exported workbook asks a spreadsheet program for the pages the
+// program prints: each page it cuts holds its rows and columns with that
+// program's measures (so it adds no page of its own), no page goes on with a
+// table for its last row or two, and the rows repeated on every page never
+// head a table with another's headings (the cash-flow indicators under
+// "Mês 1 ...").
+TEST_P(PaginasExportadas, CadaPaginaCortadaCabeComSeusCabecalhos)
+{
+    abre();
+    std::unique_ptr<bv::sheet::Workbook> copia = impressao().CopiaExportacaoPlano();
+    ASSERT_TRUE(copia);
+    int variasPaginas = 0, paginasAbaixo = 0;
+    for (int s = 1; s <= copia->NumSheets(); ++s) {
+        const bv::sheet::Workbook& wb = *copia;
+        const bv::sheet::PageSetup p = wb.pageSetup(s);
+        const std::string onde = wb.SheetName(s).toStdString();
+        const QList<int> quebrasLinhas = numeros(p.rowBreaks), quebrasColunas = numeros(p.colBreaks);
+        if (p.fitWide > 0 || p.fitTall > 0) {
+            EXPECT_TRUE(quebrasLinhas.isEmpty() && quebrasColunas.isEmpty()) << onde;
+            continue;
+        }
+        ++variasPaginas;
+        const QSizeF papel = bv::sheet::paperPoints(bv::sheet::EngineWorkbookAccess::toPrintSetup(p).paper,
+                                                    p.orientation == bv::sheet::PageSetup::Landscape);
+        const double escala = p.scale / 100.0;
+        const double altura = papel.height() - (p.marginTop + p.marginBottom) * 72.0;
+        const double largura = papel.width() - (p.marginLeft + p.marginRight) * 72.0;
+        bv::sheet::RangePos area;
+        ASSERT_TRUE(bv::sheet::parseRangeAddress(p.printArea, area)) << onde;
+        const auto [t1, t2] = intervalo(p.printTitleRows, false);
+        const auto [k1, k2] = intervalo(p.printTitleCols, true);
+        const QList<int> cabecalhos = numeros(p.printHeadingRows);
+        auto mostra = [&](int r, bool alemDoRotulo) {
+            for (int c = alemDoRotulo ? 2 : 1; c <= area.col2; ++c)
+                if (!wb.isColHidden(s, c) && !wb.displayText(s, r, c).trimmed().isEmpty())
+                    return true;
+            return false;
+        };
+        double titulos = 0;
+        for (int r = t1; r > 0 && r <= t2; ++r)
+            titulos += wb.isRowHidden(s, r) ? 0 : wb.rowHeight(s, r);
+        // Down: every page between two breaks.
+        QList<int> inicios{1};
+        inicios += quebrasLinhas;
+        for (qsizetype b = 0; b < inicios.size(); ++b) {
+            const int de = inicios[b], ate = b + 1 < inicios.size() ? inicios[b + 1] - 1 : area.row2;
+            double h = b > 0 ? titulos : 0;
+            int figuras = 0;
+            for (int r = de; r <= ate; ++r)
+                if (!wb.isRowHidden(s, r)) {
+                    h += wb.rowHeight(s, r);
+                    figuras += mostra(r, true) ? 1 : 0;
+                }
+            EXPECT_LE(h * escala, altura + 1e-6) << onde << ": rows " << de << " to " << ate;
+            if (b == 0)
+                continue;
+            ++paginasAbaixo;
+            int primeira = de;
+            while (primeira < ate && (wb.isRowHidden(s, primeira) || !mostra(primeira, false)))
+                ++primeira;
+            // A page that goes on with a table, not one that opens a table
+            // or a block under its label, holds a few of its rows.
+            const bool abre = cabecalhos.contains(primeira) || !mostra(primeira, true);
+            if (!abre) {
+                EXPECT_GE(figuras, 3) << onde << ": page of rows " << de << " to " << ate;
+            }
+            // The headings repeated over it are the ones of its rows.
+            if (t2 > 0 && cabecalhos.contains(t2)) {
+                int acima = 0;
+                for (int c : cabecalhos)
+                    if (c <= primeira)
+                        acima = c;
+                EXPECT_EQ(textosDaLinha(wb, s, acima), textosDaLinha(wb, s, t2))
+                    << onde << ": the headings of row " << t2 << " over rows " << de << " to " << ate;
+            }
+        }
+        // Across: every page between two breaks.
+        double rotulos = 0;
+        for (int c = k1; c > 0 && c <= k2; ++c)
+            rotulos += wb.isColHidden(s, c) ? 0 : bv::sheet::xlsxColumnPoints(wb.colWidth(s, c));
+        QList<int> cortes{1};
+        cortes += quebrasColunas;
+        for (qsizetype k = 0; k < cortes.size(); ++k) {
+            const int de = cortes[k], ate = k + 1 < cortes.size() ? cortes[k + 1] - 1 : area.col2;
+            double w = k > 0 ? rotulos : 0;
+            for (int c = de; c <= ate; ++c)
+                w += wb.isColHidden(s, c) ? 0 : bv::sheet::xlsxColumnPoints(wb.colWidth(s, c));
+            EXPECT_LE(w * escala, largura + 1e-6) << onde << ": columns " << de << " to " << ate;
+        }
+    }
+    EXPECT_GT(variasPaginas, 0);
+    if (QLatin1String(GetParam().modelo) == QLatin1String("UNIVERSAL")) {
+        EXPECT_GT(paginasAbaixo, 0) << "sheets in their own size go on down the pages";
+    }
+}
+
+// LibreOffice prints the exported workbook on the program's pages: each
+// sheet on as many pages as the program prints it on, each page with the
+// program's rows (every label the program prints there) under the
+// program's period headings, none of a table's last row or two.
+TEST_P(PaginasExportadas, LibreOfficeImprimeAsPaginasDoPrograma)
+{
+    if (Soffice().isEmpty())
+        GTEST_SKIP() << "LibreOffice (soffice) não instalado: a conferência pelo LibreOffice não roda";
+    if (!calcInstalado())
+        GTEST_SKIP()
+            << "LibreOffice Calc não instalado (libreoffice-calc): a impressão das planilhas não roda";
+    if (!TemPdftotext())
+        GTEST_SKIP() << "pdftotext ausente";
+    abre();
+    OpcoesExportacao e;
+    e.planilhas = true;
+    e.nome = QStringLiteral("Plano");
+    e.pasta = pasta.path();
+    roteiro.exportacoes.push_back(e);
+    ASSERT_TRUE(main->PlanoExportar());
+    QTemporaryDir perfil, lo;
+    ASSERT_TRUE(converte(pasta.filePath(QStringLiteral("Plano.xlsx")), QStringLiteral("pdf"), lo.path(),
+                         perfil.path()));
+    const QString pdf = lo.filePath(QStringLiteral("Plano.pdf"));
+    // LibreOffice's pages of each sheet, by the sheet's name in the footer.
+    QMap<QString, QStringList> deles;
+    const int total = PaginasPdf(pdf);
+    for (int k = 1; k <= total; ++k) {
+        QStringList linhas = TextoPaginaPdf(pdf, k).split(QLatin1Char('\n'), Qt::SkipEmptyParts);
+        while (!linhas.isEmpty() && linhas.last().trimmed().isEmpty())
+            linhas.removeLast();
+        ASSERT_FALSE(linhas.isEmpty()) << "page " << k;
+        const QString rodape = linhas.takeLast().simplified();
+        deles[rodape.section(QStringLiteral(" Página "), 0, 0)]
+            << linhas.join(QLatin1Char('\n')).simplified();
+    }
+
+    std::unique_ptr<bv::sheet::Workbook> copia = impressao().CopiaExportacaoPlano();
+    ASSERT_TRUE(copia);
+    static const QRegularExpression periodo(QStringLiteral("^(Mês \\d+|Ano [IV]+)$"));
+    static const QRegularExpression periodoNoTexto(QStringLiteral("(Mês \\d+|Ano [IV]+)(?![IV\\d])"));
+    int comparadas = 0;
+    for (int s = 1; s <= copia->NumSheets(); ++s) {
+        // The program's print of the sheet, from its own title rows.
+        PaginasDoPrograma prog;
+        prog.copia.copyAll(*copia);
+        bv::sheet::PageSetup setup = prog.copia.pageSetup(s);
+        setup.printTitleRows = titulosDoPrograma(copia->SheetName(s));
+        prog.copia.setPageSetup(s, setup);
+        Impressao::ConfiguraPlanilhaImpressao(prog.copia, s, tamanho());
+        prog.acesso = std::make_unique<bv::sheet::EngineWorkbookAccess>(prog.copia);
+        prog.paginas = std::make_unique<bv::sheet::SheetPaginator>(*prog.acesso->sheet(s));
+        const bv::sheet::SheetPaginator& paginas = *prog.paginas;
+        const QString nome = copia->SheetName(s);
+        const QStringList& suas = deles[nome];
+        // the longer labels go first: a shorter one may begin them
+        QStringList rotulos;
+        for (int r = 1; r <= prog.copia.lastRow(s); ++r)
+            if (const QString t = prog.copia.displayText(s, r, 1).simplified();
+                !t.isEmpty() && !periodo.match(t).hasMatch())
+                rotulos << t;
+        std::sort(rotulos.begin(), rotulos.end(),
+                  [](const QString& a, const QString& b) { return a.size() > b.size(); });
+        ASSERT_EQ(suas.size(), paginas.pageCount()) << nome.toStdString();
+        for (int k = 1; k <= paginas.pageCount(); ++k) {
+            const std::string onde = nome.toStdString() + ", page " + std::to_string(k);
+            const QString& texto = suas[k - 1];
+            QSet<QString> periodos, periodosDeles;
+            for (int r : paginas.pageRows(k)) {
+                const QString rotulo = prog.copia.displayText(s, r, 1).simplified();
+                if (!rotulo.isEmpty() && !rotulo.endsWith(QLatin1String("..."))) {
+                    EXPECT_TRUE(texto.contains(rotulo)) << onde << ": \"" << rotulo.toStdString() << "\"";
+                }
+                for (int c : paginas.pageColumns(k)) {
+                    const QString t = prog.copia.displayText(s, r, c).trimmed();
+                    if (periodo.match(t).hasMatch())
+                        periodos << t;
+                }
+            }
+            // The headings, not the labels that name a period
+            // ("Rentabilidade - Ano I"), of every row of the sheet: a page
+            // across prints every row of its band, with its label, where
+            // the program leaves off those that close it with nothing in
+            // its own columns.
+            QString semRotulos = texto;
+            for (const QString& r : rotulos)
+                semRotulos.remove(r);
+            for (auto it = periodoNoTexto.globalMatch(semRotulos); it.hasNext();)
+                periodosDeles << it.next().captured(1);
+            auto lista = [](const QSet<QString>& conjunto) {
+                QStringList l = conjunto.values();
+                l.sort();
+                return l.join(QLatin1Char(' ')).toStdString();
+            };
+            EXPECT_EQ(lista(periodosDeles), lista(periodos))
+                << onde << ": LibreOffice's period headings, the program's";
+            ++comparadas;
+        }
+    }
+    EXPECT_EQ(comparadas, total) << "pages of no sheet";
+}
+
+INSTANTIATE_TEST_SUITE_P(Planos, PaginasExportadas, ::testing::ValuesIn(ImpressoesOutroPrograma),
+                         [](const ::testing::TestParamInfo<ImpressaoOutroPrograma>& i) {
                              return std::string(i.param.nome);
                          });
 

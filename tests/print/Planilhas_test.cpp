@@ -1109,3 +1109,326 @@ TEST_F(ImpressaoTeste, EquipeSimplificadaCadaTotalSobSuasLinhas)
     EXPECT_TRUE(folha.cell(28, 1).display.startsWith(QLatin1String("Encargos sociais")));
     EXPECT_TRUE(folha.cell(29, 1).display.startsWith(QLatin1String("Terceiros")));
 }
+
+// --- every cell on one page, on every scale -----------------------------------------------------
+
+namespace {
+
+struct CasoCelulas {
+    const char* nome;
+    const char* modelo;
+    int produtos;
+    bool semTerceirosNemSocios; // the Equipe blocks of contractors and partners left empty
+};
+
+void PrintTo(const CasoCelulas& c, std::ostream* os)
+{
+    *os << c.nome;
+}
+
+class CelulasNasPaginas : public ImpressaoTeste, public ::testing::WithParamInterface<CasoCelulas> {
+protected:
+    // The contractors (and the partners of the detailed family) cleared
+    // from the store, as a plan with none leaves them: the sheet keeps the
+    // labels of their blocks.
+    void esvaziaTerceirosESocios(bool simplificado)
+    {
+        bv::sheet::Workbook& wb = *main->Planilha();
+        const int ed = wb.findSheet(QStringLiteral("EntradaDados"));
+        const QList<int> linhas = simplificado ? QList<int>{50} : QList<int>{140, 150};
+        for (int r : linhas)
+            wb.clearRange(ed, r, 1, r, simplificado ? 7 : 17, bv::sheet::ClearAll);
+        wb.recalcAll();
+        main->DaoBravento()->EntradasDeDados()->EscondeLinhasColunasNaoUsadas(true, true);
+    }
+};
+
+QString textoCelula(const bv::sheet::SheetAccess& folha, int r, int c)
+{
+    return folha.cell(r, c).display.trimmed();
+}
+
+const CasoTamanho TodosOsTamanhos[] = {{"tamanho original", false, 0}, {"zoom mínimo 90", false, 90},
+                                       {"zoom mínimo 80", false, 80},  {"zoom mínimo 60", false, 60},
+                                       {"zoom mínimo 50", false, 50},  {"uma página", true, 0}};
+
+} // namespace
+
+// Printed with each period option and each size option, every visible cell
+// of a sheet's print area that shows something lands on a page: a figure
+// on exactly one, a label (the column repeated across) on at least one,
+// the note under a table and the label of an empty block included. And a
+// page across prints the rows that show something in its own columns with
+// their labels and the labels of their blocks, never labels over nothing.
+TEST_P(CelulasNasPaginas, CadaCelulaEmUmaPaginaENenhumRotuloSobreONada)
+{
+    const CasoCelulas caso = GetParam();
+    const QString modelo = QString::fromLatin1(caso.modelo);
+    const bool simplificado = modelo == QLatin1String("SIMPLIFICADO");
+    abrePadaria(true, modelo, 4, caso.produtos);
+    if (caso.semTerceirosNemSocios)
+        esvaziaTerceirosESocios(simplificado);
+    const QList<Periodo> periodos = simplificado
+                                        ? QList<Periodo>{Periodo::Anos}
+                                        : QList<Periodo>{Periodo::Meses, Periodo::MesesAnos, Periodo::Anos};
+    int celulas = 0, rotulosSos = 0, paginasAoLado = 0;
+    for (const CasoTamanho& t : TodosOsTamanhos) {
+        main->Plano()->setImprimirFitToPage(t.ajustarPagina);
+        main->Plano()->setZoomMinimo(t.zoomMinimo);
+        for (Periodo periodo : periodos) {
+            ASSERT_TRUE(monta(periodo));
+            const std::string opcao = std::string(t.nome) + " / período " + std::to_string(int(periodo));
+            for (const TSecaoImpressao* s : planilhas(*layout())) {
+                const bv::sheet::SheetAccess& folha = folhaDe(*layout(), *s);
+                const bv::sheet::PrintSetup setup = folha.pageSetup();
+                const bv::sheet::SheetPaginator& paginas = *s->PaginasPlanilha;
+                const QList<int> titulos = linhasDe(setup.printTitleRows);
+                const QList<int> cabecalhos = linhasDe(setup.printHeadingRows);
+                QList<int> rotulos;
+                if (const QStringList ab = setup.printTitleCols.split(QLatin1Char(':')); !ab.first().isEmpty()) {
+                    bv::sheet::CellPos de, ate;
+                    bv::sheet::parseCellAddress(QString(ab.first()).remove(u'$') + "1", de);
+                    bv::sheet::parseCellAddress(QString(ab.last()).remove(u'$') + "1", ate);
+                    for (int c = de.col; c >= 1 && c <= ate.col; ++c)
+                        rotulos << c;
+                }
+                const QRect area = bv::sheet::SheetPaginator::printArea(folha, setup);
+                const std::string onde = opcao + " " + titulo(*s).toStdString();
+                QList<int> colunasVisiveis;
+                for (int c = area.left(); c <= area.right(); ++c)
+                    if (!folha.isColumnHidden(c))
+                        colunasVisiveis << c;
+                // What a row shows beyond its labels, in any visible column.
+                auto figuras = [&](int r) {
+                    return std::any_of(colunasVisiveis.cbegin(), colunasVisiveis.cend(), [&](int c) {
+                        return !rotulos.contains(c) && !textoCelula(folha, r, c).isEmpty();
+                    });
+                };
+
+                // Every cell on its page.
+                for (int r = area.top(); r <= area.bottom(); ++r) {
+                    if (folha.isRowHidden(r) || titulos.contains(r) || cabecalhos.contains(r))
+                        continue;
+                    for (int c : colunasVisiveis) {
+                        const QString texto = textoCelula(folha, r, c);
+                        if (texto.isEmpty())
+                            continue;
+                        int vezes = 0;
+                        for (int p = 1; p <= paginas.pageCount(); ++p)
+                            vezes += paginas.pageRows(p).contains(r) && paginas.pageColumns(p).contains(c);
+                        ++celulas;
+                        if (rotulos.contains(c)) {
+                            rotulosSos += !figuras(r);
+                            EXPECT_GE(vezes, 1) << onde << ": row " << r << " \"" << texto.toStdString()
+                                                << "\" printed nowhere";
+                        } else {
+                            EXPECT_EQ(vezes, 1) << onde << ": cell " << r << "," << c << " \""
+                                                << texto.toStdString() << "\"";
+                        }
+                    }
+                }
+
+                // No labels over nothing: a printed row that shows its label
+                // and nothing in the page's own columns is a row of labels
+                // alone on the first page across, or the label of a block
+                // whose rows print under it.
+                for (int p = 1; p <= paginas.pageCount(); ++p) {
+                    const QList<int> linhas = paginas.pageRows(p);
+                    const QList<int> colunas = paginas.pageColumns(p);
+                    // the first page across: its columns after the labels
+                    // begin at the area's first one
+                    const auto alemDosRotulos = std::find_if(colunas.cbegin(), colunas.cend(),
+                                                             [&](int c) { return !rotulos.contains(c); });
+                    const auto primeiraDaArea = std::find_if(colunasVisiveis.cbegin(), colunasVisiveis.cend(),
+                                                             [&](int c) { return !rotulos.contains(c); });
+                    const bool primeiraAoLado = alemDosRotulos == colunas.cend() ||
+                                                primeiraDaArea == colunasVisiveis.cend() ||
+                                                *alemDosRotulos == *primeiraDaArea;
+                    paginasAoLado += !primeiraAoLado;
+                    QList<bool> certa(linhas.size(), true);
+                    for (qsizetype k = linhas.size() - 1; k >= 0; --k) {
+                        const int r = linhas[k];
+                        if (titulos.contains(r) || cabecalhos.contains(r))
+                            continue;
+                        bool propria = false, rotulo = false;
+                        for (int c : colunas) {
+                            const bool mostra = !textoCelula(folha, r, c).isEmpty();
+                            (rotulos.contains(c) ? rotulo : propria) |= mostra;
+                        }
+                        if (!rotulo || propria || (primeiraAoLado && !figuras(r)))
+                            continue;
+                        // the label of the block printed under it
+                        const bool bloco = k + 1 < linhas.size() && certa[k + 1] &&
+                                           !titulos.contains(linhas[k + 1]) &&
+                                           !cabecalhos.contains(linhas[k + 1]) &&
+                                           std::any_of(colunas.cbegin(), colunas.cend(), [&](int c) {
+                                               return !textoCelula(folha, linhas[k + 1], c).isEmpty();
+                                           });
+                        certa[k] = bloco && !figuras(r);
+                        EXPECT_TRUE(certa[k]) << onde << " página " << p
+                                              << (primeiraAoLado ? "" : " (across)") << ": label over nothing, row " << r << " \""
+                                              << textoCelula(folha, r, rotulos.value(0, 1)).toStdString()
+                                              << "\"";
+                    }
+                }
+            }
+        }
+    }
+    EXPECT_GT(celulas, 1000);
+    EXPECT_GT(rotulosSos, 0) << "rows of labels alone were looked at";
+    if (!simplificado) {
+        EXPECT_GT(paginasAoLado, 10) << "pages that go on across were looked at";
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Planos, CelulasNasPaginas,
+                         ::testing::Values(CasoCelulas{"UNIVERSAL_3", "UNIVERSAL", 3, false},
+                                           CasoCelulas{"UNIVERSAL_10", "UNIVERSAL", 10, false},
+                                           CasoCelulas{"PIC_6", "PIC", 6, false},
+                                           CasoCelulas{"EVTEC_sem_terceiros", "EVTEC", 4, true},
+                                           CasoCelulas{"SIMPLIFICADO_4", "SIMPLIFICADO", 4, false},
+                                           CasoCelulas{"SIMPLIFICADO_sem_terceiros", "SIMPLIFICADO", 10, true}),
+                         [](const ::testing::TestParamInfo<CasoCelulas>& i) { return std::string(i.param.nome); });
+
+// --- a product slot without a name nor figures prints as an empty row -------------------------
+
+// A plan whose product count was left at 10 with three products named: no
+// page of any sheet shows a row of a product slot left empty (no name, "-"
+// in every column), at any size; the named products print on every sheet.
+namespace {
+class ProdutosSemNome : public CelulasNasPaginas {};
+} // namespace
+
+TEST_P(ProdutosSemNome, ProdutoSemNomeNemValoresNaoImprime)
+{
+    const CasoCelulas caso = GetParam();
+    const QString modelo = QString::fromLatin1(caso.modelo);
+    const bool simplificado = modelo == QLatin1String("SIMPLIFICADO");
+    abrePadaria(true, modelo, 4, caso.produtos);
+    int linhasDeProdutos = 0;
+    for (const CasoTamanho& t : {TodosOsTamanhos[0], TodosOsTamanhos[5]}) {
+        main->Plano()->setImprimirFitToPage(t.ajustarPagina);
+        main->Plano()->setZoomMinimo(t.zoomMinimo);
+        ASSERT_TRUE(monta(simplificado ? Periodo::Anos : Periodo::MesesAnos));
+        for (const TSecaoImpressao* s : planilhas(*layout())) {
+            for (int p = 1; p <= s->NumeroPaginas; ++p) {
+                const std::string onde =
+                    std::string(t.nome) + " " + titulo(*s).toStdString() + " página " + std::to_string(p);
+                for (const LinhaImpressa& li : paginaImpressa(*layout(), *s, p)) {
+                    if (li.cabecalho || !mostraAlgo(li, true))
+                        continue;
+                    const QString rotulo = li.textos.value(0).trimmed();
+                    linhasDeProdutos += rotulo.startsWith(QStringLiteral("Pão francês")) ||
+                                        rotulo.startsWith(QStringLiteral("Pães de fermentação"));
+                    // "", or a label whose product name is missing
+                    // ("A receber - ", "Comissões - ")
+                    if (!rotulo.isEmpty() && !rotulo.endsWith(QLatin1Char('-')))
+                        continue;
+                    const bool soTracos = std::all_of(li.textos.cbegin() + 1, li.textos.cend(), [](const QString& x) {
+                        const QString v = x.trimmed();
+                        return v.isEmpty() || v == QLatin1String("-");
+                    });
+                    EXPECT_FALSE(soTracos) << onde << ": row " << li.linha << " \""
+                                           << li.textos.join(QLatin1Char('|')).left(100).toStdString() << "\"";
+                }
+            }
+        }
+    }
+    EXPECT_GT(linhasDeProdutos, 3) << "the named products print";
+}
+
+INSTANTIATE_TEST_SUITE_P(Planos, ProdutosSemNome,
+                         ::testing::Values(CasoCelulas{"UNIVERSAL_10", "UNIVERSAL", 10, false},
+                                           CasoCelulas{"SIMPLIFICADO_10", "SIMPLIFICADO", 10, false}),
+                         [](const ::testing::TestParamInfo<CasoCelulas>& i) { return std::string(i.param.nome); });
+
+// --- the indicators, the loan rate and the scenario note as printed -----------------------------
+
+namespace {
+
+class IndicadoresImpressos : public ImpressaoTeste, public ::testing::WithParamInterface<const char*> {};
+
+// Whether a cell's text, in the cell's own face and wrapped when the cell
+// wraps, fits the cell's width and its row's height.
+::testing::AssertionResult cabeNaCelula(const bv::sheet::SheetAccess& folha, int r, int c)
+{
+    const bv::sheet::CellData d = folha.cell(r, c);
+    const bv::sheet::CellStyle st = folha.style(r, c);
+    QImage pontos(1, 1, QImage::Format_ARGB32);
+    pontos.setDotsPerMeterX(qRound(72 / 0.0254));
+    pontos.setDotsPerMeterY(qRound(72 / 0.0254));
+    const QFontMetricsF fm(bv::sheet::fontFor(st, 1.0), &pontos);
+    const double largura = bv::sheet::units::columnPoints(folha.columnWidth(c)) - 4;
+    const QRectF precisa =
+        fm.boundingRect(QRectF(0, 0, largura, 1000), st.wrap ? int(Qt::TextWordWrap) : 0, d.display);
+    if (precisa.width() <= largura + 0.5 && precisa.height() <= folha.rowHeight(r) + 0.5)
+        return ::testing::AssertionSuccess();
+    return ::testing::AssertionFailure() << "\"" << d.display.toStdString() << "\" needs " << precisa.width()
+                                         << " x " << precisa.height() << " points, the cell has " << largura
+                                         << " x " << folha.rowHeight(r);
+}
+
+const TSecaoImpressao* secao(const LayoutImpressao& l, const QString& inicio)
+{
+    for (const TSecaoImpressao* s : planilhas(l))
+        if (titulo(*s).startsWith(inicio))
+            return s;
+    return nullptr;
+}
+
+} // namespace
+
+// A plan whose investment pays back after its period, with a monthly loan
+// rate of four decimals (from the rate converter): the cash flow's payback
+// reads "Acima do período" inside its own cell, the loan sheet prints the
+// rate as it was typed, and the scenario note says what the variable
+// costs' variation leaves out, in a row that holds the whole note.
+TEST_P(IndicadoresImpressos, PaybackTaxaENotaCabemEDizemOQueValem)
+{
+    const QString modelo = QString::fromLatin1(GetParam());
+    const bool simplificado = modelo == QLatin1String("SIMPLIFICADO");
+    abrePadaria(true, modelo, 4, 3);
+    bv::sheet::Workbook& wb = *main->Planilha();
+    const int ed = wb.findSheet(QStringLiteral("EntradaDados"));
+    wb.setValue(ed, 3, simplificado ? 2 : 4, bv::sheet::Value::fromNumber(3000000));
+    if (!simplificado)
+        wb.setValue(ed, 228, 7, bv::sheet::Value::fromNumber(0.012445));
+    wb.recalcAll();
+    for (const CasoTamanho& t : {TodosOsTamanhos[0], TodosOsTamanhos[4], TodosOsTamanhos[5]}) {
+        main->Plano()->setImprimirFitToPage(t.ajustarPagina);
+        main->Plano()->setZoomMinimo(t.zoomMinimo);
+        ASSERT_TRUE(monta(simplificado ? Periodo::Anos : Periodo::MesesAnos));
+        SCOPED_TRACE(t.nome);
+
+        const TSecaoImpressao* fluxo = secao(*layout(), QStringLiteral("Projeção do Fluxo de Caixa"));
+        ASSERT_NE(fluxo, nullptr);
+        const bv::sheet::SheetAccess& fc = folhaDe(*layout(), *fluxo);
+        ASSERT_EQ(fc.cell(38, 2).display.toStdString(), "Acima do período");
+        EXPECT_TRUE(cabeNaCelula(fc, 38, 2));
+
+        if (!simplificado) {
+            const TSecaoImpressao* fin = secao(*layout(), QStringLiteral("Financiamento"));
+            ASSERT_NE(fin, nullptr);
+            const bv::sheet::SheetAccess& f = folhaDe(*layout(), *fin);
+            EXPECT_EQ(f.cell(13, 4).display.toStdString(), "1,2445%");
+            EXPECT_EQ(f.cell(14, 4).display.toStdString(), "-") << "no correction";
+        }
+
+        for (const QString& nome : {QStringLiteral("Cenário A"), QStringLiteral("Cenário B")}) {
+            const TSecaoImpressao* s = secao(*layout(), nome);
+            ASSERT_NE(s, nullptr) << nome.toStdString();
+            const bv::sheet::SheetAccess& f = folhaDe(*layout(), *s);
+            const int nota = simplificado ? 39 : 41;
+            const QString texto = f.cell(nota, 1).display;
+            EXPECT_TRUE(texto.contains(simplificado
+                                           ? QStringLiteral("A dos custos variáveis não alcança as comissões, "
+                                                            "que têm variação própria.")
+                                           : QStringLiteral("A dos custos variáveis não alcança as comissões, "
+                                                            "que seguem só as vendas.")))
+                << texto.toStdString();
+            EXPECT_TRUE(cabeNaCelula(f, nota, 1)) << nome.toStdString();
+        }
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Planos, IndicadoresImpressos, ::testing::Values("UNIVERSAL", "SIMPLIFICADO"));

@@ -94,6 +94,67 @@ int mLayout(ProdutosPlano p)
     return std::clamp(p.m, 0, MaxProdutosLayout);
 }
 
+// Whether a row of a sheet shows a figure in a visible column after its
+// label: a number other than 0, or else (unless `soNumeros`) an error or a
+// text.
+bool mostraFigura(const Workbook& wb, int s, int linha, bool soNumeros = false)
+{
+    if (linha < 1 || wb.isRowHidden(s, linha))
+        return false;
+    for (int c = 2; c <= wb.lastCol(s); ++c) {
+        if (wb.isColHidden(s, c))
+            continue;
+        const bv::sheet::Value v = wb.value(s, linha, c);
+        if (v.isNumber() ? v.number != 0
+                         : !soNumeros && !v.isEmpty() && !(v.isText() && v.text.trimmed().isEmpty()))
+            return true;
+    }
+    return false;
+}
+
+// The rows of one product on a sheet: the first row of each of its
+// product blocks (product 1's row), plus the product's number less 1.
+struct LinhasProduto {
+    QString planilha;
+    QList<int> blocos;
+};
+
+// A product of the plan's count left without a name and without figures
+// (a count of 10 with three products named) prints as any empty row does:
+// not at all. Its rows show no figures on any of the sheets, nor on its own
+// sheet when it has one (`propria`, with %1 for its number).
+void escondeProdutosVazios(Workbook& wb, ProdutosPlano prod, int primeiraNome,
+                           std::initializer_list<LinhasProduto> folhas, const QString& propria = {})
+{
+    const int ed = Planilha(wb, ED);
+    if (ed < 1)
+        return;
+    std::vector<std::pair<int, QList<int>>> presentes;
+    for (const LinhasProduto& f : folhas)
+        if (const int s = Planilha(wb, f.planilha); s > 0)
+            presentes.emplace_back(s, f.blocos);
+    for (int j = 1; j <= qLayout(prod); ++j) {
+        if (!wb.TextSRC(ed, primeiraNome + j - 1, 1).trimmed().isEmpty())
+            continue;
+        bool figuras = false;
+        for (const auto& [s, blocos] : presentes)
+            for (int r : blocos)
+                figuras = figuras || mostraFigura(wb, s, r + j - 1);
+        // The texts of a product's own sheet are its kind and its labels:
+        // only numbers count there.
+        if (const int s = propria.isEmpty() ? -1 : Planilha(wb, propria.arg(j)); s > 0)
+            for (int r = 1; r <= wb.lastRow(s) && !figuras; ++r)
+                figuras = mostraFigura(wb, s, r, true);
+        if (figuras)
+            continue;
+        for (const auto& [s, blocos] : presentes) {
+            wb.SetSheet(s);
+            for (int r : blocos)
+                Linhas(wb, r + j - 1, r + j - 1, true);
+        }
+    }
+}
+
 } // namespace
 
 // --- counts (detailed) -----------------------------------------------------------
@@ -367,6 +428,12 @@ void EscLinImpressao(Workbook& wb, ProdutosPlano prod)
     EscLinRec(wb, prod);
     EscLinCV(wb, prod);
     EscLinImp(wb, prod);
+    MantemPlanilha mantem(wb);
+    escondeProdutosVazios(wb, prod, 239,
+                          {{QStringLiteral("Receitas"), {7, 18, 34, 45}},
+                           {QStringLiteral("Custos de Produção"), {10, 21, 41, 52}},
+                           {QStringLiteral("Impostos & Taxas"), {7, 27}}},
+                          QStringLiteral("ProdServ_%1"));
 }
 
 // --- simplified family ---------------------------------------------------------------
@@ -510,4 +577,8 @@ void SimpEscLinImpressao(Workbook& wb, ProdutosPlano prod)
     SimpEscLinDesp(wb);
     SimpEscLinVend(wb, prod);
     SimpEscLinProd(wb, prod);
+    MantemPlanilha mantem(wb);
+    escondeProdutosVazios(wb, prod, 84,
+                          {{QStringLiteral("Vendas"), {6, 19}},
+                           {QStringLiteral("Produção"), {7, 18, 29, 40, 51}}});
 }

@@ -1,6 +1,7 @@
 #include "platform/sheet/EngineAccess.h"
 
 #include <QTimer>
+#include <algorithm>
 
 namespace bv::sheet {
 
@@ -384,6 +385,17 @@ PrintSetup EngineWorkbookAccess::toPrintSetup(const PageSetup& p)
     s.printTitleRows = p.printTitleRows;
     s.printTitleCols = p.printTitleCols;
     s.printHeadingRows = p.printHeadingRows;
+    auto numbers = [](const QString& text) {
+        QList<int> list;
+        for (const QString& part : text.split(u',', Qt::SkipEmptyParts))
+            if (const int n = part.trimmed().toInt(); n > 1)
+                list.append(n);
+        std::sort(list.begin(), list.end());
+        list.erase(std::unique(list.begin(), list.end()), list.end());
+        return list;
+    };
+    s.rowBreaks = numbers(p.rowBreaks);
+    s.colBreaks = numbers(p.colBreaks);
     s.gridlines = p.gridlines;
     s.headings = p.headings;
     return s;

@@ -69,6 +69,10 @@ struct PrintSetup {
     // Rows that head the rows below them, "5,48": a page that starts below
     // one repeats the nearest one above it, under the title rows.
     QString printHeadingRows;
+    // Page breaks set by hand for other programs (this one paginates on
+    // its own): the first row or column of each page after the first.
+    QList<int> rowBreaks;
+    QList<int> colBreaks;
     bool gridlines = false;
     bool headings = false;
 };

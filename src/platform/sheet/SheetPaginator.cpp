@@ -414,11 +414,13 @@ void SheetPaginator::layout()
     m_rowBands.clear();
     m_colBands.clear();
     m_pages.clear();
+    m_pageRows.clear();
     m_brokenRows = m_brokenCols = 0;
     if (rows.items.isEmpty() || cols.items.isEmpty()) {
         m_rowBands = {Band{}};
         m_colBands = {{Band{}}};
         m_pages = {{0, 0}};
+        m_pageRows = {{}};
         return;
     }
     m_rowBands = splitRows(rows, m_body.height() / m_scale, &m_brokenRows);
@@ -427,8 +429,21 @@ void SheetPaginator::layout()
         m_colBands.append(
             splitColumns(columnsFor(cols, m_rowBands[b].items), m_body.width() / m_scale, &broken));
         m_brokenCols += broken;
-        for (qsizetype k = 0; k < m_colBands.last().size(); ++k)
-            m_pages.append({int(b), int(k)});
+        // A page across where none of the band's rows shows anything is
+        // left out: it would hold titles and labels alone.
+        QList<QList<int>> across;
+        QList<bool> holds;
+        for (const Band& colBand : m_colBands.last()) {
+            bool h = false;
+            across.append(rowsOnPage(rows, m_rowBands[b], colBand, &h));
+            holds.append(h);
+        }
+        const bool any = holds.contains(true);
+        for (qsizetype k = 0; k < across.size(); ++k)
+            if (holds[k] || !any) {
+                m_pages.append({int(b), int(k)});
+                m_pageRows.append(across[k]);
+            }
     }
 }
 
@@ -473,31 +488,133 @@ QList<int> SheetPaginator::pageRows(int page) const
 {
     if (page < 1 || page > pageCount())
         return {};
-    const Band& band = rowBandOf(page);
+    return m_pageRows[page - 1];
+}
+
+QList<int> SheetPaginator::rowsOnPage(const Line& line, const Band& band, const Band& across,
+                                      bool* holdsRows) const
+{
+    const auto isHeading = [&](int row) {
+        return std::binary_search(m_headingRows.begin(), m_headingRows.end(), row);
+    };
+    // A row prints on the pages across where it shows something in the
+    // page's own columns, beside the labels repeated there; a row that
+    // shows only labels (a note, the label of an empty block) prints where
+    // its labels are the page's own columns: the first page across.
+    bool ownLabels = false;
+    for (int c : across.items)
+        ownLabels = ownLabels || m_titleCols.contains(c);
+    const auto holds = [&](int r, qsizetype i) {
+        bool labels = false;
+        for (int c : across.items)
+            if (m_sheet.hasValue(r, c)) {
+                if (!m_titleCols.contains(c))
+                    return true;
+                labels = true;
+            }
+        return labels && ownLabels && !line.figures[i];
+    };
+    enum class Kind { Title, Row, Heading, Label, Blank };
+    const qsizetype n = band.items.size();
+    QList<Kind> kind(n, Kind::Blank);
+    QList<bool> prints(n, false);
+    for (qsizetype k = 0; k < n; ++k) {
+        const int r = band.items[k];
+        const qsizetype i = line.items.indexOf(r);
+        if (m_titleRows.contains(r))
+            kind[k] = Kind::Title;
+        else if (i < 0 || !line.shown[i])
+            kind[k] = Kind::Blank;
+        else if (isHeading(r))
+            kind[k] = Kind::Heading;
+        else if (!holds(r, i) && !line.figures[i])
+            kind[k] = Kind::Label;
+        else
+            kind[k] = Kind::Row;
+        prints[k] = kind[k] == Kind::Title || (kind[k] == Kind::Row && holds(r, i));
+    }
+    // From the foot up: a heading prints when a row of its table prints, a
+    // label when a row of its block does (the rows up to the next label,
+    // heading or empty row), or the label under it.
+    bool table = false, block = false, labelBelow = false;
+    for (qsizetype k = n - 1; k >= 0; --k) {
+        switch (kind[k]) {
+        case Kind::Row:
+            if (labelBelow)
+                block = false;
+            labelBelow = false;
+            table = table || prints[k];
+            block = block || prints[k];
+            break;
+        case Kind::Label:
+            prints[k] = block;
+            labelBelow = true;
+            break;
+        case Kind::Heading:
+            prints[k] = table;
+            table = block = labelBelow = false;
+            break;
+        case Kind::Blank:
+            block = labelBelow = false;
+            break;
+        case Kind::Title:
+            break;
+        }
+    }
+    if (holdsRows) {
+        *holdsRows = false;
+        for (qsizetype k = 0; k < n; ++k)
+            *holdsRows = *holdsRows || (kind[k] == Kind::Row && prints[k]);
+    }
+    // An empty row prints between two printed rows, once.
+    QList<int> body;
+    bool blankLast = true;
+    for (qsizetype k = 0; k < n; ++k) {
+        if (kind[k] != Kind::Blank) {
+            if (prints[k]) {
+                body.append(band.items[k]);
+                blankLast = false;
+            }
+            continue;
+        }
+        if (blankLast || std::none_of(prints.cbegin() + k + 1, prints.cend(), [](bool b) { return b; }))
+            continue;
+        body.append(band.items[k]);
+        blankLast = true;
+    }
     QList<int> rows;
     if (!band.items.isEmpty() && !m_titleRows.isEmpty() && m_titleRows.last() < band.items.first())
         rows = m_titleRows;
-    if (band.heading)
-        rows.append(band.heading);
-    rows += band.items;
-    // On a sheet split across, the rows that close a page with nothing in
-    // that page's own columns would print the repeated labels alone, as a
-    // list of totals without figures: the page ends above them.
-    if (m_colBands[m_pages[page - 1].first].size() > 1) {
-        const Band& across = colBandOf(page);
-        const auto showsNothing = [&](int r) {
-            for (int c : across.items)
-                if (!m_titleCols.contains(c) && m_sheet.hasValue(r, c))
-                    return false;
-            return true;
-        };
-        qsizetype keep = rows.size();
-        const qsizetype firstOwn = rows.size() - band.items.size();
-        while (keep > firstOwn + 1 && showsNothing(rows[keep - 1]))
-            --keep;
-        rows.resize(keep);
+    // The heading repeated above the page heads its first printed row.
+    if (band.heading) {
+        const auto first =
+            std::find_if(body.cbegin(), body.cend(), [&](int r) { return !m_titleRows.contains(r); });
+        bool ownTable = first != body.cend();
+        for (auto it = band.items.cbegin(); ownTable && it != band.items.cend() && *it <= *first; ++it)
+            ownTable = !isHeading(*it);
+        if (ownTable)
+            rows.append(band.heading);
     }
-    return rows;
+    return rows + body;
+}
+
+QList<int> SheetPaginator::bandRows(int band) const
+{
+    return band >= 0 && band < m_rowBands.size() ? m_rowBands[band].items : QList<int>();
+}
+
+int SheetPaginator::bandHeading(int band) const
+{
+    return band >= 0 && band < m_rowBands.size() ? m_rowBands[band].heading : 0;
+}
+
+QList<QList<int>> SheetPaginator::bandColumns(int band) const
+{
+    QList<QList<int>> across;
+    if (band >= 0 && band < m_colBands.size())
+        for (const Band& b : m_colBands[band])
+            across.append(b.items);
+    return across;
 }
 
 QList<int> SheetPaginator::pageColumns(int page) const

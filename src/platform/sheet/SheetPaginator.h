@@ -12,8 +12,13 @@
 // of columns between two spacer columns (narrow and empty) when it fits
 // across one; the pages across share the width evenly, so that none is
 // left with a few lone columns; and empty rows or columns at the end of the
-// area never make a page of their own, nor rows that show nothing on a
-// page across but its repeated labels.
+// area never make a page of their own.
+//
+// Every cell lands on one page. A page across prints the rows that show
+// something in its own columns, with their labels, and the headings and
+// block labels over them; a row that shows only its labels (a note, the
+// label of an empty block) prints on the first page across, where the
+// labels are the page's own columns.
 //
 // No page ends with a band that belongs to the rows after it: a heading
 // row, or a row that shows only its label (a block's title, "Entradas")
@@ -57,6 +62,17 @@ public:
     QList<int> pageRows(int page) const;
     QList<int> pageColumns(int page) const;
 
+    // The bands of rows down the sheet (from 0, pagesDown() of them): each
+    // band's own rows, without the titles and the heading repeated above
+    // it, and that heading (0 when none). A band's first row is where a
+    // page down starts.
+    QList<int> bandRows(int band) const;
+    int bandHeading(int band) const;
+    // The columns of each page across a band of rows, without the title
+    // columns repeated on them (a page where none of the band's rows shows
+    // anything is left out of the pages).
+    QList<QList<int>> bandColumns(int band) const;
+
     // Paints page n (1-based) into target, which stands for the whole
     // paper; a target of another shape gets the page centred in it at the
     // largest size that keeps the page's aspect.
@@ -92,6 +108,9 @@ private:
     // The columns of one band of rows: what its own rows show decides the
     // last column and the spacers.
     Line columnsFor(const Line& all, const QList<int>& rows) const;
+    // The rows one page prints (titles and repeated heading first);
+    // holdsRows: whether any of them shows something of its own there.
+    QList<int> rowsOnPage(const Line& rows, const Band& band, const Band& across, bool* holdsRows) const;
     const Band& rowBandOf(int page) const { return m_rowBands[m_pages[page - 1].first]; }
     const Band& colBandOf(int page) const
     {
@@ -108,6 +127,7 @@ private:
     QList<Band> m_rowBands;
     QList<QList<Band>> m_colBands;  // the column bands of each band of rows
     QList<QPair<int, int>> m_pages; // (band of rows, band of columns), across then down
+    QList<QList<int>> m_pageRows;   // the rows each page prints
     int m_brokenRows = 0, m_brokenCols = 0;
 };
 

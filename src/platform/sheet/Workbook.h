@@ -70,6 +70,9 @@ struct PageSetup {
     // Rows that head the rows below them, "5,48": a page that starts below
     // one (and after the title rows) repeats the nearest one above it.
     QString printHeadingRows;
+    // Page breaks set by hand, for spreadsheet programs that print the
+    // sheet: "23,51" starts a page at rows 23 and 51; "9" at column 9.
+    QString rowBreaks, colBreaks;
     bool gridlines = false, headings = false;
     bool operator==(const PageSetup&) const = default;
 };

@@ -188,6 +188,8 @@ void writePageSetup(QByteArray& out, const PageSetup& p)
         o.boolean("centerH", true);
     if (p.centerV)
         o.boolean("centerV", true);
+    if (!p.colBreaks.isEmpty())
+        o.str("colBreaks", p.colBreaks);
     if (p.fitTall)
         o.num("fitTall", p.fitTall);
     if (p.fitWide)
@@ -224,6 +226,8 @@ void writePageSetup(QByteArray& out, const PageSetup& p)
         o.str("printTitleCols", p.printTitleCols);
     if (!p.printTitleRows.isEmpty())
         o.str("printTitleRows", p.printTitleRows);
+    if (!p.rowBreaks.isEmpty())
+        o.str("rowBreaks", p.rowBreaks);
     if (p.scale != d.scale)
         o.num("scale", p.scale);
     o.end();
@@ -615,8 +619,8 @@ void Workbook::loadFromBytes(const QByteArray& bytes)
         const json::Object po = r.object(so, "pageSetup");
         const Reader pr(QStringLiteral("pageSetup da planilha %1").arg(s->name));
         pr.keys(po, {"orientation", "paper", "margins", "centerH", "centerV", "scale", "fitWide", "fitTall", "header",
-                     "footer", "printArea", "printTitleRows", "printTitleCols", "printHeadingRows", "gridlines",
-                     "headings"});
+                     "footer", "printArea", "printTitleRows", "printTitleCols", "printHeadingRows", "rowBreaks",
+                     "colBreaks", "gridlines", "headings"});
         PageSetup& p = s->pageSetup;
         const QString orient = pr.string(po, "orientation", QStringLiteral("portrait"));
         if (orient != u"portrait" && orient != u"landscape")
@@ -647,6 +651,8 @@ void Workbook::loadFromBytes(const QByteArray& bytes)
         p.printTitleRows = pr.string(po, "printTitleRows", {});
         p.printTitleCols = pr.string(po, "printTitleCols", {});
         p.printHeadingRows = pr.string(po, "printHeadingRows", {});
+        p.rowBreaks = pr.string(po, "rowBreaks", {});
+        p.colBreaks = pr.string(po, "colBreaks", {});
         p.gridlines = pr.boolean(po, "gridlines", false);
         p.headings = pr.boolean(po, "headings", false);
         w.m_d.sheets.push_back(s);

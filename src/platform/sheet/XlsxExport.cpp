@@ -1,14 +1,20 @@
 #include "platform/sheet/XlsxExport.h"
 
 #include "platform/sheet/CellRef.h"
+#include "platform/sheet/SheetUnits.h"
 
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QFont>
+#include <QFontMetricsF>
 #include <QHash>
+#include <QImage>
 #include <filesystem>
+#include <list>
 #include <locale.h>
 #include <memory>
+#include <vector>
 #include <xlsxwriter.h>
 
 namespace bv::sheet {
@@ -244,7 +250,14 @@ void writeCell(lxw_worksheet* ws, lxw_row_t r, lxw_col_t c, const CellData& d, l
     }
 }
 
-void writePageSetup(lxw_worksheet* ws, const SheetAccess& sheet)
+// The page breaks of a sheet: the writer may keep pointers to them until
+// the file is closed.
+struct PageBreaks {
+    std::vector<lxw_row_t> rows;
+    std::vector<lxw_col_t> cols;
+};
+
+void writePageSetup(lxw_worksheet* ws, const SheetAccess& sheet, PageBreaks& breaks)
 {
     const PrintSetup ps = sheet.pageSetup();
     if (ps.landscape)
@@ -265,10 +278,32 @@ void writePageSetup(lxw_worksheet* ws, const SheetAccess& sheet)
         worksheet_center_horizontally(ws);
     if (ps.centerV)
         worksheet_center_vertically(ws);
-    if (ps.fitWide > 0 || ps.fitTall > 0)
+    // Pages fitted by the spreadsheet program ignore the breaks set by hand.
+    if ((ps.fitWide > 0 || ps.fitTall > 0) && ps.rowBreaks.isEmpty() && ps.colBreaks.isEmpty())
         worksheet_fit_to_pages(ws, uint16_t(std::max(0, ps.fitWide)), uint16_t(std::max(0, ps.fitTall)));
     else if (ps.scale != 100)
         worksheet_set_print_scale(ws, uint16_t(std::clamp(ps.scale, 10, 400)));
+    // A break before row (column) n is written at its zero-based number;
+    // the lists end with 0.
+    std::vector<lxw_row_t>& rows = breaks.rows;
+    for (int r : ps.rowBreaks)
+        if (r > 1 && r <= int(LXW_ROW_MAX) && rows.size() < 1023)
+            rows.push_back(lxw_row_t(r - 1));
+    if (!rows.empty()) {
+        rows.push_back(0);
+        worksheet_set_h_pagebreaks(ws, rows.data());
+    }
+    std::vector<lxw_col_t>& cols = breaks.cols;
+    for (int c : ps.colBreaks)
+        if (c > 1 && c <= int(LXW_COL_MAX) && cols.size() < 1023)
+            cols.push_back(lxw_col_t(c - 1));
+    if (!cols.empty()) {
+        cols.push_back(0);
+        worksheet_set_v_pagebreaks(ws, cols.data());
+    }
+    // Pages follow each other across, then down, as the sheet printer
+    // numbers them.
+    worksheet_print_across(ws);
     if (ps.headings)
         worksheet_print_row_col_headers(ws);
     const uint8_t grid = sheet.showGridlines()
@@ -312,6 +347,26 @@ bool parseSpan(const QString& text, bool columns, int& first, int& last)
 }
 
 } // namespace
+
+double xlsxColumnPoints(double chars)
+{
+    // The widest digit of the standard font, in points.
+    static const double digit = [] {
+        QImage device(1, 1, QImage::Format_ARGB32);
+        device.setDotsPerMeterX(qRound(72 / 0.0254));
+        device.setDotsPerMeterY(qRound(72 / 0.0254));
+        QFont font(QStringLiteral("Liberation Sans"));
+        font.setPointSizeF(10);
+        const QFontMetricsF fm(font, &device);
+        double widest = 0;
+        for (char16_t d = u'0'; d <= u'9'; ++d)
+            widest = std::max(widest, fm.horizontalAdvance(QChar(d)));
+        return widest > 0 ? widest : 5.56;
+    }();
+    // The file holds the width the writer gives it: the columns' pixels at
+    // seven to the character.
+    return units::columnPixels(chars) / 7.0 * digit;
+}
 
 QString xlsxSheetName(const QString& name, const QStringList& taken)
 {
@@ -388,6 +443,7 @@ XlsxResult exportXlsx(const WorkbookAccess& book, const QString& path, const QLi
         format_set_font_size(normal, 10);
     }
     Writer writer(wb);
+    std::list<PageBreaks> breaks;
     QStringList names;
     const int active = book.currentSheet();
     for (int s : list) {
@@ -439,7 +495,7 @@ XlsxResult exportXlsx(const WorkbookAccess& book, const QString& path, const QLi
 
         if (sheet.frozenRows() > 0 || sheet.frozenCols() > 0)
             worksheet_freeze_panes(ws, lxw_row_t(sheet.frozenRows()), lxw_col_t(sheet.frozenCols()));
-        writePageSetup(ws, sheet);
+        writePageSetup(ws, sheet, breaks.emplace_back());
         const PrintSetup ps = sheet.pageSetup();
         int r1, c1, r2, c2;
         if (parseRange(ps.printArea, r1, c1, r2, c2))

@@ -12,6 +12,12 @@ struct XlsxResult {
     QString error;
 };
 
+// The width in points a spreadsheet program gives, in the file, a column
+// `chars` characters wide in the workbook: the file counts its widths in
+// digits of its standard font (Liberation Sans 10), a little wider than the
+// sheet printer's unit.
+double xlsxColumnPoints(double chars);
+
 // Sheets are numbered from 1; an empty list writes every sheet. The file
 // is written under a temporary name beside the target and renamed into
 // place only when complete.

@@ -249,6 +249,80 @@ TEST_F(PrintFixture, RowsWithFiguresOnlyElsewhereDoNotCloseAPageAcross)
     EXPECT_TRUE(text[n - 1].contains("TOTAL12") && text[n - 1].contains("TOTAL13"));
 }
 
+// A row that shows only its label (a note under a table, the label of an
+// empty block) prints once, on the first page across, where the labels are
+// the page's own column; at one page wide it prints as well.
+TEST_F(PrintFixture, ARowOfItsLabelAlonePrintsOnTheFirstPageAcross)
+{
+    fill(10, 24);
+    sheet->text(12, 1, QStringLiteral("NOTA"));
+    sheet->setup.printTitleCols = QStringLiteral("A:A");
+    for (const bool oneWide : {false, true}) {
+        sheet->setup.fitWide = oneWide ? 1 : 0;
+        const SheetPaginator pages(*sheet);
+        ASSERT_GE(pages.pageCount(), oneWide ? 1 : 3);
+        int shown = 0;
+        for (int p = 1; p <= pages.pageCount(); ++p)
+            if (pages.pageRows(p).contains(12)) {
+                ++shown;
+                EXPECT_EQ(pages.pageColumns(p).value(1), 2) << "the first page across";
+                EXPECT_EQ(pages.pageRows(p).last(3), (QList<int>{10, 11, 12})) << "under the table";
+            }
+        EXPECT_EQ(shown, 1) << oneWide;
+    }
+    ASSERT_TRUE(print("nota.pdf").ok);
+    const QStringList text = pdfPages(file);
+    EXPECT_EQ(std::count_if(text.cbegin(), text.cend(), [](const QString& t) { return t.contains("NOTA"); }),
+              1);
+}
+
+// A block of two columns (labels and one figure each, under a label of its
+// own) above a table of 24 months: the pages that go on across print the
+// table with its labels, not the block's labels over nothing.
+TEST_F(PrintFixture, APageAcrossPrintsOnlyTheRowsWithSomethingInItsColumns)
+{
+    sheet->text(1, 1, QStringLiteral("TITULO"));
+    sheet->text(3, 1, QStringLiteral("INSUMOS"));
+    sheet->text(4, 1, QStringLiteral("Insumo"));
+    sheet->text(4, 2, QStringLiteral("Custo"));
+    for (int r = 5; r <= 9; ++r) {
+        sheet->text(r, 1, QStringLiteral("INSUMO%1").arg(r));
+        sheet->number(r, 2, r);
+    }
+    sheet->text(11, 1, QStringLiteral("PROJECAO"));
+    for (int c = 2; c <= 24; ++c)
+        sheet->text(11, c, QStringLiteral("MES%1").arg(c - 1));
+    for (int r = 12; r <= 20; ++r) {
+        sheet->text(r, 1, QStringLiteral("LINHA%1").arg(r));
+        for (int c = 2; c <= 24; ++c)
+            sheet->number(r, c, r * 100 + c);
+    }
+    sheet->setup.printTitleRows = QStringLiteral("1:1");
+    sheet->setup.printTitleCols = QStringLiteral("A:A");
+    sheet->setup.printHeadingRows = QStringLiteral("11");
+    const SheetPaginator pages(*sheet);
+    ASSERT_GE(pages.pageCount(), 3);
+    QList<int> all{1, 2, 3, 4, 5, 6, 7, 8, 9, 10};
+    for (int r = 11; r <= 20; ++r)
+        all << r;
+    EXPECT_EQ(pages.pageRows(1), all);
+    QList<int> across{1, 2, 11}; // the titles and the empty row under them
+    for (int r = 12; r <= 20; ++r)
+        across << r;
+    for (int p = 2; p <= pages.pageCount(); ++p) {
+        EXPECT_EQ(pages.pageRows(p), across) << p;
+    }
+
+    ASSERT_TRUE(print("insumos.pdf").ok);
+    const QStringList text = pdfPages(file);
+    ASSERT_EQ(text.size(), pages.pageCount());
+    EXPECT_TRUE(text[0].contains("INSUMO9") && text[0].contains("INSUMOS"));
+    for (int p = 1; p < text.size(); ++p) {
+        EXPECT_FALSE(text[p].contains("INSUMO")) << p;
+        EXPECT_TRUE(text[p].contains("LINHA20") && text[p].contains("PROJECAO")) << p;
+    }
+}
+
 // The thin empty row and column that close a print area never make a page
 // of their own: a page with nothing on it but a page number.
 TEST_F(PrintFixture, EmptyRowsAndColumnsClosingTheAreaMakeNoPage)
