@@ -440,6 +440,20 @@ TEST(DialogoImprimir, OfereceSempreOArquivoDoPlanoImpresso)
     }
 }
 
+namespace {
+
+// The file Qt's print dialog (on X11) offers when it has none yet: named
+// after the document, without what follows the last dot of its name,
+// taken for an extension.
+QString arquivoQueODialogoOferece(const QString& documento)
+{
+    const QRegularExpressionMatch extensao =
+        QRegularExpression(QStringLiteral("(.*)\\.\\S+")).match(documento);
+    return (extensao.hasMatch() ? extensao.captured(1) : documento) + QStringLiteral(".pdf");
+}
+
+} // namespace
+
 // The first print of a run: with no file yet, Qt's print dialog (on X11)
 // offers one named after the document, taking what follows the last dot of
 // that name as an extension it drops. A title with dots of its own ("S.A.",
@@ -474,12 +488,7 @@ TEST(DialogoImprimir, PrimeiroArquivoDaExecucaoGuardaOsPontosDoTitulo)
         });
         const auto saida = dialogos.EscolheSaida(pagina, titulo);
         EXPECT_EQ(bool(saida), imprime);
-        // The file Qt's dialog names after the document on X11.
-        const QRegularExpressionMatch extensao =
-            QRegularExpression(QStringLiteral("(.*)\\.\\S+")).match(documento);
-        const QString oferecido =
-            (extensao.hasMatch() ? extensao.captured(1) : documento) + QStringLiteral(".pdf");
-        EXPECT_EQ(oferecido.toStdString(), "Lavanderia Bolha Azul S.A. 2.0.pdf");
+        EXPECT_EQ(arquivoQueODialogoOferece(documento).toStdString(), "Lavanderia Bolha Azul S.A. 2.0.pdf");
         EXPECT_EQ(impressora->docName().toStdString(), titulo.toStdString());
     }
     impressora->setOutputFileName(arquivoAntes);
@@ -572,9 +581,9 @@ TEST(DialogoImprimir, TituloDeNovoPlanoDaUmArquivoQueSeGrava)
             auto* d = qobject_cast<QPrintDialog*>(w);
             if (!d || !d->isVisible())
                 continue;
-            // The file the dialog offers: the document's name in a folder.
+            // The file the dialog offers, in a folder of the test's.
             documento = d->printer()->docName();
-            oferecido = QDir(pasta.path()).filePath(documento + QStringLiteral(".pdf"));
+            oferecido = QDir(pasta.path()).filePath(arquivoQueODialogoOferece(documento));
             d->findChild<QLineEdit*>(QStringLiteral("filename"))->setText(oferecido);
             // Whatever box the dialog shows is answered, and remembered.
             QTimer::singleShot(0, [&caixas] {
@@ -593,7 +602,7 @@ TEST(DialogoImprimir, TituloDeNovoPlanoDaUmArquivoQueSeGrava)
     QPageLayout pagina = Impressao::PaginaPadrao();
     const std::unique_ptr<Impressao::ISaidaImpressao> saida =
         dialogos.EscolheSaida(pagina, QStringLiteral("Título do Documento/Estudo/Projeto"));
-    EXPECT_EQ(documento.toStdString(), "Título do Documento-Estudo-Projeto");
+    EXPECT_EQ(arquivoQueODialogoOferece(documento).toStdString(), "Título do Documento-Estudo-Projeto.pdf");
     EXPECT_TRUE(caixas.isEmpty()) << caixas.join('\n').toStdString();
     EXPECT_FALSE(aberto);
     ASSERT_TRUE(saida);
