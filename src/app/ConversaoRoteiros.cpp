@@ -43,21 +43,16 @@ bool leFaixa(const QString& texto, int& r1, int& c1, int& r2, int& c2)
     return r1 >= 1 && r1 <= r2 && r2 <= LinhasTabulacao && c1 <= c2;
 }
 
-bool vazio(const Value& v)
-{
-    return v.isEmpty() || (v.isText() && v.text.trimmed().isEmpty());
-}
-
 // Something other than blank or zero.
 bool preenchido(const Value& v)
 {
-    if (vazio(v))
+    if (v.isBlank())
         return false;
     if (v.isNumber())
         return v.number != 0.0;
     if (v.isText()) {
         bool ok = false;
-        const double d = v.text.trimmed().toDouble(&ok);
+        const double d = NumeroArmazenado(v, &ok);
         return !ok || d != 0.0;
     }
     return true;
@@ -65,16 +60,7 @@ bool preenchido(const Value& v)
 
 double numero(const Value& v)
 {
-    if (v.isNumber())
-        return v.number;
-    if (v.isBool())
-        return v.boolean ? 1.0 : 0.0;
-    if (v.isText()) {
-        double d = 0;
-        if (bv::sheet::parseInvariantNumber(v.text.trimmed(), d))
-            return d;
-    }
-    return 0.0;
+    return NumeroArmazenado(v);
 }
 
 QString textoDe(const Value& v)
@@ -220,7 +206,7 @@ private:
         for (int r = r1; r <= r2; ++r)
             for (int c = c1; c <= c2; ++c) {
                 const Value v = valor(r, c);
-                if (vazio(v))
+                if (v.isBlank())
                     continue;
                 const double d = numero(v);
                 if (!primeiro)
@@ -246,7 +232,7 @@ private:
     {
         for (int c = 2; c <= 3; ++c) {
             const Value v = valor(r, c);
-            if (!vazio(v) && std::abs(numero(v) - 1.0) > 1e-9)
+            if (!v.isBlank() && std::abs(numero(v) - 1.0) > 1e-9)
                 return true;
         }
         return false;
@@ -392,7 +378,7 @@ bool ConversaoRoteiros::ConverteRoteiros(const QString& P_De, QString& P_Para, b
                     for (int r = ra; r <= rb; ++r)
                         for (int c = g.c1; c <= g.c2; ++c) {
                             const Value v = origem(r, c);
-                            algum = algum || !vazio(v);
+                            algum = algum || !v.isBlank();
                             soma += numero(v);
                             produto *= numero(v);
                             ++n;
@@ -419,7 +405,7 @@ bool ConversaoRoteiros::ConverteRoteiros(const QString& P_De, QString& P_Para, b
                         v = origem(ro, co);
                     } else if (g.nome == QLatin1String("padrao")) {
                         v = origem(ro, co);
-                        if (vazio(v))
+                        if (v.isBlank())
                             v = valorDoTexto(g.argumento);
                     } else if (g.nome == QLatin1String("repete")) {
                         v = origem(ro, g.c1);

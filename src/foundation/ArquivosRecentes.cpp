@@ -55,7 +55,7 @@ QList<AcaoRecente> AcoesRecentes()
     QList<AcaoRecente> acoes;
     for (int n = 1; n <= 4; ++n) {
         AcaoRecente a;
-        a.id = AcaoPrimeiroRecente + n;
+        a.id = Comando::ArquivoRecente(n);
         const QString p = ArquivoRecente(n);
         if (!p.isEmpty()) {
             a.visivel = true;

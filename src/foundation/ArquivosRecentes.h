@@ -2,19 +2,21 @@
 // The last ten plan files opened or saved under a new name, kept in the
 // user's settings (QSettings("Quelmar", "BraventoX"), group "Recent Files",
 // keys "RecentFile1" to "RecentFile10"; entry 1 is the most recent), and the
-// four most recent shown on the File menu's actions 1131 to 1134.
+// four most recent shown on the File menu's actions Comando::ArquivoRecente1
+// to Comando::ArquivoRecente4.
+#include "foundation/Comando.h"
+
 #include <QString>
 #include <QStringList>
 
 inline constexpr int MaximoArquivosRecentes = 10;
-inline constexpr int AcaoPrimeiroRecente = 1130; // action 1130 + n shows entry n
 
 // Entry n (1 to 10); empty when missing.
 QString ArquivoRecente(int n);
 
 // What one recent-file action shows.
 struct AcaoRecente {
-    int id = 0; // 1131 to 1134
+    int id = 0; // Comando::ArquivoRecente(n) for entry n
     bool visivel = false;
     QString legenda; // "&1 /home/...Loja.plnx"
     QString caminho; // tooltip and description: the full path

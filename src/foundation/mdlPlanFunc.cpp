@@ -2,6 +2,7 @@
 
 #include "foundation/MTrataErro.h"
 #include "foundation/ServicoMensagens.h"
+#include "foundation/mdlRegional.h"
 #include "platform/sheet/NumberFormat.h"
 
 #include <QFile>
@@ -48,6 +49,40 @@ QString textoDe(const QVariant& valor)
 }
 
 } // namespace
+
+double NumeroArmazenado(const bv::sheet::Value& valor, bool* ok)
+{
+    bool numero = true;
+    double d = 0.0;
+    if (valor.isNumber())
+        d = valor.number;
+    else if (valor.isBool())
+        d = valor.boolean ? 1.0 : 0.0;
+    else if (valor.isBlank())
+        d = 0.0;
+    else if (valor.isText())
+        d = LeNumeroUsuario(valor.text, &numero);
+    else
+        numero = false;
+    if (ok)
+        *ok = numero;
+    return numero ? d : 0.0;
+}
+
+double NumeroDigitado(const bv::sheet::Value& valor, bool* ok)
+{
+    bool numero = false;
+    double d = 0.0;
+    if (valor.isNumber()) {
+        numero = true;
+        d = valor.number;
+    } else if (valor.isText() && !valor.isBlank()) {
+        d = LeNumeroUsuario(valor.text, &numero);
+    }
+    if (ok)
+        *ok = numero;
+    return numero ? d : 0.0;
+}
 
 long NumeroPlanilhaPorNome(const Workbook& controle, const QString& nome)
 {

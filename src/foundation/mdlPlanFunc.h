@@ -8,6 +8,24 @@
 #include <QString>
 #include <QVariant>
 
+// A cell as a number. The program reads a cell's value as a number in one of
+// two ways, each named here once; every reader of a cell uses one of them.
+// (The formula engine reads its own operands by the spreadsheet rules, and
+// Workbook::NumberSRC, the control's own call, takes any text as 0: neither
+// is for reading what the user or the store holds.)
+//
+// A value the program stored (the plan workbook's data-entry store, a cell
+// the screens wrote): a number as it is, a boolean as 1 or 0, a blank as 0,
+// and a text as the number it reads as the way the user types numbers
+// (LeNumeroUsuario: a text in a number cell is what a user typed and the
+// store kept, such as an older plan's "12,5"). Any other text, or an error,
+// is 0 with `ok` false.
+double NumeroArmazenado(const bv::sheet::Value& valor, bool* ok = nullptr);
+// What the user typed into a cell: a number as it is, a text read the way
+// the user types numbers. Anything else (a blank, a boolean, an error, a
+// text that is no number) is no number: 0 with `ok` false.
+double NumeroDigitado(const bv::sheet::Value& valor, bool* ok = nullptr);
+
 // Number of the first sheet whose name equals `nome` ignoring case; -1 when none.
 long NumeroPlanilhaPorNome(const bv::sheet::Workbook& controle, const QString& nome);
 // Column letters: 1 "A", 27 "AA", 703 "AAA"; 0 gives "".

@@ -1,6 +1,9 @@
 #pragma once
 // Plan properties as the properties dialog collects them, the creation of a
-// new plan file from them, and their application to the open plan.
+// new plan file from them, and their application to the open plan. They are
+// the user's entries (the target file, a new password, the minutes, zoom and
+// break level as typed, checked when applied), not the plan's own record:
+// that is TPlano::Registro.
 #include "model/TPlano.h"
 #include "platform/db/Database.h"
 

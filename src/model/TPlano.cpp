@@ -187,43 +187,43 @@ bool TPlano::CarregaArquivo()
     m_itensCarregados = false;
     m_itens.reset();
     try {
-        m_sigla = SiglaPadrao;
+        m_reg.sigla = SiglaPadrao;
         bv::db::Table t = m_bd.openTable(QStringLiteral("Plano"));
         if (!Posiciona(t))
             return false;
         auto v = [&t](const char* c) { return t.value(QLatin1String(c)); };
-        m_descricao = CortaTexto(textoNaoVazio(v("Plndsc")), TamanhoMaximoTextoRegistro);
-        m_observacao = CortaTexto(textoNaoVazio(v("PlnObs")), TamanhoMaximoTextoRegistro);
-        m_enderecamento = CortaTexto(textoNaoVazio(v("PlnRespEnd")), TamanhoMaximoEnderecamento);
-        m_nomeResponsavel = CortaTexto(bv::db::asText(v("PlnRespNom")), TamanhoMaximoResponsavel);
-        m_sistema = bv::db::asBool(v("plnsis"));
-        m_nome = CortaTexto(bv::db::asText(v("Plnnom")), TamanhoMaximoNome);
-        m_nomeEmpresa = CortaTexto(bv::db::asText(v("PlnNomEmp")), TamanhoMaximoNomeEmpresa);
+        m_reg.descricao = CortaTexto(textoNaoVazio(v("Plndsc")), TamanhoMaximoTextoRegistro);
+        m_reg.observacao = CortaTexto(textoNaoVazio(v("PlnObs")), TamanhoMaximoTextoRegistro);
+        m_reg.enderecamento = CortaTexto(textoNaoVazio(v("PlnRespEnd")), TamanhoMaximoEnderecamento);
+        m_reg.nomeResponsavel = CortaTexto(bv::db::asText(v("PlnRespNom")), TamanhoMaximoResponsavel);
+        m_reg.sistema = bv::db::asBool(v("plnsis"));
+        m_reg.nome = CortaTexto(bv::db::asText(v("Plnnom")), TamanhoMaximoNome);
+        m_reg.nomeEmpresa = CortaTexto(bv::db::asText(v("PlnNomEmp")), TamanhoMaximoNomeEmpresa);
         {
             const QVariant d = v("PlnDatIniPln");
             if (bv::db::isNull(d) || bv::db::asText(d).trimmed().isEmpty())
                 throw bv::db::Error(bv::db::err::InvalidUseOfNull, QStringLiteral("Uso inválido de Null"));
-            m_dataInicioPlano = leData(bv::db::asText(d));
+            m_reg.dataInicioPlano = leData(bv::db::asText(d));
         }
-        m_dataInicioImplantacao = textoData(v("PlnDatIniImp"));
-        m_periodo = bv::db::asInteger(v("PlnPeriodo"));
-        m_dataInicio = textoData(v("Plndatini"));
-        m_dataEntrega = textoData(v("PlndatEnt"));
-        m_senha = bv::db::asText(v("PlnSen"));
-        m_recFat = bv::db::asBool(v("PlnRecFat"));
-        m_numPag = bv::db::asBool(v("PlnNumPag"));
-        m_cabecalho = CortaTexto(textoNaoVazio(v("PlnCab")), TamanhoMaximoCabecalho);
-        m_rodape = CortaTexto(textoNaoVazio(v("PlnRod")), TamanhoMaximoTextoRegistro);
-        m_backup = bv::db::asBool(v("PlnBackup"));
-        m_minutos = bv::db::asInteger(v("PlnMin"));
+        m_reg.dataInicioImplantacao = textoData(v("PlnDatIniImp"));
+        m_reg.periodo = bv::db::asInteger(v("PlnPeriodo"));
+        m_reg.dataInicio = textoData(v("Plndatini"));
+        m_reg.dataEntrega = textoData(v("PlndatEnt"));
+        m_reg.senha = bv::db::asText(v("PlnSen"));
+        m_reg.recFat = bv::db::asBool(v("PlnRecFat"));
+        m_reg.numPag = bv::db::asBool(v("PlnNumPag"));
+        m_reg.cabecalho = CortaTexto(textoNaoVazio(v("PlnCab")), TamanhoMaximoCabecalho);
+        m_reg.rodape = CortaTexto(textoNaoVazio(v("PlnRod")), TamanhoMaximoTextoRegistro);
+        m_reg.backup = bv::db::asBool(v("PlnBackup"));
+        m_reg.minutos = bv::db::asInteger(v("PlnMin"));
         m_minutosEdicao = 0;
-        m_fitToPage = bv::db::asBool(v("PlnFitToPage"));
-        m_zoomMinimo = bv::db::asInteger(v("PlnZoomMin"));
-        m_nivelQuebra = bv::db::asByte(v("PlnNivQue"));
-        m_qtdProdutos = bv::db::asInteger(v("PlnQtdPro"));
-        m_suprimirMeses = false;
+        m_reg.fitToPage = bv::db::asBool(v("PlnFitToPage"));
+        m_reg.zoomMinimo = bv::db::asInteger(v("PlnZoomMin"));
+        m_reg.nivelQuebra = bv::db::asByte(v("PlnNivQue"));
+        m_reg.qtdProdutos = bv::db::asInteger(v("PlnQtdPro"));
+        m_reg.suprimirMeses = false;
         for (int n = 0; n < NiveisEstilo; ++n) {
-            EstiloTitulo& e = m_estilos[static_cast<size_t>(n)];
+            EstiloTitulo& e = m_reg.estilos[static_cast<size_t>(n)];
             e.descricao = textoRegistro(t.value(col(Prefixos[n], "Dsc")));
             e.titulo = textoRegistro(t.value(col(Prefixos[n], "Tit")));
             e.fonte = textoRegistro(t.value(col(Prefixos[n], "Fon")));
@@ -244,11 +244,11 @@ bool TPlano::CarregaArquivo()
         }
         m_ultimaAlteracao = Agora();
         abreTabelas();
-        m_codigoModelo = CortaTexto(bv::db::asText(v("modnom")), TamanhoMaximoTextoRegistro);
+        m_reg.codigoModelo = CortaTexto(bv::db::asText(v("modnom")), TamanhoMaximoTextoRegistro);
         t.close();
 
         m_anotacao = std::make_unique<TPlanoAnotacao>();
-        if (!m_anotacao->load(m_bd, m_sigla, ArquivoTemporario(NomeArquivo(), 0)))
+        if (!m_anotacao->load(m_bd, m_reg.sigla, ArquivoTemporario(NomeArquivo(), 0)))
             return false;
         m_carregado = true;
         m_status |= StatusLimpo;
@@ -287,29 +287,29 @@ QVariantMap TPlano::MontaRegistro(bool chave)
     QVariantMap r;
     auto put = [&r](const char* c, const QVariant& v) { r.insert(QLatin1String(c), v); };
     if (chave)
-        put("PlnSig", m_sigla);
-    put("Plndsc", m_descricao);
-    put("PlnObs", m_observacao);
-    put("PlnRespEnd", m_enderecamento);
-    put("PlnRespNom", m_nomeResponsavel);
-    put("plnsis", m_sistema ? 1 : 0);
-    put("Plnnom", m_nome);
-    put("PlnNomEmp", m_nomeEmpresa);
-    put("PlnSen", SenhaPlano::Protege(m_senha));
-    put("PlnRecFat", m_recFat ? 1 : 0);
+        put("PlnSig", m_reg.sigla);
+    put("Plndsc", m_reg.descricao);
+    put("PlnObs", m_reg.observacao);
+    put("PlnRespEnd", m_reg.enderecamento);
+    put("PlnRespNom", m_reg.nomeResponsavel);
+    put("plnsis", m_reg.sistema ? 1 : 0);
+    put("Plnnom", m_reg.nome);
+    put("PlnNomEmp", m_reg.nomeEmpresa);
+    put("PlnSen", SenhaPlano::Protege(m_reg.senha));
+    put("PlnRecFat", m_reg.recFat ? 1 : 0);
     put("PlnDatIniPln",
-        m_dataInicioPlano.isValid() ? QVariant(m_dataInicioPlano.toString(FormatoIso)) : QVariant());
-    put("Plndatini", dataBanco(m_dataInicio));
-    put("PlndatEnt", dataBanco(m_dataEntrega));
-    put("PlnNumPag", m_numPag ? 1 : 0);
-    if (m_nivelQuebra < 0 || m_nivelQuebra > 255)
+        m_reg.dataInicioPlano.isValid() ? QVariant(m_reg.dataInicioPlano.toString(FormatoIso)) : QVariant());
+    put("Plndatini", dataBanco(m_reg.dataInicio));
+    put("PlndatEnt", dataBanco(m_reg.dataEntrega));
+    put("PlnNumPag", m_reg.numPag ? 1 : 0);
+    if (m_reg.nivelQuebra < 0 || m_reg.nivelQuebra > 255)
         throw bv::db::Error(bv::db::err::Overflow, QStringLiteral("Estouro"));
-    put("PlnNivQue", m_nivelQuebra);
-    put("PlnQtdPro", m_qtdProdutos);
-    put("PlnPeriodo", m_periodo);
-    put("PlnDatIniImp", dataBanco(m_dataInicioImplantacao));
+    put("PlnNivQue", m_reg.nivelQuebra);
+    put("PlnQtdPro", m_reg.qtdProdutos);
+    put("PlnPeriodo", m_reg.periodo);
+    put("PlnDatIniImp", dataBanco(m_reg.dataInicioImplantacao));
     for (int n = 0; n < NiveisEstilo; ++n) {
-        const EstiloTitulo& e = m_estilos[static_cast<size_t>(n)];
+        const EstiloTitulo& e = m_reg.estilos[static_cast<size_t>(n)];
         r.insert(col(Prefixos[n], "Dsc"), e.descricao);
         r.insert(col(Prefixos[n], "Tit"), e.titulo);
         r.insert(col(Prefixos[n], "Fon"), e.fonte);
@@ -319,13 +319,13 @@ QVariantMap TPlano::MontaRegistro(bool chave)
         r.insert(col(Prefixos[n], "Alinhamento"), e.alinhamento);
     }
     put("PlnTStamp", m_tstamp.isEmpty() ? Agora() : m_tstamp);
-    put("PlnCab", m_cabecalho);
-    put("PlnRod", m_rodape);
-    put("modnom", m_codigoModelo);
-    put("PlnBackup", m_backup ? 1 : 0);
-    put("PlnMin", m_minutos);
-    put("PlnFitToPage", m_fitToPage ? 1 : 0);
-    put("PlnZoomMin", m_zoomMinimo);
+    put("PlnCab", m_reg.cabecalho);
+    put("PlnRod", m_reg.rodape);
+    put("modnom", m_reg.codigoModelo);
+    put("PlnBackup", m_reg.backup ? 1 : 0);
+    put("PlnMin", m_reg.minutos);
+    put("PlnFitToPage", m_reg.fitToPage ? 1 : 0);
+    put("PlnZoomMin", m_reg.zoomMinimo);
     return r;
 }
 
@@ -369,7 +369,7 @@ bool TPlano::Update()
                 item->setStatus(StatusLimpo);
         }
         m_tstamp = stamp;
-        m_senha = senhaGravada;
+        m_reg.senha = senhaGravada;
         m_status = StatusLimpo;
         return true;
     } catch (const std::exception& e) {
@@ -641,18 +641,18 @@ bool TPlano::confereIntegridade()
 // altered, and opening it would silently drop topics, texts or projections.
 bool TPlano::confereConteudo()
 {
-    if (m_periodo < 0 || m_periodo > 4) {
+    if (m_reg.periodo < 0 || m_reg.periodo > 4) {
         avisaDano(
             QStringLiteral("O período de planejamento gravado neste plano (%1) não está entre 0 e 4 anos.")
-                .arg(m_periodo));
+                .arg(m_reg.periodo));
         return false;
     }
     const int maximo = m_modelo->NumeroMaximoProdutos();
-    if (m_qtdProdutos < 1 || m_qtdProdutos > maximo) {
+    if (m_reg.qtdProdutos < 1 || m_reg.qtdProdutos > maximo) {
         avisaDano(
             QStringLiteral("A quantidade de produtos/serviços gravada neste plano (%1) não está entre 1 "
                            "e %2, o máximo do modelo.")
-                .arg(m_qtdProdutos)
+                .arg(m_reg.qtdProdutos)
                 .arg(maximo));
         return false;
     }
@@ -662,7 +662,7 @@ bool TPlano::confereConteudo()
     try {
         const QVariant loja = m_bd.scalar(
             QStringLiteral("select infval from Informacao where PlnSig = ? and TopCod = ?"),
-            {m_sigla, static_cast<qlonglong>(m_modelo->CodigoTopicoPlanilha())});
+            {m_reg.sigla, static_cast<qlonglong>(m_modelo->CodigoTopicoPlanilha())});
         if (!bv::db::isNull(loja) && !bv::sheet::Workbook::tabbedTextFits(1, 1, bv::db::asText(loja))) {
             avisaDano(QStringLiteral("Os dados gravados das telas de entrada de dados deste plano têm mais "
                                      "linhas ou colunas do que uma planilha comporta."));
@@ -714,11 +714,11 @@ bool TPlano::carregaModelo()
         // A name no template has is said once, plainly, without the reports
         // of every step that would fail on it.
         const bool existe = !bv::db::isNull(m_dao->BD_DAOBravento().scalar(
-            QStringLiteral("select ModNom from Modelo where ModNom = ?"), {m_codigoModelo}));
+            QStringLiteral("select ModNom from Modelo where ModNom = ?"), {m_reg.codigoModelo}));
         // The answer also covers the data-entry contract object; the plan
         // needs the template itself.
         if (existe)
-            m_dao->Carrega_Modelo(m_codigoModelo);
+            m_dao->Carrega_Modelo(m_reg.codigoModelo);
         const auto modelo = existe ? m_dao->ModeloAtual() : nullptr;
         if (modelo && modelo->carregado()) {
             m_modelo = modelo;
@@ -729,7 +729,7 @@ bool TPlano::carregaModelo()
     }
     recusa(QStringLiteral(
                "Não foi possível carregar o modelo \"%1\" usado por este plano. O plano não pode ser aberto.")
-               .arg(m_codigoModelo));
+               .arg(m_reg.codigoModelo));
     return false;
 }
 
@@ -774,13 +774,13 @@ bool TPlano::CarregaItens()
         std::vector<qint32> codigos;
         {
             bv::db::Query q = m_bd.query(
-                QStringLiteral("select TopCod from Informacao where PlnSig = ? order by TopCod"), {m_sigla});
+                QStringLiteral("select TopCod from Informacao where PlnSig = ? order by TopCod"), {m_reg.sigla});
             while (q.next())
                 codigos.push_back(bv::db::asLong(q.value(0)));
         }
         FonteItemPlano fonte;
         fonte.informacao = &*m_informacao;
-        fonte.sigla = m_sigla;
+        fonte.sigla = m_reg.sigla;
         fonte.plano = this;
         for (const qint32 codigo : codigos) {
             // Rows of topics that the template lacks stay in the file, unread.
@@ -924,6 +924,12 @@ void TPlano::setMinutosEdicao(long v)
 
 // --- record properties -----------------------------------------------------
 
+void TPlano::RestauraPropriedades(const Registro& r)
+{
+    if (guarda("LetReg"))
+        m_reg = r;
+}
+
 #define BV_PROP(Tipo, Nome, membro, tag, vazio)                                                              \
     Tipo TPlano::Nome() const                                                                                \
     {                                                                                                        \
@@ -945,42 +951,42 @@ void TPlano::setMinutosEdicao(long v)
             membro = v;                                                                                      \
     }
 
-BV_PROP(QString, Sigla, m_sigla, "Sig", QString())
-BV_PROP(QString, Nome, m_nome, "Nom", QString())
-BV_PROP(QString, CodigoModelo, m_codigoModelo, "CodMod", QString())
-BV_PROP(QString, NomeEmpresa, m_nomeEmpresa, "NomEmp", QString())
-BV_PROP(QString, NomeResponsavel, m_nomeResponsavel, "RespNom", QString())
-BV_PROP(QString, Enderecamento, m_enderecamento, "RespEnd", QString())
-BV_PROP(QString, Senha, m_senha, "Sen", QString())
-BV_PROP(QString, Cabecalho, m_cabecalho, "Cab", QString())
-BV_PROP(QString, Rodape, m_rodape, "Rod", QString())
-BV_PROP(QString, Descricao, m_descricao, "Dsc", QString())
-BV_PROP(QString, Observacao, m_observacao, "Obs", QString())
-BV_PROP_V(int, PeriodoPlanejamento, m_periodo, "PlnPeriodo", 0)
-BV_PROP_V(int, QTDProdutos, m_qtdProdutos, "QtdPro", 0)
-BV_PROP_V(bool, ReceitaPorFaturamento, m_recFat, "RecFat", false)
-BV_PROP_V(bool, NumeroPagina, m_numPag, "NumPag", false)
-BV_PROP_V(bool, ImprimirFitToPage, m_fitToPage, "FitToPage", false)
-BV_PROP_V(int, ZoomMinimo, m_zoomMinimo, "ZoomMin", 0)
-BV_PROP_V(int, NivelQuebra, m_nivelQuebra, "NivQue", 0)
-BV_PROP_V(bool, Backup, m_backup, "Back", false)
-BV_PROP_V(int, Minutos, m_minutos, "Min", 0)
-BV_PROP_V(bool, SuprimirMeses, m_suprimirMeses, "SupMes", false)
-BV_PROP_V(bool, SuprimirAnos, m_suprimirAnos, "SupAnos", false)
+BV_PROP(QString, Sigla, m_reg.sigla, "Sig", QString())
+BV_PROP(QString, Nome, m_reg.nome, "Nom", QString())
+BV_PROP(QString, CodigoModelo, m_reg.codigoModelo, "CodMod", QString())
+BV_PROP(QString, NomeEmpresa, m_reg.nomeEmpresa, "NomEmp", QString())
+BV_PROP(QString, NomeResponsavel, m_reg.nomeResponsavel, "RespNom", QString())
+BV_PROP(QString, Enderecamento, m_reg.enderecamento, "RespEnd", QString())
+BV_PROP(QString, Senha, m_reg.senha, "Sen", QString())
+BV_PROP(QString, Cabecalho, m_reg.cabecalho, "Cab", QString())
+BV_PROP(QString, Rodape, m_reg.rodape, "Rod", QString())
+BV_PROP(QString, Descricao, m_reg.descricao, "Dsc", QString())
+BV_PROP(QString, Observacao, m_reg.observacao, "Obs", QString())
+BV_PROP_V(int, PeriodoPlanejamento, m_reg.periodo, "PlnPeriodo", 0)
+BV_PROP_V(int, QTDProdutos, m_reg.qtdProdutos, "QtdPro", 0)
+BV_PROP_V(bool, ReceitaPorFaturamento, m_reg.recFat, "RecFat", false)
+BV_PROP_V(bool, NumeroPagina, m_reg.numPag, "NumPag", false)
+BV_PROP_V(bool, ImprimirFitToPage, m_reg.fitToPage, "FitToPage", false)
+BV_PROP_V(int, ZoomMinimo, m_reg.zoomMinimo, "ZoomMin", 0)
+BV_PROP_V(int, NivelQuebra, m_reg.nivelQuebra, "NivQue", 0)
+BV_PROP_V(bool, Backup, m_reg.backup, "Back", false)
+BV_PROP_V(int, Minutos, m_reg.minutos, "Min", 0)
+BV_PROP_V(bool, SuprimirMeses, m_reg.suprimirMeses, "SupMes", false)
+BV_PROP_V(bool, SuprimirAnos, m_reg.suprimirAnos, "SupAnos", false)
 
 #undef BV_PROP
 #undef BV_PROP_V
 
 bool TPlano::Sistema() const
 {
-    return guarda("GetSis") ? m_sistema : false;
+    return guarda("GetSis") ? m_reg.sistema : false;
 }
 
 QString TPlano::DataInicioPlano() const
 {
-    if (!guarda("GetDatIniPln") || !m_dataInicioPlano.isValid())
+    if (!guarda("GetDatIniPln") || !m_reg.dataInicioPlano.isValid())
         return QString();
-    return FormataData(m_dataInicioPlano, true);
+    return FormataData(m_reg.dataInicioPlano, true);
 }
 
 void TPlano::setDataInicioPlano(const QString& v)
@@ -988,7 +994,7 @@ void TPlano::setDataInicioPlano(const QString& v)
     if (!guarda("LetDatIniPln"))
         return;
     try {
-        m_dataInicioPlano = leData(v);
+        m_reg.dataInicioPlano = leData(v);
     } catch (const std::exception& e) {
         ErroClasse("LetDatIniPln", 0, NumeroErro(e));
     }
@@ -1012,9 +1018,9 @@ void TPlano::setDataInicioPlano(const QString& v)
         }                                                                                                    \
     }
 
-BV_DATA(DataInicioImplantacao, m_dataInicioImplantacao, "DatIniImp")
-BV_DATA(Data_Inicio, m_dataInicio, "DatIni")
-BV_DATA(Data_Entrega, m_dataEntrega, "DatEnt")
+BV_DATA(DataInicioImplantacao, m_reg.dataInicioImplantacao, "DatIniImp")
+BV_DATA(Data_Inicio, m_reg.dataInicio, "DatIni")
+BV_DATA(Data_Entrega, m_reg.dataEntrega, "DatEnt")
 #undef BV_DATA
 
 // --- heading styles ----------------------------------------------------------
@@ -1030,7 +1036,7 @@ QString TPlano::Fonte(int P_Nivel) const
 {
     if (!guarda("GetFon"))
         return QString();
-    return m_estilos[static_cast<size_t>(P_Nivel >= 0 && P_Nivel <= 3 ? P_Nivel : 4)].fonte;
+    return m_reg.estilos[static_cast<size_t>(P_Nivel >= 0 && P_Nivel <= 3 ? P_Nivel : 4)].fonte;
 }
 
 #define BV_ESTILO(Tipo, Nome, campo, tag, vazio)                                                             \
@@ -1038,7 +1044,7 @@ QString TPlano::Fonte(int P_Nivel) const
     {                                                                                                        \
         if (!guarda("Get" tag) || !nivelValido(P_Nivel))                                                     \
             return vazio;                                                                                    \
-        return m_estilos[static_cast<size_t>(P_Nivel)].campo;                                                \
+        return m_reg.estilos[static_cast<size_t>(P_Nivel)].campo;                                                \
     }
 BV_ESTILO(int, TamanhoFonte, tamanho, "TamFon", 0)
 BV_ESTILO(int, Efeito, efeito, "Efe", 0)
@@ -1053,7 +1059,7 @@ BV_ESTILO(QString, Titulo, titulo, "Tit", QString())
     {                                                                                                        \
         if (!guarda("Let" tag) || !nivelValido(P_Nivel))                                                     \
             return;                                                                                          \
-        m_estilos[static_cast<size_t>(P_Nivel)].campo = v;                                                   \
+        m_reg.estilos[static_cast<size_t>(P_Nivel)].campo = v;                                                   \
     }
 BV_ESTILO_SET(const QString&, Fonte, fonte, "Fon")
 BV_ESTILO_SET(int, TamanhoFonte, tamanho, "TamFon")

@@ -39,6 +39,8 @@ struct EstiloTitulo {
     int efeito = 0;      // 1 bold + 2 italic + 4 underline
     long cor = 0;        // 0..15 of the basic palette
     int alinhamento = 0; // 0 left, 1 right, 2 centred, 3 justified
+
+    bool operator==(const EstiloTitulo&) const = default;
 };
 
 class TPlano {
@@ -63,6 +65,25 @@ public:
     // plan file format. The properties dialog offers font names from the
     // computer's list, none of them near it.
     static constexpr int TamanhoMaximoTextoRegistro = 255;
+
+    // The Plano record: every property of the plan its file stores, as one
+    // value. Whatever keeps, puts back or compares the plan's properties (the
+    // properties dialog undoing a failed step, telling whether it changed
+    // anything) takes this whole, so that a property added here is never
+    // left out of a copy or a comparison.
+    struct Registro {
+        QString sigla, nome, codigoModelo, nomeEmpresa, nomeResponsavel, enderecamento;
+        QString senha, cabecalho, rodape, descricao, observacao;
+        bool sistema = false;
+        QDate dataInicioPlano;
+        QString dataInicioImplantacao, dataInicio, dataEntrega; // dd/MM/yyyy or ""
+        int periodo = 0, qtdProdutos = 0, zoomMinimo = 0, nivelQuebra = 0, minutos = 0;
+        bool recFat = false, numPag = false, fitToPage = false, backup = false;
+        bool suprimirMeses = false, suprimirAnos = false;
+        std::array<EstiloTitulo, NiveisEstilo> estilos;
+
+        bool operator==(const Registro&) const = default;
+    };
 
     TPlano();
     ~TPlano();
@@ -150,6 +171,9 @@ public:
     void setMinutosEdicao(long v);
 
     // --- record properties ----------------------------------------------
+    // The whole record, to keep and put back or compare.
+    const Registro& Propriedades() const { return m_reg; }
+    void RestauraPropriedades(const Registro& r);
     QString Sigla() const;
     void setSigla(const QString& v);
     QString Nome() const;
@@ -263,13 +287,5 @@ private:
     QString m_tstamp; // stored PlnTStamp, yyyy-MM-ddTHH:mm:ss
     long m_minutosEdicao = 0;
 
-    QString m_sigla, m_nome, m_codigoModelo, m_nomeEmpresa, m_nomeResponsavel, m_enderecamento;
-    QString m_senha, m_cabecalho, m_rodape, m_descricao, m_observacao;
-    bool m_sistema = false;
-    QDate m_dataInicioPlano;
-    QString m_dataInicioImplantacao, m_dataInicio, m_dataEntrega; // dd/MM/yyyy or ""
-    int m_periodo = 0, m_qtdProdutos = 0, m_zoomMinimo = 0, m_nivelQuebra = 0, m_minutos = 0;
-    bool m_recFat = false, m_numPag = false, m_fitToPage = false, m_backup = false;
-    bool m_suprimirMeses = false, m_suprimirAnos = false;
-    std::array<EstiloTitulo, NiveisEstilo> m_estilos;
+    Registro m_reg;
 };

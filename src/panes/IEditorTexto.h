@@ -2,6 +2,8 @@
 // The text editor pane as the main window reaches it, and what the pane needs
 // of the main window in return. The shell implements IComandosEditorTexto
 // over its command bars; the pane never includes a shell header.
+#include "foundation/Comando.h"
+
 #include <QColor>
 #include <QString>
 
@@ -33,9 +35,9 @@ public:
 class IComandosEditorTexto {
 public:
     virtual ~IComandosEditorTexto() = default;
-    virtual QComboBox* ComboFontes() const = 0;   // control 10014
-    virtual QComboBox* ComboTamanhos() const = 0; // control 10015
-    virtual QAction* Acao(int id) const = 0;
+    virtual QComboBox* ComboFontes() const = 0;   // control Comando::Fonte
+    virtual QComboBox* ComboTamanhos() const = 0; // control Comando::TamanhoFonte
+    virtual QAction* Acao(int id) const = 0;      // id: a Comando::Id
     virtual QMenu* MenuContexto() const = 0; // the topic context menu
     // The palette index the colour popup left; -1 when none was clicked.
     virtual int CorEscolhida() const = 0;

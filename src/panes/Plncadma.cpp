@@ -98,75 +98,6 @@ const Cor Cores[] = {{"Preto", 0},        {"Cinza", 8},         {"Cinza claro", 
 const char* const Tamanhos[] = {"6",  "7",  "8",  "9",  "10", "11", "12", "14", "16", "18", "20",
                                 "24", "28", "32", "36", "40", "44", "48", "60", "72", "84", "96"};
 
-// What the apply step may change on the plan, kept to put it back when a
-// later step fails.
-struct CopiaPlano {
-    explicit CopiaPlano(const TPlano& p)
-        : nome(p.Nome()), empresa(p.NomeEmpresa()), resp(p.NomeResponsavel()), end(p.Enderecamento()),
-          senha(p.Senha()), cab(p.Cabecalho()), dataIni(p.DataInicioPlano()),
-          dataImp(p.DataInicioImplantacao()), modelo(p.CodigoModelo()), periodo(p.PeriodoPlanejamento()),
-          qtd(p.QTDProdutos()), zoom(p.ZoomMinimo()), nivel(p.NivelQuebra()), minutos(p.Minutos()),
-          recFat(p.ReceitaPorFaturamento()), numPag(p.NumeroPagina()), fit(p.ImprimirFitToPage()),
-          backup(p.Backup())
-    {
-        for (int n = 0; n < TPlano::NiveisEstilo; ++n) {
-            auto& e = estilos.at(static_cast<size_t>(n));
-            e.fonte = p.Fonte(n);
-            e.tamanho = p.TamanhoFonte(n);
-            e.efeito = p.Efeito(n);
-            e.cor = p.CorFonte(n);
-            e.alinhamento = p.Alinhamento(n);
-        }
-    }
-    void restaura(TPlano& p) const
-    {
-        p.setNome(nome);
-        p.setNomeEmpresa(empresa);
-        p.setNomeResponsavel(resp);
-        p.setEnderecamento(end);
-        p.setSenha(senha);
-        p.setCabecalho(cab);
-        p.setDataInicioPlano(dataIni);
-        p.setDataInicioImplantacao(dataImp);
-        p.setCodigoModelo(modelo);
-        p.setPeriodoPlanejamento(periodo);
-        p.setQTDProdutos(qtd);
-        p.setZoomMinimo(zoom);
-        p.setNivelQuebra(nivel);
-        p.setMinutos(minutos);
-        p.setReceitaPorFaturamento(recFat);
-        p.setNumeroPagina(numPag);
-        p.setImprimirFitToPage(fit);
-        p.setBackup(backup);
-        for (int n = 0; n < TPlano::NiveisEstilo; ++n) {
-            const auto& e = estilos.at(static_cast<size_t>(n));
-            p.setFonte(n, e.fonte);
-            p.setTamanhoFonte(n, e.tamanho);
-            p.setEfeito(n, e.efeito);
-            p.setCorFonte(n, e.cor);
-            p.setAlinhamento(n, e.alinhamento);
-        }
-    }
-    bool operator==(const CopiaPlano& o) const
-    {
-        const auto mesmoEstilo = [](const EstiloTitulo& a, const EstiloTitulo& b) {
-            return a.fonte == b.fonte && a.tamanho == b.tamanho && a.efeito == b.efeito && a.cor == b.cor &&
-                   a.alinhamento == b.alinhamento;
-        };
-        for (size_t n = 0; n < estilos.size(); ++n)
-            if (!mesmoEstilo(estilos.at(n), o.estilos.at(n)))
-                return false;
-        return nome == o.nome && empresa == o.empresa && resp == o.resp && end == o.end && senha == o.senha &&
-               cab == o.cab && dataIni == o.dataIni && dataImp == o.dataImp && modelo == o.modelo &&
-               periodo == o.periodo && qtd == o.qtd && zoom == o.zoom && nivel == o.nivel && minutos == o.minutos &&
-               recFat == o.recFat && numPag == o.numPag && fit == o.fit && backup == o.backup;
-    }
-    QString nome, empresa, resp, end, senha, cab, dataIni, dataImp, modelo;
-    int periodo, qtd, zoom, nivel, minutos;
-    bool recFat, numPag, fit, backup;
-    std::array<EstiloTitulo, TPlano::NiveisEstilo> estilos{};
-};
-
 } // namespace
 
 QColor CorPaletaEstilo(int indice)
@@ -1099,21 +1030,22 @@ bool Plncadma::GravaAlteracoes()
                 Botoes::SimNao, Icone::Pergunta, Atencao, Resposta::Nao) != Resposta::Sim)
             p.periodo = m_plano->PeriodoPlanejamento();
     }
-    const CopiaPlano antes(*m_plano);
+    // The plan's properties as they were, put back when a step fails.
+    const TPlano::Registro antes = m_plano->Propriedades();
     const ResultadoPropriedades r = AplicaPropriedades(*m_plano, p);
     if (!r.ok) {
-        antes.restaura(*m_plano);
+        m_plano->RestauraPropriedades(antes);
         return false;
     }
     // An emptied footer is stored empty.
     if (tPlnCab->text().isEmpty())
         m_plano->setCabecalho(QString());
     if (AplicaPlanilha && !AplicaPlanilha(r)) {
-        antes.restaura(*m_plano);
+        m_plano->RestauraPropriedades(antes);
         return false;
     }
     M_Recarregar = r.recarregar;
-    m_alterou = r.recarregar || !(CopiaPlano(*m_plano) == antes);
+    m_alterou = r.recarregar || m_plano->Propriedades() != antes;
     return true;
 }
 

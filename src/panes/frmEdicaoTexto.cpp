@@ -213,13 +213,13 @@ void frmEdicaoTexto::SetaBotoes()
             a->setChecked(ligada);
     };
     const int alinhamento = m_controle.alignment();
-    marca(10003, alinhamento == 0);
-    marca(10004, alinhamento == 2);
-    marca(10005, alinhamento == 1);
-    marca(10006, alinhamento == 3);
-    marca(10000, m_controle.bold() == bv::richtext::On);
-    marca(10001, m_controle.italic() == bv::richtext::On);
-    marca(10002, m_controle.underline() == bv::richtext::On);
+    marca(Comando::AlinharEsquerda, alinhamento == 0);
+    marca(Comando::AlinharCentro, alinhamento == 2);
+    marca(Comando::AlinharDireita, alinhamento == 1);
+    marca(Comando::Justificar, alinhamento == 3);
+    marca(Comando::Negrito, m_controle.bold() == bv::richtext::On);
+    marca(Comando::Italico, m_controle.italic() == bv::richtext::On);
+    marca(Comando::Sublinhado, m_controle.underline() == bv::richtext::On);
 }
 
 void frmEdicaoTexto::SetaAlinhamento(int& valor)

@@ -1,8 +1,12 @@
 #include "panes/frmNavegador.h"
 
+#include "app/Navegador.h"
+
 #include <QHash>
 #include <QIcon>
+#include <QRegularExpression>
 #include <QTreeWidget>
+#include <QTreeWidgetItemIterator>
 #include <QVBoxLayout>
 
 frmNavegador::frmNavegador(QWidget* parent) : QWidget(parent), m_arvore(new QTreeWidget(this))
@@ -83,14 +87,12 @@ bool frmNavegador::Carrega(const std::vector<NoNavegador>& nos)
         ++posicao;
         QTreeWidgetItem* pai = n.chavePai.isEmpty() ? nullptr : porChave.value(n.chavePai);
         auto* no = pai ? new QTreeWidgetItem(pai) : new QTreeWidgetItem(m_arvore);
-        no->setText(0, n.titulo);
-        no->setToolTip(0, n.titulo);
         no->setData(0, PapelChave, n.chave);
         no->setData(0, PapelPosicao, posicao);
         const int imagem = ImagemNo(n.classe, n.cabecalho);
         no->setData(0, PapelImagem, imagem);
         no->setIcon(0, iconeImagem(imagem));
-        aplicaStatus(no, n.statusEdicao);
+        aplicaStatus(no, n.statusEdicao, n.titulo);
         porChave.insert(n.chave, no);
         m_nos.push_back(no);
     }
@@ -105,18 +107,86 @@ QTreeWidgetItem* frmNavegador::No(int indice) const
     return m_nos[static_cast<size_t>(indice - 1)];
 }
 
-void frmNavegador::aplicaStatus(QTreeWidgetItem* no, int status)
+namespace {
+
+// What caption markup says of a node.
+struct Aparencia {
+    QString texto;
+    bool negrito = false;
+    bool riscado = false;
+    QColor cor; // invalid: the tree's own
+};
+
+// The shade the tree paints for a colour name of the markup: its red is a
+// darker one than the pure red, which reads badly on white; any other name
+// is the named colour.
+QColor corDaMarcacao(const QString& nome)
+{
+    if (nome.compare(QLatin1String("Red"), Qt::CaseInsensitive) == 0)
+        return QColor(192, 0, 0);
+    return QColor::fromString(nome);
+}
+
+Aparencia leMarcacao(const QString& marcacao)
+{
+    static const QRegularExpression etiqueta(QStringLiteral("<[^>]*>"));
+    static const QRegularExpression negrito(QStringLiteral("<Bold>"));
+    static const QRegularExpression cor(QStringLiteral("Foreground=['\"]([^'\"]+)['\"]"));
+    static const QRegularExpression risco(QStringLiteral("TextDecorations=['\"]Strikethrough['\"]"));
+    Aparencia a;
+    a.negrito = negrito.match(marcacao).hasMatch();
+    a.riscado = risco.match(marcacao).hasMatch();
+    if (const QRegularExpressionMatch m = cor.match(marcacao); m.hasMatch())
+        a.cor = corDaMarcacao(m.captured(1));
+    a.texto = marcacao;
+    a.texto.remove(etiqueta);
+    a.texto.replace(QLatin1String("&lt;"), QLatin1String("<"))
+        .replace(QLatin1String("&gt;"), QLatin1String(">"))
+        .replace(QLatin1String("&quot;"), QLatin1String("\""))
+        .replace(QLatin1String("&#39;"), QLatin1String("'"))
+        .replace(QLatin1String("&amp;"), QLatin1String("&"));
+    return a;
+}
+
+} // namespace
+
+void frmNavegador::aplicaStatus(QTreeWidgetItem* no, int status, const QString& titulo)
 {
     no->setData(0, PapelStatus, status);
+    DefineMarcacao(no, FormataNoNavegador(status, titulo));
+}
+
+void frmNavegador::DefineMarcacao(QTreeWidgetItem* no, const QString& marcacao)
+{
+    if (!no)
+        return;
+    no->setData(0, PapelMarcacao, marcacao);
+    desenha(no);
+}
+
+bool frmNavegador::DefineMarcacao(const QString& chave, const QString& marcacao)
+{
+    for (QTreeWidgetItemIterator it(m_arvore); *it; ++it) {
+        if ((*it)->data(0, PapelChave).toString() == chave) {
+            DefineMarcacao(*it, marcacao);
+            return true;
+        }
+    }
+    return false;
+}
+
+void frmNavegador::desenha(QTreeWidgetItem* no)
+{
+    const Aparencia a = leMarcacao(no->data(0, PapelMarcacao).toString());
+    no->setText(0, a.texto);
+    no->setToolTip(0, a.texto);
     QFont f = no->font(0);
-    f.setStrikeOut(status == 4);
-    // Bold marks the current topic and a concluded one.
-    f.setBold(status == 1 || no->data(0, PapelNegrito).toBool());
+    f.setStrikeOut(a.riscado);
+    // Bold marks the current topic as well.
+    f.setBold(a.negrito || no->data(0, PapelNegrito).toBool());
     no->setFont(0, f);
-    if (status == 1)
-        no->setForeground(0, QColor(0, 128, 0));
-    else if (status == 4)
-        no->setForeground(0, QColor(192, 0, 0));
+    if (a.cor.isValid())
+        no->setForeground(0, a.cor);
     else
         no->setData(0, Qt::ForegroundRole, QVariant());
 }
@@ -125,7 +195,7 @@ void frmNavegador::DefineNegrito(int indice, bool negrito)
 {
     if (QTreeWidgetItem* no = No(indice)) {
         no->setData(0, PapelNegrito, negrito);
-        aplicaStatus(no, no->data(0, PapelStatus).toInt());
+        desenha(no);
     }
 }
 
@@ -177,9 +247,6 @@ void frmNavegador::Recolhe(int manterAberto)
 
 void frmNavegador::AtualizaNo(int indice, int statusEdicao, const QString& titulo)
 {
-    if (QTreeWidgetItem* no = No(indice)) {
-        no->setText(0, titulo);
-        no->setToolTip(0, titulo);
-        aplicaStatus(no, statusEdicao);
-    }
+    if (QTreeWidgetItem* no = No(indice))
+        aplicaStatus(no, statusEdicao, titulo);
 }

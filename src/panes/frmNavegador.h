@@ -1,7 +1,9 @@
 #pragma once
 // The navigator pane: the plan's topics as a tree in summary order. Node k
-// is the summary line at position k. A concluded topic is shown bold and
-// green, an ignored one red and struck through; titles are plain text.
+// is the summary line at position k. Each node is drawn from the caption
+// markup of its status (FormataNoNavegador, in app/Navegador.h): a concluded
+// topic bold and green, an ignored one red and struck through; titles are
+// plain text.
 #include "app/IJanelasPlano.h"
 
 #include <QWidget>
@@ -13,9 +15,10 @@ class QTreeWidgetItem;
 class frmNavegador : public QWidget {
     Q_OBJECT
 public:
-    // Roles of a node: the summary key (as the main window reads it) and
-    // the edit status.
+    // Roles of a node: the summary key (as the main window reads it), the
+    // caption markup it is drawn from and the edit status.
     static constexpr int PapelChave = Qt::UserRole;
+    static constexpr int PapelMarcacao = Qt::UserRole + 1;
     static constexpr int PapelStatus = Qt::UserRole + 2;
     static constexpr int PapelPosicao = Qt::UserRole + 3;
     static constexpr int PapelNegrito = Qt::UserRole + 4;
@@ -40,6 +43,11 @@ public:
     void Expande();
     void Recolhe(int manterAberto);
     void AtualizaNo(int indice, int statusEdicao, const QString& titulo);
+    // Draws a node from caption markup: its text, bold, colour and strike
+    // are what the markup says (the current topic stays bold).
+    void DefineMarcacao(QTreeWidgetItem* no, const QString& marcacao);
+    // The same for the node with a summary key; false when there is none.
+    bool DefineMarcacao(const QString& chave, const QString& marcacao);
 
 signals:
     // The user chose node `indice`.
@@ -48,7 +56,8 @@ signals:
     void NoRecolhido(int indice);
 
 private:
-    void aplicaStatus(QTreeWidgetItem* no, int status);
+    void aplicaStatus(QTreeWidgetItem* no, int status, const QString& titulo);
+    void desenha(QTreeWidgetItem* no);
     void mostraSelecionado();
     QTreeWidget* m_arvore;
     std::vector<QTreeWidgetItem*> m_nos;

@@ -84,7 +84,7 @@ void FechaLacunasPlanilha(int coluna, int linha, Workbook& wb)
             if (wb.isColHidden(s, c))
                 continue;
             const bv::sheet::Value v = wb.value(s, r, c);
-            if (!v.isEmpty() && !(v.isText() && v.text.trimmed().isEmpty()))
+            if (!v.isBlank())
                 return false;
         }
         return true;

@@ -143,14 +143,14 @@ int AplicacaoPrincipal::AtualizaAvisos(const TInconsistencia& lista)
     if (!r)
         return ContaInconsistencias(lista);
     const int n = r->AtualizaAvisos(lista);
-    m_janela->DefineTituloPainel(5, r->Titulo());
+    m_janela->DefineTituloPainel(Comando::RelatorioInconsistencias, r->Titulo());
     return n;
 }
 
 void AplicacaoPrincipal::MostraAvisos()
 {
     if (m_janela)
-        m_janela->MostraPainel(5);
+        m_janela->MostraPainel(Comando::RelatorioInconsistencias);
 }
 
 void AplicacaoPrincipal::EntradaDadosHabilita(bool habilitar)

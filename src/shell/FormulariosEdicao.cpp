@@ -5,6 +5,7 @@
 #include "panes/frmEdicaoTexto.h"
 #include "panes/frmExibeTexto.h"
 #include "panes/frmMaisInfo.h"
+#include "panes/frmNavegador.h"
 #include "shell/FrmCorFonte.h"
 #include "shell/MDIBravento.h"
 #include "shell/frmAnotacao.h"
@@ -14,7 +15,6 @@
 #include <QHeaderView>
 #include <QLabel>
 #include <QTableWidget>
-#include <QTreeWidget>
 #include <QVBoxLayout>
 
 namespace {
@@ -33,13 +33,8 @@ QWidget* envolve(QWidget* conteudo, const QString& nome, QWidget* pai)
 QWidget* FabricaFormulariosPadrao::Cria(Formulario qual, IAplicacao* aplicacao, QWidget* pai)
 {
     switch (qual) {
-    case Formulario::Navegador: {
-        auto* arvore = new QTreeWidget;
-        arvore->setObjectName(QStringLiteral("tNavegador"));
-        arvore->setHeaderHidden(true);
-        arvore->setColumnCount(1);
-        return envolve(arvore, QStringLiteral("frmNavegador"), pai);
-    }
+    case Formulario::Navegador:
+        return new frmNavegador(pai);
     case Formulario::Orientacao:
         return new frmExibeTexto(QStringLiteral("frmExibeTexto"), pai);
     case Formulario::Exemplo:

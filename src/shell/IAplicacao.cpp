@@ -7,22 +7,6 @@ void IAplicacao::SemTratador()
     ServicoMensagens().beep();
 }
 
-QString IAplicacao::FormataNoNavegador(int statusEdicao, const QString& titulo) const
-{
-    const QString texto = titulo.toHtmlEscaped();
-    switch (statusEdicao) {
-    case 1:
-        return QStringLiteral("<TextBlock><Bold><Run Foreground='Green'>%1</Run></Bold></TextBlock>")
-            .arg(texto);
-    case 4:
-        return QStringLiteral(
-                   "<TextBlock><Run Foreground='Red' TextDecorations='Strikethrough'>%1</Run></TextBlock>")
-            .arg(texto);
-    default:
-        return QStringLiteral("<TextBlock>%1</TextBlock>").arg(texto);
-    }
-}
-
 bool IAplicacao::PlanoNovo(const QString&)
 {
     SemTratador();

@@ -36,10 +36,6 @@ public:
     virtual std::optional<ItemSumarioVista> ItemAtual() const = 0;
     virtual int SumarioQuantidade() const = 0;
 
-    // Caption of a navigator node in the tree markup; the title is plain
-    // text and is escaped here.
-    virtual QString FormataNoNavegador(int statusEdicao, const QString& titulo) const;
-
     // --- plan commands ---------------------------------------------------
     // True when the plan was closed or there was none; False keeps it open.
     virtual bool PlanoFechar() = 0;

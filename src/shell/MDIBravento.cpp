@@ -27,7 +27,6 @@
 #include <QLabel>
 #include <QMenu>
 #include <QMouseEvent>
-#include <QRegularExpression>
 #include <QSettings>
 #include <QStackedWidget>
 #include <QStatusBar>
@@ -42,11 +41,11 @@ namespace {
 
 MDIBravento* g_janela = nullptr;
 
-// Keeps the File menu (action 100) disabled while a file command runs and
+// Keeps the File menu disabled while a file command runs and
 // enables it again at every exit, also when the command fails.
 class GuardaArquivo {
 public:
-    explicit GuardaArquivo(TBarraComandos& barra) : m_acao(barra.Acao(100))
+    explicit GuardaArquivo(TBarraComandos& barra) : m_acao(barra.Acao(Comando::MenuArquivo))
     {
         if (m_acao)
             m_acao->setEnabled(false);
@@ -104,19 +103,6 @@ protected:
 private:
     std::function<void()> m_ativa;
 };
-
-// Plain text of a navigator caption given in the tree markup.
-QString textoDaMarcacao(const QString& marcacao)
-{
-    QString t = marcacao;
-    t.remove(QRegularExpression(QStringLiteral("<[^>]*>")));
-    t.replace(QLatin1String("&lt;"), QLatin1String("<"))
-        .replace(QLatin1String("&gt;"), QLatin1String(">"))
-        .replace(QLatin1String("&quot;"), QLatin1String("\""))
-        .replace(QLatin1String("&#39;"), QLatin1String("'"))
-        .replace(QLatin1String("&amp;"), QLatin1String("&"));
-    return t;
-}
 
 void beep()
 {
@@ -389,19 +375,19 @@ QDockWidget* MDIBravento::criaPainel(int id, Qt::DockWidgetArea area, const QStr
     Formulario f;
     bool hospeda = true;
     switch (id) {
-    case 1:
+    case Comando::ListaTopicos:
         f = Formulario::Navegador;
         break;
-    case 2:
+    case Comando::OpiniaoEspecialistas:
         f = Formulario::Consultoria;
         break;
-    case 4:
+    case Comando::Orientacao:
         f = Formulario::Orientacao;
         break;
-    case 5:
+    case Comando::RelatorioInconsistencias:
         f = Formulario::Consistencia;
         break;
-    case 6:
+    case Comando::Anotacoes:
         f = Formulario::Anotacao;
         break;
     default:
@@ -418,7 +404,7 @@ QDockWidget* MDIBravento::criaPainel(int id, Qt::DockWidgetArea area, const QStr
     // A pane that comes forward in its group of tabs is activated. The
     // navigator stands alone: shown with the plan, it takes nothing then.
     connect(d, &QDockWidget::visibilityChanged, this, [this, id, d](bool visivel) {
-        if (visivel && (id == 6 || !tabifiedDockWidgets(d).isEmpty()))
+        if (visivel && (id == Comando::Anotacoes || !tabifiedDockWidgets(d).isEmpty()))
             AtivaPainel(id);
     });
     addDockWidget(area, d);
@@ -432,20 +418,24 @@ void MDIBravento::criaPaineisEdicao()
         return;
     const QString suporte = QStringLiteral("Suporte à edição - ");
     auto legenda = [this](int id) { return m_barra->Acao(id)->text(); };
-    QDockWidget* p4 = criaPainel(4, Qt::BottomDockWidgetArea, suporte + legenda(4), legenda(4));
-    QDockWidget* p1 = criaPainel(1, Qt::LeftDockWidgetArea, QStringLiteral("Roteiro"), legenda(1));
-    QDockWidget* p2 = criaPainel(2, Qt::BottomDockWidgetArea, suporte + legenda(2), legenda(2));
+    auto painelSuporte = [&](Comando::Id id) {
+        return criaPainel(id, Qt::BottomDockWidgetArea, suporte + legenda(id), legenda(id));
+    };
+    QDockWidget* p4 = painelSuporte(Comando::Orientacao);
+    QDockWidget* p1 = criaPainel(Comando::ListaTopicos, Qt::LeftDockWidgetArea, QStringLiteral("Roteiro"),
+                                 legenda(Comando::ListaTopicos));
+    QDockWidget* p2 = painelSuporte(Comando::OpiniaoEspecialistas);
     tabifyDockWidget(p4, p2);
-    QDockWidget* p6 = criaPainel(6, Qt::BottomDockWidgetArea, suporte + legenda(6), legenda(6));
+    QDockWidget* p6 = painelSuporte(Comando::Anotacoes);
     tabifyDockWidget(p4, p6);
-    QDockWidget* p5 = criaPainel(5, Qt::BottomDockWidgetArea, suporte + legenda(5), legenda(5));
+    QDockWidget* p5 = painelSuporte(Comando::RelatorioInconsistencias);
     tabifyDockWidget(p6, p5);
     p1->show();
     p4->show();
     p4->raise();
     // Sizes apply once the window has laid the panes out.
     auto dimensiona = [this, p1, p4] {
-        if (Painel(1) == p1 && Painel(4) == p4) {
+        if (Painel(Comando::ListaTopicos) == p1 && Painel(Comando::Orientacao) == p4) {
             resizeDocks({p1}, {260}, Qt::Horizontal);
             resizeDocks({p4}, {200}, Qt::Vertical);
         }
@@ -493,11 +483,11 @@ void MDIBravento::MostraPainel(int id)
 void MDIBravento::AtivaPainel(int id)
 {
     switch (id) {
-    case 1:
+    case Comando::ListaTopicos:
         if (auto* n = qobject_cast<frmNavegador*>(FormNavegador()))
             n->Ativa();
         break;
-    case 6:
+    case Comando::Anotacoes:
         if (frmAnotacao* n = FormEdicaoAnotacoes())
             n->Ativa();
         break;
@@ -508,7 +498,7 @@ void MDIBravento::AtivaPainel(int id)
 
 void MDIBravento::AlternaModoAprendizado()
 {
-    QAction* a = m_barra->Acao(7);
+    QAction* a = m_barra->Acao(Comando::ModoAprendizado);
     if (!a || !a->isEnabled()) {
         beep();
         return;
@@ -635,7 +625,7 @@ void MDIBravento::ProcessaEventos()
 void MDIBravento::defineAcaoRecente(const AcaoRecente& acao)
 {
     QAction* a = m_barra->Acao(acao.id);
-    if (!a || acao.id < 1131 || acao.id > 1134)
+    if (!a || Comando::NumeroArquivoRecente(acao.id) == 0)
         return;
     if (!acao.visivel) {
         a->setVisible(false);
@@ -662,16 +652,8 @@ bool MDIBravento::NavegadorTemSelecao() const
 
 void MDIBravento::DefineTextoNoNavegador(const QString& chave, const QString& texto)
 {
-    QTreeWidget* t = tNavegador();
-    if (!t)
-        return;
-    for (QTreeWidgetItemIterator it(t); *it; ++it) {
-        if ((*it)->data(0, Qt::UserRole).toString() == chave) {
-            (*it)->setData(0, Qt::UserRole + 1, texto);
-            (*it)->setText(0, textoDaMarcacao(texto));
-            return;
-        }
-    }
+    if (auto* n = qobject_cast<frmNavegador*>(FormNavegador()))
+        n->DefineMarcacao(chave, texto);
 }
 
 // ---------------------------------------------------------------- dispatch
@@ -739,136 +721,136 @@ void MDIBravento::despacha(int id)
         a->setChecked(!a->isChecked());
         return a->isChecked();
     };
-    switch (id) {
-    case 1:
-    case 2:
-    case 4:
-    case 5:
-    case 6:
+    switch (Comando::Id(id)) {
+    case Comando::ListaTopicos:
+    case Comando::OpiniaoEspecialistas:
+    case Comando::Orientacao:
+    case Comando::RelatorioInconsistencias:
+    case Comando::Anotacoes:
         MostraPainel(id);
         AtivaPainel(id);
         return;
-    case 404: // "Anotações...": the notes pane, ready for typing
-        MostraPainel(6);
-        AtivaPainel(6);
+    case Comando::EditarAnotacoes: // the notes pane, ready for typing
+        MostraPainel(Comando::Anotacoes);
+        AtivaPainel(Comando::Anotacoes);
         return;
-    case 7:
+    case Comando::ModoAprendizado:
         AlternaModoAprendizado();
         return;
-    case 101: {
+    case Comando::Novo: {
         GuardaArquivo g(*m_barra);
         naAplicacao([](IAplicacao& a) { a.PlanoNovo(); });
         return;
     }
-    case 102: {
+    case Comando::Abrir: {
         GuardaArquivo g(*m_barra);
         naAplicacao([](IAplicacao& a) { a.PlanoAbrir(); });
         return;
     }
-    case 103: {
+    case Comando::Fechar: {
         GuardaArquivo g(*m_barra);
         naAplicacao([](IAplicacao& a) { a.PlanoFechar(); });
         return;
     }
-    case 104: {
+    case Comando::Salvar: {
         GuardaArquivo g(*m_barra);
         naAplicacao([](IAplicacao& a) { a.PlanoSalvar(false); });
         return;
     }
-    case 105: {
+    case Comando::SalvarComo: {
         GuardaArquivo g(*m_barra);
         naAplicacao([](IAplicacao& a) { a.PlanoSalvarComo(); });
         return;
     }
-    case 106: {
+    case Comando::Propriedades: {
         GuardaArquivo g(*m_barra);
         naAplicacao([](IAplicacao& a) { a.PlanoEditar(); });
         return;
     }
-    case 108:
+    case Comando::ConfigurarImpressao:
         naAplicacao([](IAplicacao& a) { a.ConfImp(); });
         return;
-    case 110:
+    case Comando::VisualizarImpressao:
         naAplicacao([](IAplicacao& a) { a.PlanoVisualizarImpressao(); });
         return;
-    case 111:
+    case Comando::Imprimir:
         naAplicacao([](IAplicacao& a) { a.PlanoImprimir(true, false); });
         return;
-    case 112:
+    case Comando::ImprimirTopico:
         naAplicacao([](IAplicacao& a) { a.PlanoImprimirTopico(); });
         return;
-    case 114:
+    case Comando::Sair:
         close();
         return;
-    case 201:
+    case Comando::Desfazer:
         naAplicacao([](IAplicacao& a) { a.Editar_Desfazer(); });
         return;
-    case 202:
+    case Comando::Repetir:
         naAplicacao([](IAplicacao& a) { a.Editar_Repetir(); });
         return;
-    case 203:
+    case Comando::Recortar:
         naAplicacao([](IAplicacao& a) { a.Editar_Recortar(); });
         return;
-    case 204:
+    case Comando::Copiar:
         naAplicacao([](IAplicacao& a) { a.Editar_Copiar(); });
         return;
-    case 205:
+    case Comando::Colar:
         naAplicacao([](IAplicacao& a) { a.Editar_Colar(); });
         return;
-    case 206:
+    case Comando::Limpar:
         naAplicacao([](IAplicacao& a) { a.Editar_Limpar(); });
         return;
-    case 207:
+    case Comando::SelecionarTudo:
         naAplicacao([](IAplicacao& a) { a.Editar_SelTudo(); });
         return;
-    case 208:
+    case Comando::Localizar:
         naAplicacao([](IAplicacao& a) { a.Editar_Localizar(); });
         return;
-    case 209:
+    case Comando::Substituir:
         naAplicacao([](IAplicacao& a) { a.Editar_Substituir(); });
         return;
-    case 210:
+    case Comando::TopicoEmEdicao:
         AlteraStatusTopico(2);
         return;
-    case 211:
+    case Comando::TopicoConcluido:
         AlteraStatusTopico(1);
         return;
-    case 212:
+    case Comando::IgnorarTopico:
         AlteraStatusTopico(4);
         return;
-    case 301: {
-        const bool ativo = alterna(301);
+    case Comando::TelaInteira: {
+        const bool ativo = alterna(Comando::TelaInteira);
         naAplicacao([ativo](IAplicacao& a) { a.EditarTelaCheia(ativo); });
         return;
     }
-    case 401:
+    case Comando::VerificarOrtografia:
         naAplicacao([](IAplicacao& a) { a.VerificarOrtografia(); });
         return;
-    case 402:
+    case Comando::VerificarConsistencia:
         naAplicacao([](IAplicacao& a) { a.ConsisteTodasEntradaDeDados(QStringLiteral("Fechar")); });
-        MostraPainel(5);
+        MostraPainel(Comando::RelatorioInconsistencias);
         return;
-    case 403:
+    case Comando::TrocarRoteiro:
         naAplicacao([](IAplicacao& a) { a.PlanoTrocarModelo(); });
         return;
-    case 405:
+    case Comando::AlterarTituloTopico:
         naAplicacao([](IAplicacao& a) { a.TopicoAlterarTitulo(); });
         return;
-    case 406:
+    case Comando::InserirFigura:
         naAplicacao([](IAplicacao& a) { a.TextoInserirFigura(); });
         return;
-    case 408:
+    case Comando::Exportar:
         naAplicacao([](IAplicacao& a) { a.PlanoExportar(); });
         return;
-    case 501:
+    case Comando::GuiaUsuario:
         if (Servicos().AbreArquivo)
             Servicos().AbreArquivo(frmPainelTarefas::CaminhoDocumento(QStringLiteral("Guia do Usuário.pdf")));
         return;
-    case 504:
+    case Comando::SuporteTecnico:
         if (Servicos().AbreURL)
             Servicos().AbreURL(SiteProduto() + QStringLiteral("/?page_id=287"));
         return;
-    case 505:
+    case Comando::Sobre:
         if (MostraSobre) {
             MostraSobre(this);
         } else {
@@ -876,83 +858,83 @@ void MDIBravento::despacha(int id)
             caixa.exec();
         }
         return;
-    case 601:
+    case Comando::ExpandirTopicos:
         naAplicacao([](IAplicacao& a) { a.NavegadorAbrirAll(); });
         return;
-    case 602:
+    case Comando::RetrairTopicos:
         naAplicacao([](IAplicacao& a) { a.NavegadorFecharAll(); });
         return;
-    case 4071:
+    case Comando::InserirTabela:
         InsereTabela();
         return;
-    case 4072:
+    case Comando::FormatarTabela:
         naAplicacao([](IAplicacao& a) { a.FormatarTabela(); });
         return;
-    case 4073:
+    case Comando::InserirLinhaTabela:
         naAplicacao([](IAplicacao& a) { a.TabelaInserirLinha(); });
         return;
-    case 4074:
+    case Comando::InserirColunaTabela:
         naAplicacao([](IAplicacao& a) { a.TabelaInserirColuna(); });
         return;
-    case 4075:
+    case Comando::ExcluirLinhaTabela:
         naAplicacao([](IAplicacao& a) { a.TabelaExcluirLinha(); });
         return;
-    case 4076:
+    case Comando::ExcluirColunaTabela:
         naAplicacao([](IAplicacao& a) { a.TabelaExcluirColuna(); });
         return;
-    case 10000:
+    case Comando::Negrito:
         editor([](IEditorTexto& e) { e.SetaEstiloFonte(QStringLiteral("Negrito")); });
         return;
-    case 10001:
+    case Comando::Italico:
         editor([](IEditorTexto& e) { e.SetaEstiloFonte(QStringLiteral("Italico")); });
         return;
-    case 10002:
+    case Comando::Sublinhado:
         editor([](IEditorTexto& e) { e.SetaEstiloFonte(QStringLiteral("Sublinhado")); });
         return;
-    case 10003:
+    case Comando::AlinharEsquerda:
         editor([](IEditorTexto& e) { e.AlinharEsquerda(); });
         return;
-    case 10004:
+    case Comando::AlinharCentro:
         editor([](IEditorTexto& e) { e.AlinharCentro(); });
         return;
-    case 10005:
+    case Comando::AlinharDireita:
         editor([](IEditorTexto& e) { e.AlinharDireita(); });
         return;
-    case 10006:
+    case Comando::Justificar:
         editor([](IEditorTexto& e) { e.AlinharJustificar(); });
         return;
-    case 10007:
+    case Comando::DiminuirRecuo:
         editor([](IEditorTexto& e) { e.DiminuirRecuo(); });
         return;
-    case 10008:
+    case Comando::AumentarRecuo:
         editor([](IEditorTexto& e) { e.AumentarRecuo(); });
         return;
-    case 10014: {
+    case Comando::Fonte: {
         const QString nome = m_barra->ComboFontes()->currentText();
         editor([&](IEditorTexto& e) { e.FormataFonte(nome); });
         return;
     }
-    case 10015: {
+    case Comando::TamanhoFonte: {
         const QString tamanho = m_barra->ComboTamanhos()->currentText();
         editor([&](IEditorTexto& e) { e.FormataFonteTamanho(tamanho); });
         return;
     }
-    case 10009: { // the button part of the split button: the colour it shows
+    case Comando::CorFonte: { // the button part of the split button: the colour it shows
         const int indice = m_barra->CorFonteAtual();
         editor([indice](IEditorTexto& e) { e.FormataFonteCor(indice); });
         return;
     }
-    case 10101:
+    case Comando::ProximoTopico:
         naAplicacao([](IAplicacao& a) { a.NavegadorMoverAvancar(); });
         return;
-    case 10102:
+    case Comando::TopicoAnterior:
         naAplicacao([](IAplicacao& a) { a.NavegadorMoverAnterior(); });
         return;
     default:
         break;
     }
-    if (id > 1130 && id < 1135) {
-        AbreArquivoRecente(id - 1130);
+    if (const int n = Comando::NumeroArquivoRecente(id)) {
+        AbreArquivoRecente(n);
         return;
     }
     beep();

@@ -74,10 +74,11 @@ public:
     // run-wide switch is on.
     void RestauraTimerAutoSave();
     void MostraPainel(int id);
-    // The activation of a docking pane: the navigator's tree (1) and the
-    // notes' text (6) take the keyboard focus; the other panes nothing.
+    // The activation of a docking pane (by the id of the command that shows
+    // it): the navigator's tree and the notes' text take the keyboard focus;
+    // the other panes nothing.
     void AtivaPainel(int id);
-    // Action 7 and the learning pane's return button: flips the mark of
+    // Comando::ModoAprendizado and the learning pane's return button: flips the mark of
     // "Modo Aprendizado" and switches the mode to match it.
     void AlternaModoAprendizado();
     // The title shown in a docking pane's title bar.
@@ -105,7 +106,7 @@ public:
     void DefineFlagManual(bool valor) override { F_FlagManual = valor; }
     void ProcessaEventos() override;
 
-    // --- IMenuRecentes: the recent-plan actions 1131..1134
+    // --- IMenuRecentes: the recent-plan actions Comando::ArquivoRecente(1..4)
     void defineAcaoRecente(const AcaoRecente& acao) override;
 
     // True while the status commands may act (the controller holds it False

@@ -1,5 +1,6 @@
 #include "shell/TControleInterface.h"
 
+#include "app/Navegador.h"
 #include "foundation/MTrataErro.h"
 #include "foundation/mdlMultiLanguage.h"
 #include "shell/Globais.h"
@@ -69,37 +70,38 @@ void TControleInterface::defineMarcada(int id, bool valor)
 
 void TControleInterface::AtualizaComandos()
 {
+    using namespace Comando;
     const bool p = m_planoAberto;
-    defineVisivel(100, true);
-    defineHabilitada(101, true);
-    defineHabilitada(102, true);
-    for (int id : {103, 104, 105})
+    defineVisivel(MenuArquivo, true);
+    defineHabilitada(Novo, true);
+    defineHabilitada(Abrir, true);
+    for (int id : {Fechar, Salvar, SalvarComo})
         defineHabilitada(id, p);
-    defineVisivel(106, p);
-    for (int id : {110, 108, 111})
+    defineVisivel(Propriedades, p);
+    for (int id : {VisualizarImpressao, ConfigurarImpressao, Imprimir})
         defineHabilitada(id, p);
-    defineHabilitada(114, true);
-    defineVisivel(200, p);
-    for (int id = 201; id <= 209; ++id)
+    defineHabilitada(Sair, true);
+    defineVisivel(MenuEditar, p);
+    for (int id : {Desfazer, Repetir, Recortar, Copiar, Colar, Limpar, SelecionarTudo, Localizar, Substituir})
         defineHabilitada(id, p);
-    for (int id : {211, 210, 212})
+    for (int id : {TopicoConcluido, TopicoEmEdicao, IgnorarTopico})
         defineVisivel(id, p);
-    defineVisivel(300, p);
-    defineHabilitada(301, p);
+    defineVisivel(MenuExibir, p);
+    defineHabilitada(TelaInteira, p);
     // A plan opens with its panes: full screen never outlives a plan.
     if (!p)
-        defineMarcada(301, false);
+        defineMarcada(TelaInteira, false);
     // Learning mode belongs to an open plan: a mark left on would keep the
     // next plan's editors behind the learning pane.
-    defineHabilitada(7, p);
+    defineHabilitada(ModoAprendizado, p);
     if (!p)
-        defineMarcada(7, false);
-    defineVisivel(4, p);
-    for (int id : {407, 400, 401, 404, 402})
+        defineMarcada(ModoAprendizado, false);
+    defineVisivel(Orientacao, p);
+    for (int id : {MenuTabela, MenuFerramentas, VerificarOrtografia, EditarAnotacoes, VerificarConsistencia})
         defineVisivel(id, p);
-    defineHabilitada(406, p);
-    defineVisivel(112, p);
-    defineHabilitada(408, p);
+    defineHabilitada(InserirFigura, p);
+    defineVisivel(ImprimirTopico, p);
+    defineHabilitada(Exportar, p);
 }
 
 void TControleInterface::AtualizaJanela()
@@ -170,19 +172,18 @@ void TControleInterface::AtualizaAnteriorProximo()
 {
     const auto atual = m_aplicacao ? m_aplicacao->ItemAtual() : std::nullopt;
     const int total = m_aplicacao ? m_aplicacao->SumarioQuantidade() : 0;
-    defineHabilitada(10102, atual && atual->OrdemSumario != 1);
-    defineHabilitada(10101, atual && atual->OrdemSumario != total);
+    defineHabilitada(Comando::TopicoAnterior, atual && atual->OrdemSumario != 1);
+    defineHabilitada(Comando::ProximoTopico, atual && atual->OrdemSumario != total);
 }
 
 void TControleInterface::InterfaceAtualizaNavegador(const ItemSumarioVista& item, bool)
 {
     m_janela.DefineFlagManual(false);
     if (m_aplicacao)
-        m_janela.DefineTextoNoNavegador(
-            item.Key, m_aplicacao->FormataNoNavegador(item.StatusEdicao, item.TituloCompleto));
-    defineMarcada(211, item.StatusEdicao == 1);
-    defineMarcada(212, item.StatusEdicao == 4);
-    defineMarcada(210, item.StatusEdicao == 2);
+        m_janela.DefineTextoNoNavegador(item.Key, FormataNoNavegador(item.StatusEdicao, item.TituloCompleto));
+    defineMarcada(Comando::TopicoConcluido, item.StatusEdicao == 1);
+    defineMarcada(Comando::IgnorarTopico, item.StatusEdicao == 4);
+    defineMarcada(Comando::TopicoEmEdicao, item.StatusEdicao == 2);
     m_janela.ProcessaEventos();
     m_janela.DefineFlagManual(true);
 
@@ -198,27 +199,28 @@ void TControleInterface::CriaInterfacePlanoAberto()
 
 bool TControleInterface::TextoPlanilhaEntradaDeDados(bool texto, bool planilha, bool entradaDados)
 {
-    QAction* aprendizado = m_janela.Comandos().Acao(7);
+    using namespace Comando;
+    QAction* aprendizado = m_janela.Comandos().Acao(ModoAprendizado);
     if (aprendizado && aprendizado->isChecked())
         texto = planilha = entradaDados = false;
     m_janela.Comandos().HabilitaBarraFerramentas(IdBarraFormatacao, texto);
-    defineHabilitada(212, !entradaDados);
-    for (int id : {201, 202, 206, 207})
+    defineHabilitada(IgnorarTopico, !entradaDados);
+    for (int id : {Desfazer, Repetir, Limpar, SelecionarTudo})
         defineHabilitada(id, texto);
     // Find and replace search the text or the workbook; a data-entry screen
     // has no searchable document of its own.
-    for (int id : {208, 209})
+    for (int id : {Localizar, Substituir})
         defineHabilitada(id, texto || planilha);
-    defineHabilitada(211, true);
-    defineHabilitada(210, true);
-    defineHabilitada(405, !entradaDados);
+    defineHabilitada(TopicoConcluido, true);
+    defineHabilitada(TopicoEmEdicao, true);
+    defineHabilitada(AlterarTituloTopico, !entradaDados);
     // A data-entry screen prints through the projections, never alone.
-    defineHabilitada(112, !entradaDados);
-    defineHabilitada(402, texto || planilha || entradaDados);
-    defineHabilitada(401, texto);
-    defineHabilitada(407, texto);
+    defineHabilitada(ImprimirTopico, !entradaDados);
+    defineHabilitada(VerificarConsistencia, texto || planilha || entradaDados);
+    defineHabilitada(VerificarOrtografia, texto);
+    defineHabilitada(MenuTabela, texto);
     // A picture goes into a text: elsewhere the command has nothing to act on.
-    defineHabilitada(406, texto);
+    defineHabilitada(InserirFigura, texto);
     if (planilha)
         m_janela.ExibeEditor('P');
     if (texto)

@@ -132,7 +132,7 @@ frmPainelTarefas::frmPainelTarefas(QWidget* parent) : QWidget(parent)
     l->addWidget(fim, 1);
     // The recent-plan buttons follow their actions while the page shows.
     for (int n = 1; n <= 4; ++n)
-        if (QAction* a = AcaoComando(1130 + n))
+        if (QAction* a = AcaoComando(Comando::ArquivoRecente(n)))
             connect(a, &QAction::changed, this, &frmPainelTarefas::CarregaRecentFiles);
     CarregaRecentFiles();
 }
@@ -325,7 +325,7 @@ void frmPainelTarefas::CarregaRecentFiles()
 {
     for (int i = 1; i <= m_recentes.size() && i <= 4; ++i) {
         QPushButton* b = m_recentes.at(i - 1);
-        QAction* a = AcaoComando(1130 + i);
+        QAction* a = AcaoComando(Comando::ArquivoRecente(i));
         if (!a) {
             b->setVisible(false);
             b->setEnabled(false);

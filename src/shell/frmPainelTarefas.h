@@ -1,7 +1,7 @@
 #pragma once
 // The start page: fills the main window while no plan is open. New plans
 // from the four outlines, the recent plans (from the recent-plan actions
-// 1131..1134), the local documentation and the maker's web pages.
+// Comando::ArquivoRecente1 to 4), the local documentation and the maker's web pages.
 #include <QWidget>
 
 class QLabel;

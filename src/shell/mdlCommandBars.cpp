@@ -32,89 +32,105 @@ constexpr const char* Versao = "10!";
 
 // Every action, in creation order. Icons only for the ids that have a picture.
 constexpr DefinicaoAcao g_acoes[] = {
-    {100, "&Arquivo", "", nullptr},
-    {101, "&Novo...", "Novo documento", "document-new"},
-    {102, "&Abrir...", "Abrir documento", "document-open"},
-    {103, "&Fechar", "", nullptr},
-    {104, "&Salvar", "Gravar documento", "document-save"},
-    {105, "Salvar &Como...", "", nullptr},
-    {106, "Propriedades/Configurações...", "", "document-properties"},
-    {108, "Configurar Im&pressão...", "", nullptr},
-    {110, "&Visualizar Impressão...", "Vizualizar impressão", "document-print-preview"},
-    {111, "&Imprimir...", "Imprimir documento", "document-print"},
-    {112, "Imprimir &Tópico Atual", "", nullptr},
-    {114, "Sai&r", "", nullptr},
-    {200, "&Editar", "", nullptr},
-    {201, "&Desfazer", "", nullptr},
-    {202, "&Repetir", "", nullptr},
-    {203, "Recor&tar", "", "edit-cut"},
-    {204, "&Copiar", "", "edit-copy"},
-    {205, "C&olar", "", "edit-paste"},
-    {206, "Li&mpar", "", nullptr},
-    {207, "&Selecionar Tudo", "", nullptr},
-    {208, "&Localizar...", "Localizar texto", "edit-find"},
-    {209, "Su&bstituir...", "Substituir texto", "edit-find-replace"},
-    {210, "&Tópico em Edição", "Tópico em edição", "document-edit"},
-    {211, "Tópico Co&ncluído", "Tópico concluído", "dialog-ok-apply"},
-    {212, "&Ignorar Tópico", "Ignorar tópico na impressão", "dialog-cancel"},
-    {300, "E&xibir", "", nullptr},
-    {301, "Tela &Inteira", "Tela Inteira", "view-fullscreen"},
-    {7, "Modo Aprendizado", "Orientações detalhadas sobre os tópicos", "help-contextual"},
-    {4, "Orientação", "Esconder Orientação", "help-hint"},
-    {6, "Anotações", "", "view-pim-notes"},
-    {2, "Opinião dos Especialistas", "Dicas e orientações de consultores e especialistas",
-     "user-group-properties"},
-    {1, "Lista de Tópicos", "", "view-list-tree"},
-    {5, "Relatório de Inconsistências", "", "dialog-warning"},
-    {400, "&Ferramentas", "", nullptr},
-    {401, "&Verificar Ortografia", "Verificar Ortografia", "tools-check-spelling"},
-    {402, "Verificar &Consistência dos Dados", "Verificar consistências dos dados", nullptr},
-    {407, "Ta&bela", "", "insert-table"},
-    {4071, "I&nserir Tabela", "Inserir tabela", "insert-table"},
-    {4072, "Formatar Ta&bela", "", nullptr},
-    {4073, "I&nserir Linha", "", nullptr},
-    {4074, "Inserir &Coluna", "", nullptr},
-    {4075, "&Excluir Linha", "", nullptr},
-    {4076, "&Excluir Co&luna", "", nullptr},
-    {403, "Trocar &Roteiro...", "", nullptr},
-    {404, "&Anotações...", "", nullptr},
-    {405, "Alterar &Título do Tópico", "", nullptr},
-    {406, "Inserir &Figura...", "", nullptr},
-    {408, "E&xportar...", "", nullptr},
-    {500, "Aj&uda", "", nullptr},
-    {501, "Guia do Usuário...", "", nullptr},
-    {504, "Suporte Técnico...", "", nullptr},
-    {505, "&Sobre o %1% %2%...", "", nullptr},
-    {1131, "Arquivo 1", "", nullptr},
-    {1132, "Arquivo 1", "", nullptr},
-    {1133, "Arquivo 1", "", nullptr},
-    {1134, "Arquivo 1", "", nullptr},
-    {10102, "Anterior", "Tópico anterior", "go-previous"},
-    {10101, "Próximo", "Próximo tópico", "go-next"},
-    {213, "Status:", "", nullptr},
-    {10004, "", "Centralizar", "format-justify-center"},
-    {10005, "", "Alinhar à direita", "format-justify-right"},
-    {10003, "", "Alinhar à esquerda", "format-justify-left"},
-    {10006, "", "Justificar", "format-justify-fill"},
-    {10008, "", "Avanço", "format-indent-more"},
-    {10007, "", "Recuo", "format-indent-less"},
-    {10014, "", "Fonte do texto", nullptr},
-    {10009, "", "Cor da fonte", "format-text-color"},
-    {10015, "", "Tamanho da fonte", nullptr},
-    {10001, "", "Itálico", "format-text-italic"},
-    {10000, "", "Negrito", "format-text-bold"},
-    {10002, "", "Sublinhado", "format-text-underline"},
-    {601, "Expandir todos os tópicos", "", nullptr},
-    {602, "Retrair todos os tópicos", "", nullptr},
+    {Comando::MenuArquivo, "&Arquivo", "", nullptr},
+    {Comando::Novo, "&Novo...", "Novo documento", "document-new"},
+    {Comando::Abrir, "&Abrir...", "Abrir documento", "document-open"},
+    {Comando::Fechar, "&Fechar", "", nullptr},
+    {Comando::Salvar, "&Salvar", "Gravar documento", "document-save"},
+    {Comando::SalvarComo, "Salvar &Como...", "", nullptr},
+    {Comando::Propriedades, "Propriedades/Configurações...", "", "document-properties"},
+    {Comando::ConfigurarImpressao, "Configurar Im&pressão...", "", nullptr},
+    {Comando::VisualizarImpressao, "&Visualizar Impressão...", "Vizualizar impressão",
+     "document-print-preview"},
+    {Comando::Imprimir, "&Imprimir...", "Imprimir documento", "document-print"},
+    {Comando::ImprimirTopico, "Imprimir &Tópico Atual", "", nullptr},
+    {Comando::Sair, "Sai&r", "", nullptr},
+    {Comando::MenuEditar, "&Editar", "", nullptr},
+    {Comando::Desfazer, "&Desfazer", "", nullptr},
+    {Comando::Repetir, "&Repetir", "", nullptr},
+    {Comando::Recortar, "Recor&tar", "", "edit-cut"},
+    {Comando::Copiar, "&Copiar", "", "edit-copy"},
+    {Comando::Colar, "C&olar", "", "edit-paste"},
+    {Comando::Limpar, "Li&mpar", "", nullptr},
+    {Comando::SelecionarTudo, "&Selecionar Tudo", "", nullptr},
+    {Comando::Localizar, "&Localizar...", "Localizar texto", "edit-find"},
+    {Comando::Substituir, "Su&bstituir...", "Substituir texto", "edit-find-replace"},
+    {Comando::TopicoEmEdicao, "&Tópico em Edição", "Tópico em edição", "document-edit"},
+    {Comando::TopicoConcluido, "Tópico Co&ncluído", "Tópico concluído", "dialog-ok-apply"},
+    {Comando::IgnorarTopico, "&Ignorar Tópico", "Ignorar tópico na impressão", "dialog-cancel"},
+    {Comando::MenuExibir, "E&xibir", "", nullptr},
+    {Comando::TelaInteira, "Tela &Inteira", "Tela Inteira", "view-fullscreen"},
+    {Comando::ModoAprendizado, "Modo Aprendizado", "Orientações detalhadas sobre os tópicos",
+     "help-contextual"},
+    {Comando::Orientacao, "Orientação", "Esconder Orientação", "help-hint"},
+    {Comando::Anotacoes, "Anotações", "", "view-pim-notes"},
+    {Comando::OpiniaoEspecialistas, "Opinião dos Especialistas",
+     "Dicas e orientações de consultores e especialistas", "user-group-properties"},
+    {Comando::ListaTopicos, "Lista de Tópicos", "", "view-list-tree"},
+    {Comando::RelatorioInconsistencias, "Relatório de Inconsistências", "", "dialog-warning"},
+    {Comando::MenuFerramentas, "&Ferramentas", "", nullptr},
+    {Comando::VerificarOrtografia, "&Verificar Ortografia", "Verificar Ortografia", "tools-check-spelling"},
+    {Comando::VerificarConsistencia, "Verificar &Consistência dos Dados", "Verificar consistências dos dados",
+     nullptr},
+    {Comando::MenuTabela, "Ta&bela", "", "insert-table"},
+    {Comando::InserirTabela, "I&nserir Tabela", "Inserir tabela", "insert-table"},
+    {Comando::FormatarTabela, "Formatar Ta&bela", "", nullptr},
+    {Comando::InserirLinhaTabela, "I&nserir Linha", "", nullptr},
+    {Comando::InserirColunaTabela, "Inserir &Coluna", "", nullptr},
+    {Comando::ExcluirLinhaTabela, "&Excluir Linha", "", nullptr},
+    {Comando::ExcluirColunaTabela, "&Excluir Co&luna", "", nullptr},
+    {Comando::TrocarRoteiro, "Trocar &Roteiro...", "", nullptr},
+    {Comando::EditarAnotacoes, "&Anotações...", "", nullptr},
+    {Comando::AlterarTituloTopico, "Alterar &Título do Tópico", "", nullptr},
+    {Comando::InserirFigura, "Inserir &Figura...", "", nullptr},
+    {Comando::Exportar, "E&xportar...", "", nullptr},
+    {Comando::MenuAjuda, "Aj&uda", "", nullptr},
+    {Comando::GuiaUsuario, "Guia do Usuário...", "", nullptr},
+    {Comando::SuporteTecnico, "Suporte Técnico...", "", nullptr},
+    {Comando::Sobre, "&Sobre o %1% %2%...", "", nullptr},
+    {Comando::ArquivoRecente1, "Arquivo 1", "", nullptr},
+    {Comando::ArquivoRecente2, "Arquivo 1", "", nullptr},
+    {Comando::ArquivoRecente3, "Arquivo 1", "", nullptr},
+    {Comando::ArquivoRecente4, "Arquivo 1", "", nullptr},
+    {Comando::TopicoAnterior, "Anterior", "Tópico anterior", "go-previous"},
+    {Comando::ProximoTopico, "Próximo", "Próximo tópico", "go-next"},
+    {Comando::RotuloStatus, "Status:", "", nullptr},
+    {Comando::AlinharCentro, "", "Centralizar", "format-justify-center"},
+    {Comando::AlinharDireita, "", "Alinhar à direita", "format-justify-right"},
+    {Comando::AlinharEsquerda, "", "Alinhar à esquerda", "format-justify-left"},
+    {Comando::Justificar, "", "Justificar", "format-justify-fill"},
+    {Comando::AumentarRecuo, "", "Avanço", "format-indent-more"},
+    {Comando::DiminuirRecuo, "", "Recuo", "format-indent-less"},
+    {Comando::Fonte, "", "Fonte do texto", nullptr},
+    {Comando::CorFonte, "", "Cor da fonte", "format-text-color"},
+    {Comando::TamanhoFonte, "", "Tamanho da fonte", nullptr},
+    {Comando::Italico, "", "Itálico", "format-text-italic"},
+    {Comando::Negrito, "", "Negrito", "format-text-bold"},
+    {Comando::Sublinhado, "", "Sublinhado", "format-text-underline"},
+    {Comando::ExpandirTopicos, "Expandir todos os tópicos", "", nullptr},
+    {Comando::RetrairTopicos, "Retrair todos os tópicos", "", nullptr},
 };
 
 constexpr DefinicaoAtalho g_atalhos[] = {
-    {"Ctrl+B", 104}, {"Ctrl+I", 10001}, {"Ctrl+N", 10000}, {"Ctrl+S", 10002}, {"Ctrl+U", 201},
-    {"Ctrl+R", 202}, {"Ctrl+T", 207},   {"Ctrl+P", 111},   {"F5", 4},         {"F6", 2},
-    {"F7", 6},       {"F8", 5},         {"F9", 301},       {"F10", 7},        {"F1", 501},
+    {"Ctrl+B", Comando::Salvar},
+    {"Ctrl+I", Comando::Italico},
+    {"Ctrl+N", Comando::Negrito},
+    {"Ctrl+S", Comando::Sublinhado},
+    {"Ctrl+U", Comando::Desfazer},
+    {"Ctrl+R", Comando::Repetir},
+    {"Ctrl+T", Comando::SelecionarTudo},
+    {"Ctrl+P", Comando::Imprimir},
+    {"F5", Comando::Orientacao},
+    {"F6", Comando::OpiniaoEspecialistas},
+    {"F7", Comando::Anotacoes},
+    {"F8", Comando::RelatorioInconsistencias},
+    {"F9", Comando::TelaInteira},
+    {"F10", Comando::ModoAprendizado},
+    {"F1", Comando::GuiaUsuario},
     // Find and replace, on the keys Brazilian users know from their office
     // programs (Ctrl+U, the usual replace key, is taken by undo).
-    {"Ctrl+L", 208}, {"Ctrl+H", 209},
+    {"Ctrl+L", Comando::Localizar},
+    {"Ctrl+H", Comando::Substituir},
 };
 
 // The toggles, the status marks and the character and alignment buttons of
@@ -122,18 +138,34 @@ constexpr DefinicaoAtalho g_atalhos[] = {
 // interface controller and the text pane, never by the click itself.
 bool marcavel(int id)
 {
-    return id == 7 || id == 301 || id == 210 || id == 211 || id == 212 || (id >= 10000 && id <= 10006);
+    switch (id) {
+    case Comando::ModoAprendizado:
+    case Comando::TelaInteira:
+    case Comando::TopicoEmEdicao:
+    case Comando::TopicoConcluido:
+    case Comando::IgnorarTopico:
+    case Comando::Negrito:
+    case Comando::Italico:
+    case Comando::Sublinhado:
+    case Comando::AlinharEsquerda:
+    case Comando::AlinharCentro:
+    case Comando::AlinharDireita:
+    case Comando::Justificar:
+        return true;
+    default:
+        return false;
+    }
 }
 
 // Letter drawn when the theme has no picture for an id.
 QString letraReserva(const DefinicaoAcao& d)
 {
     switch (d.id) {
-    case 10000:
+    case Comando::Negrito:
         return QStringLiteral("N");
-    case 10001:
+    case Comando::Italico:
         return QStringLiteral("I");
-    case 10002:
+    case Comando::Sublinhado:
         return QStringLiteral("S");
     default:
         break;
@@ -174,9 +206,9 @@ TBarraComandos::~TBarraComandos()
 QAction* TBarraComandos::novaAcao(const DefinicaoAcao& d)
 {
     QString legenda = QString::fromUtf8(d.legenda);
-    if (d.id == 501)
+    if (d.id == Comando::GuiaUsuario)
         legenda = FormataMensagem(legenda, QString::fromLatin1(Produto));
-    if (d.id == 505)
+    if (d.id == Comando::Sobre)
         legenda = FormataMensagem(legenda, QString::fromLatin1(Produto), QString::fromLatin1(Versao));
     auto* a = new QAction(legenda, this);
     a->setToolTip(QString::fromUtf8(d.dica));
@@ -190,7 +222,7 @@ QAction* TBarraComandos::novaAcao(const DefinicaoAcao& d)
         a->setCheckable(true);
     // The recent-plan entries stay hidden until the recent-plans list
     // gives them a plan: a placeholder would open nothing.
-    if (d.id > 1130 && d.id < 1135)
+    if (Comando::NumeroArquivoRecente(d.id) != 0)
         a->setVisible(false);
     const int id = d.id;
     connect(a, &QAction::triggered, this, [this, a, id](bool marcado) {
@@ -275,38 +307,81 @@ void TBarraComandos::CriaMenus(QMainWindow* janela)
             adiciona(m, l.id, l.grupo);
     };
 
-    QMenu* arquivo = menu(100);
-    preenche(arquivo,
-             {{101}, {102}, {103}, {104, true}, {105}, {106, true}, {108, true}, {110}, {111}, {112}});
+    QMenu* arquivo = menu(Comando::MenuArquivo);
+    preenche(arquivo, {{Comando::Novo},
+                       {Comando::Abrir},
+                       {Comando::Fechar},
+                       {Comando::Salvar, true},
+                       {Comando::SalvarComo},
+                       {Comando::Propriedades, true},
+                       {Comando::ConfigurarImpressao, true},
+                       {Comando::VisualizarImpressao},
+                       {Comando::Imprimir},
+                       {Comando::ImprimirTopico}});
     for (int n = 1; n <= 4; ++n)
-        adiciona(arquivo, 1130 + n, n == 1);
-    adiciona(arquivo, 114, true);
+        adiciona(arquivo, Comando::ArquivoRecente(n), n == 1);
+    adiciona(arquivo, Comando::Sair, true);
 
-    QMenu* editar = menu(200);
-    preenche(editar, {{201}, {202}, {203, true}, {204}, {205}, {206}, {207}, {208, true}, {209}, {210, true}, {211}, {212}});
+    QMenu* editar = menu(Comando::MenuEditar);
+    preenche(editar, {{Comando::Desfazer},
+                      {Comando::Repetir},
+                      {Comando::Recortar, true},
+                      {Comando::Copiar},
+                      {Comando::Colar},
+                      {Comando::Limpar},
+                      {Comando::SelecionarTudo},
+                      {Comando::Localizar, true},
+                      {Comando::Substituir},
+                      {Comando::TopicoEmEdicao, true},
+                      {Comando::TopicoConcluido},
+                      {Comando::IgnorarTopico}});
 
-    QMenu* exibir = menu(300);
-    preenche(exibir, {{301}, {7, true}, {4, true}, {2}, {6}, {5}});
+    QMenu* exibir = menu(Comando::MenuExibir);
+    preenche(exibir, {{Comando::TelaInteira},
+                      {Comando::ModoAprendizado, true},
+                      {Comando::Orientacao, true},
+                      {Comando::OpiniaoEspecialistas},
+                      {Comando::Anotacoes},
+                      {Comando::RelatorioInconsistencias}});
 
-    QMenu* ferramentas = menu(400);
-    preenche(ferramentas, {{401}, {404}, {402}, {403, true}, {405, true}, {406}});
-    QMenu* tabela = menu(407);
-    tabela->setIcon(Acao(407)->icon());
-    preenche(tabela, {{4071}, {4072, true}, {4073, true}, {4074}, {4075, true}, {4076}});
+    QMenu* ferramentas = menu(Comando::MenuFerramentas);
+    preenche(ferramentas, {{Comando::VerificarOrtografia},
+                           {Comando::EditarAnotacoes},
+                           {Comando::VerificarConsistencia},
+                           {Comando::TrocarRoteiro, true},
+                           {Comando::AlterarTituloTopico, true},
+                           {Comando::InserirFigura}});
+    QMenu* tabela = menu(Comando::MenuTabela);
+    tabela->setIcon(Acao(Comando::MenuTabela)->icon());
+    preenche(tabela, {{Comando::InserirTabela},
+                      {Comando::FormatarTabela, true},
+                      {Comando::InserirLinhaTabela, true},
+                      {Comando::InserirColunaTabela},
+                      {Comando::ExcluirLinhaTabela, true},
+                      {Comando::ExcluirColunaTabela}});
     ferramentas->addMenu(tabela);
-    adiciona(ferramentas, 408, true);
+    adiciona(ferramentas, Comando::Exportar, true);
 
-    QMenu* ajuda = menu(500);
-    preenche(ajuda, {{501}, {504}, {505, true}});
+    QMenu* ajuda = menu(Comando::MenuAjuda);
+    preenche(ajuda, {{Comando::GuiaUsuario}, {Comando::SuporteTecnico}, {Comando::Sobre, true}});
 
-    for (int id : {100, 200, 300, 400, 500})
+    for (int id : {Comando::MenuArquivo, Comando::MenuEditar, Comando::MenuExibir, Comando::MenuFerramentas,
+                   Comando::MenuAjuda})
         barra->addMenu(m_menus[id]);
 
     m_menuContexto = new QMenu(QStringLiteral("Popup"), janela);
     m_menuContexto->menuAction()->setData(IdMenuContexto);
-    preenche(
-        m_menuContexto,
-        {{601}, {602}, {112, true}, {405}, {7, true}, {301}, {401, true}, {402}, {210, true}, {211}, {212}});
+    preenche(m_menuContexto, {{Comando::ExpandirTopicos},
+                              {Comando::RetrairTopicos},
+                              {Comando::ImprimirTopico, true},
+                              {Comando::AlterarTituloTopico},
+                              {Comando::ModoAprendizado, true},
+                              {Comando::TelaInteira},
+                              {Comando::VerificarOrtografia, true},
+                              {Comando::VerificarConsistencia},
+                              {Comando::TopicoEmEdicao, true},
+                              {Comando::TopicoConcluido},
+                              {Comando::IgnorarTopico}});
 }
 
 QToolBar* TBarraComandos::novaBarra(QMainWindow* janela, int id, const QString& titulo)
@@ -332,31 +407,31 @@ QToolBar* TBarraComandos::novaBarra(QMainWindow* janela, int id, const QString& 
 void TBarraComandos::CriaBarrasFerramentas(QMainWindow* janela)
 {
     QToolBar* arquivo = novaBarra(janela, IdBarraArquivo, QStringLiteral("Arquivo"));
-    adiciona(arquivo, 101, false);
-    adiciona(arquivo, 102, false);
-    adiciona(arquivo, 104, false);
-    adiciona(arquivo, 111, true);
-    adiciona(arquivo, 110, true);
+    adiciona(arquivo, Comando::Novo, false);
+    adiciona(arquivo, Comando::Abrir, false);
+    adiciona(arquivo, Comando::Salvar, false);
+    adiciona(arquivo, Comando::Imprimir, true);
+    adiciona(arquivo, Comando::VisualizarImpressao, true);
 
     // The toolbars stand in one row, left to right 5000, 5001, 5002.
     QToolBar* navegacao = novaBarra(janela, IdBarraNavegacao, QStringLiteral("Navegação"));
-    adiciona(navegacao, 301, true);
-    adiciona(navegacao, 7, true);
-    adiciona(navegacao, 10102, true);
-    adiciona(navegacao, 10101, false);
-    for (int id : {10102, 10101})
+    adiciona(navegacao, Comando::TelaInteira, true);
+    adiciona(navegacao, Comando::ModoAprendizado, true);
+    adiciona(navegacao, Comando::TopicoAnterior, true);
+    adiciona(navegacao, Comando::ProximoTopico, false);
+    for (int id : {Comando::TopicoAnterior, Comando::ProximoTopico})
         if (auto* bt = qobject_cast<QToolButton*>(navegacao->widgetForAction(Acao(id))))
             bt->setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
     navegacao->addSeparator();
     {
-        auto* rotulo = new QLabel(Acao(213)->text(), navegacao);
+        auto* rotulo = new QLabel(Acao(Comando::RotuloStatus)->text(), navegacao);
         rotulo->setContentsMargins(4, 0, 4, 0);
         auto* wa = new QWidgetAction(navegacao);
         wa->setDefaultWidget(rotulo);
-        wa->setData(213);
+        wa->setData(int(Comando::RotuloStatus));
         navegacao->addAction(wa);
     }
-    for (int id : {210, 211, 212})
+    for (int id : {Comando::TopicoEmEdicao, Comando::TopicoConcluido, Comando::IgnorarTopico})
         adiciona(navegacao, id, false);
 
     QToolBar* formatacao = novaBarra(janela, IdBarraFormatacao, QStringLiteral("Formatação"));
@@ -364,7 +439,7 @@ void TBarraComandos::CriaBarrasFerramentas(QMainWindow* janela)
 
     m_comboFontes = new QComboBox(formatacao);
     m_comboFontes->setEditable(false);
-    m_comboFontes->setToolTip(Acao(10014)->toolTip());
+    m_comboFontes->setToolTip(Acao(Comando::Fonte)->toolTip());
     PreencheComboFontes(m_comboFontes);
     m_comboFontes->setMinimumHeight(altura);
     auto* waFonte = new QWidgetAction(formatacao);
@@ -375,8 +450,9 @@ void TBarraComandos::CriaBarrasFerramentas(QMainWindow* janela)
     // The size combo takes typed sizes as well as a pick from the list.
     m_comboTamanhos->setEditable(true);
     m_comboTamanhos->setInsertPolicy(QComboBox::NoInsert);
-    connect(m_comboTamanhos->lineEdit(), &QLineEdit::returnPressed, this, [this] { emit executada(10015); });
-    m_comboTamanhos->setToolTip(Acao(10015)->toolTip());
+    connect(m_comboTamanhos->lineEdit(), &QLineEdit::returnPressed, this,
+            [this] { emit executada(Comando::TamanhoFonte); });
+    m_comboTamanhos->setToolTip(Acao(Comando::TamanhoFonte)->toolTip());
     PreencheComboTamanhos(m_comboTamanhos);
     m_comboTamanhos->setMinimumHeight(altura);
     auto* waTamanho = new QWidgetAction(formatacao);
@@ -385,7 +461,8 @@ void TBarraComandos::CriaBarrasFerramentas(QMainWindow* janela)
 
     // The combos follow the enabled flag of their actions, and a pick
     // executes the action.
-    for (auto [combo, id] : {std::pair{m_comboFontes, 10014}, std::pair{m_comboTamanhos, 10015}}) {
+    for (auto [combo, id] :
+         {std::pair{m_comboFontes, Comando::Fonte}, std::pair{m_comboTamanhos, Comando::TamanhoFonte}}) {
         QAction* a = Acao(id);
         QComboBox* c = combo;
         // Reached by the mouse, not by Tab: the window's first focus goes to
@@ -398,22 +475,22 @@ void TBarraComandos::CriaBarrasFerramentas(QMainWindow* janela)
         connect(c, &QComboBox::activated, this, [this, id] { emit executada(id); });
     }
 
-    adiciona(formatacao, 10000, true);
-    adiciona(formatacao, 10001, false);
-    adiciona(formatacao, 10002, false);
-    adiciona(formatacao, 10003, true);
-    adiciona(formatacao, 10004, false);
-    adiciona(formatacao, 10005, false);
-    adiciona(formatacao, 10006, false);
-    adiciona(formatacao, 10007, true);
-    adiciona(formatacao, 10008, false);
+    adiciona(formatacao, Comando::Negrito, true);
+    adiciona(formatacao, Comando::Italico, false);
+    adiciona(formatacao, Comando::Sublinhado, false);
+    adiciona(formatacao, Comando::AlinharEsquerda, true);
+    adiciona(formatacao, Comando::AlinharCentro, false);
+    adiciona(formatacao, Comando::AlinharDireita, false);
+    adiciona(formatacao, Comando::Justificar, false);
+    adiciona(formatacao, Comando::DiminuirRecuo, true);
+    adiciona(formatacao, Comando::AumentarRecuo, false);
 
     // Font colour: a split button whose drop-down holds the palette.
     formatacao->addSeparator();
     {
-        QAction* a = Acao(10009);
+        QAction* a = Acao(Comando::CorFonte);
         auto* menuCor = new QMenu(formatacao);
-        menuCor->menuAction()->setData(10009);
+        menuCor->menuAction()->setData(int(Comando::CorFonte));
         auto* paleta = new FrmCorFonte(menuCor);
         auto* wa = new QWidgetAction(menuCor);
         wa->setDefaultWidget(paleta);
@@ -433,14 +510,14 @@ void TBarraComandos::CriaBarrasFerramentas(QMainWindow* janela)
         }
         DefineCorFonteAtual(m_corAtual);
     }
-    adiciona(formatacao, 401, true);
+    adiciona(formatacao, Comando::VerificarOrtografia, true);
 
     // Insert table: a split button whose drop-down holds the size picker;
     // the button itself opens the "Inserir tabela" dialog.
     {
-        QAction* a = Acao(4071);
+        QAction* a = Acao(Comando::InserirTabela);
         auto* menuTabela = new QMenu(formatacao);
-        menuTabela->menuAction()->setData(4071);
+        menuTabela->menuAction()->setData(int(Comando::InserirTabela));
         auto* grade = new GradeTamanhoTabela(menuTabela);
         auto* wa = new QWidgetAction(menuTabela);
         wa->setDefaultWidget(grade);
@@ -463,7 +540,7 @@ void TBarraComandos::CriaBarrasFerramentas(QMainWindow* janela)
 void TBarraComandos::DefineCorFonteAtual(int indice)
 {
     m_corAtual = indice;
-    QAction* a = Acao(10009);
+    QAction* a = Acao(Comando::CorFonte);
     if (!a)
         return;
     // The letter picture with a bar of the colour under it.
@@ -504,8 +581,8 @@ void TBarraComandos::HabilitaBarraFerramentas(int id, bool habilitar)
             a->setEnabled(habilitar);
     }
     if (m_comboFontes && b == BarraFerramentas(IdBarraFormatacao)) {
-        Acao(10014)->setEnabled(habilitar);
-        Acao(10015)->setEnabled(habilitar);
+        Acao(Comando::Fonte)->setEnabled(habilitar);
+        Acao(Comando::TamanhoFonte)->setEnabled(habilitar);
     }
 }
 

@@ -4,7 +4,9 @@
 // key bindings, the menu bar, the three toolbars and the topic context menu.
 // Every control that bears an id follows its action; all of them and the
 // shortcuts raise one signal, `executada(id)`, which the main window
-// dispatches.
+// dispatches. The ids are named in foundation/Comando.h.
+#include "foundation/Comando.h"
+
 #include <QObject>
 #include <QString>
 #include <QStringList>
@@ -61,8 +63,8 @@ public:
     QAction* Acao(int id) const; // nullptr for an undefined id
     std::vector<int> Ids() const { return m_ordem; }
     QMenu* MenuContexto() const { return m_menuContexto; }
-    QMenu* Menu(int id) const;                // the pop-up menus 100..500 and 407
-    QToolBar* BarraFerramentas(int id) const; // 5000, 5001, 5002; nullptr otherwise
+    QMenu* Menu(int id) const;                // the pop-up menus (Comando::MenuArquivo...)
+    QToolBar* BarraFerramentas(int id) const; // IdBarraArquivo...; nullptr otherwise
     void HabilitaBarraFerramentas(int id, bool habilitar);
     void MostraBarraFerramentas(int id, bool mostrar);
     // Closes the panel a toolbar too long for the window opens over the
@@ -71,7 +73,7 @@ public:
     QComboBox* ComboFontes() const { return m_comboFontes; }
     QComboBox* ComboTamanhos() const { return m_comboTamanhos; }
     QToolButton* BotaoCorFonte() const { return m_botaoCor; }
-    // The colour the button part of 10009 applies: the last one picked in
+    // The colour the button part of Comando::CorFonte applies: the last one picked in
     // its drop-down (palette index), black until then. The button shows it.
     int CorFonteAtual() const { return m_corAtual; }
     void DefineCorFonteAtual(int indice);

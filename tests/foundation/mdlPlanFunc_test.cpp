@@ -30,6 +30,42 @@ std::string s(const QString& q) { return q.toStdString(); }
 
 } // namespace
 
+// The two meanings of "this cell as a number". A value the program stored
+// reads a blank and a boolean as numbers; what the user typed does not. Both
+// read a text the Brazilian way a user types numbers, never the invariant
+// form of the plan file ("1.5" is no number a user types).
+TEST(mdlPlanFunc, CellAsANumberStoredOrTyped)
+{
+    const struct {
+        const char* nome;
+        Value valor;
+        double armazenado;
+        bool armazenadoOk;
+        double digitado;
+        bool digitadoOk;
+    } casos[] = {
+        {"number", Value::fromNumber(12.5), 12.5, true, 12.5, true},
+        {"typed with a comma", Value::fromText(QStringLiteral("12,5")), 12.5, true, 12.5, true},
+        {"grouped, with blanks", Value::fromText(QStringLiteral(" 1.234,5 ")), 1234.5, true, 1234.5, true},
+        {"negative", Value::fromText(QStringLiteral("-3")), -3, true, -3, true},
+        {"invariant form", Value::fromText(QStringLiteral("1.5")), 0, false, 0, false},
+        {"a word", Value::fromText(QStringLiteral("abc")), 0, false, 0, false},
+        {"empty", Value::empty(), 0, true, 0, false},
+        {"blanks", Value::fromText(QStringLiteral("  ")), 0, true, 0, false},
+        {"true", Value::fromBool(true), 1, true, 0, false},
+        {"false", Value::fromBool(false), 0, true, 0, false},
+        {"error", Value::fromError(bv::sheet::ErrorCode::Div0), 0, false, 0, false},
+    };
+    for (const auto& c : casos) {
+        bool ok = !c.armazenadoOk;
+        EXPECT_DOUBLE_EQ(NumeroArmazenado(c.valor, &ok), c.armazenado) << c.nome;
+        EXPECT_EQ(ok, c.armazenadoOk) << c.nome;
+        ok = !c.digitadoOk;
+        EXPECT_DOUBLE_EQ(NumeroDigitado(c.valor, &ok), c.digitado) << c.nome;
+        EXPECT_EQ(ok, c.digitadoOk) << c.nome;
+    }
+}
+
 TEST(mdlPlanFunc, SheetByNameIgnoresCase)
 {
     Workbook wb;

@@ -1,5 +1,6 @@
 // The navigator tree: nodes in summary order under their parents, status
 // shown through item roles, titles as plain text.
+#include "app/Navegador.h"
 #include "panes/frmNavegador.h"
 
 #include <QSignalSpy>
@@ -64,6 +65,48 @@ TEST(Navegador, StatusEmPapeis)
     EXPECT_TRUE(n.No(3)->font(0).bold());
     n.DefineNegrito(3, false);
     EXPECT_FALSE(n.No(3)->font(0).bold());
+}
+
+// Each node is drawn from the caption markup of its status
+// (FormataNoNavegador, the one place that decides how a status looks): the
+// text, weight, strike and colour a markup names are what the node shows.
+TEST(Navegador, NoDesenhadoDaMarcacao)
+{
+    frmNavegador n;
+    ASSERT_TRUE(n.Carrega(nos()));
+    for (int k = 1; k <= 4; ++k) {
+        const NoNavegador& d = nos()[static_cast<size_t>(k - 1)];
+        EXPECT_EQ(n.No(k)->data(0, frmNavegador::PapelMarcacao).toString(),
+                  FormataNoNavegador(d.statusEdicao, d.titulo))
+            << k;
+    }
+    const struct {
+        const char* marcacao;
+        QString texto;
+        bool negrito, riscado;
+        QColor cor;
+    } casos[] = {
+        {"<TextBlock><Run Foreground='Blue'>Mercado &amp; cia</Run></TextBlock>",
+         QStringLiteral("Mercado & cia"), false, false, QColor(Qt::blue)},
+        {"<TextBlock><Bold><Run Foreground=\"Green\" TextDecorations=\"Strikethrough\">Vendas</Run></Bold>"
+         "</TextBlock>",
+         QStringLiteral("Vendas"), true, true, QColor(0, 128, 0)},
+        {"<TextBlock>&lt;b&gt;Mercado&lt;/b&gt;</TextBlock>", QStringLiteral("<b>Mercado</b>"), false, false,
+         QColor()},
+    };
+    for (const auto& c : casos) {
+        ASSERT_TRUE(n.DefineMarcacao(QStringLiteral("4T."), QString::fromUtf8(c.marcacao)));
+        QTreeWidgetItem* no = n.No(4);
+        EXPECT_EQ(no->text(0), c.texto) << c.marcacao;
+        EXPECT_EQ(no->font(0).bold(), c.negrito) << c.marcacao;
+        EXPECT_EQ(no->font(0).strikeOut(), c.riscado) << c.marcacao;
+        const QVariant cor = no->data(0, Qt::ForegroundRole);
+        if (c.cor.isValid())
+            EXPECT_EQ(cor.value<QBrush>().color(), c.cor) << c.marcacao;
+        else
+            EXPECT_FALSE(cor.isValid()) << c.marcacao;
+    }
+    EXPECT_FALSE(n.DefineMarcacao(QStringLiteral("9T."), QStringLiteral("<TextBlock>x</TextBlock>")));
 }
 
 TEST(Navegador, CliqueERecolhimentoAvisamAPosicao)

@@ -305,7 +305,9 @@ void ImpressaoExportada::confere(const QString& modelo)
             const bv::sheet::SheetPaginator paginas(*acesso.sheet(s));
             const bool fit = impresso.fitWide > 0;
             (fit ? umaPagina : emEscala) += 1;
-            EXPECT_TRUE(fit || impresso.scale >= Impressao::EscalaMinimaLegivel) << s;
+            // Fitted to a page or at a set scale, never below the 60 % at
+            // which the figures still read on paper.
+            EXPECT_GE(paginas.scale(), 0.60 - 1e-9) << s;
             // One page, or the program's pages: a page starts where the
             // program starts one, down, and across as on its widest band
             // of rows; at the program's scale or a little less.

@@ -32,6 +32,11 @@ using Periodo = OpcoesImpressao::Periodo;
 
 namespace {
 
+// The least scale at which a sheet prints: its figures, set in 9 points,
+// still read on paper. Stated here, not taken from the program, so that a
+// program that shrinks sheets further fails.
+constexpr double MenorEscalaLegivel = 0.60;
+
 // "1:4" and "5,48" to row numbers.
 QList<int> linhasDe(const QString& texto)
 {
@@ -135,7 +140,7 @@ TEST_F(ImpressaoTeste, SimplificadoComEmprestimoNaoTemPaginaSoComNumero)
             ocultas += folha.isRowHidden(r) && folha.cell(r, c).type != bv::sheet::CellType::Empty;
     ASSERT_GT(ocultas, 100);
     EXPECT_EQ(fluxo->NumeroPaginas, 1);
-    EXPECT_GT(fluxo->PaginasPlanilha->scale(), Impressao::EscalaMinimaLegivel / 100.0);
+    EXPECT_GE(fluxo->PaginasPlanilha->scale(), MenorEscalaLegivel);
     EXPECT_EQ(fluxo->Topicos.front()->NumeroPaginas(), 1) << "the contents count its pages";
 
     if (TemPdftotext()) {
@@ -160,6 +165,24 @@ TEST_F(ImpressaoTeste, SimplificadoComEmprestimoNaoTemPaginaSoComNumero)
 }
 
 // --- labels and headings on every page ------------------------------------------------------
+
+// "One page per sheet" shrinks a sheet to one page, never below the legible
+// scale: a sheet that would need less (the months of a plan of several
+// products) takes the pages it needs at that scale. Every sheet of the plan
+// prints at 60 % or more, and some of them on more than one page.
+TEST_F(ImpressaoTeste, UmaPaginaNuncaEncolheAbaixoDoLegivel)
+{
+    abrePadaria(true, QStringLiteral("UNIVERSAL"), 4, 4);
+    main->Plano()->setImprimirFitToPage(true);
+    main->Plano()->setZoomMinimo(0);
+    ASSERT_TRUE(monta(Periodo::Meses));
+    int maisDeUmaPagina = 0;
+    for (const TSecaoImpressao* s : planilhas(*layout())) {
+        EXPECT_GE(s->PaginasPlanilha->scale(), MenorEscalaLegivel - 1e-9) << titulo(*s).toStdString();
+        maisDeUmaPagina += s->NumeroPaginas > 1 ? 1 : 0;
+    }
+    EXPECT_GT(maisDeUmaPagina, 0) << "no sheet needed less than the legible scale: the test shows nothing";
+}
 
 // Wide and long sheets of the universal plan (months and years) take
 // several pages: each page repeats the label column and the heading of the

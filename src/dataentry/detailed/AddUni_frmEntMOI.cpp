@@ -137,7 +137,7 @@ void AddUni_frmEntMOI::Le(const ArmazemED& armazem)
     LeSerie(armazem, LinhaTransporte, *m_encargos, Transporte);
 
     const Value v = armazem.Valor(LinhaEncargos, 2);
-    campoed::Mostra(m_tEncMOD, v.isText() && v.text.trimmed().isEmpty() ? Value() : v);
+    campoed::Mostra(m_tEncMOD, v.isBlank() ? Value() : v);
 }
 
 void AddUni_frmEntMOI::Escreve(ArmazemED& armazem)

@@ -135,7 +135,7 @@ void AddUni_frmEntinvIni::Le(const ArmazemED& armazem)
         for (int r = 1; r <= l.itens; ++r) {
             const int s = l.linhaED + r - 1;
             const Value data = armazem.Valor(s, ColData);
-            const bool temData = !(data.isEmpty() || (data.isText() && data.text.trimmed().isEmpty()));
+            const bool temData = !data.isBlank();
             const bool temDescricao = !armazem.Texto(s, ColDescricao).trimmed().isEmpty();
             if (temData) {
                 // A date as a date; a text that is none stays (the check names it).

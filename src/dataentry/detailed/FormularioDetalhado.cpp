@@ -328,7 +328,7 @@ void FormularioDetalhado::LeNumero(const ArmazemED& armazem, int linha, int colu
         return;
     }
     bool numero = false;
-    const double d = v.isText() ? LeNumeroUsuario(v.text, &numero) : 0.0;
+    const double d = v.isText() ? NumeroArmazenado(v, &numero) : 0.0;
     if (numero || !v.isText())
         wb.SetNumberSRC(1, linhaGrade, colunaGrade, d);
     else
@@ -346,11 +346,8 @@ void FormularioDetalhado::LePercentual(const ArmazemED& armazem, int linha, int 
 
 void FormularioDetalhado::DefineNumeroArmazem(ArmazemED& armazem, int linha, int coluna, double valor)
 {
-    // A blank stored cell reads as 0 everywhere: a zero written over it
-    // would only mark the plan modified.
-    const Value atual = armazem.Valor(linha, coluna);
-    const bool emBranco = atual.isEmpty() || (atual.isText() && atual.text.trimmed().isEmpty());
-    if (valor == 0 && emBranco)
+    // A zero over a blank stored cell stays blank: it would change nothing.
+    if (armazem.ZeroSobreBranco(linha, coluna, Value::fromNumber(valor)))
         return;
     armazem.DefineNumero(linha, coluna, valor);
 }

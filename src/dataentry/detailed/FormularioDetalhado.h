@@ -205,7 +205,8 @@ protected:
     static void EscreveNumero(ArmazemED& armazem, int linha, int coluna, const GradeED& grade, int linhaGrade,
                               int colunaGrade);
     // A number into the store; a zero over a blank cell leaves it blank
-    // (both read as 0, and the plan is not marked modified for nothing).
+    // (ArmazemED::ZeroSobreBranco: both read as 0, and the plan is not
+    // marked modified for nothing).
     static void DefineNumeroArmazem(ArmazemED& armazem, int linha, int coluna, double valor);
     // Rates: stored as fractions, shown in per cent.
     static void LePercentual(const ArmazemED& armazem, int linha, int coluna, GradeED& grade, int linhaGrade,

@@ -188,7 +188,7 @@ bool AddSimp_frmCenarios::LeDadosPlanilha()
             for (int i = 1; i <= Itens; ++i) {
                 Entrada& e = m_tabela[std::size_t(s - 1)][std::size_t(i - 1)];
                 const bv::sheet::Value v = armazem.Valor(b + i, s + 1);
-                if (v.isEmpty() || (v.isText() && v.text.trimmed().isEmpty())) {
+                if (v.isBlank()) {
                     // No multiplier stored: no change.
                     e = Entrada{};
                     continue;

@@ -1,6 +1,7 @@
 #include "dataentry/framework/CampoNumeroED.h"
 
 #include "dataentry/framework/ValidadorDataED.h"
+#include "foundation/mdlPlanFunc.h"
 #include "foundation/mdlRegional.h"
 #include "foundation/tela.h"
 #include "platform/sheet/DateSerial.h"
@@ -30,7 +31,7 @@ bool numeroDoTexto(const Value& v, double* d)
     if (!v.isText())
         return false;
     bool ok = false;
-    *d = LeNumeroUsuario(v.text, &ok);
+    *d = NumeroArmazenado(v, &ok);
     return ok;
 }
 

@@ -40,17 +40,7 @@ Value ArmazemED::Valor(int linha, int coluna) const
 
 double ArmazemED::Numero(int linha, int coluna) const
 {
-    const Value v = Valor(linha, coluna);
-    if (v.isNumber())
-        return v.number;
-    if (v.isBool())
-        return v.boolean ? 1 : 0;
-    if (v.isText()) {
-        bool ok = false;
-        const double d = LeNumeroUsuario(v.text, &ok);
-        return ok ? d : 0.0;
-    }
-    return 0.0;
+    return NumeroArmazenado(Valor(linha, coluna));
 }
 
 QString ArmazemED::Texto(int linha, int coluna) const
@@ -63,20 +53,19 @@ QString ArmazemED::Texto(int linha, int coluna) const
     }
 }
 
+bool ArmazemED::ZeroSobreBranco(int linha, int coluna, const Value& valor) const
+{
+    return valor.isNumber() && valor.number == 0 && !m_wb->hasFormula(m_pasta, linha, coluna) &&
+           Valor(linha, coluna).isBlank();
+}
+
 void ArmazemED::DefineValor(int linha, int coluna, const Value& valor)
 {
     if (!m_lote)
         m_lote.emplace(*m_wb);
-    bool mudanca = true;
-    if (!m_wb->hasFormula(m_pasta, linha, coluna)) {
-        const Value atual = m_wb->value(m_pasta, linha, coluna);
-        if (atual == valor)
-            return;
-        // A blank cell reads as 0 on every screen and in every formula: the
-        // 0 a screen writes for it means what the blank meant.
-        const bool emBranco = atual.isEmpty() || (atual.isText() && atual.text.trimmed().isEmpty());
-        mudanca = !(emBranco && valor.isNumber() && valor.number == 0);
-    }
+    if (!m_wb->hasFormula(m_pasta, linha, coluna) && m_wb->value(m_pasta, linha, coluna) == valor)
+        return;
+    const bool mudanca = !ZeroSobreBranco(linha, coluna, valor);
     m_wb->setValue(m_pasta, linha, coluna, valor);
     if (mudanca)
         m_alterou = true;
@@ -84,9 +73,7 @@ void ArmazemED::DefineValor(int linha, int coluna, const Value& valor)
 
 void ArmazemED::DefinePadrao(int linha, int coluna, const Value& valor)
 {
-    const Value atual = m_wb->value(m_pasta, linha, coluna);
-    const bool emBranco = atual.isEmpty() || (atual.isText() && atual.text.trimmed().isEmpty());
-    if (!emBranco || m_wb->hasFormula(m_pasta, linha, coluna) || valor.isEmpty()) {
+    if (!Valor(linha, coluna).isBlank() || m_wb->hasFormula(m_pasta, linha, coluna) || valor.isEmpty()) {
         DefineValor(linha, coluna, valor);
         return;
     }
@@ -107,9 +94,7 @@ void ArmazemED::DefineFormula(int linha, int coluna, const QString& formula)
     const QString antes = m_wb->FormulaSRC(m_pasta, linha, coluna);
     if (antes == formula)
         return;
-    const Value atual = m_wb->value(m_pasta, linha, coluna);
-    const bool emBranco = !m_wb->hasFormula(m_pasta, linha, coluna) &&
-                          (atual.isEmpty() || (atual.isText() && atual.text.trimmed().isEmpty()));
+    const bool emBranco = !m_wb->hasFormula(m_pasta, linha, coluna) && Valor(linha, coluna).isBlank();
     m_wb->SetFormulaSRC(m_pasta, linha, coluna, formula);
     // The same formula written otherwise ("B1 * G84" for "B1*G84"): no change.
     if (!emBranco && m_wb->FormulaSRC(m_pasta, linha, coluna) == antes)

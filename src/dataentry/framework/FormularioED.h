@@ -22,8 +22,8 @@ class TMain;
 // never change anything. Writes are gathered into one recalculation and
 // compared with what the cell held, so that `Conclui` marks the plan
 // modified only when a stored value really changed: a 0 written over a
-// blank cell (which every screen and formula reads as 0) is no change.
-// The workbook's current sheet is never changed.
+// blank cell is no change (`ZeroSobreBranco`). The workbook's current sheet
+// is never changed.
 class ArmazemED {
 public:
     // Throws bv::sheet::SheetError when no plan workbook is loaded or it
@@ -47,6 +47,11 @@ public:
     QString Texto(int linha, int coluna) const;
 
     // --- writing
+    // The one rule for every writer of the store: a 0 written over a blank
+    // cell without a formula is no change, since every screen and formula
+    // reads that cell as 0. The store then takes the 0 without marking the
+    // plan modified; the screens leave the cell blank.
+    bool ZeroSobreBranco(int linha, int coluna, const bv::sheet::Value& valor) const;
     void DefineValor(int linha, int coluna, const bv::sheet::Value& valor);
     void DefineNumero(int linha, int coluna, double valor) { DefineValor(linha, coluna, bv::sheet::Value::fromNumber(valor)); }
     // A text is stored as a text, whatever it looks like ("007", "=1+1").

@@ -112,10 +112,10 @@ void ModoValoresED::Escreve(ArmazemED& armazem) const
 
 bool ModoValoresED::Difere(const bv::sheet::Value& celula, double esperado)
 {
-    if (celula.isEmpty())
+    if (celula.isBlank())
         return esperado != 0.0;
     if (!celula.isNumber())
-        return !(celula.isText() && celula.text.trimmed().isEmpty()) || esperado != 0.0;
+        return true;
     // The fill's years add twelve months: equal up to the sums' rounding.
     const double escala = std::max({1.0, std::fabs(celula.number), std::fabs(esperado)});
     return std::fabs(celula.number - esperado) > 1e-9 * escala;

@@ -2,6 +2,7 @@
 
 #include "app/TMain.h"
 #include "dataentry/framework/mdlFormaPlanilha.h"
+#include "foundation/mdlPlanFunc.h"
 #include "foundation/mdlRegional.h"
 #include "model/TPlano.h"
 #include "platform/sheet/DateSerial.h"
@@ -28,20 +29,7 @@ constexpr int maxMeses = 32767;
 
 double numero(const Value& v)
 {
-    if (v.isNumber())
-        return v.number;
-    if (v.isBool())
-        return v.boolean ? 1.0 : 0.0;
-    if (v.isText()) {
-        bool ok = false;
-        const double d = LeNumeroUsuario(v.text, &ok);
-        if (ok)
-            return d;
-        double inv = 0.0;
-        if (bv::sheet::parseInvariantNumber(v.text.trimmed(), inv) && std::isfinite(inv))
-            return inv;
-    }
-    return 0.0;
+    return NumeroArmazenado(v);
 }
 
 // Nearest whole number, halves to the even neighbour, within 0..limite.

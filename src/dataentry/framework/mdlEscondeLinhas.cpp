@@ -1,6 +1,7 @@
 #include "dataentry/framework/mdlEscondeLinhas.h"
 
 #include "dataentry/framework/mdlFormaPlanilha.h"
+#include "foundation/mdlPlanFunc.h"
 
 #include <algorithm>
 #include <cmath>
@@ -350,7 +351,7 @@ bool EscLinEmpres(Workbook& plano)
 {
     MantemPlanilha mantem(plano);
     return protegido("EDUniversal", "EscLinEmpres", [&] {
-        const double v = plano.NumberSRC(Planilha(plano, ED), 225, 3);
+        const double v = NumeroArmazenado(plano.value(Planilha(plano, ED), 225, 3));
         const int n = std::isfinite(v) ? int(std::lround(std::clamp(v, -1.0, 99.0))) : 0;
         seleciona(plano, QStringLiteral("FINANCIAMENTO"));
         Colunas(plano, 2, 9, false);

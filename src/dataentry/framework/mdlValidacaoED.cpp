@@ -65,25 +65,14 @@ void relata(Workbook& g, int planilha, bool silencioso, TInconsistencia* lista, 
 
 Value ValorOuZero(const Value& valor)
 {
-    if (valor.isEmpty() || (valor.isText() && valor.text.trimmed().isEmpty()))
+    if (valor.isBlank())
         return Value::fromNumber(0);
     return valor;
 }
 
 double NumeroDaCelula(const Workbook& g, int planilha, int linha, int coluna, bool* ok)
 {
-    const Value v = g.value(planilha, linha, coluna);
-    bool numero = false;
-    double d = 0;
-    if (v.isNumber()) {
-        numero = true;
-        d = v.number;
-    } else if (v.isText() && !v.text.trimmed().isEmpty()) {
-        d = LeNumeroUsuario(v.text, &numero);
-    }
-    if (ok)
-        *ok = numero;
-    return numero ? d : 0.0;
+    return NumeroDigitado(g.value(planilha, linha, coluna), ok);
 }
 
 bool CelulaEmBranco(const Workbook& g, int planilha, int linha, int coluna)

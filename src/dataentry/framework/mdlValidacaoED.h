@@ -85,9 +85,9 @@ void TeclaPlanilhaED(bv::sheet::GridView& grade, int& tecla, Qt::KeyboardModifie
 // The value itself, or the number 0 when it is blank (empty, or a text of
 // blanks only).
 bv::sheet::Value ValorOuZero(const bv::sheet::Value& valor);
-// The value of a cell as a number, by value: a number, or a text that reads
-// as one the way the user types numbers. `ok` tells whether it was one
-// (blank counts as not numeric).
+// The value of a grid cell as what the user typed (NumeroDigitado): a
+// number, or a text that reads as one the way the user types numbers. `ok`
+// tells whether it was one (blank counts as not numeric).
 double NumeroDaCelula(const bv::sheet::Workbook& grade, int planilha, int linha, int coluna, bool* ok = nullptr);
 // True when the cell holds nothing but blanks.
 bool CelulaEmBranco(const bv::sheet::Workbook& grade, int planilha, int linha, int coluna);

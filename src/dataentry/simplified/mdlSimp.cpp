@@ -2,6 +2,7 @@
 
 #include "dataentry/framework/FormularioED.h"
 #include "dataentry/framework/mdlValidacaoED.h"
+#include "foundation/mdlPlanFunc.h"
 #include "foundation/mdlRegional.h"
 #include "platform/sheet/Workbook.h"
 
@@ -14,7 +15,7 @@ Value ValorNumerico(const ArmazemED& armazem, int linha, int coluna)
     const Value v = ValorOuZero(armazem.Valor(linha, coluna));
     if (v.isText()) {
         bool ok = false;
-        const double d = LeNumeroUsuario(v.text, &ok);
+        const double d = NumeroArmazenado(v, &ok);
         if (ok)
             return Value::fromNumber(d);
     }
@@ -24,13 +25,13 @@ Value ValorNumerico(const ArmazemED& armazem, int linha, int coluna)
 bool EmBranco(const ArmazemED& armazem, int linha, int coluna)
 {
     const Value v = armazem.Valor(linha, coluna);
-    return (v.isEmpty() || (v.isText() && v.text.trimmed().isEmpty())) &&
-           !armazem.Planilha().hasFormula(armazem.Pasta(), linha, coluna);
+    return v.isBlank() && !armazem.Planilha().hasFormula(armazem.Pasta(), linha, coluna);
 }
 
 void DefineNumero(ArmazemED& armazem, int linha, int coluna, double valor)
 {
-    if (valor == 0 && EmBranco(armazem, linha, coluna))
+    // A zero over a blank stored cell stays blank: it would change nothing.
+    if (armazem.ZeroSobreBranco(linha, coluna, Value::fromNumber(valor)))
         return;
     armazem.DefineNumero(linha, coluna, valor);
 }

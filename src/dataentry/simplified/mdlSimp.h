@@ -18,7 +18,7 @@ namespace simp {
 // check reports it).
 bv::sheet::Value ValorNumerico(const ArmazemED& armazem, int linha, int coluna);
 // A number of a screen into the store. A 0 over a blank cell leaves it
-// blank: the screens show a blank as 0, the projections compute it as 0
+// blank (ArmazemED::ZeroSobreBranco): the screens show a blank as 0, the projections compute it as 0
 // and the change of template takes it as blank, so a screen saved as it
 // was read leaves the store as it was, cell for cell.
 void DefineNumero(ArmazemED& armazem, int linha, int coluna, double valor);

@@ -149,7 +149,7 @@ public:
         if (!alive() || row < 1 || col < 1)
             return false;
         const Cell* c = data().cell(row, col);
-        return c && !c->value.isEmpty() && !(c->value.isText() && c->value.text.trimmed().isEmpty());
+        return c && !c->value.isBlank();
     }
 
     QString formula(int row, int col) const override

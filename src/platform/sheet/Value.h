@@ -61,6 +61,9 @@ struct Value {
     bool isText() const { return type == ValueType::Text; }
     bool isBool() const { return type == ValueType::Boolean; }
     bool isError() const { return type == ValueType::Error; }
+    // A cell that shows nothing: empty, or a text of blanks only. The one
+    // test of blankness for every reader of a cell.
+    bool isBlank() const { return isEmpty() || (isText() && text.trimmed().isEmpty()); }
 
     bool operator==(const Value& o) const;
     bool operator!=(const Value& o) const { return !(*this == o); }

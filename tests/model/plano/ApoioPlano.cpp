@@ -17,6 +17,15 @@ QByteArray BytesArquivo(const QString& caminho)
     return f.readAll();
 }
 
+bool DiarioPendente(const QString& caminho)
+{
+    QFile f(caminho + QStringLiteral("-journal"));
+    if (!f.open(QIODevice::ReadOnly))
+        return false;
+    const QByteArray cabecalho = f.read(8);
+    return cabecalho.size() == 8 && cabecalho != QByteArray(8, '\0');
+}
+
 QStringList Avisos(const PromptInstalado& prompt)
 {
     QStringList r;

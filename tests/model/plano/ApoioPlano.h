@@ -13,6 +13,9 @@
 
 QString PlanoVazio();
 QByteArray BytesArquivo(const QString& caminho);
+// A journal whose header is not zeroed beside the file: a save had begun to
+// change the plan and did not end, and SQLite will roll it back.
+bool DiarioPendente(const QString& caminho);
 // The only error notices reported since the prompt was installed.
 QStringList Avisos(const PromptInstalado& prompt);
 

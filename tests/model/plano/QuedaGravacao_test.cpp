@@ -8,10 +8,13 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <atomic>
 #include <chrono>
 #include <csignal>
 #include <map>
 #include <random>
+#include <sqlite3.h>
+#include <sys/mman.h>
 #include <sys/wait.h>
 #include <thread>
 #include <unistd.h>
@@ -34,23 +37,75 @@ int geracao(const QString& nome)
     return nome.startsWith(QLatin1Char('g')) ? nome.mid(1).toInt() : -1;
 }
 
-// A journal whose header is not zeroed: SQLite will roll it back.
-bool diarioPendente(const QString& caminho)
-{
-    QFile f(caminho + QStringLiteral("-journal"));
-    if (!f.open(QIODevice::ReadOnly))
-        return false;
-    const QByteArray cabecalho = f.read(8);
-    return cabecalho.size() == 8 && cabecalho != QByteArray(8, '\0');
-}
+// The writes of a saving program to its plan file, watched from the parent:
+// a count of the writes begun, whether one was under way when the program
+// died, and the write at which it dies, halfway through its page. It lives
+// in memory the child shares with the parent, which reads it after the kill.
+struct EscritasDoPlano {
+    std::atomic<int> iniciadas{0};
+    std::atomic<int> emCurso{0};
+    int morreNa = 0; // 0: the watch never kills
+};
+
+// SQLite's own file system with the plan file's writes passed through the
+// watch. Installed in the child before it opens the plan.
+class VigiaEscritas {
+public:
+    static void instala(EscritasDoPlano* escritas)
+    {
+        s_escritas = escritas;
+        s_base = sqlite3_vfs_find(nullptr);
+        s_vfs = *s_base;
+        s_vfs.zName = "bv-escritas-vigiadas";
+        s_vfs.xOpen = abre;
+        sqlite3_vfs_register(&s_vfs, 1);
+    }
+
+private:
+    static int abre(sqlite3_vfs*, sqlite3_filename nome, sqlite3_file* f, int flags, int* saida)
+    {
+        const int rc = s_base->xOpen(s_base, nome, f, flags, saida);
+        if (rc != SQLITE_OK || !f->pMethods || !(flags & SQLITE_OPEN_MAIN_DB))
+            return rc;
+        if (!s_metodosReais) {
+            s_metodosReais = f->pMethods;
+            s_metodos = *f->pMethods;
+            s_metodos.xWrite = escreve;
+        }
+        if (f->pMethods == s_metodosReais)
+            f->pMethods = &s_metodos;
+        return rc;
+    }
+    static int escreve(sqlite3_file* f, const void* dados, int n, sqlite3_int64 onde)
+    {
+        s_escritas->emCurso = 1;
+        if (++s_escritas->iniciadas == s_escritas->morreNa) {
+            s_metodosReais->xWrite(f, dados, n / 2, onde);
+            raise(SIGKILL);
+        }
+        const int rc = s_metodosReais->xWrite(f, dados, n, onde);
+        s_escritas->emCurso = 0;
+        return rc;
+    }
+
+    static inline EscritasDoPlano* s_escritas = nullptr;
+    static inline sqlite3_vfs* s_base = nullptr;
+    static inline sqlite3_vfs s_vfs{};
+    static inline const sqlite3_io_methods* s_metodosReais = nullptr;
+    static inline sqlite3_io_methods s_metodos{};
+};
+
 
 // The saving program, in a child process: it opens the plan and saves new
 // generations of its name and topic texts until it dies, writing "p" to
 // `fd` once the plan is open and each generation number once committed.
-// `aoGravarPlanilha`, when given, runs inside the save, after the texts.
+// `aoGravarPlanilha`, when given, runs inside the save, after the texts;
+// `escritas`, when given, watches the writes to the plan file.
 [[noreturn]] void gravaAteMorrer(const QString& caminho, int fd, int paginasCache,
-                                 std::function<void()> aoGravarPlanilha = {})
+                                 std::function<void()> aoGravarPlanilha, EscritasDoPlano* escritas)
 {
+    if (escritas)
+        VigiaEscritas::instala(escritas);
     TPlano plano;
     plano.setBDPlano(bv::db::Database::open(caminho, bv::db::OpenMode::Exclusive));
     if (!plano.CarregaArquivo())
@@ -114,11 +169,22 @@ protected:
         }
         plano->setNome(QStringLiteral("g0"));
         ASSERT_TRUE(plano->Update());
+        void* compartilhada = mmap(nullptr, sizeof(EscritasDoPlano), PROT_READ | PROT_WRITE,
+                                   MAP_SHARED | MAP_ANONYMOUS, -1, 0);
+        ASSERT_NE(compartilhada, MAP_FAILED);
+        escritas = new (compartilhada) EscritasDoPlano;
+    }
+    void TearDown() override
+    {
+        if (escritas)
+            munmap(escritas, sizeof(EscritasDoPlano));
+        PlanoTeste::TearDown();
     }
 
     // Starts the saving program; answers its pid and the pipe's read end
     // once the plan is open in it.
-    std::pair<pid_t, int> iniciaGravador(int paginasCache, std::function<void()> aoGravarPlanilha = {})
+    std::pair<pid_t, int> iniciaGravador(int paginasCache, std::function<void()> aoGravarPlanilha = {},
+                                         bool vigiado = false)
     {
         int canal[2];
         if (pipe(canal) != 0)
@@ -126,7 +192,8 @@ protected:
         const pid_t filho = fork();
         if (filho == 0) {
             close(canal[0]);
-            gravaAteMorrer(caminho, canal[1], paginasCache, std::move(aoGravarPlanilha));
+            gravaAteMorrer(caminho, canal[1], paginasCache, std::move(aoGravarPlanilha),
+                           vigiado ? escritas : nullptr);
         }
         close(canal[1]);
         char pronto = 0;
@@ -185,6 +252,7 @@ protected:
     }
 
     QString caminho;
+    EscritasDoPlano* escritas = nullptr;
 };
 
 } // namespace
@@ -202,11 +270,11 @@ TEST_F(QuedaGravacao, DiarioPendenteEDesfeitoEOPlanoAbreNoEstadoAnterior)
     ASSERT_EQ(waitpid(filho, &estado, 0), filho);
     ASSERT_TRUE(WIFSIGNALED(estado));
     EXPECT_EQ(ultimaConfirmada(fd, 0), 0);
-    ASSERT_TRUE(diarioPendente(caminho));
+    ASSERT_TRUE(DiarioPendente(caminho));
 
     EXPECT_EQ(geracaoNoArquivo(), 0);
     EXPECT_TRUE(prompt->caixas.isEmpty());
-    EXPECT_FALSE(diarioPendente(caminho));
+    EXPECT_FALSE(DiarioPendente(caminho));
 }
 
 // The journal of an interrupted save needs a writable file to be rolled
@@ -219,7 +287,7 @@ TEST_F(QuedaGravacao, DiarioPendenteEmArquivoSomenteLeituraExplicaORecusa)
     ASSERT_GT(filho, 0);
     ASSERT_EQ(waitpid(filho, nullptr, 0), filho);
     close(fd);
-    ASSERT_TRUE(diarioPendente(caminho));
+    ASSERT_TRUE(DiarioPendente(caminho));
     const QByteArray antes = BytesArquivo(caminho);
     ASSERT_TRUE(QFile::setPermissions(caminho, QFileDevice::ReadOwner));
 
@@ -229,37 +297,65 @@ TEST_F(QuedaGravacao, DiarioPendenteEmArquivoSomenteLeituraExplicaORecusa)
     ASSERT_EQ(prompt->caixas.size(), 1);
     EXPECT_TRUE(prompt->caixas[0].texto.contains(QStringLiteral("gravação interrompida")));
     EXPECT_EQ(BytesArquivo(caminho), antes);
-    EXPECT_TRUE(diarioPendente(caminho));
+    EXPECT_TRUE(DiarioPendente(caminho));
     QFile::setPermissions(caminho, QFileDevice::ReadOwner | QFileDevice::WriteOwner);
 }
 
 // A saving program killed at random moments, many times over: after every
 // kill the plan opens in the last generation it committed or in the one it
-// was writing.
+// was writing. Every other kill is sent by the program's own write to the
+// plan file, at a random one of its writes, halfway through the page: those
+// kills land inside a write for certain, and the plan opens in the last
+// generation committed, rolled back from the journal left beside it.
 TEST_F(QuedaGravacao, MortesAleatoriasDuranteGravacoesDeixamUmEstadoInteiro)
 {
     constexpr int Mortes = 50;
     std::mt19937 sorteio(20260126);
     std::uniform_int_distribution<int> espera(0, 25000); // microseconds
+    std::uniform_int_distribution<int> escrita(1, 120);
     int confirmada = 0;
     int pendentes = 0;
+    int dentroDeEscrita = 0;
     for (int i = 0; i < Mortes; ++i) {
         SCOPED_TRACE(i);
-        const auto [filho, fd] = iniciaGravador(0);
+        const bool naEscrita = i % 2 == 1;
+        escritas->iniciadas = 0;
+        escritas->emCurso = 0;
+        escritas->morreNa = naEscrita ? escrita(sorteio) : 0;
+        const auto [filho, fd] = iniciaGravador(0, {}, true);
         ASSERT_GT(filho, 0);
-        std::this_thread::sleep_for(std::chrono::microseconds(espera(sorteio)));
-        kill(filho, SIGKILL);
-        ASSERT_EQ(waitpid(filho, nullptr, 0), filho);
+        if (!naEscrita) {
+            std::this_thread::sleep_for(std::chrono::microseconds(espera(sorteio)));
+            kill(filho, SIGKILL);
+        }
+        int estado = 0;
+        ASSERT_EQ(waitpid(filho, &estado, 0), filho);
+        ASSERT_TRUE(WIFSIGNALED(estado) && WTERMSIG(estado) == SIGKILL) << "exit " << WEXITSTATUS(estado);
         confirmada = ultimaConfirmada(fd, confirmada);
-        pendentes += diarioPendente(caminho) ? 1 : 0;
+        const bool pendente = DiarioPendente(caminho);
+        pendentes += pendente ? 1 : 0;
+        dentroDeEscrita += escritas->emCurso.load();
+        if (naEscrita) {
+            // The kill landed in the plan file's write it was meant for.
+            ASSERT_EQ(escritas->emCurso.load(), 1);
+            ASSERT_EQ(escritas->iniciadas.load(), escritas->morreNa);
+            EXPECT_TRUE(pendente);
+        }
         const int g = geracaoNoArquivo();
-        ASSERT_TRUE(g == confirmada || g == confirmada + 1) << "found " << g << ", committed " << confirmada;
+        if (naEscrita) {
+            ASSERT_EQ(g, confirmada) << "a save killed in its writes reached the plan";
+        } else {
+            ASSERT_TRUE(g == confirmada || g == confirmada + 1)
+                << "found " << g << ", committed " << confirmada;
+        }
         confirmada = g;
     }
     RecordProperty("generations", confirmada);
     RecordProperty("hot_journals", pendentes);
-    std::printf("%d kills, %d generations saved, %d kills left a journal to roll back\n", Mortes, confirmada,
-                pendentes);
+    RecordProperty("inside_a_write", dentroDeEscrita);
+    std::printf("%d kills, %d generations saved, %d kills inside a write to the plan file, "
+                "%d left a journal to roll back\n",
+                Mortes, confirmada, dentroDeEscrita, pendentes);
 }
 
 // "Salvar Como" killed in its middle, onto the same name again and again:
@@ -384,7 +480,7 @@ TEST_F(QuedaSalvarComo, DiarioDeUmaMorteNaoEntraNaCopiaSeguinte)
     ASSERT_EQ(waitpid(filho, &estado, 0), filho);
     ASSERT_TRUE(WIFSIGNALED(estado)) << "exit " << WEXITSTATUS(estado);
     ASSERT_FALSE(QFile::exists(destino));
-    ASSERT_TRUE(diarioPendente(temporarioDe(destino)));
+    ASSERT_TRUE(DiarioPendente(temporarioDe(destino)));
 
     // The user goes on: the plan is saved in place, then saved as the same
     // name again.
@@ -460,7 +556,7 @@ TEST_F(QuedaSalvarComo, MortesAleatoriasDuranteSalvarComoDeixamArquivosQueAbrem)
             }
         }
         for (int n = 0; n < 2; ++n)
-            sobras += diarioPendente(temporarioDe(nomes[n])) ? 1 : 0;
+            sobras += DiarioPendente(temporarioDe(nomes[n])) ? 1 : 0;
         const int relatadaAntes = ultima;
         for (auto& [n, g] : relatada) {
             const int achada = geracaoSalva(nomes[n]);

@@ -125,16 +125,28 @@ TEST_F(PlanoTeste, QuedaNoMeioDaGravacaoPreservaOConteudoAnterior)
         plano->Marca(TPlano::StatusModificado);
         ASSERT_TRUE(plano->Update());
     }
+    int canal[2];
+    ASSERT_EQ(pipe(canal), 0);
     const pid_t filho = fork();
     ASSERT_GE(filho, 0);
     if (filho == 0) {
         // The plan record and the annotation are written; the program dies
-        // while the workbook topic asks for its store.
+        // while the workbook topic asks for its store. Before it dies it
+        // tells whether the save's writes were under way: the plan's file,
+        // as the save sees it, already holds the new name and text.
+        close(canal[0]);
         TPlano plano;
         plano.setBDPlano(bv::db::Database::open(caminho, bv::db::OpenMode::Exclusive));
         if (!plano.CarregaArquivo())
             _exit(3);
-        plano.DefineLeitorEntradaDados([]() -> std::optional<QString> {
+        plano.DefineLeitorEntradaDados([&plano, fd = canal[1]]() -> std::optional<QString> {
+            bv::db::Database& bd = plano.BDPlano();
+            const bool emCurso =
+                bd.scalar(QStringLiteral("select Plnnom from Plano")).toString() == QLatin1String("meio gravado") &&
+                bv::db::asText(bd.scalar(QStringLiteral("select infval from Informacao where TopCod = 1"))) ==
+                    QLatin1String("perdido");
+            if (write(fd, emCurso ? "w" : "-", 1) != 1)
+                _exit(5);
             raise(SIGKILL);
             return std::nullopt;
         });
@@ -156,6 +168,11 @@ TEST_F(PlanoTeste, QuedaNoMeioDaGravacaoPreservaOConteudoAnterior)
     ASSERT_EQ(waitpid(filho, &estado, 0), filho);
     ASSERT_TRUE(WIFSIGNALED(estado));
     EXPECT_EQ(WTERMSIG(estado), SIGKILL);
+    close(canal[1]);
+    char marca = 0;
+    ASSERT_EQ(read(canal[0], &marca, 1), 1);
+    close(canal[0]);
+    ASSERT_EQ(marca, 'w') << "the kill came before the save had written anything";
 
     auto plano = abre(caminho);
     ASSERT_TRUE(plano->carregado());

@@ -24,6 +24,7 @@
 #include <QTest>
 
 #include <functional>
+#include <string_view>
 
 namespace {
 
@@ -707,5 +708,70 @@ TEST_F(PlncadmaTeste, TypedSizeIsStoredHoweverOkIsPressed)
         EXPECT_EQ(d->F_Resultado, QStringLiteral("K")) << c.nome;
         EXPECT_EQ(plano->TamanhoFonte(2), 13) << c.nome;
         EXPECT_EQ(plano->TamanhoFonte(1), nivel1) << c.nome;
+    }
+}
+
+// Each property the dialog edits, changed alone: the plan counts it as a
+// change, and when the workbook step then fails every property is back as
+// it was. Nothing changed is no change.
+TEST_F(PlncadmaTeste, EachPropertyAloneIsAChangeAndAFailurePutsAllBack)
+{
+    struct Caso {
+        const char* nome;
+        std::function<void(Plncadma&)> edita;
+    };
+    const std::vector<Caso> casos{
+        {"nada", [](Plncadma&) {}},
+        {"título", [](Plncadma& d) { d.tPlnnom->setText(QStringLiteral("Padaria Pão Quente")); }},
+        {"empresa", [](Plncadma& d) { d.tPlnNomEmp->setText(QStringLiteral("Pão Quente Ltda.")); }},
+        {"responsável", [](Plncadma& d) { d.tPlnRespNom->setText(QStringLiteral("Rosa Lima")); }},
+        {"endereçamento", [](Plncadma& d) { d.tPlnRespEnd->setPlainText(QStringLiteral("Uso interno.")); }},
+        {"rodapé", [](Plncadma& d) { d.tPlnCab->setText(QStringLiteral("Rodapé novo")); }},
+        {"início", [](Plncadma& d) { d.amDatIniPln->setData(QDate(2031, 7, 1)); }},
+        {"numeração", [](Plncadma& d) { d.cPlnNumPag->setChecked(!d.cPlnNumPag->isChecked()); }},
+        {"cópia", [](Plncadma& d) { d.cPlnBackup->setChecked(!d.cPlnBackup->isChecked()); }},
+        {"minutos", [](Plncadma& d) { d.tPlnMin->setText(QStringLiteral("25")); }},
+        {"zoom",
+         [](Plncadma& d) {
+             d.oZoomMin->setChecked(true);
+             d.tZoomMin->setText(QStringLiteral("70"));
+         }},
+        {"quebra", [](Plncadma& d) { d.tPlnNivQue->setText(QStringLiteral("3")); }},
+        {"alinhamento do nível 2",
+         [](Plncadma& d) {
+             d.lTip->setCurrentRow(2);
+             d.cmbAlinhamento->setCurrentIndex((d.cmbAlinhamento->currentIndex() + 1) % d.cmbAlinhamento->count());
+         }},
+        {"cor do nível 1",
+         [](Plncadma& d) {
+             d.lTip->setCurrentRow(1);
+             d.cmbCores->setCurrentIndex((d.cmbCores->currentIndex() + 1) % d.cmbCores->count());
+         }},
+        {"itálico do texto",
+         [](Plncadma& d) {
+             d.lTip->setCurrentRow(0);
+             d.chkItalico->setChecked(!d.chkItalico->isChecked());
+         }},
+    };
+    int n = 0;
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(c.nome);
+        const bool mudou = std::string_view(c.nome) != "nada";
+        for (const bool falha : {false, true}) {
+            auto plano = abrePlano(QStringLiteral("Propriedade%1.plnx").arg(++n));
+            const TPlano::Registro antes = plano->Propriedades();
+            auto d = edita(*plano);
+            c.edita(*d);
+            d->AplicaPlanilha = [falha](const ResultadoPropriedades&) { return !falha; };
+            d->bOk->click();
+            if (falha) {
+                EXPECT_TRUE(d->F_Resultado.isEmpty());
+                EXPECT_TRUE(plano->Propriedades() == antes) << "a failed step leaves the plan as it was";
+            } else {
+                EXPECT_EQ(d->F_Resultado, QStringLiteral("K"));
+                EXPECT_EQ(d->Alterou(), mudou);
+                EXPECT_EQ(plano->Propriedades() != antes, mudou);
+            }
+        }
     }
 }

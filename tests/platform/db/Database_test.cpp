@@ -5,6 +5,7 @@
 #include <QProcess>
 #include <QStandardPaths>
 #include <QTemporaryDir>
+#include <atomic>
 #include <chrono>
 #include <fcntl.h>
 #include <future>
@@ -38,6 +39,102 @@ protected:
     }
     QTemporaryDir dir;
     QString path;
+};
+
+// The default file system of SQLite with one thing added: it counts the
+// locks it refused to a connection that wanted the file for itself (an
+// exclusive or a reserved lock asked for and found busy). While installed,
+// every connection of the process goes through it.
+class RecusasDeBloqueio {
+public:
+    RecusasDeBloqueio()
+    {
+        s_base = sqlite3_vfs_find(nullptr);
+        s_vfs = *s_base;
+        s_vfs.zName = "bv-recusas";
+        s_vfs.szOsFile = static_cast<int>(sizeof(Arquivo)) + s_base->szOsFile;
+        s_vfs.xOpen = abre;
+        s_recusas = 0;
+        sqlite3_vfs_register(&s_vfs, 1);
+    }
+    ~RecusasDeBloqueio()
+    {
+        sqlite3_vfs_unregister(&s_vfs);
+        sqlite3_vfs_register(s_base, 1);
+    }
+    RecusasDeBloqueio(const RecusasDeBloqueio&) = delete;
+    RecusasDeBloqueio& operator=(const RecusasDeBloqueio&) = delete;
+    int recusas() const { return s_recusas.load(); }
+
+private:
+    struct Arquivo {
+        sqlite3_file proprio;
+        sqlite3_file* real;
+    };
+    static sqlite3_file* real(sqlite3_file* f) { return reinterpret_cast<Arquivo*>(f)->real; }
+    static int abre(sqlite3_vfs*, sqlite3_filename nome, sqlite3_file* f, int flags, int* saida)
+    {
+        auto* a = reinterpret_cast<Arquivo*>(f);
+        a->real = reinterpret_cast<sqlite3_file*>(a + 1);
+        const int rc = s_base->xOpen(s_base, nome, a->real, flags, saida);
+        if (!a->real->pMethods) {
+            f->pMethods = nullptr;
+            return rc;
+        }
+        // Every call goes to the real file; the lock is counted on the way.
+        static sqlite3_io_methods metodos = [] {
+            sqlite3_io_methods m{};
+            m.iVersion = 3;
+            m.xClose = [](sqlite3_file* f) { return real(f)->pMethods->xClose(real(f)); };
+            m.xRead = [](sqlite3_file* f, void* b, int n, sqlite3_int64 o) {
+                return real(f)->pMethods->xRead(real(f), b, n, o);
+            };
+            m.xWrite = [](sqlite3_file* f, const void* b, int n, sqlite3_int64 o) {
+                return real(f)->pMethods->xWrite(real(f), b, n, o);
+            };
+            m.xTruncate = [](sqlite3_file* f, sqlite3_int64 n) { return real(f)->pMethods->xTruncate(real(f), n); };
+            m.xSync = [](sqlite3_file* f, int fl) { return real(f)->pMethods->xSync(real(f), fl); };
+            m.xFileSize = [](sqlite3_file* f, sqlite3_int64* n) { return real(f)->pMethods->xFileSize(real(f), n); };
+            m.xLock = [](sqlite3_file* f, int nivel) {
+                const int rc = real(f)->pMethods->xLock(real(f), nivel);
+                if (nivel >= SQLITE_LOCK_RESERVED && (rc & 0xff) == SQLITE_BUSY)
+                    ++s_recusas;
+                return rc;
+            };
+            m.xUnlock = [](sqlite3_file* f, int nivel) { return real(f)->pMethods->xUnlock(real(f), nivel); };
+            m.xCheckReservedLock = [](sqlite3_file* f, int* r) {
+                return real(f)->pMethods->xCheckReservedLock(real(f), r);
+            };
+            m.xFileControl = [](sqlite3_file* f, int op, void* arg) {
+                return real(f)->pMethods->xFileControl(real(f), op, arg);
+            };
+            m.xSectorSize = [](sqlite3_file* f) { return real(f)->pMethods->xSectorSize(real(f)); };
+            m.xDeviceCharacteristics = [](sqlite3_file* f) {
+                return real(f)->pMethods->xDeviceCharacteristics(real(f));
+            };
+            m.xShmMap = [](sqlite3_file* f, int i, int n, int e, void volatile** p) {
+                return real(f)->pMethods->xShmMap(real(f), i, n, e, p);
+            };
+            m.xShmLock = [](sqlite3_file* f, int o, int n, int fl) {
+                return real(f)->pMethods->xShmLock(real(f), o, n, fl);
+            };
+            m.xShmBarrier = [](sqlite3_file* f) { real(f)->pMethods->xShmBarrier(real(f)); };
+            m.xShmUnmap = [](sqlite3_file* f, int d) { return real(f)->pMethods->xShmUnmap(real(f), d); };
+            m.xFetch = [](sqlite3_file* f, sqlite3_int64 o, int n, void** p) {
+                return real(f)->pMethods->xFetch(real(f), o, n, p);
+            };
+            m.xUnfetch = [](sqlite3_file* f, sqlite3_int64 o, void* p) {
+                return real(f)->pMethods->xUnfetch(real(f), o, p);
+            };
+            return m;
+        }();
+        f->pMethods = &metodos;
+        return rc;
+    }
+
+    static inline sqlite3_vfs* s_base = nullptr;
+    static inline sqlite3_vfs s_vfs{};
+    static inline std::atomic<int> s_recusas{0};
 };
 
 int numeroDoErro(const std::function<void()>& f)
@@ -204,16 +301,22 @@ TEST_F(DatabaseTest, ExclusiveOpenWritesNothing)
 
 // Two programs opening one file at one moment: the exclusive open waits for
 // the other's short read (its check of the file) instead of failing, so one
-// of them gets the file.
+// of them gets the file. The read ends only once the open was refused the
+// file at least once: the open is then waiting for it, whenever its thread
+// started.
 TEST_F(DatabaseTest, ExclusiveOpenWaitsForAShortReadToEnd)
 {
+    RecusasDeBloqueio bloqueios;
     Database leitor = Database::open(path, OpenMode::ReadOnly);
     Query q = leitor.query("SELECT ModNom FROM Modelo");
     ASSERT_TRUE(q.next()); // the unfinished read holds its lock
     auto abertura = std::async(std::launch::async, [&] {
         return numeroDoErro([&] { Database::open(path, OpenMode::Exclusive).close(); });
     });
-    std::this_thread::sleep_for(std::chrono::milliseconds(100));
+    while (bloqueios.recusas() == 0 && abertura.wait_for(std::chrono::seconds(0)) != std::future_status::ready)
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    ASSERT_GT(bloqueios.recusas(), 0) << "the exclusive open ended (error " << abertura.get()
+                                      << ") without ever finding the file busy";
     q.close();
     leitor.close();
     EXPECT_EQ(abertura.get(), 0);
