@@ -143,10 +143,15 @@ std::unique_ptr<ISaidaImpressao> DialogosImpressaoQt::EscolheSaida(QPageLayout& 
     impressora->setDocName(nome);
     // After a print to a file the dialog would offer that very file again,
     // whatever plan is printed now: it offers this plan's file, in the
-    // folder the last one went to.
+    // folder the last one went to. With no file yet, Qt's dialog (on X11)
+    // names one after the document and drops what follows its last dot as
+    // an extension ("Padaria S.A. 2.0" would give "Padaria S.A. 2.pdf"):
+    // while the dialog is open the name carries the extension it drops.
     const QString anterior = impressora->outputFileName();
     if (!anterior.isEmpty())
         impressora->setOutputFileName(QFileInfo(anterior).dir().filePath(nome + QStringLiteral(".pdf")));
+    else
+        impressora->setDocName(nome + QStringLiteral(".pdf"));
     // The paper in force, not the one of the last page printed.
     impressora->setPageLayout(pagina);
     const DevolveTeclado devolve(pai());
@@ -157,7 +162,9 @@ std::unique_ptr<ISaidaImpressao> DialogosImpressaoQt::EscolheSaida(QPageLayout& 
     dialogo.setOption(QAbstractPrintDialog::PrintCurrentPage, false);
     dialogo.setOption(QAbstractPrintDialog::PrintSelection, false);
     const CaixasDoDialogo caixas(&dialogo);
-    if (dialogo.exec() != QDialog::Accepted)
+    const bool aceito = dialogo.exec() == QDialog::Accepted;
+    impressora->setDocName(nome);
+    if (!aceito)
         return nullptr;
     pagina = impressora->pageLayout();
     auto saida = std::make_unique<SaidaImpressora>(impressora);

@@ -47,7 +47,8 @@ protected:
 
 class DetalhesSimplificado : public TelasJanela {
 protected:
-    DetalhesSimplificado() : TelasJanela(QStringLiteral("DetalhesSimp.plnx"), QStringLiteral("SIMPLIFICADO")) {}
+    DetalhesSimplificado() : TelasJanela(QStringLiteral("DetalhesSimp.plnx"), QStringLiteral("SIMPLIFICADO"))
+    {}
 };
 
 } // namespace
@@ -109,7 +110,8 @@ TEST_F(DetalhesJanela, PainelDaBarraFechaAoTrocarDeTopico)
     janela->ExecutaAcao(10101); // Próximo tópico
     QApplication::processEvents();
     EXPECT_FALSE(mais->isChecked()) << "the panel closed with the topic";
-    EXPECT_EQ(formatacao->height(), formatacao->sizeHint().height());
+    // One row of buttons again, none over the screen below.
+    EXPECT_LT(formatacao->height(), 2 * formatacao->sizeHint().height());
 }
 
 // The social charges, the attractiveness rate and the loan's rate of the

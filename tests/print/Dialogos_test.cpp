@@ -23,6 +23,7 @@
 #include <QPrinter>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QRegularExpression>
 #include <QTemporaryDir>
 #include <QTimer>
 
@@ -439,6 +440,61 @@ TEST(DialogoImprimir, OfereceSempreOArquivoDoPlanoImpresso)
     }
 }
 
+namespace {
+
+// The file Qt's print dialog (on X11) offers when it has none yet: named
+// after the document, without what follows the last dot of its name,
+// taken for an extension.
+QString arquivoQueODialogoOferece(const QString& documento)
+{
+    const QRegularExpressionMatch extensao =
+        QRegularExpression(QStringLiteral("(.*)\\.\\S+")).match(documento);
+    return (extensao.hasMatch() ? extensao.captured(1) : documento) + QStringLiteral(".pdf");
+}
+
+} // namespace
+
+// The first print of a run: with no file yet, Qt's print dialog (on X11)
+// offers one named after the document, taking what follows the last dot of
+// that name as an extension it drops. A title with dots of its own ("S.A.",
+// "2.0") keeps them all in the file offered, cancelled or printed; the print
+// itself carries the title.
+TEST(DialogoImprimir, PrimeiroArquivoDaExecucaoGuardaOsPontosDoTitulo)
+{
+    PromptInstalado prompt;
+    QTemporaryDir pasta;
+    const std::shared_ptr<QPrinter> impressora = Impressao::ImpressoraAtual();
+    const QString arquivoAntes = impressora->outputFileName();
+    const QPrinter::OutputFormat formatoAntes = impressora->outputFormat();
+    const QString titulo = QStringLiteral("Lavanderia Bolha Azul S.A. 2.0");
+    Impressao::DialogosImpressaoQt dialogos;
+    QPageLayout pagina = Impressao::PaginaPadrao();
+    for (const bool imprime : {false, true}) {
+        SCOPED_TRACE(imprime);
+        impressora->setOutputFileName(QString());
+        QString documento;
+        QTimer::singleShot(0, [&] {
+            for (QWidget* w : QApplication::topLevelWidgets())
+                if (auto* d = qobject_cast<QPrintDialog*>(w); d && d->isVisible()) {
+                    documento = d->printer()->docName();
+                    if (!imprime) {
+                        d->reject();
+                        continue;
+                    }
+                    if (auto* campo = d->findChild<QLineEdit*>(QStringLiteral("filename")))
+                        campo->setText(pasta.filePath(QStringLiteral("lavanderia.pdf")));
+                    d->accept();
+                }
+        });
+        const auto saida = dialogos.EscolheSaida(pagina, titulo);
+        EXPECT_EQ(bool(saida), imprime);
+        EXPECT_EQ(arquivoQueODialogoOferece(documento).toStdString(), "Lavanderia Bolha Azul S.A. 2.0.pdf");
+        EXPECT_EQ(impressora->docName().toStdString(), titulo.toStdString());
+    }
+    impressora->setOutputFileName(arquivoAntes);
+    impressora->setOutputFormat(formatoAntes);
+}
+
 // The print dialog's own OK on a file that is there: the dialog asks before
 // it accepts ("Não" keeps it open for another name), and the print it hands
 // out knows the user agreed, so the file is not asked about a second time.
@@ -525,9 +581,9 @@ TEST(DialogoImprimir, TituloDeNovoPlanoDaUmArquivoQueSeGrava)
             auto* d = qobject_cast<QPrintDialog*>(w);
             if (!d || !d->isVisible())
                 continue;
-            // The file the dialog offers: the document's name in a folder.
+            // The file the dialog offers, in a folder of the test's.
             documento = d->printer()->docName();
-            oferecido = QDir(pasta.path()).filePath(documento + QStringLiteral(".pdf"));
+            oferecido = QDir(pasta.path()).filePath(arquivoQueODialogoOferece(documento));
             d->findChild<QLineEdit*>(QStringLiteral("filename"))->setText(oferecido);
             // Whatever box the dialog shows is answered, and remembered.
             QTimer::singleShot(0, [&caixas] {
@@ -546,7 +602,7 @@ TEST(DialogoImprimir, TituloDeNovoPlanoDaUmArquivoQueSeGrava)
     QPageLayout pagina = Impressao::PaginaPadrao();
     const std::unique_ptr<Impressao::ISaidaImpressao> saida =
         dialogos.EscolheSaida(pagina, QStringLiteral("Título do Documento/Estudo/Projeto"));
-    EXPECT_EQ(documento.toStdString(), "Título do Documento-Estudo-Projeto");
+    EXPECT_EQ(arquivoQueODialogoOferece(documento).toStdString(), "Título do Documento-Estudo-Projeto.pdf");
     EXPECT_TRUE(caixas.isEmpty()) << caixas.join('\n').toStdString();
     EXPECT_FALSE(aberto);
     ASSERT_TRUE(saida);
