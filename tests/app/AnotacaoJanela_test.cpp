@@ -5,6 +5,7 @@
 #include "ApoioJanela.h"
 #include "PlanoTeste.h"
 #include "app/TMain.h"
+#include "foundation/Comando.h"
 #include "model/TPlano.h"
 #include "platform/db/Database.h"
 #include "shell/Globais.h"
@@ -84,7 +85,7 @@ TEST_F(AnotacaoJanela, NotaDoArquivoAbreRecebeUmaLinhaEOutroPlanoMostraASua)
     EXPECT_FALSE(modificado());
 
     // Looked at, not edited: closing asks nothing and leaves the note alone.
-    janela->ExecutaAcao(103);
+    janela->ExecutaAcao(Comando::Fechar);
     ASSERT_FALSE(main->PlanoAberto());
     for (const auto& c : prompt->caixas)
         ADD_FAILURE() << c.texto.toStdString();
@@ -94,9 +95,9 @@ TEST_F(AnotacaoJanela, NotaDoArquivoAbreRecebeUmaLinhaEOutroPlanoMostraASua)
     EXPECT_EQ(notas()->toPlainText(), nota);
     digitaLinha(linha);
     EXPECT_TRUE(modificado());
-    janela->ExecutaAcao(104);
+    janela->ExecutaAcao(Comando::Salvar);
     EXPECT_FALSE(modificado());
-    janela->ExecutaAcao(103);
+    janela->ExecutaAcao(Comando::Fechar);
     ASSERT_FALSE(main->PlanoAberto());
     EXPECT_EQ(notaNoArquivo(caminho), nota + QLatin1Char('\n') + linha);
 

@@ -8,6 +8,7 @@
 #include "LibreOfficeTeste.h"
 #include "PngComDefeitos.h"
 #include "dataentry/framework/clsEntDadProxy.h"
+#include "foundation/Comando.h"
 #include "model/TItem.h"
 #include "model/TPlano.h"
 #include "platform/richtext/RtfReader.h"
@@ -292,11 +293,11 @@ protected:
     void cola(QMimeData* dados)
     {
         QApplication::clipboard()->setMimeData(dados);
-        janela->ExecutaAcao(205);
+        janela->ExecutaAcao(Comando::Colar);
     }
     void gravaFechaReabre()
     {
-        janela->ExecutaAcao(104);
+        janela->ExecutaAcao(Comando::Salvar);
         ASSERT_FALSE(TestaStatus(*main->Plano(), TPlano::StatusModificado));
         ASSERT_TRUE(main->PlanoFechar());
         ASSERT_TRUE(main->PlanoAbrirRecentFile(caminho));
@@ -305,7 +306,7 @@ protected:
     QImage imprimeTopico(const QString& nome)
     {
         roteiro.pdf = pasta.filePath(nome + QStringLiteral(".pdf"));
-        janela->ExecutaAcao(112);
+        janela->ExecutaAcao(Comando::ImprimirTopico);
         EXPECT_TRUE(QFile::exists(roteiro.pdf));
         return paginaPdf(roteiro.pdf, 1);
     }
@@ -318,7 +319,7 @@ protected:
         e.nome = QStringLiteral("Exportado");
         e.pasta = pasta.path();
         roteiro.exportacoes.push_back(e);
-        janela->ExecutaAcao(408);
+        janela->ExecutaAcao(Comando::Exportar);
         QFile f(pasta.filePath(QStringLiteral("Exportado.rtf")));
         if (!f.open(QIODevice::ReadOnly)) {
             QStringList caixas;
@@ -394,20 +395,19 @@ TEST_F(ColarJanela, FiguraCopiadaParaOutroTopicoFicaNaGravacaoImpressaoEExportac
     const QString arquivo = pasta.filePath(QStringLiteral("logo.png"));
     ASSERT_TRUE(figura(Verde).save(arquivo));
     aplicacao->RespostaFigura = [&] { return std::optional<QString>(arquivo); };
-    janela->ExecutaAcao(406);
+    janela->ExecutaAcao(Comando::InserirFigura);
     QTest::keyClicks(janela->tTexto(), QStringLiteral(" usado nas embalagens."));
-    janela->ExecutaAcao(207); // Selecionar Tudo
-    janela->ExecutaAcao(204); // Copiar
-
+    janela->ExecutaAcao(Comando::SelecionarTudo);
+    janela->ExecutaAcao(Comando::Copiar);
     vaiPara(textos[1]);
     QTest::keyClicks(janela->tTexto(), QStringLiteral("Colado: "));
-    janela->ExecutaAcao(205); // Colar
+    janela->ExecutaAcao(Comando::Colar);
     EXPECT_TRUE(documento().toPlainText().contains(QStringLiteral("Colado: Logotipo da padaria: ")));
     Figuras f = figuras(documento());
     EXPECT_EQ(f.quebradas, 0);
     EXPECT_EQ(f.cores, cores({Verde}));
     // Pasted again in the same topic: two pictures.
-    janela->ExecutaAcao(205);
+    janela->ExecutaAcao(Comando::Colar);
     EXPECT_EQ(figuras(documento()).cores, cores({Verde, Verde}));
 
     gravaFechaReabre();
@@ -446,9 +446,9 @@ TEST_F(ColarJanela, HtmlDoLibreOfficeComFigurasETabelaSemTarjaPreta)
     cola(dados);
     confereHtmlColado(documento(), "colado");
     // One paste is one step to undo.
-    janela->ExecutaAcao(201);
+    janela->ExecutaAcao(Comando::Desfazer);
     EXPECT_FALSE(documento().toPlainText().contains(QStringLiteral("Mercado consumidor")));
-    janela->ExecutaAcao(202);
+    janela->ExecutaAcao(Comando::Repetir);
     EXPECT_TRUE(documento().toPlainText().contains(QStringLiteral("Mercado consumidor")));
 
     QFile::remove(arquivo); // the pasted picture no longer needs its file
@@ -555,12 +555,12 @@ TEST_F(ColarJanela, TextoSimplesFicaSimples)
 {
     abre();
     vaiPara(textos[0]);
-    janela->ExecutaAcao(207);
-    janela->ExecutaAcao(206); // Limpar
+    janela->ExecutaAcao(Comando::SelecionarTudo);
+    janela->ExecutaAcao(Comando::Limpar);
     QTest::keyClicks(janela->tTexto(), QStringLiteral("Antes "));
     const QTextCharFormat antes = janela->tTexto()->currentCharFormat();
     QApplication::clipboard()->setText(QStringLiteral("<b>Preço</b> {\\rtf1 R$ 10}\r\nsegunda linha"));
-    janela->ExecutaAcao(205);
+    janela->ExecutaAcao(Comando::Colar);
     EXPECT_EQ(documento().toPlainText(), QStringLiteral("Antes <b>Preço</b> {\\rtf1 R$ 10}\nsegunda linha"));
     for (QTextBlock b = documento().begin(); b.isValid(); b = b.next())
         for (auto it = b.begin(); !it.atEnd(); ++it) {
@@ -697,7 +697,7 @@ TEST_F(ColarJanela, TituloDoLibreOfficeColadoSemMarcador)
             gravaFechaReabre();
     }
     roteiro.pdf = pasta.filePath(QStringLiteral("titulos.pdf"));
-    janela->ExecutaAcao(112);
+    janela->ExecutaAcao(Comando::ImprimirTopico);
     ASSERT_TRUE(QFile::exists(roteiro.pdf));
     if (TemPdftotext()) {
         const QString texto = TextoPaginaPdf(roteiro.pdf, 1);
@@ -716,8 +716,8 @@ TEST_F(ColarJanela, RecuoDeslocadoImpressoComoNoEditor)
         GTEST_SKIP() << "pdftotext ausente";
     abre();
     vaiPara(textos[0]);
-    janela->ExecutaAcao(207);
-    janela->ExecutaAcao(206); // Limpar
+    janela->ExecutaAcao(Comando::SelecionarTudo);
+    janela->ExecutaAcao(Comando::Limpar);
     auto* dados = new QMimeData;
     dados->setData(QStringLiteral("text/rtf"),
                    "{\\rtf1\\ansi{\\fonttbl{\\f0\\fswiss Arial;}}\\f0\\fs22"
@@ -745,7 +745,7 @@ TEST_F(ColarJanela, RecuoDeslocadoImpressoComoNoEditor)
     EXPECT_NEAR(quebra, 36, 1); // 720 twips
 
     roteiro.pdf = pasta.filePath(QStringLiteral("recuo.pdf"));
-    janela->ExecutaAcao(112);
+    janela->ExecutaAcao(Comando::ImprimirTopico);
     ASSERT_TRUE(QFile::exists(roteiro.pdf));
     const QList<PalavraPdf> palavras = PalavrasComTextoPdf(roteiro.pdf, 1);
     auto palavra = [&](const QString& t) {

@@ -3,6 +3,7 @@
 // that follow the topic.
 #include "ApoioJanela.h"
 #include "PngComDefeitos.h"
+#include "foundation/Comando.h"
 #include "foundation/Objetos.h"
 #include "model/TItem.h"
 #include "model/TPlano.h"
@@ -19,8 +20,8 @@
 #include <QStackedWidget>
 #include <QTest>
 #include <QTextBlock>
-#include <QTextImageFormat>
 #include <QTextEdit>
+#include <QTextImageFormat>
 #include <QTreeWidget>
 
 namespace {
@@ -71,10 +72,10 @@ TEST_F(ComandosTopico, FiguraInseridaGravadaELidaDeVoltaDoPlano)
     const QString arquivo = pasta.filePath(QStringLiteral("logo.png"));
     ASSERT_TRUE(figura.save(arquivo));
     aplicacao->RespostaFigura = [&] { return std::optional<QString>(arquivo); };
-    janela->ExecutaAcao(406);
+    janela->ExecutaAcao(Comando::InserirFigura);
     EXPECT_EQ(imagens(janela->tTexto()), 1);
     EXPECT_TRUE(TestaStatus(*main->Plano(), TPlano::StatusModificado));
-    janela->ExecutaAcao(104);
+    janela->ExecutaAcao(Comando::Salvar);
     ASSERT_TRUE(main->PlanoFechar());
 
     ASSERT_TRUE(main->PlanoAbrirRecentFile(caminho));
@@ -106,7 +107,7 @@ TEST_F(ComandosTopico, FiguraDeUmPixelEntraNoSeuTamanho)
         prompt->caixas.clear();
         janela->tTexto()->moveCursor(QTextCursor::End);
         aplicacao->RespostaFigura = [&] { return std::optional<QString>(arquivo); };
-        janela->ExecutaAcao(406);
+        janela->ExecutaAcao(Comando::InserirFigura);
         EXPECT_TRUE(prompt->caixas.isEmpty());
         QTextImageFormat imagem;
         for (QTextBlock b = janela->tTexto()->document()->begin(); b.isValid(); b = b.next())
@@ -117,7 +118,7 @@ TEST_F(ComandosTopico, FiguraDeUmPixelEntraNoSeuTamanho)
         // One pixel at 96 dpi: 15 twips.
         EXPECT_NEAR(imagem.width(), bv::richtext::twipsToLayout(15), 0.01);
         EXPECT_NEAR(imagem.height(), bv::richtext::twipsToLayout(15), 0.01);
-        janela->ExecutaAcao(201); // Desfazer
+        janela->ExecutaAcao(Comando::Desfazer);
     }
 }
 
@@ -133,14 +134,14 @@ TEST_F(ComandosTopico, FiguraIlegivelExplicaENaoMudaOTexto)
     f.write("isto não é uma figura");
     f.close();
     aplicacao->RespostaFigura = [&] { return std::optional<QString>(arquivo); };
-    janela->ExecutaAcao(406);
+    janela->ExecutaAcao(Comando::InserirFigura);
     EXPECT_EQ(janela->tTexto()->toHtml(), antes);
     ASSERT_FALSE(prompt->caixas.isEmpty());
     EXPECT_TRUE(prompt->caixas.last().texto.contains(QStringLiteral("Não foi possível inserir a figura")));
     // Cancelling the file dialog changes nothing and says nothing.
     const int caixas = int(prompt->caixas.size());
     aplicacao->RespostaFigura = [] { return std::optional<QString>(); };
-    janela->ExecutaAcao(406);
+    janela->ExecutaAcao(Comando::InserirFigura);
     EXPECT_EQ(janela->tTexto()->toHtml(), antes);
     EXPECT_EQ(int(prompt->caixas.size()), caixas);
 }
@@ -151,7 +152,7 @@ TEST_F(ComandosTopico, TituloPeloMenuMudaONoDoNavegador)
     aplicacao->RespostaTitulo = [](const QString&, const QString&) {
         return std::optional<QString>(QStringLiteral("Resumo da padaria"));
     };
-    janela->ExecutaAcao(405);
+    janela->ExecutaAcao(Comando::AlterarTituloTopico);
     QTreeWidget* arvore = janela->tNavegador();
     ASSERT_TRUE(arvore);
     const QString original = main->ItemAtual()->ItemModelo()->Titulo();
@@ -166,12 +167,12 @@ TEST_F(ComandosTopico, F10TrocaOEditorPeloPainelDeAprendizadoQueSegueOTopico)
     auto* aprendizado = qobject_cast<frmMaisInfo*>(janela->FormMaisInfo());
     ASSERT_TRUE(aprendizado);
     EXPECT_EQ(aprendizado->Contexto(), main->ItemAtual()->ContextID());
-    QAction* f10 = janela->Comandos().Acao(7);
+    QAction* f10 = janela->Comandos().Acao(Comando::ModoAprendizado);
     ASSERT_TRUE(f10->isEnabled());
-    janela->ExecutaAcao(7);
+    janela->ExecutaAcao(Comando::ModoAprendizado);
     EXPECT_TRUE(f10->isChecked());
     EXPECT_EQ(central(), aprendizado);
-    EXPECT_FALSE(janela->Comandos().Acao(401)->isEnabled()); // text commands off
+    EXPECT_FALSE(janela->Comandos().Acao(Comando::VerificarOrtografia)->isEnabled()); // text commands off
 
     // Moving on keeps the learning pane in front, with the next topic's text.
     ASSERT_TRUE(main->NavegadorMoverAvancar());
@@ -191,11 +192,11 @@ TEST_F(ComandosTopico, F10TrocaOEditorPeloPainelDeAprendizadoQueSegueOTopico)
 TEST_F(ComandosTopico, ModoAprendizadoNaoSobreviveAoPlano)
 {
     abre();
-    janela->ExecutaAcao(7);
-    ASSERT_TRUE(janela->Comandos().Acao(7)->isChecked());
+    janela->ExecutaAcao(Comando::ModoAprendizado);
+    ASSERT_TRUE(janela->Comandos().Acao(Comando::ModoAprendizado)->isChecked());
     ASSERT_TRUE(main->PlanoFechar());
-    EXPECT_FALSE(janela->Comandos().Acao(7)->isChecked());
-    EXPECT_FALSE(janela->Comandos().Acao(7)->isEnabled());
+    EXPECT_FALSE(janela->Comandos().Acao(Comando::ModoAprendizado)->isChecked());
+    EXPECT_FALSE(janela->Comandos().Acao(Comando::ModoAprendizado)->isEnabled());
     // The next plan opens with its editors in front.
     ASSERT_TRUE(main->PlanoAbrirRecentFile(caminho));
     EXPECT_EQ(central(), janela->FormEdicaoTextos());

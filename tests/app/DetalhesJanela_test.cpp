@@ -10,6 +10,7 @@
 #include "dataentry/framework/CampoNumeroED.h"
 #include "dataentry/simplified/AddSimp_frmEntMOI.h"
 #include "dataentry/simplified/AddSimp_frmEstCap.h"
+#include "foundation/Comando.h"
 #include "shell/mdlCommandBars.h"
 
 #include <QCheckBox>
@@ -107,7 +108,7 @@ TEST_F(DetalhesJanela, PainelDaBarraFechaAoTrocarDeTopico)
     QTest::mouseClick(mais, Qt::LeftButton);
     QApplication::processEvents();
     ASSERT_TRUE(mais->isChecked()) << "the panel opened";
-    janela->ExecutaAcao(10101); // Próximo tópico
+    janela->ExecutaAcao(Comando::ProximoTopico);
     QApplication::processEvents();
     EXPECT_FALSE(mais->isChecked()) << "the panel closed with the topic";
     // One row of buttons again, none over the screen below.

@@ -23,6 +23,7 @@
 #include "dataentry/framework/RegistroFormulariosED.h"
 #include "dataentry/framework/ValidadorDataED.h"
 #include "dataentry/framework/ValidadorNumeroED.h"
+#include "foundation/Comando.h"
 #include "foundation/Pastas.h"
 #include "model/TModelo.h"
 #include "platform/sheet/DateSerial.h"
@@ -165,7 +166,7 @@ protected:
                 EXPECT_FALSE(modificado())
                     << quando << ", " << k.toStdString() << (salva ? " (Ctrl+B)" : " (saída)");
                 if (modificado())
-                    janela->ExecutaAcao(104); // the next case starts unmarked
+                    janela->ExecutaAcao(Comando::Salvar); // the next case starts unmarked
             }
         }
     }
@@ -180,8 +181,8 @@ protected:
             std::function<void()> abre;
         };
         const std::vector<Dialogo> dialogos{
-            {"Plncadma", [&] { janela->ExecutaAcao(106); }},
-            {"frmEdiTitTop", [&] { janela->ExecutaAcao(405); }},
+            {"Plncadma", [&] { janela->ExecutaAcao(Comando::Propriedades); }},
+            {"frmEdiTitTop", [&] { janela->ExecutaAcao(Comando::AlterarTituloTopico); }},
         };
         for (const Dialogo& d : dialogos) {
             clicaNo(posicao(QStringLiteral("T")));
@@ -190,7 +191,7 @@ protected:
             EXPECT_TRUE(antes.diferencas(armazem()).isEmpty()) << quando << ", " << d.nome;
             EXPECT_FALSE(modificado()) << quando << ", " << d.nome;
             if (modificado())
-                janela->ExecutaAcao(104);
+                janela->ExecutaAcao(Comando::Salvar);
         }
         // The calculators of the screens, where the screen offers them now
         // (the markup for a product bought for resale, the rate for a loan
@@ -229,7 +230,7 @@ protected:
                 << antes.diferencas(armazem()).mid(0, 20).join(QLatin1Char('\n')).toStdString();
             EXPECT_FALSE(modificado()) << quando << ", " << c.dialogo;
             if (modificado())
-                janela->ExecutaAcao(104);
+                janela->ExecutaAcao(Comando::Salvar);
         }
     }
     int m_calculadoras = 0; // calculators met
@@ -245,7 +246,7 @@ protected:
             m.load(bd, nome);
             return m;
         };
-        janela->ExecutaAcao(403);
+        janela->ExecutaAcao(Comando::TrocarRoteiro);
         aplicacao->RespostaTrocaModelo = nullptr;
         ASSERT_TRUE(main->PlanoAberto());
         ASSERT_EQ(main->Plano()->Modelo()->Nome(), nome);
@@ -306,7 +307,8 @@ protected:
         }
         ASSERT_GT(digitados.size(), size_t(50));
         confereDigitados(digitados, "depois de digitar");
-        ASSERT_TRUE(comDialogo([&] { janela->ExecutaAcao(106); }, "Plncadma", &Intacto::clicaOk));
+        ASSERT_TRUE(
+            comDialogo([&] { janela->ExecutaAcao(Comando::Propriedades); }, "Plncadma", &Intacto::clicaOk));
         confereDigitados(digitados, "depois de OK nas propriedades");
         salvaFechaReabre();
         confereDigitados(digitados, "depois de salvar, fechar e reabrir");
@@ -318,7 +320,7 @@ protected:
         const Armazem antes = armazem();
         trocaPara(outro);
         confereTroca(antes, sentido);
-        janela->ExecutaAcao(104);
+        janela->ExecutaAcao(Comando::Salvar);
         semDigitarNadaMuda(chaves(tabelaOutro), "depois da troca de roteiro");
     }
 

@@ -6,6 +6,7 @@
 #include "app/TMain.h"
 #include "dataentry/framework/clsEntDadProxy.h"
 #include "foundation/ArquivosRecentes.h"
+#include "foundation/Comando.h"
 #include "foundation/Objetos.h"
 #include "foundation/Pastas.h"
 #include "model/NovoPlano.h"
@@ -74,7 +75,7 @@ TEST_F(JanelaPlano, CaminhoCompleto)
     // Every topic, one "next" at a time.
     const long n = main->Sumario()->Count();
     for (long k = 2; k <= n; ++k) {
-        janela->ExecutaAcao(10101);
+        janela->ExecutaAcao(Comando::ProximoTopico);
         ASSERT_EQ(main->ItemAtual()->OrdemSumario(), k);
         if (main->ItemAtual()->Classe() == QStringLiteral("P")) {
             auto* planilha = qobject_cast<frmEdicaoPlanilha*>(janela->FormEdicaoPlanilhas());
@@ -97,20 +98,20 @@ TEST_F(JanelaPlano, CaminhoCompleto)
     EXPECT_TRUE(texto->isEnabled());
     texto->moveCursor(QTextCursor::End);
     QTest::keyClicks(texto, QStringLiteral("Paes artesanais "));
-    janela->ExecutaAcao(10000); // bold
+    janela->ExecutaAcao(Comando::Negrito);
     QTest::keyClicks(texto, QStringLiteral("todos os dias"));
     ASSERT_NE(janela->EditorTexto(), nullptr);
     janela->EditorTexto()->CriaTabela(2, 3);
     EXPECT_TRUE(TestaStatus(*main->Plano(), TPlano::StatusModificado));
 
-    janela->ExecutaAcao(104); // save
+    janela->ExecutaAcao(Comando::Salvar);
     EXPECT_FALSE(TestaStatus(*main->Plano(), TPlano::StatusModificado));
-    janela->ExecutaAcao(103); // close
+    janela->ExecutaAcao(Comando::Fechar);
     EXPECT_FALSE(main->PlanoAberto());
     EXPECT_EQ(prompt->caixas.size(), caixasAntes);
     EXPECT_EQ(ArquivoRecente(1), caminho);
 
-    janela->ExecutaAcao(1131); // first recent plan
+    janela->ExecutaAcao(Comando::ArquivoRecente1);
     ASSERT_TRUE(main->PlanoAberto());
     ASSERT_TRUE(main->NavegadorMoverPara(t));
     texto = janela->tTexto();
@@ -184,15 +185,15 @@ TEST_F(JanelaPlano, TextoDesenhadoComAJanelaVisivelDesdeOInicio)
         ASSERT_EQ(main->Sumario()->Item(4)->Classe(), QStringLiteral("T"));
         ASSERT_TRUE(main->NavegadorMoverPara(t));
         QTest::keyClicks(janela->tTexto(), QStringLiteral("Texto visivel"));
-        janela->ExecutaAcao(104);
-        janela->ExecutaAcao(103);
+        janela->ExecutaAcao(Comando::Salvar);
+        janela->ExecutaAcao(Comando::Fechar);
     }
     janela->show();
     QApplication::processEvents();
-    janela->ExecutaAcao(1131);
+    janela->ExecutaAcao(Comando::ArquivoRecente1);
     const int t = 4;
     for (int k = 2; k <= t; ++k)
-        janela->ExecutaAcao(10101);
+        janela->ExecutaAcao(Comando::ProximoTopico);
     QApplication::processEvents();
     QTextEdit* texto = janela->tTexto();
     ASSERT_TRUE(texto->toPlainText().contains(QStringLiteral("Texto visivel")));
@@ -236,10 +237,10 @@ TEST_F(JanelaPlano, LocalizarESubstituirNoPainelDoTopico)
     ASSERT_TRUE(main->NavegadorMoverPara(t));
     QTextEdit* texto = janela->tTexto();
     QTest::keyClicks(texto, QStringLiteral("pao de queijo e pao doce"));
-    janela->ExecutaAcao(104);
+    janela->ExecutaAcao(Comando::Salvar);
     ASSERT_FALSE(TestaStatus(*main->Plano(), TPlano::StatusModificado));
 
-    janela->ExecutaAcao(209);
+    janela->ExecutaAcao(Comando::Substituir);
     auto dialogos = texto->findChildren<DialogoLocalizar*>();
     ASSERT_EQ(dialogos.size(), 1);
     DialogoLocalizar* d = dialogos.front();
@@ -257,7 +258,7 @@ TEST_F(JanelaPlano, LocalizarESubstituirNoPainelDoTopico)
         ASSERT_TRUE(main->NavegadorMoverPara(static_cast<int>(k)));
         auto* planilha = qobject_cast<frmEdicaoPlanilha*>(janela->FormEdicaoPlanilhas());
         ASSERT_NE(planilha, nullptr);
-        janela->ExecutaAcao(208);
+        janela->ExecutaAcao(Comando::Localizar);
         const auto achados = planilha->findChildren<DialogoLocalizar*>();
         ASSERT_EQ(achados.size(), 1);
         EXPECT_FALSE(achados.front()->Substituicao());
@@ -323,11 +324,11 @@ TEST_F(JanelaPlano, TelaInteiraTiraEDevolveOsPaineis)
     ASSERT_TRUE(main->AplicacaoInicializa(caminho));
     const int nos = qobject_cast<frmNavegador*>(janela->FormNavegador())->Quantidade();
     ASSERT_NE(janela->Painel(1), nullptr);
-    janela->ExecutaAcao(301);
+    janela->ExecutaAcao(Comando::TelaInteira);
     EXPECT_TRUE(AcaoComando(301)->isChecked());
     for (int id : {1, 2, 4, 5, 6})
         EXPECT_EQ(janela->Painel(id), nullptr) << id;
-    janela->ExecutaAcao(301);
+    janela->ExecutaAcao(Comando::TelaInteira);
     EXPECT_FALSE(AcaoComando(301)->isChecked());
     ASSERT_NE(janela->Painel(1), nullptr);
     auto* navegador = qobject_cast<frmNavegador*>(janela->FormNavegador());
@@ -352,7 +353,7 @@ TEST_F(JanelaPlano, NavegadorMostraOTituloCompleto)
     auto* navegador = qobject_cast<frmNavegador*>(janela->FormNavegador());
     ASSERT_TRUE(main->NavegadorMoverPara(t));
     EXPECT_EQ(navegador->No(t)->text(0), completo);
-    janela->ExecutaAcao(211); // concluded
+    janela->ExecutaAcao(Comando::TopicoConcluido);
     EXPECT_EQ(navegador->No(t)->text(0), completo);
 }
 
@@ -443,7 +444,7 @@ TEST_F(JanelaPlano, PlanoSomenteLeituraAvisaAoAbrirEGravaEmOutroArquivo)
         return novo;
     };
     prompt->caixas.clear();
-    janela->ExecutaAcao(104); // "Salvar"
+    janela->ExecutaAcao(Comando::Salvar);
     ASSERT_EQ(prompt->caixas.size(), 1);
     EXPECT_TRUE(prompt->caixas[0].texto.contains(QStringLiteral("escolha a seguir outro arquivo")));
     ASSERT_EQ(pedidos.size(), 1u);
@@ -454,12 +455,12 @@ TEST_F(JanelaPlano, PlanoSomenteLeituraAvisaAoAbrirEGravaEmOutroArquivo)
     EXPECT_TRUE(janela->TimerAutoSaveLigado());
     EXPECT_TRUE(janela->windowTitle().contains(QStringLiteral("PADARIA PÃO QUENTE")));
 
-    janela->ExecutaAcao(103); // "Fechar"
+    janela->ExecutaAcao(Comando::Fechar);
     EXPECT_FALSE(main->PlanoAberto());
     QFile original(caminho);
     ASSERT_TRUE(original.open(QIODevice::ReadOnly));
     EXPECT_EQ(original.readAll(), antes);
-    janela->ExecutaAcao(1131); // the first recent plan: the new file
+    janela->ExecutaAcao(Comando::ArquivoRecente1); // the first recent plan: the new file
     ASSERT_TRUE(main->PlanoAberto());
     EXPECT_EQ(main->Plano()->Path(), novo);
     ASSERT_TRUE(main->NavegadorMoverPara(primeiroTexto()));

@@ -2,6 +2,7 @@
 // spelling dialog comes up for each unknown word and a replacement marks the
 // topic modified; on a spreadsheet topic nothing happens.
 #include "ApoioJanela.h"
+#include "foundation/Comando.h"
 #include "foundation/Objetos.h"
 #include "model/TItem.h"
 #include "model/TPlano.h"
@@ -70,12 +71,12 @@ TEST_F(OrtografiaJanela, TopicoDeTextoTrocaAPalavraEMarcaOTopico)
     ASSERT_NE(texto, nullptr);
     texto->moveCursor(QTextCursor::End);
     QTest::keyClicks(texto, QStringLiteral(" Um carrro novo."));
-    janela->ExecutaAcao(104); // save: nothing is modified any more
+    janela->ExecutaAcao(Comando::Salvar); // save: nothing is modified any more
     ASSERT_FALSE(TestaStatus(*main->Plano(), TPlano::StatusModificado));
     ASSERT_FALSE(TestaStatus(*main->ItemAtual(), TPlano::StatusModificado));
     prompt->caixas.clear();
 
-    janela->ExecutaAcao(401);
+    janela->ExecutaAcao(Comando::VerificarOrtografia);
     ASSERT_EQ(palavras.size(), 1) << palavras.join(QLatin1Char(',')).toStdString();
     EXPECT_EQ(palavras[0], QStringLiteral("carrro"));
     ASSERT_FALSE(substitutos[0].isEmpty());
@@ -94,7 +95,7 @@ TEST_F(OrtografiaJanela, TopicoDePlanilhaNadaAcontece)
     const QString antes = janela->tTexto() ? janela->tTexto()->toPlainText() : QString();
     const bool modificado = TestaStatus(*main->Plano(), TPlano::StatusModificado);
     prompt->caixas.clear();
-    janela->ExecutaAcao(401);
+    janela->ExecutaAcao(Comando::VerificarOrtografia);
     EXPECT_TRUE(palavras.isEmpty());
     EXPECT_TRUE(prompt->caixas.isEmpty());
     EXPECT_TRUE(prompt->erros.isEmpty());

@@ -23,6 +23,7 @@
 #include "dataentry/detailed/AddUni_frmEstCap.h"
 #include "dataentry/framework/ModoValoresED.h"
 #include "dataentry/framework/clsEntDadProxy.h"
+#include "foundation/Comando.h"
 #include "foundation/Objetos.h"
 #include "foundation/mdlRegional.h"
 #include "model/TItem.h"
@@ -318,9 +319,9 @@ TEST_F(PadariaTelas, PlanoDigitadoNasTelasIgualAoExemploCalculado)
     ASSERT_TRUE(TestaStatus(*main->Plano(), TPlano::StatusModificado));
     const QStringList ondeVer = topicos();
 
-    janela->ExecutaAcao(104); // save
+    janela->ExecutaAcao(Comando::Salvar);
     ASSERT_FALSE(TestaStatus(*main->Plano(), TPlano::StatusModificado));
-    janela->ExecutaAcao(103); // close
+    janela->ExecutaAcao(Comando::Fechar);
     ASSERT_FALSE(main->PlanoAberto());
     if (const QByteArray d = qgetenv("BV_PADARIA_PLANO"); !d.isEmpty()) {
         const QString destino = QString::fromLocal8Bit(d);
@@ -330,14 +331,14 @@ TEST_F(PadariaTelas, PlanoDigitadoNasTelasIgualAoExemploCalculado)
         ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
         f.write(ondeVer.join(QLatin1Char('\n')).toUtf8() + '\n');
     }
-    janela->ExecutaAcao(1131); // the first recent plan
+    janela->ExecutaAcao(Comando::ArquivoRecente1);
     ASSERT_TRUE(main->PlanoAberto());
 
     const EsperadoDetalhado e = calculaDetalhado(false, Emprestimo);
     confereDetalhado(*main->Planilha(), e);
 
     // Every screen checked: nothing to report.
-    janela->ExecutaAcao(402);
+    janela->ExecutaAcao(Comando::VerificarConsistencia);
     auto* relatorio = qobject_cast<frmConsistencia*>(janela->FormAvisos());
     ASSERT_NE(relatorio, nullptr);
     QStringList achados;
@@ -403,7 +404,7 @@ TEST_F(PadariaTelas, TrocaParaOSimplificadoDizOQueOPlanoPerdeEVoltaSemValoresDeE
     digitaInvestimentos();
     digitaEstruturaCapital();
     clicaNo(1);
-    janela->ExecutaAcao(104); // save
+    janela->ExecutaAcao(Comando::Salvar);
     ASSERT_TRUE(errosNasPlanilhas(*main->Planilha()).isEmpty());
 
     // Yearly figures computed alike: (detailed row, simplified row) of the
@@ -430,7 +431,7 @@ TEST_F(PadariaTelas, TrocaParaOSimplificadoDizOQueOPlanoPerdeEVoltaSemValoresDeE
     escolhe("SIMPLIFICADO");
     prompt->caixas.clear();
     prompt->respostas.push_back(Resposta::Nao);
-    janela->ExecutaAcao(403); // Ferramentas > Trocar Roteiro...
+    janela->ExecutaAcao(Comando::TrocarRoteiro); // Ferramentas > Trocar Roteiro...
     ASSERT_EQ(prompt->caixas.size(), 1);
     const QString aviso = prompt->caixas.front().texto;
     for (const char* linha :
@@ -447,7 +448,7 @@ TEST_F(PadariaTelas, TrocaParaOSimplificadoDizOQueOPlanoPerdeEVoltaSemValoresDeE
 
     prompt->caixas.clear();
     prompt->respostas.push_back(Resposta::Sim);
-    janela->ExecutaAcao(403);
+    janela->ExecutaAcao(Comando::TrocarRoteiro);
     ASSERT_TRUE(main->PlanoAberto());
     ASSERT_EQ(main->Plano()->Modelo()->Nome(), QStringLiteral("SIMPLIFICADO"));
     EXPECT_TRUE(errosNasPlanilhas(*main->Planilha()).isEmpty())
@@ -460,7 +461,7 @@ TEST_F(PadariaTelas, TrocaParaOSimplificadoDizOQueOPlanoPerdeEVoltaSemValoresDeE
     // and back: the investments and the loan get their dates as dates
     escolhe("UNIVERSAL");
     prompt->caixas.clear();
-    janela->ExecutaAcao(403);
+    janela->ExecutaAcao(Comando::TrocarRoteiro);
     ASSERT_EQ(main->Plano()->Modelo()->Nome(), QStringLiteral("UNIVERSAL"));
     EXPECT_TRUE(prompt->caixas.isEmpty()) << "nothing of the simplified plan is lost";
     EXPECT_TRUE(errosNasPlanilhas(*main->Planilha()).isEmpty())
@@ -470,7 +471,7 @@ TEST_F(PadariaTelas, TrocaParaOSimplificadoDizOQueOPlanoPerdeEVoltaSemValoresDeE
         EXPECT_NEAR(devolta[k], detalhadas[k], 0.005)
             << "linha " << linhas[k / 5].first << " ano " << k % 5 + 1;
 
-    janela->ExecutaAcao(402); // every screen checked: no error value to report
+    janela->ExecutaAcao(Comando::VerificarConsistencia); // every screen checked: no error value to report
     auto* relatorio = qobject_cast<frmConsistencia*>(janela->FormAvisos());
     ASSERT_NE(relatorio, nullptr);
     for (const auto& topico : relatorio->Relatorio().Topicos())

@@ -14,6 +14,7 @@
 #include "dataentry/detailed/AddUni_frmEntCusfix.h"
 #include "dataentry/framework/GradeED.h"
 #include "dataentry/framework/clsEntDadProxy.h"
+#include "foundation/Comando.h"
 #include "model/TItemSumario.h"
 #include "model/TPlano.h"
 #include "panes/frmConsistencia.h"
@@ -145,11 +146,11 @@ TEST_F(PaineisJanela, ExpandirERetrairMostramONoSelecionado)
     };
     arvore->scrollToTop();
     ASSERT_FALSE(selecionadoVisivel()) << "the outline is longer than the pane";
-    janela->ExecutaAcao(602);
+    janela->ExecutaAcao(Comando::RetrairTopicos);
     EXPECT_TRUE(selecionadoVisivel());
     // Expanded from the top, the last topic would lie below the pane.
     arvore->scrollToTop();
-    janela->ExecutaAcao(601);
+    janela->ExecutaAcao(Comando::ExpandirTopicos);
     EXPECT_TRUE(selecionadoVisivel());
 }
 
@@ -177,12 +178,12 @@ TEST_F(PaineisJanela, CopiarRecortarEColarNoCampoDaTela)
     QTest::keyClicks(&nome, QStringLiteral("Pao"));
     nome.selectAll();
     QApplication::clipboard()->clear();
-    janela->ExecutaAcao(204); // copy
+    janela->ExecutaAcao(Comando::Copiar);
     EXPECT_EQ(QApplication::clipboard()->text(), QStringLiteral("Pao"));
-    janela->ExecutaAcao(203); // cut
+    janela->ExecutaAcao(Comando::Recortar);
     EXPECT_EQ(nome.text(), QString());
-    janela->ExecutaAcao(205); // paste
-    janela->ExecutaAcao(205);
+    janela->ExecutaAcao(Comando::Colar);
+    janela->ExecutaAcao(Comando::Colar);
     EXPECT_EQ(nome.text(), QStringLiteral("PaoPao"));
     EXPECT_EQ(prompt->beeps, 0);
     // The paste is the user's change: the screen's check is owed.
@@ -205,13 +206,13 @@ TEST_F(PaineisJanela, TelaLimpaPassaComAchadosEmOutraTela)
     disparaOnTheFly();
     EXPECT_FALSE(relatorioNaFrente());
 
-    janela->ExecutaAcao(211); // "Tópico Concluído"
+    janela->ExecutaAcao(Comando::TopicoConcluido);
     EXPECT_EQ(main->ItemAtual()->StatusEdicao(), QStringLiteral("1"));
     EXPECT_FALSE(relatorioNaFrente());
     EXPECT_EQ(achados(Produtos), 8) << "the other topic's findings stay reported";
 
     tela<AddUni_frmEntCusVar>("ENTCUSVAR");
-    janela->ExecutaAcao(211);
+    janela->ExecutaAcao(Comando::TopicoConcluido);
     EXPECT_EQ(main->ItemAtual()->StatusEdicao(), QStringLiteral("2"));
     EXPECT_TRUE(relatorioNaFrente());
 }
@@ -225,7 +226,7 @@ TEST_F(PaineisJanela, FocoVoltaOndeEstavaDepoisDaVerificacao)
     mostraPagina(t, &unidade);
     unidade.setFocus();
     ASSERT_EQ(QApplication::focusWidget(), &unidade);
-    janela->ExecutaAcao(402);
+    janela->ExecutaAcao(Comando::VerificarConsistencia);
     EXPECT_EQ(QApplication::focusWidget(), &unidade);
     main->AtualizaConsistenciaED();
     disparaOnTheFly();

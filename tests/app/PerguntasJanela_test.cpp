@@ -14,6 +14,7 @@
 #include "dataentry/framework/GradeED.h"
 #include "dataentry/framework/ModoValoresED.h"
 #include "dataentry/framework/RegistroFormulariosED.h"
+#include "foundation/Comando.h"
 #include "foundation/ServicoMensagens.h"
 #include "panes/frmConsistencia.h"
 #include "platform/sheet/Workbook.h"
@@ -429,7 +430,7 @@ TEST_P(EscolhaRepetida, NaoMarcaOPlano)
     ASSERT_NE(tela, nullptr);
     caso.prepara(*tela);
     if (modificado())
-        janela->ExecutaAcao(104);
+        janela->ExecutaAcao(Comando::Salvar);
     ASSERT_FALSE(modificado());
     const auto caixas = prompt->caixas.size();
 

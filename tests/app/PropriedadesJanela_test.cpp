@@ -4,6 +4,7 @@
 #include "ApoioJanela.h"
 #include "app/TMain.h"
 #include "dataentry/framework/clsEntDadProxy.h"
+#include "foundation/Comando.h"
 #include "foundation/Pastas.h"
 #include "model/NovoPlano.h"
 #include "model/TPlano.h"
@@ -68,7 +69,7 @@ TEST_F(PropriedadesJanela, PeriodoMenorEscondeOsAnosEAtualizaParametros)
         ok->click();
     });
     vigia.start(20);
-    janela->ExecutaAcao(106);
+    janela->ExecutaAcao(Comando::Propriedades);
     vigia.stop();
     ASSERT_TRUE(viu);
 

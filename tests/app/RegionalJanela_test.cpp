@@ -5,6 +5,7 @@
 // half.
 #include "TelasJanela.h"
 #include "dataentry/detailed/AddUni_frmEstCap.h"
+#include "foundation/Comando.h"
 #include "model/TPlano.h"
 #include "panes/frmEdicaoTexto.h"
 #include "panes/frmInserirTabela.h"
@@ -90,7 +91,7 @@ TEST_F(RegionalJanela, InserirTabelaLeUmEMeioComoDuas)
     ASSERT_NE(texto, nullptr);
     janela->tTexto()->moveCursor(QTextCursor::End);
     prompt->caixas.clear();
-    const bool viu = comModal<frmInserirTabela>([&] { janela->ExecutaAcao(4071); },
+    const bool viu = comModal<frmInserirTabela>([&] { janela->ExecutaAcao(Comando::InserirTabela); },
                                                 [](frmInserirTabela& d) {
                                                     d.txtNumero(0)->setText(QStringLiteral("1,5"));
                                                     d.txtNumero(1)->setText(QStringLiteral("2,5"));
@@ -132,7 +133,7 @@ TEST_F(RegionalJanela, ZoomMinimoDasOpcoesDeImpressao)
     });
     vigia.start(20);
     prompt->respostas.push_back(Resposta::Sim); // print a plan still incomplete
-    janela->ExecutaAcao(111);                   // Arquivo > Imprimir (Ctrl+P)
+    janela->ExecutaAcao(Comando::Imprimir);     // Arquivo > Imprimir (Ctrl+P)
     vigia.stop();
     ASSERT_TRUE(opcoes) << textos(*prompt);
     EXPECT_TRUE(impressora);

@@ -2,6 +2,7 @@
 // dialog, the format dialog and the row and column commands on the table at
 // the caret of a text topic, kept in the plan's text.
 #include "ApoioJanela.h"
+#include "foundation/Comando.h"
 #include "foundation/Objetos.h"
 #include "model/TItem.h"
 #include "model/TPlano.h"
@@ -80,7 +81,7 @@ protected:
         ASSERT_NE(pane(), nullptr);
         janela->tTexto()->moveCursor(QTextCursor::End);
         QTest::keyClicks(janela->tTexto(), QStringLiteral("Antes da tabela"));
-        janela->ExecutaAcao(104);
+        janela->ExecutaAcao(Comando::Salvar);
         ASSERT_FALSE(modificado());
     }
     bool modificado() const { return TestaStatus(*main->Plano(), TPlano::StatusModificado); }
@@ -100,7 +101,7 @@ protected:
             d.txtNumero(1)->setText(colunas);
             d.bOk()->click();
         });
-        janela->ExecutaAcao(4071);
+        janela->ExecutaAcao(Comando::InserirTabela);
         QApplication::processEvents();
         return controle().tableAtInputPos();
     }
@@ -126,9 +127,9 @@ protected:
         if (!QTest::qWaitForWindowActive(janela.get()))
             return nullptr;
         QToolBar* barra = janela->Comandos().BarraFerramentas(IdBarraFormatacao);
-        auto* botao = barra
-                          ? qobject_cast<QToolButton*>(barra->widgetForAction(janela->Comandos().Acao(4071)))
-                          : nullptr;
+        auto* botao = barra ? qobject_cast<QToolButton*>(
+                                  barra->widgetForAction(janela->Comandos().Acao(Comando::InserirTabela)))
+                            : nullptr;
         QMenu* menu = botao ? botao->menu() : nullptr;
         if (!menu)
             return nullptr;
@@ -150,28 +151,28 @@ TEST_F(TabelaJanela, InserirFormatarLinhasEColunasFicamNoTexto)
     EXPECT_EQ(controle().tableRows(id), 2);
     EXPECT_EQ(controle().tableColumns(id), 3);
     EXPECT_TRUE(modificado());
-    janela->ExecutaAcao(104);
+    janela->ExecutaAcao(Comando::Salvar);
 
     // A row and a column after the cell (1, 2), which holds "X".
     caretNaCelula(id, 1, 2);
     QTest::keyClicks(janela->tTexto(), QStringLiteral("X"));
-    janela->ExecutaAcao(104);
-    janela->ExecutaAcao(4073);
+    janela->ExecutaAcao(Comando::Salvar);
+    janela->ExecutaAcao(Comando::InserirLinhaTabela);
     EXPECT_EQ(controle().tableRows(id), 3);
     EXPECT_TRUE(modificado());
-    janela->ExecutaAcao(4074);
+    janela->ExecutaAcao(Comando::InserirColunaTabela);
     ASSERT_EQ(controle().tableColumns(id), 4);
     EXPECT_EQ(larguras(controle(), id), QList<int>(4, larguraEsperada(4)));
     EXPECT_EQ(controle().tableRowAtInputPos(), 1);
     EXPECT_EQ(controle().tableColAtInputPos(), 2);
 
     // The format dialog on the cell at the caret.
-    janela->ExecutaAcao(104);
+    janela->ExecutaAcao(Comando::Salvar);
     quandoModal<frmFormatTable>([](frmFormatTable& d) {
         d.btnCor(12)->click();
         d.bOk()->click();
     });
-    janela->ExecutaAcao(4072);
+    janela->ExecutaAcao(Comando::FormatarTabela);
     const int vermelho = int(CorPaleta(12).rgb() & 0xFFFFFF);
     EXPECT_EQ(controle().tableCellAttribute(id, 1, 2, CellBackground), vermelho);
     EXPECT_NE(controle().tableCellAttribute(id, 1, 1, CellBackground), vermelho);
@@ -180,10 +181,10 @@ TEST_F(TabelaJanela, InserirFormatarLinhasEColunasFicamNoTexto)
 
     // Delete the row and the column of the caret's cell (2, 1).
     caretNaCelula(id, 2, 1);
-    janela->ExecutaAcao(4075);
+    janela->ExecutaAcao(Comando::ExcluirLinhaTabela);
     EXPECT_EQ(controle().tableRows(id), 2);
     caretNaCelula(id, 1, 1);
-    janela->ExecutaAcao(4076);
+    janela->ExecutaAcao(Comando::ExcluirColunaTabela);
     EXPECT_EQ(controle().tableColumns(id), 3);
     EXPECT_EQ(controle().tableRows(id), 2);
     const QList<int> agora = larguras(controle(), id);
@@ -196,10 +197,10 @@ TEST_F(TabelaJanela, InserirFormatarLinhasEColunasFicamNoTexto)
     // The text written back keeps the table: save, close, reopen.
     const QByteArray rtf = aplicacao->TextoLe();
     EXPECT_EQ(rtf.count("\\cellx"), 2 * 3);
-    janela->ExecutaAcao(104);
-    janela->ExecutaAcao(103);
+    janela->ExecutaAcao(Comando::Salvar);
+    janela->ExecutaAcao(Comando::Fechar);
     ASSERT_FALSE(main->PlanoAberto());
-    janela->ExecutaAcao(1131);
+    janela->ExecutaAcao(Comando::ArquivoRecente1);
     ASSERT_TRUE(main->PlanoAberto());
     ASSERT_TRUE(main->NavegadorMoverPara(topico));
     QTextCursor c = janela->tTexto()->document()->find(QStringLiteral("X"));
@@ -293,7 +294,7 @@ TEST_F(TabelaJanela, ForaDaTabelaOsComandosNadaFazem)
     abreTopicoTexto();
     const long id = pane()->CriaTabela(2, 2);
     ASSERT_GT(id, 0);
-    janela->ExecutaAcao(104);
+    janela->ExecutaAcao(Comando::Salvar);
     QTextCursor inicio(janela->tTexto()->document());
     janela->tTexto()->setTextCursor(inicio);
     QApplication::processEvents();
@@ -333,7 +334,7 @@ TEST_F(TabelaJanela, DialogoCanceladoNaoInsereTabela)
         d.txtNumero(1)->setText(QStringLiteral("3"));
         d.bcancela()->click();
     });
-    janela->ExecutaAcao(4071);
+    janela->ExecutaAcao(Comando::InserirTabela);
     EXPECT_EQ(janela->tTexto()->toHtml(), antes);
     EXPECT_FALSE(modificado());
 }

@@ -6,6 +6,7 @@
 #include "DigitacaoED.h"
 #include "JanelaAtiva.h"
 #include "dataentry/framework/clsEntDadProxy.h"
+#include "foundation/Comando.h"
 #include "foundation/Objetos.h"
 #include "foundation/mdlRegional.h"
 #include "model/TItem.h"
@@ -18,7 +19,6 @@
 #include <QRadioButton>
 #include <QTimer>
 #include <QTreeWidget>
-
 #include <functional>
 
 class TelasJanela : public JanelaReal, protected DigitacaoED {
@@ -94,11 +94,11 @@ protected:
     // Save, close and the plan again from the recent-plans list.
     void salvaFechaReabre()
     {
-        janela->ExecutaAcao(104);
+        janela->ExecutaAcao(Comando::Salvar);
         ASSERT_FALSE(TestaStatus(*main->Plano(), TPlano::StatusModificado));
-        janela->ExecutaAcao(103);
+        janela->ExecutaAcao(Comando::Fechar);
         ASSERT_FALSE(main->PlanoAberto());
-        janela->ExecutaAcao(1131);
+        janela->ExecutaAcao(Comando::ArquivoRecente1);
         ASSERT_TRUE(main->PlanoAberto());
     }
 

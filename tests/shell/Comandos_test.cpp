@@ -3,6 +3,7 @@
 #include "AplicacaoFalsa.h"
 #include "PromptRoteirizado.h"
 #include "Recentes.h"
+#include "foundation/Comando.h"
 #include "panes/frmEdicaoTexto.h"
 #include "platform/richtextedit/TextRuler.h"
 #include "shell/FormulariosEdicao.h"
@@ -80,7 +81,7 @@ TEST(Acoes, TabelaTemCadaIdUmaVezComLegendasEDicasExatas)
                           Caso{106, "Propriedades/Configurações..."}, Caso{208, "&Localizar..."},
                           Caso{209, "Su&bstituir..."}})
         EXPECT_EQ(b.Acao(c.id)->text(), QString::fromUtf8(c.legenda)) << c.id;
-    EXPECT_EQ(b.Acao(110)->toolTip(), QStringLiteral("Vizualizar impressão"));
+    EXPECT_EQ(b.Acao(Comando::VisualizarImpressao)->toolTip(), QStringLiteral("Vizualizar impressão"));
     EXPECT_EQ(b.Acao(999), nullptr);
 }
 
@@ -148,7 +149,7 @@ TEST(Acoes, F10AlternaModoAprendizadoSemAbrirOMenu)
     ASSERT_TRUE(QTest::qWaitForWindowExposed(&j));
     abrePlano(j, app);
     j.tTexto()->setFocus();
-    QAction* a7 = j.Comandos().Acao(7);
+    QAction* a7 = j.Comandos().Acao(Comando::ModoAprendizado);
     ASSERT_FALSE(a7->isChecked());
     QTest::keyClick(j.tTexto(), Qt::Key_F10);
     EXPECT_TRUE(a7->isChecked());
@@ -165,11 +166,11 @@ TEST(Acoes, CliqueNumaAcaoMarcavelNaoAlteraAMarcaPorSiSo)
     MDIBravento j(&app);
     abrePlano(j, app);
     // The status marks are set by the controller from the topic's status.
-    QAction* a211 = j.Comandos().Acao(211);
+    QAction* a211 = j.Comandos().Acao(Comando::TopicoConcluido);
     a211->trigger();
     EXPECT_FALSE(a211->isChecked());
     // Learning mode and full screen flip once per execution.
-    QAction* a301 = j.Comandos().Acao(301);
+    QAction* a301 = j.Comandos().Acao(Comando::TelaInteira);
     a301->trigger();
     EXPECT_TRUE(a301->isChecked());
     a301->trigger();
@@ -202,8 +203,8 @@ TEST(Despacho, SemAplicacaoOsComandosDoPlanoApitam)
 {
     PromptInstalado prompt;
     MDIBravento j;
-    j.ExecutaAcao(101);
-    j.ExecutaAcao(10000);
+    j.ExecutaAcao(Comando::Novo);
+    j.ExecutaAcao(Comando::Negrito);
     EXPECT_EQ(prompt->beeps, 2);
 }
 
@@ -213,9 +214,9 @@ TEST(Despacho, RoteiaOsComandosComSeusArgumentos)
     AplicacaoFalsa app;
     MDIBravento j(&app);
     abrePlano(j, app);
-    j.ExecutaAcao(111);
-    j.ExecutaAcao(402);
-    j.ExecutaAcao(101);
+    j.ExecutaAcao(Comando::Imprimir);
+    j.ExecutaAcao(Comando::VerificarConsistencia);
+    j.ExecutaAcao(Comando::Novo);
     EXPECT_EQ(app.chamadas, (QStringList{"PlanoImprimir", "ConsisteTodasEntradaDeDados", "PlanoNovo"}));
     EXPECT_EQ(app.argumentos, (QStringList{"1,0", "Fechar", ""}));
     EXPECT_EQ(prompt->beeps, 0);
@@ -226,21 +227,21 @@ TEST(Despacho, GuardaDeArquivoDesabilitaOMenuArquivoDuranteOComandoEReabilitaSem
     PromptInstalado prompt;
     AplicacaoFalsa app;
     MDIBravento j(&app);
-    QAction* a100 = j.Comandos().Acao(100);
+    QAction* a100 = j.Comandos().Acao(Comando::MenuArquivo);
     bool habilitadoDurante = true;
     bool menuHabilitadoDurante = true;
     app.durante = [&] {
         habilitadoDurante = a100->isEnabled();
         menuHabilitadoDurante = j.Comandos().Menu(100)->menuAction()->isEnabled();
     };
-    j.ExecutaAcao(102);
+    j.ExecutaAcao(Comando::Abrir);
     EXPECT_FALSE(habilitadoDurante);
     EXPECT_FALSE(menuHabilitadoDurante);
     EXPECT_TRUE(a100->isEnabled());
 
     // A command that fails with an exception: reported once, menu enabled.
     app.durante = [] { throw std::runtime_error("falha"); };
-    j.ExecutaAcao(102);
+    j.ExecutaAcao(Comando::Abrir);
     EXPECT_TRUE(a100->isEnabled());
     EXPECT_TRUE(j.Comandos().Menu(100)->menuAction()->isEnabled());
     EXPECT_EQ(prompt->erros.size(), 1);
@@ -269,8 +270,8 @@ TEST(Despacho, PlanoRecenteSemEntradaPassaTextoVazio)
     s.remove(QStringLiteral("Recent Files"));
     s.setValue(QStringLiteral("Recent Files/RecentFile2"), QStringLiteral("/tmp/planos/loja.plnx"));
     s.sync();
-    j.ExecutaAcao(1131);
-    j.ExecutaAcao(1132);
+    j.ExecutaAcao(Comando::ArquivoRecente1);
+    j.ExecutaAcao(Comando::ArquivoRecente2);
     EXPECT_EQ(app.argumentos, (QStringList{"", "/tmp/planos/loja.plnx"}));
     s.remove(QStringLiteral("Recent Files"));
 }
@@ -464,13 +465,13 @@ TEST(Barras, BotaoDaCorAplicaAUltimaCorEscolhida)
 
     EXPECT_EQ(j.Comandos().CorFonteAtual(), 0);
     corDaSelecao(QStringLiteral("antes"));
-    j.ExecutaAcao(10009);
+    j.ExecutaAcao(Comando::CorFonte);
     EXPECT_EQ(texto->currentCharFormat().foreground().color(), QColor(0x00, 0x00, 0x00));
 
     j.Comandos().Paleta()->btnCor(10)->click(); // index 12, red
     EXPECT_EQ(j.Comandos().CorFonteAtual(), 12);
     corDaSelecao(QStringLiteral("depois"));
-    j.ExecutaAcao(10009);
+    j.ExecutaAcao(Comando::CorFonte);
     EXPECT_EQ(texto->currentCharFormat().foreground().color(), QColor(0xFF, 0x00, 0x00));
     // The button shows the colour it applies.
     const QImage figura = AcaoComando(10009)->icon().pixmap(24, 24).toImage();

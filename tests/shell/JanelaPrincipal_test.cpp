@@ -1,6 +1,7 @@
 // The main window: auto-save tick, shut-down road, docking panes.
 #include "AplicacaoFalsa.h"
 #include "PromptRoteirizado.h"
+#include "foundation/Comando.h"
 #include "shell/Globais.h"
 #include "shell/MDIBravento.h"
 #include "shell/TControleInterface.h"
@@ -169,17 +170,17 @@ TEST_F(JanelaTeste, Acao114FechaAJanelaPeloMesmoCaminho)
     ASSERT_TRUE(QTest::qWaitForWindowExposed(janela.get()));
     app.modificado = true;
     prompt->respostas = {Resposta::Cancelar};
-    janela->ExecutaAcao(114);
+    janela->ExecutaAcao(Comando::Sair);
     EXPECT_TRUE(janela->isVisible());
     prompt->respostas = {Resposta::Sim};
-    janela->ExecutaAcao(114);
+    janela->ExecutaAcao(Comando::Sair);
     EXPECT_FALSE(janela->isVisible());
     EXPECT_EQ(app.salvos, 1);
 }
 
 TEST_F(JanelaTeste, PaineisCriadosComOPlanoEDestruidosAoFechar)
 {
-    janela->ExecutaAcao(5); // no panes yet: nothing happens
+    janela->ExecutaAcao(Comando::RelatorioInconsistencias); // no panes yet: nothing happens
     EXPECT_EQ(janela->Painel(5), nullptr);
     abre(0);
     janela->show();
@@ -207,7 +208,7 @@ TEST_F(JanelaTeste, PaineisCriadosComOPlanoEDestruidosAoFechar)
 
     // The pane commands bring their pane forward.
     janela->Painel(5)->close();
-    janela->ExecutaAcao(402);
+    janela->ExecutaAcao(Comando::VerificarConsistencia);
     EXPECT_TRUE(janela->Painel(5)->isVisible());
 
     // Closing the plan: forms unloaded, panes destroyed, start page shown.

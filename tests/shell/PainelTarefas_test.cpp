@@ -3,6 +3,7 @@
 #include "AplicacaoFalsa.h"
 #include "PromptRoteirizado.h"
 #include "Recentes.h"
+#include "foundation/Comando.h"
 #include "shell/MDIBravento.h"
 #include "shell/ServicosShell.h"
 #include "shell/frmPainelTarefas.h"
@@ -99,8 +100,8 @@ TEST(PainelTarefas, DocumentosEPaginasAbremOsEnderecosCertos)
                                         academia + "/#!/gallery?type=domains&domain=Bravento10",
                                         academia + "/#!/gallery", produto + "/index.php/contato/"}));
     // The Help menu reaches the same guide and the support page.
-    j.ExecutaAcao(501);
-    j.ExecutaAcao(504);
+    j.ExecutaAcao(Comando::GuiaUsuario);
+    j.ExecutaAcao(Comando::SuporteTecnico);
     EXPECT_EQ(s.arquivos.last(), QStringLiteral("/opt/bravento/Documentacao/Guia do Usuário.pdf"));
     EXPECT_EQ(s.enderecos.last(), produto + QStringLiteral("/?page_id=287"));
 }
@@ -114,7 +115,7 @@ TEST(PainelTarefas, OsDocumentosQueOsBotoesAbremExistemNaPastaDoPrograma)
     MDIBravento j;
     for (const char* nome : {"bManual", "bRoteiros", "bNovidades", "bFAQ"})
         j.PainelTarefas()->Botao(QLatin1String(nome))->click();
-    j.ExecutaAcao(501);
+    j.ExecutaAcao(Comando::GuiaUsuario);
     ASSERT_EQ(s.arquivos.size(), 5);
     for (const QString& arquivo : s.arquivos)
         EXPECT_TRUE(QFileInfo::exists(arquivo)) << arquivo.toStdString();
@@ -138,8 +139,8 @@ TEST(Sobre, ExibirCreditosAumentaACaixaEANovaCaixaVoltaPequena)
         caixa.bOk()->click();
         EXPECT_FALSE(caixa.isVisible());
     };
-    j.ExecutaAcao(505);
-    j.ExecutaAcao(505);
+    j.ExecutaAcao(Comando::Sobre);
+    j.ExecutaAcao(Comando::Sobre);
     EXPECT_EQ(mostradas, 2);
 }
 
