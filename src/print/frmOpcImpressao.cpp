@@ -52,8 +52,10 @@ bool GravaOpcoesImpressao(TPlano& plano, bool numeroPagina, bool ajustarPagina, 
         plano.setZoomMinimo(zoomMinimo);
         mudou = true;
     }
+    // A changed option is a change of the plan like any other: without the
+    // mark, "Salvar" and closing would leave it out of the file.
     if (mudou)
-        plano.setUltimaAlteracao(TPlano::Agora());
+        plano.Marca(TPlano::StatusModificado);
     return mudou;
 }
 

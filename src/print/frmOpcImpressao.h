@@ -68,6 +68,6 @@ private:
 };
 
 // Writes the dialog's size and page-number choices into the plan; the plan
-// is stamped as changed only when one of them changed (its status bits stay
-// as they are). True when something changed.
+// is marked as changed, as any edit marks it, only when one of them changed,
+// so that "Salvar" and closing keep the choice. True when something changed.
 bool GravaOpcoesImpressao(TPlano& plano, bool numeroPagina, bool ajustarPagina, int zoomMinimo);

@@ -204,6 +204,7 @@ TEST_F(DialogoOpcoesTeste, OkGravaNoPlanoEMarcaSoQuandoMuda)
     p.setImprimirFitToPage(true);
     p.setZoomMinimo(0);
     p.setNumeroPagina(true);
+    p.setStatus(TPlano::StatusLimpo);
     const long status = p.Status();
     const quint64 antes = p.Alteracoes();
     {
@@ -212,6 +213,7 @@ TEST_F(DialogoOpcoesTeste, OkGravaNoPlanoEMarcaSoQuandoMuda)
         EXPECT_EQ(d.F_selecao, 4);
     }
     EXPECT_EQ(p.Alteracoes(), antes);
+    EXPECT_EQ(p.Status(), status);
     {
         frmOpcImpressao d(p);
         d.oZoomMin->setChecked(true);
@@ -224,7 +226,7 @@ TEST_F(DialogoOpcoesTeste, OkGravaNoPlanoEMarcaSoQuandoMuda)
     EXPECT_EQ(p.ZoomMinimo(), 70);
     EXPECT_FALSE(p.NumeroPagina());
     EXPECT_GT(p.Alteracoes(), antes);
-    EXPECT_EQ(p.Status(), status);
+    EXPECT_EQ(p.Status(), status | TPlano::StatusModificado);
     // Cancel writes nothing.
     const quint64 depois = p.Alteracoes();
     frmOpcImpressao d(p);
@@ -233,6 +235,31 @@ TEST_F(DialogoOpcoesTeste, OkGravaNoPlanoEMarcaSoQuandoMuda)
     EXPECT_EQ(d.F_selecao, 8);
     EXPECT_FALSE(p.ImprimirFitToPage());
     EXPECT_EQ(p.Alteracoes(), depois);
+}
+
+// Print options changed and nothing else: "Salvar" writes them, and the
+// plan opened again (twice) prints as it was left.
+TEST_F(DialogoOpcoesTeste, OpcoesMudadasSaoGravadasComOPlano)
+{
+    abre(QStringLiteral("UNIVERSAL"), 4);
+    ASSERT_TRUE(main->PlanoSalvar(true));
+    const QString arquivo = main->Plano()->Path();
+    {
+        frmOpcImpressao d(*main->Plano());
+        d.oZoomMin->setChecked(true);
+        d.tZoomMin->setText(QStringLiteral("70"));
+        d.bOk->click();
+        ASSERT_EQ(d.F_selecao, 4);
+    }
+    ASSERT_TRUE(main->PlanoSalvar(true));
+    for (int vez = 1; vez <= 2; ++vez) {
+        SCOPED_TRACE(vez);
+        ASSERT_TRUE(main->PlanoFechar());
+        ASSERT_TRUE(main->PlanoAbrirRecentFile(arquivo));
+        ASSERT_NE(main->Plano(), nullptr);
+        EXPECT_FALSE(main->Plano()->ImprimirFitToPage());
+        EXPECT_EQ(main->Plano()->ZoomMinimo(), 70);
+    }
 }
 
 // The real dialog as the print commands open it: for "Imprimir" the
