@@ -397,7 +397,9 @@ QWidget* Plncadma::montaImpressao()
     connect(cmbFontSize, &QComboBox::activated, this, [this](int) { tamanhoDigitado(); });
     cmbFontSize->installEventFilter(this);
     // Judged before the size reaches the preview.
-    campodialogo::Prepara(tZoomMin, NumeroED::Inteiro, 10, 100);
+    // A percentage: "75,6" is taken and stored as 76, as the print options
+    // dialog takes it for the same setting.
+    campodialogo::Prepara(tZoomMin, NumeroED::Percentual, 10, 100);
     campodialogo::Prepara(tPlnNivQue, NumeroED::Inteiro, 0, 255);
     campodialogo::Prepara(cmbFontSize->lineEdit(), NumeroED::Positivo, 1, 1638, cmbFontSize);
     return aba;

@@ -561,8 +561,9 @@ TEST_F(PlncadmaTeste, EditWithoutThePlanRecordShowsTheDeletedRecordMessage)
 // and grid cells do: an entry that is no number of the field's kind and
 // range is refused when the field is left, with the grids' tip, and the
 // field shows its value before again (a whole number refuses fractions:
-// "2,5" minutes are no 2); a paste that is no such number is refused at
-// once; Enter or OK right after a refused entry leaves the dialog open.
+// "2,5" minutes are no 2; the minimum zoom, a percentage, takes them); a
+// paste that is no such number is refused at once; Enter or OK right after
+// a refused entry leaves the dialog open.
 TEST_F(PlncadmaTeste, NumberFieldsTakeOnlyNumbersOfTheirKind)
 {
     auto plano = abrePlano();
@@ -575,6 +576,9 @@ TEST_F(PlncadmaTeste, NumberFieldsTakeOnlyNumbersOfTheirKind)
     const QString fora = QStringLiteral("\u201C%1\u201D está fora da faixa aceita aqui. ");
     const auto inteiros = [](int de, const char* ate) {
         return QStringLiteral("Informe um número inteiro de %1 a %2.").arg(de).arg(QLatin1String(ate));
+    };
+    const auto percentual = [](int de, int ate) {
+        return QStringLiteral("Informe um percentual de %1 a %2.").arg(de).arg(ate);
     };
     struct Campo {
         QLineEdit* campo;
@@ -607,10 +611,10 @@ TEST_F(PlncadmaTeste, NumberFieldsTakeOnlyNumbersOfTheirKind)
          d->tZoomMin,
          Plncadma::AbaImpressao,
          d->tZoomMin->text(),
-         {{QStringLiteral("5"), fora.arg(QStringLiteral("5")) + inteiros(10, "100")},
-          {QStringLiteral("12,5"), naoAceito.arg(QStringLiteral("12,5")) + inteiros(10, "100")}},
-         QStringLiteral("80"),
-         QStringLiteral("80")},
+         {{QStringLiteral("5"), fora.arg(QStringLiteral("5")) + percentual(10, 100)},
+          {QStringLiteral("doze"), naoAceito.arg(QStringLiteral("doze")) + percentual(10, 100)}},
+         QStringLiteral("75,6"), // a fraction counts, as in the print options
+         QStringLiteral("75,6")},
         {d->tPlnNivQue,
          d->tPlnNivQue,
          Plncadma::AbaImpressao,
@@ -674,7 +678,7 @@ TEST_F(PlncadmaTeste, NumberFieldsTakeOnlyNumbersOfTheirKind)
     EXPECT_EQ(d->F_Resultado, QStringLiteral("REC"));
     EXPECT_EQ(plano->QTDProdutos(), 5);
     EXPECT_EQ(plano->Minutos(), 1500);
-    EXPECT_EQ(plano->ZoomMinimo(), 80);
+    EXPECT_EQ(plano->ZoomMinimo(), 76); // rounded as the print options round it
     EXPECT_EQ(plano->NivelQuebra(), 2);
 }
 
