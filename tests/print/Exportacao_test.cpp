@@ -151,6 +151,17 @@ protected:
         EXPECT_TRUE(main->PlanoExportar());
         return pasta.filePath(QStringLiteral("Padaria"));
     }
+    // Exports the open plan's workbook alone, as <pasta>/Plano.xlsx; false
+    // when the export failed.
+    [[nodiscard]] bool exportaPlanilhas()
+    {
+        OpcoesExportacao e;
+        e.planilhas = true;
+        e.nome = QStringLiteral("Plano");
+        e.pasta = pasta.path();
+        roteiro.exportacoes.push_back(e);
+        return main->PlanoExportar();
+    }
     // The headings of the text topics as the layout for export has them.
     QStringList cabecalhos()
     {
@@ -602,12 +613,7 @@ TEST_P(TirExportada, LibreOfficeRecalculaCadaFormulaComoOPrograma)
         GTEST_SKIP() << "python3-openpyxl ausente em /usr/bin/python3";
     abre();
     const bv::sheet::Value naTela = tirNaTela();
-    OpcoesExportacao e;
-    e.planilhas = true;
-    e.nome = QStringLiteral("Plano");
-    e.pasta = pasta.path();
-    roteiro.exportacoes.push_back(e);
-    ASSERT_TRUE(main->PlanoExportar());
+    ASSERT_TRUE(exportaPlanilhas());
     const QString xlsx = pasta.filePath(QStringLiteral("Plano.xlsx"));
     QTemporaryDir perfil, lo;
     // Without the results the file keeps, LibreOffice computes every formula.
@@ -853,12 +859,7 @@ TEST_P(PaginasExportadas, LibreOfficeImprimeAsPaginasDoPrograma)
     if (!TemPdftotext())
         GTEST_SKIP() << "pdftotext ausente";
     abre();
-    OpcoesExportacao e;
-    e.planilhas = true;
-    e.nome = QStringLiteral("Plano");
-    e.pasta = pasta.path();
-    roteiro.exportacoes.push_back(e);
-    ASSERT_TRUE(main->PlanoExportar());
+    ASSERT_TRUE(exportaPlanilhas());
     QTemporaryDir perfil, lo;
     ASSERT_TRUE(converte(pasta.filePath(QStringLiteral("Plano.xlsx")), QStringLiteral("pdf"), lo.path(),
                          perfil.path()));
