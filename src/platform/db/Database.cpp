@@ -1,5 +1,7 @@
 #include "platform/db/Database.h"
 
+#include "platform/db/WatchedFile.h"
+
 #include <QDate>
 #include <QDateTime>
 #include <QDir>
@@ -41,13 +43,32 @@ struct Connection {
         off_t size = 0;
         timespec mtime{};
         QByteArray header;
+        bool sameFile(const DiskStamp& o) const
+        {
+            return valid && o.valid && dev == o.dev && ino == o.ino && size == o.size && header == o.header;
+        }
         bool operator==(const DiskStamp& o) const
         {
-            return valid && o.valid && dev == o.dev && ino == o.ino && size == o.size &&
-                   mtime.tv_sec == o.mtime.tv_sec && mtime.tv_nsec == o.mtime.tv_nsec && header == o.header;
+            return sameFile(o) && mtime.tv_sec == o.mtime.tv_sec && mtime.tv_nsec == o.mtime.tv_nsec;
         }
     };
     DiskStamp stamp;
+    // The file's time at which its content last differed from this
+    // connection's own, so that an unchanged stat is not hashed again.
+    timespec unlike{-1, -1};
+    // Another program wrote into the file while this connection wrote it:
+    // nothing more goes into it.
+    bool lost = false;
+
+    sqlite3_file* mainFile() const
+    {
+        sqlite3_file* f = nullptr;
+        if (!db || sqlite3_file_control(db, "main", SQLITE_FCNTL_FILE_POINTER, &f) != SQLITE_OK || !f ||
+            !f->pMethods)
+            return nullptr;
+        return f;
+    }
+    FileWatch* watch() const { return watchOf(mainFile()); }
 
     // The file's identity by its name, and its header as read through the
     // connection's own descriptor: opening the file again here would drop
@@ -58,8 +79,8 @@ struct Connection {
         struct stat st {};
         if (!db || ::stat(QFile::encodeName(path).constData(), &st) != 0)
             return d;
-        sqlite3_file* f = nullptr;
-        if (sqlite3_file_control(db, "main", SQLITE_FCNTL_FILE_POINTER, &f) != SQLITE_OK || !f || !f->pMethods)
+        sqlite3_file* f = mainFile();
+        if (!f)
             return d;
         d.header = QByteArray(100, '\0');
         const int rc = f->pMethods->xRead(f, d.header.data(), static_cast<int>(d.header.size()), 0);
@@ -77,21 +98,62 @@ struct Connection {
         int m = 0;
         return sqlite3_file_control(db, "main", SQLITE_FCNTL_HAS_MOVED, &m) != SQLITE_OK || m != 0;
     }
-    Database::DiskChange diskChange() const
+    Database::DiskChange diskChange()
     {
         if (mode != OpenMode::Exclusive || !open || !db)
             return Database::DiskChange::None;
         if (moved())
             return Database::DiskChange::Replaced;
-        return readStamp() == stamp ? Database::DiskChange::None : Database::DiskChange::Overwritten;
+        FileWatch* w = watch();
+        if (lost || (w && w->foreignSeen()))
+            return Database::DiskChange::Overwritten;
+        const DiskStamp d = readStamp();
+        if (d == stamp)
+            return Database::DiskChange::None;
+        if (!d.sameFile(stamp) || !w || !w->tracking())
+            return Database::DiskChange::Overwritten;
+        // Only the file's time moved (touch, a backup or sync tool): what
+        // it holds decides. A copy of another plan of the same size and
+        // header differs in its pages.
+        if (d.mtime.tv_sec == unlike.tv_sec && d.mtime.tv_nsec == unlike.tv_nsec)
+            return Database::DiskChange::Overwritten;
+        if (!w->matchesDisk()) {
+            unlike = d.mtime;
+            return Database::DiskChange::Overwritten;
+        }
+        stamp.mtime = d.mtime;
+        return Database::DiskChange::None;
     }
+    // At opening: the file as it is is this connection's.
     void takeStamp()
     {
-        if (mode == OpenMode::Exclusive && open && db)
-            stamp = readStamp();
+        if (mode != OpenMode::Exclusive || !open || !db)
+            return;
+        stamp = readStamp();
+        if (FileWatch* w = watch())
+            w->takeAsOwn();
+    }
+    // After this connection wrote the file: it must hold exactly what was
+    // written, or another program wrote into it meanwhile. Answers False
+    // then, and the connection writes nothing more into it.
+    bool stampOwnWrite()
+    {
+        if (mode != OpenMode::Exclusive || !open || !db || lost)
+            return !lost;
+        const DiskStamp d = readStamp();
+        FileWatch* w = watch();
+        if (w && w->tracking() && !moved() && !w->matchesDisk()) {
+            lost = true;
+            return false;
+        }
+        stamp = d;
+        unlike = {-1, -1};
+        if (w && !w->tracking())
+            w->takeAsOwn();
+        return true;
     }
     // Before the first write of a transaction or of a statement outside one.
-    void requireUnchanged() const
+    void requireUnchanged()
     {
         if (diskChange() != Database::DiskChange::None)
             throw Error(err::FileReplaced,
@@ -128,6 +190,7 @@ struct Connection {
 } // namespace detail
 
 using detail::Connection;
+using detail::FileWatch;
 
 namespace {
 
@@ -256,15 +319,19 @@ Database Database::open(const QString& path, OpenMode mode)
     if (!fi.isFile())
         throw Error(err::InvalidPath, QStringLiteral("'%1' is not a file").arg(path));
     const auto prazo = std::chrono::steady_clock::now() + std::chrono::milliseconds(ExclusiveWaitMs);
-    std::minstd_rand sorteio(static_cast<unsigned>(getpid()) ^
-                             static_cast<unsigned>(std::chrono::steady_clock::now().time_since_epoch().count()));
+    std::minstd_rand sorteio(
+        static_cast<unsigned>(getpid()) ^
+        static_cast<unsigned>(std::chrono::steady_clock::now().time_since_epoch().count()));
     for (;;) {
         auto c = std::make_shared<Connection>();
         c->path = fi.absoluteFilePath();
         c->mode = mode;
         const int flags =
             (mode == OpenMode::ReadOnly ? SQLITE_OPEN_READONLY : SQLITE_OPEN_READWRITE) | SQLITE_OPEN_NOMUTEX;
-        const int rc = sqlite3_open_v2(QFile::encodeName(c->path).constData(), &c->db, flags, nullptr);
+        // A file held for one writer is watched, so that what another
+        // program writes into it is told from the connection's own writes.
+        const int rc = sqlite3_open_v2(QFile::encodeName(c->path).constData(), &c->db, flags,
+                                       mode == OpenMode::Exclusive ? detail::watchingVfs() : nullptr);
         if (rc != SQLITE_OK) {
             if ((rc & 0xff) == SQLITE_CANTOPEN && !fi.isReadable())
                 throw Error(err::NoPermission, QStringLiteral("No permission to open '%1'").arg(path), rc);
@@ -292,12 +359,13 @@ Database Database::open(const QString& path, OpenMode mode)
                 // Each attempt lets go of everything and tries again after a
                 // short, random pause, so that of two programs one gets it.
                 sqlite3_busy_timeout(c->db, 0);
-                c->check(sqlite3_exec(c->db, "PRAGMA locking_mode=EXCLUSIVE", nullptr, nullptr, nullptr), path);
+                c->check(sqlite3_exec(c->db, "PRAGMA locking_mode=EXCLUSIVE", nullptr, nullptr, nullptr),
+                         path);
                 const int b = sqlite3_exec(c->db, "BEGIN EXCLUSIVE; ROLLBACK;", nullptr, nullptr, nullptr);
                 if ((b & 0xff) == SQLITE_BUSY || (b & 0xff) == SQLITE_LOCKED) {
                     if (std::chrono::steady_clock::now() >= prazo)
-                        throw Error(err::TableLockedExclusive, QStringLiteral("'%1' is already in use").arg(path),
-                                    b);
+                        throw Error(err::TableLockedExclusive,
+                                    QStringLiteral("'%1' is already in use").arg(path), b);
                     c.reset();
                     std::this_thread::sleep_for(std::chrono::microseconds(2000 + sorteio() % 18000));
                     continue;
@@ -309,7 +377,8 @@ Database Database::open(const QString& path, OpenMode mode)
             }
             // Reading the schema proves that the file is a database and that
             // no one holds it exclusively.
-            const int p = sqlite3_exec(c->db, "SELECT count(*) FROM sqlite_master", nullptr, nullptr, nullptr);
+            const int p =
+                sqlite3_exec(c->db, "SELECT count(*) FROM sqlite_master", nullptr, nullptr, nullptr);
             if ((p & 0xff) == SQLITE_BUSY || (p & 0xff) == SQLITE_LOCKED)
                 throw Error(err::TableLockedExclusive, QStringLiteral("'%1' is already in use").arg(path), p);
             c->check(p, path);
@@ -379,6 +448,14 @@ Database::DiskChange Database::diskChange() const
     return isOpen() ? c_->diskChange() : DiskChange::None;
 }
 
+bool Database::copyOwnTo(const QString& targetPath) const
+{
+    if (!isOpen() || c_->mode != OpenMode::Exclusive)
+        return false;
+    const FileWatch* w = c_->watch();
+    return w && w->copyTo(targetPath);
+}
+
 bool Database::writable() const
 {
     if (!isOpen() || c_->mode == OpenMode::ReadOnly || sqlite3_db_readonly(c_->db, "main") != 0)
@@ -440,12 +517,15 @@ void Database::execute(const QString& sql, const QVariantList& params)
     const bool fora = sqlite3_get_autocommit(c.db) != 0;
     const bool escreve = sqlite3_stmt_readonly(st) == 0;
     const QString inicio = sql.trimmed().left(9).toUpper();
-    const bool inicia =
-        fora && (escreve || inicio.startsWith(QLatin1String("BEGIN")) || inicio == QLatin1String("SAVEPOINT"));
+    const bool inicia = fora && (escreve || inicio.startsWith(QLatin1String("BEGIN")) ||
+                                 inicio == QLatin1String("SAVEPOINT"));
     bool conferido = false;
+    // False when the write just ended left another program's bytes in the
+    // file.
     auto terminou = [&] {
         if ((conferido || !inicia) && (escreve || !fora) && sqlite3_get_autocommit(c.db))
-            c.takeStamp();
+            return c.stampOwnWrite();
+        return true;
     };
     try {
         if (inicia)
@@ -463,7 +543,9 @@ void Database::execute(const QString& sql, const QVariantList& params)
         throw;
     }
     sqlite3_finalize(st);
-    terminou();
+    if (!terminou())
+        throw Error(err::FileReplaced,
+                    QStringLiteral("'%1' was changed by another program while it was written").arg(c.path));
 }
 
 void Database::executeScript(const QString& sql)
@@ -473,9 +555,11 @@ void Database::executeScript(const QString& sql)
     if (sqlite3_get_autocommit(c.db))
         c.requireUnchanged();
     const int rc = sqlite3_exec(c.db, sql.toUtf8().constData(), nullptr, nullptr, nullptr);
-    if (sqlite3_get_autocommit(c.db))
-        c.takeStamp();
+    const bool proprio = !sqlite3_get_autocommit(c.db) || c.stampOwnWrite();
     c.check(rc);
+    if (!proprio)
+        throw Error(err::FileReplaced,
+                    QStringLiteral("'%1' was changed by another program while it was written").arg(c.path));
 }
 
 Query Database::query(const QString& sql, const QVariantList& params)

@@ -69,12 +69,22 @@ public:
     // intact. Overwritten: another program wrote into it (a copy over it),
     // and what the connection reads of it is no longer one database. Only an
     // exclusive open can tell (no one else may write then); others always
-    // answer None. Reads the file's identity and header only. While it
+    // answer None. Reads the file's identity and header; the whole file only
+    // when nothing but its time moved (touch, a backup tool), and then a
+    // file whose bytes are still the connection's own is unchanged. While it
     // answers anything but None, every write through this connection fails
-    // with err::FileReplaced before it touches the file.
+    // with err::FileReplaced before it touches the file. A write whose file
+    // does not hold, once it ends, exactly what the connection wrote (another
+    // program wrote into it meanwhile) fails with err::FileReplaced too, and
+    // the file answers Overwritten from then on.
     enum class DiskChange { None, Replaced, Overwritten };
     DiskChange diskChange() const;
     bool unchangedOnDisk() const { return diskChange() == DiskChange::None; }
+    // Writes the file as this connection last left it (as opened or as it
+    // last wrote it), whatever another program wrote into it since, to
+    // targetPath (created or truncated). False when the connection keeps no
+    // such copy (only exclusive opens do) or it cannot be written.
+    bool copyOwnTo(const QString& targetPath) const;
     void close();
 
     // Runs one statement that returns no rows.

@@ -1,7 +1,9 @@
 #include "ArquivoDanificado.h"
+#include "OutroProgramaNaGravacao.h"
 #include "platform/db/Database.h"
 
 #include <QFile>
+#include <QFileInfo>
 #include <QProcess>
 #include <QStandardPaths>
 #include <QTemporaryDir>
@@ -573,5 +575,172 @@ TEST_F(DatabaseTest, OfTwoProgramsTakingTheFileAtOnceOneGetsIt)
             close(p[0]);
             close(p[1]);
         }
+    }
+}
+
+namespace {
+
+// A small database with a table of text and one of large values, built by
+// the same steps whatever the text: two of them differ in content only,
+// not in size nor in header.
+void criaBancoGemeo(const QString& caminho, const QString& texto)
+{
+    Database db = Database::create(caminho, OpenMode::Exclusive);
+    db.executeScript("CREATE TABLE Nota (Id INTEGER PRIMARY KEY, Texto TEXT);"
+                     "CREATE TABLE Grande (Id INTEGER PRIMARY KEY, Dados BLOB);");
+    Transaction tr(db);
+    for (int i = 0; i < 40; ++i)
+        db.execute("INSERT INTO Grande (Dados) VALUES (?)", {QByteArray(3000, char('a' + i % 26))});
+    db.execute("INSERT INTO Nota (Texto) VALUES (?)", {texto});
+    tr.commit();
+}
+
+QByteArray cabecalho(const QString& caminho)
+{
+    QFile f(caminho);
+    return f.open(QIODevice::ReadOnly) ? f.read(100) : QByteArray();
+}
+
+void outroExecuta(const QString& programa, const QStringList& argumentos)
+{
+    OutroProgramaNaGravacao::executa(programa, argumentos);
+}
+
+} // namespace
+
+// Another program that sets the file's time and nothing else (touch, a
+// backup or sync tool) leaves the file as this connection wrote it: it is
+// unchanged and written on. A copy of the same size and header is a change,
+// and a copy under the same name with a new identity is a replacement.
+TEST_F(DatabaseTest, OnlyTheFilesContentOrIdentityMakesAChange)
+{
+    using DC = Database::DiskChange;
+    const QString gemeo = dir.filePath("gemeo.db");
+    const QString identico = dir.filePath("identico.db");
+    const struct {
+        const char* nome;
+        std::function<void(const QString& alvo)> outro;
+        DC esperado;
+    } casos[] = {
+        {"touch", [](const QString& alvo) { outroExecuta("touch", {alvo}); }, DC::None},
+        {"touch -d to an older time",
+         [](const QString& alvo) {
+             outroExecuta("touch", {"-d", "2001-02-03 04:05", alvo});
+         },
+         DC::None},
+        {"the same bytes written again with the copy's time",
+         [&](const QString& alvo) {
+             outroExecuta("cp", {"--preserve=timestamps", identico, alvo});
+         },
+         DC::None},
+        {"a copy of the same size and header",
+         [&](const QString& alvo) {
+             outroExecuta("cp", {gemeo, alvo});
+         },
+         DC::Overwritten},
+        {"the same bytes under a new identity",
+         [&](const QString& alvo) {
+             outroExecuta("mv", {identico, alvo});
+         },
+         DC::Replaced},
+    };
+    for (const auto& c : casos) {
+        SCOPED_TRACE(c.nome);
+        const QString alvo = dir.filePath("alvo.db");
+        QFile::remove(alvo);
+        QFile::remove(alvo + "-journal");
+        QFile::remove(gemeo);
+        criaBancoGemeo(alvo, "Texto do plano");
+        criaBancoGemeo(gemeo, "Texto de outro");
+        Database db = Database::open(alvo, OpenMode::Exclusive);
+        db.execute("UPDATE Nota SET Texto = Texto || ?", {" e mais"});
+        {
+            Database outro = Database::open(gemeo, OpenMode::ReadWrite);
+            outro.execute("UPDATE Nota SET Texto = Texto || ?", {" e mais"});
+        }
+        ASSERT_EQ(QFileInfo(gemeo).size(), QFileInfo(alvo).size());
+        ASSERT_EQ(cabecalho(gemeo), cabecalho(alvo));
+        QFile::remove(identico);
+        outroExecuta("cp", {"--preserve=timestamps", alvo, identico});
+        // The file's time a second back, so that the copy's time differs.
+        outroExecuta("touch", {"-d", "@1600000000", identico});
+        ASSERT_EQ(db.diskChange(), DC::None);
+
+        c.outro(alvo);
+        EXPECT_EQ(db.diskChange(), c.esperado);
+        if (c.esperado != DC::None) {
+            EXPECT_EQ(numeroDoErro([&] { db.execute("UPDATE Nota SET Texto = ?", {"Depois"}); }),
+                      err::FileReplaced);
+            continue;
+        }
+        db.execute("UPDATE Nota SET Texto = ?", {"Depois"});
+        EXPECT_EQ(db.diskChange(), DC::None);
+        db.close();
+        Database lido = Database::open(alvo, OpenMode::ReadOnly);
+        EXPECT_EQ(asText(lido.scalar("SELECT Texto FROM Nota")), "Depois");
+        EXPECT_TRUE(lido.integrityCheck().isEmpty());
+    }
+}
+
+// Another program that writes into the file while a commit writes it (a
+// copy over it, a truncation, bytes in a page the commit leaves alone) is
+// found once the commit ends: the commit fails, nothing more goes into the
+// file, and the connection still hands back the file as it wrote it.
+TEST_F(DatabaseTest, AWriteOfAnotherProgramDuringACommitIsFound)
+{
+    const QString gemeo = dir.filePath("gemeo.db");
+    const QString alvo = dir.filePath("alvo.db");
+    const QString copia = dir.filePath("copia.db");
+    const struct {
+        const char* nome;
+        std::function<void()> outro;
+    } casos[] = {
+        {"cp of another file of the same size",
+         [&] {
+             outroExecuta("cp", {gemeo, alvo});
+         }},
+        {"truncate",
+         [&] {
+             outroExecuta("truncate", {"-s", QString::number(QFileInfo(alvo).size() / 2), alvo});
+         }},
+        {"bytes in the middle",
+         [&] {
+             outroExecuta("dd", {"status=none", "if=/dev/urandom", "of=" + alvo, "bs=100", "count=1",
+                                 "conv=notrunc", "seek=" + QString::number(QFileInfo(alvo).size() / 200)});
+         }},
+    };
+    OutroProgramaNaGravacao outroPrograma;
+    for (const auto& c : casos) {
+        SCOPED_TRACE(c.nome);
+        for (const QString& f : {alvo, gemeo, copia, alvo + "-journal"})
+            QFile::remove(f);
+        criaBancoGemeo(alvo, "Texto do plano");
+        criaBancoGemeo(gemeo, "Texto de outro");
+        Database db = Database::open(alvo, OpenMode::Exclusive);
+        {
+            Transaction tr(db);
+            db.execute("UPDATE Nota SET Texto = ?", {"Gravado"});
+            outroPrograma.arma(c.outro);
+            EXPECT_EQ(numeroDoErro([&] { tr.commit(); }), err::FileReplaced);
+            EXPECT_FALSE(outroPrograma.armado());
+        }
+        EXPECT_EQ(db.diskChange(), Database::DiskChange::Overwritten);
+        QFile f(alvo);
+        ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+        const QByteArray depoisDoOutro = f.readAll();
+        f.close();
+        EXPECT_EQ(numeroDoErro([&] { db.execute("UPDATE Nota SET Texto = ?", {"Depois"}); }),
+                  err::FileReplaced);
+        ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+        EXPECT_EQ(f.readAll(), depoisDoOutro);
+        f.close();
+
+        // What the commit wrote is still there to be saved elsewhere.
+        ASSERT_TRUE(db.copyOwnTo(copia));
+        db.close();
+        Database lido = Database::open(copia, OpenMode::ReadOnly);
+        EXPECT_TRUE(lido.integrityCheck().isEmpty());
+        EXPECT_EQ(asText(lido.scalar("SELECT Texto FROM Nota")), "Gravado");
+        EXPECT_EQ(lido.scalar("SELECT count(*) FROM Grande").toInt(), 40);
     }
 }
