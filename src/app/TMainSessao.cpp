@@ -299,22 +299,31 @@ bool TMain::PlanoSalvar(bool)
         return PlanoSalvarComo();
     }
     IJanelasPlano* j = m_janelas;
-    Ampulheta ampulheta(j);
-    if (j)
-        j->ShowMsg(QStringLiteral("Salvando o Plano de Negócios..."));
-    ItemSincroniza();
-    const bool ok = m_plano->Update();
-    if (ok) {
+    bool ok = false;
+    {
+        Ampulheta ampulheta(j);
         if (j)
-            j->ShowMsg(QStringLiteral("Gravação concluída com sucesso."));
-        m_plano->setMinutosEdicao(0);
-        if (j)
-            j->ProcessaEventos();
+            j->ShowMsg(QStringLiteral("Salvando o Plano de Negócios..."));
+        ItemSincroniza();
+        ok = m_plano->Update();
+        if (ok) {
+            if (j)
+                j->ShowMsg(QStringLiteral("Gravação concluída com sucesso."));
+            m_plano->setMinutosEdicao(0);
+            if (j)
+                j->ProcessaEventos();
+        }
     }
     // A data-entry screen writes back every time; the plan counts as
     // modified again only when that changed the store it saved.
     if (m_itemAtual && m_itemAtual->Classe() == QStringLiteral("E")) {
         m_itemAtual->SetSincronizado(false);
+    }
+    // Another program wrote into the file while the plan was saved into it:
+    // the plan in memory goes to the file the user chooses.
+    if (!ok && m_plano->ArquivoSubstituido()) {
+        MsgBox(TextoArquivoSubstituido(), Botoes::Ok, Icone::Atencao, TituloAtencao);
+        return PlanoSalvarComo();
     }
     return ok;
 }

@@ -373,7 +373,10 @@ bool TPlano::Update()
         m_status = StatusLimpo;
         return true;
     } catch (const std::exception& e) {
-        ErroClasse("UpDate", 0, NumeroErro(e));
+        // Another program wrote into the file during the save: the caller
+        // says so in plain words, not as an error.
+        if (NumeroErro(e) != bv::db::err::FileReplaced || !ArquivoSubstituido())
+            ErroClasse("UpDate", 0, NumeroErro(e));
         return false;
     }
 }
@@ -407,6 +410,21 @@ void exigeIntegro(bv::db::Database& bd)
     const QStringList problemas = bd.quickCheck();
     if (!problemas.isEmpty())
         throw bv::db::Error(bv::db::err::NotADatabase, problemas.join(QLatin1Char('\n')));
+}
+
+// The plan's file as the plan last opened or saved it, into `destino`:
+// false when there is no such copy or it is not sound.
+bool copiaPropria(const bv::db::Database& bd, const QString& destino)
+{
+    if (!bd.copyOwnTo(destino))
+        return false;
+    try {
+        if (bv::db::Database::open(destino, bv::db::OpenMode::ReadOnly).quickCheck().isEmpty())
+            return true;
+    } catch (const bv::db::Error&) {
+    }
+    QFile::remove(destino);
+    return false;
 }
 
 } // namespace
@@ -444,10 +462,12 @@ bool TPlano::SalvarComo(const QString& novoCaminho)
         // The copy carries every row of the current file: topics outside the
         // summary and rows of other templates stay with the plan. A file
         // another program wrote into reads as a mix of two: the plan then
-        // starts again from the empty plan, every topic marked new.
+        // starts again from the file as it last opened or saved it (only
+        // without that, from the empty plan), every topic marked new.
         if (mudanca == bv::db::Database::DiskChange::Overwritten) {
-            bv::db::Database::open(PastaBin() + QStringLiteral("/PlanoX.mdb"), bv::db::OpenMode::ReadOnly)
-                .backupTo(temporario);
+            if (!copiaPropria(m_bd, temporario))
+                bv::db::Database::open(PastaBin() + QStringLiteral("/PlanoX.mdb"), bv::db::OpenMode::ReadOnly)
+                    .backupTo(temporario);
             const int linhas = m_sumario ? m_sumario->NumeroLinhas() : 0;
             for (int k = 1; k <= linhas; ++k)
                 if (EstadoItemPlano* item = m_sumario->EstadoPlano(k))

@@ -4,6 +4,7 @@
 // the backup copy made from it: the save says so plainly and goes to
 // "Salvar Como", and both plans survive.
 #include "ApoioApp.h"
+#include "OutroProgramaNaGravacao.h"
 #include "foundation/Objetos.h"
 #include "model/TPlano.h"
 #include "platform/db/Database.h"
@@ -12,6 +13,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <fcntl.h>
+#include <functional>
 #include <sys/stat.h>
 
 namespace {
@@ -180,4 +182,168 @@ TEST_F(AppTeste, ArquivoDanificadoNaoViraCopiaDeSeguranca)
     EXPECT_TRUE(main->PlanoFechar());
     EXPECT_EQ(bytesDe(bak), copiaAnterior);
     EXPECT_TRUE(janelas.status.contains(QStringLiteral("Não foi possível criar a cópia de segurança do plano.")));
+}
+
+namespace {
+
+// Runs another program on the plan's file, to its end.
+void outroPrograma(const QString& programa, const QStringList& argumentos)
+{
+    OutroProgramaNaGravacao::executa(programa, argumentos);
+}
+
+} // namespace
+
+// A program that only sets the plan file's time (touch, a backup or sync
+// tool writing the same bytes again) leaves the plan's own file in place:
+// the save goes into it, with its usual word, after the opening and after
+// an earlier save alike.
+TEST_F(AppTeste, ArquivoComOutraHoraEGravadoNormalmente)
+{
+    const struct {
+        const char* nome;
+        bool salvaAntes;
+        std::function<void(const QString& arquivo, const QString& copia)> outro;
+    } casos[] = {
+        {"touch", false, [](const QString& a, const QString&) { outroPrograma("touch", {a}); }},
+        {"touch depois de gravar", true,
+         [](const QString& a, const QString&) { outroPrograma("touch", {a}); }},
+        {"touch -d para uma hora anterior", true,
+         [](const QString& a, const QString&) {
+             outroPrograma("touch", {"-d", "2001-02-03 04:05", a});
+         }},
+        {"os mesmos bytes gravados de novo com outra hora", true,
+         [](const QString& a, const QString& copia) {
+             outroPrograma("cp", {"--preserve=timestamps", copia, a});
+         }},
+    };
+    for (const auto& c : casos) {
+        SCOPED_TRACE(c.nome);
+        const QString nome = QString::fromUtf8(c.nome).replace(QLatin1Char(' '), QLatin1Char('_'));
+        const QString arquivo = criaPlano(nome);
+        const QString copia = arquivo + QStringLiteral(".copia");
+        ASSERT_TRUE(main->PlanoAbrir(arquivo));
+        if (c.salvaAntes) {
+            editaTexto(QStringLiteral("Primeira gravação"));
+            ASSERT_TRUE(main->PlanoSalvar());
+        }
+        outroPrograma("cp", {arquivo, copia});
+        outroPrograma("touch", {"-d", "@1600000000", copia});
+        const qint32 topico = editaTexto(QStringLiteral(" da hora trocada"));
+
+        c.outro(arquivo, copia);
+        EXPECT_FALSE(main->Plano()->ArquivoSubstituido());
+        prompt->caixas.clear();
+        janelas.status.clear();
+        EXPECT_TRUE(main->PlanoSalvar());
+        EXPECT_TRUE(caixas().isEmpty()) << textosCaixas().join(QLatin1Char('\n')).toStdString();
+        EXPECT_TRUE(janelas.status.contains(QStringLiteral("Gravação concluída com sucesso.")));
+        EXPECT_EQ(main->Plano()->Path(), arquivo);
+        EXPECT_FALSE(TestaStatus(*main->Plano(), TPlano::StatusModificado));
+        EXPECT_TRUE(main->PlanoFechar());
+        EXPECT_TRUE(textoDoTopico(arquivo, topico).contains(QStringLiteral("da hora trocada")));
+        for (const RelatorioErro& e : prompt->erros)
+            ADD_FAILURE() << e.numeroAviso.toStdString() << ": " << e.mensagem.toStdString();
+        prompt->erros.clear();
+    }
+}
+
+// Another program that writes into the plan's file while the plan saves it
+// (a copy of another plan of the same template and size over it, a
+// truncation, bytes in the middle) is found before success is said: the
+// plain word, nothing more written into that file, and "Salvar Como" with
+// the plan in memory, which rebuilds the file under its own name.
+TEST_F(AppTeste, EscritaDeOutroProgramaDuranteAGravacaoNaoEDadaComoConcluida)
+{
+    const struct {
+        const char* nome;
+        std::function<void(const QString& arquivo, const QString& outro)> escreve;
+    } casos[] = {
+        {"CopiaDeOutroPlano",
+         [](const QString& a, const QString& o) {
+             outroPrograma("cp", {o, a});
+         }},
+        {"Truncado",
+         [](const QString& a, const QString&) {
+             outroPrograma("truncate", {"-s", QString::number(QFileInfo(a).size() / 2), a});
+         }},
+        {"BytesNoMeio",
+         [](const QString& a, const QString&) {
+             outroPrograma("dd", {"status=none", "if=/dev/urandom", "of=" + a, "bs=100", "count=1",
+                                  "conv=notrunc", "seek=" + QString::number(QFileInfo(a).size() / 200)});
+         }},
+    };
+    OutroProgramaNaGravacao gravacao;
+    for (const auto& c : casos) {
+        SCOPED_TRACE(c.nome);
+        const QString nome = QString::fromLatin1(c.nome);
+        const QString arquivo = criaPlano(nome);
+        const QString outro = criaPlano(nome + QStringLiteral("-outro"));
+        ASSERT_EQ(QFileInfo(outro).size(), QFileInfo(arquivo).size());
+        ASSERT_TRUE(main->PlanoAbrir(arquivo));
+        const qint32 topico = editaTexto(QStringLiteral("Digitado antes da gravação"));
+
+        prompt->caixas.clear();
+        janelas.status.clear();
+        // The user takes the proposed "Salvar Como" onto the plan's own name.
+        janelas.arquivos.push_back(arquivo);
+        gravacao.arma([&] { c.escreve(arquivo, outro); });
+        EXPECT_TRUE(main->PlanoSalvar());
+        EXPECT_FALSE(gravacao.armado());
+        ASSERT_EQ(caixas().size(), 1) << textosCaixas().join(QLatin1Char('\n')).toStdString();
+        EXPECT_TRUE(caixas()[0].texto.contains(QStringLiteral("Outro programa substituiu")));
+        EXPECT_FALSE(janelas.status.contains(QStringLiteral("Gravação concluída com sucesso.")));
+        EXPECT_TRUE(janelas.arquivos.empty());
+        EXPECT_EQ(main->Plano()->Path(), arquivo);
+        EXPECT_FALSE(main->Plano()->ArquivoSubstituido());
+        EXPECT_FALSE(TestaStatus(*main->Plano(), TPlano::StatusModificado));
+
+        // From then on the plan saves there, without a word.
+        editaTexto(QStringLiteral(" e depois"));
+        prompt->caixas.clear();
+        EXPECT_TRUE(main->PlanoSalvar());
+        EXPECT_TRUE(caixas().isEmpty());
+        EXPECT_TRUE(main->PlanoFechar());
+        EXPECT_TRUE(
+            textoDoTopico(arquivo, topico).contains(QStringLiteral("Digitado antes da gravação e depois")));
+        for (const RelatorioErro& e : prompt->erros)
+            ADD_FAILURE() << e.numeroAviso.toStdString() << ": " << e.mensagem.toStdString();
+        prompt->erros.clear();
+    }
+}
+
+// A plan rebuilt after another program wrote into its file holds every row
+// the file held when the plan was opened or last saved: texts of topics
+// outside its summary (kept from another template) included.
+TEST_F(AppTeste, PlanoRefeitoAposEscritaDeOutroProgramaGuardaTudoOQueTinha)
+{
+    const QString arquivo = criaPlano(QStringLiteral("Loja"));
+    const QString outro = criaPlano(QStringLiteral("Outro"));
+    const QString guardado = QStringLiteral("{\\rtf1 Texto guardado de outro roteiro}");
+    qint32 fora = 0;
+    {
+        // A topic of another template, absent from this plan's summary.
+        auto bd = bv::db::Database::open(arquivo, bv::db::OpenMode::Exclusive);
+        const qint32 existente = bd.scalar(QStringLiteral("select min(TopCod) from Informacao")).toInt();
+        fora = bd.scalar(QStringLiteral("select max(TopCod) + 1000 from Informacao")).toInt();
+        bd.execute(QStringLiteral("create temp table copia as select * from Informacao where TopCod = ?"),
+                   {existente});
+        bd.execute(QStringLiteral("update copia set TopCod = ?, infval = ?"), {fora, guardado});
+        bd.execute(QStringLiteral("insert into Informacao select * from copia"));
+    }
+    ASSERT_TRUE(main->PlanoAbrir(arquivo));
+    const qint32 topico = editaTexto(QStringLiteral("Gravado primeiro"));
+    ASSERT_TRUE(main->PlanoSalvar());
+    editaTexto(QStringLiteral(" e digitado depois"));
+    outroPrograma("cp", {outro, arquivo});
+    ASSERT_TRUE(main->Plano()->ArquivoSubstituido());
+
+    janelas.arquivos.push_back(arquivo);
+    EXPECT_TRUE(main->PlanoSalvar());
+    EXPECT_TRUE(main->PlanoFechar());
+    EXPECT_EQ(textoDoTopico(arquivo, fora), guardado);
+    EXPECT_TRUE(
+        textoDoTopico(arquivo, topico).contains(QStringLiteral("Gravado primeiro e digitado depois")));
+    EXPECT_EQ(contaLinhas(arquivo, QStringLiteral("Informacao")),
+              contaLinhas(outro, QStringLiteral("Informacao")) + 1);
 }
