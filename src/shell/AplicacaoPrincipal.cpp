@@ -72,13 +72,17 @@ QString AplicacaoPrincipal::PlanoNomeArquivo() const
 
 int AplicacaoPrincipal::PlanoMinutos() const
 {
-    // A plan opened for reading only, or whose file another program
-    // replaced, is never saved unasked: its save asks the user for another
-    // file.
-    if (!m_main.PlanoAberto() || !m_main.Plano() || m_main.Plano()->SomenteLeitura() ||
-        m_main.Plano()->ArquivoSubstituido())
+    // A plan opened for reading only is never saved unasked: its save asks
+    // the user for another file. (One whose file another program replaced
+    // is kept from the auto-save, which says so, by PlanoArquivoSubstituido.)
+    if (!m_main.PlanoAberto() || !m_main.Plano() || m_main.Plano()->SomenteLeitura())
         return 0;
     return m_main.Plano()->Minutos();
+}
+
+bool AplicacaoPrincipal::PlanoArquivoSubstituido() const
+{
+    return m_main.PlanoAberto() && m_main.Plano() && m_main.Plano()->ArquivoSubstituido();
 }
 
 long AplicacaoPrincipal::PlanoMinutosEdicao() const

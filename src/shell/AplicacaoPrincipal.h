@@ -39,6 +39,7 @@ public:
     long PlanoMinutosEdicao() const override;
     void DefinePlanoMinutosEdicao(long minutos) override;
     bool PlanoModificado() const override;
+    bool PlanoArquivoSubstituido() const override;
     void MarcaPlanoModificado() override;
     QString AnotacaoTexto() const override;
     void DefineAnotacaoTexto(const QString& rtf) override;

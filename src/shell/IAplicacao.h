@@ -30,6 +30,9 @@ public:
     virtual long PlanoMinutosEdicao() const = 0;
     virtual void DefinePlanoMinutosEdicao(long minutos) = 0;
     virtual bool PlanoModificado() const = 0;  // status bit 4
+    // Another program replaced or wrote into the plan's file since the plan
+    // last opened or saved it: the plan is never saved there unasked.
+    virtual bool PlanoArquivoSubstituido() const { return false; }
     virtual void MarcaPlanoModificado() = 0;   // LigaStatus 4
     virtual QString AnotacaoTexto() const = 0; // RTF or ""
     virtual void DefineAnotacaoTexto(const QString& rtf) = 0;

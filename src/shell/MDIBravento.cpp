@@ -594,6 +594,23 @@ void MDIBravento::TickAutoSave()
     // the next tick after the answer saves.
     if (UsuarioRespondendo())
         return;
+    // Never into a file another program replaced or wrote into: the user
+    // hears of it once, and the count is kept for the save after that.
+    if (m_aplicacao->PlanoArquivoSubstituido()) {
+        const QString aviso = QStringLiteral("Não foi possível realizar a gravação automática do plano.");
+        m_controle->ShowMsg(aviso);
+        if (!m_avisouArquivoSubstituido) {
+            m_avisouArquivoSubstituido = true;
+            MsgBox(QStringLiteral(
+                       "Outro programa substituiu, moveu, apagou ou alterou o arquivo deste plano depois "
+                       "que ele foi aberto, e a gravação automática não gravou o plano nele. Para não "
+                       "perder o que foi feito, use \"Salvar Como...\" no menu Arquivo e escolha o "
+                       "arquivo em que gravar o plano."),
+                   Botoes::Ok, Icone::Atencao, QStringLiteral("Atenção"));
+        }
+        return;
+    }
+    m_avisouArquivoSubstituido = false;
 
     setEnabled(false);
     ProcessaEventos();

@@ -152,6 +152,7 @@ private:
     QTimer* m_tmrDesliga;
     QTimer* m_tautosave;
     bool m_avisouFalhaAutoSave = false;
+    bool m_avisouArquivoSubstituido = false;
 };
 
 // The main window in use (set while it exists).

@@ -15,6 +15,7 @@
 
 #include <QApplication>
 #include <QFile>
+#include <QProcess>
 #include <QTest>
 #include <QTextEdit>
 
@@ -114,9 +115,9 @@ TEST_F(AnotacaoJanela, NotaDoArquivoAbreRecebeUmaLinhaEOutroPlanoMostraASua)
 }
 
 // The plan's file copied over by another program while the plan is open,
-// with auto-save on: as for a read-only plan, the minutes pass without a
-// save into the other program's file and without a box over the user's
-// typing (the user's own "Salvar" says why and leads to "Salvar Como").
+// with auto-save on: the minutes pass without a save into the other
+// program's file, and the user hears of it once, not at every interval
+// (the user's own "Salvar" says why and leads to "Salvar Como").
 TEST_F(AnotacaoJanela, GravacaoAutomaticaNaoGravaNoArquivoCopiadoPorCima)
 {
     const QString outro = CriaPlanoTeste(pasta.path(), QStringLiteral("Outro.plnx"), {.nome = QStringLiteral("Outro")});
@@ -144,11 +145,43 @@ TEST_F(AnotacaoJanela, GravacaoAutomaticaNaoGravaNoArquivoCopiadoPorCima)
     for (int minuto = 0; minuto < 3; ++minuto)
         janela->TickAutoSave();
     AutoGravacaoAtiva = false;
-    EXPECT_TRUE(prompt->caixas.isEmpty());
+    ASSERT_EQ(prompt->caixas.size(), 1);
+    EXPECT_TRUE(prompt->caixas[0].texto.contains(QStringLiteral("Outro programa substituiu")));
+    EXPECT_TRUE(
+        prompt->caixas[0].texto.contains(QStringLiteral("a gravação automática não gravou o plano nele")));
+    EXPECT_TRUE(prompt->caixas[0].texto.contains(QStringLiteral("\"Salvar Como...\"")));
+    EXPECT_EQ(janela->TextoStatus(0),
+              QStringLiteral("Não foi possível realizar a gravação automática do plano."));
     EXPECT_TRUE(modificado());
     {
         QFile f(caminho);
         ASSERT_TRUE(f.open(QIODevice::ReadOnly));
         EXPECT_EQ(f.readAll(), copiado);
     }
+}
+
+// A program that only sets the plan file's time (touch, a backup tool) does
+// not keep the auto-save from the plan's own file: it saves there, without
+// a word.
+TEST_F(AnotacaoJanela, GravacaoAutomaticaGravaNoArquivoQueSoMudouDeHora)
+{
+    ASSERT_TRUE(main->AplicacaoInicializa(caminho));
+    janela->show();
+    QApplication::processEvents();
+    prompt->caixas.clear();
+    main->Plano()->setMinutos(1);
+    AutoGravacaoAtiva = true;
+    digitaLinha(QStringLiteral("Digitado antes do touch"));
+    ASSERT_TRUE(modificado());
+    ASSERT_EQ(QProcess::execute(QStringLiteral("touch"),
+                                {QStringLiteral("-d"), QStringLiteral("2001-02-03"), caminho}),
+              0);
+    janela->TickAutoSave();
+    AutoGravacaoAtiva = false;
+    EXPECT_TRUE(prompt->caixas.isEmpty()) << prompt->caixas.size();
+    EXPECT_FALSE(modificado());
+    EXPECT_FALSE(main->Plano()->ArquivoSubstituido());
+    janela->ExecutaAcao(Comando::Fechar);
+    ASSERT_FALSE(main->PlanoAberto());
+    EXPECT_TRUE(notaNoArquivo(caminho).endsWith(QStringLiteral("Digitado antes do touch")));
 }
