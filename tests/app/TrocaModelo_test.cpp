@@ -898,6 +898,7 @@ TEST_F(TrocaModeloTeste, PlanoSemPermissaoDeGravacaoTrocaNumOutroArquivo)
 TEST_F(TrocaModeloTeste, PlanoAbertoPorLigacaoTrocaNoArquivoApontado)
 {
     const qint32 topico = escreveTexto(QStringLiteral("Uma oficina de bicicletas."));
+    ASSERT_TRUE(main->PlanoSalvar(true));
     ASSERT_TRUE(main->PlanoFechar());
     const QString atalhos = pasta.filePath(QStringLiteral("atalhos"));
     ASSERT_TRUE(QDir().mkpath(atalhos));
@@ -909,11 +910,6 @@ TEST_F(TrocaModeloTeste, PlanoAbertoPorLigacaoTrocaNoArquivoApontado)
     EXPECT_EQ(main->Plano()->Path(), ligacao);
     EXPECT_TRUE(QFileInfo(ligacao).isSymLink());
     EXPECT_EQ(QFileInfo(ligacao).symLinkTarget(), caminho);
-    {
-        auto bd = bv::db::Database::open(caminho, bv::db::OpenMode::ReadOnly);
-        EXPECT_EQ(bv::db::asText(bd.scalar(QStringLiteral("select ModNom from Plano"))),
-                  QStringLiteral("EVTEC"));
-    }
     EXPECT_FALSE(QFile::exists(caminho + QStringLiteral(".troca")));
     EXPECT_FALSE(QFile::exists(ligacao + QStringLiteral(".troca")));
 
@@ -924,6 +920,7 @@ TEST_F(TrocaModeloTeste, PlanoAbertoPorLigacaoTrocaNoArquivoApontado)
     ASSERT_TRUE(main->PlanoFechar());
     EXPECT_TRUE(QFileInfo(ligacao).isSymLink());
     auto bd = bv::db::Database::open(caminho, bv::db::OpenMode::ReadOnly);
+    EXPECT_EQ(bv::db::asText(bd.scalar(QStringLiteral("select ModNom from Plano"))), QStringLiteral("EVTEC"));
     EXPECT_TRUE(
         bv::db::asText(bd.scalar(QStringLiteral("select infval from Informacao where TopCod = ?"), {topico}))
             .contains(QStringLiteral("Depois da troca.")));
