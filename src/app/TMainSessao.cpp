@@ -31,18 +31,44 @@ constexpr long NaoEBanco = 3343;
 
 // A copy of a closed plan file beside it with the extension ".Bak". A file
 // that fails the quick check never replaces the copy it would spoil.
-bool copiaBackup(const QString& caminho)
+// Answers why no copy was made, empty when it was.
+QString copiaBackup(const QString& caminho)
 {
     if (caminho.isEmpty())
-        return true;
+        return QString();
+    const QString destino = RemoveExtensao(caminho) + QStringLiteral(".Bak");
+    const QString anterior = QStringLiteral("%nl%A cópia anterior, se houver, continua como estava.");
+    bool integro = false;
     try {
         bv::db::Database bd = bv::db::Database::open(caminho, bv::db::OpenMode::ReadOnly);
-        if (!bd.quickCheck().isEmpty())
-            return false;
+        integro = bd.quickCheck().isEmpty();
     } catch (const bv::db::Error&) {
-        return false;
     }
-    return CopiaBackup(caminho);
+    if (!integro)
+        return FormataMensagem(
+            QStringLiteral("Não foi possível criar a cópia de segurança do plano em [%1%]: o "
+                           "arquivo do plano não passou na verificação do banco de dados.") +
+                anterior,
+            destino);
+    if (!CopiaBackup(caminho))
+        return FormataMensagem(
+            QStringLiteral("Não foi possível criar a cópia de segurança do plano em [%1%]. "
+                           "Verifique se a pasta permite gravação e se há espaço no disco.") +
+                anterior,
+            destino);
+    return QString();
+}
+
+// A name for the plan beside a file that another program took: the file's
+// own name with " - recuperado" (then " - recuperado 2" and on), one that
+// no file or link holds.
+QString nomeRecuperado(const QString& caminho)
+{
+    const QString base = RemoveExtensao(caminho) + QStringLiteral(" - recuperado");
+    QString nome = base + QStringLiteral(".plnx");
+    for (int n = 2; QFileInfo::exists(nome) || QFileInfo(nome).isSymLink(); ++n)
+        nome = base + QStringLiteral(" %1.plnx").arg(n);
+    return nome;
 }
 
 } // namespace
@@ -337,7 +363,9 @@ bool TMain::PlanoSalvarComo()
         TSelecaoArquivo sel;
         sel.load(m_janelas);
         sel.PodeNovo = true;
-        sel.Path = m_plano->Path();
+        // The file there now is another program's: the dialog offers a new
+        // name beside it, so that Enter never writes over it.
+        sel.Path = m_plano->ArquivoSubstituido() ? nomeRecuperado(m_plano->Path()) : m_plano->Path();
         sel.ConfirmarSobrescrever = true;
         sel.Titulo = QStringLiteral("Salvar como");
         sel.PodeSobrescrever = true;
@@ -355,14 +383,17 @@ bool TMain::PlanoSalvarComo()
                 !ValidaArquivoPlano(destino, false, true, true))
                 return false;
         }
-        const QFileInfo pasta(QFileInfo(destino).absolutePath());
-        if (destino == m_plano->Path() ? m_plano->SomenteLeitura() : pasta.isDir() && !pasta.isWritable()) {
+        // A symbolic link is written through: the file it names, in its own
+        // folder, is the one that counts.
+        const bool mesmoArquivo = CaminhoReal(destino) == CaminhoReal(m_plano->Path());
+        const QFileInfo pasta(QFileInfo(CaminhoReal(destino)).absolutePath());
+        if (mesmoArquivo ? m_plano->SomenteLeitura() : pasta.isDir() && !pasta.isWritable()) {
             MsgBox(QStringLiteral("O arquivo ou a pasta escolhida não permite gravação, e o plano não foi "
                                   "gravado. Escolha outro arquivo ou outra pasta."),
                    Botoes::Ok, Icone::Atencao, TituloAtencao);
             return false;
         }
-        if (destino == m_plano->Path() && !m_plano->ArquivoSubstituido()) {
+        if (mesmoArquivo && !m_plano->ArquivoSubstituido()) {
             ok = PlanoSalvar(false);
         } else {
             ItemSincroniza();
@@ -448,13 +479,16 @@ bool TMain::PlanoFechar()
         resposta = false;
     }
     // The backup copy is made of the closed file only.
-    bool backupFalhou = false;
+    QString backupFalhou;
     if (resposta && !backup.isEmpty())
-        backupFalhou = !copiaBackup(backup);
+        backupFalhou = copiaBackup(backup);
     if (m_janelas)
-        m_janelas->ShowMsg(backupFalhou
+        m_janelas->ShowMsg(!backupFalhou.isEmpty()
                                ? QStringLiteral("Não foi possível criar a cópia de segurança do plano.")
                                : QStringLiteral("Concluído."));
+    // The user counts on that copy: its failure is said where it is seen.
+    if (!backupFalhou.isEmpty())
+        MsgBox(backupFalhou, Botoes::Ok, Icone::Atencao, TituloAtencao);
     if (resposta)
         teardown();
     return resposta;

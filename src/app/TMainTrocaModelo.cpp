@@ -28,9 +28,12 @@ namespace {
 // The rows of the plan file that move the plan to its new template, written
 // on a copy of the closed file in one transaction: the original is replaced
 // only when the copy is complete.
-void reescrevePlano(const QString& caminho, const TModeloEscolha& novo, int produtos, int periodo,
+void reescrevePlano(const QString& nome, const TModeloEscolha& novo, int produtos, int periodo,
                     qint32 topicoAntigo, const QString& valores)
 {
+    // A plan opened through a symbolic link is rewritten where the link
+    // points: the link stays, and the file it names gets the new template.
+    const QString caminho = CaminhoReal(nome);
     const QString copia = caminho + QStringLiteral(".troca");
     QFile::remove(copia);
     if (!QFile::copy(caminho, copia))

@@ -138,6 +138,17 @@ bool CopiaBackup(const QString& caminho)
     return true;
 }
 
+QString CaminhoReal(const QString& caminho)
+{
+    if (caminho.isEmpty())
+        return caminho;
+    QFileInfo fi(caminho);
+    // A loop of links ends at the count.
+    for (int n = 0; n < 40 && fi.isSymLink(); ++n)
+        fi.setFile(fi.symLinkTarget());
+    return fi.absoluteFilePath();
+}
+
 bool ArquivoExiste(const QString& caminho)
 {
     const QString p = caminho.trimmed();

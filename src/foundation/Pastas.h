@@ -45,6 +45,12 @@ void ApagaTemporarios(const QString& nomeArquivo);
 // only: whether the file deserves a backup is the caller's question.
 bool CopiaBackup(const QString& caminho);
 
+// The file a path names: a symbolic link's target (through every link, a
+// missing target included), else the path itself, absolute. A file written
+// under another name and renamed into place goes there, so that the link
+// stays a link and its target gets the new content.
+QString CaminhoReal(const QString& caminho);
+
 // True when the file exists and is not empty.
 bool ArquivoExiste(const QString& caminho);
 // True when a folder (or a file) of that name exists.

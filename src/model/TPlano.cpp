@@ -433,10 +433,12 @@ bool TPlano::SalvarComo(const QString& novoCaminho)
 {
     if (!guarda("SalvarComo"))
         return false;
-    const QFileInfo destino(novoCaminho);
+    // Through a symbolic link the file it names is written, beside it, and
+    // the link stays a link; the plan keeps the name it was given.
+    const QFileInfo destino(CaminhoReal(novoCaminho));
     const QString caminhoFinal = destino.absoluteFilePath();
     const bv::db::Database::DiskChange mudanca = m_bd.diskChange();
-    const bool mesmoArquivo = caminhoFinal == QFileInfo(m_bd.path()).absoluteFilePath();
+    const bool mesmoArquivo = caminhoFinal == CaminhoReal(m_bd.path());
     if (mesmoArquivo && mudanca == bv::db::Database::DiskChange::None)
         return Update();
 
@@ -487,7 +489,8 @@ bool TPlano::SalvarComo(const QString& novoCaminho)
                             QFile::encodeName(caminhoFinal).constData()) != 0)
                 throw bv::db::Error(bv::db::err::InvalidPath,
                                     QStringLiteral("Não foi possível renomear o arquivo."));
-            bv::db::Database definitivo = bv::db::Database::open(caminhoFinal, bv::db::OpenMode::Exclusive);
+            bv::db::Database definitivo = bv::db::Database::open(QFileInfo(novoCaminho).absoluteFilePath(),
+                                                                 bv::db::OpenMode::Exclusive);
             exigeIntegro(definitivo);
             m_bd = bv::db::Database();
             setBDPlano(definitivo);

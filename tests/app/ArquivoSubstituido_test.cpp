@@ -179,9 +179,70 @@ TEST_F(AppTeste, ArquivoDanificadoNaoViraCopiaDeSeguranca)
     ASSERT_FALSE(main->Plano()->ArquivoSubstituido());
 
     janelas.status.clear();
+    prompt->caixas.clear();
     EXPECT_TRUE(main->PlanoFechar());
     EXPECT_EQ(bytesDe(bak), copiaAnterior);
-    EXPECT_TRUE(janelas.status.contains(QStringLiteral("Não foi possível criar a cópia de segurança do plano.")));
+    EXPECT_TRUE(
+        janelas.status.contains(QStringLiteral("Não foi possível criar a cópia de segurança do plano.")));
+    // And in a box the user sees, with why.
+    ASSERT_EQ(caixas().size(), 1);
+    EXPECT_TRUE(caixas()[0].texto.contains(QStringLiteral("não passou na verificação do banco de dados")));
+}
+
+// The "Salvar Como" that follows the word offers a new name beside the file
+// another program took, never that file: Enter keeps both plans. A name
+// already there (a file or a link) is passed over for the next number.
+TEST_F(AppTeste, SalvarComoDepoisDaTrocaOfereceUmNomeNovoAoLado)
+{
+    const struct {
+        const char* nome;
+        Troca troca;
+        QStringList ocupados; // names beside the plan before the save
+        const char* oferecido;
+    } casos[] = {
+        {"Copiado", Troca::Copia, {}, "Copiado - recuperado.plnx"},
+        {"Renomeado", Troca::Renomeia, {}, "Renomeado - recuperado.plnx"},
+        {"Apagado", Troca::Apaga, {}, "Apagado - recuperado.plnx"},
+        {"Ocupado",
+         Troca::Copia,
+         {QStringLiteral("Ocupado - recuperado.plnx"), QStringLiteral("Ocupado - recuperado 2.plnx")},
+         "Ocupado - recuperado 3.plnx"},
+    };
+    for (const auto& c : casos) {
+        SCOPED_TRACE(c.nome);
+        const QString nome = QString::fromLatin1(c.nome);
+        const QString arquivo = criaPlano(nome);
+        const QString outro = criaPlano(nome + QStringLiteral("-outro"));
+        // One taken name is a file, the next a link to nowhere.
+        for (qsizetype k = 0; k < c.ocupados.size(); ++k) {
+            const QString ocupado = pasta.filePath(c.ocupados[k]);
+            ASSERT_TRUE(k == 0 ? QFile::copy(outro, ocupado)
+                               : QFile::link(pasta.filePath(QStringLiteral("sumiu.plnx")), ocupado));
+        }
+        ASSERT_TRUE(main->PlanoAbrir(arquivo));
+        const qint32 topico = editaTexto(QStringLiteral("Digitado antes da troca"));
+        troca(c.troca, outro, arquivo);
+        const QByteArray doOutro = bytesDe(arquivo);
+
+        janelas.pedidosArquivo.clear();
+        janelas.arquivos.push_back(std::nullopt);
+        EXPECT_FALSE(main->PlanoSalvar());
+        ASSERT_EQ(janelas.pedidosArquivo.size(), 1u);
+        const QString oferecido = janelas.pedidosArquivo.back().caminho;
+        EXPECT_EQ(oferecido, pasta.filePath(QString::fromLatin1(c.oferecido)));
+
+        // Enter: the name offered takes the plan; the other file is as the
+        // other program left it.
+        janelas.arquivos.push_back(oferecido);
+        EXPECT_TRUE(main->PlanoSalvar());
+        EXPECT_EQ(main->Plano()->Path(), oferecido);
+        EXPECT_TRUE(main->PlanoFechar());
+        EXPECT_TRUE(textoDoTopico(oferecido, topico).contains(QStringLiteral("Digitado antes da troca")));
+        EXPECT_EQ(bytesDe(arquivo), doOutro);
+        for (const RelatorioErro& e : prompt->erros)
+            ADD_FAILURE() << e.numeroAviso.toStdString() << ": " << e.mensagem.toStdString();
+        prompt->erros.clear();
+    }
 }
 
 namespace {

@@ -187,6 +187,103 @@ TEST_F(FecharTeste, SalvarComoSemExtensaoPerguntaAntesDeSubstituir)
     EXPECT_NE(bytes(existente), QByteArray("plano de outra pessoa"));
 }
 
+// "Salvar Como" onto the name of a symbolic link writes where the link
+// points, as a plain save through it does: the link stays a link, the file
+// it names gets the plan, and every later save goes there too.
+TEST_F(FecharTeste, SalvarComoNumaLigacaoGravaNoArquivoApontado)
+{
+    enum class Aberto {
+        OutroPlano,  // another plan, saved as onto the link
+        PeloArquivo, // the file the link names, saved as onto the link
+        PelaLigacao, // through the link, whose file another program then copied over
+    };
+    const struct {
+        const char* nome;
+        Aberto aberto;
+    } casos[] = {
+        {"OutroPlano", Aberto::OutroPlano},
+        {"PeloArquivo", Aberto::PeloArquivo},
+        {"PelaLigacao", Aberto::PelaLigacao},
+    };
+    for (const auto& c : casos) {
+        SCOPED_TRACE(c.nome);
+        const QString nome = QString::fromLatin1(c.nome);
+        // The file in a folder of its own, the link in the plans' folder.
+        const QString alvos = pasta.filePath(nome + QStringLiteral("-alvos"));
+        ASSERT_TRUE(QDir().mkpath(alvos));
+        const QString alvo = CriaPlanoTeste(alvos, nome + QStringLiteral(".plnx"));
+        ASSERT_FALSE(alvo.isEmpty());
+        const QString ligacao = pasta.filePath(nome + QStringLiteral("-ligacao.plnx"));
+        ASSERT_TRUE(QFile::link(alvo, ligacao));
+
+        const QString aberto = c.aberto == Aberto::OutroPlano    ? criaPlano(nome + QStringLiteral("-aberto"))
+                               : c.aberto == Aberto::PeloArquivo ? alvo
+                                                                 : ligacao;
+        ASSERT_TRUE(main->PlanoAbrir(aberto));
+        const qint32 topico = editaTexto(QStringLiteral("Gravado pela ligacao"));
+        prompt->caixas.clear();
+        janelas.arquivos.push_back(ligacao);
+        if (c.aberto == Aberto::PelaLigacao) {
+            // As cp does through the link: the file it names, written anew.
+            const QString outro = criaPlano(nome + QStringLiteral("-outro"));
+            QFile f(ligacao);
+            ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
+            ASSERT_EQ(f.write(bytes(outro)), QFileInfo(outro).size());
+            f.close();
+            ASSERT_TRUE(main->Plano()->ArquivoSubstituido());
+            EXPECT_TRUE(main->PlanoSalvar());
+            EXPECT_EQ(caixas().size(), 1); // the word about the other program
+        } else {
+            EXPECT_TRUE(main->PlanoSalvarComo());
+            EXPECT_TRUE(caixas().isEmpty()) << textosCaixas().join(QLatin1Char('\n')).toStdString();
+        }
+        EXPECT_TRUE(janelas.arquivos.empty());
+        EXPECT_EQ(main->Plano()->Path(), c.aberto == Aberto::PeloArquivo ? alvo : ligacao);
+        EXPECT_FALSE(TestaStatus(*main->Plano(), TPlano::StatusModificado));
+        EXPECT_TRUE(QFileInfo(ligacao).isSymLink());
+        EXPECT_EQ(QFileInfo(ligacao).symLinkTarget(), alvo);
+
+        // Saved again, without a word, into the same file.
+        editaTexto(QStringLiteral(" e depois"));
+        prompt->caixas.clear();
+        EXPECT_TRUE(main->PlanoSalvar());
+        EXPECT_TRUE(caixas().isEmpty());
+        EXPECT_TRUE(main->PlanoFechar());
+        EXPECT_TRUE(QFileInfo(ligacao).isSymLink());
+        EXPECT_TRUE(textoGravado(alvo, topico).contains(QStringLiteral("Gravado pela ligacao e depois")));
+        // Nothing of the save is left beside the file or the link.
+        for (const QString& pastaVista : {alvos, pasta.path()})
+            for (const QString& f : QDir(pastaVista).entryList(QDir::Files | QDir::Hidden | QDir::System))
+                EXPECT_FALSE(f.endsWith(QStringLiteral(".novo")) || f.endsWith(QStringLiteral("-journal")))
+                    << f.toStdString();
+        for (const RelatorioErro& e : prompt->erros)
+            ADD_FAILURE() << e.numeroAviso.toStdString() << ": " << e.mensagem.toStdString();
+        prompt->erros.clear();
+    }
+}
+
+// A backup copy that cannot be made is said in a box, with the name it
+// should have had, not only in the status bar.
+TEST_F(FecharTeste, CopiaDeSegurancaQueNaoPodeSerFeitaDizPorQue)
+{
+    ASSERT_TRUE(main->Plano()->Backup());
+    const QString bak = caminho.left(caminho.size() - 5) + QStringLiteral(".Bak");
+    // A folder holds the copy's name.
+    ASSERT_TRUE(QDir().mkpath(bak + QStringLiteral("/ocupado")));
+    prompt->caixas.clear();
+    janelas.status.clear();
+    EXPECT_TRUE(main->PlanoFechar());
+    EXPECT_FALSE(main->PlanoAberto());
+    ASSERT_EQ(caixas().size(), 1);
+    EXPECT_TRUE(caixas()[0].texto.startsWith(
+        QStringLiteral("Não foi possível criar a cópia de segurança do plano em [%1].").arg(bak)))
+        << caixas()[0].texto.toStdString();
+    EXPECT_TRUE(
+        janelas.status.contains(QStringLiteral("Não foi possível criar a cópia de segurança do plano.")));
+    EXPECT_TRUE(QFileInfo(bak + QStringLiteral("/ocupado")).isDir());
+    EXPECT_FALSE(QFile::exists(bak + QStringLiteral(".tmp")));
+}
+
 TEST_F(FecharTeste, FecharSemPlanoRespondeVerdadeiro)
 {
     ASSERT_TRUE(main->PlanoFechar());

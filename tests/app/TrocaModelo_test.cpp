@@ -33,6 +33,7 @@
 #include <QComboBox>
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QLineEdit>
 #include <QRadioButton>
 #include <QTabBar>
@@ -887,6 +888,42 @@ TEST_F(TrocaModeloTeste, PlanoSemPermissaoDeGravacaoTrocaNumOutroArquivo)
     EXPECT_EQ(main->Plano()->Path(), novo);
     ASSERT_TRUE(arquivo.open(QIODevice::ReadOnly));
     EXPECT_EQ(arquivo.readAll(), antes);
+    for (const RelatorioErro& e : prompt->erros)
+        ADD_FAILURE() << e.numeroAviso.toStdString() << ": " << e.mensagem.toStdString();
+}
+
+// A plan opened through a symbolic link changes template where the link
+// points: the link stays a link, the file it names gets the new template,
+// and later saves go on into that file.
+TEST_F(TrocaModeloTeste, PlanoAbertoPorLigacaoTrocaNoArquivoApontado)
+{
+    const qint32 topico = escreveTexto(QStringLiteral("Uma oficina de bicicletas."));
+    ASSERT_TRUE(main->PlanoSalvar(true));
+    ASSERT_TRUE(main->PlanoFechar());
+    const QString atalhos = pasta.filePath(QStringLiteral("atalhos"));
+    ASSERT_TRUE(QDir().mkpath(atalhos));
+    const QString ligacao = QDir(atalhos).filePath(QStringLiteral("Oficina.plnx"));
+    ASSERT_TRUE(QFile::link(caminho, ligacao));
+    ASSERT_TRUE(main->PlanoAbrir(ligacao));
+
+    ASSERT_NO_FATAL_FAILURE(trocaPara(QStringLiteral("EVTEC")));
+    EXPECT_EQ(main->Plano()->Path(), ligacao);
+    EXPECT_TRUE(QFileInfo(ligacao).isSymLink());
+    EXPECT_EQ(QFileInfo(ligacao).symLinkTarget(), caminho);
+    EXPECT_FALSE(QFile::exists(caminho + QStringLiteral(".troca")));
+    EXPECT_FALSE(QFile::exists(ligacao + QStringLiteral(".troca")));
+
+    escreveTexto(QStringLiteral(" Depois da troca."));
+    prompt->caixas.clear();
+    ASSERT_TRUE(main->PlanoSalvar(true));
+    EXPECT_TRUE(caixas().isEmpty());
+    ASSERT_TRUE(main->PlanoFechar());
+    EXPECT_TRUE(QFileInfo(ligacao).isSymLink());
+    auto bd = bv::db::Database::open(caminho, bv::db::OpenMode::ReadOnly);
+    EXPECT_EQ(bv::db::asText(bd.scalar(QStringLiteral("select ModNom from Plano"))), QStringLiteral("EVTEC"));
+    EXPECT_TRUE(
+        bv::db::asText(bd.scalar(QStringLiteral("select infval from Informacao where TopCod = ?"), {topico}))
+            .contains(QStringLiteral("Depois da troca.")));
     for (const RelatorioErro& e : prompt->erros)
         ADD_FAILURE() << e.numeroAviso.toStdString() << ": " << e.mensagem.toStdString();
 }
