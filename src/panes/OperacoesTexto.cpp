@@ -99,6 +99,16 @@ void AplicaEstiloCorpo(QTextEdit& editor, const EstiloTexto& corpo)
     doc->setModified(false);
 }
 
+void DefineFonteCorpo(QTextEdit& editor, const EstiloTexto& corpo)
+{
+    QFont f = fonteCorpo();
+    if (!corpo.fonte.trimmed().isEmpty())
+        f.setFamilies({corpo.fonte.trimmed()});
+    if (corpo.tamanho > 0)
+        f.setPointSizeF(corpo.tamanho);
+    editor.document()->setDefaultFont(f);
+}
+
 void Limpar(QTextEdit& editor)
 {
     QTextCursor c = editor.textCursor();

@@ -20,6 +20,9 @@ void Regua(QTextEdit& editor);
 // An empty topic: the plan's body-text style (`corpo`) over the whole text,
 // so that typing starts in it.
 void AplicaEstiloCorpo(QTextEdit& editor, const EstiloTexto& corpo);
+// The font of what has none of its own (text typed after a picture or a
+// table, new table cells): the body-text style's, on screen and in the RTF.
+void DefineFonteCorpo(QTextEdit& editor, const EstiloTexto& corpo);
 // Deletes the selection; the clipboard is left alone.
 void Limpar(QTextEdit& editor);
 // Finds the next occurrence after the cursor (wrapping round once); true

@@ -1,6 +1,7 @@
 #include "panes/frmFormatTable.h"
 
 #include "foundation/MTrataErro.h"
+#include "foundation/mdlRegional.h"
 #include "panes/frmEdicaoTexto.h"
 #include "platform/richtextedit/RichTextControl.h"
 
@@ -155,6 +156,10 @@ frmFormatTable::frmFormatTable(bv::richtext::RichTextControl* controle, std::fun
     m_amostra->setAttribute(Qt::WA_TransparentForMouseEvents);
     connect(m_preview, &PreviewBordas::Clique, this, &frmFormatTable::Image1_Click);
     lb->addWidget(m_preview, 0, Qt::AlignCenter);
+    auto* comoUsar =
+        new QLabel(QStringLiteral("Clique num lado para mostrar ou ocultar a borda."), grupoBordas);
+    comoUsar->setWordWrap(true);
+    lb->addWidget(comoUsar);
 
     auto* grupoLargura = new QGroupBox(QStringLiteral("Largura da linha (pt)"), this);
     auto* ll = new QVBoxLayout(grupoLargura);
@@ -223,6 +228,8 @@ void frmFormatTable::InicializaOpcoes()
 {
     m_alinhamento->setCurrentIndex(0);
     m_largura->setCurrentIndex(0);
+    m_largura->setPlaceholderText(QString());
+    m_larguraCelula = 0;
     for (QComboBox* c : m_distancia)
         c->setCurrentIndex(0);
     m_flagCor = false;
@@ -234,6 +241,35 @@ void frmFormatTable::InicializaOpcoes()
     m_larguraPendente.fill(-1);
     m_distanciaPendente.fill(-1);
     m_ultimoLado = -1;
+    mostraBordasDaCelula();
+}
+
+// The preview starts from the borders the cell has, and the width list from
+// their width: a width that is none of the list's shows as it is, in points.
+void frmFormatTable::mostraBordasDaCelula()
+{
+    const int tabela = m_controle ? m_controle->tableAtInputPos() : 0;
+    const int linha = tabela ? m_controle->tableRowAtInputPos() : 0;
+    const int coluna = tabela ? m_controle->tableColAtInputPos() : 0;
+    if (linha < 1 || coluna < 1)
+        return;
+    int largura = 0;
+    for (int lado = 0; lado < 4; ++lado) {
+        const int twips = m_controle->tableCellAttribute(tabela, linha, coluna, AtributoBorda + lado);
+        m_preview->DefineLinha(lado, twips > 0, (std::max(twips, 1) - 1) / 30 + 1);
+        if (twips > 0 && largura == 0)
+            largura = twips;
+    }
+    m_larguraCelula = largura;
+    if (largura == 0)
+        return;
+    const int posicao = m_largura->findData((largura - 1) / 30);
+    if (posicao >= 0 && (largura - 1) % 30 == 0) {
+        m_largura->setCurrentIndex(posicao);
+    } else {
+        m_largura->setCurrentIndex(-1);
+        m_largura->setPlaceholderText(LocalUsuario().toString(largura / 20.0, 'f', 2));
+    }
 }
 
 void frmFormatTable::btnCor_Click(int indice)
@@ -263,17 +299,32 @@ int frmFormatTable::valorLargura() const
     return valorLista(m_largura, m_largura->currentIndex());
 }
 
+int frmFormatTable::larguraTwips() const
+{
+    // No entry chosen: the cell's own width, as shown.
+    if (m_largura->currentIndex() < 0 && m_larguraCelula > 0)
+        return m_larguraCelula;
+    return valorLargura() * 30 + 1;
+}
+
 void frmFormatTable::mostraLinha(int lado, bool visivel)
 {
-    const int valor = valorLargura();
-    m_preview->DefineLinha(lado, visivel, valor + 1);
-    m_larguraPendente[lado] = visivel ? valor * 30 + 1 : -1;
+    const int twips = larguraTwips();
+    m_preview->DefineLinha(lado, visivel, (twips - 1) / 30 + 1);
+    m_larguraPendente[lado] = visivel ? twips : -1;
 }
 
 void frmFormatTable::cmbLargura_Click(int)
 {
-    if (m_ultimoLado >= 0 && m_preview->LinhaVisivel(m_ultimoLado))
+    // The side clicked last takes the width; without one, every side the
+    // preview shows.
+    if (m_ultimoLado >= 0 && m_preview->LinhaVisivel(m_ultimoLado)) {
         mostraLinha(m_ultimoLado, true);
+        return;
+    }
+    for (int lado = 0; lado < 4; ++lado)
+        if (m_preview->LinhaVisivel(lado))
+            mostraLinha(lado, true);
 }
 
 void frmFormatTable::Image1_Click(int x, int y)

@@ -1,8 +1,8 @@
 #pragma once
 // The "Formatar Tabela" dialog: background colour, vertical alignment,
 // borders and text distances of the table cell at the input position. Each
-// display starts with nothing chosen; only what the user chose is sent to
-// the cell.
+// display starts with nothing chosen and the preview showing the cell's own
+// borders; only what the user chose is sent to the cell.
 #include <QColor>
 #include <QDialog>
 #include <QList>
@@ -85,7 +85,9 @@ protected:
 private:
     void bOk_Click();
     int valorLargura() const;
+    int larguraTwips() const;
     void mostraLinha(int lado, bool visivel);
+    void mostraBordasDaCelula();
 
     bv::richtext::RichTextControl* m_controle;
     std::function<QColor(int)> m_paleta;
@@ -104,5 +106,6 @@ private:
     bool m_flagAlinhamento = false;
     QColor m_corAmostra;
     int m_ultimoLado = -1;
+    int m_larguraCelula = 0; // twips, the cell's border width shown
     bool m_aplicou = false;
 };

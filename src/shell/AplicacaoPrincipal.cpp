@@ -28,6 +28,7 @@
 #include "shell/FrmCorFonte.h"
 #include "shell/Globais.h"
 #include "shell/MDIBravento.h"
+#include "shell/SeletorArquivo.h"
 #include "shell/TControleInterface.h"
 #include "shell/frmAnotacao.h"
 #include "shell/mdlCommandBars.h"
@@ -539,8 +540,12 @@ void AplicacaoPrincipal::TextoLimpa()
 
 void AplicacaoPrincipal::TextoCarrega(const QByteArray& rtf)
 {
-    if (QTextEdit* t = texto())
-        OperacoesTexto::Carrega(*t, rtf);
+    QTextEdit* t = texto();
+    if (!t)
+        return;
+    OperacoesTexto::Carrega(*t, rtf);
+    if (m_main.Plano())
+        OperacoesTexto::DefineFonteCorpo(*t, Estilo(*m_main.Plano(), EstiloCorpo));
 }
 
 QByteArray AplicacaoPrincipal::TextoLe()
@@ -768,11 +773,9 @@ std::optional<QString> AplicacaoPrincipal::DialogoArquivo(const PedidoArquivo& p
     const QString filtro = QStringLiteral("Bravento 10! (*.plnx);;Todos os arquivos (*)");
     QString escolhido;
     if (p.acao == 2) {
-        escolhido = QFileDialog::getSaveFileName(m_janela, p.titulo, p.caminho, filtro, nullptr,
-                                                 p.confirmarSobrescrever ? QFileDialog::Options()
-                                                                         : QFileDialog::DontConfirmOverwrite);
+        escolhido = SeletorArquivo::Gravar(m_janela, p.titulo, p.caminho, filtro, p.confirmarSobrescrever);
     } else {
-        escolhido = QFileDialog::getOpenFileName(m_janela, p.titulo, p.caminho, filtro);
+        escolhido = SeletorArquivo::Abrir(m_janela, p.titulo, p.caminho, filtro);
     }
     if (escolhido.isEmpty())
         return std::nullopt;
@@ -892,16 +895,30 @@ std::optional<QString> AplicacaoPrincipal::EditaTituloTopico(const QString& titu
     return d.Titulo();
 }
 
-std::optional<QString> AplicacaoPrincipal::EscolheFigura()
+std::unique_ptr<SeletorArquivo> AplicacaoPrincipal::DialogoFigura() const
 {
-    if (RespostaFigura)
-        return RespostaFigura();
-    const QString escolhido = QFileDialog::getOpenFileName(
-        m_janela, QStringLiteral("Selecione uma figura..."), QString(),
+    auto d = std::make_unique<SeletorArquivo>(
+        m_janela, QStringLiteral("Selecione uma figura..."), PastaFiguras(),
         QStringLiteral("Todas as figuras (*.png *.jpg *.jpeg *.bmp *.gif);;Figuras PNG (*.png);;Figuras JPEG "
                        "(*.jpg *.jpeg);;Figuras BMP (*.bmp);;Figuras GIF (*.gif)"));
+    d->setAcceptMode(QFileDialog::AcceptOpen);
+    d->setFileMode(QFileDialog::ExistingFile);
+    return d;
+}
+
+std::optional<QString> AplicacaoPrincipal::EscolheFigura()
+{
+    QString escolhido;
+    if (RespostaFigura) {
+        escolhido = RespostaFigura().value_or(QString());
+    } else {
+        const auto d = DialogoFigura();
+        if (d->exec() == QDialog::Accepted && !d->selectedFiles().isEmpty())
+            escolhido = d->selectedFiles().constFirst();
+    }
     if (escolhido.isEmpty())
         return std::nullopt;
+    LembraPastaFiguras(escolhido);
     return escolhido;
 }
 

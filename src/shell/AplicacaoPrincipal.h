@@ -8,7 +8,9 @@
 #include "shell/IAplicacao.h"
 
 #include <QPointer>
+#include <memory>
 
+class SeletorArquivo;
 class MDIBravento;
 class TMain;
 class frmNavegador;
@@ -146,6 +148,8 @@ public:
     void MostraAvisos() override;
     std::optional<QString> EditaTituloTopico(const QString& tituloOriginal, const QString& titulo) override;
     std::optional<QString> EscolheFigura() override;
+    // The "Inserir Figura..." dialog, open on the folder it starts in.
+    std::unique_ptr<SeletorArquivo> DialogoFigura() const;
     void MaisInfoCarrega(const QString& contexto) override;
     void ModoAprendizadoExibe(bool ativo) override;
     void ConsultoriaAtualiza(qint64 topico) override;

@@ -1,10 +1,10 @@
 #include "shell/ServicoMensagensQt.h"
 
 #include "shell/ErroForm.h"
+#include "shell/SeletorArquivo.h"
 
 #include <QAbstractButton>
 #include <QApplication>
-#include <QFileDialog>
 #include <QPushButton>
 
 namespace {
@@ -149,7 +149,7 @@ void ServicoMensagensQt::beep()
 
 std::optional<QString> ServicoMensagensQt::escolhePasta(const QString& instrucao, const QString& inicial)
 {
-    const QString p = QFileDialog::getExistingDirectory(pai(), instrucao, inicial, QFileDialog::ShowDirsOnly);
+    const QString p = SeletorArquivo::Pasta(pai(), instrucao, inicial);
     if (p.isEmpty())
         return std::nullopt;
     return p;

@@ -2,6 +2,8 @@
 
 #include "platform/sheetview/GridView.h"
 
+#include <QAbstractItemView>
+#include <QApplication>
 #include <QClipboard>
 #include <QFocusEvent>
 #include <QGuiApplication>
@@ -46,14 +48,83 @@ QString DicaQueCabe(const QString& dica, const QPoint& onde, const QWidget* alvo
     return linhas.join(QLatin1Char('\n'));
 }
 
+namespace {
+
+// The tip Qt shows, when one is in sight.
+QWidget* dicaVisivel()
+{
+    for (QWidget* w : QApplication::topLevelWidgets())
+        if (w->inherits("QTipLabel") && w->isVisible())
+            return w;
+    return nullptr;
+}
+
+// Where the user types now, on the screen: the current cell of a grid, else
+// the widget with the focus; nothing when that is the tip's own widget.
+QRect areaDoFoco(const QWidget* dono)
+{
+    QWidget* f = QApplication::focusWidget();
+    if (!f || f == dono)
+        return {};
+    if (auto* v = qobject_cast<QAbstractItemView*>(f); v && v->currentIndex().isValid()) {
+        const QRect r = v->visualRect(v->currentIndex());
+        return {v->viewport()->mapToGlobal(r.topLeft()), r.size()};
+    }
+    return {f->mapToGlobal(QPoint(0, 0)), f->size()};
+}
+
+} // namespace
+
+void AfastaDica(const QRect& recusado, const QWidget* dono)
+{
+    QWidget* dica = dicaVisivel();
+    if (!dica)
+        return;
+    const QScreen* tela = dono ? dono->screen() : dica->screen();
+    if (!tela)
+        return;
+    const QRect r = tela->geometry();
+    const QRect foco = areaDoFoco(dono);
+    const QSize s = dica->size();
+    constexpr int Folga = 2;
+    // Under the field as Qt puts it, else above, right or left of it.
+    QList<QRect> lugares;
+    for (const QPoint& p : {QPoint(recusado.left(), recusado.bottom() + 1 + Folga),
+                            QPoint(recusado.left(), recusado.top() - Folga - s.height()),
+                            QPoint(recusado.right() + 1 + Folga, recusado.top()),
+                            QPoint(recusado.left() - Folga - s.width(), recusado.top())}) {
+        QRect l(p, s);
+        if (l.right() > r.right())
+            l.moveRight(r.right());
+        if (l.left() < r.left())
+            l.moveLeft(r.left());
+        if (r.contains(l))
+            lugares << l;
+    }
+    // A place clear of both fields; failing that, at least clear of the one
+    // being typed in.
+    for (const bool comRecusado : {true, false})
+        for (const QRect& l : lugares)
+            if (!l.intersects(foco) && !(comRecusado && l.intersects(recusado))) {
+                dica->move(l.topLeft());
+                return;
+            }
+}
+
+void MostraDicaEm(const QRect& recusado, const QString& dica, QWidget* dono)
+{
+    const QPoint onde = recusado.bottomLeft();
+    QToolTip::showText(onde, DicaQueCabe(dica, onde, dono), dono, QRect(), 6000);
+    AfastaDica(recusado, dono);
+}
+
 void MostraDica(QWidget* alvo, const QString& dica)
 {
     QPointer<QWidget> w(alvo);
     QTimer::singleShot(0, alvo, [w, dica] {
         if (!w || !w->isVisible())
             return;
-        const QPoint onde = w->mapToGlobal(w->rect().bottomLeft());
-        QToolTip::showText(onde, DicaQueCabe(dica, onde, w), w, QRect(), 6000);
+        MostraDicaEm(QRect(w->mapToGlobal(QPoint(0, 0)), w->size()), dica, w);
     });
 }
 

@@ -7,19 +7,28 @@
 #include "foundation/Objetos.h"
 #include "model/TItem.h"
 #include "model/TPlano.h"
+#include "panes/OperacoesTexto.h"
 #include "panes/frmConsultoria.h"
 #include "panes/frmEdicaoTexto.h"
 #include "panes/frmMaisInfo.h"
+#include "platform/richtext/RtfReader.h"
 #include "platform/richtext/Units.h"
+#include "shell/AplicacaoPrincipal.h"
+#include "shell/MDIBravento.h"
+#include "shell/SeletorArquivo.h"
 #include "shell/mdlCommandBars.h"
 
 #include <QAction>
 #include <QApplication>
+#include <QDir>
+#include <QFile>
 #include <QImage>
 #include <QPushButton>
 #include <QStackedWidget>
+#include <QTemporaryDir>
 #include <QTest>
 #include <QTextBlock>
+#include <QTextDocument>
 #include <QTextEdit>
 #include <QTextImageFormat>
 #include <QTreeWidget>
@@ -144,6 +153,106 @@ TEST_F(ComandosTopico, FiguraIlegivelExplicaENaoMudaOTexto)
     janela->ExecutaAcao(Comando::InserirFigura);
     EXPECT_EQ(janela->tTexto()->toHtml(), antes);
     EXPECT_EQ(int(prompt->caixas.size()), caixas);
+}
+
+namespace {
+
+// The user's own desktop folders for one test: the settings folder named
+// while it lives, holding the desktop's list of folders (pictures and
+// documents).
+class PastasDoUsuario {
+public:
+    PastasDoUsuario() : m_antes(qgetenv("XDG_CONFIG_HOME"))
+    {
+        QDir().mkpath(casa.filePath(QStringLiteral("config")));
+        QDir().mkpath(documentos());
+        QFile lista(casa.filePath(QStringLiteral("config/user-dirs.dirs")));
+        if (lista.open(QIODevice::WriteOnly))
+            lista.write("XDG_PICTURES_DIR=\"" + QFile::encodeName(figuras()) + "\"\nXDG_DOCUMENTS_DIR=\"" +
+                        QFile::encodeName(documentos()) + "\"\n");
+        qputenv("XDG_CONFIG_HOME", QFile::encodeName(casa.filePath(QStringLiteral("config"))));
+    }
+    ~PastasDoUsuario() { qputenv("XDG_CONFIG_HOME", m_antes); }
+    QString figuras() const { return casa.filePath(QStringLiteral("Imagens")); }
+    QString documentos() const { return casa.filePath(QStringLiteral("Documentos")); }
+
+private:
+    QTemporaryDir casa;
+    QByteArray m_antes;
+};
+
+} // namespace
+
+// "Inserir Figura..." opens in the user's pictures folder (the documents
+// folder when there is none), never in the program's; once a picture was
+// chosen, in its folder, also when the program is started again.
+TEST_F(ComandosTopico, FiguraAbreNaPastaDasFigurasEDepoisNaUltima)
+{
+    PastasDoUsuario usuario;
+    EXPECT_EQ(aplicacao->DialogoFigura()->directory().absolutePath(), usuario.documentos());
+    ASSERT_TRUE(QDir().mkpath(usuario.figuras()));
+    EXPECT_EQ(aplicacao->DialogoFigura()->directory().absolutePath(), usuario.figuras());
+
+    abre();
+    ASSERT_TRUE(main->NavegadorMoverPara(primeiro(QStringLiteral("T"))));
+    ASSERT_TRUE(QDir(pasta.path()).mkpath(QStringLiteral("logos")));
+    QImage figura(8, 8, QImage::Format_RGB32);
+    figura.fill(Qt::blue);
+    const QString arquivo = pasta.filePath(QStringLiteral("logos/logo.png"));
+    ASSERT_TRUE(figura.save(arquivo));
+    aplicacao->RespostaFigura = [&] { return std::optional<QString>(arquivo); };
+    janela->ExecutaAcao(Comando::InserirFigura);
+    ASSERT_EQ(imagens(janela->tTexto()), 1);
+    EXPECT_EQ(aplicacao->DialogoFigura()->directory().absolutePath(),
+              pasta.filePath(QStringLiteral("logos")));
+    // Another run of the program reads the folder from the user's settings.
+    AplicacaoPrincipal outra(*main);
+    EXPECT_EQ(outra.DialogoFigura()->directory().absolutePath(), pasta.filePath(QStringLiteral("logos")));
+}
+
+// Text typed after a picture or after a table, and in a new table's cells,
+// takes the plan's body font, as the rest of the text, on screen and in the
+// topic's RTF, which the printed plan is made from.
+TEST_F(ComandosTopico, TextoAposFiguraETabelaNaFonteDoCorpo)
+{
+    abre();
+    main->Plano()->setFonte(0, QStringLiteral("Times New Roman"));
+    main->Plano()->setTamanhoFonte(0, 13);
+    const int k = primeiro(QStringLiteral("T"));
+    ASSERT_TRUE(main->NavegadorMoverPara(primeiro(QStringLiteral("E"))));
+    ASSERT_TRUE(main->NavegadorMoverPara(k));
+    QTextEdit* t = janela->tTexto();
+    t->selectAll();
+    QTest::keyClick(t, Qt::Key_Delete);
+    QImage figura(8, 8, QImage::Format_RGB32);
+    figura.fill(Qt::blue);
+    const QString arquivo = pasta.filePath(QStringLiteral("logo.png"));
+    ASSERT_TRUE(figura.save(arquivo));
+    aplicacao->RespostaFigura = [&] { return std::optional<QString>(arquivo); };
+    janela->ExecutaAcao(Comando::InserirFigura);
+    QTest::keyClicks(t, QStringLiteral("depois da figura"));
+    QTest::keyClick(t, Qt::Key_Return);
+    janela->PerguntaTamanhoTabela = [] { return std::optional<std::pair<int, int>>({2, 2}); };
+    janela->ExecutaAcao(Comando::InserirTabela);
+    QTest::keyClicks(t, QStringLiteral("na celula"));
+    t->moveCursor(QTextCursor::End);
+    QTest::keyClicks(t, QStringLiteral("depois da tabela"));
+
+    // Each piece of text, as the editor shows it and as the RTF keeps it.
+    QTextDocument lido;
+    lido.setDefaultFont(QFont(QStringLiteral("Courier New"), 8));
+    bv::richtext::readRtf(OperacoesTexto::Le(*t), lido);
+    for (const QString& pedaco : {QStringLiteral("depois da figura"), QStringLiteral("na celula"),
+                                  QStringLiteral("depois da tabela")}) {
+        SCOPED_TRACE(pedaco.toStdString());
+        for (QTextDocument* doc : {t->document(), &lido}) {
+            const QTextCursor achado = doc->find(pedaco);
+            ASSERT_FALSE(achado.isNull());
+            const QFont fonte = achado.charFormat().font().resolve(doc->defaultFont());
+            EXPECT_EQ(fonte.family(), QStringLiteral("Times New Roman")) << (doc == &lido ? "RTF" : "editor");
+            EXPECT_EQ(fonte.pointSizeF(), 13.0) << (doc == &lido ? "RTF" : "editor");
+        }
+    }
 }
 
 TEST_F(ComandosTopico, TituloPeloMenuMudaONoDoNavegador)

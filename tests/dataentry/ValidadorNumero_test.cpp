@@ -3,6 +3,7 @@
 // in a field, and every number field of both families' screens and of their
 // dialogs carrying the validator of its kind.
 #include "ApoioED.h"
+#include "JanelaAtiva.h"
 #include "dataentry/detailed/AddUni_frmEstCap.h"
 #include "dataentry/detailed/AddUni_frmMarkup.h"
 #include "dataentry/framework/CampoNumeroED.h"
@@ -12,13 +13,16 @@
 #include "dataentry/framework/ValidadorNumeroED.h"
 #include "dataentry/framework/frmCalculaTaxaJuros.h"
 #include "foundation/mdlRegional.h"
+#include "widgets/CampoNumero.h"
 
 #include <QAbstractSpinBox>
 #include <QApplication>
 #include <QClipboard>
 #include <QComboBox>
+#include <QGridLayout>
 #include <QHBoxLayout>
 #include <QLineEdit>
+#include <QScreen>
 #include <QSet>
 #include <QTest>
 #include <QToolTip>
@@ -265,6 +269,74 @@ TEST_F(ValidadorNumero, DigitarColarEEditarNoCampo)
     AceitaNumero(&variacao, NumeroED::ComSinal);
     QTest::keyClicks(&variacao, QStringLiteral("-12,5%"));
     EXPECT_EQ(variacao.text(), QStringLiteral("-12,5"));
+}
+
+namespace {
+
+// The tip Qt shows, when one is in sight.
+QWidget* dicaVisivel()
+{
+    for (QWidget* w : QApplication::topLevelWidgets())
+        if (w->inherits("QTipLabel") && w->isVisible())
+            return w;
+    return nullptr;
+}
+
+QRect naTela(const QWidget* w)
+{
+    return {w->mapToGlobal(QPoint(0, 0)), w->size()};
+}
+
+} // namespace
+
+// A refused entry left with Tab: its tip lies where it covers neither the
+// field it tells about nor the one the cursor went to, under the field, above
+// it or beside it, in the data-entry screens' fields and in the dialogs'.
+TEST_F(ValidadorNumero, DicaNaoCobreOCampoRecusadoNemOSeguinte)
+{
+    struct Caso {
+        const char* nome;
+        bool deTela; // the screens' field, else the dialogs'
+        bool abaixo; // the next field under the refused one, else right of it
+    };
+    const Caso casos[] = {{"tela, seguinte abaixo", true, true},
+                          {"tela, seguinte ao lado", true, false},
+                          {"diálogo, seguinte abaixo", false, true},
+                          {"diálogo, seguinte ao lado", false, false}};
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(c.nome);
+        QToolTip::hideText();
+        QWidget janela;
+        auto* grade = new QGridLayout(&janela);
+        auto* recusado = new QLineEdit(&janela);
+        auto* seguinte = new QLineEdit(&janela);
+        grade->addWidget(recusado, 1, 1);
+        grade->addWidget(seguinte, c.abaixo ? 2 : 1, c.abaixo ? 1 : 2);
+        // Room around the pair, as on a screen.
+        grade->setRowMinimumHeight(0, 120);
+        grade->setRowMinimumHeight(3, 120);
+        grade->setColumnMinimumWidth(0, 40);
+        grade->setColumnMinimumWidth(3, 300);
+        if (c.deTela)
+            new CampoNumero(recusado, NumeroED::Positivo);
+        else
+            AceitaNumero(recusado);
+        janela.move(100, 100);
+        janela.show();
+        ASSERT_TRUE(AtivaJanela(&janela));
+        recusado->setFocus();
+        QTest::keyClicks(recusado, QStringLiteral("1.2"));
+        QTest::keyClick(recusado, Qt::Key_Tab);
+        ASSERT_TRUE(seguinte->hasFocus());
+        QWidget* dica = nullptr;
+        ASSERT_TRUE(QTest::qWaitFor([&] { return (dica = dicaVisivel()) != nullptr; }, 5000));
+        QApplication::processEvents();
+        const QRect r = dica->geometry();
+        EXPECT_FALSE(r.intersects(naTela(recusado))) << r.top() << " " << naTela(recusado).bottom();
+        EXPECT_FALSE(r.intersects(naTela(seguinte))) << r.top() << " " << naTela(seguinte).top();
+        EXPECT_TRUE(janela.screen()->geometry().contains(r));
+        QToolTip::hideText();
+    }
 }
 
 namespace {

@@ -12,6 +12,7 @@
 #include <QPushButton>
 #include <QTextCursor>
 #include <QTextDocument>
+#include <array>
 #include <gtest/gtest.h>
 #include <optional>
 
@@ -144,7 +145,8 @@ QColor paletaTeste(int i)
     return QColor::fromRgb(cores[i & 15]);
 }
 
-// Two tables of 2 x 3 with the caret in cell (2, 3) of the second.
+// Two tables of 2 x 3 with the caret in cell (2, 3) of the second, a cell
+// without borders.
 struct Formatar : ::testing::Test {
     PromptInstalado prompt;
     RichTextControl controle;
@@ -166,6 +168,9 @@ struct Formatar : ::testing::Test {
         ASSERT_NE(primeira, segunda);
         vaiPara(segunda, 2, 3);
         TabelaAtual = segunda;
+        // The caret's cell without borders: its preview starts empty.
+        for (int lado = 0; lado < 4; ++lado)
+            ASSERT_TRUE(controle.setTableCellAttribute(segunda, 2, 3, CellBorderLeft + lado, 0));
     }
     void TearDown() override { TabelaAtual = 0; }
     void vaiPara(int tabela, int linha, int coluna)
@@ -274,9 +279,11 @@ TEST_F(Formatar, BordaCliqueDuasVezesFicaInalteradaELarguraSegueALista)
     EXPECT_EQ(dialogo.LarguraPendente(2), 91);
     dialogo.Image1_Click(1000, 500); // the middle: no side
     EXPECT_EQ(dialogo.UltimoLado(), -1);
-    escolhe(dialogo.cmbLargura(), 7); // nothing follows now
-    EXPECT_EQ(dialogo.LarguraPendente(2), 91);
-    EXPECT_EQ(dialogo.LarguraPendente(3), 91);
+    escolhe(dialogo.cmbLargura(), 7); // "8,00 Pt": every side shown follows now
+    EXPECT_EQ(dialogo.LarguraPendente(2), 241);
+    EXPECT_EQ(dialogo.LarguraPendente(3), 241);
+    EXPECT_EQ(dialogo.LarguraPendente(0), -1);
+    EXPECT_EQ(dialogo.LarguraPendente(1), -1);
 }
 
 TEST_F(Formatar, CadaExibicaoComecaSemEscolhas)
@@ -300,7 +307,82 @@ TEST_F(Formatar, CadaExibicaoComecaSemEscolhas)
         EXPECT_EQ(dialogo.DistanciaPendente(lado), -1);
     }
     EXPECT_EQ(dialogo.UltimoLado(), -1);
-    EXPECT_TRUE(dialogo.Image1()->LinhaVisivel(0)); // the preview lines keep their state
+    // The preview shows the cell's borders again, not the cancelled click.
+    EXPECT_FALSE(dialogo.Image1()->LinhaVisivel(0));
+}
+
+// Over a table with borders of its own (0,75 pt, as "Inserir tabela" makes
+// them, or a width of the list), the dialog opens showing them: the sides
+// drawn in the preview and their width in the list, as an entry of it or,
+// when it is none, as it is.
+TEST_F(Formatar, AbreMostrandoAsBordasDaCelula)
+{
+    struct Caso {
+        const char* nome;
+        std::array<int, 4> bordas; // twips, left, top, right, bottom
+        std::array<bool, 4> mostradas;
+        int posicao;         // of the width list, -1 none
+        const char* largura; // the width shown when none is chosen
+    };
+    const Caso casos[] = {
+        {"as da tabela inserida", {15, 15, 15, 15}, {true, true, true, true}, -1, "0,75"},
+        {"só em cima, de 2,00", {0, 61, 0, 0}, {false, true, false, false}, 2, ""},
+        {"nenhuma", {0, 0, 0, 0}, {false, false, false, false}, 0, ""},
+    };
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(c.nome);
+        for (int lado = 0; lado < 4; ++lado)
+            ASSERT_TRUE(controle.setTableCellAttribute(segunda, 2, 3, CellBorderLeft + lado, c.bordas[lado]));
+        dialogo.show();
+        for (int lado = 0; lado < 4; ++lado)
+            EXPECT_EQ(dialogo.Image1()->LinhaVisivel(lado), c.mostradas[lado]) << lado;
+        EXPECT_EQ(dialogo.cmbLargura()->currentIndex(), c.posicao);
+        if (c.posicao < 0) {
+            EXPECT_EQ(dialogo.cmbLargura()->placeholderText(), QString::fromUtf8(c.largura));
+        }
+        for (int lado = 0; lado < 4; ++lado)
+            EXPECT_EQ(dialogo.LarguraPendente(lado), -1) << "nothing chosen yet";
+        dialogo.bcancela()->click();
+    }
+}
+
+// A width chosen without a click on a side goes to every side the preview
+// shows; a side clicked and shown then takes the width alone.
+TEST_F(Formatar, LarguraSemLadoVaiParaOsLadosMostrados)
+{
+    for (int lado = 0; lado < 4; ++lado)
+        ASSERT_TRUE(controle.setTableCellAttribute(segunda, 2, 3, CellBorderLeft + lado, 15));
+    const QList<int> antes = atributos();
+    dialogo.show();
+    escolhe(dialogo.cmbLargura(), 3); // "3,00"
+    for (int lado = 0; lado < 4; ++lado)
+        EXPECT_EQ(dialogo.LarguraPendente(lado), 91) << lado;
+    dialogo.bOk()->click();
+    EXPECT_TRUE(dialogo.Aplicou());
+    QList<int> esperado = antes;
+    for (int a = CellBorderLeft; a <= CellBorderBottom; ++a)
+        esperado[indice(segunda, 2, 3, a)] = 91;
+    EXPECT_EQ(atributos(), esperado);
+
+    // Next time: the left side hidden by a click keeps its border; the width
+    // chosen then goes to the sides still shown.
+    dialogo.show();
+    EXPECT_EQ(dialogo.cmbLargura()->currentIndex(), 3);
+    dialogo.Image1_Click(50, 500);
+    EXPECT_FALSE(dialogo.Image1()->LinhaVisivel(0));
+    escolhe(dialogo.cmbLargura(), 1); // "1,00"
+    EXPECT_EQ(dialogo.LarguraPendente(0), -1);
+    EXPECT_EQ(dialogo.LarguraPendente(1), 31);
+    EXPECT_EQ(dialogo.LarguraPendente(2), 31);
+    EXPECT_EQ(dialogo.LarguraPendente(3), 31);
+    // A hidden side clicked again shows the width chosen, and alone takes
+    // the next one.
+    dialogo.Image1_Click(50, 500);
+    EXPECT_EQ(dialogo.LarguraPendente(0), 31);
+    escolhe(dialogo.cmbLargura(), 5); // "5,00"
+    EXPECT_EQ(dialogo.LarguraPendente(0), 151);
+    EXPECT_EQ(dialogo.LarguraPendente(1), 31);
+    dialogo.bcancela()->click();
 }
 
 TEST_F(Formatar, CaptionsListasEDicas)

@@ -217,11 +217,10 @@ void GradeED::recusada(int linha, int coluna, const QString& texto)
     // Beside the cell, while the user looks at it.
     QTableView* tabela = m_grade->table();
     const QRect r = tabela->visualRect(tabela->model()->index(linha - 1, coluna - 1));
-    const QPoint onde = tabela->viewport()->mapToGlobal(r.isValid() ? r.bottomLeft() : QPoint());
+    const QRect celula(tabela->viewport()->mapToGlobal(r.isValid() ? r.topLeft() : QPoint()),
+                       r.isValid() ? r.size() : QSize(1, 1));
     // Once a closing editor has handed the focus back: a focus change hides a tip.
-    QTimer::singleShot(0, tabela, [tabela, onde, dica] {
-        QToolTip::showText(onde, DicaQueCabe(dica, onde, tabela), tabela->viewport(), QRect(), 6000);
-    });
+    QTimer::singleShot(0, tabela, [tabela, celula, dica] { MostraDicaEm(celula, dica, tabela->viewport()); });
     m_ultimaDica = dica;
 }
 

@@ -5,7 +5,6 @@
 #include <QEvent>
 #include <QLineEdit>
 #include <QTimer>
-#include <QToolTip>
 #include <functional>
 
 namespace {
@@ -24,10 +23,9 @@ public:
             return false;
         // Once the focus has gone where it goes: a focus change hides a tip.
         QTimer::singleShot(0, campo, [campo, dica = m_dica] {
-            if (!campo->hasAcceptableInput()) {
-                const QPoint onde = campo->mapToGlobal(campo->rect().bottomLeft());
-                QToolTip::showText(onde, DicaQueCabe(dica(campo->text()), onde, campo), campo, QRect(), 6000);
-            }
+            if (!campo->hasAcceptableInput())
+                MostraDicaEm(QRect(campo->mapToGlobal(QPoint(0, 0)), campo->size()), dica(campo->text()),
+                             campo);
         });
         return false;
     }
