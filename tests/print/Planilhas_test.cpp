@@ -25,6 +25,7 @@
 
 #include <QFontMetricsF>
 #include <QImage>
+#include <QLocale>
 #include <QRegularExpression>
 #include <QSet>
 #include <QStandardPaths>
@@ -1543,9 +1544,10 @@ TEST_P(PaybackImpresso, PaybackContaSoORetornoQueFica)
     ASSERT_TRUE(monta(simplificado ? Periodo::Anos : Periodo::MesesAnos));
     const TSecaoImpressao* fluxoCaixa = secao(*layout(), QStringLiteral("Projeção do Fluxo de Caixa"));
     ASSERT_NE(fluxoCaixa, nullptr);
-    EXPECT_EQ(folhaDe(*layout(), *fluxoCaixa).cell(38, 2).display, esperado);
+    EXPECT_EQ(folhaDe(*layout(), *fluxoCaixa).cell(38, 2).display.toStdString(), esperado.toStdString());
     const QString pdf = imprimeEmPdf(*layout(), pasta.filePath(QStringLiteral("payback.pdf")));
-    EXPECT_EQ(depoisDoRotulo(pdf, *layout(), *fluxoCaixa, QStringLiteral("Payback (anos)")), esperado);
+    EXPECT_EQ(depoisDoRotulo(pdf, *layout(), *fluxoCaixa, QStringLiteral("Payback (anos)")).toStdString(),
+              esperado.toStdString());
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -1563,6 +1565,13 @@ class FolhasDeProduto : public ImpressaoTeste, public ::testing::WithParamInterf
 int codigoProduto(int p)
 {
     return 309 + p;
+}
+
+// The product slot of a summary line, 0 for any other topic.
+int produtoDe(TItemSumario& t)
+{
+    const int c = t.ItemModelo() ? t.ItemModelo()->codigo() : 0;
+    return c >= codigoProduto(1) && c <= codigoProduto(10) ? c - codigoProduto(0) : 0;
 }
 } // namespace
 
@@ -1590,9 +1599,8 @@ TEST_P(FolhasDeProduto, SlotSemNomeNemValorNaoImprimeFolha)
     const TTopicoImpressao* ultimoProduto = nullptr;
     const TTopicoImpressao* seguinte = nullptr;
     for (const TTopicoImpressao* t : topicosCorpo()) {
-        const int codigo = t->Topico->ItemModelo()->codigo();
-        if (codigo >= codigoProduto(1) && codigo <= codigoProduto(10)) {
-            impressos << codigo - codigoProduto(0);
+        if (const int p = produtoDe(*t->Topico)) {
+            impressos << p;
             ultimoProduto = t;
         } else if (ultimoProduto && !seguinte) {
             seguinte = t;
@@ -1615,8 +1623,7 @@ TEST_P(FolhasDeProduto, SlotSemNomeNemValorNaoImprimeFolha)
             }
     long paginasEsperadas = 0;
     for (const TSecaoImpressao* s : planilhas(*layout()))
-        if (const int c = s->Topicos.front()->Topico->ItemModelo()->codigo();
-            c >= codigoProduto(1) && c <= codigoProduto(10))
+        if (produtoDe(*s->Topicos.front()->Topico))
             paginasEsperadas += s->NumeroPaginas;
     EXPECT_EQ(paginasDeProduto, paginasEsperadas);
     // The contents list the products printed, at their pages, and no other.

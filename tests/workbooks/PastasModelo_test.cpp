@@ -175,7 +175,8 @@ TEST_P(PastaVazia, PaybackSoQuandoOInvestimentoFicaRecuperado)
         wb->recalcAll();
         const Value v = valor(*wb, FC, QStringLiteral("B38"));
         if (c.anos < 0) {
-            EXPECT_EQ(v, Value::fromText(QStringLiteral("Acima do período")));
+            EXPECT_TRUE(v.isText()) << v.number;
+            EXPECT_EQ(v.text.toStdString(), "Acima do período");
         } else {
             ASSERT_TRUE(v.isNumber()) << v.text.toStdString();
             EXPECT_NEAR(v.number, c.anos, 1e-9);
