@@ -691,20 +691,22 @@ TEST_P(PaybackExportado, PaybackDoArquivoEODoPlano)
     ASSERT_TRUE(exportaPlanilhas());
     const QString xlsx = pasta.filePath(QStringLiteral("Plano.xlsx"));
     // The payback's cell, its formula and the value the file keeps.
-    const QString leitura =
-        QStringLiteral(R"(
+    const QString leitura = QStringLiteral(R"py(
 import sys, openpyxl, re
 formulas = openpyxl.load_workbook(sys.argv[1])
 valores = openpyxl.load_workbook(sys.argv[2], data_only=True)
 for ws in formulas.worksheets:
     for linha in ws.iter_rows():
         for c in linha:
-            if c.value == "Payback (anos)"
-                       : f = ws.cell(c.row, c.column + 1) v =
-                             valores[ws.title][f.coordinate]
-                                 .value print(sorted(set(re.findall(r "([A-Z]+)\(", f.value)))) print(repr(v))
-                                     sys.exit(0) sys.exit("no payback")) ");
-        bool ok = false;
+            if c.value == "Payback (anos)":
+                f = ws.cell(c.row, c.column + 1)
+                v = valores[ws.title][f.coordinate].value
+                print(sorted(set(re.findall(r"([A-Z]+)[(]", f.value))))
+                print(repr(v))
+                sys.exit(0)
+sys.exit("no payback")
+)py");
+    bool ok = false;
     const QStringList nosso = python(leitura, {xlsx, xlsx}, &ok).trimmed().split(QLatin1Char('\n'));
     ASSERT_TRUE(ok) << nosso.join(QLatin1Char('\n')).toStdString();
     ASSERT_EQ(nosso.size(), 2);
