@@ -760,7 +760,9 @@ TEST_F(ExportacaoTeste, SoProdutosUsadosEPercentuaisComMilhar)
     wb.SetNumberSRC(ed, 4, 4, 300);
     wb.SetNumberSRC(ed, 218, 3, 1000);
     wb.recalcAll();
-    ASSERT_TRUE(exportaPlanilhas());
+    // The empty product slots make the plan inconsistent: exported all the same.
+    prompt->respostas.push_back(Resposta::Sim);
+    ASSERT_TRUE(exportaPlanilhas()) << textosCaixas().join(QLatin1Char('\n')).toStdString();
     bool ok = false;
     const QString saida = python(QStringLiteral(R"(
 import sys, openpyxl

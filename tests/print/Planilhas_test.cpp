@@ -1473,16 +1473,31 @@ QString imprimeEmPdf(const LayoutImpressao& l, const QString& arquivo)
     return arquivo;
 }
 
-// The text printed after a label on the pages of a section, "" when no page
-// of it has the label.
+// The text printed after a label on the pages of a section, with the lines
+// of a text that wraps in its cell (around the label's line, right of it,
+// where no other row's label is); "" when no page of it has the label.
 QString depoisDoRotulo(const QString& pdf, const LayoutImpressao& l, const TSecaoImpressao& s,
                        const QString& rotulo)
 {
-    for (int p = 1; p <= s.NumeroPaginas; ++p)
-        for (const QString& linha :
-             TextoPaginaPdf(pdf, int(l.PaginasFrente() + s.NumeroPagina(p))).split(QLatin1Char('\n')))
-            if (const qsizetype i = linha.indexOf(rotulo); i >= 0)
-                return linha.mid(i + rotulo.size()).simplified();
+    for (int p = 1; p <= s.NumeroPaginas; ++p) {
+        const QStringList linhas =
+            TextoPaginaPdf(pdf, int(l.PaginasFrente() + s.NumeroPagina(p))).split(QLatin1Char('\n'));
+        for (qsizetype k = 0; k < linhas.size(); ++k) {
+            const qsizetype i = linhas[k].indexOf(rotulo);
+            if (i < 0)
+                continue;
+            const qsizetype coluna = i + rotulo.size();
+            QStringList partes;
+            for (qsizetype j = std::max<qsizetype>(0, k - 1); j <= std::min(k + 1, linhas.size() - 1); ++j) {
+                const QString& li = linhas[j];
+                if (j != k && !li.left(coluna).trimmed().isEmpty())
+                    continue;
+                if (const QString parte = li.mid(coluna).simplified(); !parte.isEmpty())
+                    partes << parte;
+            }
+            return partes.join(QLatin1Char(' '));
+        }
+    }
     return QString();
 }
 
@@ -1613,13 +1628,20 @@ TEST_P(FolhasDeProduto, SlotSemNomeNemValorNaoImprimeFolha)
 
     const QString pdf = imprimeEmPdf(*layout(), pasta.filePath(QStringLiteral("produtos.pdf")));
     const int frente = int(layout()->PaginasFrente());
-    // No page shows a product sheet without its product.
+    // Only the slot with a figure and no name prints a product sheet without
+    // its product's name.
+    QSet<int> semNome;
+    for (const TSecaoImpressao* s : planilhas(*layout()))
+        if (produtoDe(*s->Topicos.front()->Topico) == 5)
+            for (int p = 1; p <= s->NumeroPaginas; ++p)
+                semNome << frente + int(s->NumeroPagina(p));
+    ASSERT_FALSE(semNome.isEmpty());
     int paginasDeProduto = 0;
     for (int p = frente + 1; p <= PaginasPdf(pdf); ++p)
         for (const QString& l : TextoPaginaPdf(pdf, p).split(QLatin1Char('\n')))
             if (const qsizetype i = l.indexOf(QStringLiteral("Produto/Serviço:")); i >= 0) {
                 ++paginasDeProduto;
-                EXPECT_FALSE(l.mid(i + 16).trimmed().isEmpty()) << "page " << p;
+                EXPECT_EQ(l.mid(i + 16).trimmed().isEmpty(), semNome.contains(p)) << "page " << p;
             }
     long paginasEsperadas = 0;
     for (const TSecaoImpressao* s : planilhas(*layout()))
