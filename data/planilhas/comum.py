@@ -200,6 +200,28 @@ class ProjecaoBase:
 # 30 % limit of the real-profit regime).
 LIMITE_COMPENSACAO = 0.3
 ND = '"n/d"'
+ACIMA_DO_PERIODO = '"Acima do período"'
+
+
+def payback(inv, fluxos, acumulado):
+    """Years until the investment `inv` is recovered for good: the running
+    total must end the period at or above it, and the payback is when it
+    last reached it (a running total that falls back below it, after an
+    expansion or a loss, has not paid the investment back). `fluxos` and
+    `acumulado` are the cells of years I..V: flow and running total.
+
+    Only IF and arithmetic, so that any spreadsheet program computes it
+    alike."""
+    # From the last year back, the first year whose running total at its
+    # start is below the investment is the year that last reaches it.
+    f = f"IF({acumulado[-1]}<{inv},{ACIMA_DO_PERIODO},"
+    fecha = ")"
+    for y in range(len(fluxos) - 1, 0, -1):
+        f += (f"IF({acumulado[y - 1]}<{inv},"
+              f"{y}+({inv}-{acumulado[y - 1]})/{fluxos[y]},")
+        fecha += ")"
+    f += f"{inv}/{fluxos[0]}" + fecha
+    return f"IF({inv}<=0,0,{f})"
 
 
 def imposto_lucro(lair, aliquota, ini, comp, fim, anterior):

@@ -884,9 +884,8 @@ def fluxo_caixa(pasta, est):
             f"IF(AND(B47<0,MAX(C47:G47)>0),IFERROR(IRR(B47:G47,0.1),{comum.ND}),"
             f"{comum.ND})", est.ind_tot_pct),
            (38, "Payback (anos)",
-            "IF(B34<=0,0,IF(C48>=B34,B34/C47,IF(D48>=B34,1+(B34-C48)/D47,"
-            "IF(E48>=B34,2+(B34-D48)/E47,IF(F48>=B34,3+(B34-E48)/F47,"
-            "IF(G48>=B34,4+(B34-F48)/G47,\"Acima do período\"))))))",
+            comum.payback("B34", [f"{c}47" for c in "CDEFG"],
+                          [f"{c}48" for c in "CDEFG"]),
             est.tot),
            (39, "Ponto de equilíbrio - Ano I (receita bruta)",
             f"'{DRE}'!N32", est.ind_tot),

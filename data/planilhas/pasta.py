@@ -49,10 +49,11 @@ def ref(nome, linha, coluna, abs_lin=False, abs_col=False):
 
 MOEDA = '#,##0.00;[Red]-#,##0.00;"-"'
 INTEIRO = '#,##0;[Red]-#,##0;"-"'
-PERCENT = '0.00%;[Red]-0.00%;"-"'
+# grouped as the other figures are: a return of "1.142,15%"
+PERCENT = '#,##0.00%;[Red]-#,##0.00%;"-"'
 # a rate typed with up to four decimals (a monthly rate from the converter)
 # shows all of them, so that it can be checked against the yearly one
-TAXA = '0.00##%;[Red]-0.00##%;"-"'
+TAXA = '#,##0.00##%;[Red]-#,##0.00##%;"-"'
 DATA = "dd/mm/yyyy"
 
 

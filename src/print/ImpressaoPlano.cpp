@@ -192,9 +192,23 @@ bool ImpressaoPlano::descreveExportacao(PlanilhaExportacao& e)
     p.tituloPlano = plano->Nome().trimmed();
     if (p.tituloPlano.isEmpty())
         p.tituloPlano = TituloCapa(plano->Modelo()->Nome());
+    // The years of the period side by side, as the plan's workbook shows
+    // them, and none of the rows that printing hides (items and placeholders
+    // the plan does not use); the title rows, which the screen hides, say
+    // whose figures a file read elsewhere holds.
+    e.forma = CopiaPlanilhaPlano(m_main);
+    if (AddIn_IEntDadProxy* contrato = ContratoEntradaDados(m_main)) {
+        contrato->EscondeLinhasImpressaoPlanilha(*e.forma);
+        contrato->EscondeTituloVisualizacao(*e.forma, false);
+    }
+    p.forma = e.forma.get();
+    auto oculta = [&](int pasta) {
+        return e.forma && pasta >= 1 && pasta <= e.forma->NumSheets() && e.forma->sheetData(pasta).hidden;
+    };
     // The sheets of the spreadsheet topics that the plan prints, under the
     // titles its navigator shows: a product beyond the plan's count has no
-    // topic, and its sheet stays out of the file.
+    // topic, and one the plan leaves without name and figures prints no
+    // page; their sheets stay out of the file.
     std::map<int, QString> topicos;
     if (TSumario* sumario = m_main.Sumario()) {
         int nivelPulo = 99;
@@ -207,22 +221,12 @@ bool ImpressaoPlano::descreveExportacao(PlanilhaExportacao& e)
             if (nivel > nivelPulo)
                 continue;
             nivelPulo = linha->StatusEdicao().toInt() == 4 ? nivel : 99;
-            if (nivelPulo == 99 && linha->Classe() == QLatin1String("P"))
+            if (nivelPulo == 99 && linha->Classe() == QLatin1String("P") && !oculta(linha->Pasta()))
                 topicos.emplace(linha->Pasta(), linha->Titulo());
         }
     }
     for (const auto& [pasta, titulo] : topicos)
         p.planilhas.emplace_back(pasta, titulo);
-    // The years of the period side by side, as the plan's workbook shows
-    // them, and none of the rows that printing hides (items and placeholders
-    // the plan does not use); the title rows, which the screen hides, say
-    // whose figures a file read elsewhere holds.
-    e.forma = CopiaPlanilhaPlano(m_main);
-    if (AddIn_IEntDadProxy* contrato = ContratoEntradaDados(m_main)) {
-        contrato->EscondeLinhasImpressaoPlanilha(*e.forma);
-        contrato->EscondeTituloVisualizacao(*e.forma, false);
-    }
-    p.forma = e.forma.get();
     return true;
 }
 

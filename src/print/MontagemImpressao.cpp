@@ -376,6 +376,14 @@ bool TVisualizacao::MontarImpressao(int nivelQuebra, const QString& funcao, Opco
                     return false;
                 continue;
             }
+            // A sheet the shaping hid (a product slot with no name and no
+            // figure) prints no page: the numbers and the contents go on
+            // without it.
+            if (classe == QLatin1String("P") && novo->Acesso && novo->Acesso->isSheetHidden(item->Pasta())) {
+                if (!espera.Passo())
+                    return false;
+                continue;
+            }
 
             if (AbreSecao(classe, nivel, nivelQuebra, secao)) {
                 fechaSecao();

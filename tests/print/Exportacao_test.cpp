@@ -665,6 +665,136 @@ INSTANTIATE_TEST_SUITE_P(Planos, TirExportada, ::testing::ValuesIn(PlanosTir),
 
 namespace {
 
+class PaybackExportado : public ExportacaoTeste,
+                         public ::testing::WithParamInterface<std::tuple<const char*, bool>> {};
+
+} // namespace
+
+// The bakery whose outlay of year III takes its running total back below
+// the investment: the exported payback is the plan's ("Acima do período"
+// when the period ends below it), under a formula of IF and arithmetic
+// alone that LibreOffice, computing it anew, brings to the same.
+TEST_P(PaybackExportado, PaybackDoArquivoEODoPlano)
+{
+    if (!temOpenpyxl())
+        GTEST_SKIP() << "python3-openpyxl ausente em /usr/bin/python3";
+    const auto [modelo, recuperaDeNovo] = GetParam();
+    abrePadaria(true, QString::fromLatin1(modelo), 4, 3);
+    padaria::GastoNoAnoIII(*main, recuperaDeNovo);
+    bv::sheet::Workbook& wb = *main->Planilha();
+    const int fc = wb.findSheet(QStringLiteral("Projeção Fluxo de Caixa"));
+    const bv::sheet::Value naTela = wb.value(fc, 38, 2);
+    if (recuperaDeNovo)
+        ASSERT_TRUE(naTela.isNumber() && naTela.number > 3 && naTela.number < 4) << naTela.text.toStdString();
+    else
+        ASSERT_EQ(naTela, bv::sheet::Value::fromText(QStringLiteral("Acima do período")));
+    ASSERT_TRUE(exportaPlanilhas());
+    const QString xlsx = pasta.filePath(QStringLiteral("Plano.xlsx"));
+    // The payback's cell, its formula and the value the file keeps.
+    const QString leitura = QStringLiteral(R"py(
+import sys, openpyxl, re
+formulas = openpyxl.load_workbook(sys.argv[1])
+valores = openpyxl.load_workbook(sys.argv[2], data_only=True)
+for ws in formulas.worksheets:
+    for linha in ws.iter_rows():
+        for c in linha:
+            if c.value == "Payback (anos)":
+                f = ws.cell(c.row, c.column + 1)
+                v = valores[ws.title][f.coordinate].value
+                print(sorted(set(re.findall(r"([A-Z]+)[(]", f.value))))
+                print(repr(v))
+                sys.exit(0)
+sys.exit("no payback")
+)py");
+    bool ok = false;
+    const QStringList nosso = python(leitura, {xlsx, xlsx}, &ok).trimmed().split(QLatin1Char('\n'));
+    ASSERT_TRUE(ok) << nosso.join(QLatin1Char('\n')).toStdString();
+    ASSERT_EQ(nosso.size(), 2);
+    EXPECT_EQ(nosso[0].toStdString(), "['IF']");
+    auto confere = [&](const QString& lido) {
+        if (naTela.isNumber())
+            EXPECT_NEAR(lido.toDouble(), naTela.number, 1e-9) << lido.toStdString();
+        else
+            EXPECT_EQ(lido.toStdString(), "'Acima do período'");
+    };
+    confere(nosso[1]);
+
+    if (Soffice().isEmpty() || !calcInstalado())
+        GTEST_SKIP() << "LibreOffice Calc não instalado: o cálculo pelo LibreOffice não foi conferido";
+    QTemporaryDir perfil, lo;
+    const QString semValores = lo.filePath(QStringLiteral("formulas.xlsx"));
+    python(QStringLiteral("import sys, openpyxl\nopenpyxl.load_workbook(sys.argv[1]).save(sys.argv[2])"),
+           {xlsx, semValores}, &ok);
+    ASSERT_TRUE(ok);
+    const QString saidaLo = lo.filePath(QStringLiteral("calculado"));
+    QDir().mkpath(saidaLo);
+    ASSERT_TRUE(converte(semValores, QStringLiteral("xlsx:Calc MS Excel 2007 XML"), saidaLo, perfil.path()));
+    const QStringList deles = python(leitura, {xlsx, saidaLo + QStringLiteral("/formulas.xlsx")}, &ok)
+                                  .trimmed()
+                                  .split(QLatin1Char('\n'));
+    ASSERT_TRUE(ok) << deles.join(QLatin1Char('\n')).toStdString();
+    ASSERT_EQ(deles.size(), 2);
+    confere(deles[1]);
+}
+
+INSTANTIATE_TEST_SUITE_P(Planos, PaybackExportado,
+                         ::testing::Combine(::testing::Values("UNIVERSAL", "SIMPLIFICADO"),
+                                            ::testing::Bool()),
+                         [](const ::testing::TestParamInfo<std::tuple<const char*, bool>>& i) {
+                             return std::string(std::get<0>(i.param)) +
+                                    (std::get<1>(i.param) ? "RecuperaDeNovo" : "NaoRecupera");
+                         });
+
+// A plan whose product count was left at 10 with three products named, and
+// whose small investment returns more than 1.000 %: the file holds the
+// sheets of the three products alone, and every percentage of it is
+// grouped as the other figures are.
+TEST_F(ExportacaoTeste, SoProdutosUsadosEPercentuaisComMilhar)
+{
+    if (!temOpenpyxl())
+        GTEST_SKIP() << "python3-openpyxl ausente em /usr/bin/python3";
+    abrePadaria(true, QStringLiteral("UNIVERSAL"), 4, 10);
+    bv::sheet::Workbook& wb = *main->Planilha();
+    const int ed = wb.findSheet(QStringLiteral("EntradaDados"));
+    wb.SetNumberSRC(ed, 3, 4, 300);
+    wb.SetNumberSRC(ed, 4, 4, 300);
+    wb.SetNumberSRC(ed, 218, 3, 1000);
+    wb.recalcAll();
+    // The empty product slots make the plan inconsistent: exported all the same.
+    prompt->respostas.push_back(Resposta::Sim);
+    ASSERT_TRUE(exportaPlanilhas()) << textosCaixas().join(QLatin1Char('\n')).toStdString();
+    bool ok = false;
+    const QString saida = python(QStringLiteral(R"(
+import sys, openpyxl
+wb = openpyxl.load_workbook(sys.argv[1])
+produtos = [n for n in wb.sheetnames if n.startswith("Produto")]
+assert produtos == ["Produto-Serviço 1", "Produto-Serviço 2", "Produto-Serviço 3"], wb.sheetnames
+percentuais, grandes, soltos = 0, 0, set()
+for ws in wb.worksheets:
+    for linha in ws.iter_rows():
+        for c in linha:
+            if "%" not in c.number_format:
+                continue
+            percentuais += 1
+            if not c.number_format.startswith("#,##0"):
+                soltos.add(c.number_format)
+assert not soltos, soltos
+valores = openpyxl.load_workbook(sys.argv[1], data_only=True)
+for ws in wb.worksheets:
+    for linha in ws.iter_rows():
+        for c in linha:
+            v = valores[ws.title][c.coordinate].value
+            if "%" in c.number_format and isinstance(v, float) and v >= 10:
+                grandes += 1
+assert grandes > 0, "no percentage of 1.000 % or more"
+print("ok", percentuais, grandes)
+)"),
+                                 {pasta.filePath(QStringLiteral("Plano.xlsx"))}, &ok);
+    EXPECT_TRUE(ok) << saida.toStdString();
+}
+
+namespace {
+
 // A plan printed in its own size and at a scale: the exported workbook
 // printed by a spreadsheet program.
 struct ImpressaoOutroPrograma {

@@ -5,6 +5,7 @@
 // have, and headings fit their cells.
 #include "../dataentry/DigitacaoED.h"
 #include "ApoioImpressao.h"
+#include "PlanoPadaria.h"
 #include "dataentry/detailed/AddUni_frmEntCusfix.h"
 #include "dataentry/detailed/AddUni_frmEntMOI.h"
 #include "dataentry/detailed/AddUni_frmEntinvIni.h"
@@ -24,6 +25,7 @@
 
 #include <QFontMetricsF>
 #include <QImage>
+#include <QLocale>
 #include <QRegularExpression>
 #include <QSet>
 #include <QStandardPaths>
@@ -1455,3 +1457,254 @@ TEST_P(IndicadoresImpressos, PaybackTaxaENotaCabemEDizemOQueValem)
 }
 
 INSTANTIATE_TEST_SUITE_P(Planos, IndicadoresImpressos, ::testing::Values("UNIVERSAL", "SIMPLIFICADO"));
+
+// --- the payback, the product sheets and the percentages on paper ------------------------------
+
+namespace {
+
+// The laid-out plan printed into a PDF file of the test's folder.
+QString imprimeEmPdf(const LayoutImpressao& l, const QString& arquivo)
+{
+    {
+        Impressao::SaidaPdf saida(arquivo, QStringLiteral("Padaria Pão Quente"));
+        EXPECT_TRUE(Impressao::ImpPln(l, saida));
+    }
+    EXPECT_EQ(PaginasPdf(arquivo), l.TotalPaginas());
+    return arquivo;
+}
+
+// The text printed after a label on the pages of a section, with the lines
+// of a text that wraps in its cell (around the label's line, right of it,
+// where no other row's label is); "" when no page of it has the label.
+QString depoisDoRotulo(const QString& pdf, const LayoutImpressao& l, const TSecaoImpressao& s,
+                       const QString& rotulo)
+{
+    for (int p = 1; p <= s.NumeroPaginas; ++p) {
+        const QStringList linhas =
+            TextoPaginaPdf(pdf, int(l.PaginasFrente() + s.NumeroPagina(p))).split(QLatin1Char('\n'));
+        for (qsizetype k = 0; k < linhas.size(); ++k) {
+            const qsizetype i = linhas[k].indexOf(rotulo);
+            if (i < 0)
+                continue;
+            const qsizetype coluna = i + rotulo.size();
+            QStringList partes;
+            for (qsizetype j = std::max<qsizetype>(0, k - 1); j <= std::min(k + 1, linhas.size() - 1); ++j) {
+                const QString& li = linhas[j];
+                if (j != k && !li.left(coluna).trimmed().isEmpty())
+                    continue;
+                if (const QString parte = li.mid(coluna).simplified(); !parte.isEmpty())
+                    partes << parte;
+            }
+            return partes.join(QLatin1Char(' '));
+        }
+    }
+    return QString();
+}
+
+struct CasoPaybackImpresso {
+    const char* nome;
+    const char* modelo;
+    bool recuperaDeNovo; // the running total gets back above the investment within the period
+};
+
+void PrintTo(const CasoPaybackImpresso& c, std::ostream* os)
+{
+    *os << c.nome;
+}
+
+class PaybackImpresso : public ImpressaoTeste, public ::testing::WithParamInterface<CasoPaybackImpresso> {};
+
+} // namespace
+
+// The bakery pays its investment back in year I or II; an outlay in year III
+// (an expansion, or an expense on the simplified plan) takes the running
+// total back below the investment. The payback printed is when the running
+// total last reached the investment, worked out here from the flows, or
+// "Acima do período" when the period ends below it.
+TEST_P(PaybackImpresso, PaybackContaSoORetornoQueFica)
+{
+    if (!TemPdftotext())
+        GTEST_SKIP() << "pdftotext/pdfinfo (poppler-utils) não instalados";
+    const CasoPaybackImpresso caso = GetParam();
+    const bool simplificado = QString::fromLatin1(caso.modelo) == QLatin1String("SIMPLIFICADO");
+    abrePadaria(true, QString::fromLatin1(caso.modelo), 4, 3);
+    bv::sheet::Workbook& wb = *main->Planilha();
+    const int fc = wb.findSheet(QStringLiteral("Projeção Fluxo de Caixa"));
+    auto n = [&](int r, int c) { return wb.value(fc, r, c).number; };
+    // running total at the end of year y (1..5), flow of year y
+    auto acumulado = [&](int y) { return n(48, 2 + y); };
+    auto fluxo = [&](int y) { return n(47, 2 + y); };
+    const double investimento = n(34, 2);
+    ASSERT_GT(investimento, 0);
+    ASSERT_GE(acumulado(2), investimento) << "the bakery pays back by year II";
+    padaria::GastoNoAnoIII(*main, caso.recuperaDeNovo);
+    ASSERT_LT(acumulado(3), investimento);
+    // By hand: from year V back, the year that starts below the investment
+    // is the one that last reaches it.
+    QString esperado = QStringLiteral("Acima do período");
+    if (acumulado(5) >= investimento) {
+        ASSERT_TRUE(caso.recuperaDeNovo);
+        int y = 5;
+        while (acumulado(y - 1) >= investimento)
+            --y;
+        ASSERT_GE(y, 4);
+        const double anos = (y - 1) + (investimento - acumulado(y - 1)) / fluxo(y);
+        esperado = QLocale(QLocale::Portuguese, QLocale::Brazil).toString(anos, 'f', 2);
+    } else {
+        ASSERT_FALSE(caso.recuperaDeNovo);
+    }
+
+    main->Plano()->setImprimirFitToPage(false);
+    main->Plano()->setZoomMinimo(0);
+    ASSERT_TRUE(monta(simplificado ? Periodo::Anos : Periodo::MesesAnos));
+    const TSecaoImpressao* fluxoCaixa = secao(*layout(), QStringLiteral("Projeção do Fluxo de Caixa"));
+    ASSERT_NE(fluxoCaixa, nullptr);
+    EXPECT_EQ(folhaDe(*layout(), *fluxoCaixa).cell(38, 2).display.toStdString(), esperado.toStdString());
+    const QString pdf = imprimeEmPdf(*layout(), pasta.filePath(QStringLiteral("payback.pdf")));
+    EXPECT_EQ(depoisDoRotulo(pdf, *layout(), *fluxoCaixa, QStringLiteral("Payback (anos)")).toStdString(),
+              esperado.toStdString());
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Planos, PaybackImpresso,
+    ::testing::Values(CasoPaybackImpresso{"UniversalNaoRecupera", "UNIVERSAL", false},
+                      CasoPaybackImpresso{"UniversalRecuperaDeNovo", "UNIVERSAL", true},
+                      CasoPaybackImpresso{"SimplificadoNaoRecupera", "SIMPLIFICADO", false},
+                      CasoPaybackImpresso{"SimplificadoRecuperaDeNovo", "SIMPLIFICADO", true}),
+    [](const ::testing::TestParamInfo<CasoPaybackImpresso>& i) { return std::string(i.param.nome); });
+
+namespace {
+class FolhasDeProduto : public ImpressaoTeste, public ::testing::WithParamInterface<const char*> {};
+
+// The template topic of product slot p (1 to 10).
+int codigoProduto(int p)
+{
+    return 309 + p;
+}
+
+// The product slot of a summary line, 0 for any other topic.
+int produtoDe(TItemSumario& t)
+{
+    const int c = t.ItemModelo() ? t.ItemModelo()->codigo() : 0;
+    return c >= codigoProduto(1) && c <= codigoProduto(10) ? c - codigoProduto(0) : 0;
+}
+} // namespace
+
+// A plan whose product count was left at 10 with three products named, a
+// fourth slot named without figures and a fifth with a figure but no name:
+// the five print their sheets, the five empty slots print none, and the
+// contents and the page numbers go on without them.
+TEST_P(FolhasDeProduto, SlotSemNomeNemValorNaoImprimeFolha)
+{
+    if (!TemPdftotext())
+        GTEST_SKIP() << "pdftotext/pdfinfo (poppler-utils) não instalados";
+    abrePadaria(true, QString::fromLatin1(GetParam()), 4, 10);
+    bv::sheet::Workbook& wb = *main->Planilha();
+    const int ed = wb.findSheet(QStringLiteral("EntradaDados"));
+    wb.SetTextSRC(ed, 239 + 3, 1, QStringLiteral("Sonhos recheados"));
+    wb.SetTextSRC(ed, 12 * 5 + 246, 1, QStringLiteral("Embalagem"));
+    wb.SetNumberSRC(ed, 12 * 5 + 246, 2, 1);
+    wb.SetNumberSRC(ed, 12 * 5 + 246, 3, 2.5);
+    wb.recalcAll();
+    main->Plano()->setImprimirFitToPage(false);
+    main->Plano()->setZoomMinimo(0);
+    ASSERT_TRUE(monta(Periodo::MesesAnos));
+
+    QList<int> impressos;
+    const TTopicoImpressao* ultimoProduto = nullptr;
+    const TTopicoImpressao* seguinte = nullptr;
+    for (const TTopicoImpressao* t : topicosCorpo()) {
+        if (const int p = produtoDe(*t->Topico)) {
+            impressos << p;
+            ultimoProduto = t;
+        } else if (ultimoProduto && !seguinte) {
+            seguinte = t;
+        }
+    }
+    EXPECT_EQ(impressos, (QList<int>{1, 2, 3, 4, 5}));
+    ASSERT_NE(ultimoProduto, nullptr);
+    ASSERT_NE(seguinte, nullptr);
+    EXPECT_EQ(seguinte->PrimeiraPagina, ultimoProduto->UltimaPagina + 1);
+
+    const QString pdf = imprimeEmPdf(*layout(), pasta.filePath(QStringLiteral("produtos.pdf")));
+    const int frente = int(layout()->PaginasFrente());
+    // Only the slot with a figure and no name prints a product sheet without
+    // its product's name.
+    QSet<int> semNome;
+    for (const TSecaoImpressao* s : planilhas(*layout()))
+        if (produtoDe(*s->Topicos.front()->Topico) == 5)
+            for (int p = 1; p <= s->NumeroPaginas; ++p)
+                semNome << frente + int(s->NumeroPagina(p));
+    ASSERT_FALSE(semNome.isEmpty());
+    int paginasDeProduto = 0;
+    for (int p = frente + 1; p <= PaginasPdf(pdf); ++p)
+        for (const QString& l : TextoPaginaPdf(pdf, p).split(QLatin1Char('\n')))
+            if (const qsizetype i = l.indexOf(QStringLiteral("Produto/Serviço:")); i >= 0) {
+                ++paginasDeProduto;
+                EXPECT_EQ(l.mid(i + 16).trimmed().isEmpty(), semNome.contains(p)) << "page " << p;
+            }
+    long paginasEsperadas = 0;
+    for (const TSecaoImpressao* s : planilhas(*layout()))
+        if (produtoDe(*s->Topicos.front()->Topico))
+            paginasEsperadas += s->NumeroPaginas;
+    EXPECT_EQ(paginasDeProduto, paginasEsperadas);
+    // The contents list the products printed, at their pages, and no other.
+    QString indice;
+    for (int p = 2; p <= frente; ++p)
+        indice += TextoPaginaPdf(pdf, p);
+    for (int p = 1; p <= 10; ++p) {
+        const QString t = linha(codigoProduto(p))->Titulo();
+        const QRegularExpression noIndice(QRegularExpression::escape(t) + QStringLiteral("(?!\\d)"));
+        EXPECT_EQ(indice.contains(noIndice), p <= 5) << t.toStdString();
+    }
+    const QRegularExpression paginaDoSeguinte(QRegularExpression::escape(seguinte->Titulo) +
+                                              QStringLiteral("[ .]*%1\\b").arg(seguinte->PrimeiraPagina));
+    EXPECT_TRUE(indice.contains(paginaDoSeguinte)) << indice.toStdString();
+    EXPECT_TRUE(TextoPaginaPdf(pdf, frente + int(seguinte->PrimeiraPagina)).contains(seguinte->Titulo));
+}
+
+INSTANTIATE_TEST_SUITE_P(Planos, FolhasDeProduto, ::testing::Values("UNIVERSAL", "PIC", "EVTEC"));
+
+namespace {
+class PercentuaisImpressos : public ImpressaoTeste, public ::testing::WithParamInterface<const char*> {};
+} // namespace
+
+// A small investment returns more than 1.000 % over the period: the
+// percentage prints grouped as every other figure ("1.142,15%"), and no
+// percentage on any page runs four digits together.
+TEST_P(PercentuaisImpressos, MilharNosPercentuais)
+{
+    if (!TemPdftotext())
+        GTEST_SKIP() << "pdftotext/pdfinfo (poppler-utils) não instalados";
+    const bool simplificado = QString::fromLatin1(GetParam()) == QLatin1String("SIMPLIFICADO");
+    abrePadaria(true, QString::fromLatin1(GetParam()), 4, 3);
+    bv::sheet::Workbook& wb = *main->Planilha();
+    const int ed = wb.findSheet(QStringLiteral("EntradaDados"));
+    if (simplificado) {
+        wb.SetNumberSRC(ed, 3, 2, 3000);
+    } else {
+        wb.SetNumberSRC(ed, 3, 4, 300);
+        wb.SetNumberSRC(ed, 4, 4, 300);
+        wb.SetNumberSRC(ed, 218, 3, 1000);
+    }
+    wb.recalcAll();
+    main->Plano()->setImprimirFitToPage(false);
+    main->Plano()->setZoomMinimo(0);
+    ASSERT_TRUE(monta(simplificado ? Periodo::Anos : Periodo::MesesAnos));
+    const QString pdf = imprimeEmPdf(*layout(), pasta.filePath(QStringLiteral("percentuais.pdf")));
+    const QRegularExpression agrupado(QStringLiteral("(?<![\\d.,])\\d{1,3}(\\.\\d{3})+,\\d{2}%"));
+    const QRegularExpression junto(QStringLiteral("\\d{4,},\\d+%"));
+    int agrupados = 0;
+    for (const TSecaoImpressao* s : planilhas(*layout()))
+        for (int p = 1; p <= s->NumeroPaginas; ++p) {
+            const QString texto = TextoPaginaPdf(pdf, int(layout()->PaginasFrente() + s->NumeroPagina(p)));
+            const QRegularExpressionMatch m = junto.match(texto);
+            EXPECT_FALSE(m.hasMatch())
+                << titulo(*s).toStdString() << " página " << p << ": " << m.captured().toStdString();
+            for (auto it = agrupado.globalMatch(texto); it.hasNext(); it.next())
+                ++agrupados;
+        }
+    EXPECT_GT(agrupados, 0) << "a return of 1.000 % or more prints";
+}
+
+INSTANTIATE_TEST_SUITE_P(Planos, PercentuaisImpressos, ::testing::Values("UNIVERSAL", "SIMPLIFICADO"));

@@ -249,4 +249,31 @@ void Preenche(TMain& principal, const QString& arquivoTextos, int vezes)
     plano->Marca(TPlano::StatusModificado);
 }
 
+void GastoNoAnoIII(TMain& principal, bool recuperaDeNovo)
+{
+    bv::sheet::Workbook& wb = *principal.Planilha();
+    const int ed = wb.findSheet(QStringLiteral("EntradaDados"));
+    const int fc = wb.findSheet(QStringLiteral("Projeção Fluxo de Caixa"));
+    // investment, running totals of years III and V, flow of year IV
+    const double investimento = wb.value(fc, 34, 2).number;
+    const double valor = recuperaDeNovo
+                             ? wb.value(fc, 48, 5).number - investimento + wb.value(fc, 47, 6).number / 2
+                             : 2 * (wb.value(fc, 48, 7).number - investimento) + 100000;
+    const std::shared_ptr<TPlano> plano = principal.Plano();
+    if (plano->Modelo() && plano->Modelo()->Nome().toUpper() == QLatin1String("SIMPLIFICADO")) {
+        // name, monthly average, years I to V
+        wb.SetTextSRC(ed, 74, 1, QStringLiteral("Reforma da loja"));
+        for (int c = 2; c <= 7; ++c)
+            wb.SetNumberSRC(ed, 74, c, c == 5 ? valor : 0.0);
+    } else {
+        // the first expansion: date, description, quantity, value, credit, depreciation
+        wb.SetNumberSRC(ed, 55, 1, QDate(1899, 12, 30).daysTo(QDate(2029, 3, 1)));
+        wb.SetTextSRC(ed, 55, 2, QStringLiteral("Ampliação da loja"));
+        wb.SetNumberSRC(ed, 55, 3, 1);
+        wb.SetNumberSRC(ed, 55, 4, valor);
+        wb.SetNumberSRC(ed, 55, 6, 0.1);
+    }
+    wb.recalcAll();
+}
+
 } // namespace padaria

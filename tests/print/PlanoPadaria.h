@@ -23,4 +23,11 @@ QString CriaArquivo(const QString& pasta, const QString& modelo = QStringLiteral
 // family: the detailed one, or the simplified one of SIMPLIFICADO).
 void Preenche(TMain& principal, const QString& arquivoTextos, int vezes = 1);
 
+// An outlay in year III of the open bakery (recalculated), which pays its
+// investment back by year II: an expansion of the shop in March of that
+// year, or on the simplified plan an expense of that year alone. It takes
+// the running total of the flows below the investment, for the rest of the
+// period or, when `recuperaDeNovo`, until year IV.
+void GastoNoAnoIII(TMain& principal, bool recuperaDeNovo);
+
 } // namespace padaria

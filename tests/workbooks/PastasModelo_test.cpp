@@ -132,6 +132,58 @@ TEST_P(PastaVazia, VariacoesDoCenarioDizemComoSeCombinam)
     EXPECT_EQ(cenarios, 2);
 }
 
+// The payback of flows given year by year, against the arithmetic done by
+// hand: the years until the running total reaches the investment for good.
+// A running total that falls back below it (an expansion, a loss) waits for
+// the year that reaches it again; one that ends the period below it is
+// "Acima do período".
+namespace {
+struct CasoPayback {
+    const char* nome;
+    double investimento;
+    double fluxos[5];
+    double anos; // < 0: "Acima do período"
+};
+
+const CasoPayback CasosPayback[] = {
+    {"NoAnoI", 50000, {200000, 10000, 10000, 10000, 10000}, 50000.0 / 200000},
+    {"Cedo", 100000, {60000, 60000, 10000, 10000, 10000}, 1 + 40000.0 / 60000},
+    {"ExatoNoFimDoAnoII", 100000, {50000, 50000, 0, 0, 0}, 2},
+    {"SoNoUltimoAno", 100000, {10000, 20000, 20000, 20000, 50000}, 4 + 30000.0 / 50000},
+    {"NuncaRecupera", 100000, {10000, 10000, 10000, 10000, 10000}, -1},
+    // an expansion in year III: 47.877 + 174.684 pass 86.000 in year II, the
+    // expansion takes the total to -562.888 and year V ends at
+    // -93.790 (with the investment)
+    {"RecuperaEPerde", 86000, {47877, 174684, -699449, 223314, 245784}, -1},
+    // 140.000 by year II, 40.000 after year III, 130.000 in year IV
+    {"RecuperaPerdeERecupera", 100000, {80000, 60000, -100000, 90000, 50000}, 3 + 60000.0 / 90000},
+    // back to the investment exactly in year III, and no further
+    {"VoltaExatoAoInvestimento", 100000, {100000, -50000, 50000, 0, 0}, 3},
+    // years beyond a shorter period flow 0
+    {"PerdeNoPeriodoCurto", 100000, {150000, -80000, 0, 0, 0}, -1},
+};
+} // namespace
+
+TEST_P(PastaVazia, PaybackSoQuandoOInvestimentoFicaRecuperado)
+{
+    auto wb = abre(QString::fromUtf8(GetParam().arquivo));
+    for (const CasoPayback& c : CasosPayback) {
+        SCOPED_TRACE(c.nome);
+        poe(*wb, FC, 34, 2, c.investimento);
+        for (int y = 0; y < 5; ++y)
+            poe(*wb, FC, 47, 3 + y, c.fluxos[y]);
+        wb->recalcAll();
+        const Value v = valor(*wb, FC, QStringLiteral("B38"));
+        if (c.anos < 0) {
+            EXPECT_TRUE(v.isText()) << v.number;
+            EXPECT_EQ(v.text.toStdString(), "Acima do período");
+        } else {
+            ASSERT_TRUE(v.isNumber()) << v.text.toStdString();
+            EXPECT_NEAR(v.number, c.anos, 1e-9);
+        }
+    }
+}
+
 INSTANTIATE_TEST_SUITE_P(Familias, PastaVazia,
                          ::testing::Values(Familia{"Detalhado.bwb"}, Familia{"Simplificado.bwb"}),
                          [](const auto& i) { return std::string(i.param.arquivo).substr(0, 5); });

@@ -123,7 +123,8 @@ struct LinhasProduto {
 // A product of the plan's count left without a name and without figures
 // (a count of 10 with three products named) prints as any empty row does:
 // not at all. Its rows show no figures on any of the sheets, nor on its own
-// sheet when it has one (`propria`, with %1 for its number).
+// sheet when it has one (`propria`, with %1 for its number); that sheet is
+// hidden then, and a plan printed leaves it out.
 void escondeProdutosVazios(Workbook& wb, ProdutosPlano prod, int primeiraNome,
                            std::initializer_list<LinhasProduto> folhas, const QString& propria = {})
 {
@@ -143,11 +144,14 @@ void escondeProdutosVazios(Workbook& wb, ProdutosPlano prod, int primeiraNome,
                 figuras = figuras || mostraFigura(wb, s, r + j - 1);
         // The texts of a product's own sheet are its kind and its labels:
         // only numbers count there.
-        if (const int s = propria.isEmpty() ? -1 : Planilha(wb, propria.arg(j)); s > 0)
-            for (int r = 1; r <= wb.lastRow(s) && !figuras; ++r)
-                figuras = mostraFigura(wb, s, r, true);
+        const int folha = propria.isEmpty() ? -1 : Planilha(wb, propria.arg(j));
+        if (folha > 0)
+            for (int r = 1; r <= wb.lastRow(folha) && !figuras; ++r)
+                figuras = mostraFigura(wb, folha, r, true);
         if (figuras)
             continue;
+        if (folha > 0)
+            wb.setSheetHidden(folha, true);
         for (const auto& [s, blocos] : presentes) {
             wb.SetSheet(s);
             for (int r : blocos)
