@@ -158,6 +158,12 @@ bool teclaDeTexto(const QKeyEvent* k)
            !(k->modifiers() & (Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier));
 }
 
+// A key that only modifies the next one (Shift, AltGr).
+bool soModificador(const QKeyEvent* k)
+{
+    return (k->key() >= Qt::Key_Shift && k->key() <= Qt::Key_ScrollLock) || k->key() == Qt::Key_AltGr;
+}
+
 class CampoData : public QObject {
 public:
     CampoData(QLineEdit* campo, FaixaData faixa) : QObject(campo), m_campo(campo), m_faixa(std::move(faixa))
@@ -304,7 +310,7 @@ public:
             // made is replaced as usual.
             if (teclaDeTexto(k) && m_novaEntrada && !m_campo->hasSelectedText())
                 m_campo->selectAll();
-            if (k->key() != Qt::Key_Shift)
+            if (!soModificador(k))
                 m_novaEntrada = false;
         }
         return false;
@@ -615,9 +621,7 @@ public:
             m_novaEntrada = true;
             return false;
         case QEvent::KeyPress:
-            if (alvo == m_campo)
-                tecla(static_cast<QKeyEvent*>(e));
-            return false;
+            return alvo == m_campo && tecla(static_cast<QKeyEvent*>(e));
         case QEvent::FocusIn:
         case QEvent::FocusOut:
             break;
@@ -654,12 +658,19 @@ public:
         return false;
     }
 
-    void tecla(const QKeyEvent* k)
+    // Follows a key of the picker; true when the picker is not to see it.
+    bool tecla(const QKeyEvent* k)
     {
         if (k->key() == Qt::Key_Return || k->key() == Qt::Key_Enter) {
             if (m_digitando)
                 julgaTeclas();
-            return;
+            return false;
+        }
+        if ((k->key() == Qt::Key_Tab || k->key() == Qt::Key_Backtab) && m_digitando) {
+            // A whole date typed: Tab leaves the picker (to be judged) rather
+            // than going on to another of its sections.
+            m_campo->setCurrentSectionIndex(k->key() == Qt::Key_Tab ? m_campo->sectionCount() - 1 : 0);
+            return false;
         }
         if (teclaDeTexto(k)) {
             if (m_novaEntrada) {
@@ -668,9 +679,21 @@ public:
                 m_teclas.clear();
                 m_campo->setSelectedSection(m_campo->sectionAt(0));
             }
-            if (m_digitando)
-                m_teclas += k->text();
-            return;
+            if (!m_digitando)
+                return false;
+            m_teclas += k->text();
+            const QChar c = k->text().front();
+            if (c.isDigit())
+                return false;
+            // A separator leads to the section it opens, whether or not the
+            // digits before filled theirs; the picker takes no other
+            // character (the entry is judged with it).
+            qsizetype separadores = 0;
+            for (const QChar t : m_teclas)
+                separadores += !t.isDigit();
+            if (!c.isLetter() && separadores < m_campo->sectionCount())
+                m_campo->setSelectedSection(m_campo->sectionAt(int(separadores)));
+            return true;
         }
         // Moving in the text or deleting edits the sections as they stand.
         const int t = k->key();
@@ -678,6 +701,7 @@ public:
             m_digitando = false;
             m_novaEntrada = false;
         }
+        return false;
     }
 };
 
