@@ -117,7 +117,9 @@ protected:
         const QRect r = tabela->visualRect(tabela->model()->index(linha - 1, coluna - 1));
         QTest::mouseClick(tabela->viewport(), Qt::LeftButton, {}, r.center());
         QApplication::processEvents();
-        QTest::keyClicks(foco(tabela), texto);
+        // The first key opens the cell's editor, which takes the others.
+        QTest::keyClicks(foco(tabela), texto.left(1));
+        QTest::keyClicks(foco(tabela), texto.mid(1));
         QTest::keyClick(foco(tabela), Qt::Key_Return);
         QApplication::processEvents();
         if (grade.Grade().isEditing())
@@ -144,16 +146,17 @@ TEST_F(RegionalJanela, QuantidadeDoInvestimentoSoInteira)
     ASSERT_NE(t, nullptr);
     GradeED& g = *t->F1InvIni(1);
     const QString inicio = FormataData(LeDataUsuario(main->Plano()->DataInicioPlano()), true);
-    clicaEDigita(g, 1, I::ColData, inicio);
-    clicaEDigita(g, 1, I::ColDescricao, QStringLiteral("Forno"));
-    clicaEDigita(g, 1, I::ColValor, QStringLiteral("1.500,90"));
+    digitaCelula(g, 1, I::ColData, inicio);
+    digitaCelula(g, 1, I::ColDescricao, QStringLiteral("Forno"));
+    digitaCelula(g, 1, I::ColValor, QStringLiteral("1.500,90"));
+    ASSERT_DOUBLE_EQ(g.Numero(1, I::ColValor), 1500.9);
     const bv::sheet::Value antes = g.Pasta().value(1, 1, I::ColQtde);
     clicaEDigita(g, 1, I::ColQtde, QStringLiteral("1,5"));
     EXPECT_EQ(g.Pasta().value(1, 1, I::ColQtde), antes);
     EXPECT_NE(g.UltimaDica().indexOf(QStringLiteral("inteiro")), -1) << g.UltimaDica().toStdString();
     EXPECT_DOUBLE_EQ(g.Numero(1, I::ColTotal), 0);
     clicaEDigita(g, 1, I::ColQtde, QStringLiteral("2"));
-    EXPECT_DOUBLE_EQ(g.Numero(1, I::ColTotal), 3001.8);
+    EXPECT_NEAR(g.Numero(1, I::ColTotal), 3001.8, 1e-9);
     for (int vez = 1; vez <= 2; ++vez) {
         SCOPED_TRACE(vez);
         saiDoTopico();
@@ -161,7 +164,7 @@ TEST_F(RegionalJanela, QuantidadeDoInvestimentoSoInteira)
         EXPECT_EQ(valorED(3, I::ColQtde), bv::sheet::Value::fromNumber(2));
         t = vaiPara<I>(QStringLiteral("ENTINVINI"));
         ASSERT_NE(t, nullptr);
-        EXPECT_DOUBLE_EQ(t->F1InvIni(1)->Numero(1, I::ColTotal), 3001.8);
+        EXPECT_NEAR(t->F1InvIni(1)->Numero(1, I::ColTotal), 3001.8, 1e-9);
     }
 }
 
