@@ -36,9 +36,6 @@ struct PedidoOpcoesImpressao {
     // The last body page of the layout the range applies to; 0 when the
     // plan is laid out only after the dialog (the range is checked then).
     int ultimaPaginaCorpo = 0;
-    // The page-number box starts ticked whatever the plan holds (printing
-    // offers page numbers every time); otherwise it shows the plan's choice.
-    bool marcaNumeroPagina = false;
 };
 
 // What the export dialog answers: the path without extension and the

@@ -75,7 +75,6 @@ bool TMain::PlanoImprimir(bool P_Dialogo, bool P_JaMontou)
         pedido.intervalo = true;
         pedido.planilhas = !P_JaMontou;
         pedido.ultimaPaginaCorpo = P_JaMontou ? impressao->UltimaPaginaCorpo() : 0;
-        pedido.marcaNumeroPagina = true;
         const std::optional<OpcoesImpressao> escolha = impressao->PedeOpcoes(pedido);
         if (!escolha)
             return false;

@@ -119,8 +119,6 @@ std::optional<OpcoesImpressao> DialogosImpressaoQt::Opcoes(TPlano& plano, const 
     dialogo.OpcoesPlanilha(pedido.planilhas);
     dialogo.OpcoesIntervalo(pedido.intervalo);
     dialogo.DefineUltimaPaginaCorpo(pedido.ultimaPaginaCorpo);
-    if (pedido.marcaNumeroPagina)
-        dialogo.cPlnNumPag->setChecked(true);
     // The paper, orientation and margins of the prints.
     dialogo.Configurar = [&dialogo, &pagina] {
         frmConfiguraPagina configura(pagina, &dialogo);

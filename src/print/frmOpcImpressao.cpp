@@ -175,7 +175,9 @@ frmOpcImpressao::frmOpcImpressao(TPlano& plano, QWidget* parent)
     connect(otodas, &QRadioButton::toggled, this, &frmOpcImpressao::intervaloHabilitado);
     connect(oZoomMin, &QRadioButton::toggled, tZoomMin, &QLineEdit::setEnabled);
 
-    // Loading: the plan's own choices.
+    // Loading: the plan's own choices, the page numbers too, as the
+    // properties show them, for every print: OK with nothing touched
+    // changes nothing.
     F_selecao = 8;
     cPlnNumPag->setChecked(m_plano.NumeroPagina());
     if (m_plano.ImprimirFitToPage()) {

@@ -4,7 +4,11 @@
 // where Qt's default locale reads "1,5" as no number and "1.5" as one and a
 // half.
 #include "TelasJanela.h"
+#include "dataentry/detailed/AddUni_frmEntinvIni.h"
 #include "dataentry/detailed/AddUni_frmEstCap.h"
+#include "dataentry/framework/CampoNumeroED.h"
+#include "dataentry/framework/GradeED.h"
+#include "dataentry/simplified/AddSimp_frmEstCap.h"
 #include "foundation/Comando.h"
 #include "model/TPlano.h"
 #include "panes/frmEdicaoTexto.h"
@@ -17,12 +21,14 @@
 #include "print/frmOpcImpressao.h"
 
 #include <QCalendarWidget>
+#include <QCheckBox>
 #include <QComboBox>
 #include <QDateEdit>
 #include <QLineEdit>
 #include <QPrintDialog>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QTableView>
 #include <QTextEdit>
 #include <QToolButton>
 
@@ -38,7 +44,9 @@ std::string textos(const PromptRoteirizado& p)
 
 class RegionalJanela : public TelasJanela {
 protected:
-    RegionalJanela() : TelasJanela(QStringLiteral("Regional.plnx")) {}
+    explicit RegionalJanela(QString modelo = QStringLiteral("UNIVERSAL"))
+        : TelasJanela(QStringLiteral("Regional.plnx"), std::move(modelo))
+    {}
 
     void SetUp() override
     {
@@ -77,9 +85,88 @@ protected:
         vigia.stop();
         return viu;
     }
+
+    // A click of the mouse on the character `indice` of a field's text (a
+    // date picker's text too), with the event loop run after it, as between
+    // a user's click and keys.
+    static void clicaNoTexto(QWidget* campo, int indice)
+    {
+        auto* texto = qobject_cast<QLineEdit*>(campo);
+        if (!texto)
+            texto = campo->findChild<QLineEdit*>();
+        ASSERT_NE(texto, nullptr);
+        const int antes = texto->cursorPosition();
+        texto->setCursorPosition(indice);
+        const QPoint onde = texto->inputMethodQuery(Qt::ImCursorRectangle).toRect().center();
+        texto->setCursorPosition(antes);
+        QTest::mouseClick(texto, Qt::LeftButton, {}, onde);
+        QApplication::processEvents();
+    }
+    // Keys typed where the focus is, then the field left with Tab.
+    static void teclasETab(QWidget* padrao, const QString& teclas)
+    {
+        QTest::keyClicks(foco(padrao), teclas);
+        QTest::keyClick(foco(padrao), Qt::Key_Tab);
+        QApplication::processEvents();
+    }
+    // A grid cell clicked with the mouse, typed and entered with Return.
+    static void clicaEDigita(GradeED& grade, int linha, int coluna, const QString& texto)
+    {
+        mostraPagina(&grade);
+        QTableView* tabela = grade.Grade().table();
+        const QRect r = tabela->visualRect(tabela->model()->index(linha - 1, coluna - 1));
+        QTest::mouseClick(tabela->viewport(), Qt::LeftButton, {}, r.center());
+        QApplication::processEvents();
+        // The first key opens the cell's editor, which takes the others.
+        QTest::keyClicks(foco(tabela), texto.left(1));
+        QTest::keyClicks(foco(tabela), texto.mid(1));
+        QTest::keyClick(foco(tabela), Qt::Key_Return);
+        QApplication::processEvents();
+        if (grade.Grade().isEditing())
+            QTest::keyClick(foco(tabela), Qt::Key_Escape);
+    }
+};
+
+class RegionalSimplificado : public RegionalJanela {
+protected:
+    RegionalSimplificado() : RegionalJanela(QStringLiteral("SIMPLIFICADO")) {}
 };
 
 } // namespace
+
+// An investment's quantity is a count: "1,5" is refused whole with a tip
+// and the row's value stays that of the quantity before; "2" multiplies
+// the unit value, is stored as 2 and is there when the plan is opened
+// again.
+TEST_F(RegionalJanela, QuantidadeDoInvestimentoSoInteira)
+{
+    abreNaJanela();
+    using I = AddUni_frmEntinvIni;
+    auto* t = vaiPara<I>(QStringLiteral("ENTINVINI"));
+    ASSERT_NE(t, nullptr);
+    GradeED& g = *t->F1InvIni(1);
+    const QString inicio = FormataData(LeDataUsuario(main->Plano()->DataInicioPlano()), true);
+    digitaCelula(g, 1, I::ColData, inicio);
+    digitaCelula(g, 1, I::ColDescricao, QStringLiteral("Forno"));
+    digitaCelula(g, 1, I::ColValor, QStringLiteral("1.500,90"));
+    ASSERT_DOUBLE_EQ(g.Numero(1, I::ColValor), 1500.9);
+    const bv::sheet::Value antes = g.Pasta().value(1, 1, I::ColQtde);
+    clicaEDigita(g, 1, I::ColQtde, QStringLiteral("1,5"));
+    EXPECT_EQ(g.Pasta().value(1, 1, I::ColQtde), antes);
+    EXPECT_NE(g.UltimaDica().indexOf(QStringLiteral("inteiro")), -1) << g.UltimaDica().toStdString();
+    EXPECT_DOUBLE_EQ(g.Numero(1, I::ColTotal), 0);
+    clicaEDigita(g, 1, I::ColQtde, QStringLiteral("2"));
+    EXPECT_NEAR(g.Numero(1, I::ColTotal), 3001.8, 1e-9);
+    for (int vez = 1; vez <= 2; ++vez) {
+        SCOPED_TRACE(vez);
+        saiDoTopico();
+        salvaFechaReabre();
+        EXPECT_EQ(valorED(3, I::ColQtde), bv::sheet::Value::fromNumber(2));
+        t = vaiPara<I>(QStringLiteral("ENTINVINI"));
+        ASSERT_NE(t, nullptr);
+        EXPECT_NEAR(t->F1InvIni(1)->Numero(1, I::ColTotal), 3001.8, 1e-9);
+    }
+}
 
 // "Inserir tabela" reads one and a half rows as 2 (halves to the even
 // neighbour), and two and a half as 2.
@@ -192,5 +279,121 @@ TEST_F(RegionalJanela, DinheiroPercentualEDataDigitadosEReabertos)
         EXPECT_EQ(t->emprestimo(1).txtTaxa[0]->text(), QStringLiteral("1,2500"));
         EXPECT_EQ(t->emprestimo(1).Calendario->date(), QDate(2031, 4, 15));
         EXPECT_EQ(t->emprestimo(1).Calendario->text(), QStringLiteral("15/04/2031"));
+    }
+}
+
+namespace {
+
+// A date typed after a click into a loan's date field: the click puts the
+// cursor at `indice` of the text, in a field that had no focus or, with
+// `jaNoCampo`, in the field that has it.
+struct CasoData {
+    int indice;
+    bool jaNoCampo;
+    QString teclas;
+    QDate esperada;
+    bool recusada; // with a tip that quotes the keys
+};
+
+std::vector<CasoData> casosData(const QDate& alvo, const QDate& outro)
+{
+    const QString ano = QString::number(alvo.year());
+    return {
+        {4, false, FormataData(alvo, true), alvo, false},                     // in the month
+        {8, false, outro.toString(QStringLiteral("ddMMyyyy")), outro, false}, // in the year, no separators
+        {1, false, QStringLiteral("31/02/") + ano, outro, true},              // no such day
+        {7, true, FormataData(alvo, true), alvo, false},                      // clicked again, inside
+        {2, false, QStringLiteral("abc"), alvo, true},
+    };
+}
+
+} // namespace
+
+// The detailed loan's date, clicked into wherever the cursor lands and
+// typed, is the date typed, with or without its separators; what is no date
+// is refused with a tip and the date before stays. Stored as typed, and
+// shown so when the plan is opened again.
+TEST_F(RegionalJanela, DataDoEmprestimoClicadaEDigitada)
+{
+    abreNaJanela();
+    auto* t = vaiPara<AddUni_frmEstCap>(QStringLiteral("ESTCAP"));
+    ASSERT_NE(t, nullptr);
+    mostraPagina(*t, t->cmbNumEmprestimos());
+    t->cmbNumEmprestimos()->setFocus();
+    QTest::keyClick(t->cmbNumEmprestimos(), Qt::Key_Down);
+    ASSERT_EQ(t->EmprestimosEmUso(), 1);
+    QDateEdit* data = t->emprestimo(1).Calendario;
+    QLineEdit* descricao = t->emprestimo(1).txtDescricao;
+    mostraPagina(*t, data);
+    const QDate inicio = LeDataUsuario(main->Plano()->DataInicioPlano());
+    const QDate alvo(inicio.year() + 1, 2, 20), outro(inicio.year() + 1, 3, 25);
+    for (const CasoData& c : casosData(alvo, outro)) {
+        SCOPED_TRACE(c.teclas.toStdString());
+        descricao->setFocus();
+        QApplication::processEvents();
+        if (c.jaNoCampo)
+            clicaNoTexto(data, 0);
+        clicaNoTexto(data, c.indice);
+        ASSERT_TRUE(data->hasFocus());
+        teclasETab(data, c.teclas);
+        EXPECT_EQ(data->date(), c.esperada) << data->text().toStdString();
+        if (c.recusada) {
+            EXPECT_NE(campoed::UltimaDica(data).indexOf(c.teclas), -1)
+                << campoed::UltimaDica(data).toStdString();
+        }
+    }
+    for (int vez = 1; vez <= 2; ++vez) {
+        SCOPED_TRACE(vez);
+        saiDoTopico();
+        salvaFechaReabre();
+        EXPECT_EQ(valorED(AddUni_frmEstCap::LinhaEmprestimo(1), 3),
+                  bv::sheet::Value::fromNumber(bv::sheet::dateToSerial(alvo)));
+        t = vaiPara<AddUni_frmEstCap>(QStringLiteral("ESTCAP"));
+        ASSERT_NE(t, nullptr);
+        EXPECT_EQ(t->emprestimo(1).Calendario->date(), alvo);
+    }
+}
+
+// The simplified loan's date field takes a date typed after a click the
+// same way.
+TEST_F(RegionalSimplificado, DataDoEmprestimoClicadaEDigitada)
+{
+    abreNaJanela();
+    auto* t = vaiPara<AddSimp_frmEstCap>(QStringLiteral("ESTCAP"));
+    ASSERT_NE(t, nullptr);
+    QCheckBox* tem = t->chkEmprestimo();
+    mostraPagina(tem);
+    QTest::mouseClick(tem, Qt::LeftButton, {}, QPoint(8, tem->height() / 2));
+    ASSERT_TRUE(tem->isChecked());
+    QLineEdit* data = t->txtDatEnt();
+    QLineEdit* descricao = t->txtDescricao();
+    mostraPagina(data);
+    const QDate inicio = LeDataUsuario(main->Plano()->DataInicioPlano());
+    const QDate mes = inicio.addMonths(2), seguinte = inicio.addMonths(3);
+    const QDate alvo(mes.year(), mes.month(), 20), outro(seguinte.year(), seguinte.month(), 25);
+    for (const CasoData& c : casosData(alvo, outro)) {
+        SCOPED_TRACE(c.teclas.toStdString());
+        descricao->setFocus();
+        QApplication::processEvents();
+        if (c.jaNoCampo)
+            clicaNoTexto(data, 0);
+        clicaNoTexto(data, c.indice);
+        ASSERT_TRUE(data->hasFocus());
+        teclasETab(data, c.teclas);
+        EXPECT_EQ(data->text(), FormataData(c.esperada, true));
+        if (c.recusada) {
+            EXPECT_NE(campoed::UltimaDica(data).indexOf(c.teclas), -1)
+                << campoed::UltimaDica(data).toStdString();
+        }
+    }
+    for (int vez = 1; vez <= 2; ++vez) {
+        SCOPED_TRACE(vez);
+        saiDoTopico();
+        salvaFechaReabre();
+        EXPECT_EQ(valorED(AddSimp_frmEstCap::LinhaData, 2),
+                  bv::sheet::Value::fromNumber(bv::sheet::dateToSerial(alvo)));
+        t = vaiPara<AddSimp_frmEstCap>(QStringLiteral("ESTCAP"));
+        ASSERT_NE(t, nullptr);
+        EXPECT_EQ(t->txtDatEnt()->text(), FormataData(alvo, true));
     }
 }

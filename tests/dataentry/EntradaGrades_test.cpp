@@ -118,6 +118,7 @@ protected:
                 for (int s = 1; s <= g->Pasta().NumSheets(); ++s) {
                     g->Grade().setCurrentSheet(s);
                     for (int c = 1; c <= g->Pasta().maxCol(s); ++c) {
+                        confereQuantidade(*g, s, c);
                         for (const int r : linhasAbertas(*g, c)) {
                             SCOPED_TRACE(QStringLiteral("%1 %2 planilha %3 linha %4 coluna %5")
                                              .arg(chave, g->objectName())
@@ -140,6 +141,22 @@ protected:
         }
         return colunas;
     }
+
+    // A column of quantities ("Qtde.", "Quantidade Inicial") takes whole
+    // numbers, in its first open row at least (a row of money may close it).
+    void confereQuantidade(GradeED& g, int s, int c)
+    {
+        const QString titulo = TituloColuna(g.Pasta(), s, c).simplified();
+        if (!titulo.contains(QStringLiteral("qtde"), Qt::CaseInsensitive) &&
+            !titulo.startsWith(QStringLiteral("quantidade"), Qt::CaseInsensitive))
+            return;
+        const std::vector<int> linhas = linhasAbertas(g, c);
+        if (linhas.empty())
+            return;
+        EXPECT_EQ(g.TipoCelula(linhas.front(), c), Tipo::Inteiro) << titulo.toStdString();
+        ++quantidades;
+    }
+    int quantidades = 0; // columns of quantities found
 
     void confereColuna(GradeED& g, int r, int c)
     {
@@ -214,6 +231,8 @@ protected:
 TEST_F(EntradaGrades, TelasDetalhadas)
 {
     EXPECT_GE(confereFamilia(QStringLiteral("UNIVERSAL"), TelasDetalhado()), 40);
+    // Investments and expansions, staff, third parties, sales.
+    EXPECT_GE(quantidades, 5);
 }
 
 TEST_F(EntradaGrades, TelasSimplificadas)
@@ -280,7 +299,10 @@ TEST_F(EntradaGrades, DatasDosInvestimentos)
         {"3/2028", serial(2028, 3, 1)},
         {"15/3/27", serial(2027, 3, 15)},
         {"15/03/2027", serial(2027, 3, 15)},
+        {"20022027", serial(2027, 2, 20)},
         {"31/02/2027", Value()},
+        {"31022027", Value()},
+        {"2002202", Value()},
         {"13/2027", Value()},
         {"abc", Value()},
         {"2027", Value()},

@@ -202,23 +202,25 @@ TEST_F(ImpressaoTeste, ImprimirPlanoPedeOpcoesImpressoraEImprime)
     EXPECT_EQ(roteiro.gravacao->trabalhos.size(), int(layout()->Secoes.size()));
 }
 
-// Printing offers page numbers every time: the options dialog opens with
-// the page-number box ticked for "Imprimir" (from the menu and from the
-// preview); the preview and a spreadsheet topic show the plan's choice.
-TEST_F(ImpressaoTeste, ImprimirAbreAsOpcoesComANumeracaoMarcada)
+// A plan printed without page numbers stays so through every print
+// command: "Imprimir" from the menu and from the preview, the preview and
+// a spreadsheet topic each ask for the options, and the pages laid out
+// follow the plan's choice.
+TEST_F(ImpressaoTeste, ImprimirMantemANumeracaoDoPlano)
 {
     abrePadaria(true);
     main->Plano()->setNumeroPagina(false);
     ASSERT_TRUE(main->PlanoImprimir(true));
+    ASSERT_TRUE(layout());
+    EXPECT_FALSE(layout()->NumeroPagina);
     ASSERT_TRUE(main->PlanoVisualizarImpressao());
     ASSERT_TRUE(roteiro.imprimirDaVisualizacao);
     roteiro.imprimirDaVisualizacao();
     ASSERT_TRUE(main->NavegadorMoverParaTopico(300));
     ASSERT_TRUE(main->PlanoImprimirTopico());
-    std::vector<bool> marcadas;
-    for (const PedidoOpcoesImpressao& p : roteiro.pedidosOpcoes)
-        marcadas.push_back(p.marcaNumeroPagina);
-    EXPECT_EQ(marcadas, (std::vector<bool>{true, false, true, false}));
+    EXPECT_EQ(roteiro.pedidosOpcoes.size(), 4u);
+    EXPECT_FALSE(main->Plano()->NumeroPagina());
+    EXPECT_FALSE(layout()->NumeroPagina);
 }
 
 TEST_F(ImpressaoTeste, CancelarOpcoesOuImpressoraNaoImprime)

@@ -262,38 +262,43 @@ TEST_F(DialogoOpcoesTeste, OpcoesMudadasSaoGravadasComOPlano)
     }
 }
 
-// The real dialog as the print commands open it: for "Imprimir" the
-// page-number box is ticked before it shows, whatever the plan holds, and
-// OK then writes that into the plan; for the preview it shows the plan's.
-TEST_F(DialogoOpcoesTeste, NumeracaoMarcadaAoAbrirParaImprimir)
+// The real dialog as the print commands open it, for "Imprimir" and for the
+// preview: the page-number box shows the plan's own choice, and OK with
+// nothing touched leaves the plan as it was, unmarked.
+TEST_F(DialogoOpcoesTeste, NumeracaoDoPlanoAoAbrirParaImprimir)
 {
     abre(QStringLiteral("UNIVERSAL"), 4);
     TPlano& p = *main->Plano();
-    for (const bool imprimir : {false, true}) {
-        SCOPED_TRACE(imprimir ? "imprimir" : "visualizar");
-        p.setNumeroPagina(false);
-        PedidoOpcoesImpressao pedido;
-        pedido.intervalo = imprimir;
-        pedido.marcaNumeroPagina = imprimir;
-        std::optional<bool> marcada;
-        auto* relogio = new QTimer;
-        relogio->setInterval(10);
-        QObject::connect(relogio, &QTimer::timeout, [relogio, &marcada] {
-            if (auto* d = qobject_cast<frmOpcImpressao*>(QApplication::activeModalWidget())) {
-                relogio->stop();
-                relogio->deleteLater();
-                marcada = d->cPlnNumPag->isChecked();
-                d->bOk->click();
-            }
-        });
-        relogio->start();
-        QPageLayout pagina;
-        const std::optional<OpcoesImpressao> o = Impressao::DialogosImpressaoQt().Opcoes(p, pedido, pagina);
-        ASSERT_TRUE(o.has_value());
-        ASSERT_TRUE(marcada.has_value());
-        EXPECT_EQ(*marcada, imprimir);
-        EXPECT_EQ(p.NumeroPagina(), imprimir);
-    }
+    for (const bool numeros : {false, true})
+        for (const bool imprimir : {false, true}) {
+            SCOPED_TRACE(std::string(imprimir ? "imprimir" : "visualizar") + (numeros ? ", com" : ", sem"));
+            p.setNumeroPagina(numeros);
+            p.setStatus(TPlano::StatusLimpo);
+            const quint64 antes = p.Alteracoes();
+            PedidoOpcoesImpressao pedido;
+            pedido.intervalo = imprimir;
+            std::optional<bool> marcada;
+            auto* relogio = new QTimer;
+            relogio->setInterval(10);
+            QObject::connect(relogio, &QTimer::timeout, [relogio, &marcada] {
+                if (auto* d = qobject_cast<frmOpcImpressao*>(QApplication::activeModalWidget())) {
+                    relogio->stop();
+                    relogio->deleteLater();
+                    marcada = d->cPlnNumPag->isChecked();
+                    d->bOk->click();
+                }
+            });
+            relogio->start();
+            QPageLayout pagina;
+            const std::optional<OpcoesImpressao> o =
+                Impressao::DialogosImpressaoQt().Opcoes(p, pedido, pagina);
+            ASSERT_TRUE(o.has_value());
+            ASSERT_TRUE(marcada.has_value());
+            EXPECT_EQ(*marcada, numeros);
+            EXPECT_EQ(p.NumeroPagina(), numeros);
+            EXPECT_EQ(p.Status(), TPlano::StatusLimpo);
+            EXPECT_EQ(p.Alteracoes(), antes);
+        }
 }
 
 TEST_F(DialogoOpcoesTeste, MolduraDoIntervaloEscondida)

@@ -150,6 +150,20 @@ QString textoDaData(const Value& v)
     return v.isText() ? v.text : QString();
 }
 
+// Whether a key types a character (a shortcut or a key that moves or
+// deletes does not).
+bool teclaDeTexto(const QKeyEvent* k)
+{
+    return !k->text().isEmpty() && k->text().front().isPrint() &&
+           !(k->modifiers() & (Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier));
+}
+
+// A key that only modifies the next one (Shift, AltGr).
+bool soModificador(const QKeyEvent* k)
+{
+    return (k->key() >= Qt::Key_Shift && k->key() <= Qt::Key_ScrollLock) || k->key() == Qt::Key_AltGr;
+}
+
 class CampoData : public QObject {
 public:
     CampoData(QLineEdit* campo, FaixaData faixa) : QObject(campo), m_campo(campo), m_faixa(std::move(faixa))
@@ -172,6 +186,7 @@ public:
     bool m_digitado = false;
     QDate m_data; // typed, invalid for a blank
     bool m_recusando = false;
+    bool m_novaEntrada = false; // a click put the cursor: the next character starts an entry
 
     void defineTexto(const QString& t)
     {
@@ -277,6 +292,8 @@ public:
             return false;
         if (e->type() == QEvent::FocusIn) {
             QTimer::singleShot(0, m_campo, [c = m_campo] { SelecionaTexto(c); });
+        } else if (e->type() == QEvent::MouseButtonPress) {
+            m_novaEntrada = true;
         } else if (e->type() == QEvent::FocusOut) {
             const Qt::FocusReason r = static_cast<QFocusEvent*>(e)->reason();
             if (r != Qt::ActiveWindowFocusReason && r != Qt::PopupFocusReason) {
@@ -288,6 +305,13 @@ public:
             auto* k = static_cast<QKeyEvent*>(e);
             if (k->key() == Qt::Key_Return || k->key() == Qt::Key_Enter)
                 return !confirma();
+            // A date typed where a click left the cursor replaces the date
+            // shown: it is taken whole, never mixed into it; a selection
+            // made is replaced as usual.
+            if (teclaDeTexto(k) && m_novaEntrada && !m_campo->hasSelectedText())
+                m_campo->selectAll();
+            if (!soModificador(k))
+                m_novaEntrada = false;
         }
         return false;
     }
@@ -531,17 +555,29 @@ Value DataArmazem(const QLineEdit* campo)
 
 namespace {
 
+// A date picker types in sections: keys typed where a click left the cursor
+// would make another date of the one typed. So an entry starts with the
+// first character typed after the picker gets the focus or a click, from
+// the first section, and the characters typed are judged as one date when
+// the picker is left (or Enter is pressed): taken whole, or refused with a
+// tip and the date before put back.
 class FaixaDoCalendario : public QObject {
 public:
     explicit FaixaDoCalendario(QDateEdit* campo) : QObject(campo), m_campo(campo)
     {
         campo->installEventFilter(this);
+        // The clicks land on the text inside the picker.
+        if (auto* texto = campo->findChild<QLineEdit*>())
+            texto->installEventFilter(this);
         m_antes = campo->date();
     }
     QDateEdit* m_campo;
     QDate m_minimo, m_maximo;
     QDate m_antes; // when the picker got the focus
     QString m_ultimaDica;
+    bool m_novaEntrada = true; // the next character starts an entry
+    bool m_digitando = false;  // the entry is `m_teclas` alone
+    QString m_teclas;
 
     void recusa(const QString& dica)
     {
@@ -549,18 +585,65 @@ public:
         bv::sheet::GridView::beep();
         MostraDica(m_campo, dica);
     }
+    bool fora(const QDate& d) const
+    {
+        return (m_minimo.isValid() && d < m_minimo) || (m_maximo.isValid() && d > m_maximo);
+    }
+
+    // The characters typed, as one date.
+    void julgaTeclas()
+    {
+        const QString texto = m_teclas.trimmed();
+        m_digitando = false;
+        m_novaEntrada = true;
+        m_teclas.clear();
+        const QDate d = ValidadorDataED::LeData(texto);
+        if (!d.isValid()) {
+            recusa(ValidadorDataED::Dica(texto));
+            m_campo->setDate(m_antes);
+        } else if (d != m_antes && fora(d)) {
+            recusa(ValidadorDataED::DicaFaixa(texto, m_minimo, m_maximo));
+            m_campo->setDate(m_antes);
+        } else {
+            m_campo->setDate(d);
+            m_antes = d;
+        }
+    }
 
     bool eventFilter(QObject* alvo, QEvent* e) override
     {
-        if (alvo != m_campo || (e->type() != QEvent::FocusIn && e->type() != QEvent::FocusOut))
+        switch (e->type()) {
+        case QEvent::MouseButtonPress:
+        case QEvent::Wheel:
+            // The cursor put somewhere, a date picked or stepped: what was
+            // typed is no longer the entry.
+            m_digitando = false;
+            m_novaEntrada = true;
+            return false;
+        case QEvent::KeyPress:
+            return alvo == m_campo && tecla(static_cast<QKeyEvent*>(e));
+        case QEvent::FocusIn:
+        case QEvent::FocusOut:
+            break;
+        default:
+            return false;
+        }
+        if (alvo != m_campo)
             return false;
         const Qt::FocusReason r = static_cast<QFocusEvent*>(e)->reason();
         if (r == Qt::ActiveWindowFocusReason || r == Qt::PopupFocusReason)
             return false;
         if (e->type() == QEvent::FocusIn) {
             m_antes = m_campo->date();
+            m_digitando = false;
+            m_novaEntrada = true;
             return false;
         }
+        if (m_digitando) {
+            julgaTeclas();
+            return false;
+        }
+        m_novaEntrada = true;
         // Left half-typed, the picker puts its date back itself.
         const QString texto = m_campo->text();
         if (!m_campo->hasAcceptableInput()) {
@@ -568,9 +651,55 @@ public:
             return false;
         }
         const QDate d = m_campo->date();
-        if (d != m_antes && ((m_minimo.isValid() && d < m_minimo) || (m_maximo.isValid() && d > m_maximo))) {
+        if (d != m_antes && fora(d)) {
             recusa(ValidadorDataED::DicaFaixa(texto, m_minimo, m_maximo));
             m_campo->setDate(m_antes);
+        }
+        return false;
+    }
+
+    // Follows a key of the picker; true when the picker is not to see it.
+    bool tecla(const QKeyEvent* k)
+    {
+        if (k->key() == Qt::Key_Return || k->key() == Qt::Key_Enter) {
+            if (m_digitando)
+                julgaTeclas();
+            return false;
+        }
+        if ((k->key() == Qt::Key_Tab || k->key() == Qt::Key_Backtab) && m_digitando) {
+            // A whole date typed: Tab leaves the picker (to be judged) rather
+            // than going on to another of its sections.
+            m_campo->setCurrentSectionIndex(k->key() == Qt::Key_Tab ? m_campo->sectionCount() - 1 : 0);
+            return false;
+        }
+        if (teclaDeTexto(k)) {
+            if (m_novaEntrada) {
+                m_novaEntrada = false;
+                m_digitando = true;
+                m_teclas.clear();
+                m_campo->setSelectedSection(m_campo->sectionAt(0));
+            }
+            if (!m_digitando)
+                return false;
+            m_teclas += k->text();
+            const QChar c = k->text().front();
+            if (c.isDigit())
+                return false;
+            // A separator leads to the section it opens, whether or not the
+            // digits before filled theirs; the picker takes no other
+            // character (the entry is judged with it).
+            qsizetype separadores = 0;
+            for (const QChar t : m_teclas)
+                separadores += !t.isDigit();
+            if (!c.isLetter() && separadores < m_campo->sectionCount())
+                m_campo->setSelectedSection(m_campo->sectionAt(int(separadores)));
+            return true;
+        }
+        // Moving in the text or deleting edits the sections as they stand.
+        const int t = k->key();
+        if (t == Qt::Key_Backspace || t == Qt::Key_Delete || (t >= Qt::Key_Home && t <= Qt::Key_PageDown)) {
+            m_digitando = false;
+            m_novaEntrada = false;
         }
         return false;
     }

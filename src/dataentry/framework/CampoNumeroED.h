@@ -107,7 +107,8 @@ QString Texto(double valor, const Formato& f);
 // --- date fields, by the same rules: a date as the grids' date cells take
 // it, within the range the screen gives (asked for when the entry is
 // judged, as the plan's dates may change), the stored value kept while the
-// text stands.
+// text stands. A date typed after a click put the cursor in the field
+// replaces the date shown, wherever the cursor was.
 using FaixaData = std::function<void(QDate& minimo, QDate& maximo)>;
 QLineEdit* PreparaData(QLineEdit* campo, FaixaData faixa, std::function<void()> aoSair = {});
 // Shows a stored date (a serial number or a date text); any other stored
@@ -120,7 +121,9 @@ bv::sheet::Value DataArmazem(const QLineEdit* campo);
 // A date picker (the detailed loans) takes the dates from `minimo` to
 // `maximo`: another date typed or picked is refused when the picker is
 // left, with a beep and the tip, and the picker shows its date before
-// again (a date read from the store stays whatever it is).
+// again (a date read from the store stays whatever it is). A date typed
+// after the picker got the focus or a click is taken whole, as the date
+// fields take it, wherever the cursor was, or refused with the tip.
 void DefineFaixaData(QDateEdit* campo, const QDate& minimo, const QDate& maximo);
 QString UltimaDica(const QDateEdit* campo);
 

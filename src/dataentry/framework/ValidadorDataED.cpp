@@ -3,6 +3,7 @@
 #include "foundation/mdlRegional.h"
 
 #include <QStringList>
+#include <algorithm>
 
 namespace {
 
@@ -39,6 +40,28 @@ QDate mesAno(const QString& texto)
     return LocalUsuario().toDate(texto, f);
 }
 
+// A whole date typed without its separators, in the user's order:
+// "20022027" for "20/02/2027", as a date picker takes those keys.
+QDate semSeparadores(const QString& texto)
+{
+    if (texto.size() != 8)
+        return {};
+    for (const QChar c : texto)
+        if (!c.isDigit() || c.unicode() >= 128)
+            return {};
+    QString f;
+    for (const QChar c : PadraoDataLocal().toUpper())
+        if (c == QLatin1Char('D'))
+            f += QLatin1Char('d');
+        else if (c == QLatin1Char('M'))
+            f += QLatin1Char('M');
+        else if (c == QLatin1Char('Y'))
+            f += QLatin1Char('y');
+    if (f.count(QLatin1Char('d')) != 2 || f.count(QLatin1Char('M')) != 2 || f.count(QLatin1Char('y')) != 4)
+        return {};
+    return QDate::fromString(texto, f);
+}
+
 } // namespace
 
 ValidadorDataED::ValidadorDataED(QObject* parent) : QValidator(parent) {}
@@ -52,7 +75,10 @@ QDate ValidadorDataED::LeData(const QString& texto)
     if (anoAceito(d))
         return d;
     const QDate m = mesAno(t);
-    return anoAceito(m) ? m : QDate();
+    if (anoAceito(m))
+        return m;
+    const QDate s = semSeparadores(t);
+    return anoAceito(s) ? s : QDate();
 }
 
 QString ValidadorDataED::FormaEsperada()
@@ -98,11 +124,10 @@ QValidator::State ValidadorDataED::validate(QString& texto, int& pos) const
         return Acceptable; // the screen decides what a blank date means
 
     const QString sep = separadores();
-    int partes = 1, digitos = 0;
+    int partes = 1, digitos = 0, maisLonga = 0;
     for (const QChar c : texto) {
         if (c.isDigit() && c.unicode() < 128) {
-            if (++digitos > 4)
-                return m_tolerante ? Intermediate : Invalid;
+            maisLonga = std::max(maisLonga, ++digitos);
         } else if (sep.contains(c)) {
             if (++partes > 3)
                 return m_tolerante ? Intermediate : Invalid;
@@ -111,6 +136,9 @@ QValidator::State ValidadorDataED::validate(QString& texto, int& pos) const
             return m_tolerante ? Intermediate : Invalid;
         }
     }
+    // Up to four digits a part; eight without separators.
+    if (maisLonga > (partes == 1 ? 8 : 4))
+        return m_tolerante ? Intermediate : Invalid;
     const QDate d = LeData(texto);
     return d.isValid() && FormataData(d, true) == texto ? Acceptable : Intermediate;
 }

@@ -2,7 +2,9 @@
 // What the date cells of the data-entry grids let the user type: a day,
 // month and year in the user's order ("15/03/2027", "15/3/27"), or a month
 // and its four-digit year ("03/2027"), which stands for the first day of
-// that month. Only digits and the date separator go in; a text on its way
+// that month; the eight digits of a whole date without its separators
+// ("20022027") stand for that date too, as a date picker takes those keys.
+// Only digits and the date separator go in; a text on its way
 // to a date is let through while it is typed, and the fixup turns a date
 // it reads into the full form ("01/03/2027"), the only one accepted as it
 // stands. Anything else is refused, typed or pasted.
