@@ -17,6 +17,7 @@ PACOTES=(
   fonts-dejavu fonts-liberation2
   adwaita-icon-theme breeze-icon-theme
   python3-openpyxl
+  libreoffice-writer-nogui libreoffice-calc-nogui
   shared-mime-info desktop-file-utils
 )
 

@@ -1,8 +1,10 @@
 # cmake -DRAIZ=<source root> -DPASTAS=<folders> -DMODULOS=<Qt module header folders> -P VerificaCamadas.cmake
 # Fails, naming each file and line, when a source under one of the folders
 # includes a header of one of the modules: by its bare name (<QWidget>,
-# <qwidget.h>) or through the module's folder (<QtWidgets/QWidget>).
+# <qwidget.h>) or through the module's folder (<QtWidgets/QWidget>), and
+# when it includes by a macro name, which could name any of them.
 cmake_minimum_required(VERSION 3.25)
+include(${CMAKE_CURRENT_LIST_DIR}/Inclusoes.cmake)
 
 set(proibidos)
 set(prefixos)
@@ -20,16 +22,19 @@ endif()
 set(achados)
 set(lidos 0)
 foreach(pasta ${PASTAS})
-  file(GLOB_RECURSE fontes ${RAIZ}/${pasta}/*.h ${RAIZ}/${pasta}/*.cpp)
+  bv_fontes(${RAIZ}/${pasta} fontes)
   foreach(fonte ${fontes})
     math(EXPR lidos "${lidos} + 1")
-    file(STRINGS ${fonte} linhas REGEX "^[ \t]*#[ \t]*include")
+    bv_inclusoes(${fonte} linhas)
     foreach(linha ${linhas})
-      if(NOT linha MATCHES "#[ \t]*include[ \t]*[<\"]([^>\"]+)[>\"]")
+      bv_le_inclusao("${linha}" aspas incluido)
+      if(incluido STREQUAL "")
         continue()
       endif()
-      set(incluido ${CMAKE_MATCH_1})
       set(proibido FALSE)
+      if(incluido STREQUAL "?")
+        set(proibido TRUE)
+      endif()
       if(incluido IN_LIST proibidos)
         set(proibido TRUE)
       endif()

@@ -1,14 +1,24 @@
 # cmake -DRAIZ=<source root> -DREGRAS=<rules file> -P VerificaInclusoes.cmake
-# Each folder includes only the layers it links. The rules file has one line
-# per folder of src/ that is a build target: "<folder>=<folder>;<folder>..."
-# (the folder itself and the folders of every library it links, directly or
-# through another). A header is placed by the longest folder that holds it;
-# an include is resolved as the compiler would (beside the including file
-# first, then from src/), so "../shell/X.h" counts as much as "shell/X.h".
-# Fails, naming each file and line, when a source includes a header of a
-# folder its own folder does not link. Headers from outside src/ (Qt, the
-# standard library) are not the layers' business.
+# The layers of src/ and who uses whom. The rules file has:
+#   ordem=<layer>,<layer>,...   the layers, bottom first, as folders of src/
+#                               ("a|b": side by side; ".": src/ itself)
+#   <folder>=<folder>,...       per folder that is a build target: itself and
+#                               the folders of every library it links,
+#                               directly or through another
+#   liga <folder>=<folder>,...  the folders of the libraries it links directly
+# Fails, naming each file and line, when
+# - a target links a library of a layer that is not below its own, or its
+#   folder is in no layer;
+# - a source includes a header of a folder its own folder does not link, or
+#   of a layer that is not below its own (the sublayers of one target);
+# - a source includes by a macro name, which the check cannot follow;
+# - a source is in no layer.
+# A header is placed by the longest folder that holds it; an include is
+# resolved as the compiler would (beside the including file first, then
+# from src/), so "../shell/X.h" counts as much as "shell/X.h". Headers from
+# outside src/ (Qt, the standard library) are not the layers' business.
 cmake_minimum_required(VERSION 3.25)
+include(${CMAKE_CURRENT_LIST_DIR}/Inclusoes.cmake)
 
 if(NOT EXISTS "${REGRAS}")
   message(FATAL_ERROR "No rules file ${REGRAS}")
@@ -16,28 +26,51 @@ endif()
 set(fontesRaiz ${RAIZ}/src)
 file(STRINGS ${REGRAS} linhasRegras)
 set(pastas)
+set(camadas)
+set(ligacoes)
 foreach(linha ${linhasRegras})
-  if(NOT linha MATCHES "^([^=]*)=(.*)$")
-    continue()
+  if(linha MATCHES "^ordem=(.*)$")
+    string(REPLACE "," ";" passos "${CMAKE_MATCH_1}")
+    set(degrau 0)
+    foreach(passo ${passos})
+      string(REPLACE "|" ";" lado "${passo}")
+      foreach(c ${lado})
+        list(APPEND camadas "${c}")
+        set("degrau_${c}" ${degrau})
+      endforeach()
+      math(EXPR degrau "${degrau} + 1")
+    endforeach()
+  elseif(linha MATCHES "^liga ([^=]*)=(.*)$")
+    list(APPEND ligacoes "${CMAKE_MATCH_1}")
+    string(REPLACE "," ";" "liga_${CMAKE_MATCH_1}" "${CMAKE_MATCH_2}")
+  elseif(linha MATCHES "^([^=]*)=(.*)$")
+    set(pasta "${CMAKE_MATCH_1}")
+    list(APPEND pastas "${pasta}")
+    string(REPLACE "," ";" permitidas "${CMAKE_MATCH_2}")
+    set("permitidas_${pasta}" ${permitidas})
   endif()
-  set(pasta "${CMAKE_MATCH_1}")
-  list(APPEND pastas "${pasta}")
-  string(REPLACE "," ";" permitidas "${CMAKE_MATCH_2}")
-  set("permitidas_${pasta}" ${permitidas})
 endforeach()
 if(NOT pastas)
   message(FATAL_ERROR "No folder in ${REGRAS}")
 endif()
+if(NOT camadas)
+  message(FATAL_ERROR "No order of the layers (ordem=) in ${REGRAS}")
+endif()
 # Longest first, so that the first folder that holds a path is its own.
 list(SORT pastas COMPARE STRING ORDER DESCENDING)
+list(SORT camadas COMPARE STRING ORDER DESCENDING)
 
-# The folder (relative to src/, "." for src/ itself) that owns a path
-# relative to src/; empty when none does.
-function(dono caminho saida)
-  foreach(p ${pastas})
+# The folder of `lista` (relative to src/, "." for src/ itself) that owns a
+# path relative to src/; empty when none does. "." owns what has no folder
+# of its own in the list, or, with `soRaiz`, only the files in src/ itself.
+function(dono lista caminho soRaiz saida)
+  foreach(p ${${lista}})
     if(p STREQUAL ".")
-      set(${saida} "." PARENT_SCOPE)
-      return()
+      if(NOT soRaiz OR NOT caminho MATCHES "/")
+        set(${saida} "." PARENT_SCOPE)
+        return()
+      endif()
+      continue()
     endif()
     string(LENGTH "${p}/" n)
     string(SUBSTRING "${caminho}" 0 ${n} inicio)
@@ -49,26 +82,66 @@ function(dono caminho saida)
   set(${saida} "" PARENT_SCOPE)
 endfunction()
 
+# The steps of the order that a target's folder takes: its own, or from the
+# lowest to the highest of the layers under it. Empty when it has none.
+function(degraus pasta baixo alto)
+  set(b "")
+  set(a "")
+  foreach(c ${camadas})
+    string(FIND "${c}" "${pasta}/" onde)
+    if(c STREQUAL pasta OR (onde EQUAL 0 AND NOT pasta STREQUAL "."))
+      set(d ${degrau_${c}})
+      if(b STREQUAL "" OR d LESS b)
+        set(b ${d})
+      endif()
+      if(a STREQUAL "" OR d GREATER a)
+        set(a ${d})
+      endif()
+    endif()
+  endforeach()
+  set(${baixo} "${b}" PARENT_SCOPE)
+  set(${alto} "${a}" PARENT_SCOPE)
+endfunction()
+
 set(achados)
-set(lidos 0)
-file(GLOB_RECURSE fontes ${fontesRaiz}/*.h ${fontesRaiz}/*.hpp ${fontesRaiz}/*.cpp ${fontesRaiz}/*.c)
-foreach(fonte ${fontes})
-  file(RELATIVE_PATH relativo ${fontesRaiz} ${fonte})
-  dono("${relativo}" meu)
-  if(meu STREQUAL "")
+# Links: each library below every layer of the target that links it.
+foreach(pasta ${ligacoes})
+  degraus("${pasta}" meuBaixo meuAlto)
+  if(meuBaixo STREQUAL "")
+    list(APPEND achados "src/${pasta}: a build target in no layer of the order")
     continue()
   endif()
+  foreach(ligada ${liga_${pasta}})
+    degraus("${ligada}" deleBaixo deleAlto)
+    if(deleBaixo STREQUAL "" OR NOT deleAlto LESS meuBaixo)
+      list(APPEND achados "src/${pasta}: links ${ligada}  (${ligada} is not below ${pasta})")
+    endif()
+  endforeach()
+endforeach()
+
+set(lidos 0)
+bv_fontes(${fontesRaiz} fontes)
+foreach(fonte ${fontes})
+  file(RELATIVE_PATH relativo ${fontesRaiz} ${fonte})
+  dono(camadas "${relativo}" TRUE minhaCamada)
+  if(minhaCamada STREQUAL "")
+    list(APPEND achados "src/${relativo}: in no layer of the order")
+    continue()
+  endif()
+  dono(pastas "${relativo}" FALSE meu)
   math(EXPR lidos "${lidos} + 1")
   get_filename_component(aqui ${fonte} DIRECTORY)
-  file(STRINGS ${fonte} linhas REGEX "^[ \t]*#[ \t]*include")
+  bv_inclusoes(${fonte} linhas)
   foreach(linha ${linhas})
-    if(NOT linha MATCHES "#[ \t]*include[ \t]*([<\"])([^>\"]+)[>\"]")
+    bv_le_inclusao("${linha}" aspas incluido)
+    if(incluido STREQUAL "?")
+      list(APPEND achados "src/${relativo}: ${linha}  (no header named on the line: name it)")
       continue()
     endif()
-    set(aspas "${CMAKE_MATCH_1}")
-    set(incluido "${CMAKE_MATCH_2}")
     set(alvo "")
-    if(aspas STREQUAL "\"" AND EXISTS "${aqui}/${incluido}")
+    if(incluido STREQUAL "")
+      continue()
+    elseif(aspas STREQUAL "\"" AND EXISTS "${aqui}/${incluido}")
       get_filename_component(alvo "${aqui}/${incluido}" ABSOLUTE)
     elseif(EXISTS "${fontesRaiz}/${incluido}")
       get_filename_component(alvo "${fontesRaiz}/${incluido}" ABSOLUTE)
@@ -80,12 +153,16 @@ foreach(fonte ${fontes})
     if(alvoRelativo MATCHES "^\\.\\./")
       continue()
     endif()
-    dono("${alvoRelativo}" dele)
-    if(dele STREQUAL "" OR dele STREQUAL meu)
+    dono(pastas "${alvoRelativo}" FALSE dele)
+    if(NOT meu STREQUAL "" AND NOT dele STREQUAL "" AND NOT dele STREQUAL meu
+       AND NOT dele IN_LIST permitidas_${meu})
+      list(APPEND achados "src/${relativo}: ${linha}  (${meu} does not link ${dele})")
       continue()
     endif()
-    if(NOT dele IN_LIST permitidas_${meu})
-      list(APPEND achados "src/${relativo}: ${linha}  (${meu} does not link ${dele})")
+    dono(camadas "${alvoRelativo}" TRUE delaCamada)
+    if(NOT delaCamada STREQUAL "" AND NOT delaCamada STREQUAL minhaCamada
+       AND NOT ${degrau_${delaCamada}} LESS ${degrau_${minhaCamada}})
+      list(APPEND achados "src/${relativo}: ${linha}  (${delaCamada} is not below ${minhaCamada})")
     endif()
   endforeach()
 endforeach()
@@ -95,6 +172,6 @@ if(lidos EQUAL 0)
 endif()
 if(achados)
   list(JOIN achados "\n  " lista)
-  message(FATAL_ERROR "Includes against the layers (a folder includes only the layers it links):\n  ${lista}")
+  message(FATAL_ERROR "Against the layers (each links and includes only the layers below it):\n  ${lista}")
 endif()
-message(STATUS "${lidos} sources: every include within the layers its folder links")
+message(STATUS "${lidos} sources: every link and include goes down the layers")

@@ -2,6 +2,9 @@
 
 #include <QProcess>
 #include <QStandardPaths>
+#include <QUrl>
+#include <csignal>
+#include <unistd.h>
 
 QString Soffice()
 {
@@ -13,12 +16,20 @@ bool ConverteNoLibreOffice(const QStringList& arquivos, const QString& formato, 
 {
     QProcess p;
     p.setProcessChannelMode(QProcess::MergedChannels);
-    p.start(Soffice(), QStringList{QStringLiteral("-env:UserInstallation=file://") + perfil,
-                                   QStringLiteral("--headless"), QStringLiteral("--convert-to"), formato,
-                                   QStringLiteral("--outdir"), saida} +
-                           arquivos);
+    // soffice hands the work to a process of its own (oosplash, then
+    // soffice.bin): in a group of their own, a run that does not end is
+    // stopped whole and leaves nothing running on its profile.
+    p.setChildProcessModifier([] { ::setsid(); });
+    p.start(Soffice(),
+            QStringList{QStringLiteral("-env:UserInstallation=") +
+                            QUrl::fromLocalFile(perfil).toString(QUrl::FullyEncoded),
+                        QStringLiteral("--headless"), QStringLiteral("--norestore"),
+                        QStringLiteral("--convert-to"), formato, QStringLiteral("--outdir"), saida} +
+                arquivos);
     const bool terminou = p.waitForFinished(prazoMs);
     if (!terminou) {
+        if (p.processId() > 0)
+            ::kill(-pid_t(p.processId()), SIGKILL);
         p.kill();
         p.waitForFinished();
     }

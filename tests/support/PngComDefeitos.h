@@ -12,6 +12,9 @@ struct DefeitosPng {
     bool semFim = false;    // no IEND at all
     bool semFiltro = false; // the row without its filter byte
     bool curto = false;     // image data two bytes short
+    bool longo = false;     // image data two bytes too long
+    bool filtro = false;    // the row's filter byte one no decoder knows
+    bool partido = false;   // the image data in two runs of chunks, a text between them
 };
 
 inline QByteArray ChunkPng(const QByteArray& tipo, const QByteArray& dados, bool somaErrada = false)
@@ -40,9 +43,20 @@ inline QByteArray PngVermelho(const DefeitosPng& d = {})
     QByteArray linha = d.semFiltro ? QByteArray("\xff\x00\x00", 3) : QByteArray("\x00\xff\x00\x00", 4);
     if (d.curto)
         linha.chop(2);
+    if (d.longo)
+        linha.append(2, '\0');
+    if (d.filtro)
+        linha[0] = '\x07';
     QByteArray png("\x89PNG\r\n\x1a\n", 8);
     png += ChunkPng("IHDR", cabecalho, d.cabecalho);
-    png += ChunkPng("IDAT", qCompress(linha).mid(4), d.dados);
+    const QByteArray dados = qCompress(linha).mid(4);
+    if (d.partido) {
+        png += ChunkPng("IDAT", dados.left(4));
+        png += ChunkPng("tEXt", QByteArray("Comment\0partido", 15));
+        png += ChunkPng("IDAT", dados.mid(4), d.dados);
+    } else {
+        png += ChunkPng("IDAT", dados, d.dados);
+    }
     if (!d.semFim)
         png += ChunkPng("IEND", {}, d.fim);
     return png;

@@ -30,9 +30,9 @@ bool isJpeg(const QByteArray& b)
 }
 
 constexpr int kPngSignature = 8;
-// PNGs this small are decoded once to make sure Qt shows them: a mistake
-// in their image data is found only so. Larger ones are checked for their
-// structure alone, which costs no decoding.
+// PNGs this small have their image data checked to make sure Qt shows
+// them: a mistake there is found only so. Larger ones are checked for
+// their structure alone, which costs no inflating.
 constexpr qsizetype kDecodeCheckLimit = 256 * 1024;
 // The resolutions a picture file may state: beyond them it states none.
 constexpr double kMinDpi = 10;
@@ -59,8 +59,8 @@ quint32 crc32(const char* data, qsizetype size, quint32 crc = 0xFFFFFFFFu)
 
 quint32 readBE(const QByteArray& b, qsizetype at)
 {
-    return (quint32(uchar(b[at])) << 24) | (quint32(uchar(b[at + 1])) << 16) | (quint32(uchar(b[at + 2])) << 8) |
-           quint32(uchar(b[at + 3]));
+    return (quint32(uchar(b[at])) << 24) | (quint32(uchar(b[at + 1])) << 16) |
+           (quint32(uchar(b[at + 2])) << 8) | quint32(uchar(b[at + 3]));
 }
 
 void appendBE(QByteArray& b, quint32 v)
@@ -100,7 +100,8 @@ bool readChunks(const QByteArray& b, std::vector<PngChunk>& chunks)
             return false;
         }
         PngChunk c{type, b.mid(at + 8, qsizetype(length))};
-        if (end + 4 > b.size() || readBE(b, end) != (crc32(b.constData() + at + 4, qsizetype(length) + 4) ^ 0xFFFFFFFFu))
+        if (end + 4 > b.size() ||
+            readBE(b, end) != (crc32(b.constData() + at + 4, qsizetype(length) + 4) ^ 0xFFFFFFFFu))
             sound = false;
         const bool last = c.type == "IEND";
         chunks.push_back(std::move(c));
@@ -116,6 +117,67 @@ bool decodes(const QByteArray& b)
     return img.loadFromData(b) && !img.isNull();
 }
 
+// Whether the image data of a PNG is what a strict decoder reads without
+// complaint: a header of a kind it knows, a palette where one is needed,
+// image data that inflates to exactly the picture's rows, each opening
+// with a filter it knows. Inflating costs a fraction of decoding the
+// picture; false also when this cannot tell (an interlaced picture, one
+// too large for Qt), and the decoder is asked.
+bool imageDataSound(const std::vector<PngChunk>& chunks)
+{
+    if (chunks.empty() || chunks.front().type != "IHDR" || chunks.front().data.size() != 13)
+        return false;
+    const QByteArray& h = chunks.front().data;
+    const quint32 width = readBE(h, 0), height = readBE(h, 4);
+    const int depth = uchar(h[8]), colour = uchar(h[9]);
+    if (width == 0 || height == 0 || width > 0x7FFFFFFFu || height > 0x7FFFFFFFu || h[10] || h[11] || h[12])
+        return false;
+    int channels = 0;
+    switch (colour) {
+    case 0:
+        channels = depth == 1 || depth == 2 || depth == 4 || depth == 8 || depth == 16 ? 1 : 0;
+        break;
+    case 3:
+        channels = depth == 1 || depth == 2 || depth == 4 || depth == 8 ? 1 : 0;
+        break;
+    case 2:
+    case 4:
+    case 6:
+        channels = depth == 8 || depth == 16 ? (colour == 2 ? 3 : colour == 4 ? 2 : 4) : 0;
+        break;
+    }
+    if (channels == 0 || qint64(width) * height > kMaxRawImage / 4)
+        return false;
+    const auto has = [&chunks](const char* type) {
+        return std::any_of(chunks.cbegin(), chunks.cend(),
+                           [type](const PngChunk& c) { return c.type == type; });
+    };
+    if (colour == 3 && !has("PLTE"))
+        return false;
+    const qint64 rowBytes = (qint64(width) * channels * depth + 7) / 8;
+    const qint64 expected = (rowBytes + 1) * qint64(height);
+    if (expected > kMaxRawImage)
+        return false;
+    // The image data in one run of chunks, as the decoder reads it.
+    QByteArray stream;
+    appendBE(stream, quint32(expected));
+    int runs = 0;
+    for (std::size_t k = 0; k < chunks.size(); ++k)
+        if (chunks[k].type == "IDAT") {
+            runs += k == 0 || chunks[k - 1].type != "IDAT" ? 1 : 0;
+            stream += chunks[k].data;
+        }
+    if (runs != 1)
+        return false;
+    const QByteArray raw = qUncompress(stream);
+    if (qint64(raw.size()) != expected)
+        return false;
+    for (qint64 at = 0; at < expected; at += rowBytes + 1)
+        if (uchar(raw[qsizetype(at)]) > 4)
+            return false;
+    return true;
+}
+
 // The image data inflated, of the length the header asks for: padded with
 // zeros or cut. Null when the header is not one this can count (interlaced
 // pictures) or the data does not inflate.
@@ -124,8 +186,14 @@ QByteArray rawOfSize(const PngChunk& header, const QByteArray& compressed)
     if (header.data.size() < 13)
         return {};
     const quint32 width = readBE(header.data, 0), height = readBE(header.data, 4);
-    const int depth = uchar(header.data[8]), colour = uchar(header.data[9]), interlace = uchar(header.data[12]);
-    const int channels = colour == 0 ? 1 : colour == 2 ? 3 : colour == 3 ? 1 : colour == 4 ? 2 : colour == 6 ? 4 : 0;
+    const int depth = uchar(header.data[8]), colour = uchar(header.data[9]),
+              interlace = uchar(header.data[12]);
+    const int channels = colour == 0   ? 1
+                         : colour == 2 ? 3
+                         : colour == 3 ? 1
+                         : colour == 4 ? 2
+                         : colour == 6 ? 4
+                                       : 0;
     if (interlace != 0 || channels == 0 || depth <= 0 || width == 0 || height == 0)
         return {};
     const qint64 rowBytes = (qint64(width) * channels * depth + 7) / 8;
@@ -161,7 +229,7 @@ QByteArray mendedPng(const QByteArray& bytes)
         return bytes;
     std::vector<PngChunk> chunks;
     const bool sound = readChunks(bytes, chunks);
-    if (sound && (bytes.size() > kDecodeCheckLimit || decodes(bytes)))
+    if (sound && (bytes.size() > kDecodeCheckLimit || imageDataSound(chunks) || decodes(bytes)))
         return bytes;
     if (chunks.empty() || chunks.front().type != "IHDR")
         return bytes;
@@ -206,13 +274,25 @@ QTextImageFormat addImage(QTextDocument& doc, const QByteArray& given, const cha
     if (!png && !jpeg)
         return f;
     Q_UNUSED(ext);
+    const auto nameOf = [png](const QByteArray& b) {
+        return QStringLiteral("bvimg:%1.%2")
+            .arg(QString::fromLatin1(QCryptographicHash::hash(b, QCryptographicHash::Sha1).toHex()),
+                 png ? QStringLiteral("png") : QStringLiteral("jpg"));
+    };
+    QString name = nameOf(given);
+    QUrl url(name);
+    if (doc.resource(QTextDocument::ImageResource, url).isValid()) {
+        // A picture the document holds already, kept as given: it needed
+        // no mending then and is not checked again.
+        f.setName(name);
+        return f;
+    }
     // A picture Qt would show as a broken-image icon, mended when it can be.
     const QByteArray bytes = png ? mendedPng(given) : given;
-    const QString name =
-        QStringLiteral("bvimg:%1.%2")
-            .arg(QString::fromLatin1(QCryptographicHash::hash(bytes, QCryptographicHash::Sha1).toHex()),
-                 png ? QStringLiteral("png") : QStringLiteral("jpg"));
-    const QUrl url(name);
+    if (bytes != given) {
+        name = nameOf(bytes);
+        url = QUrl(name);
+    }
     if (!doc.resource(QTextDocument::ImageResource, url).isValid())
         doc.addResource(QTextDocument::ImageResource, url, bytes);
     f.setName(name);

@@ -9,6 +9,7 @@
 #include <QRegularExpression>
 #include <algorithm>
 #include <cmath>
+#include <vector>
 
 namespace bv::sheet {
 
@@ -45,8 +46,10 @@ QPair<int, int> parseSpan(const QString& text, bool columns)
     if (parts.isEmpty() || parts.size() > 2 || parts.first().isEmpty())
         return {0, 0};
     auto one = [columns](const QString& s) {
-        if (columns)
-            return s.contains(QRegularExpression(QStringLiteral("^[A-Za-z]{1,3}$"))) ? lettersToColumn(s) : 0;
+        if (columns) {
+            static const QRegularExpression letters(QStringLiteral("^[A-Za-z]{1,3}$"));
+            return s.contains(letters) ? lettersToColumn(s) : 0;
+        }
         bool ok = false;
         const int v = s.toInt(&ok);
         return ok && v > 0 ? v : 0;
@@ -88,7 +91,8 @@ namespace {
 QList<int> parseRowList(const QString& text)
 {
     QList<int> rows;
-    for (const QString& part : text.split(QRegularExpression(QStringLiteral("[,;]")), Qt::SkipEmptyParts)) {
+    static const QRegularExpression separator(QStringLiteral("[,;]"));
+    for (const QString& part : text.split(separator, Qt::SkipEmptyParts)) {
         const auto span = parseSpan(part, false);
         for (int r = span.first; r > 0 && r <= span.second; ++r)
             rows.append(r);
@@ -244,27 +248,27 @@ QList<SheetPaginator::Band> SheetPaginator::splitColumns(const Line& line, doubl
     // holds another table, as long as that costs no page.
     bool opensBlocks = true;
     // Greedy split with pages `width` wide; the pages after the first
-    // repeat the title columns.
+    // repeat the title columns. Each page is a run of the columns, [first,
+    // end): the narrowest width below is sought by counting pages alone.
+    using Pages = std::vector<std::pair<qsizetype, qsizetype>>;
     auto split = [&](double width, int* splits) {
         *splits = 0;
-        QList<Band> bands;
-        Band current;
+        Pages pages;
+        qsizetype first = 0, end = items.size();
+        bool own = false; // the page holds a column of a table (no title, no spacer)
         double used = 0, room = width;
         for (qsizetype i = 0; i < items.size(); ++i) {
             // The room of a page that would start here.
             const double fresh = width - (repeatsTitles(i) ? line.titleSize : 0);
-            bool breakHere = !current.items.isEmpty() && used + sizes[i] > room + 1e-6;
-            if (!breakHere && !current.items.isEmpty() && startsBlock(i)) {
+            bool breakHere = first < i && used + sizes[i] > room + 1e-6;
+            if (!breakHere && first < i && startsBlock(i)) {
                 qsizetype end = i + 1;
                 while (end < items.size() && !line.spacer[end])
                     ++end;
                 const double block = sumOf(sizes, i, end);
                 if (block <= fresh + 1e-6) {
                     breakHere = used + block > room + 1e-6;
-                } else if (opensBlocks &&
-                           std::any_of(current.items.cbegin(), current.items.cend(), [&](int c) {
-                               return !line.titles.contains(c) && !line.spacer[items.indexOf(c)];
-                           })) {
+                } else if (opensBlocks && own) {
                     qsizetype fit = 0;
                     for (double w = used; i + fit < end && w + sizes[i + fit] <= room + 1e-6; ++fit)
                         w += sizes[i + fit];
@@ -272,42 +276,53 @@ QList<SheetPaginator::Band> SheetPaginator::splitColumns(const Line& line, doubl
                 }
             }
             if (breakHere) {
-                if (i > line.lastShown)
+                if (i > line.lastShown) {
+                    end = i;
                     break;
+                }
                 if (!startsBlock(i) && !line.spacer[i] && !line.spacer[i - 1])
                     ++*splits;
-                bands.append(current);
-                current = {};
+                pages.emplace_back(first, i);
+                first = i;
+                own = false;
                 used = 0;
                 room = fresh;
             }
-            current.items.append(items[i]);
+            own = own || (!line.titles.contains(items[i]) && !line.spacer[i]);
             used += sizes[i];
         }
         // The empty columns after the last that shows anything are left
         // off the last page: they would push its table off the centre.
-        while (current.items.size() > 1 && items.indexOf(current.items.last()) > line.lastShown)
-            current.items.removeLast();
-        if (!current.items.isEmpty() || bands.isEmpty())
-            bands.append(current);
+        while (end - first > 1 && end - 1 > line.lastShown)
+            --end;
+        if (first < end || pages.empty())
+            pages.emplace_back(first, end);
+        return pages;
+    };
+    const auto bandsOf = [&items](const Pages& pages) {
+        QList<Band> bands;
+        bands.reserve(qsizetype(pages.size()));
+        for (const auto& [first, end] : pages)
+            bands.append(Band{items.mid(first, end - first)});
         return bands;
     };
-    QList<Band> bands = split(available, broken);
+    Pages pages = split(available, broken);
     int brokenAnyway = 0;
     opensBlocks = false;
-    if (QList<Band> fewer = split(available, &brokenAnyway); fewer.size() < bands.size()) {
-        bands = std::move(fewer);
+    if (Pages fewer = split(available, &brokenAnyway); fewer.size() < pages.size()) {
+        pages = std::move(fewer);
         *broken = brokenAnyway;
     } else {
         opensBlocks = true;
     }
+    QList<Band> bands = bandsOf(pages);
     if (bands.size() < 2)
         return bands;
     // The narrowest page width that keeps the pages across and breaks no
     // more blocks: the columns spread evenly over the pages.
     int splits = 0;
     auto keeps = [&](double width) {
-        return split(width, &splits).size() <= bands.size() && splits <= *broken;
+        return qsizetype(split(width, &splits).size()) <= bands.size() && splits <= *broken;
     };
     double lo = available / 2, hi = available;
     for (double s : sizes)
@@ -320,7 +335,7 @@ QList<SheetPaginator::Band> SheetPaginator::splitColumns(const Line& line, doubl
         const double mid = (lo + hi) / 2;
         (keeps(mid) ? hi : lo) = mid;
     }
-    return split(hi, broken);
+    return bandsOf(split(hi, broken));
 }
 
 void SheetPaginator::layout()
@@ -501,37 +516,44 @@ QList<int> SheetPaginator::rowsOnPage(const Line& line, const Band& band, const 
     // page's own columns, beside the labels repeated there; a row that
     // shows only labels (a note, the label of an empty block) prints where
     // its labels are the page's own columns: the first page across.
-    bool ownLabels = false;
+    std::vector<int> own, labels; // the page's columns: its own, the labels'
+    own.reserve(std::size_t(across.items.size()));
     for (int c : across.items)
-        ownLabels = ownLabels || m_titleCols.contains(c);
+        (m_titleCols.contains(c) ? labels : own).push_back(c);
     const auto holds = [&](int r, qsizetype i) {
-        bool labels = false;
-        for (int c : across.items)
-            if (m_sheet.hasValue(r, c)) {
-                if (!m_titleCols.contains(c))
-                    return true;
-                labels = true;
-            }
-        return labels && ownLabels && !line.figures[i];
+        for (int c : own)
+            if (m_sheet.hasValue(r, c))
+                return true;
+        if (line.figures[i])
+            return false;
+        for (int c : labels)
+            if (m_sheet.hasValue(r, c))
+                return true;
+        return false;
     };
-    enum class Kind { Title, Row, Heading, Label, Blank };
+    enum class Kind : unsigned char { Title, Row, Heading, Label, Blank };
     const qsizetype n = band.items.size();
-    QList<Kind> kind(n, Kind::Blank);
-    QList<bool> prints(n, false);
+    std::vector<Kind> kind(std::size_t(n), Kind::Blank);
+    std::vector<bool> prints(std::size_t(n), false);
+    // The band's rows are in the order of the line's: each is looked for
+    // from where the one before it was found.
+    auto from = line.items.cbegin();
     for (qsizetype k = 0; k < n; ++k) {
         const int r = band.items[k];
-        const qsizetype i = line.items.indexOf(r);
-        if (m_titleRows.contains(r))
+        from = std::lower_bound(from, line.items.cend(), r);
+        const qsizetype i = from != line.items.cend() && *from == r ? from - line.items.cbegin() : -1;
+        if (m_titleRows.contains(r)) {
             kind[k] = Kind::Title;
-        else if (i < 0 || !line.shown[i])
+            prints[k] = true;
+        } else if (i < 0 || !line.shown[i]) {
             kind[k] = Kind::Blank;
-        else if (isHeading(r))
+        } else if (isHeading(r)) {
             kind[k] = Kind::Heading;
-        else if (!holds(r, i) && !line.figures[i])
-            kind[k] = Kind::Label;
-        else
-            kind[k] = Kind::Row;
-        prints[k] = kind[k] == Kind::Title || (kind[k] == Kind::Row && holds(r, i));
+        } else {
+            const bool h = holds(r, i);
+            kind[k] = !h && !line.figures[i] ? Kind::Label : Kind::Row;
+            prints[k] = kind[k] == Kind::Row && h;
+        }
     }
     // From the foot up: a heading prints when a row of its table prints, a
     // label when a row of its block does (the rows up to the next label,
@@ -567,7 +589,11 @@ QList<int> SheetPaginator::rowsOnPage(const Line& line, const Band& band, const 
             *holdsRows = *holdsRows || (kind[k] == Kind::Row && prints[k]);
     }
     // An empty row prints between two printed rows, once.
+    qsizetype lastPrinted = n - 1;
+    while (lastPrinted >= 0 && !prints[lastPrinted])
+        --lastPrinted;
     QList<int> body;
+    body.reserve(n);
     bool blankLast = true;
     for (qsizetype k = 0; k < n; ++k) {
         if (kind[k] != Kind::Blank) {
@@ -577,7 +603,7 @@ QList<int> SheetPaginator::rowsOnPage(const Line& line, const Band& band, const 
             }
             continue;
         }
-        if (blankLast || std::none_of(prints.cbegin() + k + 1, prints.cend(), [](bool b) { return b; }))
+        if (blankLast || k > lastPrinted)
             continue;
         body.append(band.items[k]);
         blankLast = true;

@@ -399,13 +399,17 @@ TEST(RtfReader, PicturesOthersShowWithSmallFaultsShow)
         {"rows without their filter byte", {.semFiltro = true}},
         {"image data short", {.curto = true}},
         {"all the checksums and no end", {.cabecalho = true, .dados = true, .fim = true, .semFim = true}},
+        // Sound chunks whose image data a decoder refuses or doubts.
+        {"image data long", {.longo = true}},
+        {"a filter no decoder knows", {.filtro = true}},
+        {"image data in two runs", {.partido = true}},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         const QByteArray png = PngVermelho(c.mistakes);
         ASSERT_TRUE(png.startsWith("\x89PNG"));
         for (const QByteArray& sizes : {QByteArray(), QByteArray("\\picw1\\pich1"),
-                                       QByteArray("\\picw1\\pich1\\picwgoal600\\pichgoal600")}) {
+                                        QByteArray("\\picw1\\pich1\\picwgoal600\\pichgoal600")}) {
             SCOPED_TRACE(sizes.toStdString());
             QTextDocument doc;
             readRtf("{\\rtf1\\ansi antes {\\pict\\pngblip" + sizes + " " + png.toHex() + "} depois}", doc);

@@ -1,0 +1,2 @@
+#include "app/Proprio.h"
+#include "shell/Janela.h"

@@ -1,0 +1,2 @@
+#include "dataentry/simplified/Tela.h"
+#include "shell/Janela.h"

@@ -1,0 +1,3 @@
+#pragma once
+#include "app/Proprio.h"
+struct Janela {};
