@@ -25,6 +25,7 @@
 #include <QHBoxLayout>
 #include <QKeyEvent>
 #include <QLabel>
+#include <QLineEdit>
 #include <QMenu>
 #include <QMouseEvent>
 #include <QSettings>
@@ -186,6 +187,7 @@ MDIBravento::MDIBravento(IAplicacao* aplicacao, std::unique_ptr<IFabricaFormular
     });
 
     qApp->installEventFilter(this);
+    connect(qApp, &QApplication::focusChanged, this, &MDIBravento::focoMudou);
     DefineMenuRecentes(this);
 
     m_controle = std::make_unique<TControleInterface>(*this, m_aplicacao);
@@ -197,6 +199,7 @@ MDIBravento::MDIBravento(IAplicacao* aplicacao, std::unique_ptr<IFabricaFormular
 MDIBravento::~MDIBravento()
 {
     qApp->removeEventFilter(this);
+    disconnect(qApp, &QApplication::focusChanged, this, &MDIBravento::focoMudou);
     DefineMenuRecentes(nullptr);
     Dialogo::Descarrega();
     // The panes and forms go before the maps that their signals reach.
@@ -236,6 +239,11 @@ QWidget* MDIBravento::garanteForma(Formulario f)
     w->hide();
     m_formas[f] = w;
     connect(w, &QObject::destroyed, this, [this, f] { m_formas.erase(f); });
+    if (auto* notas = qobject_cast<frmAnotacao*>(w))
+        connect(notas, &frmAnotacao::formatoMudou, this, [this, notas] {
+            if (notas->TemFoco())
+                marcaEstilosNotas();
+        });
     if (f == Formulario::Navegador) {
         w->setContextMenuPolicy(Qt::CustomContextMenu);
         if (QTreeWidget* arvore = w->findChild<QTreeWidget*>(QStringLiteral("tNavegador")))
@@ -691,6 +699,64 @@ void MDIBravento::editor(const std::function<void(IEditorTexto&)>& f)
         beep();
 }
 
+void MDIBravento::focoMudou()
+{
+    frmAnotacao* notas = FormEdicaoAnotacoes();
+    const bool nasNotas = notas && notas->TemFoco();
+    m_controle->DefineEdicaoNasNotas(nasNotas);
+    if (nasNotas)
+        marcaEstilosNotas();
+}
+
+void MDIBravento::marcaEstilosNotas()
+{
+    frmAnotacao* notas = FormEdicaoAnotacoes();
+    if (!notas)
+        return;
+    for (int id : {Comando::Negrito, Comando::Italico, Comando::Sublinhado})
+        if (QAction* a = m_barra->Acao(id))
+            a->setChecked(notas->Marcado(id));
+}
+
+bool MDIBravento::editaCampoDaBarra(int id)
+{
+    QWidget* foco = QApplication::focusWidget();
+    QLineEdit* campo = qobject_cast<QLineEdit*>(foco);
+    if (auto* combo = qobject_cast<QComboBox*>(foco))
+        campo = combo->lineEdit();
+    bool naBarra = false;
+    for (QWidget* w = foco; w && !naBarra; w = w->parentWidget())
+        naBarra = qobject_cast<QToolBar*>(w) != nullptr;
+    if (!campo || !naBarra)
+        return false;
+    switch (id) {
+    case Comando::Desfazer:
+        campo->undo();
+        return true;
+    case Comando::Repetir:
+        campo->redo();
+        return true;
+    case Comando::Recortar:
+        campo->cut();
+        return true;
+    case Comando::Copiar:
+        campo->copy();
+        return true;
+    case Comando::Colar:
+        campo->paste();
+        return true;
+    case Comando::Limpar:
+        if (campo->hasSelectedText())
+            campo->del();
+        return true;
+    case Comando::SelecionarTudo:
+        campo->selectAll();
+        return true;
+    default:
+        return false;
+    }
+}
+
 void MDIBravento::AlteraStatusTopico(int status)
 {
     if (F_FlagManual)
@@ -738,6 +804,13 @@ void MDIBravento::despacha(int id)
         a->setChecked(!a->isChecked());
         return a->isChecked();
     };
+    // The notes with the focus take the editing commands, from the keys,
+    // the menu and the toolbar alike: what is typed there never edits the
+    // topic.
+    if (frmAnotacao* notas = FormEdicaoAnotacoes(); notas && notas->TemFoco() && notas->Executa(id))
+        return;
+    if (editaCampoDaBarra(id))
+        return;
     switch (Comando::Id(id)) {
     case Comando::ListaTopicos:
     case Comando::OpiniaoEspecialistas:
@@ -1008,10 +1081,14 @@ void MDIBravento::closeEvent(QCloseEvent* e)
 bool MDIBravento::eventFilter(QObject* alvo, QEvent* e)
 {
     // The window's key bindings take precedence over the keys of its
-    // editors (Ctrl+N is bold, Ctrl+U undo, F10 learning mode...).
+    // editors (Ctrl+N is bold, Ctrl+U undo, F10 learning mode...), also in
+    // a pane floating on its own.
     if (e->type() == QEvent::ShortcutOverride) {
         auto* w = qobject_cast<QWidget*>(alvo);
-        if (w && w->window() == this) {
+        QWidget* janela = w ? w->window() : nullptr;
+        if (auto* painel = qobject_cast<QDockWidget*>(janela); painel && painel->parentWidget() == this)
+            janela = this;
+        if (janela == this) {
             auto* k = static_cast<QKeyEvent*>(e);
             const QKeySequence tecla(k->keyCombination());
             for (const DefinicaoAtalho& d : TabelaAtalhos()) {

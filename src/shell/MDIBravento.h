@@ -136,6 +136,13 @@ private:
     void AbreArquivoRecente(int n);
     void InsereTabela();
     void editor(const std::function<void(IEditorTexto&)>& f);
+    // The keyboard focus moved: the editing commands follow the notes.
+    void focoMudou();
+    // The toolbar's bold, italic and underline marks from the notes.
+    void marcaEstilosNotas();
+    // An editing command in a field of the toolbars that has the focus (the
+    // font size box): true when the field carried it out.
+    bool editaCampoDaBarra(int id);
     void naAplicacao(const std::function<void(IAplicacao&)>& f);
 
     IAplicacao* m_aplicacao;

@@ -43,6 +43,7 @@ void TControleInterface::DefineEstado(int estado)
         return;
     m_planoAberto = (estado == 2);
     m_estado = estado;
+    m_editorDefinido = false;
     AtualizaComandos();
     AtualizaJanela();
 }
@@ -203,14 +204,11 @@ bool TControleInterface::TextoPlanilhaEntradaDeDados(bool texto, bool planilha, 
     QAction* aprendizado = m_janela.Comandos().Acao(ModoAprendizado);
     if (aprendizado && aprendizado->isChecked())
         texto = planilha = entradaDados = false;
-    m_janela.Comandos().HabilitaBarraFerramentas(IdBarraFormatacao, texto);
+    m_editorDefinido = true;
+    m_texto = texto;
+    m_planilha = planilha;
+    HabilitaEdicao();
     defineHabilitada(IgnorarTopico, !entradaDados);
-    for (int id : {Desfazer, Repetir, Limpar, SelecionarTudo})
-        defineHabilitada(id, texto);
-    // Find and replace search the text or the workbook; a data-entry screen
-    // has no searchable document of its own.
-    for (int id : {Localizar, Substituir})
-        defineHabilitada(id, texto || planilha);
     defineHabilitada(TopicoConcluido, true);
     defineHabilitada(TopicoEmEdicao, true);
     defineHabilitada(AlterarTituloTopico, !entradaDados);
@@ -228,6 +226,32 @@ bool TControleInterface::TextoPlanilhaEntradaDeDados(bool texto, bool planilha, 
     if (entradaDados)
         m_janela.ExibeEditor('D');
     return false;
+}
+
+void TControleInterface::HabilitaEdicao()
+{
+    using namespace Comando;
+    const bool texto = m_texto || m_nasNotas;
+    m_janela.Comandos().HabilitaBarraFerramentas(IdBarraFormatacao, m_texto);
+    if (m_nasNotas)
+        for (int id : {Negrito, Italico, Sublinhado})
+            defineHabilitada(id, true);
+    for (int id : {Desfazer, Repetir, Limpar, SelecionarTudo})
+        defineHabilitada(id, texto);
+    // Find and replace search the text or the workbook; a data-entry screen
+    // has no searchable document of its own.
+    for (int id : {Localizar, Substituir})
+        defineHabilitada(id, texto || m_planilha);
+}
+
+void TControleInterface::DefineEdicaoNasNotas(bool nasNotas)
+{
+    if (nasNotas == m_nasNotas)
+        return;
+    m_nasNotas = nasNotas;
+    // Before the plan's first topic shows, the plan's commands are all on.
+    if (m_planoAberto && m_editorDefinido)
+        HabilitaEdicao();
 }
 
 void TControleInterface::ShowMsg(const QString& mensagem)

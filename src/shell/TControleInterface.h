@@ -42,6 +42,12 @@ public:
     bool InterfaceTextoAtualiza() { return TextoPlanilhaEntradaDeDados(true, false, false); }
     bool InterfacePlanilha_LeArquivoTrabalho() { return TextoPlanilhaEntradaDeDados(false, true, false); }
     bool InterfaceEntradaDadosAtualiza() { return TextoPlanilhaEntradaDeDados(false, false, true); }
+    // While the notes have the keyboard focus, the editing commands and
+    // bold, italic and underline act on them: they are enabled whatever the
+    // current topic's editor allows, and go back to the topic's when the
+    // focus leaves the notes.
+    void DefineEdicaoNasNotas(bool nasNotas);
+    bool EdicaoNasNotas() const { return m_nasNotas; }
 
     // Whether the auto-save timer should run for the open plan: the plan asks
     // for it (interval of one minute or more) and the run-wide switch is on.
@@ -54,12 +60,19 @@ private:
     void defineHabilitada(int id, bool valor);
     void defineVisivel(int id, bool valor);
     void defineMarcada(int id, bool valor);
+    void HabilitaEdicao();
 
     IJanelaPrincipal& m_janela;
     IAplicacao* m_aplicacao;
     int m_estado = 0;
     bool m_habilitado = false;
     bool m_planoAberto = false;
+    // The editor of the current topic, as TextoPlanilhaEntradaDeDados last
+    // set it (none until a topic is shown), and the notes' focus.
+    bool m_editorDefinido = false;
+    bool m_texto = false;
+    bool m_planilha = false;
+    bool m_nasNotas = false;
 };
 
 // The process-wide controller (set by the start-up, cleared at shut-down).

@@ -18,6 +18,20 @@ public:
     // before the plan is read. The stored note stays as it was until the
     // user edits the pane.
     void Carrega();
+    // True while the notes text has the keyboard focus.
+    bool TemFoco() const;
+    // The window's editing commands (Comando::Desfazer to Substituir) and
+    // bold, italic and underline, carried out on the notes: false for any
+    // other command, which the notes leave to the window.
+    bool Executa(int comando);
+    // Whether the notes' selection (or input position) is all bold, italic
+    // or underlined, for Comando::Negrito, Italico or Sublinhado: the check
+    // marks of the toolbar while the notes have the focus.
+    bool Marcado(int comando) const;
+
+signals:
+    // The character format at the input position changed.
+    void formatoMudou();
 
 private:
     void GravaAnotacao();

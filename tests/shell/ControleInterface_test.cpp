@@ -15,6 +15,7 @@
 #include <QToolBar>
 #include <QTreeWidget>
 #include <gtest/gtest.h>
+#include <string_view>
 
 namespace {
 
@@ -165,8 +166,9 @@ TEST_F(ControleTeste, EditorDaClasseHabilitaSeusComandos)
         const char* codigo;
         bool formatacao, seiTexto, ignorar, titulo, consistencia, localizar;
     };
-    for (const Caso& k : {Caso{"T", true, true, true, true, true, true}, Caso{"H", false, false, true, true, true, true},
-                          Caso{"D", false, false, false, false, true, false}}) {
+    for (const Caso& k :
+         {Caso{"T", true, true, true, true, true, true}, Caso{"H", false, false, true, true, true, true},
+          Caso{"D", false, false, false, false, true, false}}) {
         c().InterfaceAtualiza(QString::fromLatin1(k.codigo));
         for (int id : {208, 209})
             EXPECT_EQ(habilitada(id), k.localizar) << k.codigo << ' ' << id;
@@ -202,6 +204,27 @@ TEST_F(ControleTeste, ModoAprendizadoDesligaOsComandosDosEditores)
         EXPECT_FALSE(habilitada(id)) << id;
     EXPECT_TRUE(habilitada(212));
     EXPECT_TRUE(habilitada(405));
+}
+
+// While the notes have the focus, the editing commands and the three style
+// buttons are theirs on any topic, also in learning mode; the rest of the
+// formatting toolbar stays the topic's. The focus gone, the topic's editor
+// decides again.
+TEST_F(ControleTeste, NotasComOFocoHabilitamOsComandosDeEdicao)
+{
+    abre();
+    for (const char* codigo : {"T", "H", "D", "A"}) {
+        c().InterfaceAtualiza(QString::fromLatin1(codigo));
+        const bool texto = codigo == std::string_view("T");
+        c().DefineEdicaoNasNotas(true);
+        for (int id : {201, 202, 203, 204, 205, 206, 207, 208, 209, 10000, 10001, 10002})
+            EXPECT_TRUE(habilitada(id)) << codigo << ' ' << id;
+        for (int id : {10003, 10007, 10014, 10015})
+            EXPECT_EQ(habilitada(id), texto) << codigo << ' ' << id;
+        c().DefineEdicaoNasNotas(false);
+        for (int id : {201, 202, 206, 207, 10000, 10001, 10002})
+            EXPECT_EQ(habilitada(id), texto) << codigo << ' ' << id;
+    }
 }
 
 TEST_F(ControleTeste, NavegadorMarcasDeStatusEAnteriorProximo)
