@@ -195,8 +195,8 @@ TEST_F(Receitas, BrancosNoArmazemSaoCelulasEmBranco)
     ASSERT_NE(t, nullptr);
     planoLimpo();
     ASSERT_TRUE(t->EscreveDadosPlanilha());
-    EXPECT_TRUE(formulaED(180, 5).isEmpty());
-    EXPECT_TRUE(formulaED(180, 6).isEmpty());
+    EXPECT_FALSE(planilha().hasFormula(pastaED(), 180, 5));
+    EXPECT_FALSE(planilha().hasFormula(pastaED(), 180, 6));
     EXPECT_TRUE(valorED(180, 5).isBlank());
     EXPECT_TRUE(valorED(180, 6).isBlank());
     EXPECT_FALSE(modificado());

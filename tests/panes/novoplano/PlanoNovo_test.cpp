@@ -354,13 +354,15 @@ TEST_F(ComandosTeste, EachPropertyAloneIsMarkedSavedAndReadBack)
         const QString caminho = criaPlanoBase(pasta.path(), QStringLiteral("Propriedade%1.plnx").arg(++n));
         ASSERT_TRUE(amb.PlanoRefresh(caminho));
         const Registro antes = plano->Propriedades();
-        // What the save found: the plan marked and its record.
+        // Whether the save found the plan marked, and the record it left
+        // (the password as stored).
         std::optional<Registro> salvo;
         bool marcado = false;
         amb.PlanoSalvar = [&](bool) {
             marcado = (plano->Status() & TPlano::StatusModificado) != 0;
+            const bool ok = plano->Update();
             salvo = plano->Propriedades();
-            return plano->Update();
+            return ok;
         };
         dialogos.ExecutaPropriedades = [&](Plncadma& d) {
             c.edita(d);
@@ -369,8 +371,9 @@ TEST_F(ComandosTeste, EachPropertyAloneIsMarkedSavedAndReadBack)
         ASSERT_TRUE(PlanoEditar(amb, dialogos));
         ASSERT_TRUE(plano);
         // A change the plan is not reopened for: the user saves.
-        if (!salvo)
+        if (!salvo) {
             ASSERT_TRUE(amb.PlanoSalvar(true));
+        }
         EXPECT_TRUE(marcado);
         EXPECT_FALSE(*salvo == antes) << "the plan's record holds the change";
         EXPECT_TRUE(c.confere(antes, *salvo));
