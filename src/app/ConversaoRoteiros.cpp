@@ -43,21 +43,6 @@ bool leFaixa(const QString& texto, int& r1, int& c1, int& r2, int& c2)
     return r1 >= 1 && r1 <= r2 && r2 <= LinhasTabulacao && c1 <= c2;
 }
 
-// Something other than blank or zero.
-bool preenchido(const Value& v)
-{
-    if (v.isBlank())
-        return false;
-    if (v.isNumber())
-        return v.number != 0.0;
-    if (v.isText()) {
-        bool ok = false;
-        const double d = NumeroArmazenado(v, &ok);
-        return !ok || d != 0.0;
-    }
-    return true;
-}
-
 double numero(const Value& v)
 {
     return NumeroArmazenado(v);
@@ -195,7 +180,7 @@ private:
     {
         for (int r = r1; r <= r2; ++r)
             for (int c = c1; c <= c2; ++c)
-                if (preenchido(valor(r, c)))
+                if (Preenchido(valor(r, c)))
                     return true;
         return false;
     }
@@ -360,7 +345,7 @@ bool ConversaoRoteiros::ConverteRoteiros(const QString& P_De, QString& P_Para, b
             auto linhaOrigem = [&](int k) { return linhasOrigem == 1 ? g.r1 : g.r1 + k; };
             auto linhaPreenchida = [&](int r) {
                 for (int c = g.c1; c <= g.c2; ++c)
-                    if (preenchido(origem(r, c)))
+                    if (Preenchido(origem(r, c)))
                         return true;
                 return false;
             };

@@ -4,6 +4,7 @@
 // workbook editors, the data-entry host, the guidance and example panes and
 // the dialogs it opens. The shell implements it over the real windows; the
 // tests implement it headless. Nothing here includes a widget header.
+#include "foundation/Objetos.h"
 #include "model/TInconsistencia.h"
 #include "model/TModeloEscolha.h"
 
@@ -21,7 +22,7 @@ struct NoNavegador {
     QString chave;      // the summary line's key
     QString chavePai;   // key of the parent node; empty for a root node
     QString titulo;     // plain text, never markup
-    int statusEdicao = 2;
+    int statusEdicao = StatusTopico::EmEdicao;
     QString classe;        // "T" text, "P" spreadsheet, "E" data entry
     bool cabecalho = false; // a heading of the outline (template item type "P")
 };

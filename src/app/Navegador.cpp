@@ -1,13 +1,15 @@
 #include "app/Navegador.h"
 
+#include "foundation/Objetos.h"
+
 QString FormataNoNavegador(int statusEdicao, const QString& titulo)
 {
     const QString texto = titulo.toHtmlEscaped();
     switch (statusEdicao) {
-    case 1:
+    case StatusTopico::Concluido:
         return QStringLiteral("<TextBlock><Bold><Run Foreground='Green'>%1</Run></Bold></TextBlock>")
             .arg(texto);
-    case 4:
+    case StatusTopico::Ignorado:
         return QStringLiteral(
                    "<TextBlock><Run Foreground='Red' TextDecorations='Strikethrough'>%1</Run></TextBlock>")
             .arg(texto);

@@ -1,7 +1,8 @@
 #pragma once
 // The navigator module's caption of a topic's node. The caption is markup:
-// status 1 (concluded) a bold green run, status 4 (ignored) a red
-// struck-through run, any other status the plain title; the title itself is
+// a concluded topic (StatusTopico::Concluido) a bold green run, an ignored
+// one (StatusTopico::Ignorado) a red struck-through run, any other status
+// the plain title; the title itself is
 // escaped, so a title is never taken for markup.
 //
 // This is the one place that decides how a status looks: the navigator

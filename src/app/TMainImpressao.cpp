@@ -190,8 +190,12 @@ void TMain::ConfImp()
         return;
     }
     try {
-        const std::optional<QPageLayout> pagina = impressao->ConfiguraPagina(impressao->PaginaAtual());
-        if (!pagina)
+        const QPageLayout atual = impressao->PaginaAtual();
+        const std::optional<QPageLayout> pagina = impressao->ConfiguraPagina(atual);
+        // The page set-up is the run's, not the plan's: the plan is never
+        // marked modified by it, and a page left as it was is not even a
+        // reason to lay the plan out again.
+        if (!pagina || pagina->isEquivalentTo(atual))
             return;
         impressao->DefinePaginaAtual(*pagina);
         // Every sheet prints on the chosen paper; each keeps its own

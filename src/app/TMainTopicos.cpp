@@ -135,12 +135,12 @@ void TMain::ItemStatusEdicao(TItemSumario& P_itemAtual, int P_Status, bool P_Sil
 {
     try {
         if (P_itemAtual.Tipo() == QStringLiteral("P")) {
-            if (P_Status == 4 && !P_Silencioso)
+            if (P_Status == StatusTopico::Ignorado && !P_Silencioso)
                 MsgBox(FormataMensagem(QStringLiteral("Ao ignorar este tópico, todos os subtópicos serão %nl% também "
                                                       "ignorados na impressão do plano.")),
                        Botoes::Ok, Icone::Atencao, QStringLiteral("Bravento"));
             P_itemAtual.SetStatusEdicao(QString::number(P_Status));
-        } else if (P_itemAtual.Classe() == QStringLiteral("E") && P_Status == 1) {
+        } else if (P_itemAtual.Classe() == QStringLiteral("E") && P_Status == StatusTopico::Concluido) {
             if (ConsisteEntradaDeDados(true, true))
                 P_itemAtual.SetStatusEdicao(QString::number(P_Status));
         } else {

@@ -19,7 +19,7 @@ void DefineMenuRecentes(IMenuRecentes* menu)
     g_menu = menu;
 }
 
-QString ArquivoRecente(int n)
+QString CaminhoArquivoRecente(int n)
 {
     QSettings s(QStringLiteral("Quelmar"), QStringLiteral("BraventoX"));
     s.beginGroup(Grupo);
@@ -56,7 +56,7 @@ QList<AcaoRecente> AcoesRecentes()
     for (int n = 1; n <= 4; ++n) {
         AcaoRecente a;
         a.id = Comando::ArquivoRecente(n);
-        const QString p = ArquivoRecente(n);
+        const QString p = CaminhoArquivoRecente(n);
         if (!p.isEmpty()) {
             a.visivel = true;
             a.caminho = p;

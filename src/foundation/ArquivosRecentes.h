@@ -11,8 +11,8 @@
 
 inline constexpr int MaximoArquivosRecentes = 10;
 
-// Entry n (1 to 10); empty when missing.
-QString ArquivoRecente(int n);
+// The path of entry n (1 to 10); empty when missing.
+QString CaminhoArquivoRecente(int n);
 
 // What one recent-file action shows.
 struct AcaoRecente {

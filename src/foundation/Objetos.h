@@ -16,6 +16,14 @@ inline constexpr long Gravado = 2;
 inline constexpr long Alterado = 4;
 }  // namespace StatusBits
 
+// Edit status of a topic, as the plan file (InfSta) and the template
+// (TopStaDef) store it: concluded, in edit (pending), ignored.
+namespace StatusTopico {
+inline constexpr int Concluido = 1;
+inline constexpr int EmEdicao = 2;
+inline constexpr int Ignorado = 4;
+} // namespace StatusTopico
+
 // True when any bit of the flag is set.
 template <typename T>
 bool TestaStatus(T& objeto, long flag)

@@ -84,6 +84,17 @@ double NumeroDigitado(const bv::sheet::Value& valor, bool* ok)
     return numero ? d : 0.0;
 }
 
+bool Preenchido(const bv::sheet::Value& valor)
+{
+    if (valor.isBlank())
+        return false;
+    if (!valor.isNumber() && !valor.isText())
+        return true;
+    bool numero = false;
+    const double d = NumeroArmazenado(valor, &numero);
+    return !numero || d != 0.0;
+}
+
 long NumeroPlanilhaPorNome(const Workbook& controle, const QString& nome)
 {
     const QString procurado = nome.toUpper();

@@ -25,6 +25,11 @@ double NumeroArmazenado(const bv::sheet::Value& valor, bool* ok = nullptr);
 // the user types numbers. Anything else (a blank, a boolean, an error, a
 // text that is no number) is no number: 0 with `ok` false.
 double NumeroDigitado(const bv::sheet::Value& valor, bool* ok = nullptr);
+// Whether a stored cell shows something: neither blank nor zero. A value
+// that reads as a number (NumeroArmazenado) counts when it is not 0, since
+// the screens store 0 for a figure left empty; any other value (a text that
+// is no number, a boolean, an error) counts.
+bool Preenchido(const bv::sheet::Value& valor);
 
 // Number of the first sheet whose name equals `nome` ignoring case; -1 when none.
 long NumeroPlanilhaPorNome(const bv::sheet::Workbook& controle, const QString& nome);

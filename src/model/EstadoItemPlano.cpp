@@ -1,6 +1,7 @@
 #include "model/EstadoItemPlano.h"
 
 #include "foundation/MTrataErro.h"
+#include "foundation/Objetos.h"
 #include "foundation/Pastas.h"
 #include "foundation/mdlStrInt.h"
 #include "model/ErroModelo.h"
@@ -210,7 +211,7 @@ int EstadoItemPlano::StatusEdicaoPadrao(bv::db::Database& bdModelo, const QStrin
             return 0;
         const QVariant v = q.value(0);
         if (bv::db::asText(v).isEmpty())
-            return 2;
+            return StatusTopico::EmEdicao;
         return bv::db::asByte(v);
     } catch (const std::exception& e) {
         TrataErro(NumeroErro(e), Modulo, QStringLiteral("OStaEdiDef"), 0);

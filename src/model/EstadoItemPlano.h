@@ -30,7 +30,7 @@ public:
     // The same from a row already read (plan loading reads all rows at once).
     void carregaLinha(TPlano& plano, long codigo, Natureza natureza, const QVariant& infSta,
                       const QVariant& infTopTit, const QVariant& infval);
-    // A new plan item, not in the file yet: status 1, value "".
+    // A new plan item, not in the file yet: status new, value "".
     void criaNovo(TPlano& plano, long codigo, Natureza natureza, int statusEdicaoPadrao);
 
     bool carregado() const { return m_carregado; }
@@ -39,7 +39,7 @@ public:
     TPlano* plano() const { return m_plano; }
 
     long Status() const { return m_status; }
-    // Bit 4 marks the plan modified and stamps its last change.
+    // StatusModificado marks the plan modified and stamps its last change.
     void setStatus(long v);
     int StatusEdicao() const { return m_statusEdicao; }
     void setStatusEdicao(int v);
@@ -54,7 +54,7 @@ public:
     // Moves the workbook topic's temporary file to the new plan name.
     bool TrocaTemp(const QString& P_OldPlnSig, const QString& P_NewPlnSig);
 
-    // Default edit status of a topic in a template: TopStaDef (2 when
+    // Default edit status of a topic in a template: TopStaDef (in edit when
     // empty), 0 when the topic is not in the template.
     static int StatusEdicaoPadrao(bv::db::Database& bdModelo, const QString& modelo, long codigo);
 

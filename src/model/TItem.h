@@ -66,7 +66,7 @@ public:
 
     bool carregado() const { return m_carregado; }
 
-    // Plan kind: a new plan item of the topic (status 1, value "", the
+    // Plan kind: a new plan item of the topic (status new, value "", the
     // topic's default edit status); writing its Informacao row during a
     // save; moving the workbook topic's temporary file on "save as".
     bool CreateNew(TDAOBravento* P_DAOBravento, const std::shared_ptr<TTopico>& P_Topico, TPlano* P_Plano);

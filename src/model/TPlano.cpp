@@ -872,15 +872,15 @@ int TPlano::contaPorStatus(int status) const
 
 int TPlano::TopicosIgnorados() const
 {
-    return guarda("GetTopIgn") ? contaPorStatus(4) : 0;
+    return guarda("GetTopIgn") ? contaPorStatus(StatusTopico::Ignorado) : 0;
 }
 int TPlano::TopicosConcluidos() const
 {
-    return guarda("GetTopCom") ? contaPorStatus(1) : 0;
+    return guarda("GetTopCom") ? contaPorStatus(StatusTopico::Concluido) : 0;
 }
 int TPlano::TopicosPendentes() const
 {
-    return guarda("GetTopPen") ? contaPorStatus(2) : 0;
+    return guarda("GetTopPen") ? contaPorStatus(StatusTopico::EmEdicao) : 0;
 }
 int TPlano::NumeroTopicos() const
 {

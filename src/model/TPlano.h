@@ -2,6 +2,7 @@
 // The open plan: its Plano record as properties, the plan file's Informacao
 // table shared by the plan items, the plan items read from the file, its
 // template, its annotation and the status bits that drive saving.
+#include "foundation/Objetos.h"
 #include "model/TModelo.h"
 #include "model/TPlanoAnotacao.h"
 #include "platform/db/Database.h"
@@ -45,8 +46,11 @@ struct EstiloTitulo {
 
 class TPlano {
 public:
-    // Status bits of a plan or a plan item.
-    enum : long { StatusNovo = 1, StatusLimpo = 2, StatusModificado = 4 };
+    // Status bits of a plan or a plan item, as every object with a status
+    // has them.
+    static constexpr long StatusNovo = StatusBits::Novo;
+    static constexpr long StatusLimpo = StatusBits::Gravado;
+    static constexpr long StatusModificado = StatusBits::Alterado;
     static constexpr int NiveisEstilo = 5;
     // The key of every row of a plan file.
     static inline const QString SiglaPadrao = QStringLiteral("SIGLA");
@@ -159,12 +163,12 @@ public:
     void setStatus(long v);
     QString UltimaAlteracao() const;
     void setUltimaAlteracao(const QString& v);
-    // Counts every change stamp (a mark with bit 4, a new last-change
-    // stamp): what the print layout compares, where two changes within one
+    // Counts every change stamp (a mark with StatusModificado, a new
+    // last-change stamp): what the print layout compares, where two changes within one
     // second share a stamp.
     quint64 Alteracoes() const { return m_alteracoes; }
-    // Adds bits (all of them, also when some are already set) and, when bit
-    // 4 is among them, stamps the last change.
+    // Adds bits (all of them, also when some are already set) and, when
+    // StatusModificado is among them, stamps the last change.
     void Marca(long bits);
     QString UltimaAtualizacao() const;
     long MinutosEdicao() const;

@@ -1,8 +1,9 @@
 #pragma once
-// Counts the summary's topics of one edit status (1 concluded, 2 pending,
-// 4 ignored). A topic inside the subtree of an ignored topic counts as
-// ignored whatever its own status. Works on any ordered sequence of lines
-// that answer Nivel() and StatusEdicao() (the status as decimal text).
+// Counts the summary's topics of one edit status (StatusTopico). A topic inside the subtree of an ignored
+// topic counts as ignored whatever its own status. Works on any ordered sequence of lines that answer Nivel()
+// and StatusEdicao() (the status as decimal text).
+#include "foundation/Objetos.h"
+
 #include <QString>
 
 template <class Sumario> int TotalTopicosPorStatus(const Sumario& sumario, int status)
@@ -13,13 +14,13 @@ template <class Sumario> int TotalTopicosPorStatus(const Sumario& sumario, int s
     for (const auto& linha : sumario) {
         const int nivel = linha->Nivel();
         if (nivel > nivelIgnorado) {
-            if (status == 4)
+            if (status == StatusTopico::Ignorado)
                 ++total;
             continue;
         }
         const int proprio = linha->StatusEdicao().toInt();
-        if (proprio == 4) {
-            if (status == 4)
+        if (proprio == StatusTopico::Ignorado) {
+            if (status == StatusTopico::Ignorado)
                 ++total;
             nivelIgnorado = nivel;
         } else {

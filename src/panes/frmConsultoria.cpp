@@ -4,6 +4,7 @@
 #include "foundation/EnderecosWeb.h"
 #include "foundation/Pastas.h"
 #include "foundation/ServicoMensagens.h"
+#include "foundation/mdlPlanFunc.h"
 
 #include <QApplication>
 #include <QDir>
@@ -60,12 +61,7 @@ std::vector<ConteudoAcervo> ConteudosDoTopico(const Workbook& acervo, qint64 top
     const int planilha = acervo.Sheet();
     int coluna = 0;
     for (int c = PrimeiraColunaTopico; c <= UltimaColunaTopico; ++c) {
-        const Value v = acervo.value(planilha, 1, c);
-        double codigo = 0;
-        if (v.isNumber())
-            codigo = v.number;
-        else if (v.isText())
-            codigo = v.text.trimmed().toDouble();
+        const double codigo = NumeroArmazenado(acervo.value(planilha, 1, c));
         if (codigo == 0)
             break;
         if (codigo == double(topico)) {
@@ -76,10 +72,9 @@ std::vector<ConteudoAcervo> ConteudosDoTopico(const Workbook& acervo, qint64 top
     if (!coluna)
         return lista;
     for (int r = PrimeiraLinha; r <= UltimaLinha; ++r) {
-        if (texto(acervo, r, 3).trimmed().isEmpty())
+        if (acervo.value(planilha, r, 3).isBlank())
             break;
-        const Value marca = acervo.value(planilha, r, coluna);
-        if (marca.isEmpty() || (marca.isText() && marca.text.isEmpty()))
+        if (acervo.value(planilha, r, coluna).isBlank())
             continue;
         ConteudoAcervo c;
         c.linha = r;

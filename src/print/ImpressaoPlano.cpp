@@ -1,6 +1,7 @@
 #include "print/ImpressaoPlano.h"
 
 #include "app/TMain.h"
+#include "foundation/Objetos.h"
 #include "foundation/ServicoMensagens.h"
 #include "foundation/mdlMultiLanguage.h"
 #include "model/AddIn_IEntDadProxy.h"
@@ -220,7 +221,7 @@ bool ImpressaoPlano::descreveExportacao(PlanilhaExportacao& e)
             const int nivel = linha->Nivel();
             if (nivel > nivelPulo)
                 continue;
-            nivelPulo = linha->StatusEdicao().toInt() == 4 ? nivel : 99;
+            nivelPulo = linha->StatusEdicao().toInt() == StatusTopico::Ignorado ? nivel : 99;
             if (nivelPulo == 99 && linha->Classe() == QLatin1String("P") && !oculta(linha->Pasta()))
                 topicos.emplace(linha->Pasta(), linha->Titulo());
         }

@@ -7,6 +7,7 @@
 
 #include "app/EstilosTexto.h"
 #include "app/TMain.h"
+#include "foundation/Objetos.h"
 #include "foundation/ServicoMensagens.h"
 #include "foundation/mdlMultiLanguage.h"
 #include "model/ErroModelo.h"
@@ -363,7 +364,7 @@ bool TVisualizacao::MontarImpressao(int nivelQuebra, const QString& funcao, Opco
                     return false;
                 continue;
             }
-            if (item->StatusEdicao().toInt() == 4) {
+            if (item->StatusEdicao().toInt() == StatusTopico::Ignorado) {
                 // An ignored topic is left out with its subtopics.
                 nivelPulo = nivel;
                 if (!espera.Passo())

@@ -3,6 +3,7 @@
 // the open plan and the operations that the commands reach. The application
 // layer implements it; until an operation is provided, its default answers
 // with the system beep, as a command without a handler does.
+#include "foundation/Objetos.h"
 #include "panes/IEditorTexto.h"
 
 #include <QString>
@@ -14,7 +15,7 @@ struct ItemSumarioVista {
     QString Classe; // "T" text, "P" spreadsheet, "E" data entry
     QString Titulo;
     QString TituloCompleto;
-    int StatusEdicao = 2; // 1 concluded, 2 in edit, 4 ignored
+    int StatusEdicao = StatusTopico::EmEdicao;
     int OrdemSumario = 0; // 1-based position in the summary
 };
 
@@ -29,11 +30,11 @@ public:
     virtual int PlanoMinutos() const = 0; // auto-save interval; < 1 means none
     virtual long PlanoMinutosEdicao() const = 0;
     virtual void DefinePlanoMinutosEdicao(long minutos) = 0;
-    virtual bool PlanoModificado() const = 0;  // status bit 4
+    virtual bool PlanoModificado() const = 0;  // StatusBits::Alterado set
     // Another program replaced or wrote into the plan's file since the plan
     // last opened or saved it: the plan is never saved there unasked.
     virtual bool PlanoArquivoSubstituido() const { return false; }
-    virtual void MarcaPlanoModificado() = 0;   // LigaStatus 4
+    virtual void MarcaPlanoModificado() = 0;   // sets StatusBits::Alterado
     virtual QString AnotacaoTexto() const = 0; // RTF or ""
     virtual void DefineAnotacaoTexto(const QString& rtf) = 0;
     virtual std::optional<ItemSumarioVista> ItemAtual() const = 0;

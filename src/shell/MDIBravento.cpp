@@ -1,6 +1,7 @@
 #include "shell/MDIBravento.h"
 
 #include "foundation/MTrataErro.h"
+#include "foundation/Objetos.h"
 #include "foundation/ServicoMensagens.h"
 #include "panes/frmEdicaoED.h"
 #include "panes/frmInserirTabela.h"
@@ -900,13 +901,13 @@ void MDIBravento::despacha(int id)
         naAplicacao([](IAplicacao& a) { a.Editar_Substituir(); });
         return;
     case Comando::TopicoEmEdicao:
-        AlteraStatusTopico(2);
+        AlteraStatusTopico(StatusTopico::EmEdicao);
         return;
     case Comando::TopicoConcluido:
-        AlteraStatusTopico(1);
+        AlteraStatusTopico(StatusTopico::Concluido);
         return;
     case Comando::IgnorarTopico:
-        AlteraStatusTopico(4);
+        AlteraStatusTopico(StatusTopico::Ignorado);
         return;
     case Comando::TelaInteira: {
         const bool ativo = alterna(Comando::TelaInteira);

@@ -2,6 +2,7 @@
 
 #include "app/Navegador.h"
 #include "foundation/MTrataErro.h"
+#include "foundation/Objetos.h"
 #include "foundation/mdlMultiLanguage.h"
 #include "shell/Globais.h"
 #include "shell/IAplicacao.h"
@@ -182,9 +183,9 @@ void TControleInterface::InterfaceAtualizaNavegador(const ItemSumarioVista& item
     m_janela.DefineFlagManual(false);
     if (m_aplicacao)
         m_janela.DefineTextoNoNavegador(item.Key, FormataNoNavegador(item.StatusEdicao, item.TituloCompleto));
-    defineMarcada(Comando::TopicoConcluido, item.StatusEdicao == 1);
-    defineMarcada(Comando::IgnorarTopico, item.StatusEdicao == 4);
-    defineMarcada(Comando::TopicoEmEdicao, item.StatusEdicao == 2);
+    defineMarcada(Comando::TopicoConcluido, item.StatusEdicao == StatusTopico::Concluido);
+    defineMarcada(Comando::IgnorarTopico, item.StatusEdicao == StatusTopico::Ignorado);
+    defineMarcada(Comando::TopicoEmEdicao, item.StatusEdicao == StatusTopico::EmEdicao);
     m_janela.ProcessaEventos();
     m_janela.DefineFlagManual(true);
 

@@ -36,7 +36,7 @@ TEST_F(AppTeste, AbrirPlanoEstado2PrimeiroTopicoNavegadorERecentes)
     EXPECT_TRUE(janelas.expandido);
     EXPECT_TRUE(janelas.negritos[1]);
     EXPECT_EQ(janelas.destaque, 1);
-    EXPECT_EQ(ArquivoRecente(1), caminho);
+    EXPECT_EQ(CaminhoArquivoRecente(1), caminho);
     EXPECT_TRUE(main->PlanilhaCarregada());
     EXPECT_TRUE(janelas.habilitada);
     EXPECT_TRUE(janelas.aguarde.isEmpty());
@@ -94,7 +94,7 @@ TEST_F(AppTeste, FormatoMaisNovoRecusadoEOPlanoAtualFica)
               QStringLiteral("O arquivo informado não é um projeto no formato usado pelo Bravento 10!"));
     EXPECT_TRUE(main->PlanoAberto());
     EXPECT_EQ(main->Plano(), plano);
-    EXPECT_EQ(ArquivoRecente(1), atual);
+    EXPECT_EQ(CaminhoArquivoRecente(1), atual);
 }
 
 TEST_F(AppTeste, SenhaCanceladaNaoDeixaPlanoNemArquivoDeAnotacao)
@@ -117,7 +117,7 @@ TEST_F(AppTeste, SenhaCanceladaNaoDeixaPlanoNemArquivoDeAnotacao)
     EXPECT_EQ(janelas.estado, 1);
     EXPECT_FALSE(janelas.paineis);
     EXPECT_TRUE(textosCaixas().contains(QStringLiteral("Não foi possível abrir este plano.")));
-    EXPECT_TRUE(ArquivoRecente(1).isEmpty());
+    EXPECT_TRUE(CaminhoArquivoRecente(1).isEmpty());
     EXPECT_TRUE(janelas.habilitada);
 }
 
@@ -160,7 +160,7 @@ TEST_F(AppTeste, FalhaAoCarregarTerminaNumSoEstado)
     EXPECT_EQ(main->Plano(), nullptr);
     EXPECT_EQ(janelas.estado, 1);
     EXPECT_FALSE(janelas.paineis);
-    EXPECT_TRUE(ArquivoRecente(1).isEmpty());
+    EXPECT_TRUE(CaminhoArquivoRecente(1).isEmpty());
     EXPECT_TRUE(janelas.habilitada);
     EXPECT_FALSE(prompt->caixas.isEmpty());
     // The file is free again.

@@ -130,7 +130,7 @@ TEST_F(FecharTeste, SalvarComoGravaTudoNoNovoESegueComEle)
     janelas.arquivos.push_back(novo);
     main->PlanoSalvarComo();
     EXPECT_EQ(main->Plano()->Path(), novo);
-    EXPECT_EQ(ArquivoRecente(1), novo);
+    EXPECT_EQ(CaminhoArquivoRecente(1), novo);
     EXPECT_EQ(bytes(caminho), antigo);
     EXPECT_FALSE(TestaStatus(*main->Plano(), TPlano::StatusModificado));
     const long linhas = main->Sumario()->Count();
@@ -153,7 +153,7 @@ TEST_F(FecharTeste, SalvarComoQueFalhaMantemArquivoEStatus)
     EXPECT_EQ(main->Plano()->Path(), caminho);
     EXPECT_EQ(main->Plano()->Status(), status);
     EXPECT_EQ(bytes(caminho), antigo);
-    EXPECT_EQ(ArquivoRecente(1), caminho);
+    EXPECT_EQ(CaminhoArquivoRecente(1), caminho);
     // It goes on working with the old file.
     prompt->respostas.push_back(Resposta::Sim);
     EXPECT_TRUE(main->PlanoFechar());

@@ -109,7 +109,7 @@ TEST_F(JanelaPlano, CaminhoCompleto)
     janela->ExecutaAcao(Comando::Fechar);
     EXPECT_FALSE(main->PlanoAberto());
     EXPECT_EQ(prompt->caixas.size(), caixasAntes);
-    EXPECT_EQ(ArquivoRecente(1), caminho);
+    EXPECT_EQ(CaminhoArquivoRecente(1), caminho);
 
     janela->ExecutaAcao(Comando::ArquivoRecente1);
     ASSERT_TRUE(main->PlanoAberto());

@@ -155,3 +155,30 @@ TEST_F(CustosFixos, TodoItemEVerificadoComSeuNumero)
               QStringList{QStringLiteral("Valores: O valor da coluna [Mês 12] na 1ª linha deve ser numérico. "
                                          "Verifique.")});
 }
+
+// A grid cell is a number only as a user types one: a text "1.234,5" (as a
+// paste may leave it) is 1234,5 and is stored; a boolean is no number, even
+// though a stored one reads as 1: the check names the cell and the store
+// keeps its number.
+TEST_F(CustosFixos, CelulaDaGradeENumeroComoOUsuarioDigita)
+{
+    auto* t = abreCustos();
+    ASSERT_NE(t, nullptr);
+    const QString naoNumerico = QStringLiteral("Itens de Despesa: O valor da coluna [Valor Inicial (mensal)] "
+                                               "na 7ª linha deve ser numérico. Verifique.");
+    bool ok = false;
+
+    t->F1Cargos()->DefineTexto(7, 2, QStringLiteral("1.234,5"));
+    emit t->F1Cargos()->alteradaPeloUsuario();
+    EXPECT_FALSE(verifica(*t, &ok).contains(naoNumerico));
+    ASSERT_TRUE(t->EscreveDadosPlanilha());
+    EXPECT_TRUE(valorED(94, 2).isNumber());
+    EXPECT_EQ(numeroED(94, 2), 1234.5);
+
+    t->F1Cargos()->Pasta().setValue(1, 7, 2, Value::fromBool(true));
+    emit t->F1Cargos()->alteradaPeloUsuario();
+    EXPECT_TRUE(verifica(*t, &ok).contains(naoNumerico));
+    EXPECT_FALSE(ok);
+    ASSERT_TRUE(t->EscreveDadosPlanilha());
+    EXPECT_EQ(numeroED(94, 2), 1234.5);
+}

@@ -142,6 +142,35 @@ TEST_F(Emprestimos, PriceDozeMeses)
     EXPECT_EQ(x(liberacao(1), 2), 0.0);
 }
 
+// A loan as an older plan stored it (its figures as the texts the user
+// typed, grouped and with a decimal comma, its yes-or-no choices as
+// booleans, the count as a text) has the schedule of the same loan stored as
+// numbers: the schedule reads each value as the program reads what it stored.
+TEST_F(Emprestimos, ValoresGuardadosComoOUsuarioDigita)
+{
+    DadosTeste d;
+    d.carencia = 2;
+    d.correcao = 0.005;
+    poe(1, d);
+    poe(2, d);
+    const int r = 229;
+    const std::pair<int, Value> comoTexto[] = {
+        {2, Value::fromText(QStringLiteral("100.000,00"))}, {4, Value::fromText(QStringLiteral(" 12 "))},
+        {5, Value::fromText(QStringLiteral("2"))},          {6, Value::fromText(QStringLiteral("1"))},
+        {7, Value::fromText(QStringLiteral("0,01"))},       {8, Value::fromBool(true)},
+        {9, Value::fromText(QStringLiteral("0,005"))},      {10, Value::fromBool(true)},
+    };
+    for (const auto& [c, v] : comoTexto)
+        wb->setValue(ed, r, c, v);
+    wb->setValue(ed, 225, 3, Value::fromText(QStringLiteral("2")));
+    calcula();
+    EXPECT_NEAR(soma(liberacao(1)), 100000.00, centavo);
+    EXPECT_NEAR(soma(amortizacao(1)), 100000.00, centavo);
+    for (auto linha : {amortizacao, juros, liberacao, saldo, encargos})
+        for (int c = 2; c <= 18; ++c)
+            EXPECT_NEAR(x(linha(2), c), x(linha(1), c), 1e-9) << linha(1) << "," << c;
+}
+
 TEST_F(Emprestimos, SacDozeMeses)
 {
     DadosTeste d;

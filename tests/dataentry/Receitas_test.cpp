@@ -182,6 +182,26 @@ TEST_F(Receitas, ReabrirSemEditarNaoMarcaOPlano)
     EXPECT_FALSE(modificado());
 }
 
+// A stored cell of blanks only (as an older plan may hold one) is a blank
+// cell: the screen saved without typing writes no revenue beside it, as it
+// writes none beside an empty cell.
+TEST_F(Receitas, BrancosNoArmazemSaoCelulasEmBranco)
+{
+    abre(QStringLiteral("UNIVERSAL"), 3, 4);
+    main->Plano()->setReceitaPorFaturamento(false);
+    defineED(191, 5, Value::fromText(QStringLiteral("  "))); // product 1's quantity, month 4
+    defineED(180, 6, Value::fromText(QStringLiteral(" ")));  // product 1's revenue, month 5
+    auto* t = mostraTela<AddUni_frmEntrec>(QStringLiteral("ENTREC"));
+    ASSERT_NE(t, nullptr);
+    planoLimpo();
+    ASSERT_TRUE(t->EscreveDadosPlanilha());
+    EXPECT_FALSE(planilha().hasFormula(pastaED(), 180, 5));
+    EXPECT_FALSE(planilha().hasFormula(pastaED(), 180, 6));
+    EXPECT_TRUE(valorED(180, 5).isBlank());
+    EXPECT_TRUE(valorED(180, 6).isBlank());
+    EXPECT_FALSE(modificado());
+}
+
 TEST_F(Receitas, PrazosDeRecebimentoSomam100EmDuasCasas)
 {
     auto* t = abreReceitas(false);

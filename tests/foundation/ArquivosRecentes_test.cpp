@@ -34,7 +34,7 @@ protected:
     {
         QStringList r;
         for (int n = 1; n <= 10; ++n)
-            r << ArquivoRecente(n);
+            r << CaminhoArquivoRecente(n);
         return r;
     }
     static QStringList dez()

@@ -242,6 +242,17 @@ TEST(Acervo, SoAsLinhasDoTopicoAteAPrimeiraSemCodigo)
     EXPECT_EQ(c[1].endereco, QStringLiteral("https://exemplo.com.br/c"));
 }
 
+// The catalogue read as any stored workbook: a topic code kept as a text
+// typed the Brazilian way is that number, and a mark of blanks only is no
+// mark.
+TEST(Acervo, CodigoComoTextoEMarcaEmBranco)
+{
+    const auto w = acervo();
+    w->setValue(1, 1, 10, bv::sheet::Value::fromText(QStringLiteral("20,0")));
+    w->setValue(1, 5, 10, bv::sheet::Value::fromText(QStringLiteral("  ")));
+    EXPECT_EQ(titulos(ConteudosDoTopico(*w, 20)), QStringList{QStringLiteral("Guia <b>negrito</b> & cia")});
+}
+
 TEST(Acervo, IconePeloTipoEmMaiusculas)
 {
     const std::pair<const char*, int> casos[] = {{"VÍDEO", 1}, {"vídeo", 1}, {"TEXTO", 2}, {"Texto", 2},

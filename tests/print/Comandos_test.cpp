@@ -515,3 +515,41 @@ TEST_F(ImpressaoTeste, DispositivoQueFalhaERelatadoPelaSecao)
     ASSERT_EQ(prompt->erros.size(), 1);
     EXPECT_TRUE(prompt->erros[0].numeroAviso.startsWith(QStringLiteral("Bravento.Impressao.ImpSec.")));
 }
+
+// "Configurar Impressão" sets up the page for the run: the plan stores none
+// of it, so the plan is never marked modified by it. A page that differs
+// has the plan laid out again; a cancel, or the page left as it was,
+// changes nothing at all.
+TEST_F(ImpressaoTeste, ConfiguracaoDaPaginaNaoMarcaOPlano)
+{
+    abrePadaria(false);
+    ASSERT_TRUE(main->PlanoSalvar(true));
+    TPlano& plano = *main->Plano();
+    ASSERT_FALSE(plano.Status() & TPlano::StatusModificado);
+    const TPlano::Registro registro = plano.Propriedades();
+    const QPageLayout inicial = impressao().PaginaAtual();
+    const QPageLayout paisagem(QPageSize(QPageSize::A4), QPageLayout::Landscape, QMarginsF(30, 30, 30, 30),
+                               QPageLayout::Millimeter);
+    const struct {
+        const char* nome;
+        std::optional<QPageLayout> resposta;
+        QPageLayout emVigor;
+        bool novoLayout;
+    } casos[] = {
+        {"cancelada", std::nullopt, inicial, false},
+        {"a mesma página", inicial, inicial, false},
+        {"outra página", paisagem, paisagem, true},
+        {"a outra página outra vez", paisagem, paisagem, false},
+    };
+    for (const auto& c : casos) {
+        SCOPED_TRACE(c.nome);
+        const quint64 alteracoes = plano.Alteracoes();
+        roteiro.papel = c.resposta;
+        main->ConfImp();
+        EXPECT_TRUE(impressao().PaginaAtual().isEquivalentTo(c.emVigor));
+        EXPECT_EQ(plano.Alteracoes() != alteracoes, c.novoLayout);
+        EXPECT_FALSE(plano.Status() & TPlano::StatusModificado);
+        EXPECT_TRUE(plano.Propriedades() == registro);
+    }
+    EXPECT_TRUE(prompt->erros.isEmpty());
+}

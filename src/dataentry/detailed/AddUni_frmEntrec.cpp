@@ -291,13 +291,8 @@ void AddUni_frmEntrec::Escreve(ArmazemED& armazem)
         // Years beyond the planning period are cleared below. A derived
         // cell over a blank typed one stays blank: both read as 0, and a
         // plan saved without typing keeps its store as it was.
-        const auto vazia = [&](int linha, int k) {
-            const Value v = armazem.Valor(linha, k);
-            return (v.isEmpty() || (v.isText() && v.text.isEmpty())) &&
-                   armazem.Planilha().FormulaSRC(armazem.Pasta(), linha, k).isEmpty();
-        };
         for (int k = PrimeiroMes; k <= ultimaColuna; ++k)
-            if (!vazia(derivada, k) || !vazia(digitada, k))
+            if (!armazem.EmBranco(derivada, k) || !armazem.EmBranco(digitada, k))
                 armazem.DefineFormula(derivada, k, GerFor(p, k, porFaturamento));
         if (p <= m_produtos)
             for (int c = ColAVista; c <= Col90; ++c)

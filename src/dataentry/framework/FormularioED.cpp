@@ -53,10 +53,14 @@ QString ArmazemED::Texto(int linha, int coluna) const
     }
 }
 
+bool ArmazemED::EmBranco(int linha, int coluna) const
+{
+    return !m_wb->hasFormula(m_pasta, linha, coluna) && Valor(linha, coluna).isBlank();
+}
+
 bool ArmazemED::ZeroSobreBranco(int linha, int coluna, const Value& valor) const
 {
-    return valor.isNumber() && valor.number == 0 && !m_wb->hasFormula(m_pasta, linha, coluna) &&
-           Valor(linha, coluna).isBlank();
+    return valor.isNumber() && valor.number == 0 && EmBranco(linha, coluna);
 }
 
 void ArmazemED::DefineValor(int linha, int coluna, const Value& valor)
@@ -94,7 +98,7 @@ void ArmazemED::DefineFormula(int linha, int coluna, const QString& formula)
     const QString antes = m_wb->FormulaSRC(m_pasta, linha, coluna);
     if (antes == formula)
         return;
-    const bool emBranco = !m_wb->hasFormula(m_pasta, linha, coluna) && Valor(linha, coluna).isBlank();
+    const bool emBranco = EmBranco(linha, coluna);
     m_wb->SetFormulaSRC(m_pasta, linha, coluna, formula);
     // The same formula written otherwise ("B1 * G84" for "B1*G84"): no change.
     if (!emBranco && m_wb->FormulaSRC(m_pasta, linha, coluna) == antes)

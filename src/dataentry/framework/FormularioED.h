@@ -45,6 +45,8 @@ public:
     // The cell as text: a text as stored, a number in the user's format
     // without grouping, a blank as "".
     QString Texto(int linha, int coluna) const;
+    // A cell with no formula and nothing but blanks in it.
+    bool EmBranco(int linha, int coluna) const;
 
     // --- writing
     // The one rule for every writer of the store: a 0 written over a blank

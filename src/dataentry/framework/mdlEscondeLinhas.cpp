@@ -30,18 +30,12 @@ struct ColunasItem {
     int salvo = 0; // a column the screen always fills (the partners' count of 1)
 };
 
-// Whether a store row holds anything a printed row would show: a text that
-// is not blank, or a number other than 0 (the screens store 0 for a figure
-// left empty).
+// Whether a store row holds anything a printed row would show.
 bool preenchida(const Workbook& wb, int ed, int linha, ColunasItem colunas)
 {
-    for (int c = colunas.primeira; c <= colunas.ultima; ++c) {
-        if (c == colunas.salvo)
-            continue;
-        const bv::sheet::Value v = wb.value(ed, linha, c);
-        if (v.isNumber() ? v.number != 0 : !wb.TextSRC(ed, linha, c).trimmed().isEmpty())
+    for (int c = colunas.primeira; c <= colunas.ultima; ++c)
+        if (c != colunas.salvo && Preenchido(wb.value(ed, linha, c)))
             return true;
-    }
     return false;
 }
 
@@ -96,8 +90,8 @@ int mLayout(ProdutosPlano p)
 }
 
 // Whether a row of a sheet shows a figure in a visible column after its
-// label: a number other than 0, or else (unless `soNumeros`) an error or a
-// text.
+// label: a number other than 0, or (unless `soNumeros`) anything else that
+// is neither blank nor zero.
 bool mostraFigura(const Workbook& wb, int s, int linha, bool soNumeros = false)
 {
     if (linha < 1 || wb.isRowHidden(s, linha))
@@ -106,8 +100,7 @@ bool mostraFigura(const Workbook& wb, int s, int linha, bool soNumeros = false)
         if (wb.isColHidden(s, c))
             continue;
         const bv::sheet::Value v = wb.value(s, linha, c);
-        if (v.isNumber() ? v.number != 0
-                         : !soNumeros && !v.isEmpty() && !(v.isText() && v.text.trimmed().isEmpty()))
+        if (soNumeros ? v.isNumber() && v.number != 0 : Preenchido(v))
             return true;
     }
     return false;
@@ -136,7 +129,7 @@ void escondeProdutosVazios(Workbook& wb, ProdutosPlano prod, int primeiraNome,
         if (const int s = Planilha(wb, f.planilha); s > 0)
             presentes.emplace_back(s, f.blocos);
     for (int j = 1; j <= qLayout(prod); ++j) {
-        if (!wb.TextSRC(ed, primeiraNome + j - 1, 1).trimmed().isEmpty())
+        if (!wb.value(ed, primeiraNome + j - 1, 1).isBlank())
             continue;
         bool figuras = false;
         for (const auto& [s, blocos] : presentes)

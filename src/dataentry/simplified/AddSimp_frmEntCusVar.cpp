@@ -288,7 +288,7 @@ bool AddSimp_frmEntCusVar::EscreveDadosPlanilha()
             // a blank kind shows and is stored as own production: no change;
             // a product with no name keeps it blank
             if (p.tipo.isEmpty() || p.tipo == Fabricacao) {
-                if (!p.nome.isEmpty() || !simp::EmBranco(armazem, r, ColTipo))
+                if (!p.nome.isEmpty() || !armazem.EmBranco(r, ColTipo))
                     armazem.DefinePadrao(r, ColTipo, bv::sheet::Value::fromText(Fabricacao));
             } else
                 armazem.DefineTexto(r, ColTipo, p.tipo);

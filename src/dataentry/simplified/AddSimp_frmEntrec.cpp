@@ -251,7 +251,7 @@ bool AddSimp_frmEntrec::EscreveDadosPlanilha()
                                        slot == 1 ? NumeroDaCelula(itens, s, j, m_par->ColunaMedia())
                                                  : NumeroDaCelula(valores, s, j, slot));
                     // derived from a blank, a blank
-                    if (!simp::EmBranco(armazem, r, digitada) || !simp::EmBranco(armazem, r, derivada))
+                    if (!armazem.EmBranco(r, digitada) || !armazem.EmBranco(r, derivada))
                         armazem.DefineFormula(r, derivada, FormulaDerivada(porFaturamento, j, slot));
                 }
             }

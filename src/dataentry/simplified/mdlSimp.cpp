@@ -22,12 +22,6 @@ Value ValorNumerico(const ArmazemED& armazem, int linha, int coluna)
     return v;
 }
 
-bool EmBranco(const ArmazemED& armazem, int linha, int coluna)
-{
-    const Value v = armazem.Valor(linha, coluna);
-    return v.isBlank() && !armazem.Planilha().hasFormula(armazem.Pasta(), linha, coluna);
-}
-
 void DefineNumero(ArmazemED& armazem, int linha, int coluna, double valor)
 {
     // A zero over a blank stored cell stays blank: it would change nothing.

@@ -22,8 +22,6 @@ bv::sheet::Value ValorNumerico(const ArmazemED& armazem, int linha, int coluna);
 // and the change of template takes it as blank, so a screen saved as it
 // was read leaves the store as it was, cell for cell.
 void DefineNumero(ArmazemED& armazem, int linha, int coluna, double valor);
-// A stored cell with no formula and nothing but blanks in it.
-bool EmBranco(const ArmazemED& armazem, int linha, int coluna);
 // A name cell of a grid as the store takes it: its text (a number as
 // the grid shows it).
 QString TextoDaGrade(const bv::sheet::Workbook& grade, int planilha, int linha, int coluna);
