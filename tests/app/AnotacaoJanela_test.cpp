@@ -262,8 +262,9 @@ TEST_P(ComandosNasNotas, AgemNasNotasENuncaNoTopico)
     QApplication::processEvents();
     const QString textoTopico = topico->toPlainText();
     ASSERT_TRUE(textoTopico.contains(QStringLiteral("Forno a lenha")));
-    if (caso.classe == QLatin1String("P"))
+    if (caso.classe == QLatin1String("P")) {
         ASSERT_TRUE(main->NavegadorMoverPara(topicoDaClasse(QStringLiteral("P"))));
+    }
 
     janela->ExecutaAcao(Comando::Anotacoes);
     if (caso.flutuante)
@@ -305,9 +306,9 @@ TEST_P(ComandosNasNotas, AgemNasNotasENuncaNoTopico)
         {Comando::Sublinhado, Qt::Key_S, QStringLiteral(" sal"),
          [](const QTextCharFormat& f) { return f.fontUnderline(); }},
     };
+    n->moveCursor(QTextCursor::End);
     for (const Estilo& e : estilos) {
         SCOPED_TRACE(e.palavra.toStdString());
-        n->moveCursor(QTextCursor::End);
         comando(e.id, e.tecla);
         EXPECT_EQ(QApplication::focusWidget(), n);
         EXPECT_TRUE(acao(e.id)->isChecked());
@@ -319,12 +320,13 @@ TEST_P(ComandosNasNotas, AgemNasNotasENuncaNoTopico)
     }
     const QString nota = digitado + QStringLiteral(" farinha fermento sal");
     EXPECT_EQ(n->toPlainText(), nota);
-    for (const Estilo& e : estilos)
+    for (const Estilo& e : estilos) {
         for (const Estilo& outro : estilos) {
             const QTextCursor c = n->document()->find(outro.palavra.trimmed());
             ASSERT_FALSE(c.isNull());
             EXPECT_EQ(e.tem(c.charFormat()), e.id == outro.id) << e.id << outro.palavra.toStdString();
         }
+    }
     EXPECT_EQ(topico->toPlainText(), textoTopico);
 
     // Find opens over the notes.
