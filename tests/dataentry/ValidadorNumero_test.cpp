@@ -13,7 +13,6 @@
 #include "dataentry/framework/ValidadorNumeroED.h"
 #include "dataentry/framework/frmCalculaTaxaJuros.h"
 #include "foundation/mdlRegional.h"
-#include "widgets/CampoNumero.h"
 
 #include <QAbstractSpinBox>
 #include <QApplication>
@@ -322,7 +321,7 @@ TEST_F(ValidadorNumero, DicaNaoCobreOCampoRecusadoNemOSeguinte)
         grade->setColumnMinimumWidth(0, 40);
         grade->setColumnMinimumWidth(3, 300);
         if (c.deTela)
-            new CampoNumero(recusado, NumeroED::Positivo);
+            campoed::Prepara(recusado, NumeroED::Positivo);
         else
             AceitaNumero(recusado);
         janela.move(100, 100);

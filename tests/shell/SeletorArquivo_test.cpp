@@ -22,7 +22,7 @@ QString textoNaLista(QFileDialog& d, const QString& nome, int coluna)
         return QStringLiteral("(sem lista)");
     QAbstractItemModel* m = lista->model();
     QModelIndex achado;
-    QTest::qWaitFor(
+    const bool lido = QTest::qWaitFor(
         [&] {
             const QModelIndex raiz = lista->rootIndex();
             for (int r = 0; r < m->rowCount(raiz); ++r)
@@ -31,7 +31,7 @@ QString textoNaLista(QFileDialog& d, const QString& nome, int coluna)
             return achado.isValid() && !achado.data().toString().isEmpty();
         },
         10000);
-    return achado.data().toString();
+    return lido ? achado.data().toString() : QStringLiteral("(não listado)");
 }
 
 } // namespace
@@ -43,6 +43,8 @@ TEST(SeletorArquivo, DataETamanhoComoNoBrasil)
     QFile f(caminho);
     ASSERT_TRUE(f.open(QIODevice::WriteOnly));
     f.write(QByteArray(1536, 'x'));
+    f.close();
+    ASSERT_TRUE(f.open(QIODevice::ReadOnly));
     ASSERT_TRUE(f.setFileTime(QDateTime(QDate(2026, 3, 5), QTime(13, 7)), QFileDevice::FileModificationTime));
     f.close();
 
