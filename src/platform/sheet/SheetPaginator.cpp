@@ -429,13 +429,12 @@ void SheetPaginator::layout()
     m_rowBands.clear();
     m_colBands.clear();
     m_pages.clear();
-    m_pageRows.clear();
+    m_rows = rows;
     m_brokenRows = m_brokenCols = 0;
     if (rows.items.isEmpty() || cols.items.isEmpty()) {
         m_rowBands = {Band{}};
         m_colBands = {{Band{}}};
         m_pages = {{0, 0}};
-        m_pageRows = {{}};
         return;
     }
     m_rowBands = splitRows(rows, m_body.height() / m_scale, &m_brokenRows);
@@ -446,19 +445,16 @@ void SheetPaginator::layout()
         m_brokenCols += broken;
         // A page across where none of the band's rows shows anything is
         // left out: it would hold titles and labels alone.
-        QList<QList<int>> across;
         QList<bool> holds;
         for (const Band& colBand : m_colBands.last()) {
             bool h = false;
-            across.append(rowsOnPage(rows, m_rowBands[b], colBand, &h));
+            rowsOnPage(rows, m_rowBands[b], colBand, &h);
             holds.append(h);
         }
         const bool any = holds.contains(true);
-        for (qsizetype k = 0; k < across.size(); ++k)
-            if (holds[k] || !any) {
+        for (qsizetype k = 0; k < holds.size(); ++k)
+            if (holds[k] || !any)
                 m_pages.append({int(b), int(k)});
-                m_pageRows.append(across[k]);
-            }
     }
 }
 
@@ -503,7 +499,7 @@ QList<int> SheetPaginator::pageRows(int page) const
 {
     if (page < 1 || page > pageCount())
         return {};
-    return m_pageRows[page - 1];
+    return rowsOnPage(m_rows, rowBandOf(page), colBandOf(page), nullptr);
 }
 
 QList<int> SheetPaginator::rowsOnPage(const Line& line, const Band& band, const Band& across,
@@ -533,15 +529,28 @@ QList<int> SheetPaginator::rowsOnPage(const Line& line, const Band& band, const 
     };
     enum class Kind : unsigned char { Title, Row, Heading, Label, Blank };
     const qsizetype n = band.items.size();
-    std::vector<Kind> kind(std::size_t(n), Kind::Blank);
-    std::vector<bool> prints(std::size_t(n), false);
     // The band's rows are in the order of the line's: each is looked for
     // from where the one before it was found.
     auto from = line.items.cbegin();
+    const auto indexOf = [&](int r) {
+        from = std::lower_bound(from, line.items.cend(), r);
+        return from != line.items.cend() && *from == r ? from - line.items.cbegin() : qsizetype(-1);
+    };
+    if (holdsRows) {
+        // A row of the page's own prints where it shows something there.
+        *holdsRows = false;
+        for (qsizetype k = 0; k < n && !*holdsRows; ++k) {
+            const int r = band.items[k];
+            const qsizetype i = indexOf(r);
+            *holdsRows = !m_titleRows.contains(r) && i >= 0 && line.shown[i] && !isHeading(r) && holds(r, i);
+        }
+        return {};
+    }
+    std::vector<Kind> kind(std::size_t(n), Kind::Blank);
+    std::vector<bool> prints(std::size_t(n), false);
     for (qsizetype k = 0; k < n; ++k) {
         const int r = band.items[k];
-        from = std::lower_bound(from, line.items.cend(), r);
-        const qsizetype i = from != line.items.cend() && *from == r ? from - line.items.cbegin() : -1;
+        const qsizetype i = indexOf(r);
         if (m_titleRows.contains(r)) {
             kind[k] = Kind::Title;
             prints[k] = true;
@@ -582,11 +591,6 @@ QList<int> SheetPaginator::rowsOnPage(const Line& line, const Band& band, const 
         case Kind::Title:
             break;
         }
-    }
-    if (holdsRows) {
-        *holdsRows = false;
-        for (qsizetype k = 0; k < n; ++k)
-            *holdsRows = *holdsRows || (kind[k] == Kind::Row && prints[k]);
     }
     // An empty row prints between two printed rows, once.
     qsizetype lastPrinted = n - 1;

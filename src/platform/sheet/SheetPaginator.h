@@ -108,8 +108,10 @@ private:
     // The columns of one band of rows: what its own rows show decides the
     // last column and the spacers.
     Line columnsFor(const Line& all, const QList<int>& rows) const;
-    // The rows one page prints (titles and repeated heading first);
-    // holdsRows: whether any of them shows something of its own there.
+    // The rows one page prints (titles and repeated heading first); with
+    // holdsRows, only whether any of them shows something of its own there
+    // (and no rows): the layout asks that of every page, the rows are
+    // listed when a page is printed.
     QList<int> rowsOnPage(const Line& rows, const Band& band, const Band& across, bool* holdsRows) const;
     const Band& rowBandOf(int page) const { return m_rowBands[m_pages[page - 1].first]; }
     const Band& colBandOf(int page) const
@@ -127,7 +129,7 @@ private:
     QList<Band> m_rowBands;
     QList<QList<Band>> m_colBands;  // the column bands of each band of rows
     QList<QPair<int, int>> m_pages; // (band of rows, band of columns), across then down
-    QList<QList<int>> m_pageRows;   // the rows each page prints
+    Line m_rows;                    // the rows the area splits into
     int m_brokenRows = 0, m_brokenCols = 0;
 };
 
