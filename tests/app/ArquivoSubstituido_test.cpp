@@ -281,7 +281,7 @@ TEST_F(AppTeste, EscritaDeOutroProgramaDuranteAGravacaoNaoEDadaComoConcluida)
         const QString outro = criaPlano(nome + QStringLiteral("-outro"));
         ASSERT_EQ(QFileInfo(outro).size(), QFileInfo(arquivo).size());
         ASSERT_TRUE(main->PlanoAbrir(arquivo));
-        const qint32 topico = editaTexto(QStringLiteral("Digitado antes da gravação"));
+        const qint32 topico = editaTexto(QStringLiteral("Digitado antes de gravar"));
 
         prompt->caixas.clear();
         janelas.status.clear();
@@ -305,7 +305,7 @@ TEST_F(AppTeste, EscritaDeOutroProgramaDuranteAGravacaoNaoEDadaComoConcluida)
         EXPECT_TRUE(caixas().isEmpty());
         EXPECT_TRUE(main->PlanoFechar());
         EXPECT_TRUE(
-            textoDoTopico(arquivo, topico).contains(QStringLiteral("Digitado antes da gravação e depois")));
+            textoDoTopico(arquivo, topico).contains(QStringLiteral("Digitado antes de gravar e depois")));
         for (const RelatorioErro& e : prompt->erros)
             ADD_FAILURE() << e.numeroAviso.toStdString() << ": " << e.mensagem.toStdString();
         prompt->erros.clear();
