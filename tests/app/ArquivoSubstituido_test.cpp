@@ -213,6 +213,10 @@ TEST_F(AppTeste, SalvarComoDepoisDaTrocaOfereceUmNomeNovoAoLado)
         const QString nome = QString::fromLatin1(c.nome);
         const QString arquivo = criaPlano(nome);
         const QString outro = criaPlano(nome + QStringLiteral("-outro"));
+        // Another plan, not a copy of the same bytes: a fresh plan's file is
+        // byte for byte another fresh plan's.
+        bv::db::Database::open(outro, bv::db::OpenMode::Exclusive)
+            .execute(QStringLiteral("create table OutroPrograma (x)"));
         // One taken name is a file, the next a link to nowhere.
         for (qsizetype k = 0; k < c.ocupados.size(); ++k) {
             const QString ocupado = pasta.filePath(c.ocupados[k]);

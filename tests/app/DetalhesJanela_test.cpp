@@ -13,6 +13,8 @@
 #include "foundation/Comando.h"
 #include "shell/mdlCommandBars.h"
 
+#include <algorithm>
+
 #include <QCheckBox>
 #include <QLineEdit>
 #include <QScreen>
@@ -76,11 +78,17 @@ TEST_F(DetalhesJanela, DicaDoCenarioFicaJuntoAoCampo)
     for (int i = 0; i < 50 && !(dica = dicaVisivel()); ++i)
         QTest::qWait(10);
     ASSERT_NE(dica, nullptr);
+    // Beside the field, on the screen, over neither the field nor the one
+    // the cursor went to.
     const QRect r = dica->geometry();
-    EXPECT_GE(r.left(), noCampo.left()) << r.left() << " " << noCampo.left();
-    EXPECT_LE(r.right(), tela.right());
-    EXPECT_GE(r.top(), noCampo.bottom());
-    EXPECT_LT(r.top(), noCampo.bottom() + 40);
+    EXPECT_TRUE(tela.contains(r)) << r.left() << "," << r.top() << " " << r.width() << "x" << r.height();
+    EXPECT_FALSE(r.intersects(noCampo));
+    if (QWidget* foco = QApplication::focusWidget(); foco && foco != campo) {
+        EXPECT_FALSE(r.intersects(QRect(foco->mapToGlobal(QPoint(0, 0)), foco->size())));
+    }
+    const int folgaX = std::max({0, noCampo.left() - r.right(), r.left() - noCampo.right()});
+    const int folgaY = std::max({0, noCampo.top() - r.bottom(), r.top() - noCampo.bottom()});
+    EXPECT_LT(folgaX + folgaY, 40) << "the tip stays next to its field";
 }
 
 // A toolbar too long for the window (the formatting one at 1024 pixels on

@@ -226,6 +226,10 @@ TEST_F(FecharTeste, SalvarComoNumaLigacaoGravaNoArquivoApontado)
         if (c.aberto == Aberto::PelaLigacao) {
             // As cp does through the link: the file it names, written anew.
             const QString outro = criaPlano(nome + QStringLiteral("-outro"));
+            // Another plan, not a copy of the same bytes: a fresh plan's file is
+            // byte for byte another fresh plan's.
+            bv::db::Database::open(outro, bv::db::OpenMode::Exclusive)
+                .execute(QStringLiteral("create table OutroPrograma (x)"));
             QFile f(ligacao);
             ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
             ASSERT_EQ(f.write(bytes(outro)), QFileInfo(outro).size());
