@@ -28,6 +28,7 @@
 
 namespace {
 
+using bv::sheet::Value;
 using Estado = QValidator::State;
 
 QValidator::State estado(NumeroED tipo, QString texto)
@@ -189,6 +190,36 @@ TEST_F(ValidadorNumero, CampoDizComoSeDigita)
     EXPECT_EQ(preco->text(), QStringLiteral("24.90")) << "the check still reports what is left";
     EXPECT_TRUE(QToolTip::isVisible());
     EXPECT_EQ(QToolTip::text(), QStringLiteral("Use a vírgula para os decimais: 24,90."));
+}
+
+// A stored value shown in a screen's number field reads as a number cell
+// shows it, and the field gives the store back that number while its text
+// stands: a boolean is its 1 or 0, an error 0, a number an older plan kept
+// as text that number; a word shows as it stands and is no number.
+TEST_F(ValidadorNumero, CampoMostraOValorArmazenadoComoNumero)
+{
+    QWidget janela;
+    QLineEdit* campo = campoed::Prepara(new QLineEdit(&janela), NumeroED::ComSinal);
+    const struct {
+        const char* nome;
+        Value armazenado;
+        QString texto;
+        double valor;
+        bool numero;
+    } casos[] = {
+        {"true", Value::fromBool(true), QStringLiteral("1,00"), 1, true},
+        {"error", Value::fromError(bv::sheet::ErrorCode::NA), QStringLiteral("0,00"), 0, true},
+        {"kept as text", Value::fromText(QStringLiteral("12,5")), QStringLiteral("12,50"), 12.5, true},
+        {"empty", Value::empty(), QStringLiteral("0,00"), 0, true},
+        {"a word", Value::fromText(QStringLiteral("muito")), QStringLiteral("muito"), 0, false},
+    };
+    for (const auto& c : casos) {
+        campoed::Mostra(campo, c.armazenado);
+        EXPECT_EQ(campo->text(), c.texto) << c.nome;
+        bool numero = !c.numero;
+        EXPECT_EQ(campoed::ValorArmazem(campo, &numero), c.valor) << c.nome;
+        EXPECT_EQ(numero, c.numero) << c.nome;
+    }
 }
 
 // The date cells: a date in the user's order or a month and its year, typed
