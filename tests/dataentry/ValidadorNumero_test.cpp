@@ -13,6 +13,7 @@
 #include "dataentry/framework/ValidadorNumeroED.h"
 #include "dataentry/framework/frmCalculaTaxaJuros.h"
 #include "foundation/mdlRegional.h"
+#include "widgets/CampoNumero.h"
 
 #include <QAbstractSpinBox>
 #include <QApplication>
@@ -307,15 +308,6 @@ TEST_F(ValidadorNumero, DigitarColarEEditarNoCampo)
 
 namespace {
 
-// The tip Qt shows, when one is in sight.
-QWidget* dicaVisivel()
-{
-    for (QWidget* w : QApplication::topLevelWidgets())
-        if (w->inherits("QTipLabel") && w->isVisible())
-            return w;
-    return nullptr;
-}
-
 QRect naTela(const QWidget* w)
 {
     return {w->mapToGlobal(QPoint(0, 0)), w->size()};
@@ -363,7 +355,7 @@ TEST_F(ValidadorNumero, DicaNaoCobreOCampoRecusadoNemOSeguinte)
         QTest::keyClick(recusado, Qt::Key_Tab);
         ASSERT_TRUE(seguinte->hasFocus());
         QWidget* dica = nullptr;
-        ASSERT_TRUE(QTest::qWaitFor([&] { return (dica = dicaVisivel()) != nullptr; }, 5000));
+        ASSERT_TRUE(QTest::qWaitFor([&] { return (dica = DicaVisivel()) != nullptr; }, 5000));
         QApplication::processEvents();
         const QRect r = dica->geometry();
         EXPECT_FALSE(r.intersects(naTela(recusado))) << r.top() << " " << naTela(recusado).bottom();
