@@ -22,7 +22,7 @@ struct NoNavegador {
     QString chave;      // the summary line's key
     QString chavePai;   // key of the parent node; empty for a root node
     QString titulo;     // plain text, never markup
-    int statusEdicao = StatusTopico::EmEdicao;
+    StatusTopico statusEdicao = StatusTopico::EmEdicao;
     QString classe;        // "T" text, "P" spreadsheet, "E" data entry
     bool cabecalho = false; // a heading of the outline (template item type "P")
 };

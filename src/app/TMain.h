@@ -93,7 +93,7 @@ public:
     bool ItemCarregar();
     bool ItemAtualiza();
     void ItemSincroniza();
-    void ItemStatusEdicao(TItemSumario& P_itemAtual, int P_Status, bool P_Silencioso = false);
+    void ItemStatusEdicao(TItemSumario& P_itemAtual, StatusTopico P_Status, bool P_Silencioso = false);
 
     // --- edit events ----------------------------------------------------------------
     void EventoEdicao_Change();

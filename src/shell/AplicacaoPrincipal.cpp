@@ -50,7 +50,7 @@ ItemSumarioVista vista(TItemSumario& l)
     v.Classe = l.Classe();
     v.Titulo = l.Titulo();
     v.TituloCompleto = l.TituloCompleto();
-    v.StatusEdicao = l.StatusEdicao().toInt();
+    v.StatusEdicao = l.StatusEdicao();
     v.OrdemSumario = l.OrdemSumario();
     return v;
 }
@@ -283,7 +283,7 @@ void AplicacaoPrincipal::PlanoVisualizarImpressao() { m_main.PlanoVisualizarImpr
 void AplicacaoPrincipal::PlanoExportar() { m_main.PlanoExportar(); }
 void AplicacaoPrincipal::ConfImp() { m_main.ConfImp(); }
 
-void AplicacaoPrincipal::ItemStatusEdicao(int status)
+void AplicacaoPrincipal::ItemStatusEdicao(StatusTopico status)
 {
     auto l = m_main.PlanoAberto() ? m_main.ItemAtual() : nullptr;
     if (!l) {

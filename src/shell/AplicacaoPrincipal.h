@@ -62,7 +62,7 @@ public:
     void Editar_Colar() override;
     void Editar_Limpar() override;
     void Editar_SelTudo() override;
-    void ItemStatusEdicao(int status) override;
+    void ItemStatusEdicao(StatusTopico status) override;
     bool ConsisteTodasEntradaDeDados(const QString& acao) override;
     void NavegadorMoverAvancar() override;
     void NavegadorMoverAnterior() override;

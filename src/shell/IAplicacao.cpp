@@ -89,7 +89,7 @@ void IAplicacao::Editar_Substituir()
 {
     SemTratador();
 }
-void IAplicacao::ItemStatusEdicao(int)
+void IAplicacao::ItemStatusEdicao(StatusTopico)
 {
     SemTratador();
 }

@@ -758,7 +758,7 @@ bool MDIBravento::editaCampoDaBarra(int id)
     }
 }
 
-void MDIBravento::AlteraStatusTopico(int status)
+void MDIBravento::AlteraStatusTopico(StatusTopico status)
 {
     if (F_FlagManual)
         naAplicacao([status](IAplicacao& a) { a.ItemStatusEdicao(status); });

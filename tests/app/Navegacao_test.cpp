@@ -149,11 +149,11 @@ TEST_F(NavegacaoTeste, StatusDeEdicaoIgnorarTituloAvisa)
         const auto& linha = s->Item(k);
         if (linha->Tipo() != QStringLiteral("P"))
             continue;
-        main->ItemStatusEdicao(*linha, 4, false);
-        EXPECT_EQ(linha->StatusEdicao(), QStringLiteral("4"));
+        main->ItemStatusEdicao(*linha, StatusTopico::Ignorado, false);
+        EXPECT_EQ(linha->StatusEdicao(), StatusTopico::Ignorado);
         ASSERT_EQ(prompt->caixas.size(), 1);
-        main->ItemStatusEdicao(*linha, 1, false);
-        EXPECT_EQ(linha->StatusEdicao(), QStringLiteral("1"));
+        main->ItemStatusEdicao(*linha, StatusTopico::Concluido, false);
+        EXPECT_EQ(linha->StatusEdicao(), StatusTopico::Concluido);
         EXPECT_EQ(prompt->caixas.size(), 1);
         return;
     }

@@ -35,6 +35,7 @@ public:
     int salvosSilenciosos = 0;
     QStringList chamadas;
     QStringList argumentos;
+    QList<StatusTopico> statusPedidos;
     std::function<void()> durante; // runs inside the recorded operations
 
     bool PlanoAberto() const override { return aberto; }
@@ -104,10 +105,10 @@ public:
     void Editar_SelTudo() override { registra(QStringLiteral("Editar_SelTudo")); }
     void Editar_Localizar() override { registra(QStringLiteral("Editar_Localizar")); }
     void Editar_Substituir() override { registra(QStringLiteral("Editar_Substituir")); }
-    void ItemStatusEdicao(int status) override
+    void ItemStatusEdicao(StatusTopico status) override
     {
         registra(QStringLiteral("ItemStatusEdicao"));
-        argumentos << QString::number(status);
+        statusPedidos << status;
     }
     void ModoAprendizado(bool ativar) override
     {
