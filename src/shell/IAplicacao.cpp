@@ -89,6 +89,18 @@ void IAplicacao::Editar_Substituir()
 {
     SemTratador();
 }
+void IAplicacao::Editar_Negrito()
+{
+    SemTratador();
+}
+void IAplicacao::Editar_Italico()
+{
+    SemTratador();
+}
+void IAplicacao::Editar_Sublinhado()
+{
+    SemTratador();
+}
 void IAplicacao::ItemStatusEdicao(StatusTopico)
 {
     SemTratador();

@@ -68,6 +68,9 @@ public:
     virtual void Editar_SelTudo();
     virtual void Editar_Localizar();
     virtual void Editar_Substituir();
+    virtual void Editar_Negrito();
+    virtual void Editar_Italico();
+    virtual void Editar_Sublinhado();
     virtual void ItemStatusEdicao(StatusTopico status); // on the current topic, not silent
     virtual void ModoAprendizado(bool ativar);
     virtual void EditarTelaCheia(bool ativar);

@@ -105,6 +105,18 @@ public:
     void Editar_SelTudo() override { registra(QStringLiteral("Editar_SelTudo")); }
     void Editar_Localizar() override { registra(QStringLiteral("Editar_Localizar")); }
     void Editar_Substituir() override { registra(QStringLiteral("Editar_Substituir")); }
+    // Bold, italic and underline: recorded, and carried out by `estilo` when
+    // a test gives it, as the application sends them to the text pane.
+    std::function<void(const QString&)> estilo;
+    void Editar_Negrito() override { defineEstilo(QStringLiteral("Negrito")); }
+    void Editar_Italico() override { defineEstilo(QStringLiteral("Italico")); }
+    void Editar_Sublinhado() override { defineEstilo(QStringLiteral("Sublinhado")); }
+    void defineEstilo(const QString& nome)
+    {
+        registra(QStringLiteral("Editar_") + nome);
+        if (estilo)
+            estilo(nome);
+    }
     void ItemStatusEdicao(StatusTopico status) override
     {
         registra(QStringLiteral("ItemStatusEdicao"));

@@ -629,7 +629,9 @@ TEST(EditorTexto, MenuDoTopicoEComandosDeFormatacao)
 
     texto->setPlainText(QStringLiteral("negrito"));
     texto->selectAll();
+    app.estilo = [pane](const QString& nome) { pane->SetaEstiloFonte(nome); };
     j.Comandos().Executa(10000);
+    EXPECT_TRUE(app.chamadas.contains(QStringLiteral("Editar_Negrito")));
     EXPECT_EQ(pane->Controle().bold(), bv::richtext::On);
     EXPECT_TRUE(AcaoComando(10000)->isChecked());
     j.Comandos().Executa(10004);
