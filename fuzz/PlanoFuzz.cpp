@@ -147,7 +147,7 @@ void imprime(Ambiente& a, const TPlano& plano, TSumario& sumario, bv::sheet::Wor
         const QString classe = linha->Classe();
         const int folha = classe == QLatin1String("P") ? linha->Pasta() : 0;
         if ((classe != QLatin1String("T") && classe != QLatin1String("P")) ||
-            linha->StatusEdicao().toInt() == 4 ||
+            linha->StatusEdicao() == StatusTopico::Ignorado ||
             (classe == QLatin1String("P") && (folha < 1 || folha > pasta.NumSheets())))
             continue;
         const int nivel = linha->Nivel();

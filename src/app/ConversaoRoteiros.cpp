@@ -43,11 +43,6 @@ bool leFaixa(const QString& texto, int& r1, int& c1, int& r2, int& c2)
     return r1 >= 1 && r1 <= r2 && r2 <= LinhasTabulacao && c1 <= c2;
 }
 
-double numero(const Value& v)
-{
-    return NumeroArmazenado(v);
-}
-
 QString textoDe(const Value& v)
 {
     if (v.isNumber())
@@ -128,8 +123,8 @@ public:
             const QDate d = dataDe(valor(l, 1));
             depois = depois || (d.isValid() && m_inicio.isValid() &&
                                 d.year() * 12 + d.month() > m_inicio.year() * 12 + m_inicio.month());
-            taxa = taxa || std::abs(numero(valor(l, 6)) - 0.1) > 1e-9;
-            credito = credito || numero(valor(l, 5)) != 0.0;
+            taxa = taxa || std::abs(NumeroArmazenado(valor(l, 6)) - 0.1) > 1e-9;
+            credito = credito || NumeroArmazenado(valor(l, 5)) != 0.0;
         }
         diz(depois, "os investimentos comprados depois do início do plano passam a ser comprados no início");
         diz(taxa, "todos os investimentos passam a depreciar 10% ao ano");
@@ -146,7 +141,7 @@ public:
         diz(algum(203, 3, 202 + m_produtos, 5) || algum(252, 2, 252, 4),
             "os prazos de recebimento e de pagamento se perdem: tudo passa a ser à vista");
         diz(algum(218, 3, 218, 3), "o capital de giro reservado se perde");
-        const double emprestimos = numero(valor(225, 3));
+        const double emprestimos = NumeroArmazenado(valor(225, 3));
         diz(emprestimos >= 2, "os empréstimos 2 a 5 se perdem");
         diz(emprestimos >= 1 && algum(228, 9, 228, 9),
             "a correção monetária do empréstimo deixa de ser calculada");
@@ -193,7 +188,7 @@ private:
                 const Value v = valor(r, c);
                 if (v.isBlank())
                     continue;
-                const double d = numero(v);
+                const double d = NumeroArmazenado(v);
                 if (!primeiro)
                     primeiro = d;
                 else if (std::abs(d - *primeiro) > 1e-9)
@@ -203,21 +198,24 @@ private:
     }
     bool difereDe(int r1, int c1, int r2, int c2, const Value& referencia) const
     {
-        const double ref = numero(referencia);
+        const double ref = NumeroArmazenado(referencia);
         for (int r = r1; r <= r2; ++r)
             for (int c = c1; c <= c2; ++c)
-                if (std::abs(numero(valor(r, c)) - ref) > 1e-9)
+                if (std::abs(NumeroArmazenado(valor(r, c)) - ref) > 1e-9)
                     return true;
         return false;
     }
     // An investment row with a value (quantity times unit value).
-    bool investimento(int r) const { return numero(valor(r, 3)) * numero(valor(r, 4)) != 0.0; }
+    bool investimento(int r) const
+    {
+        return NumeroArmazenado(valor(r, 3)) * NumeroArmazenado(valor(r, 4)) != 0.0;
+    }
     // A scenario item changed in scenario A or B (a multiplier other than 1).
     bool mudaCenario(int r) const
     {
         for (int c = 2; c <= 3; ++c) {
             const Value v = valor(r, c);
-            if (!v.isBlank() && std::abs(numero(v) - 1.0) > 1e-9)
+            if (!v.isBlank() && std::abs(NumeroArmazenado(v) - 1.0) > 1e-9)
                 return true;
         }
         return false;
@@ -364,8 +362,8 @@ bool ConversaoRoteiros::ConverteRoteiros(const QString& P_De, QString& P_Para, b
                         for (int c = g.c1; c <= g.c2; ++c) {
                             const Value v = origem(r, c);
                             algum = algum || !v.isBlank();
-                            soma += numero(v);
-                            produto *= numero(v);
+                            soma += NumeroArmazenado(v);
+                            produto *= NumeroArmazenado(v);
                             ++n;
                         }
                     Value v;

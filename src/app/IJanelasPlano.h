@@ -22,13 +22,30 @@ struct NoNavegador {
     QString chave;      // the summary line's key
     QString chavePai;   // key of the parent node; empty for a root node
     QString titulo;     // plain text, never markup
-    int statusEdicao = StatusTopico::EmEdicao;
+    StatusTopico statusEdicao = StatusTopico::EmEdicao;
     QString classe;        // "T" text, "P" spreadsheet, "E" data entry
     bool cabecalho = false; // a heading of the outline (template item type "P")
 };
 
-// The edit commands as the panes carry them out.
-enum class ComandoEdicao { Copiar, Colar, Recortar, Limpar, SelTudo, Desfazer, Repetir, Localizar, Substituir };
+// The edit commands as the panes carry them out; bold, italic and underline
+// toggle the character style of a text.
+enum class ComandoEdicao {
+    Copiar,
+    Colar,
+    Recortar,
+    Limpar,
+    SelTudo,
+    Desfazer,
+    Repetir,
+    Localizar,
+    Substituir,
+    Negrito,
+    Italico,
+    Sublinhado,
+};
+
+// The pane an edit command acts on (TMain::PainelDaEdicao).
+enum class PainelEdicao { Nenhum, Notas, Texto, Planilha, EntradaDados };
 
 // The plan-file dialog: action 1 open, 2 save as. Answers the chosen path or
 // nullopt when cancelled.
@@ -133,8 +150,11 @@ public:
     // panes exist before the plan is read).
     virtual void AnotacaoCarrega() {}
 
-    // --- edit commands on the pane of class "T", "P" or "E" -----------------
-    virtual void Edita(char classe, ComandoEdicao comando) = 0;
+    // --- edit commands -------------------------------------------------------
+    // True while the notes pane has the keyboard focus.
+    virtual bool NotasComFoco() const { return false; }
+    // Carries out an edit command on the pane TMain chose (never Nenhum).
+    virtual void Edita(PainelEdicao painel, ComandoEdicao comando) = 0;
 
     // --- dialogs ------------------------------------------------------------
     virtual std::optional<QString> DialogoArquivo(const PedidoArquivo& pedido) = 0;

@@ -2,7 +2,7 @@
 
 #include "foundation/Objetos.h"
 
-QString FormataNoNavegador(int statusEdicao, const QString& titulo)
+QString FormataNoNavegador(StatusTopico statusEdicao, const QString& titulo)
 {
     const QString texto = titulo.toHtmlEscaped();
     switch (statusEdicao) {

@@ -9,6 +9,8 @@
 // pane draws every node from this markup (frmNavegador::DefineMarcacao),
 // so a colour changed here changes the tree. The pane only chooses the
 // shade it paints for a colour name.
+#include "foundation/Objetos.h"
+
 #include <QString>
 
-QString FormataNoNavegador(int statusEdicao, const QString& titulo);
+QString FormataNoNavegador(StatusTopico statusEdicao, const QString& titulo);

@@ -225,16 +225,32 @@ void TMain::VerificarOrtografia()
     }
 }
 
+PainelEdicao TMain::PainelDaEdicao() const
+{
+    if (!m_janelas)
+        return PainelEdicao::Nenhum;
+    if (m_janelas->NotasComFoco())
+        return PainelEdicao::Notas;
+    if (!m_planoAberto || !m_itemAtual)
+        return PainelEdicao::Nenhum;
+    const QString classe = m_itemAtual->Classe();
+    if (classe == QLatin1String("T"))
+        return PainelEdicao::Texto;
+    if (classe == QLatin1String("P"))
+        return PainelEdicao::Planilha;
+    if (classe == QLatin1String("E"))
+        return PainelEdicao::EntradaDados;
+    return PainelEdicao::Nenhum;
+}
+
 void TMain::edita(ComandoEdicao comando)
 {
-    if (!m_planoAberto || !m_itemAtual || !m_janelas) {
+    const PainelEdicao painel = PainelDaEdicao();
+    if (painel == PainelEdicao::Nenhum) {
         ServicoMensagens().beep();
         return;
     }
-    const QString classe = m_itemAtual->Classe();
-    if (classe.isEmpty())
-        return;
-    m_janelas->Edita(classe.at(0).toLatin1(), comando);
+    m_janelas->Edita(painel, comando);
 }
 
 // ------------------------------------------------------------ table commands

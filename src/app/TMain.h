@@ -93,7 +93,7 @@ public:
     bool ItemCarregar();
     bool ItemAtualiza();
     void ItemSincroniza();
-    void ItemStatusEdicao(TItemSumario& P_itemAtual, int P_Status, bool P_Silencioso = false);
+    void ItemStatusEdicao(TItemSumario& P_itemAtual, StatusTopico P_Status, bool P_Silencioso = false);
 
     // --- edit events ----------------------------------------------------------------
     void EventoEdicao_Change();
@@ -107,6 +107,12 @@ public:
     bool ConsisteTodasEntradaDeDados(const QString& P_Acao = QString());
 
     // --- edit commands ------------------------------------------------------------------
+    // The pane the edit commands (and bold, italic and underline) act on,
+    // from the keys, the menu and the toolbar alike: the notes while they
+    // have the keyboard focus, so that what is typed there never edits the
+    // topic; else the current topic's pane by its kind. None without a plan
+    // and a topic.
+    PainelEdicao PainelDaEdicao() const;
     void Editar_Copiar() { edita(ComandoEdicao::Copiar); }
     void Editar_Colar() { edita(ComandoEdicao::Colar); }
     void Editar_Recortar() { edita(ComandoEdicao::Recortar); }
@@ -116,6 +122,9 @@ public:
     void Editar_Repetir() { edita(ComandoEdicao::Repetir); }
     void Editar_Localizar() { edita(ComandoEdicao::Localizar); }
     void Editar_Substituir() { edita(ComandoEdicao::Substituir); }
+    void Editar_Negrito() { edita(ComandoEdicao::Negrito); }
+    void Editar_Italico() { edita(ComandoEdicao::Italico); }
+    void Editar_Sublinhado() { edita(ComandoEdicao::Sublinhado); }
 
     // --- topic commands ------------------------------------------------------------
     // Spell-checks the text of the current topic; only a text topic whose

@@ -27,7 +27,7 @@ std::vector<NoNavegador> TMain::NosDoSumario()
         no.titulo = linha->TituloCompleto();
         no.classe = linha->Classe();
         no.cabecalho = linha->Tipo() == QStringLiteral("P");
-        no.statusEdicao = linha->StatusEdicao().toInt();
+        no.statusEdicao = linha->StatusEdicao();
         // The nearest ascendant that the summary holds.
         std::shared_ptr<TItem> pai = linha->ItemModelo() ? linha->ItemModelo()->Pai() : nullptr;
         while (pai) {

@@ -399,7 +399,7 @@ bool TMain::PlanoSalvarComo()
             ItemSincroniza();
             // Every topic goes into the new file; the statuses come back if
             // the new file cannot be written.
-            std::vector<qint32> status;
+            std::vector<StatusObjeto> status;
             for (const auto& linha : *m_sumario) {
                 status.push_back(linha->Status());
                 LigaStatus(*linha, TPlano::StatusNovo | TPlano::StatusModificado);

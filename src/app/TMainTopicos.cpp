@@ -131,7 +131,7 @@ void TMain::ItemSincroniza()
         ItemAtualiza();
 }
 
-void TMain::ItemStatusEdicao(TItemSumario& P_itemAtual, int P_Status, bool P_Silencioso)
+void TMain::ItemStatusEdicao(TItemSumario& P_itemAtual, StatusTopico P_Status, bool P_Silencioso)
 {
     try {
         if (P_itemAtual.Tipo() == QStringLiteral("P")) {
@@ -139,12 +139,12 @@ void TMain::ItemStatusEdicao(TItemSumario& P_itemAtual, int P_Status, bool P_Sil
                 MsgBox(FormataMensagem(QStringLiteral("Ao ignorar este tópico, todos os subtópicos serão %nl% também "
                                                       "ignorados na impressão do plano.")),
                        Botoes::Ok, Icone::Atencao, QStringLiteral("Bravento"));
-            P_itemAtual.SetStatusEdicao(QString::number(P_Status));
+            P_itemAtual.SetStatusEdicao(P_Status);
         } else if (P_itemAtual.Classe() == QStringLiteral("E") && P_Status == StatusTopico::Concluido) {
             if (ConsisteEntradaDeDados(true, true))
-                P_itemAtual.SetStatusEdicao(QString::number(P_Status));
+                P_itemAtual.SetStatusEdicao(P_Status);
         } else {
-            P_itemAtual.SetStatusEdicao(QString::number(P_Status));
+            P_itemAtual.SetStatusEdicao(P_Status);
         }
         if (m_janelas)
             m_janelas->InterfaceAtualizaNavegador();

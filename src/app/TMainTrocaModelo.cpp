@@ -47,7 +47,7 @@ void reescrevePlano(const QString& nome, const TModeloEscolha& novo, int produto
                        {novo.Nome, produtos, periodo, sigla});
             // The workbook topic keeps its status and title under the new
             // template's code.
-            QVariant status = StatusTopico::EmEdicao, titulo;
+            QVariant status = NumeroNoArquivo(StatusTopico::EmEdicao), titulo;
             {
                 bv::db::Query q = bd.query(
                     QStringLiteral("select InfSta, InfTopTit from Informacao where PlnSig = ? and TopCod = ?"),

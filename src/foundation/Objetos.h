@@ -3,48 +3,59 @@
 // any object with a Status (plans, plan items, topics, templates) and the
 // values of the constant parameters that come from the open plan.
 #include <QDate>
+#include <QFlags>
+#include <QtGlobal>
 #include <QString>
 #include <QVariant>
 #include <QVariantList>
 #include <functional>
 #include <optional>
 
-// Status bits: 1 new (not yet stored), 2 clean (stored), 4 modified.
-namespace StatusBits {
-inline constexpr long Novo = 1;
-inline constexpr long Gravado = 2;
-inline constexpr long Alterado = 4;
-}  // namespace StatusBits
+// Status bits, kept in memory only: new (not yet stored), clean (stored),
+// modified.
+enum class StatusBits : quint8 { Novo = 1, Gravado = 2, Alterado = 4 };
+using StatusObjeto = QFlags<StatusBits>;
+Q_DECLARE_OPERATORS_FOR_FLAGS(StatusObjeto)
 
-// Edit status of a topic, as the plan file (InfSta) and the template
-// (TopStaDef) store it: concluded, in edit (pending), ignored.
-namespace StatusTopico {
-inline constexpr int Concluido = 1;
-inline constexpr int EmEdicao = 2;
-inline constexpr int Ignorado = 4;
-} // namespace StatusTopico
+// Edit status of a topic: concluded, in edit (pending), ignored; none for a
+// topic the template lacks. The plan file (InfSta) and the template
+// (TopStaDef) keep it as a number, which only their readers and writers
+// see (StatusTopicoDoArquivo, NumeroNoArquivo).
+enum class StatusTopico : qint16 { Nenhum = 0, Concluido = 1, EmEdicao = 2, Ignorado = 4 };
+
+// The number a file keeps as a status, and back. A number the program never
+// writes keeps its value through a load and a save: it reads as none of the
+// statuses.
+constexpr StatusTopico StatusTopicoDoArquivo(qint64 numero)
+{
+    return static_cast<StatusTopico>(static_cast<qint16>(numero));
+}
+constexpr qint16 NumeroNoArquivo(StatusTopico status)
+{
+    return static_cast<qint16>(status);
+}
 
 // True when any bit of the flag is set.
 template <typename T>
-bool TestaStatus(T& objeto, long flag)
+bool TestaStatus(T& objeto, StatusObjeto flag)
 {
-    return (flag & static_cast<long>(objeto.Status())) > 0;
+    return (objeto.Status() & flag) != StatusObjeto();
 }
 
 // Turns every bit of the flag on: a flag of several bits (1 + 4, "new and
 // modified") sets each of them, also when one was already set. When all are
 // set, nothing changes and Status is not written.
 template <typename T>
-void LigaStatus(T& objeto, long flag)
+void LigaStatus(T& objeto, StatusObjeto flag)
 {
-    const long atual = static_cast<long>(objeto.Status());
+    const StatusObjeto atual = objeto.Status();
     if ((atual | flag) != atual)
         objeto.setStatus(atual | flag);
 }
 
 // Status := value; every other bit cleared.
 template <typename T>
-void DefineStatus(T& objeto, long valor)
+void DefineStatus(T& objeto, StatusObjeto valor)
 {
     objeto.setStatus(valor);
 }

@@ -3,6 +3,7 @@
 #include "foundation/MTrataErro.h"
 #include "foundation/ServicoMensagens.h"
 #include "foundation/mdlRegional.h"
+#include "platform/sheet/DateSerial.h"
 #include "platform/sheet/NumberFormat.h"
 
 #include <QFile>
@@ -88,11 +89,36 @@ bool Preenchido(const bv::sheet::Value& valor)
 {
     if (valor.isBlank())
         return false;
-    if (!valor.isNumber() && !valor.isText())
-        return true;
+    if (valor.isBool())
+        return true; // shows VERDADEIRO or FALSO
     bool numero = false;
     const double d = NumeroArmazenado(valor, &numero);
     return !numero || d != 0.0;
+}
+
+bool NumeroNaoNulo(const bv::sheet::Value& valor)
+{
+    bool numero = false;
+    const double d = NumeroArmazenado(valor, &numero);
+    return numero && d != 0.0;
+}
+
+bv::sheet::Value ValorNumericoArmazenado(const bv::sheet::Value& valor)
+{
+    bool numero = false;
+    const double d = NumeroArmazenado(valor, &numero);
+    if (!numero && valor.isText())
+        return valor;
+    return bv::sheet::Value::fromNumber(d);
+}
+
+QDate DataArmazenada(const bv::sheet::Value& valor)
+{
+    if (valor.isNumber())
+        return bv::sheet::serialToDate(valor.number);
+    if (valor.isText())
+        return LeDataUsuario(valor.text);
+    return QDate();
 }
 
 long NumeroPlanilhaPorNome(const Workbook& controle, const QString& nome)

@@ -5,6 +5,7 @@
 // and from text and files. Module tag "mdlPlanFunc".
 #include "platform/sheet/Workbook.h"
 
+#include <QDate>
 #include <QString>
 #include <QVariant>
 
@@ -27,9 +28,22 @@ double NumeroArmazenado(const bv::sheet::Value& valor, bool* ok = nullptr);
 double NumeroDigitado(const bv::sheet::Value& valor, bool* ok = nullptr);
 // Whether a stored cell shows something: neither blank nor zero. A value
 // that reads as a number (NumeroArmazenado) counts when it is not 0, since
-// the screens store 0 for a figure left empty; any other value (a text that
-// is no number, a boolean, an error) counts.
+// the screens store 0 for a figure left empty ("0,0" kept as text by an
+// older plan is a zero too); any other value (a text that is no number, a
+// boolean, an error) counts.
 bool Preenchido(const bv::sheet::Value& valor);
+// Whether a stored cell holds a figure: a value that reads as a number
+// (NumeroArmazenado) other than 0, an older plan's "12,5" included. A text
+// that is no number (a label) is none.
+bool NumeroNaoNulo(const bv::sheet::Value& valor);
+// A stored value as a number cell or field shows it: the number it reads as
+// (NumeroArmazenado: a blank 0, a boolean 1 or 0, "12,5" 12.5), a text that
+// reads as none as it stands, for the check to name, and an error as 0.
+bv::sheet::Value ValorNumericoArmazenado(const bv::sheet::Value& valor);
+// A stored date: the screens store a date's serial number; an older plan
+// may keep a date typed as text ("15/03/2031"), read the way the user types
+// dates (LeDataUsuario). Invalid for anything else.
+QDate DataArmazenada(const bv::sheet::Value& valor);
 
 // Number of the first sheet whose name equals `nome` ignoring case; -1 when none.
 long NumeroPlanilhaPorNome(const bv::sheet::Workbook& controle, const QString& nome);

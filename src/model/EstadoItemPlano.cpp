@@ -29,7 +29,7 @@ void EstadoItemPlano::carregaLinha(TPlano& plano, long codigo, Natureza natureza
     m_plano = &plano;
     m_codigo = codigo;
     m_natureza = natureza;
-    m_statusEdicao = bv::db::asInteger(infSta);
+    m_statusEdicao = StatusTopicoDoArquivo(bv::db::asInteger(infSta));
     m_titulo = CortaTexto(bv::db::asText(infTopTit), TamanhoMaximoTitulo);
     switch (natureza) {
     case Natureza::Texto:
@@ -43,7 +43,7 @@ void EstadoItemPlano::carregaLinha(TPlano& plano, long codigo, Natureza natureza
         m_valor = QVariant();
         break;
     }
-    m_status = 0;
+    m_status = {};
     m_carregado = true;
 }
 
@@ -68,7 +68,7 @@ bool EstadoItemPlano::carrega(TPlano& plano, long codigo, Natureza natureza)
     }
 }
 
-void EstadoItemPlano::criaNovo(TPlano& plano, long codigo, Natureza natureza, int statusEdicaoPadrao)
+void EstadoItemPlano::criaNovo(TPlano& plano, long codigo, Natureza natureza, StatusTopico statusEdicaoPadrao)
 {
     m_plano = &plano;
     m_codigo = codigo;
@@ -80,7 +80,7 @@ void EstadoItemPlano::criaNovo(TPlano& plano, long codigo, Natureza natureza, in
     m_status = TPlano::StatusNovo;
 }
 
-void EstadoItemPlano::setStatus(long v)
+void EstadoItemPlano::setStatus(StatusObjeto v)
 {
     if (!m_carregado) {
         ErroClasse("LetStatus", 1, 2);
@@ -97,7 +97,7 @@ void EstadoItemPlano::marcaModificado()
         setStatus(m_status | TPlano::StatusModificado);
 }
 
-void EstadoItemPlano::setStatusEdicao(int v)
+void EstadoItemPlano::setStatusEdicao(StatusTopico v)
 {
     if (!m_carregado) {
         ErroClasse("LetStatusEdi", 1, 2);
@@ -161,7 +161,7 @@ bool EstadoItemPlano::Update(bool P_Retorna)
             QVariantMap linha;
             linha.insert(QStringLiteral("PlnSig"), m_plano->Sigla());
             linha.insert(QStringLiteral("TopCod"), static_cast<qlonglong>(m_codigo));
-            linha.insert(QStringLiteral("InfSta"), m_statusEdicao);
+            linha.insert(QStringLiteral("InfSta"), NumeroNoArquivo(m_statusEdicao));
             gravaValor(linha, true);
             linha.insert(QStringLiteral("InfTopTit"), m_titulo);
             try {
@@ -176,7 +176,7 @@ bool EstadoItemPlano::Update(bool P_Retorna)
             if (!Posiciona(*t))
                 return false;
             QVariantMap linha;
-            linha.insert(QStringLiteral("InfSta"), m_statusEdicao);
+            linha.insert(QStringLiteral("InfSta"), NumeroNoArquivo(m_statusEdicao));
             gravaValor(linha, false);
             linha.insert(QStringLiteral("InfTopTit"), m_titulo);
             t->updateCurrent(linha);
@@ -201,20 +201,21 @@ bool EstadoItemPlano::TrocaTemp(const QString& P_OldPlnSig, const QString& P_New
     return true;
 }
 
-int EstadoItemPlano::StatusEdicaoPadrao(bv::db::Database& bdModelo, const QString& modelo, long codigo)
+StatusTopico EstadoItemPlano::StatusEdicaoPadrao(bv::db::Database& bdModelo, const QString& modelo,
+                                                 long codigo)
 {
     try {
         bv::db::Query q = bdModelo.query(
             QStringLiteral("select TopStaDef from TopicoModelo where modnom = ? and topcod = ?"),
             {modelo, static_cast<qlonglong>(codigo)});
         if (!q.next())
-            return 0;
+            return StatusTopico::Nenhum;
         const QVariant v = q.value(0);
         if (bv::db::asText(v).isEmpty())
             return StatusTopico::EmEdicao;
-        return bv::db::asByte(v);
+        return StatusTopicoDoArquivo(bv::db::asByte(v));
     } catch (const std::exception& e) {
         TrataErro(NumeroErro(e), Modulo, QStringLiteral("OStaEdiDef"), 0);
-        return 0;
+        return StatusTopico::Nenhum;
     }
 }

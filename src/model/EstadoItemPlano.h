@@ -3,6 +3,7 @@
 // edit status, its title override, its stored value and the change status
 // that drives saving, with its row of the plan file's Informacao table.
 // Reports go out under the outline item's module tag, "TItem".
+#include "foundation/Objetos.h"
 #include "platform/db/Database.h"
 
 #include <QString>
@@ -31,18 +32,18 @@ public:
     void carregaLinha(TPlano& plano, long codigo, Natureza natureza, const QVariant& infSta,
                       const QVariant& infTopTit, const QVariant& infval);
     // A new plan item, not in the file yet: status new, value "".
-    void criaNovo(TPlano& plano, long codigo, Natureza natureza, int statusEdicaoPadrao);
+    void criaNovo(TPlano& plano, long codigo, Natureza natureza, StatusTopico statusEdicaoPadrao);
 
     bool carregado() const { return m_carregado; }
     long codigo() const { return m_codigo; }
     Natureza natureza() const { return m_natureza; }
     TPlano* plano() const { return m_plano; }
 
-    long Status() const { return m_status; }
+    StatusObjeto Status() const { return m_status; }
     // StatusModificado marks the plan modified and stamps its last change.
-    void setStatus(long v);
-    int StatusEdicao() const { return m_statusEdicao; }
-    void setStatusEdicao(int v);
+    void setStatus(StatusObjeto v);
+    StatusTopico StatusEdicao() const { return m_statusEdicao; }
+    void setStatusEdicao(StatusTopico v);
     QString Titulo() const { return m_titulo; }
     void setTitulo(const QString& v);
     QVariant Valor() const { return m_valor; }
@@ -55,8 +56,8 @@ public:
     bool TrocaTemp(const QString& P_OldPlnSig, const QString& P_NewPlnSig);
 
     // Default edit status of a topic in a template: TopStaDef (in edit when
-    // empty), 0 when the topic is not in the template.
-    static int StatusEdicaoPadrao(bv::db::Database& bdModelo, const QString& modelo, long codigo);
+    // empty), none when the topic is not in the template.
+    static StatusTopico StatusEdicaoPadrao(bv::db::Database& bdModelo, const QString& modelo, long codigo);
 
 private:
     bool Posiciona(bv::db::Table& t);
@@ -68,8 +69,8 @@ private:
     TPlano* m_plano = nullptr;
     long m_codigo = 0;
     Natureza m_natureza = Natureza::Texto;
-    long m_status = 0;
-    int m_statusEdicao = 0;
+    StatusObjeto m_status;
+    StatusTopico m_statusEdicao = StatusTopico::Nenhum;
     QString m_titulo;
     QVariant m_valor;
 };

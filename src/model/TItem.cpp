@@ -110,7 +110,7 @@ bool TItem::load(TDAOBravento* P_DAOBravento, qint32 P_Topcod, const QString& P_
             if (!Posiciona(*m_fonte, m_sigla))
                 return false;
             const bv::db::Table& t = *m_fonte;
-            m_statusEdicao = asInteger(t.value(QStringLiteral("InfSta")));
+            m_statusEdicao = StatusTopicoDoArquivo(asInteger(t.value(QStringLiteral("InfSta"))));
             m_titulo = CortaTexto(asText(t.value(QStringLiteral("InfTopTit"))),
                                   EstadoItemPlano::TamanhoMaximoTitulo);
             const QString classe = m_topico->Classe().toUpper();
@@ -164,14 +164,14 @@ void TItem::SetTitulo(const QString& P_Value)
     LigaStatus(*this, StatusBits::Alterado);
 }
 
-qint16 TItem::StatusEdicao()
+StatusTopico TItem::StatusEdicao()
 {
     if (!testa("GetStatusEdi", false))
-        return 0;
-    return m_estadoPlano.carregado() ? static_cast<qint16>(m_estadoPlano.StatusEdicao()) : m_statusEdicao;
+        return StatusTopico::Nenhum;
+    return m_estadoPlano.carregado() ? m_estadoPlano.StatusEdicao() : m_statusEdicao;
 }
 
-void TItem::SetStatusEdicao(qint16 P_Valor)
+void TItem::SetStatusEdicao(StatusTopico P_Valor)
 {
     if (!testa("LetStatusEdi", false))
         return;
@@ -183,14 +183,14 @@ void TItem::SetStatusEdicao(qint16 P_Valor)
     LigaStatus(*this, StatusBits::Alterado);
 }
 
-qint32 TItem::Status()
+StatusObjeto TItem::Status()
 {
     if (!testa("GetStatus", false))
-        return 0;
-    return m_estadoPlano.carregado() ? static_cast<qint32>(m_estadoPlano.Status()) : m_status;
+        return {};
+    return m_estadoPlano.carregado() ? m_estadoPlano.Status() : m_status;
 }
 
-void TItem::setStatus(qint32 P_Status)
+void TItem::setStatus(StatusObjeto P_Status)
 {
     if (!testa("LetStatus", false))
         return;

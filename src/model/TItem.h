@@ -50,10 +50,10 @@ public:
     QString Orientacao();
     QString Exemplo();
     QString TimeStamp();
-    qint16 StatusEdicao();
-    void SetStatusEdicao(qint16 P_Valor);
-    qint32 Status();
-    void setStatus(qint32 P_Status);
+    StatusTopico StatusEdicao();
+    void SetStatusEdicao(StatusTopico P_Valor);
+    StatusObjeto Status();
+    void setStatus(StatusObjeto P_Status);
     QVariant Valor();
     void SetValor(const QVariant& P_Valor);
     QVariant Pasta();
@@ -112,8 +112,8 @@ private:
     qint32 m_oriNum = -1;
     qint32 m_exeNum = -1;
     std::optional<bv::db::Bookmark> m_marcaOri, m_marcaExe;
-    qint16 m_statusEdicao = 0;
-    qint32 m_status = 0;
+    StatusTopico m_statusEdicao = StatusTopico::Nenhum;
+    StatusObjeto m_status;
     QVariant m_valor;
     EstadoItemPlano m_estadoPlano;
 

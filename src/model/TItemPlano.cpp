@@ -41,12 +41,12 @@ bool TItem::CreateNew(TDAOBravento* P_DAOBravento, const std::shared_ptr<TTopico
         m_sigla = P_Plano->Sigla();
         m_valor = QString();
         m_titulo.clear();
-        int padrao = 0;
+        StatusTopico padrao = StatusTopico::Nenhum;
         if (modelo) {
             bv::db::Database bd = P_DAOBravento->BD_DAOBravento();
             padrao = EstadoItemPlano::StatusEdicaoPadrao(bd, modelo->Nome(), codigo);
         }
-        m_statusEdicao = static_cast<qint16>(padrao);
+        m_statusEdicao = padrao;
         m_status = StatusBits::Novo;
         m_estadoPlano.criaNovo(*P_Plano, codigo, NaturezaPlano(P_Topico->Classe(), codigo, modelo), padrao);
         m_carregado = true;

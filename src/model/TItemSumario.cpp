@@ -142,21 +142,15 @@ QString TItemSumario::Nome()
     return t ? t->Nome() : QString();
 }
 
-QString TItemSumario::StatusEdicao()
+StatusTopico TItemSumario::StatusEdicao()
 {
-    return testa("GetStaEdi") ? QString::number(m_plano->StatusEdicao()) : QString();
+    return testa("GetStaEdi") ? m_plano->StatusEdicao() : StatusTopico::Nenhum;
 }
 
-void TItemSumario::SetStatusEdicao(const QString& P_Valor)
+void TItemSumario::SetStatusEdicao(StatusTopico P_Valor)
 {
-    if (!testa("LetStaEdi"))
-        return;
-    bool ok = false;
-    const int v = P_Valor.trimmed().toInt(&ok);
-    if (!ok || v < -32768 || v > 32767)
-        throw ErroNumerado(ok ? erro::Estouro : erro::TipoIncompativel,
-                           QStringLiteral("Tipos incompatíveis"));
-    m_plano->SetStatusEdicao(static_cast<qint16>(v));
+    if (testa("LetStaEdi"))
+        m_plano->SetStatusEdicao(P_Valor);
 }
 
 QVariant TItemSumario::Valor()
@@ -227,11 +221,11 @@ void TItemSumario::SetSincronizado(bool P_Sinc)
     if (testa("LetSinc"))
         m_sincronizado = P_Sinc;
 }
-qint32 TItemSumario::Status()
+StatusObjeto TItemSumario::Status()
 {
-    return testa("GetSta") ? m_plano->Status() : 0;
+    return testa("GetSta") ? m_plano->Status() : StatusObjeto();
 }
-void TItemSumario::SetStatus(qint32 P_Status)
+void TItemSumario::SetStatus(StatusObjeto P_Status)
 {
     if (testa("LetSta"))
         m_plano->setStatus(P_Status);

@@ -43,10 +43,8 @@ public:
     ColecaoItens* Ascendentes();
     std::shared_ptr<TItem> Raiz();
     QString Nome();
-    QString StatusEdicao();
-    // The status as decimal text; a text that is not a number fails with
-    // the conversion error (13), which reaches the caller.
-    void SetStatusEdicao(const QString& P_Valor);
+    StatusTopico StatusEdicao();
+    void SetStatusEdicao(StatusTopico P_Valor);
     QVariant Valor();
     void SetValor(const QVariant& P_Valor);
     std::shared_ptr<TTopico> Topico();
@@ -60,10 +58,10 @@ public:
     std::shared_ptr<TItem> ItemPlano();
     bool Sincronizado();
     void SetSincronizado(bool P_Sinc);
-    qint32 Status();
-    void SetStatus(qint32 P_Status);
+    StatusObjeto Status();
+    void SetStatus(StatusObjeto P_Status);
     // The spelling the status helpers (LigaStatus, DefineStatus) use.
-    void setStatus(qint32 P_Status) { SetStatus(P_Status); }
+    void setStatus(StatusObjeto P_Status) { SetStatus(P_Status); }
     qint32 Pasta();
     // Writes the plan item, which then marks itself clean.
     bool Update();

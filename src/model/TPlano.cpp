@@ -333,7 +333,7 @@ bool TPlano::Update()
 {
     if (!guarda("UpDate"))
         return false;
-    if ((m_status & (StatusNovo | StatusModificado)) == 0)
+    if (!(m_status & (StatusNovo | StatusModificado)))
         return true;
     try {
         bv::db::Transaction tr(m_bd);
@@ -345,7 +345,7 @@ bool TPlano::Update()
             ErroClasse("MontReg", 0, NumeroErro(e));
             return false;
         }
-        const bool novo = (m_status & StatusNovo) != 0;
+        const bool novo = m_status.testFlag(StatusNovo);
         const QString stamp = registro.value(QStringLiteral("PlnTStamp")).toString();
         const QString senhaGravada = registro.value(QStringLiteral("PlnSen")).toString();
         if (novo || !t.moveFirst())
@@ -445,7 +445,7 @@ bool TPlano::SalvarComo(const QString& novoCaminho)
     const QString temporario =
         destino.absolutePath() + QStringLiteral("/.") + destino.fileName() + QStringLiteral(".novo");
     bv::db::Database antigo = m_bd;
-    const long statusAntigo = m_status;
+    const StatusObjeto statusAntigo = m_status;
     const QString stampAntigo = m_tstamp;
     bool ok = false;
     try {
@@ -847,13 +847,13 @@ std::optional<QString> TPlano::LeEntradaDados() const
 namespace {
 struct LinhaContagem {
     int nivel;
-    int status;
+    StatusTopico status;
     int Nivel() const { return nivel; }
-    QString StatusEdicao() const { return QString::number(status); }
+    StatusTopico StatusEdicao() const { return status; }
 };
 } // namespace
 
-int TPlano::contaPorStatus(int status) const
+int TPlano::contaPorStatus(StatusTopico status) const
 {
     if (!m_sumario)
         return 0;
@@ -863,7 +863,7 @@ int TPlano::contaPorStatus(int status) const
     linhas.reserve(static_cast<size_t>(n));
     for (int k = 1; k <= n; ++k) {
         const EstadoItemPlano* e = m_sumario->EstadoPlano(k);
-        linhas.push_back({m_sumario->NivelLinha(k), e ? e->StatusEdicao() : 0});
+        linhas.push_back({m_sumario->NivelLinha(k), e ? e->StatusEdicao() : StatusTopico::Nenhum});
     }
     for (const auto& l : linhas)
         ponteiros.push_back(&l);
@@ -891,12 +891,12 @@ int TPlano::NumeroTopicos() const
 
 // --- status and stamps -----------------------------------------------------
 
-long TPlano::Status() const
+StatusObjeto TPlano::Status() const
 {
-    return guarda("GetSta") ? m_status : 0;
+    return guarda("GetSta") ? m_status : StatusObjeto();
 }
 
-void TPlano::setStatus(long v)
+void TPlano::setStatus(StatusObjeto v)
 {
     if (!guarda("LetSta"))
         return;
@@ -905,7 +905,7 @@ void TPlano::setStatus(long v)
         m_ultimaAlteracao = Agora();
 }
 
-void TPlano::Marca(long bits)
+void TPlano::Marca(StatusObjeto bits)
 {
     if (!guarda("LetSta"))
         return;

@@ -48,9 +48,9 @@ class TPlano {
 public:
     // Status bits of a plan or a plan item, as every object with a status
     // has them.
-    static constexpr long StatusNovo = StatusBits::Novo;
-    static constexpr long StatusLimpo = StatusBits::Gravado;
-    static constexpr long StatusModificado = StatusBits::Alterado;
+    static constexpr StatusBits StatusNovo = StatusBits::Novo;
+    static constexpr StatusBits StatusLimpo = StatusBits::Gravado;
+    static constexpr StatusBits StatusModificado = StatusBits::Alterado;
     static constexpr int NiveisEstilo = 5;
     // The key of every row of a plan file.
     static inline const QString SiglaPadrao = QStringLiteral("SIGLA");
@@ -159,8 +159,8 @@ public:
     TPlanoAnotacao* Anotacao();
 
     // --- status and editing stamps -------------------------------------
-    long Status() const;
-    void setStatus(long v);
+    StatusObjeto Status() const;
+    void setStatus(StatusObjeto v);
     QString UltimaAlteracao() const;
     void setUltimaAlteracao(const QString& v);
     // Counts every change stamp (a mark with StatusModificado, a new
@@ -169,7 +169,7 @@ public:
     quint64 Alteracoes() const { return m_alteracoes; }
     // Adds bits (all of them, also when some are already set) and, when
     // StatusModificado is among them, stamps the last change.
-    void Marca(long bits);
+    void Marca(StatusObjeto bits);
     QString UltimaAtualizacao() const;
     long MinutosEdicao() const;
     void setMinutosEdicao(long v);
@@ -270,7 +270,7 @@ private:
     void recusa(const QString& texto);
     void avisaDano(const QString& motivo);
     QVariantMap MontaRegistro(bool chave);
-    int contaPorStatus(int status) const;
+    int contaPorStatus(StatusTopico status) const;
     void abreTabelas();
 
     bool m_carregado = false;
@@ -285,7 +285,7 @@ private:
     ISumarioPlano* m_sumario = nullptr;
     LeitorEntradaDados m_leitorEntradaDados;
 
-    long m_status = 0;
+    StatusObjeto m_status;
     QString m_ultimaAlteracao;
     quint64 m_alteracoes = 0;
     QString m_tstamp; // stored PlnTStamp, yyyy-MM-ddTHH:mm:ss

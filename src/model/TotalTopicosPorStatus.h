@@ -1,12 +1,10 @@
 #pragma once
 // Counts the summary's topics of one edit status (StatusTopico). A topic inside the subtree of an ignored
 // topic counts as ignored whatever its own status. Works on any ordered sequence of lines that answer Nivel()
-// and StatusEdicao() (the status as decimal text).
+// and StatusEdicao().
 #include "foundation/Objetos.h"
 
-#include <QString>
-
-template <class Sumario> int TotalTopicosPorStatus(const Sumario& sumario, int status)
+template <class Sumario> int TotalTopicosPorStatus(const Sumario& sumario, StatusTopico status)
 {
     constexpr int SemSubarvoreIgnorada = 99;
     int total = 0;
@@ -18,7 +16,7 @@ template <class Sumario> int TotalTopicosPorStatus(const Sumario& sumario, int s
                 ++total;
             continue;
         }
-        const int proprio = linha->StatusEdicao().toInt();
+        const StatusTopico proprio = linha->StatusEdicao();
         if (proprio == StatusTopico::Ignorado) {
             if (status == StatusTopico::Ignorado)
                 ++total;

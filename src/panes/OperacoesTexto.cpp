@@ -171,4 +171,23 @@ void AbreLocalizar(QTextEdit& editor, bool substituir)
     d->show();
 }
 
+bool Edita(QTextEdit& editor, ComandoEdicao comando)
+{
+    switch (comando) {
+    case ComandoEdicao::Copiar: editor.copy(); return true;
+    case ComandoEdicao::Colar: editor.paste(); return true;
+    case ComandoEdicao::Recortar: editor.cut(); return true;
+    case ComandoEdicao::Limpar: Limpar(editor); return true;
+    case ComandoEdicao::SelTudo: editor.selectAll(); return true;
+    case ComandoEdicao::Desfazer: editor.undo(); return true;
+    case ComandoEdicao::Repetir: editor.redo(); return true;
+    case ComandoEdicao::Localizar: AbreLocalizar(editor, false); return true;
+    case ComandoEdicao::Substituir: AbreLocalizar(editor, true); return true;
+    case ComandoEdicao::Negrito:
+    case ComandoEdicao::Italico:
+    case ComandoEdicao::Sublinhado: return false;
+    }
+    return false;
+}
+
 } // namespace OperacoesTexto

@@ -2,6 +2,8 @@
 // What the text editor pane does beyond typing and formatting: its content
 // through the RTF layer, the fixed tab stops, the body style of an empty
 // topic, the edit commands and the find and replace dialogs.
+#include "app/IJanelasPlano.h"
+
 #include <QByteArray>
 #include <QString>
 
@@ -32,5 +34,9 @@ bool LocalizaProxima(QTextEdit& editor, const QString& texto);
 // answers how many.
 int SubstituiTodos(QTextEdit& editor, const QString& texto, const QString& novo);
 void AbreLocalizar(QTextEdit& editor, bool substituir);
+// The edit commands on a text, the topic's or the notes': the clipboard,
+// undo and redo, clear, select all, find and replace. False for bold,
+// italic and underline, which each pane toggles its own way.
+bool Edita(QTextEdit& editor, ComandoEdicao comando);
 
 } // namespace OperacoesTexto

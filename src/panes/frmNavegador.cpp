@@ -150,9 +150,9 @@ Aparencia leMarcacao(const QString& marcacao)
 
 } // namespace
 
-void frmNavegador::aplicaStatus(QTreeWidgetItem* no, int status, const QString& titulo)
+void frmNavegador::aplicaStatus(QTreeWidgetItem* no, StatusTopico status, const QString& titulo)
 {
-    no->setData(0, PapelStatus, status);
+    no->setData(0, PapelStatus, QVariant::fromValue(status));
     DefineMarcacao(no, FormataNoNavegador(status, titulo));
 }
 
@@ -245,7 +245,7 @@ void frmNavegador::Recolhe(int manterAberto)
     m_programatico = false;
 }
 
-void frmNavegador::AtualizaNo(int indice, int statusEdicao, const QString& titulo)
+void frmNavegador::AtualizaNo(int indice, StatusTopico statusEdicao, const QString& titulo)
 {
     if (QTreeWidgetItem* no = No(indice))
         aplicaStatus(no, statusEdicao, titulo);

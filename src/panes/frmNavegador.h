@@ -42,7 +42,7 @@ public:
     // Both end with the selected node scrolled into view.
     void Expande();
     void Recolhe(int manterAberto);
-    void AtualizaNo(int indice, int statusEdicao, const QString& titulo);
+    void AtualizaNo(int indice, StatusTopico statusEdicao, const QString& titulo);
     // Draws a node from caption markup: its text, bold, colour and strike
     // are what the markup says (the current topic stays bold).
     void DefineMarcacao(QTreeWidgetItem* no, const QString& marcacao);
@@ -56,7 +56,7 @@ signals:
     void NoRecolhido(int indice);
 
 private:
-    void aplicaStatus(QTreeWidgetItem* no, int status, const QString& titulo);
+    void aplicaStatus(QTreeWidgetItem* no, StatusTopico status, const QString& titulo);
     void desenha(QTreeWidgetItem* no);
     void mostraSelecionado();
     QTreeWidget* m_arvore;

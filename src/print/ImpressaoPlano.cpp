@@ -221,7 +221,7 @@ bool ImpressaoPlano::descreveExportacao(PlanilhaExportacao& e)
             const int nivel = linha->Nivel();
             if (nivel > nivelPulo)
                 continue;
-            nivelPulo = linha->StatusEdicao().toInt() == StatusTopico::Ignorado ? nivel : 99;
+            nivelPulo = linha->StatusEdicao() == StatusTopico::Ignorado ? nivel : 99;
             if (nivelPulo == 99 && linha->Classe() == QLatin1String("P") && !oculta(linha->Pasta()))
                 topicos.emplace(linha->Pasta(), linha->Titulo());
         }

@@ -285,7 +285,7 @@ ChaveLayout TVisualizacao::chave(int nivelQuebra, bool exportacao, OpcoesImpress
         for (const auto& linha : *s) {
             h = qHash(linha->Key(), h);
             h = qHash(linha->Titulo(), h);
-            h = qHash(linha->StatusEdicao(), h);
+            h = qHash(qToUnderlying(linha->StatusEdicao()), h);
             h = qHash(linha->Valor().toString(), h);
         }
     k.sumario = h;
@@ -364,7 +364,7 @@ bool TVisualizacao::MontarImpressao(int nivelQuebra, const QString& funcao, Opco
                     return false;
                 continue;
             }
-            if (item->StatusEdicao().toInt() == StatusTopico::Ignorado) {
+            if (item->StatusEdicao() == StatusTopico::Ignorado) {
                 // An ignored topic is left out with its subtopics.
                 nivelPulo = nivel;
                 if (!espera.Passo())

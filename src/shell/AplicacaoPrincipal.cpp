@@ -50,7 +50,7 @@ ItemSumarioVista vista(TItemSumario& l)
     v.Classe = l.Classe();
     v.Titulo = l.Titulo();
     v.TituloCompleto = l.TituloCompleto();
-    v.StatusEdicao = l.StatusEdicao().toInt();
+    v.StatusEdicao = l.StatusEdicao();
     v.OrdemSumario = l.OrdemSumario();
     return v;
 }
@@ -275,6 +275,9 @@ void AplicacaoPrincipal::EditarTelaCheia(bool ativar)
         m_janela->criaPaineisEdicao();
 }
 void AplicacaoPrincipal::Editar_Substituir() { m_main.Editar_Substituir(); }
+void AplicacaoPrincipal::Editar_Negrito() { m_main.Editar_Negrito(); }
+void AplicacaoPrincipal::Editar_Italico() { m_main.Editar_Italico(); }
+void AplicacaoPrincipal::Editar_Sublinhado() { m_main.Editar_Sublinhado(); }
 void AplicacaoPrincipal::VerificarOrtografia() { m_main.VerificarOrtografia(); }
 
 void AplicacaoPrincipal::PlanoImprimir(bool dialogo, bool jaMontou) { m_main.PlanoImprimir(dialogo, jaMontou); }
@@ -283,7 +286,7 @@ void AplicacaoPrincipal::PlanoVisualizarImpressao() { m_main.PlanoVisualizarImpr
 void AplicacaoPrincipal::PlanoExportar() { m_main.PlanoExportar(); }
 void AplicacaoPrincipal::ConfImp() { m_main.ConfImp(); }
 
-void AplicacaoPrincipal::ItemStatusEdicao(int status)
+void AplicacaoPrincipal::ItemStatusEdicao(StatusTopico status)
 {
     auto l = m_main.PlanoAberto() ? m_main.ItemAtual() : nullptr;
     if (!l) {
@@ -653,44 +656,74 @@ void AplicacaoPrincipal::AnotacaoCarrega()
         notas->Carrega();
 }
 
-void AplicacaoPrincipal::Edita(char classe, ComandoEdicao comando)
+bool AplicacaoPrincipal::NotasComFoco() const
 {
-    if (classe == 'T') {
-        QTextEdit* t = texto();
-        if (!t)
-            return;
-        switch (comando) {
-        case ComandoEdicao::Copiar: t->copy(); break;
-        case ComandoEdicao::Colar: t->paste(); break;
-        case ComandoEdicao::Recortar: t->cut(); break;
-        case ComandoEdicao::Limpar: OperacoesTexto::Limpar(*t); break;
-        case ComandoEdicao::SelTudo: t->selectAll(); break;
-        case ComandoEdicao::Desfazer: t->undo(); break;
-        case ComandoEdicao::Repetir: t->redo(); break;
-        case ComandoEdicao::Localizar: OperacoesTexto::AbreLocalizar(*t, false); break;
-        case ComandoEdicao::Substituir: OperacoesTexto::AbreLocalizar(*t, true); break;
-        }
+    const frmAnotacao* notas = m_janela ? m_janela->FormEdicaoAnotacoes() : nullptr;
+    return notas && notas->TemFoco();
+}
+
+void AplicacaoPrincipal::Edita(PainelEdicao painel, ComandoEdicao comando)
+{
+    switch (painel) {
+    case PainelEdicao::Nenhum:
+        ServicoMensagens().beep();
+        return;
+    case PainelEdicao::Notas:
+        if (frmAnotacao* notas = m_janela ? m_janela->FormEdicaoAnotacoes() : nullptr)
+            notas->Edita(comando);
+        return;
+    case PainelEdicao::Texto:
+        editaTexto(comando);
+        return;
+    case PainelEdicao::Planilha:
+        editaPlanilha(comando);
+        return;
+    case PainelEdicao::EntradaDados:
+        editaEntradaDados(comando);
         return;
     }
-    if (classe == 'P') {
-        frmEdicaoPlanilha* p = planilha();
-        if (!p)
-            return;
-        switch (comando) {
-        case ComandoEdicao::Copiar: p->Copiar(); break;
-        case ComandoEdicao::Colar: p->Colar(); break;
-        case ComandoEdicao::Recortar: p->Recortar(); break;
-        case ComandoEdicao::Limpar: p->Limpar(); break;
-        case ComandoEdicao::SelTudo: p->SelTudo(); break;
-        case ComandoEdicao::Localizar: p->Localizar(); break;
-        case ComandoEdicao::Substituir: p->Substituir(); break;
-        case ComandoEdicao::Desfazer:
-        case ComandoEdicao::Repetir: ServicoMensagens().beep(); break;
-        }
+}
+
+void AplicacaoPrincipal::editaTexto(ComandoEdicao comando)
+{
+    QTextEdit* t = texto();
+    if (!t || OperacoesTexto::Edita(*t, comando))
+        return;
+    // Bold, italic and underline through the pane, which marks its toolbar.
+    IEditorTexto* e = m_janela->EditorTexto();
+    if (!e) {
+        ServicoMensagens().beep();
         return;
     }
-    // A data-entry topic: the grid or the text field that has the focus on
-    // its screen; none while the host is empty.
+    switch (comando) {
+    case ComandoEdicao::Negrito: e->SetaEstiloFonte(QStringLiteral("Negrito")); break;
+    case ComandoEdicao::Italico: e->SetaEstiloFonte(QStringLiteral("Italico")); break;
+    case ComandoEdicao::Sublinhado: e->SetaEstiloFonte(QStringLiteral("Sublinhado")); break;
+    default: break;
+    }
+}
+
+void AplicacaoPrincipal::editaPlanilha(ComandoEdicao comando)
+{
+    frmEdicaoPlanilha* p = planilha();
+    if (!p)
+        return;
+    switch (comando) {
+    case ComandoEdicao::Copiar: p->Copiar(); break;
+    case ComandoEdicao::Colar: p->Colar(); break;
+    case ComandoEdicao::Recortar: p->Recortar(); break;
+    case ComandoEdicao::Limpar: p->Limpar(); break;
+    case ComandoEdicao::SelTudo: p->SelTudo(); break;
+    case ComandoEdicao::Localizar: p->Localizar(); break;
+    case ComandoEdicao::Substituir: p->Substituir(); break;
+    default: ServicoMensagens().beep(); break;
+    }
+}
+
+void AplicacaoPrincipal::editaEntradaDados(ComandoEdicao comando)
+{
+    // The grid or the text field that has the focus on the topic's screen;
+    // none while the host is empty.
     frmEdicaoED* h = entradaDados();
     QWidget* foco = QApplication::focusWidget();
     if (!h || !h->Tela() || !foco || !h->Tela()->isAncestorOf(foco)) {

@@ -62,7 +62,7 @@ public:
     void Editar_Colar() override;
     void Editar_Limpar() override;
     void Editar_SelTudo() override;
-    void ItemStatusEdicao(int status) override;
+    void ItemStatusEdicao(StatusTopico status) override;
     bool ConsisteTodasEntradaDeDados(const QString& acao) override;
     void NavegadorMoverAvancar() override;
     void NavegadorMoverAnterior() override;
@@ -74,6 +74,9 @@ public:
     // window; off, they come back with their forms as they were.
     void EditarTelaCheia(bool ativar) override;
     void Editar_Substituir() override;
+    void Editar_Negrito() override;
+    void Editar_Italico() override;
+    void Editar_Sublinhado() override;
     // The spell check of the current text topic.
     void VerificarOrtografia() override;
     // Print, preview and export of the plan, and the printer's page set-up.
@@ -133,7 +136,8 @@ public:
     void OrientacaoDefine(const QByteArray& rtf) override;
     void ExemploDefine(const QByteArray& rtf) override;
     void AnotacaoCarrega() override;
-    void Edita(char classe, ComandoEdicao comando) override;
+    bool NotasComFoco() const override;
+    void Edita(PainelEdicao painel, ComandoEdicao comando) override;
     std::optional<QString> DialogoArquivo(const PedidoArquivo& pedido) override;
     bool PedeSenha(const QString& senhaArmazenada) override;
     std::optional<QString> EscolheModelo() override;
@@ -176,6 +180,10 @@ private:
     QTextEdit* texto() const;
     frmEdicaoTexto* painelTexto() const;
     frmEdicaoPlanilha* planilha() const;
+    // The edit commands on the pane of each kind of topic.
+    void editaTexto(ComandoEdicao comando);
+    void editaPlanilha(ComandoEdicao comando);
+    void editaEntradaDados(ComandoEdicao comando);
     frmEdicaoED* entradaDados() const;
     frmConsistencia* relatorio() const;
     QTextEdit* leitor(QWidget* forma) const;

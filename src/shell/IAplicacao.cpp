@@ -89,7 +89,19 @@ void IAplicacao::Editar_Substituir()
 {
     SemTratador();
 }
-void IAplicacao::ItemStatusEdicao(int)
+void IAplicacao::Editar_Negrito()
+{
+    SemTratador();
+}
+void IAplicacao::Editar_Italico()
+{
+    SemTratador();
+}
+void IAplicacao::Editar_Sublinhado()
+{
+    SemTratador();
+}
+void IAplicacao::ItemStatusEdicao(StatusTopico)
 {
     SemTratador();
 }

@@ -15,7 +15,7 @@ struct ItemSumarioVista {
     QString Classe; // "T" text, "P" spreadsheet, "E" data entry
     QString Titulo;
     QString TituloCompleto;
-    int StatusEdicao = StatusTopico::EmEdicao;
+    StatusTopico StatusEdicao = StatusTopico::EmEdicao;
     int OrdemSumario = 0; // 1-based position in the summary
 };
 
@@ -68,7 +68,10 @@ public:
     virtual void Editar_SelTudo();
     virtual void Editar_Localizar();
     virtual void Editar_Substituir();
-    virtual void ItemStatusEdicao(int status); // on the current topic, not silent
+    virtual void Editar_Negrito();
+    virtual void Editar_Italico();
+    virtual void Editar_Sublinhado();
+    virtual void ItemStatusEdicao(StatusTopico status); // on the current topic, not silent
     virtual void ModoAprendizado(bool ativar);
     virtual void EditarTelaCheia(bool ativar);
     virtual void VerificarOrtografia();

@@ -714,9 +714,12 @@ void MDIBravento::marcaEstilosNotas()
     frmAnotacao* notas = FormEdicaoAnotacoes();
     if (!notas)
         return;
-    for (int id : {Comando::Negrito, Comando::Italico, Comando::Sublinhado})
+    const std::pair<int, ComandoEdicao> estilos[] = {{Comando::Negrito, ComandoEdicao::Negrito},
+                                                     {Comando::Italico, ComandoEdicao::Italico},
+                                                     {Comando::Sublinhado, ComandoEdicao::Sublinhado}};
+    for (const auto& [id, estilo] : estilos)
         if (QAction* a = m_barra->Acao(id))
-            a->setChecked(notas->Marcado(id));
+            a->setChecked(notas->Marcado(estilo));
 }
 
 bool MDIBravento::editaCampoDaBarra(int id)
@@ -758,7 +761,7 @@ bool MDIBravento::editaCampoDaBarra(int id)
     }
 }
 
-void MDIBravento::AlteraStatusTopico(int status)
+void MDIBravento::AlteraStatusTopico(StatusTopico status)
 {
     if (F_FlagManual)
         naAplicacao([status](IAplicacao& a) { a.ItemStatusEdicao(status); });
@@ -805,11 +808,8 @@ void MDIBravento::despacha(int id)
         a->setChecked(!a->isChecked());
         return a->isChecked();
     };
-    // The notes with the focus take the editing commands, from the keys,
-    // the menu and the toolbar alike: what is typed there never edits the
-    // topic.
-    if (frmAnotacao* notas = FormEdicaoAnotacoes(); notas && notas->TemFoco() && notas->Executa(id))
-        return;
+    // The editing commands go to the application, which chooses the pane
+    // (TMain::PainelDaEdicao); a field of a toolbar keeps its own.
     if (editaCampoDaBarra(id))
         return;
     switch (Comando::Id(id)) {
@@ -974,13 +974,13 @@ void MDIBravento::despacha(int id)
         naAplicacao([](IAplicacao& a) { a.TabelaExcluirColuna(); });
         return;
     case Comando::Negrito:
-        editor([](IEditorTexto& e) { e.SetaEstiloFonte(QStringLiteral("Negrito")); });
+        naAplicacao([](IAplicacao& a) { a.Editar_Negrito(); });
         return;
     case Comando::Italico:
-        editor([](IEditorTexto& e) { e.SetaEstiloFonte(QStringLiteral("Italico")); });
+        naAplicacao([](IAplicacao& a) { a.Editar_Italico(); });
         return;
     case Comando::Sublinhado:
-        editor([](IEditorTexto& e) { e.SetaEstiloFonte(QStringLiteral("Sublinhado")); });
+        naAplicacao([](IAplicacao& a) { a.Editar_Sublinhado(); });
         return;
     case Comando::AlinharEsquerda:
         editor([](IEditorTexto& e) { e.AlinharEsquerda(); });

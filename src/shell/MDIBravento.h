@@ -4,6 +4,7 @@
 // open plan, the status-clearing and auto-save timers, the dispatch of every
 // command id and the shut-down road.
 #include "foundation/ArquivosRecentes.h"
+#include "foundation/Objetos.h"
 #include "shell/FormulariosEdicao.h"
 #include "shell/IJanelaPrincipal.h"
 
@@ -132,7 +133,7 @@ private:
     QDockWidget* criaPainel(int id, Qt::DockWidgetArea area, const QString& titulo, const QString& aba);
     void despacha(int id);
     void AjustaLinhasBarras();
-    void AlteraStatusTopico(int status);
+    void AlteraStatusTopico(StatusTopico status);
     void AbreArquivoRecente(int n);
     void InsereTabela();
     void editor(const std::function<void(IEditorTexto&)>& f);

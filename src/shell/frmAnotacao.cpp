@@ -1,6 +1,5 @@
 #include "shell/frmAnotacao.h"
 
-#include "foundation/Comando.h"
 #include "panes/OperacoesTexto.h"
 #include "platform/richtextedit/RichTextControl.h"
 #include "platform/richtextedit/RichTextEdit.h"
@@ -23,14 +22,14 @@ struct EstiloCaractere {
     void (RichTextControl::*define)(bool) = nullptr;
 };
 
-EstiloCaractere estilo(int comando)
+EstiloCaractere estilo(ComandoEdicao comando)
 {
     switch (comando) {
-    case Comando::Negrito:
+    case ComandoEdicao::Negrito:
         return {&RichTextControl::bold, &RichTextControl::setBold};
-    case Comando::Italico:
+    case ComandoEdicao::Italico:
         return {&RichTextControl::italic, &RichTextControl::setItalic};
-    case Comando::Sublinhado:
+    case ComandoEdicao::Sublinhado:
         return {&RichTextControl::underline, &RichTextControl::setUnderline};
     default:
         return {};
@@ -76,50 +75,22 @@ bool frmAnotacao::TemFoco() const
     return foco && (foco == m_texto || m_texto->isAncestorOf(foco));
 }
 
-bool frmAnotacao::Executa(int comando)
+void frmAnotacao::Edita(ComandoEdicao comando)
 {
-    switch (comando) {
-    case Comando::Desfazer:
-        m_texto->undo();
-        return true;
-    case Comando::Repetir:
-        m_texto->redo();
-        return true;
-    case Comando::Recortar:
-        m_texto->cut();
-        return true;
-    case Comando::Copiar:
-        m_texto->copy();
-        return true;
-    case Comando::Colar:
-        m_texto->paste();
-        return true;
-    case Comando::Limpar:
-        OperacoesTexto::Limpar(*m_texto);
-        return true;
-    case Comando::SelecionarTudo:
-        m_texto->selectAll();
-        return true;
-    case Comando::Localizar:
-    case Comando::Substituir:
-        OperacoesTexto::AbreLocalizar(*m_texto, comando == Comando::Substituir);
-        return true;
-    default:
-        break;
-    }
+    if (OperacoesTexto::Edita(*m_texto, comando))
+        return;
     const EstiloCaractere e = estilo(comando);
     if (!e.define)
-        return false;
+        return;
     // As in the topic: off turns on; on and a mixed selection turn off.
     RichTextControl controle(m_texto);
     (controle.*e.define)((controle.*e.le)() == bv::richtext::Off);
     emit formatoMudou();
-    return true;
 }
 
-bool frmAnotacao::Marcado(int comando) const
+bool frmAnotacao::Marcado(ComandoEdicao qual) const
 {
-    const EstiloCaractere e = estilo(comando);
+    const EstiloCaractere e = estilo(qual);
     if (!e.le)
         return false;
     const RichTextControl controle(m_texto);

@@ -2,6 +2,8 @@
 // The notes pane: free notes about the open plan, bound to its annotation.
 // Loading the notes leaves the plan as it was; each edit of the user writes
 // the annotation back and marks the plan modified.
+#include "app/IJanelasPlano.h"
+
 #include <QWidget>
 
 class IAplicacao;
@@ -20,14 +22,12 @@ public:
     void Carrega();
     // True while the notes text has the keyboard focus.
     bool TemFoco() const;
-    // The window's editing commands (Comando::Desfazer to Substituir) and
-    // bold, italic and underline, carried out on the notes: false for any
-    // other command, which the notes leave to the window.
-    bool Executa(int comando);
+    // An edit command on the notes, when TMain::PainelDaEdicao chose them.
+    void Edita(ComandoEdicao comando);
     // Whether the notes' selection (or input position) is all bold, italic
-    // or underlined, for Comando::Negrito, Italico or Sublinhado: the check
-    // marks of the toolbar while the notes have the focus.
-    bool Marcado(int comando) const;
+    // or underlined, for ComandoEdicao::Negrito, Italico or Sublinhado: the
+    // check marks of the toolbar while the notes have the focus.
+    bool Marcado(ComandoEdicao qual) const;
 
 signals:
     // The character format at the input position changed.

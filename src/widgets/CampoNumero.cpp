@@ -48,16 +48,15 @@ QString DicaQueCabe(const QString& dica, const QPoint& onde, const QWidget* alvo
     return linhas.join(QLatin1Char('\n'));
 }
 
-namespace {
-
-// The tip Qt shows, when one is in sight.
-QWidget* dicaVisivel()
+QWidget* DicaVisivel()
 {
     for (QWidget* w : QApplication::topLevelWidgets())
         if (w->inherits("QTipLabel") && w->isVisible())
             return w;
     return nullptr;
 }
+
+namespace {
 
 // Where the user types now, on the screen: the current cell of a grid, else
 // the widget with the focus; nothing when that is the tip's own widget.
@@ -77,7 +76,7 @@ QRect areaDoFoco(const QWidget* dono)
 
 void AfastaDica(const QRect& recusado, const QWidget* dono)
 {
-    QWidget* dica = dicaVisivel();
+    QWidget* dica = DicaVisivel();
     if (!dica)
         return;
     const QScreen* tela = dono ? dono->screen() : dica->screen();

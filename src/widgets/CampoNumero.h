@@ -94,3 +94,5 @@ void AfastaDica(const QRect& recusado, const QWidget* dono);
 // edge of the screen: a tip wider than that is put by Qt to the left of the
 // point, across the window (over the navigator), far from the field.
 QString DicaQueCabe(const QString& dica, const QPoint& onde, const QWidget* alvo);
+// The tip Qt shows, when one is in sight.
+QWidget* DicaVisivel();

@@ -138,12 +138,12 @@ TEST_F(ConsistenciaTeste, TelaAtualRespondePorSeusProprosAchados)
         const int e = primeiraTelaED(*main);
         ASSERT_GT(e, 0);
         const auto linha = main->Sumario()->Item(e);
-        linha->SetStatusEdicao(QStringLiteral("2"));
+        linha->SetStatusEdicao(StatusTopico::EmEdicao);
 
         EXPECT_EQ(main->ConsisteEntradaDeDados(true, true), k.passa) << k.proprios << ' ' << k.deOutros;
         EXPECT_EQ(janelas.avisosMostrados, k.passa ? 0 : 1) << k.proprios << ' ' << k.deOutros;
-        main->ItemStatusEdicao(*linha, 1, false);
-        EXPECT_EQ(linha->StatusEdicao(), k.passa ? QStringLiteral("1") : QStringLiteral("2"))
+        main->ItemStatusEdicao(*linha, StatusTopico::Concluido, false);
+        EXPECT_EQ(linha->StatusEdicao(), k.passa ? StatusTopico::Concluido : StatusTopico::EmEdicao)
             << k.proprios << ' ' << k.deOutros;
         // A check of every screen still goes by the whole report.
         EXPECT_EQ(main->ConsisteEntradaDeDados(true, false), k.proprios + k.deOutros == 0);

@@ -12,6 +12,7 @@
 #include "dataentry/simplified/AddSimp_frmEstCap.h"
 #include "foundation/Comando.h"
 #include "shell/mdlCommandBars.h"
+#include "widgets/CampoNumero.h"
 
 #include <algorithm>
 
@@ -32,15 +33,6 @@ void digitaCampo(QLineEdit* campo, const QString& texto)
     QTest::keyClicks(campo, texto);
     QTest::keyClick(campo, Qt::Key_Tab);
     QApplication::processEvents();
-}
-
-// The tip Qt shows, when one is in sight.
-QWidget* dicaVisivel()
-{
-    for (QWidget* w : QApplication::topLevelWidgets())
-        if (w->inherits("QTipLabel") && w->isVisible())
-            return w;
-    return nullptr;
 }
 
 class DetalhesJanela : public TelasJanela {
@@ -75,7 +67,7 @@ TEST_F(DetalhesJanela, DicaDoCenarioFicaJuntoAoCampo)
     digitaCampo(campo, QStringLiteral("uns vinte e cinco"));
     EXPECT_FALSE(campoed::UltimaDica(campo).isEmpty());
     QWidget* dica = nullptr;
-    for (int i = 0; i < 50 && !(dica = dicaVisivel()); ++i)
+    for (int i = 0; i < 50 && !(dica = DicaVisivel()); ++i)
         QTest::qWait(10);
     ASSERT_NE(dica, nullptr);
     // Beside the field, on the screen, over neither the field nor the one

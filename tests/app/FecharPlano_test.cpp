@@ -145,7 +145,7 @@ TEST_F(FecharTeste, SalvarComoGravaTudoNoNovoESegueComEle)
 TEST_F(FecharTeste, SalvarComoQueFalhaMantemArquivoEStatus)
 {
     editaTexto(QStringLiteral("Pendente"));
-    const long status = main->Plano()->Status();
+    const StatusObjeto status = main->Plano()->Status();
     const QByteArray antigo = bytes(caminho);
     // A folder that does not exist cannot take the new file.
     janelas.arquivos.push_back(pasta.filePath(QStringLiteral("nao/existe/Copia.plnx")));

@@ -74,7 +74,8 @@ public:
     }
     void OrientacaoDefine(const QByteArray& rtf) override { orientacao = rtf; }
     void ExemploDefine(const QByteArray& rtf) override { exemplo = rtf; }
-    void Edita(char classe, ComandoEdicao comando) override { edicoes.push_back({classe, comando}); }
+    bool NotasComFoco() const override { return notasComFoco; }
+    void Edita(PainelEdicao painel, ComandoEdicao comando) override { edicoes.push_back({painel, comando}); }
 
     std::optional<QString> DialogoArquivo(const PedidoArquivo& pedido) override;
     bool PedeSenha(const QString& senhaArmazenada) override;
@@ -117,7 +118,8 @@ public:
     QString telaED;
     QWidget* janelaED = nullptr;
     QByteArray orientacao, exemplo;
-    std::vector<std::pair<char, ComandoEdicao>> edicoes;
+    bool notasComFoco = false;
+    std::vector<std::pair<PainelEdicao, ComandoEdicao>> edicoes;
     int atualizacoesNavegador = 0;
 
     // Dialogs: scripted answers (nullopt cancels) and what was asked.

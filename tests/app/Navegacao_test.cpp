@@ -127,19 +127,44 @@ TEST_F(NavegacaoTeste, MoverPorCodigoDeTopico)
     EXPECT_FALSE(main->NavegadorMoverParaTopico(-1));
 }
 
-TEST_F(NavegacaoTeste, ComandosDeEdicaoVaoAoPainelDaClasse)
+// Every edit command, bold included, goes to the one pane chosen in one
+// place: the notes while they have the focus, whatever the topic; else the
+// current topic's pane by its kind; with no plan open, none (a beep).
+TEST_F(NavegacaoTeste, ComandosDeEdicaoVaoAoPainelEscolhido)
 {
-    const int p = posicaoClasse(*main, QStringLiteral("P"));
-    ASSERT_TRUE(main->NavegadorMoverPara(p));
-    main->Editar_Copiar();
-    const int t = posicaoClasse(*main, QStringLiteral("T"));
-    ASSERT_TRUE(main->NavegadorMoverPara(t));
+    using enum PainelEdicao;
+    const struct {
+        const char* classe;
+        bool notasComFoco;
+        PainelEdicao painel;
+    } casos[] = {
+        {"T", false, Texto}, {"P", false, Planilha}, {"E", false, EntradaDados},
+        {"T", true, Notas},  {"P", true, Notas},     {"E", true, Notas},
+    };
+    for (const auto& c : casos) {
+        SCOPED_TRACE(std::string(c.classe) + (c.notasComFoco ? " notes" : ""));
+        const int k = posicaoClasse(*main, QString::fromLatin1(c.classe));
+        ASSERT_GT(k, 0);
+        ASSERT_TRUE(main->NavegadorMoverPara(k));
+        janelas.notasComFoco = c.notasComFoco;
+        janelas.edicoes.clear();
+        EXPECT_EQ(main->PainelDaEdicao(), c.painel);
+        main->Editar_Copiar();
+        main->Editar_Negrito();
+        main->Editar_Desfazer();
+        using Edicao = std::pair<PainelEdicao, ComandoEdicao>;
+        EXPECT_EQ(janelas.edicoes, (std::vector<Edicao>{{c.painel, ComandoEdicao::Copiar},
+                                                        {c.painel, ComandoEdicao::Negrito},
+                                                        {c.painel, ComandoEdicao::Desfazer}}));
+    }
+    janelas.notasComFoco = false;
+    ASSERT_TRUE(main->PlanoFechar());
+    janelas.edicoes.clear();
+    prompt->beeps = 0;
+    EXPECT_EQ(main->PainelDaEdicao(), Nenhum);
     main->Editar_Limpar();
-    ASSERT_EQ(janelas.edicoes.size(), 2u);
-    EXPECT_EQ(janelas.edicoes[0].first, 'P');
-    EXPECT_EQ(janelas.edicoes[0].second, ComandoEdicao::Copiar);
-    EXPECT_EQ(janelas.edicoes[1].first, 'T');
-    EXPECT_EQ(janelas.edicoes[1].second, ComandoEdicao::Limpar);
+    EXPECT_TRUE(janelas.edicoes.empty());
+    EXPECT_EQ(prompt->beeps, 1);
 }
 
 TEST_F(NavegacaoTeste, StatusDeEdicaoIgnorarTituloAvisa)
@@ -149,11 +174,11 @@ TEST_F(NavegacaoTeste, StatusDeEdicaoIgnorarTituloAvisa)
         const auto& linha = s->Item(k);
         if (linha->Tipo() != QStringLiteral("P"))
             continue;
-        main->ItemStatusEdicao(*linha, 4, false);
-        EXPECT_EQ(linha->StatusEdicao(), QStringLiteral("4"));
+        main->ItemStatusEdicao(*linha, StatusTopico::Ignorado, false);
+        EXPECT_EQ(linha->StatusEdicao(), StatusTopico::Ignorado);
         ASSERT_EQ(prompt->caixas.size(), 1);
-        main->ItemStatusEdicao(*linha, 1, false);
-        EXPECT_EQ(linha->StatusEdicao(), QStringLiteral("1"));
+        main->ItemStatusEdicao(*linha, StatusTopico::Concluido, false);
+        EXPECT_EQ(linha->StatusEdicao(), StatusTopico::Concluido);
         EXPECT_EQ(prompt->caixas.size(), 1);
         return;
     }

@@ -207,13 +207,13 @@ TEST_F(PaineisJanela, TelaLimpaPassaComAchadosEmOutraTela)
     EXPECT_FALSE(relatorioNaFrente());
 
     janela->ExecutaAcao(Comando::TopicoConcluido);
-    EXPECT_EQ(main->ItemAtual()->StatusEdicao(), QStringLiteral("1"));
+    EXPECT_EQ(main->ItemAtual()->StatusEdicao(), StatusTopico::Concluido);
     EXPECT_FALSE(relatorioNaFrente());
     EXPECT_EQ(achados(Produtos), 8) << "the other topic's findings stay reported";
 
     tela<AddUni_frmEntCusVar>("ENTCUSVAR");
     janela->ExecutaAcao(Comando::TopicoConcluido);
-    EXPECT_EQ(main->ItemAtual()->StatusEdicao(), QStringLiteral("2"));
+    EXPECT_EQ(main->ItemAtual()->StatusEdicao(), StatusTopico::EmEdicao);
     EXPECT_TRUE(relatorioNaFrente());
 }
 

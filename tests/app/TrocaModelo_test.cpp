@@ -114,7 +114,7 @@ protected:
     qint32 escreveTexto(const QString& texto)
     {
         const qint32 codigo = editaTexto(texto);
-        main->ItemStatusEdicao(*main->ItemAtual(), 1, true);
+        main->ItemStatusEdicao(*main->ItemAtual(), StatusTopico::Concluido, true);
         return codigo;
     }
     QString textoDoTopico(qint32 codigo)
@@ -193,7 +193,7 @@ TEST_F(TrocaModeloTeste, IdaEVoltaAoSimplificadoGuardaTextosStatusEValoresComLug
              // defaults of the simplified template stay where nothing maps
              {"A140", QStringLiteral("Receitas de vendas")}});
     EXPECT_EQ(textoDoTopico(topico), QStringLiteral("Uma padaria artesanal no centro."));
-    EXPECT_EQ(main->ItemAtual()->StatusEdicao(), QStringLiteral("1"));
+    EXPECT_EQ(main->ItemAtual()->StatusEdicao(), StatusTopico::Concluido);
 
     ASSERT_NO_FATAL_FAILURE(trocaPara(QStringLiteral("UNIVERSAL")));
     confere({{"A112", QStringLiteral("Padeiro")},
@@ -215,7 +215,7 @@ TEST_F(TrocaModeloTeste, IdaEVoltaAoSimplificadoGuardaTextosStatusEValoresComLug
              {"M239", 0.8},
              {"A150", QVariant()}}); // partners have no place in the simplified store
     EXPECT_EQ(textoDoTopico(topico), QStringLiteral("Uma padaria artesanal no centro."));
-    EXPECT_EQ(main->ItemAtual()->StatusEdicao(), QStringLiteral("1"));
+    EXPECT_EQ(main->ItemAtual()->StatusEdicao(), StatusTopico::Concluido);
 }
 
 TEST_F(TrocaModeloTeste, MesmaFamiliaLevaOsValoresSemConverter)

@@ -40,8 +40,7 @@ protected:
                 return k;
         return 0;
     }
-    bool modificado() { return TestaStatusPlano(*main->Plano(), TPlano::StatusModificado); }
-    static bool TestaStatusPlano(TPlano& p, int bit) { return (p.Status() & bit) != 0; }
+    bool modificado() { return TestaStatus(*main->Plano(), TPlano::StatusModificado); }
 };
 
 } // namespace

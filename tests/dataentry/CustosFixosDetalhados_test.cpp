@@ -182,3 +182,28 @@ TEST_F(CustosFixos, CelulaDaGradeENumeroComoOUsuarioDigita)
     ASSERT_TRUE(t->EscreveDadosPlanilha());
     EXPECT_EQ(numeroED(94, 2), 1234.5);
 }
+
+// A stored figure reaches the grid as a number cell shows it: a number an
+// older plan kept as text is that number, a boolean is the 1 or 0 the store
+// reads it as, an error is 0, and a word stays for the check to name.
+TEST_F(CustosFixos, ValorArmazenadoChegaAGradeComoNumero)
+{
+    abre(QStringLiteral("UNIVERSAL"));
+    const struct {
+        Value armazenado, naGrade;
+    } casos[] = {
+        {Value::fromBool(true), Value::fromNumber(1)},
+        {Value::fromText(QStringLiteral("1.234,5")), Value::fromNumber(1234.5)},
+        {Value::fromError(bv::sheet::ErrorCode::Div0), Value::fromNumber(0)},
+        {Value::fromText(QStringLiteral("muito")), Value::fromText(QStringLiteral("muito"))},
+        {Value::empty(), Value::fromNumber(0)},
+    };
+    int linhaED = 96; // items 9 to 13, the first column of values
+    for (const auto& c : casos)
+        defineED(linhaED++, 2, c.armazenado);
+    auto* t = mostraTela<AddUni_frmEntCusfix>(QStringLiteral("ENTCUSFIX"));
+    ASSERT_NE(t, nullptr);
+    int linha = 9;
+    for (const auto& c : casos)
+        EXPECT_EQ(t->F1Cargos()->Pasta().value(1, linha++, 2), c.naGrade) << linha - 1;
+}

@@ -9,6 +9,7 @@
 #include <gtest/gtest.h>
 #include <memory>
 
+using bv::sheet::Value;
 using bv::sheet::Workbook;
 
 namespace {
@@ -611,6 +612,35 @@ TEST(Impressao, ItemComValoresESemNomeImprimeEmTodosOsBlocos)
             EXPECT_FALSE(wb->isRowHidden(s, r + 2)) << onde << ": the item without a name";
             EXPECT_TRUE(wb->isRowHidden(s, r + 3)) << onde << ": beyond the last item";
         }
+    }
+    EXPECT_TRUE(prompt->erros.isEmpty());
+}
+
+// A product slot of the plan's count left without a name prints only when
+// it holds a figure. On its own sheet only numbers are figures (its texts
+// are labels), a price an older plan kept as text ("12,5") among them; a
+// zero, however kept, is none.
+TEST(Impressao, ProdutoSemNomeImprimeComUmaFiguraDaSuaFolha)
+{
+    PromptInstalado prompt;
+    const struct {
+        const char* nome;
+        Value preco; // of product 3 in year I
+        bool imprime;
+    } casos[] = {
+        {"number", Value::fromNumber(12.5), true},
+        {"number kept as text", Value::fromText(QStringLiteral("12,5")), true},
+        {"zero kept as text", Value::fromText(QStringLiteral("0,0")), false},
+        {"blank", Value::empty(), false},
+    };
+    for (const auto& c : casos) {
+        SCOPED_TRACE(c.nome);
+        auto wb = abre("Detalhado.bwb");
+        wb->setValue(folha(*wb, ED), 238 + 3, 9, c.preco);
+        EscLinImpressao(*wb, {3, 10});
+        EXPECT_EQ(wb->sheetData(folha(*wb, QStringLiteral("ProdServ_3"))).hidden, !c.imprime);
+        const int receitas = folha(*wb, QStringLiteral("Receitas"));
+        EXPECT_EQ(wb->isRowHidden(receitas, 7 + 2), !c.imprime);
     }
     EXPECT_TRUE(prompt->erros.isEmpty());
 }

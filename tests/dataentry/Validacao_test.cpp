@@ -3,6 +3,7 @@
 // cell, and the constant-mode formulas.
 #include "PromptRoteirizado.h"
 #include "dataentry/framework/GradeED.h"
+#include "dataentry/framework/ModoValoresED.h"
 #include "dataentry/framework/mdlValidacaoED.h"
 #include "foundation/mdlRegional.h"
 #include "model/TInconsistencia.h"
@@ -27,11 +28,14 @@ struct Grade {
         wb.SetMaxCol(colunas);
     }
     // Cells of a row given as texts: "" blank, "=..." a formula, a number as
-    // typed in Portuguese, anything else a text.
+    // typed in Portuguese, "'..." the text after the quote as stored, anything
+    // else a text.
     void linha(int r, const QStringList& celulas)
     {
         for (int c = 0; c < celulas.size(); ++c)
-            if (!celulas[c].isEmpty())
+            if (celulas[c].startsWith(QLatin1Char('\'')))
+                wb.setValue(1, r, c + 1, Value::fromText(celulas[c].mid(1)));
+            else if (!celulas[c].isEmpty())
                 wb.SetEntrySRC(1, r, c + 1, celulas[c]);
     }
 };
@@ -65,6 +69,12 @@ TEST_F(Validacao, VerPreenchiLinUmZeroContaComoPreenchido)
         {{"", "", ""}, true},     // an empty row
         {{"Ana", "", ""}, false}, // a name alone
         {{"0,00", "", ""}, true}, // a zero typed with decimals is a zero
+        // kept as text, as an older plan may hold them ('...'): a zero is a
+        // zero however it is written, a word is something typed
+        {{"'0,0", "", ""}, true},
+        {{"' 0 ", "'0,00", ""}, true},
+        {{"'0,0", "", "Ana"}, false},
+        {{"'abc", "0", "0"}, true},
     };
     for (const Caso& c : casos) {
         Grade g;
@@ -74,6 +84,31 @@ TEST_F(Validacao, VerPreenchiLinUmZeroContaComoPreenchido)
             << c.celulas.join(QLatin1Char('|')).toStdString();
         EXPECT_EQ(lista.Count(), c.passa ? 0 : 1);
     }
+}
+
+// "CONSTANTES" asks first when the fill would replace a later period's
+// value: the cell read as the store takes it (a blank is 0, a number kept as
+// text is its number) differs from the first period's, or is a text that is
+// no number.
+TEST_F(Validacao, ModoConstanteSoPerguntaPeloQueMudaria)
+{
+    const struct {
+        const char* nome;
+        Value celula;
+        double esperado;
+        bool difere;
+    } casos[] = {
+        {"the same number", Value::fromNumber(1500), 1500, false},
+        {"twelve months, rounded", Value::fromNumber(0.1 * 3 * 12), 0.3 * 12, false},
+        {"another number", Value::fromNumber(1400), 1500, true},
+        {"blank for 0", Value::empty(), 0, false},
+        {"blank for a number", Value::fromText(QStringLiteral("  ")), 1500, true},
+        {"the number kept as text", Value::fromText(QStringLiteral("1.500,00")), 1500, false},
+        {"another number kept as text", Value::fromText(QStringLiteral("12,5")), 1500, true},
+        {"a word", Value::fromText(QStringLiteral("muito")), 0, true},
+    };
+    for (const auto& c : casos)
+        EXPECT_EQ(ModoValoresED::Difere(c.celula, c.esperado), c.difere) << c.nome;
 }
 
 TEST_F(Validacao, PlaVerPreenchiLinSilenciosoListaCadaLinhaAltoParaNaPrimeira)

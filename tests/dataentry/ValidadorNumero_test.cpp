@@ -13,6 +13,7 @@
 #include "dataentry/framework/ValidadorNumeroED.h"
 #include "dataentry/framework/frmCalculaTaxaJuros.h"
 #include "foundation/mdlRegional.h"
+#include "widgets/CampoNumero.h"
 
 #include <QAbstractSpinBox>
 #include <QApplication>
@@ -28,6 +29,7 @@
 
 namespace {
 
+using bv::sheet::Value;
 using Estado = QValidator::State;
 
 QValidator::State estado(NumeroED tipo, QString texto)
@@ -191,6 +193,36 @@ TEST_F(ValidadorNumero, CampoDizComoSeDigita)
     EXPECT_EQ(QToolTip::text(), QStringLiteral("Use a vírgula para os decimais: 24,90."));
 }
 
+// A stored value shown in a screen's number field reads as a number cell
+// shows it, and the field gives the store back that number while its text
+// stands: a boolean is its 1 or 0, an error 0, a number an older plan kept
+// as text that number; a word shows as it stands and is no number.
+TEST_F(ValidadorNumero, CampoMostraOValorArmazenadoComoNumero)
+{
+    QWidget janela;
+    QLineEdit* campo = campoed::Prepara(new QLineEdit(&janela), NumeroED::ComSinal);
+    const struct {
+        const char* nome;
+        Value armazenado;
+        QString texto;
+        double valor;
+        bool numero;
+    } casos[] = {
+        {"true", Value::fromBool(true), QStringLiteral("1,00"), 1, true},
+        {"error", Value::fromError(bv::sheet::ErrorCode::NA), QStringLiteral("0,00"), 0, true},
+        {"kept as text", Value::fromText(QStringLiteral("12,5")), QStringLiteral("12,50"), 12.5, true},
+        {"empty", Value::empty(), QStringLiteral("0,00"), 0, true},
+        {"a word", Value::fromText(QStringLiteral("muito")), QStringLiteral("muito"), 0, false},
+    };
+    for (const auto& c : casos) {
+        campoed::Mostra(campo, c.armazenado);
+        EXPECT_EQ(campo->text(), c.texto) << c.nome;
+        bool numero = !c.numero;
+        EXPECT_EQ(campoed::ValorArmazem(campo, &numero), c.valor) << c.nome;
+        EXPECT_EQ(numero, c.numero) << c.nome;
+    }
+}
+
 // The date cells: a date in the user's order or a month and its year, typed
 // on the way to the full form, which the fixup gives.
 TEST_F(ValidadorNumero, DatasDigitadas)
@@ -276,15 +308,6 @@ TEST_F(ValidadorNumero, DigitarColarEEditarNoCampo)
 
 namespace {
 
-// The tip Qt shows, when one is in sight.
-QWidget* dicaVisivel()
-{
-    for (QWidget* w : QApplication::topLevelWidgets())
-        if (w->inherits("QTipLabel") && w->isVisible())
-            return w;
-    return nullptr;
-}
-
 QRect naTela(const QWidget* w)
 {
     return {w->mapToGlobal(QPoint(0, 0)), w->size()};
@@ -332,7 +355,7 @@ TEST_F(ValidadorNumero, DicaNaoCobreOCampoRecusadoNemOSeguinte)
         QTest::keyClick(recusado, Qt::Key_Tab);
         ASSERT_TRUE(seguinte->hasFocus());
         QWidget* dica = nullptr;
-        ASSERT_TRUE(QTest::qWaitFor([&] { return (dica = dicaVisivel()) != nullptr; }, 5000));
+        ASSERT_TRUE(QTest::qWaitFor([&] { return (dica = DicaVisivel()) != nullptr; }, 5000));
         QApplication::processEvents();
         const QRect r = dica->geometry();
         EXPECT_FALSE(r.intersects(naTela(recusado))) << r.top() << " " << naTela(recusado).bottom();

@@ -1,6 +1,7 @@
 #include "foundation/mdlPlanFunc.h"
 
 #include "PromptRoteirizado.h"
+#include "foundation/mdlRegional.h"
 
 #include <QFile>
 #include <QRandomGenerator>
@@ -64,6 +65,70 @@ TEST(mdlPlanFunc, CellAsANumberStoredOrTyped)
         EXPECT_DOUBLE_EQ(NumeroDigitado(c.valor, &ok), c.digitado) << c.nome;
         EXPECT_EQ(ok, c.digitadoOk) << c.nome;
     }
+}
+
+// The other questions asked of a stored cell, each answered in one place
+// for every screen, check and print rule. Preenchido: does it show
+// anything but a blank or a zero (a zero an older plan kept as text is a
+// zero; a boolean shows VERDADEIRO or FALSO)? NumeroNaoNulo: does it hold a
+// figure (a label is none)? ValorNumericoArmazenado: what a number cell or
+// field shows of it.
+TEST(mdlPlanFunc, StoredCellFilledFigureAndShownNumber)
+{
+    const Value texto = Value::fromText(QStringLiteral("abc"));
+    const Value invariante = Value::fromText(QStringLiteral("1.5"));
+    const struct {
+        const char* nome;
+        Value valor;
+        bool preenchido;
+        bool numeroNaoNulo;
+        Value mostrado;
+    } casos[] = {
+        {"empty", Value::empty(), false, false, Value::fromNumber(0)},
+        {"blanks", Value::fromText(QStringLiteral("   ")), false, false, Value::fromNumber(0)},
+        {"zero", Value::fromNumber(0), false, false, Value::fromNumber(0)},
+        {"number", Value::fromNumber(-2.5), true, true, Value::fromNumber(-2.5)},
+        {"text 0", Value::fromText(QStringLiteral("0")), false, false, Value::fromNumber(0)},
+        {"text 0,0", Value::fromText(QStringLiteral("0,0")), false, false, Value::fromNumber(0)},
+        {"text 0,00, blanks", Value::fromText(QStringLiteral(" 0,00 ")), false, false, Value::fromNumber(0)},
+        {"text 12,5", Value::fromText(QStringLiteral("12,5")), true, true, Value::fromNumber(12.5)},
+        {"invariant text", invariante, true, false, invariante},
+        {"a word", texto, true, false, texto},
+        {"true", Value::fromBool(true), true, true, Value::fromNumber(1)},
+        {"false", Value::fromBool(false), true, false, Value::fromNumber(0)},
+        {"error", Value::fromError(bv::sheet::ErrorCode::Ref), true, false, Value::fromNumber(0)},
+    };
+    for (const auto& c : casos) {
+        EXPECT_EQ(Preenchido(c.valor), c.preenchido) << c.nome;
+        EXPECT_EQ(NumeroNaoNulo(c.valor), c.numeroNaoNulo) << c.nome;
+        EXPECT_EQ(ValorNumericoArmazenado(c.valor), c.mostrado) << c.nome;
+    }
+}
+
+// A stored date: a serial number as the screens store it, or a date an
+// older plan kept as the user typed it; nothing else is a date.
+TEST(mdlPlanFunc, StoredDate)
+{
+    const QLocale anterior = DefineLocalUsuario(QLocale(QLocale::Portuguese, QLocale::Brazil));
+    const struct {
+        const char* nome;
+        Value valor;
+        QDate data;
+    } casos[] = {
+        {"serial", Value::fromNumber(47922), QDate(2031, 3, 15)},
+        {"serial with a time", Value::fromNumber(47922.75), QDate(2031, 3, 15)},
+        {"typed", Value::fromText(QStringLiteral(" 15/03/2031 ")), QDate(2031, 3, 15)},
+        {"typed short", Value::fromText(QStringLiteral("15/3/29")), QDate(2029, 3, 15)},
+        {"zero", Value::fromNumber(0), QDate()},
+        {"negative", Value::fromNumber(-3), QDate()},
+        {"a word", Value::fromText(QStringLiteral("amanhã")), QDate()},
+        {"empty", Value::empty(), QDate()},
+        {"true", Value::fromBool(true), QDate()},
+        {"error", Value::fromError(bv::sheet::ErrorCode::Value), QDate()},
+    };
+    for (const auto& c : casos)
+        EXPECT_EQ(DataArmazenada(c.valor), c.data) << c.nome;
+    DefineLocalUsuario(anterior);
 }
 
 TEST(mdlPlanFunc, SheetByNameIgnoresCase)

@@ -35,25 +35,26 @@ TEST(TInconsistencia, NewEntriesGoInFront)
 
 namespace {
 struct ComStatus {
-    long s = 0;
-    long Status() const { return s; }
-    void setStatus(long v) { s = v; }
+    StatusObjeto s;
+    StatusObjeto Status() const { return s; }
+    void setStatus(StatusObjeto v) { s = v; }
 };
 } // namespace
 
 TEST(StatusBits, SetTestAndDefine)
 {
-    ComStatus o{2};
-    LigaStatus(o, 4);
-    EXPECT_EQ(o.s, 6);
-    LigaStatus(o, 4);
-    EXPECT_EQ(o.s, 6);
-    ComStatus q{4};
-    EXPECT_TRUE(TestaStatus(q, 5));
-    EXPECT_FALSE(TestaStatus(q, 3));
-    ComStatus r{5};
-    DefineStatus(r, 2);
-    EXPECT_EQ(r.s, 2);
+    using enum StatusBits;
+    ComStatus o{Gravado};
+    LigaStatus(o, Alterado);
+    EXPECT_EQ(o.s, Gravado | Alterado);
+    LigaStatus(o, Alterado);
+    EXPECT_EQ(o.s, Gravado | Alterado);
+    ComStatus q{Alterado};
+    EXPECT_TRUE(TestaStatus(q, Novo | Alterado));
+    EXPECT_FALSE(TestaStatus(q, Novo | Gravado));
+    ComStatus r{Novo | Alterado};
+    DefineStatus(r, Gravado);
+    EXPECT_EQ(r.s, Gravado);
 }
 
 TEST_F(BaseModelo, TemplateChoiceDescriptor)

@@ -151,7 +151,7 @@ TEST_F(ItemTeste, PlanItemReadsItsRowFromTheGivenTable)
     bv::db::Table info = plano.openTable("Informacao");
     TItem p;
     ASSERT_TRUE(p.load(dao.get(), 1, "P", modelo, nullptr, {&info, "SIGLA"}));
-    EXPECT_EQ(p.StatusEdicao(), 4);
+    EXPECT_EQ(p.StatusEdicao(), StatusTopico::Ignorado);
     EXPECT_EQ(p.Titulo(), "Meu título");
     EXPECT_EQ(p.Valor().toString(), "{\\rtf1 texto}");
     TItem e;
@@ -168,10 +168,10 @@ TEST_F(ItemTeste, PlanItemReadsItsRowFromTheGivenTable)
     EXPECT_EQ(avisos(), QStringList({"Bravento.TItem.GetNivel.1.8", "Bravento.TItem.GetFilhos.1.8",
                                      "Bravento.TItem.GetFilhos.1.8"}));
     // Changing the title marks the item modified once.
-    p.setStatus(2);
+    p.setStatus(StatusBits::Gravado);
     p.SetTitulo("Novo");
     p.SetTitulo("Novo 2");
-    EXPECT_EQ(p.Status(), 6);
+    EXPECT_EQ(p.Status(), StatusBits::Gravado | StatusBits::Alterado);
 }
 
 TEST_F(ItemTeste, RelationsSurviveGapsInTheStoredOrder)

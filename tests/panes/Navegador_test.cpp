@@ -12,10 +12,12 @@ namespace {
 std::vector<NoNavegador> nos()
 {
     return {
-        {QStringLiteral("1T."), QString(), QStringLiteral("Sumário <b>Executivo</b>"), 1},
-        {QStringLiteral("2T."), QStringLiteral("1T."), QStringLiteral("Empresa & sócios"), 2},
-        {QStringLiteral("3T."), QStringLiteral("2T."), QStringLiteral("Histórico"), 4},
-        {QStringLiteral("4T."), QString(), QStringLiteral("Mercado"), 2},
+        {QStringLiteral("1T."), QString(), QStringLiteral("Sumário <b>Executivo</b>"),
+         StatusTopico::Concluido},
+        {QStringLiteral("2T."), QStringLiteral("1T."), QStringLiteral("Empresa & sócios"),
+         StatusTopico::EmEdicao},
+        {QStringLiteral("3T."), QStringLiteral("2T."), QStringLiteral("Histórico"), StatusTopico::Ignorado},
+        {QStringLiteral("4T."), QString(), QStringLiteral("Mercado"), StatusTopico::EmEdicao},
     };
 }
 } // namespace
@@ -57,11 +59,11 @@ TEST(Navegador, StatusEmPapeis)
     }
     // Changing a status replaces the marks; the current-topic bold stays.
     n.DefineNegrito(3, true);
-    n.AtualizaNo(3, 1, QStringLiteral("Histórico revisto"));
+    n.AtualizaNo(3, StatusTopico::Concluido, QStringLiteral("Histórico revisto"));
     EXPECT_FALSE(n.No(3)->font(0).strikeOut());
     EXPECT_TRUE(n.No(3)->font(0).bold());
     EXPECT_EQ(n.No(3)->text(0), QStringLiteral("Histórico revisto"));
-    n.AtualizaNo(3, 2, QStringLiteral("Histórico"));
+    n.AtualizaNo(3, StatusTopico::EmEdicao, QStringLiteral("Histórico"));
     EXPECT_TRUE(n.No(3)->font(0).bold());
     n.DefineNegrito(3, false);
     EXPECT_FALSE(n.No(3)->font(0).bold());

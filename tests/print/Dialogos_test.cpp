@@ -205,7 +205,7 @@ TEST_F(DialogoOpcoesTeste, OkGravaNoPlanoEMarcaSoQuandoMuda)
     p.setZoomMinimo(0);
     p.setNumeroPagina(true);
     p.setStatus(TPlano::StatusLimpo);
-    const long status = p.Status();
+    const StatusObjeto status = p.Status();
     const quint64 antes = p.Alteracoes();
     {
         frmOpcImpressao d(p);

@@ -69,7 +69,7 @@ TEST_F(ImpressaoTeste, NumeraOsTopicosEDeixaDeForaEntradasDeDados)
 TEST_F(ImpressaoTeste, TopicoIgnoradoSaiComSeusSubtopicos)
 {
     abrePadaria(false);
-    linha(20)->SetStatusEdicao(QStringLiteral("4")); // A Empresa
+    linha(20)->SetStatusEdicao(StatusTopico::Ignorado); // A Empresa
     ASSERT_TRUE(monta());
     const auto t = topicosCorpo();
     for (const TTopicoImpressao* x : t)
@@ -211,7 +211,7 @@ TEST_F(ImpressaoTeste, SemTopicosImprimiveisNaoHaCapaNemIndice)
     abrePadaria(false);
     for (const auto& l : *main->Sumario())
         if (l->Nivel() == 1)
-            l->SetStatusEdicao(QStringLiteral("4"));
+            l->SetStatusEdicao(StatusTopico::Ignorado);
     ASSERT_TRUE(monta());
     EXPECT_TRUE(layout()->Secoes.empty());
 }

@@ -1504,7 +1504,9 @@ QString depoisDoRotulo(const QString& pdf, const LayoutImpressao& l, const TSeca
 struct CasoPaybackImpresso {
     const char* nome;
     const char* modelo;
-    bool recuperaDeNovo; // the running total gets back above the investment within the period
+    double investimento;
+    double fluxos[5];    // years I to V
+    const char* payback; // worked out by hand
 };
 
 void PrintTo(const CasoPaybackImpresso& c, std::ostream* os)
@@ -1516,11 +1518,11 @@ class PaybackImpresso : public ImpressaoTeste, public ::testing::WithParamInterf
 
 } // namespace
 
-// The bakery pays its investment back in year I or II; an outlay in year III
-// (an expansion, or an expense on the simplified plan) takes the running
-// total back below the investment. The payback printed is when the running
-// total last reached the investment, worked out here from the flows, or
-// "Acima do período" when the period ends below it.
+// The payback printed on the cash-flow projection, for flows given year by
+// year on the bakery's plan and the arithmetic done by hand: the years until
+// the running total reaches the investment for good, with two decimals, or
+// "Acima do período" when the period ends below it. The cell and the PDF
+// page say the same.
 TEST_P(PaybackImpresso, PaybackContaSoORetornoQueFica)
 {
     if (!TemPdftotext())
@@ -1530,48 +1532,42 @@ TEST_P(PaybackImpresso, PaybackContaSoORetornoQueFica)
     abrePadaria(true, QString::fromLatin1(caso.modelo), 4, 3);
     bv::sheet::Workbook& wb = *main->Planilha();
     const int fc = wb.findSheet(QStringLiteral("Projeção Fluxo de Caixa"));
-    auto n = [&](int r, int c) { return wb.value(fc, r, c).number; };
-    // running total at the end of year y (1..5), flow of year y
-    auto acumulado = [&](int y) { return n(48, 2 + y); };
-    auto fluxo = [&](int y) { return n(47, 2 + y); };
-    const double investimento = n(34, 2);
-    ASSERT_GT(investimento, 0);
-    ASSERT_GE(acumulado(2), investimento) << "the bakery pays back by year II";
-    padaria::GastoNoAnoIII(*main, caso.recuperaDeNovo);
-    ASSERT_LT(acumulado(3), investimento);
-    // By hand: from year V back, the year that starts below the investment
-    // is the one that last reaches it.
-    QString esperado = QStringLiteral("Acima do período");
-    if (acumulado(5) >= investimento) {
-        ASSERT_TRUE(caso.recuperaDeNovo);
-        int y = 5;
-        while (acumulado(y - 1) >= investimento)
-            --y;
-        ASSERT_GE(y, 4);
-        const double anos = (y - 1) + (investimento - acumulado(y - 1)) / fluxo(y);
-        esperado = QLocale(QLocale::Portuguese, QLocale::Brazil).toString(anos, 'f', 2);
-    } else {
-        ASSERT_FALSE(caso.recuperaDeNovo);
-    }
+    wb.SetNumberSRC(fc, 34, 2, caso.investimento);
+    for (int y = 1; y <= 5; ++y)
+        wb.SetNumberSRC(fc, 47, 2 + y, caso.fluxos[y - 1]);
+    wb.recalcAll();
 
     main->Plano()->setImprimirFitToPage(false);
     main->Plano()->setZoomMinimo(0);
     ASSERT_TRUE(monta(simplificado ? Periodo::Anos : Periodo::MesesAnos));
     const TSecaoImpressao* fluxoCaixa = secao(*layout(), QStringLiteral("Projeção do Fluxo de Caixa"));
     ASSERT_NE(fluxoCaixa, nullptr);
-    EXPECT_EQ(folhaDe(*layout(), *fluxoCaixa).cell(38, 2).display.toStdString(), esperado.toStdString());
+    EXPECT_EQ(folhaDe(*layout(), *fluxoCaixa).cell(38, 2).display.toStdString(), caso.payback);
     const QString pdf = imprimeEmPdf(*layout(), pasta.filePath(QStringLiteral("payback.pdf")));
     EXPECT_EQ(depoisDoRotulo(pdf, *layout(), *fluxoCaixa, QStringLiteral("Payback (anos)")).toStdString(),
-              esperado.toStdString());
+              caso.payback);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Planos, PaybackImpresso,
-    ::testing::Values(CasoPaybackImpresso{"UniversalNaoRecupera", "UNIVERSAL", false},
-                      CasoPaybackImpresso{"UniversalRecuperaDeNovo", "UNIVERSAL", true},
-                      CasoPaybackImpresso{"SimplificadoNaoRecupera", "SIMPLIFICADO", false},
-                      CasoPaybackImpresso{"SimplificadoRecuperaDeNovo", "SIMPLIFICADO", true}),
-    [](const ::testing::TestParamInfo<CasoPaybackImpresso>& i) { return std::string(i.param.nome); });
+// By hand, the running totals at the end of each year against the investment:
+// - 86.000: 222.561 passes it in year II, an expansion in year III takes
+//   the total to -476.888, and year V ends at -7.790: never for good;
+// - 100.000: 140.000 by year II, 40.000 after year III, 130.000 in year IV:
+//   3 years and 60.000 / 90.000 of the fourth, 3,67;
+// - 100.000: 10.000, 30.000, 50.000, 70.000, then 120.000 in year V:
+//   4 years and 30.000 / 50.000 of the fifth, 4,60.
+const CasoPaybackImpresso CasosPaybackImpresso[] = {
+    {"UniversalRecuperaEPerde", "UNIVERSAL", 86000, {47877, 174684, -699449, 223314, 245784},
+     "Acima do período"},
+    {"UniversalRecuperaDeNovo", "UNIVERSAL", 100000, {80000, 60000, -100000, 90000, 50000}, "3,67"},
+    {"SimplificadoRecuperaEPerde", "SIMPLIFICADO", 86000, {47877, 174684, -699449, 223314, 245784},
+     "Acima do período"},
+    {"SimplificadoSoNoUltimoAno", "SIMPLIFICADO", 100000, {10000, 20000, 20000, 20000, 50000}, "4,60"},
+};
+
+INSTANTIATE_TEST_SUITE_P(Planos, PaybackImpresso, ::testing::ValuesIn(CasosPaybackImpresso),
+                         [](const ::testing::TestParamInfo<CasoPaybackImpresso>& i) {
+                             return std::string(i.param.nome);
+                         });
 
 namespace {
 class FolhasDeProduto : public ImpressaoTeste, public ::testing::WithParamInterface<const char*> {};

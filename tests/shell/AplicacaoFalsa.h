@@ -35,6 +35,7 @@ public:
     int salvosSilenciosos = 0;
     QStringList chamadas;
     QStringList argumentos;
+    QList<StatusTopico> statusPedidos;
     std::function<void()> durante; // runs inside the recorded operations
 
     bool PlanoAberto() const override { return aberto; }
@@ -104,10 +105,22 @@ public:
     void Editar_SelTudo() override { registra(QStringLiteral("Editar_SelTudo")); }
     void Editar_Localizar() override { registra(QStringLiteral("Editar_Localizar")); }
     void Editar_Substituir() override { registra(QStringLiteral("Editar_Substituir")); }
-    void ItemStatusEdicao(int status) override
+    // Bold, italic and underline: recorded, and carried out by `estilo` when
+    // a test gives it, as the application sends them to the text pane.
+    std::function<void(const QString&)> estilo;
+    void Editar_Negrito() override { defineEstilo(QStringLiteral("Negrito")); }
+    void Editar_Italico() override { defineEstilo(QStringLiteral("Italico")); }
+    void Editar_Sublinhado() override { defineEstilo(QStringLiteral("Sublinhado")); }
+    void defineEstilo(const QString& nome)
+    {
+        registra(QStringLiteral("Editar_") + nome);
+        if (estilo)
+            estilo(nome);
+    }
+    void ItemStatusEdicao(StatusTopico status) override
     {
         registra(QStringLiteral("ItemStatusEdicao"));
-        argumentos << QString::number(status);
+        statusPedidos << status;
     }
     void ModoAprendizado(bool ativar) override
     {

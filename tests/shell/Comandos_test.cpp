@@ -44,7 +44,7 @@ void abrePlano(MDIBravento& j, AplicacaoFalsa& app)
                                 QStringLiteral("T"),
                                 QStringLiteral("Sumário"),
                                 QStringLiteral("1. Sumário"),
-                                2,
+                                StatusTopico::EmEdicao,
                                 2};
     j.ControleInterface().InterfaceAtualiza(QStringLiteral("M"), 2);
     j.ControleInterface().CriaInterfacePlanoAberto();
@@ -259,7 +259,8 @@ TEST(Despacho, StatusDoTopicoSoAgeComFlagManual)
     j.F_FlagManual = true;
     for (int id : {210, 211, 212})
         j.ExecutaAcao(id);
-    EXPECT_EQ(app.argumentos, (QStringList{"2", "1", "4"}));
+    EXPECT_EQ(app.statusPedidos,
+              (QList<StatusTopico>{StatusTopico::EmEdicao, StatusTopico::Concluido, StatusTopico::Ignorado}));
 }
 
 TEST(Despacho, PlanoRecenteSemEntradaPassaTextoVazio)
@@ -628,7 +629,9 @@ TEST(EditorTexto, MenuDoTopicoEComandosDeFormatacao)
 
     texto->setPlainText(QStringLiteral("negrito"));
     texto->selectAll();
+    app.estilo = [pane](const QString& nome) { pane->SetaEstiloFonte(nome); };
     j.Comandos().Executa(10000);
+    EXPECT_TRUE(app.chamadas.contains(QStringLiteral("Editar_Negrito")));
     EXPECT_EQ(pane->Controle().bold(), bv::richtext::On);
     EXPECT_TRUE(AcaoComando(10000)->isChecked());
     j.Comandos().Executa(10004);

@@ -60,7 +60,7 @@ protected:
                                     QStringLiteral("T"),
                                     QStringLiteral("Mercado"),
                                     QStringLiteral("2. Mercado"),
-                                    2,
+                                    StatusTopico::EmEdicao,
                                     2};
         c().InterfaceAtualiza(QStringLiteral("M"), 2);
         c().CriaInterfacePlanoAberto();
@@ -235,12 +235,13 @@ TEST_F(ControleTeste, NavegadorMarcasDeStatusEAnteriorProximo)
     auto* no = new QTreeWidgetItem(arvore, {QStringLiteral("Mercado")});
     no->setData(0, Qt::UserRole, QStringLiteral("T.2"));
     struct Caso {
-        int status, ordem;
+        StatusTopico status;
+        int ordem;
         bool m210, m211, m212, anterior, proximo;
     };
-    for (const Caso& k :
-         {Caso{1, 1, false, true, false, false, true}, Caso{2, 2, true, false, false, true, true},
-          Caso{4, 3, false, false, true, true, false}}) {
+    for (const Caso& k : {Caso{StatusTopico::Concluido, 1, false, true, false, false, true},
+                          Caso{StatusTopico::EmEdicao, 2, true, false, false, true, true},
+                          Caso{StatusTopico::Ignorado, 3, false, false, true, true, false}}) {
         app.item->StatusEdicao = k.status;
         app.item->OrdemSumario = k.ordem;
         c().InterfaceAtualizaNavegador(*app.item);
@@ -259,7 +260,7 @@ TEST_F(ControleTeste, NavegadorMarcasDeStatusEAnteriorProximo)
     EXPECT_FALSE(habilitada(10102));
     // The node's caption is the status markup, with the title escaped.
     app.item->TituloCompleto = QStringLiteral("2. <Run>Mercado & cia</Run>");
-    app.item->StatusEdicao = 1;
+    app.item->StatusEdicao = StatusTopico::Concluido;
     c().InterfaceAtualizaNavegador(*app.item);
     const QString marcacao = no->data(0, Qt::UserRole + 1).toString();
     EXPECT_EQ(marcacao, QStringLiteral("<TextBlock><Bold><Run Foreground='Green'>2. &lt;Run&gt;Mercado &amp; "

@@ -39,7 +39,7 @@ public:
                                 QStringLiteral("T"),
                                 QStringLiteral("Descrição do Negócio"),
                                 QStringLiteral("1.1 Descrição do Negócio"),
-                                2,
+                                StatusTopico::EmEdicao,
                                 2};
     }
     int SumarioQuantidade() const override { return 8; }

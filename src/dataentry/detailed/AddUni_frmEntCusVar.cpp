@@ -7,6 +7,7 @@
 #include "dataentry/framework/mdlFormaPlanilha.h"
 #include "dataentry/framework/mdlValidacaoED.h"
 #include "foundation/mdlMultiLanguage.h"
+#include "foundation/mdlPlanFunc.h"
 #include "foundation/mdlRegional.h"
 #include "model/TPlano.h"
 
@@ -503,11 +504,7 @@ bool AddUni_frmEntCusVar::produtoVazio(int p)
 {
     Produto& prod = produto(p);
     // Blank, or the zero the store gives back for a blank.
-    auto vazio = [](QLineEdit* campo) {
-        bool numero = false;
-        const double v = campoed::Numero(campo, &numero);
-        return campo->text().trimmed().isEmpty() || (numero && v == 0);
-    };
+    auto vazio = [](QLineEdit* campo) { return !Preenchido(Value::fromText(campo->text())); };
     if (!prod.TxtNomeProd->text().trimmed().isEmpty() || !prod.TxtUnidade->text().trimmed().isEmpty() ||
         !vazio(prod.TxtMarkup))
         return false;

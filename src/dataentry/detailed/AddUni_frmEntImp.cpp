@@ -115,7 +115,7 @@ bool AddUni_frmEntImp::taxasProprias() const
     for (int g = 1; g <= Linhas; ++g) {
         if (!linhaDeTaxa(g))
             continue;
-        const double anoI = wb.NumberSRC(1, g, PrimeiroAnoImp);
+        const double anoI = NumeroArmazenado(wb.value(1, g, PrimeiroAnoImp));
         for (int c = PrimeiroAnoImp + 1; c <= std::min(ultimo, UltimoAnoImp); ++c)
             if (ModoValoresED::Difere(wb.value(1, g, c), anoI))
                 return true;

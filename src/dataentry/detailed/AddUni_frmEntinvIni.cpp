@@ -5,6 +5,7 @@
 #include "dataentry/framework/mdlValidacaoED.h"
 #include "dataentry/framework/mdlZeraPeriodo.h"
 #include "foundation/mdlMultiLanguage.h"
+#include "foundation/mdlPlanFunc.h"
 #include "foundation/mdlRegional.h"
 #include "model/TPlano.h"
 #include "platform/sheet/DateSerial.h"
@@ -140,7 +141,7 @@ void AddUni_frmEntinvIni::Le(const ArmazemED& armazem)
             const bool temDescricao = !armazem.Texto(s, ColDescricao).trimmed().isEmpty();
             if (temData) {
                 // A date as a date; a text that is none stays (the check names it).
-                QDate d = data.isNumber() ? bv::sheet::serialToDate(data.number) : LeDataUsuario(data.text);
+                const QDate d = DataArmazenada(data);
                 if (d.isValid())
                     wb.SetNumberSRC(1, r, ColData, bv::sheet::dateToSerial(d));
                 else

@@ -8,6 +8,7 @@
 #include "dataentry/framework/mdlFormaPlanilha.h"
 #include "dataentry/framework/mdlValidacaoED.h"
 #include "dataentry/framework/mdlZeraPeriodo.h"
+#include "foundation/mdlPlanFunc.h"
 #include "foundation/mdlRegional.h"
 #include "model/TPlano.h"
 #include "platform/sheet/DateSerial.h"
@@ -288,10 +289,7 @@ void AddUni_frmEstCap::Le(const ArmazemED& armazem)
         // plan's store holds the template's own date, years away from the
         // plan, which the user would meet when asking for one more loan.
         const Value v = armazem.Valor(r, 3);
-        QDate data = n > emUso    ? QDate()
-                     : v.isNumber() ? bv::sheet::serialToDate(v.number)
-                     : v.isText()   ? LeDataUsuario(v.text)
-                                    : QDate();
+        QDate data = n > emUso ? QDate() : DataArmazenada(v);
         if (!data.isValid())
             data = inicio;
         // The dates the check takes; the one read stays whatever it is.

@@ -109,7 +109,7 @@ bool FormularioDetalhado::valoresProprios(const ModoValoresED* modo) const
         for (int r = b.primeira; r <= b.ultima; ++r) {
             if (wb.isRowHidden(1, r))
                 continue;
-            const double mes1 = wb.NumberSRC(1, r, PrimeiroMes);
+            const double mes1 = NumeroArmazenado(wb.value(1, r, PrimeiroMes));
             for (int c = PrimeiroMes + 1; c <= UltimoMes; ++c)
                 if (ModoValoresED::Difere(wb.value(1, r, c), mes1))
                     return true;
@@ -321,18 +321,7 @@ void FormularioDetalhado::RefreshEntDad()
 void FormularioDetalhado::LeNumero(const ArmazemED& armazem, int linha, int coluna, GradeED& grade, int linhaGrade,
                                    int colunaGrade)
 {
-    const Value v = ValorOuZero(armazem.Valor(linha, coluna));
-    Workbook& wb = grade.Pasta();
-    if (v.isNumber()) {
-        wb.SetNumberSRC(1, linhaGrade, colunaGrade, v.number);
-        return;
-    }
-    bool numero = false;
-    const double d = v.isText() ? NumeroArmazenado(v, &numero) : 0.0;
-    if (numero || !v.isText())
-        wb.SetNumberSRC(1, linhaGrade, colunaGrade, d);
-    else
-        wb.setValue(1, linhaGrade, colunaGrade, v); // shown as stored; the check reports it
+    grade.Pasta().setValue(1, linhaGrade, colunaGrade, ValorNumericoArmazenado(armazem.Valor(linha, coluna)));
 }
 
 void FormularioDetalhado::LePercentual(const ArmazemED& armazem, int linha, int coluna, GradeED& grade,

@@ -195,8 +195,9 @@ protected:
     void AplicaPeriodo();
 
     // --- transfer by value ---------------------------------------------------------------------
-    // A stored cell into a grid cell: its number, a blank as 0; a text that
-    // is not a number stays text (the check reports it).
+    // A stored cell into a grid cell, as a number cell shows it
+    // (ValorNumericoArmazenado): a blank as 0; a text that is not a number
+    // stays text (the check reports it).
     static void LeNumero(const ArmazemED& armazem, int linha, int coluna, GradeED& grade, int linhaGrade,
                          int colunaGrade);
     // A grid cell into a stored cell: its value (a formula's result), a

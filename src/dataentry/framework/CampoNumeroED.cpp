@@ -25,16 +25,6 @@ namespace {
 
 constexpr const char* PropriedadeData = "bvCampoDataED";
 
-// A stored text that reads as a number (an older plan's "12,5").
-bool numeroDoTexto(const Value& v, double* d)
-{
-    if (!v.isText())
-        return false;
-    bool ok = false;
-    *d = NumeroArmazenado(v, &ok);
-    return ok;
-}
-
 // The value behind the confirmed text, in store units.
 double confirmadoArmazem(const Estado& e, const Formato& f, bool* ok)
 {
@@ -43,12 +33,10 @@ double confirmadoArmazem(const Estado& e, const Formato& f, bool* ok)
     if (e.digitado) {
         numero = !e.vazio;
         v = e.vazio ? 0.0 : e.valor / f.escala;
-    } else if (e.lido.isNumber()) {
-        v = e.lido.number;
-    } else if (e.lido.isText()) {
-        numero = numeroDoTexto(e.lido, &v);
-        if (!numero)
-            v = 0;
+    } else {
+        const Value mostrado = ValorNumericoArmazenado(e.lido);
+        numero = mostrado.isNumber();
+        v = numero ? mostrado.number : 0.0;
     }
     if (ok)
         *ok = numero;
@@ -135,16 +123,11 @@ CampoTela* mecanismo(const QLineEdit* campo)
     return dynamic_cast<CampoTela*>(CampoNumero::De(campo));
 }
 
-// A stored date as the field shows it: a date (a serial number or a date
-// text) in the user's short form with four-digit year; any other text as it
-// stands.
+// A stored date as the field shows it: a date (DataArmazenada) in the
+// user's short form with four-digit year; any other text as it stands.
 QString textoDaData(const Value& v)
 {
-    QDate d;
-    if (v.isNumber())
-        d = bv::sheet::serialToDate(v.number);
-    else if (v.isText())
-        d = LeDataUsuario(v.text);
+    const QDate d = DataArmazenada(v);
     if (d.isValid())
         return FormataData(d, true);
     return v.isText() ? v.text : QString();
@@ -504,15 +487,9 @@ Estado EstadoLido(const QLineEdit* campo, const Value& armazenado)
         f.decimais = f.decimaisLido;
     Estado e;
     e.lido = armazenado;
-    double d = 0;
-    if (armazenado.isNumber())
-        e.confirmado = Texto(armazenado.number * f.escala, f);
-    else if (numeroDoTexto(armazenado, &d))
-        e.confirmado = Texto(d * f.escala, f);
-    else if (armazenado.isText())
-        e.confirmado = armazenado.text; // the check reports it
-    else
-        e.confirmado = Texto(0, f);
+    const Value mostrado = ValorNumericoArmazenado(armazenado);
+    // A text that is no number shows as stored: the check reports it.
+    e.confirmado = mostrado.isNumber() ? Texto(mostrado.number * f.escala, f) : mostrado.text;
     e.texto = e.confirmado;
     return e;
 }

@@ -19,6 +19,19 @@ using bv::sheet::ValueType;
 
 // --- store ----------------------------------------------------------------------------
 
+namespace {
+
+// A value that every reader of the store takes as it takes an empty cell:
+// none, or the number 0 (formulas and screens read an empty cell as 0).
+// Not the question of Preenchido, which judges what a cell shows: a text
+// "0,0" shows a zero, but a formula takes it as no number.
+bool comoVazio(const Value& v)
+{
+    return v.isEmpty() || (v.isNumber() && v.number == 0);
+}
+
+} // namespace
+
 ArmazemED::ArmazemED()
 {
     TMain* m = MainObjectED();
@@ -60,7 +73,7 @@ bool ArmazemED::EmBranco(int linha, int coluna) const
 
 bool ArmazemED::ZeroSobreBranco(int linha, int coluna, const Value& valor) const
 {
-    return valor.isNumber() && valor.number == 0 && EmBranco(linha, coluna);
+    return comoVazio(valor) && EmBranco(linha, coluna);
 }
 
 void ArmazemED::DefineValor(int linha, int coluna, const Value& valor)
@@ -125,7 +138,7 @@ void ArmazemED::Conclui()
     m_lote.reset();
     for (const auto& [linha, coluna] : m_formulasEmBranco) {
         const Value v = m_wb->value(m_pasta, linha, coluna);
-        if (!v.isEmpty() && !(v.isNumber() && v.number == 0))
+        if (!comoVazio(v))
             m_alterou = true;
     }
     m_formulasEmBranco.clear();

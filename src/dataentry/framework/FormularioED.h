@@ -49,10 +49,11 @@ public:
     bool EmBranco(int linha, int coluna) const;
 
     // --- writing
-    // The one rule for every writer of the store: a 0 written over a blank
-    // cell without a formula is no change, since every screen and formula
-    // reads that cell as 0. The store then takes the 0 without marking the
-    // plan modified; the screens leave the cell blank.
+    // The one rule for every writer of the store: a 0 (or nothing) written
+    // over a blank cell without a formula is no change, since every screen
+    // and formula reads that cell as 0. The store then takes the 0 without
+    // marking the plan modified; the screens leave the cell blank. A text
+    // such as "0" is a change: a formula takes it as no number.
     bool ZeroSobreBranco(int linha, int coluna, const bv::sheet::Value& valor) const;
     void DefineValor(int linha, int coluna, const bv::sheet::Value& valor);
     void DefineNumero(int linha, int coluna, double valor) { DefineValor(linha, coluna, bv::sheet::Value::fromNumber(valor)); }

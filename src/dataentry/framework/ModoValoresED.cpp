@@ -2,6 +2,7 @@
 
 #include "dataentry/framework/FormularioED.h"
 #include "foundation/ServicoMensagens.h"
+#include "foundation/mdlPlanFunc.h"
 #include "platform/sheet/Value.h"
 
 #include <QButtonGroup>
@@ -112,11 +113,13 @@ void ModoValoresED::Escreve(ArmazemED& armazem) const
 
 bool ModoValoresED::Difere(const bv::sheet::Value& celula, double esperado)
 {
-    if (celula.isBlank())
-        return esperado != 0.0;
-    if (!celula.isNumber())
+    // The cell as the store would take it: a blank is 0, a number kept as
+    // text its number; a text that is no number would be replaced.
+    bool numero = false;
+    const double valor = NumeroArmazenado(celula, &numero);
+    if (!numero)
         return true;
     // The fill's years add twelve months: equal up to the sums' rounding.
-    const double escala = std::max({1.0, std::fabs(celula.number), std::fabs(esperado)});
-    return std::fabs(celula.number - esperado) > 1e-9 * escala;
+    const double escala = std::max({1.0, std::fabs(valor), std::fabs(esperado)});
+    return std::fabs(valor - esperado) > 1e-9 * escala;
 }

@@ -51,8 +51,10 @@ public:
     // "VARIÁVEIS" while the question is open, and "Não" leaves the mode and
     // the values as they were.
     void DefineValoresProprios(std::function<bool()> haValores) { m_valoresProprios = std::move(haValores); }
-    // A later period's cell against what the constant fill would give it:
-    // a number other than `esperado`, or a text.
+    // A later period's cell against what the constant fill would give it
+    // (`esperado`, from the first period's cell read by NumeroArmazenado):
+    // the cell read the same way is another number, or a text that is no
+    // number. A blank is 0.
     static bool Difere(const bv::sheet::Value& celula, double esperado);
     static constexpr const char* PerguntaConstantes = "Com a opção CONSTANTES, os valores informados para os "
                                                       "períodos seguintes serão substituídos pelo valor "

@@ -5,7 +5,6 @@
 #include "foundation/mdlPlanFunc.h"
 #include "foundation/mdlRegional.h"
 #include "model/TPlano.h"
-#include "platform/sheet/DateSerial.h"
 
 #include <algorithm>
 #include <array>
@@ -27,26 +26,12 @@ constexpr int maxEmprestimos = 5;
 // Month counts beyond this are taken as this (the store's 16-bit range).
 constexpr int maxMeses = 32767;
 
-double numero(const Value& v)
-{
-    return NumeroArmazenado(v);
-}
-
 // Nearest whole number, halves to the even neighbour, within 0..limite.
 int inteiro(double d, int limite)
 {
     if (!std::isfinite(d) || d <= 0)
         return 0;
     return int(std::min(std::nearbyint(d), double(limite)));
-}
-
-QDate data(const Value& v)
-{
-    if (v.isNumber() && v.number >= 1)
-        return bv::sheet::serialToDate(v.number);
-    if (v.isText())
-        return LeDataUsuario(v.text);
-    return QDate();
 }
 
 // The instalment of an a-month annuity of present value pv at rate j.
@@ -118,18 +103,18 @@ Emprestimo CarregaEmprestimoAuxiliar(const Workbook& plano, int n, const QDate& 
     auto v = [&](int c) { return plano.value(ed, r, c); };
     Emprestimo e;
     e.descricao = plano.TextSRC(ed, r, 1);
-    e.valor = numero(v(2));
-    e.data = data(v(3));
+    e.valor = NumeroArmazenado(v(2));
+    e.data = DataArmazenada(v(3));
     if (!e.data.isValid())
         e.data = inicioPlano;
-    e.amortizacao = inteiro(numero(v(4)), maxMeses);
-    e.carencia = inteiro(numero(v(5)), maxMeses);
-    const double sistema = numero(v(6));
+    e.amortizacao = inteiro(NumeroArmazenado(v(4)), maxMeses);
+    e.carencia = inteiro(NumeroArmazenado(v(5)), maxMeses);
+    const double sistema = NumeroArmazenado(v(6));
     e.sistema = sistema == 1 ? Sistema::Price : sistema == 2 ? Sistema::Sac : Sistema::SemJuros;
-    e.juros = numero(v(7));
-    e.pagaJurosCarencia = numero(v(8)) != 0;
-    e.correcao = numero(v(9));
-    e.pagaCorrecaoCarencia = numero(v(10)) != 0;
+    e.juros = NumeroArmazenado(v(7));
+    e.pagaJurosCarencia = NumeroArmazenado(v(8)) != 0;
+    e.correcao = NumeroArmazenado(v(9));
+    e.pagaCorrecaoCarencia = NumeroArmazenado(v(10)) != 0;
     return e;
 }
 
@@ -240,7 +225,7 @@ QDate InicioDoPlano(const Workbook& plano)
     const int par = formaplanilha::Planilha(plano, QStringLiteral("Parâmetros"));
     if (par < 1)
         return QDate();
-    return data(plano.value(par, 4, 2));
+    return DataArmazenada(plano.value(par, 4, 2));
 }
 
 } // namespace emprestimos
@@ -249,7 +234,7 @@ void AtualizaDados_FinanciamentosInvestimentos(Workbook& plano, const QDate& ini
 {
     using namespace emprestimos;
     const int ed = formaplanilha::Planilha(plano, ED);
-    const int quantidade = inteiro(numero(plano.value(ed, linhaQuantidade, 3)), maxEmprestimos);
+    const int quantidade = inteiro(NumeroArmazenado(plano.value(ed, linhaQuantidade, 3)), maxEmprestimos);
     if (quantidade > 0 && !inicio.isValid())
         throw std::invalid_argument("Data de início do plano inválida.");
     const int emp = formaplanilha::Planilha(plano, EMP);

@@ -90,8 +90,9 @@ int mLayout(ProdutosPlano p)
 }
 
 // Whether a row of a sheet shows a figure in a visible column after its
-// label: a number other than 0, or (unless `soNumeros`) anything else that
-// is neither blank nor zero.
+// label: anything that is neither blank nor zero (Preenchido), or with
+// `soNumeros` only a number other than 0 (NumeroNaoNulo: labels are no
+// figure, an older plan's number kept as text is).
 bool mostraFigura(const Workbook& wb, int s, int linha, bool soNumeros = false)
 {
     if (linha < 1 || wb.isRowHidden(s, linha))
@@ -100,7 +101,7 @@ bool mostraFigura(const Workbook& wb, int s, int linha, bool soNumeros = false)
         if (wb.isColHidden(s, c))
             continue;
         const bv::sheet::Value v = wb.value(s, linha, c);
-        if (soNumeros ? v.isNumber() && v.number != 0 : Preenchido(v))
+        if (soNumeros ? NumeroNaoNulo(v) : Preenchido(v))
             return true;
     }
     return false;

@@ -15,27 +15,21 @@
 #include <cmath>
 
 using bv::sheet::Value;
-using bv::sheet::ValueType;
 using bv::sheet::Workbook;
 using formaplanilha::protegido;
 
 namespace {
 
-// What a cell holds for the row checks.
+// What a cell holds for the row checks: blank, a zero (typed, or kept as
+// text), or something else (Preenchido).
 enum class Conteudo { Vazio, Zero, Outro };
 
 Conteudo conteudo(const Workbook& g, int planilha, int linha, int coluna)
 {
     const Value v = g.value(planilha, linha, coluna);
-    switch (v.type) {
-    case ValueType::Empty: return Conteudo::Vazio;
-    case ValueType::Number: return v.number == 0 ? Conteudo::Zero : Conteudo::Outro;
-    case ValueType::Text: {
-        const QString t = v.text.trimmed();
-        return t.isEmpty() ? Conteudo::Vazio : t == QLatin1String("0") ? Conteudo::Zero : Conteudo::Outro;
-    }
-    default: return Conteudo::Outro;
-    }
+    if (v.isBlank())
+        return Conteudo::Vazio;
+    return Preenchido(v) ? Conteudo::Outro : Conteudo::Zero;
 }
 
 int ultimaLinha(const Workbook& g, int planilha, int ultima)

@@ -6,6 +6,7 @@
 #include "dataentry/framework/mdlValidacaoED.h"
 #include "dataentry/simplified/mdlSimp.h"
 #include "foundation/mdlMultiLanguage.h"
+#include "foundation/mdlPlanFunc.h"
 #include "foundation/mdlRegional.h"
 #include "model/TInconsistencia.h"
 
@@ -339,10 +340,7 @@ bool AddSimp_frmEntCusVar::ConsistenciaCompleta(bool, TInconsistencia* P_Inconsi
             const bool vazio =
                 p.nome.trimmed().isEmpty() && p.unidade.trimmed().isEmpty() &&
                 std::all_of(p.dinheiro.begin(), p.dinheiro.end(), [](const campoed::Estado& e) {
-                    const QString& t = e.texto;
-                    bool numero = false;
-                    const double v = LeNumeroUsuario(t, &numero);
-                    return t.trimmed().isEmpty() || (numero && v == 0);
+                    return !Preenchido(bv::sheet::Value::fromText(e.texto));
                 });
             if (P_Inconsistencia)
                 for (const QString& a : achados)

@@ -76,7 +76,7 @@ ParAnualSimp::ParAnualSimp(const Desenho& desenho, QWidget* paiGrades)
             for (int r = 1; r <= Linhas(); ++r) {
                 if (wb.isRowHidden(s, r))
                     continue;
-                const double ano1 = wb.NumberSRC(s, r, ColunaAno1);
+                const double ano1 = NumeroArmazenado(wb.value(s, r, ColunaAno1));
                 for (int c = ColunaAno2; c <= ColunaAno5; ++c)
                     if (!wb.isColHidden(s, c) && ModoValoresED::Difere(wb.value(s, r, c), ano1))
                         return true;

@@ -12,14 +12,7 @@ namespace simp {
 
 Value ValorNumerico(const ArmazemED& armazem, int linha, int coluna)
 {
-    const Value v = ValorOuZero(armazem.Valor(linha, coluna));
-    if (v.isText()) {
-        bool ok = false;
-        const double d = NumeroArmazenado(v, &ok);
-        if (ok)
-            return Value::fromNumber(d);
-    }
-    return v;
+    return ValorNumericoArmazenado(armazem.Valor(linha, coluna));
 }
 
 void DefineNumero(ArmazemED& armazem, int linha, int coluna, double valor)

@@ -13,9 +13,7 @@ class Workbook;
 
 namespace simp {
 
-// A stored cell as a number cell of a grid expects it: blank as 0, a text
-// that reads as a number as that number, any other text unchanged (the
-// check reports it).
+// A stored cell as a number cell of a grid shows it (ValorNumericoArmazenado).
 bv::sheet::Value ValorNumerico(const ArmazemED& armazem, int linha, int coluna);
 // A number of a screen into the store. A 0 over a blank cell leaves it
 // blank (ArmazemED::ZeroSobreBranco): the screens show a blank as 0, the projections compute it as 0

@@ -56,6 +56,32 @@ TEST_F(Investimentos, LeDigitaEGravaCelulaACelula)
     EXPECT_EQ(valorED(4, 2), Value::fromNumber(0));
 }
 
+// A stored value reaches the grid as a number cell shows it, as on the
+// detailed screens: a boolean as 1 or 0, an error as 0, a number kept as
+// text as its number, a word as it stands.
+TEST_F(Investimentos, ValorArmazenadoChegaAGradeComoNumero)
+{
+    abre(QStringLiteral("SIMPLIFICADO"));
+    const struct {
+        Value armazenado, naGrade;
+    } casos[] = {
+        {Value::fromBool(true), Value::fromNumber(1)},
+        {Value::fromError(bv::sheet::ErrorCode::Ref), Value::fromNumber(0)},
+        {Value::fromText(QStringLiteral("2.500,5")), Value::fromNumber(2500.5)},
+        {Value::fromText(QStringLiteral("caro")), Value::fromText(QStringLiteral("caro"))},
+    };
+    int linhaED = AddSimp_frmEntinvIni::LinhaItem1;
+    for (const auto& c : casos) {
+        defineED(linhaED, 1, Value::fromText(QStringLiteral("Forno")));
+        defineED(linhaED++, 2, c.armazenado);
+    }
+    auto* t = dynamic_cast<AddSimp_frmEntinvIni*>(mostra(QStringLiteral("ENTINVINI")));
+    ASSERT_NE(t, nullptr);
+    int linha = 1;
+    for (const auto& c : casos)
+        EXPECT_EQ(t->F1Investimentos()->Pasta().value(1, linha++, 2), c.naGrade) << linha - 1;
+}
+
 TEST_F(Investimentos, TresVerificacoesComAsMensagensExatas)
 {
     auto* t = abreInvestimentos();

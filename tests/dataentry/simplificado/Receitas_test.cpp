@@ -103,7 +103,7 @@ TEST_F(Receitas, LerNaoGravaEATrocaDeModoConverteOsValores)
     EXPECT_EQ(valorED(101, 9), Value::fromNumber(100)) << "reading stores nothing";
     EXPECT_FALSE(planilha().hasFormula(pastaED(), 101, 9));
     EXPECT_TRUE(valorED(101, 4).isEmpty());
-    EXPECT_EQ(main->Plano()->Status() & TPlano::StatusModificado, 0);
+    EXPECT_FALSE(TestaStatus(*main->Plano(), TPlano::StatusModificado));
     EXPECT_EQ(t->F1Cargos()->Numero(1, 3, 1), 100);
     EXPECT_EQ(t->F1Cargos()->Numero(1, 3, 2), 1000) << "the turnover sheet holds the converted figures";
     EXPECT_EQ(t->F1Valores()->Numero(1, 3, 2), 20000);

@@ -5,10 +5,12 @@
 namespace {
 struct Linha {
     int nivel;
-    int status;
+    StatusTopico status;
     int Nivel() const { return nivel; }
-    QString StatusEdicao() const { return QString::number(status); }
+    StatusTopico StatusEdicao() const { return status; }
 };
+
+constexpr StatusTopico C = StatusTopico::Concluido, P = StatusTopico::EmEdicao, I = StatusTopico::Ignorado;
 
 std::vector<const Linha*> ponteiros(const std::vector<Linha>& v)
 {
@@ -28,16 +30,16 @@ TEST(TotalTopicos, SubarvoreIgnoradaContaComoIgnorada)
     };
     const std::vector<Caso> casos = {
         {"vazio", {}, 0, 0, 0},
-        {"ignorado com filhos", {{1, 4}, {2, 1}, {2, 1}, {1, 2}}, 0, 1, 3},
-        {"ignorado dentro de ignorado", {{1, 4}, {2, 4}, {3, 1}, {2, 1}, {1, 1}}, 1, 0, 4},
-        {"ignorado interno termina no irmao", {{1, 1}, {2, 4}, {3, 2}, {2, 2}, {3, 1}}, 2, 1, 2},
+        {"ignorado com filhos", {{1, I}, {2, C}, {2, C}, {1, P}}, 0, 1, 3},
+        {"ignorado dentro de ignorado", {{1, I}, {2, I}, {3, C}, {2, C}, {1, C}}, 1, 0, 4},
+        {"ignorado interno termina no irmao", {{1, C}, {2, I}, {3, P}, {2, P}, {3, C}}, 2, 1, 2},
     };
     for (const Caso& c : casos) {
         SCOPED_TRACE(c.nome);
         const auto p = ponteiros(c.linhas);
-        EXPECT_EQ(TotalTopicosPorStatus(p, 1), c.concluidos);
-        EXPECT_EQ(TotalTopicosPorStatus(p, 2), c.pendentes);
-        EXPECT_EQ(TotalTopicosPorStatus(p, 4), c.ignorados);
+        EXPECT_EQ(TotalTopicosPorStatus(p, C), c.concluidos);
+        EXPECT_EQ(TotalTopicosPorStatus(p, P), c.pendentes);
+        EXPECT_EQ(TotalTopicosPorStatus(p, I), c.ignorados);
     }
 }
 
@@ -45,7 +47,7 @@ TEST_F(PlanoTeste, PlanoContaPeloSumario)
 {
     auto plano = abre(criaPlano());
     SumarioTeste sumario;
-    const std::pair<int, int> linhas[] = {{1, 4}, {2, 1}, {2, 1}, {1, 2}};
+    const std::pair<int, StatusTopico> linhas[] = {{1, I}, {2, C}, {2, C}, {1, P}};
     long cod = 1;
     for (auto [nivel, status] : linhas)
         sumario.adiciona(nivel).criaNovo(*plano, cod++, EstadoItemPlano::Natureza::Texto, status);

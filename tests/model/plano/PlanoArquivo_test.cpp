@@ -200,7 +200,7 @@ TEST_F(PlanoTeste, GravaEReabreRegistroEstiloEDatas)
         plano->setData_Entrega(QStringLiteral("   "));
         plano->setRodape(QStringLiteral("rodapé"));
         plano->Marca(TPlano::StatusModificado);
-        EXPECT_EQ(plano->Status(), 6);
+        EXPECT_EQ(plano->Status(), TPlano::StatusLimpo | TPlano::StatusModificado);
         for (int i = 0; i < 3; ++i) {
             EXPECT_TRUE(plano->Update());
             EXPECT_EQ(plano->Status(), TPlano::StatusLimpo);
@@ -310,7 +310,7 @@ TEST_F(PlanoTeste, LeituraFalhaDaPlanilhaDaAnotacaoFalhaAGravacao)
     plano->setNome(QStringLiteral("mudou"));
     plano->Marca(TPlano::StatusModificado);
     EXPECT_FALSE(plano->Update());
-    EXPECT_EQ(plano->Status(), 6);
+    EXPECT_EQ(plano->Status(), TPlano::StatusLimpo | TPlano::StatusModificado);
     EXPECT_EQ(plano->BDPlano().transactionDepth(), 0);
     plano.reset();
     auto bd = leitura(caminho);
@@ -410,22 +410,25 @@ TEST_F(PlanoTeste, TrocaDeModeloReescreveRegistroELinhaDaPlanilha)
     EXPECT_EQ(q.value(2).toInt(), 1);
     auto r = bd.query(QStringLiteral("select InfSta, infval, InfTopTit from Informacao where TopCod = 300"));
     ASSERT_TRUE(r.next());
-    EXPECT_EQ(r.value(0).toInt(), 2); // the column default
+    EXPECT_EQ(StatusTopicoDoArquivo(r.value(0).toInt()), StatusTopico::EmEdicao); // the column default
     EXPECT_EQ(r.value(1).toString(), QStringLiteral("1\t2"));
     EXPECT_TRUE(bv::db::isNull(r.value(2)));
 }
 
-TEST_F(PlanoTeste, SoStatusQuatroCarimbaAUltimaAlteracao)
+TEST_F(PlanoTeste, SoStatusModificadoCarimbaAUltimaAlteracao)
 {
     auto plano = abre(criaPlano());
     struct Caso {
-        long status;
+        StatusObjeto status;
         bool carimba;
     };
-    for (const Caso c : {Caso{4, true}, Caso{6, false}, Caso{2, false}}) {
+    for (const Caso c :
+         {Caso{TPlano::StatusModificado, true}, Caso{TPlano::StatusLimpo | TPlano::StatusModificado, false},
+          Caso{TPlano::StatusLimpo, false}}) {
         plano->setUltimaAlteracao(QStringLiteral("2000-01-01T00:00:00"));
         plano->setStatus(c.status);
-        EXPECT_EQ(plano->UltimaAlteracao() != QStringLiteral("2000-01-01T00:00:00"), c.carimba) << c.status;
+        EXPECT_EQ(plano->UltimaAlteracao() != QStringLiteral("2000-01-01T00:00:00"), c.carimba)
+            << uint(c.status);
     }
     EXPECT_TRUE(Avisos(prompt).isEmpty());
 }

@@ -132,8 +132,8 @@ private:
             return QString();
         });
         EstadoItemPlano& planilha = sumario.adiciona();
-        planilha.criaNovo(plano, TopicosTexto + 1, Natureza::Planilha, 2);
-        planilha.setStatusEdicao(1);
+        planilha.criaNovo(plano, TopicosTexto + 1, Natureza::Planilha, StatusTopico::EmEdicao);
+        planilha.setStatusEdicao(StatusTopico::Concluido);
     }
     if (write(fd, "p", 1) != 1)
         _exit(5);
@@ -163,9 +163,9 @@ protected:
         plano->DefineSumario(&sumario);
         for (int codigo = 1; codigo <= TopicosTexto; ++codigo) {
             EstadoItemPlano& e = sumario.adiciona();
-            e.criaNovo(*plano, codigo, Natureza::Texto, 2);
+            e.criaNovo(*plano, codigo, Natureza::Texto, StatusTopico::EmEdicao);
             e.setValor(textoGeracao(0));
-            e.setStatusEdicao(1);
+            e.setStatusEdicao(StatusTopico::Concluido);
         }
         plano->setNome(QStringLiteral("g0"));
         ASSERT_TRUE(plano->Update());
@@ -470,8 +470,8 @@ TEST_F(QuedaSalvarComo, DiarioDeUmaMorteNaoEntraNaCopiaSeguinte)
             return std::nullopt;
         });
         EstadoItemPlano& planilha = p.sumario.adiciona();
-        planilha.criaNovo(p.plano, TopicosTexto + 1, Natureza::Planilha, 2);
-        planilha.setStatusEdicao(1);
+        planilha.criaNovo(p.plano, TopicosTexto + 1, Natureza::Planilha, StatusTopico::EmEdicao);
+        planilha.setStatusEdicao(StatusTopico::Concluido);
         p.escreve(1);
         p.plano.SalvarComo(destino);
         _exit(4);

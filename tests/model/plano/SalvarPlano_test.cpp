@@ -25,16 +25,16 @@ TEST_F(PlanoTeste, SegundoItemFalhaDesfazTudoEAProximaGravacaoConfirma)
     SumarioTeste sumario;
     plano->DefineSumario(&sumario);
     EstadoItemPlano& primeiro = sumario.adiciona();
-    primeiro.criaNovo(*plano, 1, Natureza::Texto, 2);
+    primeiro.criaNovo(*plano, 1, Natureza::Texto, StatusTopico::EmEdicao);
     primeiro.setValor(QStringLiteral("primeiro"));
-    primeiro.setStatusEdicao(1);
+    primeiro.setStatusEdicao(StatusTopico::Concluido);
     // An item taken as stored whose row is not in the file.
     EstadoItemPlano& segundo = sumario.adiciona();
     segundo.carregaLinha(*plano, 2, Natureza::Texto, 2, QString(), QStringLiteral("segundo"));
-    segundo.setStatusEdicao(1);
+    segundo.setStatusEdicao(StatusTopico::Concluido);
     EstadoItemPlano& terceiro = sumario.adiciona();
-    terceiro.criaNovo(*plano, 3, Natureza::Texto, 2);
-    terceiro.setStatusEdicao(4);
+    terceiro.criaNovo(*plano, 3, Natureza::Texto, StatusTopico::EmEdicao);
+    terceiro.setStatusEdicao(StatusTopico::Ignorado);
 
     plano->setNome(QStringLiteral("nome novo"));
     plano->Anotacao()->setTexto(QStringLiteral("notas novas"));
@@ -43,10 +43,10 @@ TEST_F(PlanoTeste, SegundoItemFalhaDesfazTudoEAProximaGravacaoConfirma)
     EXPECT_FALSE(plano->Update());
     EXPECT_EQ(Avisos(prompt), QStringList{QStringLiteral("Bravento.TItem.Posiciona.1.1")});
     EXPECT_EQ(BytesArquivo(caminho), antes);
-    EXPECT_EQ(plano->Status(), 6);
-    EXPECT_EQ(primeiro.Status(), 5);
-    EXPECT_EQ(segundo.Status(), 4);
-    EXPECT_EQ(terceiro.Status(), 5);
+    EXPECT_EQ(plano->Status(), TPlano::StatusLimpo | TPlano::StatusModificado);
+    EXPECT_EQ(primeiro.Status(), TPlano::StatusNovo | TPlano::StatusModificado);
+    EXPECT_EQ(segundo.Status(), TPlano::StatusModificado);
+    EXPECT_EQ(terceiro.Status(), TPlano::StatusNovo | TPlano::StatusModificado);
     EXPECT_EQ(plano->BDPlano().transactionDepth(), 0);
 
     // Mend the cause: the second item becomes new, and the save goes through.
@@ -100,9 +100,9 @@ TEST_F(PlanoTeste, LinhasDeOutrosTopicosEOutrasChavesSaoMantidas)
         SumarioTeste sumario;
         plano->DefineSumario(&sumario);
         EstadoItemPlano& item = sumario.adiciona();
-        item.criaNovo(*plano, 1, Natureza::Texto, 2);
+        item.criaNovo(*plano, 1, Natureza::Texto, StatusTopico::EmEdicao);
         item.setValor(QStringLiteral("meu"));
-        item.setStatusEdicao(1);
+        item.setStatusEdicao(StatusTopico::Concluido);
         ASSERT_TRUE(plano->Update());
     }
     auto bd = leitura(caminho);
@@ -153,12 +153,12 @@ TEST_F(PlanoTeste, QuedaNoMeioDaGravacaoPreservaOConteudoAnterior)
         SumarioTeste sumario;
         plano.DefineSumario(&sumario);
         EstadoItemPlano& texto = sumario.adiciona();
-        texto.criaNovo(plano, 1, Natureza::Texto, 2);
+        texto.criaNovo(plano, 1, Natureza::Texto, StatusTopico::EmEdicao);
         texto.setValor(QStringLiteral("perdido"));
-        texto.setStatusEdicao(1);
+        texto.setStatusEdicao(StatusTopico::Concluido);
         EstadoItemPlano& planilha = sumario.adiciona();
-        planilha.criaNovo(plano, 2, Natureza::Planilha, 2);
-        planilha.setStatusEdicao(1);
+        planilha.criaNovo(plano, 2, Natureza::Planilha, StatusTopico::EmEdicao);
+        planilha.setStatusEdicao(StatusTopico::Concluido);
         plano.setNome(QStringLiteral("meio gravado"));
         plano.Anotacao()->setTexto(QStringLiteral("meia nota"));
         plano.Update();
@@ -204,7 +204,7 @@ TEST_F(PlanoTeste, SalvarComoCopiaTodasAsLinhasEContinuaNoNovoArquivo)
     const QByteArray antigo = BytesArquivo(caminho);
 
     EstadoItemPlano& planilha = sumario.adiciona();
-    planilha.criaNovo(*plano, 300, Natureza::Planilha, 2);
+    planilha.criaNovo(*plano, 300, Natureza::Planilha, StatusTopico::EmEdicao);
     {
         QFile f(ArquivoTemporario(QStringLiteral("Meu"), 300));
         ASSERT_TRUE(f.open(QIODevice::WriteOnly));
@@ -220,7 +220,7 @@ TEST_F(PlanoTeste, SalvarComoCopiaTodasAsLinhasEContinuaNoNovoArquivo)
               (QStringList{QStringLiteral("Copia.plnx"), QStringLiteral("Meu.plnx")}));
 
     // The plan goes on in the new file.
-    item.setStatusEdicao(4);
+    item.setStatusEdicao(StatusTopico::Ignorado);
     ASSERT_TRUE(plano->Update());
     plano.reset();
     auto bd = leitura(novo);
@@ -229,7 +229,9 @@ TEST_F(PlanoTeste, SalvarComoCopiaTodasAsLinhasEContinuaNoNovoArquivo)
               QStringLiteral("fora do sumario"));
     EXPECT_EQ(bd.scalar(QStringLiteral("select infval from Informacao where TopCod = 1")).toString(),
               QStringLiteral("editado"));
-    EXPECT_EQ(bd.scalar(QStringLiteral("select InfSta from Informacao where TopCod = 1")).toInt(), 4);
+    EXPECT_EQ(StatusTopicoDoArquivo(
+                  bd.scalar(QStringLiteral("select InfSta from Informacao where TopCod = 1")).toInt()),
+              StatusTopico::Ignorado);
     auto velho = leitura(caminho);
     EXPECT_EQ(velho.scalar(QStringLiteral("select infval from Informacao where TopCod = 1")).toString(),
               QStringLiteral("antigo"));
@@ -249,9 +251,9 @@ TEST_F(PlanoTeste, SalvarComoQueFalhaNaoTocaNoDestinoEFicaNoArquivoAntigo)
     SumarioTeste sumario;
     plano->DefineSumario(&sumario);
     EstadoItemPlano& planilha = sumario.adiciona();
-    planilha.criaNovo(*plano, 2, Natureza::Planilha, 2);
-    planilha.setStatusEdicao(1);
-    const long status = plano->Status();
+    planilha.criaNovo(*plano, 2, Natureza::Planilha, StatusTopico::EmEdicao);
+    planilha.setStatusEdicao(StatusTopico::Concluido);
+    const StatusObjeto status = plano->Status();
 
     EXPECT_FALSE(plano->SalvarComo(destino));
     EXPECT_EQ(BytesArquivo(destino), QByteArray("arquivo do usuario"));

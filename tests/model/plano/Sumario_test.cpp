@@ -155,10 +155,10 @@ TEST_F(SumarioTeste_, ItensNovosTemStatusPadraoEPastaCarregadaNaoRecarrega)
     EXPECT_TRUE(planilha.cargas.empty());
     const auto apresentacao = sumario.Item(QStringLiteral("9001T."));
     EXPECT_EQ(apresentacao->Status(), TPlano::StatusNovo);
-    EXPECT_EQ(apresentacao->StatusEdicao(), QStringLiteral("1"));
+    EXPECT_EQ(apresentacao->StatusEdicao(), StatusTopico::Concluido);
     EXPECT_EQ(apresentacao->Valor(), QVariant(QString()));
-    EXPECT_EQ(sumario.Item(QStringLiteral("9003T."))->StatusEdicao(), QStringLiteral("2"));
-    EXPECT_EQ(sumario.Item(QStringLiteral("9004T."))->StatusEdicao(), QStringLiteral("4"));
+    EXPECT_EQ(sumario.Item(QStringLiteral("9003T."))->StatusEdicao(), StatusTopico::EmEdicao);
+    EXPECT_EQ(sumario.Item(QStringLiteral("9004T."))->StatusEdicao(), StatusTopico::Ignorado);
     EXPECT_EQ(plano->TopicosIgnorados(), 1);
     EXPECT_EQ(plano->TopicosConcluidos(), 1);
     EXPECT_EQ(plano->TopicosPendentes(), 2);
@@ -198,8 +198,8 @@ TEST_F(SumarioTeste_, TitulosDaLinha)
         EXPECT_EQ(linha->TituloCompleto(), c.completo);
     }
     plano->setUltimaAlteracao(QStringLiteral("2000-01-01T00:00:00"));
-    sumario.Item(QStringLiteral("9006T."))->SetStatusEdicao(QStringLiteral("4"));
-    EXPECT_EQ(sumario.Item(QStringLiteral("9006T."))->StatusEdicao(), QStringLiteral("4"));
+    sumario.Item(QStringLiteral("9006T."))->SetStatusEdicao(StatusTopico::Ignorado);
+    EXPECT_EQ(sumario.Item(QStringLiteral("9006T."))->StatusEdicao(), StatusTopico::Ignorado);
     EXPECT_EQ(sumario.Item(QStringLiteral("9006T."))->Status(),
               TPlano::StatusNovo | TPlano::StatusModificado);
     EXPECT_NE(plano->UltimaAlteracao(), QStringLiteral("2000-01-01T00:00:00"));
@@ -221,7 +221,7 @@ TEST_F(SumarioTeste_, CriarCarregarEditarGravarEReabrir)
     texto->SetStatus(texto->Status() | TPlano::StatusModificado);
     auto pastaTrabalho = sumario.Item(QStringLiteral("9003T."));
     LigaStatus(*pastaTrabalho, StatusBits::Alterado);
-    sumario.Item(QStringLiteral("9004T."))->SetStatusEdicao(QStringLiteral("1"));
+    sumario.Item(QStringLiteral("9004T."))->SetStatusEdicao(StatusTopico::Concluido);
     plano->Anotacao()->setTexto(QStringLiteral("{\\rtf1 lembrar do forno}"));
     ASSERT_TRUE(plano->Update());
     EXPECT_EQ(plano->Status(), TPlano::StatusLimpo);
@@ -239,8 +239,8 @@ TEST_F(SumarioTeste_, CriarCarregarEditarGravarEReabrir)
     EXPECT_EQ(planilha.cargas, std::vector<QString>{QStringLiteral("10\t20\r\n\t3,5")});
     EXPECT_EQ(sumario.Item(QStringLiteral("9001T."))->Valor().toString(),
               QStringLiteral("{\\rtf1 Somos uma padaria.}"));
-    EXPECT_EQ(sumario.Item(QStringLiteral("9001T."))->Status(), 0);
-    EXPECT_EQ(sumario.Item(QStringLiteral("9004T."))->StatusEdicao(), QStringLiteral("1"));
+    EXPECT_EQ(sumario.Item(QStringLiteral("9001T."))->Status(), StatusObjeto());
+    EXPECT_EQ(sumario.Item(QStringLiteral("9004T."))->StatusEdicao(), StatusTopico::Concluido);
     EXPECT_EQ(sumario.Item(QStringLiteral("9004T."))->Valor(), QVariant(QString()));
     EXPECT_EQ(sumario.Item(QStringLiteral("9006T."))->Status(), TPlano::StatusNovo); // never saved
     EXPECT_EQ(plano->Anotacao()->Texto(), QStringLiteral("{\\rtf1 lembrar do forno}"));
@@ -288,24 +288,32 @@ TEST_F(SumarioTeste_, ParametrosEscrevemOQueCabeEOPeriodo)
 TEST(StatusBits, LigaStatusLigaTodosOsBits)
 {
     struct Objeto {
-        long s = 0;
+        StatusObjeto s;
         int escritas = 0;
-        long Status() const { return s; }
-        void setStatus(long v)
+        StatusObjeto Status() const { return s; }
+        void setStatus(StatusObjeto v)
         {
             s = v;
             ++escritas;
         }
     };
     struct Caso {
-        long inicial, flag, final;
+        StatusObjeto inicial, flag, final;
         int escritas;
     };
-    const Caso casos[] = {{2, 4, 6, 1}, {6, 4, 6, 0}, {1, 5, 5, 1}, {0, 5, 5, 1}, {5, 5, 5, 0}, {4, 5, 5, 1}};
+    using enum StatusBits;
+    const Caso casos[] = {
+        {Gravado, Alterado, Gravado | Alterado, 1},
+        {Gravado | Alterado, Alterado, Gravado | Alterado, 0},
+        {Novo, Novo | Alterado, Novo | Alterado, 1},
+        {{}, Novo | Alterado, Novo | Alterado, 1},
+        {Novo | Alterado, Novo | Alterado, Novo | Alterado, 0},
+        {Alterado, Novo | Alterado, Novo | Alterado, 1},
+    };
     for (const Caso& c : casos) {
         Objeto o{c.inicial};
         LigaStatus(o, c.flag);
-        EXPECT_EQ(o.s, c.final) << c.inicial << "+" << c.flag;
+        EXPECT_EQ(o.s, c.final) << uint(c.inicial) << "+" << uint(c.flag);
         EXPECT_EQ(o.escritas, c.escritas);
     }
 }
