@@ -131,7 +131,7 @@ bool TMain::PlanoExportar()
             m_exportacao.nome = NomeArquivoDeTitulo(
                 m_plano->NomeArquivo(), NomeArquivoDeTitulo(m_plano->Nome(), QStringLiteral("Plano")));
         if (m_exportacao.pasta.isEmpty())
-            m_exportacao.pasta = PastaPlanos();
+            m_exportacao.pasta = PastaInicial(PastaPlanos());
         // "No" to the replace question asks again for another name.
         QString caminho;
         for (;;) {
@@ -141,6 +141,7 @@ bool TMain::PlanoExportar()
             if (!escolha)
                 return true;
             m_exportacao = *escolha;
+            LembraPasta(m_exportacao.pasta);
             caminho = m_exportacao.Caminho();
             // Only the files about to be written are asked about; they are
             // replaced whole when the new ones are complete.

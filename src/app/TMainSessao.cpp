@@ -108,12 +108,13 @@ bool TMain::PlanoAbrir(const QString& P_RecentFile)
             TSelecaoArquivo sel;
             sel.load(m_janelas);
             sel.Titulo = QStringLiteral("Abrir");
-            sel.Path = PastaPlanos() + QStringLiteral("/*.plnx");
+            sel.Path = PastaInicial(PastaPlanos()) + QStringLiteral("/*.plnx");
             sel.Seleciona(1);
             const bool vazio = sel.Resultado == TSelecaoArquivo::Novo && QFileInfo(sel.Path).isFile();
             if (sel.Resultado != TSelecaoArquivo::Existente && !vazio)
                 return false;
             caminho = sel.Path;
+            LembraPasta(QFileInfo(caminho).absolutePath());
         }
         if (m_planoAberto && m_plano && m_plano->Path() == caminho)
             return false;
@@ -420,8 +421,10 @@ bool TMain::PlanoSalvarComo()
         }
         if (m_janelas)
             m_janelas->InterfaceAtualiza(QStringLiteral("P"));
-        if (ok)
+        if (ok) {
             AdicionaArquivoRecente(m_plano->Path());
+            LembraPasta(QFileInfo(m_plano->Path()).absolutePath());
+        }
     } catch (const std::exception& e) {
         ErroClasse(QStringLiteral("PlnSavAs"), 0, NumeroErro(e));
         ok = false;

@@ -9,6 +9,7 @@
 #include <QFileInfo>
 #include <QGuiApplication>
 #include <QScreen>
+#include <QSettings>
 #include <QStandardPaths>
 #include <QTemporaryDir>
 #include <memory>
@@ -78,6 +79,33 @@ QString PastaDocumentacao()
 QString PastaPlanos()
 {
     return QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation) + QStringLiteral("/Planos");
+}
+
+namespace {
+const char* const ChaveUltimaPasta = "Pastas/Planos";
+QSettings configuracao()
+{
+    return QSettings(QStringLiteral("Quelmar"), QStringLiteral("BraventoX"));
+}
+} // namespace
+
+QString PastaInicial(const QString& pasta)
+{
+    if (!pasta.isEmpty() && QFileInfo(pasta).isDir())
+        return pasta;
+    const QString ultima = configuracao().value(QLatin1String(ChaveUltimaPasta)).toString();
+    if (!ultima.isEmpty() && QFileInfo(ultima).isDir())
+        return ultima;
+    const QString documentos = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
+    if (!documentos.isEmpty() && QFileInfo(documentos).isDir())
+        return documentos;
+    return QDir::homePath();
+}
+
+void LembraPasta(const QString& pasta)
+{
+    if (!pasta.isEmpty() && QFileInfo(pasta).isDir())
+        configuracao().setValue(QLatin1String(ChaveUltimaPasta), QFileInfo(pasta).absoluteFilePath());
 }
 
 QString PastaTemporaria()
@@ -205,7 +233,7 @@ bool ValidaArquivoPlano(const QString& caminho, bool sobrescreveSemPerguntar, bo
 
 QString SelecionaPasta(const QString& instrucao, const QString& pasta)
 {
-    const QString inicial = (!pasta.isEmpty() && PastaExisteDir(pasta)) ? pasta : QString();
+    const QString inicial = PastaInicial(pasta);
     const std::optional<QString> escolhida = ServicoMensagens().escolhePasta(instrucao, inicial);
     QString r = (escolhida && !escolhida->isEmpty()) ? *escolhida : pasta;
     if (r.size() > 1 && (r.endsWith(QLatin1Char('/')) || r.endsWith(QLatin1Char('\\'))))

@@ -23,6 +23,16 @@ QString PastaBin();          // PastaPrograma + "/Bin"
 QString PastaDocumentacao(); // PastaPrograma + "/Documentacao"
 QString PastaPlanos();       // "Planos" under the user's documents folder
 
+// The folder a file or folder dialog opens in: `pasta` when it is one (the
+// plans folder, an export folder typed), else the last folder a plan was
+// opened from or saved to, or plans were exported to (kept in the user's
+// settings), else the documents folder, else the home folder; never the
+// folder the program happened to be started from.
+QString PastaInicial(const QString& pasta);
+// Remembers a folder the user chose plans in, for the next dialog, also
+// after the program is started again.
+void LembraPasta(const QString& pasta);
+
 // This program's private temporary folder, created on first use and removed
 // when the program ends. Empty when it cannot be created.
 QString PastaTemporaria();
@@ -64,8 +74,8 @@ bool DriveExiste(const QString& caminho);
 bool ValidaArquivoPlano(const QString& caminho, bool sobrescreveSemPerguntar, bool permiteInexistente,
                         bool perguntaSempre);
 
-// The folder browser with an instruction; the chosen folder, or `pasta` when
-// cancelled; one trailing "/" is removed.
+// The folder browser with an instruction, open in PastaInicial(pasta); the
+// chosen folder, or `pasta` when cancelled; one trailing "/" is removed.
 QString SelecionaPasta(const QString& instrucao, const QString& pasta);
 
 // The root of a path: "C:" for a drive path, "\\srv\share" (or

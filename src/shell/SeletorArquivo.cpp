@@ -6,13 +6,36 @@
 #include <QDir>
 #include <QFileInfo>
 #include <QFileSystemModel>
+#include <QHeaderView>
 #include <QIdentityProxyModel>
+#include <QScreen>
+#include <QScrollBar>
 #include <QSettings>
 #include <QStandardPaths>
+#include <QStyle>
+#include <QTreeView>
 
 namespace {
 
-// The file list's size and date columns in the program's locale.
+// What the kind column says of a file: its own words for a plan, else
+// "Arquivo" and its extension, in Portuguese whatever the desktop's
+// language (the file list asks the desktop's).
+QString tipoDoArquivo(const QFileInfo& arquivo)
+{
+    if (arquivo.isDir())
+        return QStringLiteral("Pasta");
+    const QString extensao = arquivo.suffix();
+    if (extensao.compare(QLatin1String("plnx"), Qt::CaseInsensitive) == 0)
+        return QStringLiteral("Plano do Bravento");
+    return extensao.isEmpty() ? QStringLiteral("Arquivo") : QStringLiteral("Arquivo ") + extensao.toUpper();
+}
+
+// The widest texts of the size, kind and date columns.
+const char* const MaiorTamanho = "1.023,99 KiB";
+const char* const MaiorTipo = "Plano do Bravento";
+const char* const MaiorData = "28/08/2088 08:08";
+
+// The file list's size, kind and date columns in the program's locale.
 class DatasLocais : public QIdentityProxyModel {
 public:
     using QIdentityProxyModel::QIdentityProxyModel;
@@ -24,6 +47,8 @@ public:
             return QIdentityProxyModel::data(indice, papel);
         const QModelIndex origem = mapToSource(indice);
         switch (indice.column()) {
+        case 2:
+            return tipoDoArquivo(arquivos->fileInfo(origem));
         case 1:
             if (arquivos->isDir(origem))
                 return QIdentityProxyModel::data(indice, papel);
@@ -57,6 +82,42 @@ SeletorArquivo::SeletorArquivo(QWidget* pai, const QString& titulo, const QStrin
     setOption(QFileDialog::DontUseNativeDialog);
     setLocale(LocalUsuario());
     setProxyModel(new DatasLocais(this));
+    // Columns as wide as a size, a kind and a date with its four-digit
+    // year, whole (the dialog makes them as wide as an American short date).
+    if (auto* lista = findChild<QTreeView*>(QStringLiteral("treeView"))) {
+        QHeaderView* cabecalho = lista->header();
+        const QFontMetrics fm(lista->font());
+        // The cell's margins and a little air.
+        const int margens =
+            2 * (lista->style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, lista) + 1) + 8;
+        const std::pair<int, const char*> colunas[] = {{1, MaiorTamanho}, {2, MaiorTipo}, {3, MaiorData}};
+        for (const auto& [coluna, texto] : colunas)
+            cabecalho->resizeSection(
+                coluna, std::max({cabecalho->sectionSize(coluna), cabecalho->sectionSizeHint(coluna),
+                                  fm.horizontalAdvance(QString::fromUtf8(texto)) + margens}));
+    }
+}
+
+void SeletorArquivo::showEvent(QShowEvent* evento)
+{
+    QFileDialog::showEvent(evento);
+    if (m_ajustado)
+        return;
+    m_ajustado = true;
+    // The dialog as wide as the list's columns need, within the screen, so
+    // that the dates show without scrolling sideways.
+    auto* lista = findChild<QTreeView*>(QStringLiteral("treeView"));
+    if (!lista || !lista->isVisible())
+        return;
+    const QHeaderView* cabecalho = lista->header();
+    int colunas = 0;
+    for (int c = 0; c < cabecalho->count(); ++c)
+        if (!cabecalho->isSectionHidden(c))
+            colunas += cabecalho->sectionSize(c);
+    const int falta = colunas - lista->viewport()->width();
+    const int tela = screen() ? screen()->availableGeometry().width() * 9 / 10 : width();
+    if (falta > 0 && width() < tela)
+        resize(std::min(tela, width() + falta), height());
 }
 
 QString SeletorArquivo::Abrir(QWidget* pai, const QString& titulo, const QString& pasta,

@@ -17,6 +17,12 @@ public:
                           bool confirmarSobrescrever);
     // The chosen folder, empty when cancelled.
     static QString Pasta(QWidget* pai, const QString& titulo, const QString& pasta);
+
+protected:
+    void showEvent(QShowEvent* evento) override;
+
+private:
+    bool m_ajustado = false; // widened once for its columns
 };
 
 // The folder "Inserir Figura..." opens in: the last one a picture was chosen

@@ -5,12 +5,15 @@
 #include <QAbstractItemView>
 #include <QApplication>
 #include <QClipboard>
+#include <QCursor>
 #include <QFocusEvent>
 #include <QGuiApplication>
 #include <QKeyEvent>
+#include <QLabel>
 #include <QLineEdit>
 #include <QPointer>
 #include <QScreen>
+#include <QStyle>
 #include <QTimer>
 #include <QToolTip>
 #include <algorithm>
@@ -19,18 +22,17 @@ namespace {
 const char* const Propriedade = "bvCampoNumero";
 } // namespace
 
-QString DicaQueCabe(const QString& dica, const QPoint& onde, const QWidget* alvo)
+namespace {
+
+// The tip's frame and margins, and the few pixels Qt puts it off the point.
+constexpr int FolgaQt = 16;
+constexpr int LarguraMinima = 160;
+// Between the tip and what it keeps clear.
+constexpr int Folga = 2;
+
+// The words of a tip in lines no wider than `largura` pixels.
+QString quebraDica(const QString& dica, int largura)
 {
-    const QScreen* tela = alvo ? alvo->screen() : QGuiApplication::screenAt(onde);
-    if (!tela)
-        tela = QGuiApplication::primaryScreen();
-    if (!tela)
-        return dica;
-    // The tip's frame and margins, and the few pixels Qt puts it off the point.
-    constexpr int Folga = 16;
-    constexpr int LarguraMinima = 160;
-    const QRect r = tela->geometry();
-    const int largura = std::max(LarguraMinima, r.right() - onde.x() - Folga);
     const QFontMetrics fm(QToolTip::font());
     QStringList linhas;
     QString linha;
@@ -46,6 +48,24 @@ QString DicaQueCabe(const QString& dica, const QPoint& onde, const QWidget* alvo
     if (!linha.isEmpty())
         linhas << linha;
     return linhas.join(QLatin1Char('\n'));
+}
+
+QRect telaDe(const QWidget* alvo, const QPoint& onde)
+{
+    const QScreen* tela = alvo ? alvo->screen() : QGuiApplication::screenAt(onde);
+    if (!tela)
+        tela = QGuiApplication::primaryScreen();
+    return tela ? tela->geometry() : QRect();
+}
+
+} // namespace
+
+QString DicaQueCabe(const QString& dica, const QPoint& onde, const QWidget* alvo)
+{
+    const QRect r = telaDe(alvo, onde);
+    if (r.isNull())
+        return dica;
+    return quebraDica(dica, std::max(LarguraMinima, r.right() - onde.x() - FolgaQt));
 }
 
 QWidget* DicaVisivel()
@@ -72,49 +92,175 @@ QRect areaDoFoco(const QWidget* dono)
     return {f->mapToGlobal(QPoint(0, 0)), f->size()};
 }
 
-} // namespace
-
-void AfastaDica(const QRect& recusado, const QWidget* dono)
+// The fields of the window the user may go to next (whatever takes the
+// focus by Tab), but those that hold the tip's own.
+QList<QRect> camposDaJanela(const QWidget* dono)
 {
-    QWidget* dica = DicaVisivel();
-    if (!dica)
-        return;
-    const QScreen* tela = dono ? dono->screen() : dica->screen();
-    if (!tela)
-        return;
-    const QRect r = tela->geometry();
-    const QRect foco = areaDoFoco(dono);
-    const QSize s = dica->size();
-    constexpr int Folga = 2;
-    // Under the field as Qt puts it, else above, right or left of it.
-    QList<QRect> lugares;
-    for (const QPoint& p : {QPoint(recusado.left(), recusado.bottom() + 1 + Folga),
-                            QPoint(recusado.left(), recusado.top() - Folga - s.height()),
-                            QPoint(recusado.right() + 1 + Folga, recusado.top()),
-                            QPoint(recusado.left() - Folga - s.width(), recusado.top())}) {
-        QRect l(p, s);
-        if (l.right() > r.right())
-            l.moveRight(r.right());
-        if (l.left() < r.left())
-            l.moveLeft(r.left());
-        if (r.contains(l))
-            lugares << l;
+    QList<QRect> campos;
+    if (!dono)
+        return campos;
+    for (const QWidget* w : dono->window()->findChildren<QWidget*>()) {
+        if (!w->isVisible() || !w->isEnabled() || !(w->focusPolicy() & Qt::TabFocus) || w == dono ||
+            w->isAncestorOf(dono))
+            continue;
+        campos << QRect(w->mapToGlobal(QPoint(0, 0)), w->size());
     }
-    // A place clear of both fields; failing that, at least clear of the one
-    // being typed in.
-    for (const bool comRecusado : {true, false})
-        for (const QRect& l : lugares)
-            if (!l.intersects(foco) && !(comRecusado && l.intersects(recusado))) {
-                dica->move(l.topLeft());
-                return;
-            }
+    return campos;
 }
+
+// The size Qt gives the tip of a text (as its label lays itself out).
+QSize tamanhoDica(const QString& texto)
+{
+    QLabel l;
+    l.setFont(QToolTip::font());
+    l.setMargin(1 + l.style()->pixelMetric(QStyle::PM_ToolTipLabelFrameWidth, nullptr, &l));
+    l.setFrameStyle(QFrame::NoFrame);
+    l.setIndent(1);
+    l.setWordWrap(Qt::mightBeRichText(texto));
+    l.setText(texto);
+    return l.sizeHint() + QSize(1, 0);
+}
+
+enum class Lado { Abaixo, Acima, Direita, Esquerda };
+
+// A place for the tip: beside the refused field, or past the fields beside
+// it by `desvio` pixels; the text broken to fit it.
+struct Lugar {
+    Lado lado;
+    int desvio;
+    QString texto;
+    QRect r;
+};
+
+QRect posiciona(Lado lado, int desvio, const QSize& s, const QRect& recusado, const QRect& tela)
+{
+    QPoint p;
+    switch (lado) {
+    case Lado::Abaixo:
+        p = {recusado.left(), recusado.bottom() + 1 + Folga + desvio};
+        break;
+    case Lado::Acima:
+        p = {recusado.left(), recusado.top() - Folga - s.height() - desvio};
+        break;
+    case Lado::Direita:
+        p = {recusado.right() + 1 + Folga, recusado.top()};
+        break;
+    case Lado::Esquerda:
+        p = {recusado.left() - Folga - s.width(), recusado.top()};
+        break;
+    }
+    QRect l(p, s);
+    if (l.right() > tela.right())
+        l.moveRight(tela.right());
+    if (l.left() < tela.left())
+        l.moveLeft(tela.left());
+    return l;
+}
+
+bool cruza(const QRect& r, const QList<QRect>& areas)
+{
+    return std::any_of(areas.begin(), areas.end(), [&r](const QRect& a) { return a.intersects(r); });
+}
+
+// The places to try, nearest first.
+QList<Lugar> lugares(const QRect& recusado, const QString& dica, const QRect& tela,
+                     const QList<QRect>& campos)
+{
+    QList<Lugar> l;
+    auto junta = [&](Lado lado, int desvio, const QString& texto) {
+        const QSize s = tamanhoDica(texto);
+        const QRect r = posiciona(lado, desvio, s, recusado, tela);
+        if (tela.contains(r))
+            l.append({lado, desvio, texto, r});
+    };
+    const QString largo = quebraDica(dica, std::max(LarguraMinima, tela.right() - recusado.left() - FolgaQt));
+    junta(Lado::Abaixo, 0, largo);
+    junta(Lado::Acima, 0, largo);
+    const int direita = tela.right() - recusado.right() - Folga - FolgaQt;
+    if (direita >= LarguraMinima)
+        junta(Lado::Direita, 0, quebraDica(dica, direita));
+    const int esquerda = recusado.left() - Folga - tela.left() - FolgaQt;
+    if (esquerda >= LarguraMinima)
+        junta(Lado::Esquerda, 0, quebraDica(dica, esquerda));
+    // Past the fields under or above it (a form's next rows), not far.
+    const int limite = 4 * std::max(recusado.height(), 20);
+    for (const Lado lado : {Lado::Abaixo, Lado::Acima}) {
+        const QSize s = tamanhoDica(largo);
+        int desvio = 0;
+        for (int vez = 0; vez < 8 && desvio <= limite; ++vez) {
+            const QRect r = posiciona(lado, desvio, s, recusado, tela);
+            int mais = desvio;
+            for (const QRect& c : campos)
+                if (c.intersects(r))
+                    mais = std::max(mais, lado == Lado::Abaixo ? c.bottom() - recusado.bottom()
+                                                               : recusado.top() - c.top());
+            if (mais == desvio) {
+                if (desvio > 0)
+                    junta(lado, desvio, largo);
+                break;
+            }
+            desvio = mais;
+        }
+    }
+    return l;
+}
+
+// Where Qt first shows a tip (a corner of the screen away from the pointer,
+// whatever the pointer's size, which sets how far off the point Qt puts
+// it), before it goes to its place: never under the pointer on its way.
+QPoint cantoLonge(const QRect& tela, const QPoint& ponteiro, const QSize& s)
+{
+    const QRect margem = QRect(ponteiro, QSize(1, 1)).adjusted(-48, -48, 48, 48);
+    const std::pair<QPoint, QRect> cantos[] = {
+        {tela.topLeft() - QPoint(200, 200), QRect(tela.topLeft(), s)},
+        {QPoint(tela.right(), tela.top() - 200), QRect(QPoint(tela.right() - s.width(), tela.top()), s)},
+        {QPoint(tela.left() - 200, tela.bottom()), QRect(QPoint(tela.left(), tela.bottom() - s.height()), s)},
+        {tela.bottomRight(), QRect(tela.bottomRight() - QPoint(s.width(), s.height()), s)},
+    };
+    for (const auto& [ponto, area] : cantos)
+        if (!area.intersects(margem))
+            return ponto;
+    return cantos[0].first;
+}
+
+} // namespace
 
 void MostraDicaEm(const QRect& recusado, const QString& dica, QWidget* dono)
 {
-    const QPoint onde = recusado.bottomLeft();
-    QToolTip::showText(onde, DicaQueCabe(dica, onde, dono), dono, QRect(), 6000);
-    AfastaDica(recusado, dono);
+    const QRect tela = telaDe(dono, recusado.bottomLeft());
+    if (tela.isNull()) {
+        QToolTip::showText(recusado.bottomLeft(), dica, dono, QRect(), 6000);
+        return;
+    }
+    const QPoint cursor = QCursor::pos();
+    const QRect ponteiro =
+        tela.contains(cursor) ? QRect(cursor, QSize(1, 1)).adjusted(-2, -2, 2, 2) : QRect();
+    const QRect foco = areaDoFoco(dono);
+    const QList<QRect> campos = camposDaJanela(dono);
+    const QList<Lugar> l = lugares(recusado, dica, tela, campos);
+    // Clear of everything, then of less and less; never under the pointer.
+    const QList<QList<QRect>> livres = {QList<QRect>{recusado, foco, ponteiro} + campos,
+                                        {recusado, foco, ponteiro},
+                                        {foco, ponteiro},
+                                        {ponteiro}};
+    const Lugar* escolhido = nullptr;
+    for (const QList<QRect>& areas : livres) {
+        for (const Lugar& lugar : l)
+            if (!cruza(lugar.r, areas)) {
+                escolhido = &lugar;
+                break;
+            }
+        if (escolhido)
+            break;
+    }
+    if (!escolhido) {
+        QToolTip::showText(recusado.bottomLeft(), DicaQueCabe(dica, recusado.bottomLeft(), dono), dono,
+                           QRect(), 6000);
+        return;
+    }
+    QToolTip::showText(cantoLonge(tela, cursor, escolhido->r.size()), escolhido->texto, dono, QRect(), 6000);
+    if (QWidget* d = DicaVisivel())
+        d->move(posiciona(escolhido->lado, escolhido->desvio, d->size(), recusado, tela).topLeft());
 }
 
 void MostraDica(QWidget* alvo, const QString& dica)

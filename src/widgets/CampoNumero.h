@@ -84,12 +84,12 @@ private:
 // focus change hides a tip; nothing when the widget is gone or hidden by then.
 void MostraDica(QWidget* alvo, const QString& dica);
 // Shows the tip of the refused field or cell `recusado` (global) for the
-// widget `dono`, by it, where it covers neither it nor where the focus went.
+// widget `dono`, by it: under it, else above, right or left of it, else
+// under or above the fields next to it; where it covers neither it, nor
+// where the focus went, nor the other fields of the window, nor the mouse
+// pointer (a tip that appears under the pointer is gone at once). When no
+// place keeps all of them clear, fewer: the pointer always.
 void MostraDicaEm(const QRect& recusado, const QString& dica, QWidget* dono);
-// Moves the tip in sight to such a place: under the refused field, else
-// above, right or left of it; when no place keeps both clear, one that keeps
-// clear where the focus went.
-void AfastaDica(const QRect& recusado, const QWidget* dono);
 // The tip broken into lines that fit between `onde` (global) and the right
 // edge of the screen: a tip wider than that is put by Qt to the left of the
 // point, across the window (over the navigator), far from the field.

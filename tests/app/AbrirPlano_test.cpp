@@ -12,6 +12,8 @@
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
+#include <QStandardPaths>
 #include <functional>
 
 namespace {
@@ -165,6 +167,42 @@ TEST_F(AppTeste, FalhaAoCarregarTerminaNumSoEstado)
     EXPECT_FALSE(prompt->caixas.isEmpty());
     // The file is free again.
     EXPECT_NO_THROW(bv::db::Database::open(caminho, bv::db::OpenMode::Exclusive));
+}
+
+// "Abrir" opens in the plans folder; when there is none, in the folder a
+// plan was last opened from, else in the documents folder: never in the
+// folder the program happened to be started from.
+TEST_F(AppTeste, AbrirAbreNaPastaDosPlanosNaUltimaOuEmDocumentos)
+{
+    // The plans folder left as it was found.
+    const QString planos = PastaPlanos();
+    const QString guardada = planos + QStringLiteral(".guardada");
+    const bool existia = QDir(planos).exists();
+    if (existia) {
+        ASSERT_TRUE(QDir().rename(planos, guardada));
+    }
+    const QString documentos = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
+    ASSERT_TRUE(QFileInfo(documentos).isDir());
+    auto pastaPedida = [this] {
+        janelas.arquivos.push_back(std::nullopt);
+        EXPECT_FALSE(main->PlanoAbrir());
+        return janelas.pedidosArquivo.empty()
+                   ? QString()
+                   : QFileInfo(janelas.pedidosArquivo.back().caminho).absolutePath();
+    };
+    EXPECT_EQ(pastaPedida(), documentos);
+
+    const QString caminho = criaPlano(QStringLiteral("Loja"));
+    janelas.arquivos.push_back(caminho);
+    ASSERT_TRUE(main->PlanoAbrir());
+    ASSERT_TRUE(main->PlanoFechar());
+    EXPECT_EQ(pastaPedida(), QFileInfo(caminho).absolutePath());
+
+    ASSERT_TRUE(QDir().mkpath(planos));
+    EXPECT_EQ(pastaPedida(), planos);
+    QDir(planos).removeRecursively();
+    if (existia)
+        QDir().rename(guardada, planos);
 }
 
 TEST_F(AppTeste, DialogoCanceladoNadaMuda)

@@ -315,13 +315,8 @@ std::vector<CasoData> casosData(const QDate& alvo, const QDate& outro)
 // shown so when the plan is opened again.
 TEST_F(RegionalJanela, DataDoEmprestimoClicadaEDigitada)
 {
-    abreNaJanela();
-    auto* t = vaiPara<AddUni_frmEstCap>(QStringLiteral("ESTCAP"));
+    auto* t = abreEmprestimoDetalhado();
     ASSERT_NE(t, nullptr);
-    mostraPagina(*t, t->cmbNumEmprestimos());
-    t->cmbNumEmprestimos()->setFocus();
-    QTest::keyClick(t->cmbNumEmprestimos(), Qt::Key_Down);
-    ASSERT_EQ(t->EmprestimosEmUso(), 1);
     QDateEdit* data = t->emprestimo(1).Calendario;
     QLineEdit* descricao = t->emprestimo(1).txtDescricao;
     mostraPagina(*t, data);
@@ -358,13 +353,8 @@ TEST_F(RegionalJanela, DataDoEmprestimoClicadaEDigitada)
 // same way.
 TEST_F(RegionalSimplificado, DataDoEmprestimoClicadaEDigitada)
 {
-    abreNaJanela();
-    auto* t = vaiPara<AddSimp_frmEstCap>(QStringLiteral("ESTCAP"));
+    auto* t = abreEmprestimoSimplificado();
     ASSERT_NE(t, nullptr);
-    QCheckBox* tem = t->chkEmprestimo();
-    mostraPagina(tem);
-    QTest::mouseClick(tem, Qt::LeftButton, {}, QPoint(8, tem->height() / 2));
-    ASSERT_TRUE(tem->isChecked());
     QLineEdit* data = t->txtDatEnt();
     QLineEdit* descricao = t->txtDescricao();
     mostraPagina(data);

@@ -5,7 +5,9 @@
 #include "ApoioJanela.h"
 #include "DigitacaoED.h"
 #include "JanelaAtiva.h"
+#include "dataentry/detailed/AddUni_frmEstCap.h"
 #include "dataentry/framework/clsEntDadProxy.h"
+#include "dataentry/simplified/AddSimp_frmEstCap.h"
 #include "foundation/Comando.h"
 #include "foundation/Objetos.h"
 #include "foundation/mdlRegional.h"
@@ -15,6 +17,8 @@
 #include "panes/frmEdicaoED.h"
 #include "panes/frmNavegador.h"
 
+#include <QCheckBox>
+#include <QComboBox>
 #include <QLocale>
 #include <QRadioButton>
 #include <QTimer>
@@ -78,6 +82,38 @@ protected:
         clicaNo(pos);
         auto* host = qobject_cast<frmEdicaoED*>(janela->FormEdicaoEDs());
         return host ? dynamic_cast<Tela*>(host->Tela()) : nullptr;
+    }
+
+    // The plan open and its loan screen with a loan in use: "Um Empréstimo"
+    // chosen on the detailed screen, the loan ticked on the simplified one.
+    // Null, with a failure, when there is no such screen.
+    AddUni_frmEstCap* abreEmprestimoDetalhado()
+    {
+        abreNaJanela();
+        auto* t = vaiPara<AddUni_frmEstCap>(QStringLiteral("ESTCAP"));
+        if (!t) {
+            ADD_FAILURE() << "no loan screen";
+            return nullptr;
+        }
+        mostraPagina(t->cmbNumEmprestimos());
+        t->cmbNumEmprestimos()->setFocus();
+        QTest::keyClick(t->cmbNumEmprestimos(), Qt::Key_Down);
+        EXPECT_EQ(t->EmprestimosEmUso(), 1);
+        return t;
+    }
+    AddSimp_frmEstCap* abreEmprestimoSimplificado()
+    {
+        abreNaJanela();
+        auto* t = vaiPara<AddSimp_frmEstCap>(QStringLiteral("ESTCAP"));
+        if (!t) {
+            ADD_FAILURE() << "no loan screen";
+            return nullptr;
+        }
+        QCheckBox* tem = t->chkEmprestimo();
+        mostraPagina(tem);
+        QTest::mouseClick(tem, Qt::LeftButton, {}, QPoint(8, tem->height() / 2));
+        EXPECT_TRUE(tem->isChecked());
+        return t;
     }
 
     // Leaves the current topic for the first text topic.

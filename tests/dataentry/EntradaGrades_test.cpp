@@ -10,6 +10,7 @@
 #include "dataentry/detailed/AddUni_frmEntinvIni.h"
 #include "dataentry/framework/FormularioED.h"
 #include "dataentry/framework/GradeED.h"
+#include "dataentry/framework/ModoValoresED.h"
 #include "dataentry/framework/RegistroFormulariosED.h"
 #include "dataentry/framework/mdlValidacaoED.h"
 #include "foundation/mdlRegional.h"
@@ -22,6 +23,7 @@
 #include <QClipboard>
 #include <QGroupBox>
 #include <QLabel>
+#include <QRadioButton>
 #include <QTabWidget>
 #include <QTableView>
 #include <QTest>
@@ -119,6 +121,7 @@ protected:
                     g->Grade().setCurrentSheet(s);
                     for (int c = 1; c <= g->Pasta().maxCol(s); ++c) {
                         confereQuantidade(*g, s, c);
+                        conferePercentual(*g, s, c);
                         for (const int r : linhasAbertas(*g, c)) {
                             SCOPED_TRACE(QStringLiteral("%1 %2 planilha %3 linha %4 coluna %5")
                                              .arg(chave, g->objectName())
@@ -134,6 +137,23 @@ protected:
                     for (int r = 1; r <= g->Pasta().maxRow(s); ++r)
                         for (int c = 1; c <= g->Pasta().maxCol(s); ++c)
                             EXPECT_NE(g->Pasta().value(s, r, c).type, ValueType::Error) << r << "," << c;
+                }
+                g->Grade().setCurrentSheet(1);
+            }
+            // With each period typed (VARIÁVEIS), the grey totals lie
+            // between the open months and years: Tab passes them.
+            for (ModoValoresED* modo : w->findChildren<ModoValoresED*>())
+                if (modo->isVisibleTo(w) || modo->Constante()) {
+                    mostraPagina(modo->oCreVar());
+                    QTest::mouseClick(modo->oCreVar(), Qt::LeftButton, {},
+                                      QPoint(8, modo->oCreVar()->height() / 2));
+                }
+            for (GradeED* g : w->findChildren<GradeED*>()) {
+                if (!g->isVisibleTo(w) && g->Pasta().maxRow(1) == 0)
+                    continue;
+                for (int s = 1; s <= g->Pasta().NumSheets(); ++s) {
+                    g->Grade().setCurrentSheet(s);
+                    confereTab(*g);
                 }
                 g->Grade().setCurrentSheet(1);
             }
@@ -157,6 +177,57 @@ protected:
         ++quantidades;
     }
     int quantidades = 0; // columns of quantities found
+
+    // Tab goes from each cell of a row that takes input to the next one,
+    // past the grey cells between them (a total between the months and the
+    // years), and stays on the last; Shift+Tab comes back the same way.
+    void confereTab(GradeED& g)
+    {
+        const bv::sheet::Workbook& wb = g.Pasta();
+        const int s = wb.Sheet();
+        QWidget* tabela = g.Grade().table();
+        for (int r = 1; r <= wb.maxRow(s); ++r) {
+            if (wb.isRowHidden(s, r))
+                continue;
+            std::vector<int> abertas;
+            for (int c = 1; c <= wb.maxCol(s); ++c)
+                if (!wb.isColHidden(s, c) && !wb.style(s, r, c).locked)
+                    abertas.push_back(c);
+            if (abertas.size() < 2)
+                continue;
+            if (abertas.back() - abertas.front() + 1 > int(abertas.size()))
+                ++linhasComCinza;
+            SCOPED_TRACE(
+                QStringLiteral("%1 planilha %2 linha %3").arg(g.objectName()).arg(s).arg(r).toStdString());
+            mostraPagina(&g);
+            g.Grade().setActiveCell(r, abertas.front());
+            tabela->setFocus();
+            for (std::size_t i = 1; i < abertas.size(); ++i) {
+                QTest::keyClick(foco(tabela), Qt::Key_Tab);
+                EXPECT_EQ(g.Grade().activeColumn(), abertas[i]) << "Tab";
+            }
+            QTest::keyClick(foco(tabela), Qt::Key_Tab);
+            EXPECT_EQ(g.Grade().activeColumn(), abertas.back()) << "Tab after the last";
+            for (std::size_t i = abertas.size() - 1; i > 0; --i) {
+                QTest::keyClick(foco(tabela), Qt::Key_Backtab, Qt::ShiftModifier);
+                EXPECT_EQ(g.Grade().activeColumn(), abertas[i - 1]) << "Shift+Tab";
+            }
+            EXPECT_EQ(g.Grade().activeRow(), r);
+        }
+    }
+    int linhasComCinza = 0; // rows with a grey cell between two that take input
+    int percentuais = 0;    // cells of rates tried
+
+    // A column of rates ("% À vista", "Crédito Tributário (%)") takes a per
+    // cent in every open row.
+    void conferePercentual(GradeED& g, int s, int c)
+    {
+        const QString titulo = TituloColuna(g.Pasta(), s, c).simplified();
+        if (!titulo.contains(QLatin1Char('%')))
+            return;
+        for (const int r : linhasAbertas(g, c))
+            EXPECT_EQ(g.TipoCelula(r, c), Tipo::Percentual) << titulo.toStdString() << " linha " << r;
+    }
 
     void confereColuna(GradeED& g, int r, int c)
     {
@@ -215,6 +286,26 @@ protected:
             digita(g, r, c, QStringLiteral("13"));
             EXPECT_EQ(valor(g, r, c), Value::fromNumber(13));
             break;
+        case Tipo::Percentual:
+            // A rate: refused as any number is, with a per cent as the tip's
+            // example (never an amount such as 1.234,56).
+            for (const char* texto : {"abc", "800abc", "-5", "=1+1", "1.500"}) {
+                g.Pasta().setValue(g.Pasta().Sheet(), r, c, antes);
+                digita(g, r, c, QString::fromUtf8(texto));
+                EXPECT_EQ(valor(g, r, c), antes) << "typed " << texto;
+            }
+            digita(g, r, c, QStringLiteral("abc"));
+            EXPECT_EQ(g.UltimaDica(),
+                      QStringLiteral("\u201C"
+                                     "abc"
+                                     "\u201D não é um número aceito aqui. "
+                                     "Informe um percentual maior ou igual a zero, como 12,5."));
+            digita(g, r, c, QStringLiteral("12,5"));
+            EXPECT_EQ(valor(g, r, c), Value::fromNumber(12.5));
+            EXPECT_TRUE(cola(g, r, c, QStringLiteral("7,25\r\n")));
+            EXPECT_EQ(valor(g, r, c), Value::fromNumber(7.25));
+            ++percentuais;
+            break;
         case Tipo::Data:
             digita(g, r, c, QStringLiteral("abc"));
             EXPECT_EQ(valor(g, r, c), antes);
@@ -233,6 +324,10 @@ TEST_F(EntradaGrades, TelasDetalhadas)
     EXPECT_GE(confereFamilia(QStringLiteral("UNIVERSAL"), TelasDetalhado()), 40);
     // Investments and expansions, staff, third parties, sales.
     EXPECT_GE(quantidades, 5);
+    // Receipt and purchase terms, taxes, tax credits, depreciation.
+    EXPECT_GE(percentuais, 10);
+    // "Total Ano I" between the months and the years of every monthly grid.
+    EXPECT_GE(linhasComCinza, 10);
 }
 
 TEST_F(EntradaGrades, TelasSimplificadas)

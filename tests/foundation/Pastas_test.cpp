@@ -4,6 +4,9 @@
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
+#include <QSettings>
+#include <QStandardPaths>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
@@ -223,20 +226,46 @@ TEST(Pastas, ValidaArquivoPlano)
 
 TEST(Pastas, SelecionaPasta)
 {
+    QSettings(QStringLiteral("Quelmar"), QStringLiteral("BraventoX")).remove(QStringLiteral("Pastas/Planos"));
+    const QString documentos = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
+    ASSERT_TRUE(QFileInfo(documentos).isDir());
     QTemporaryDir d;
     PromptInstalado p;
     p->pastas = {std::nullopt, std::nullopt, d.path() + "/", std::nullopt};
     // Cancelled: the given folder, less one trailing separator; a missing
-    // folder is not offered as the initial choice.
+    // folder is not offered as the initial choice, the documents folder is
+    // (never the folder the program was started from).
     EXPECT_EQ(SelecionaPasta("Selecione um diretório.", "/nao/existe/"), "/nao/existe");
     EXPECT_EQ(SelecionaPasta("Selecione um diretório.", "/"), "/");
     EXPECT_EQ(SelecionaPasta("Selecione um diretório.", d.path()), d.path());
     EXPECT_EQ(SelecionaPasta("Selecione um diretório.", ""), "");
     ASSERT_EQ(p->pastasPedidas.size(), 4);
     EXPECT_EQ(p->pastasPedidas[0].first, "Selecione um diretório.");
-    EXPECT_EQ(p->pastasPedidas[0].second, "");
+    EXPECT_EQ(p->pastasPedidas[0].second, documentos);
     EXPECT_EQ(p->pastasPedidas[1].second, "/");
     EXPECT_EQ(p->pastasPedidas[2].second, d.path());
+    EXPECT_EQ(p->pastasPedidas[3].second, documentos);
+}
+
+// A dialog opens in the folder given when it is one, else in the last
+// folder the user chose plans in (also after the program is started again),
+// else in the documents folder.
+TEST(Pastas, PastaInicialEAUltimaUsada)
+{
+    QSettings(QStringLiteral("Quelmar"), QStringLiteral("BraventoX")).remove(QStringLiteral("Pastas/Planos"));
+    const QString documentos = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
+    QTemporaryDir d, outra;
+    EXPECT_EQ(PastaInicial(d.path()), d.path());
+    EXPECT_EQ(PastaInicial(QStringLiteral("/nao/existe")), documentos);
+    EXPECT_EQ(PastaInicial(QString()), documentos);
+    LembraPasta(outra.path());
+    EXPECT_EQ(PastaInicial(QStringLiteral("/nao/existe")), outra.path());
+    EXPECT_EQ(PastaInicial(d.path()), d.path());
+    LembraPasta(QStringLiteral("/nao/existe")); // not a folder: the last one stays
+    EXPECT_EQ(PastaInicial(QString()), outra.path());
+    const QString lembrada = outra.path();
+    outra.remove();
+    EXPECT_EQ(PastaInicial(QString()), documentos) << "a folder gone since: " << lembrada.toStdString();
 }
 
 TEST(Pastas, ResolucaoAdequada)

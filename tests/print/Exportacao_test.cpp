@@ -199,6 +199,7 @@ void emOrdem(const QString& texto, const QStringList& cabecalhos)
 
 TEST_F(ExportacaoTeste, TextosEmOrdemEPlanilhasComMensagens)
 {
+    const QString inicial = PastaInicial(PastaPlanos());
     const QString caminho = exporta();
     ASSERT_TRUE(QFile::exists(caminho + QStringLiteral(".rtf")));
     ASSERT_TRUE(QFile::exists(caminho + QStringLiteral(".xlsx")));
@@ -212,10 +213,12 @@ TEST_F(ExportacaoTeste, TextosEmOrdemEPlanilhasComMensagens)
     EXPECT_EQ(c.front(), QStringLiteral("1 - Sumário Executivo"));
     const QString texto = textoRtf(caminho + QStringLiteral(".rtf"));
     emOrdem(texto, c);
-    // The export dialog starts in the plans folder with the plan's name.
+    // The export dialog starts in the plans folder, or the documents folder
+    // when there is none (a folder that is there), with the plan's name.
     ASSERT_EQ(roteiro.pedidosExportacao.size(), 1u);
     EXPECT_EQ(roteiro.pedidosExportacao[0].nome, QStringLiteral("Padaria Pao Quente"));
-    EXPECT_EQ(roteiro.pedidosExportacao[0].pasta, PastaPlanos());
+    EXPECT_EQ(roteiro.pedidosExportacao[0].pasta, inicial);
+    EXPECT_TRUE(QFileInfo(inicial).isDir());
 }
 
 // A plan whose file name holds characters that other systems refuse in a

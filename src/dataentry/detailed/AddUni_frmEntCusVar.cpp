@@ -274,6 +274,8 @@ QWidget* AddUni_frmEntCusVar::montaAvancado()
         for (int c = 2; c <= 4; ++c)
             wb.SetNumberSRC(1, 1, c, 0);
         wb.SetFormulaSRC(1, 1, 5, QStringLiteral("SUM(A1:D1)"));
+        for (int c = 1; c <= 4; ++c)
+            g.DefineTipoColuna(c, GradeED::TipoColuna::Percentual);
         g.Bloqueia(1, 1, 1, 4, false);
         g.Bloqueia(1, 5, 1, 5, true);
     }

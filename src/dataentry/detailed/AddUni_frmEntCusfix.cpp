@@ -74,6 +74,7 @@ AddUni_frmEntCusfix::AddUni_frmEntCusfix(QWidget* parent)
         g.DefineLarguraColuna(1, 1, 36);
         g.DefineLarguraColuna(2, 2, 20);
         g.DefineFormato(1, 2, Itens, 2, QStringLiteral("0.00"));
+        g.DefineTipoColuna(2, GradeED::TipoColuna::Percentual);
         g.Bloqueia(1, 1, Itens, 1, true); // follows the items grid
         g.Bloqueia(1, 2, Itens, 2, false);
     }

@@ -50,6 +50,8 @@ AddUni_frmEntImp::AddUni_frmEntImp(QWidget* parent)
         g.DefineLarguraColuna(1, 1, 44);
         g.DefineLarguraColuna(PrimeiroAnoImp, UltimoAnoImp, 11);
         g.DefineFormato(1, PrimeiroAnoImp, Linhas, UltimoAnoImp, QStringLiteral("0.00"));
+        for (int c = PrimeiroAnoImp; c <= UltimoAnoImp; ++c)
+            g.DefineTipoColuna(c, GradeED::TipoColuna::Percentual);
         wb.SetTextSRC(1, 1, 1, QStringLiteral("Sobre o lucro apurado"));
         wb.SetTextSRC(1, LinhaLucro, 1, QStringLiteral("Alíquota média de impostos sobre o lucro"));
         wb.SetTextSRC(1, 3, 1, QStringLiteral("Sobre vendas de produtos e serviços"));

@@ -85,6 +85,8 @@ void AddUni_frmEntinvIni::montaLista(Lista& l, const QString& aba, const QString
         g.DefineTipoColuna(ColData, GradeED::TipoColuna::Data);
         g.DefineColunaTexto(ColDescricao);
         g.DefineTipoColuna(ColQtde, GradeED::TipoColuna::Inteiro); // items are counted whole
+        g.DefineTipoColuna(ColDepreciacao, GradeED::TipoColuna::Percentual);
+        g.DefineTipoColuna(ColCredito, GradeED::TipoColuna::Percentual);
         g.Bloqueia(1, ColData, l.itens, ColCredito, false);
         g.Bloqueia(1, ColTotal, l.itens, ColTotal, true);
         g.Bloqueia(totalRow, 1, totalRow, ColTotal, true);

@@ -133,6 +133,8 @@ AddUni_frmEntrec::AddUni_frmEntrec(QWidget* parent)
                 wb.SetNumberSRC(1, r, c, 0);
             wb.SetFormulaSRC(1, r, ColTotal, QStringLiteral("SUM(B%1:E%1)").arg(r));
         }
+        for (int c = ColAVista; c <= Col90; ++c)
+            g.DefineTipoColuna(c, GradeED::TipoColuna::Percentual);
         g.Bloqueia(1, ColNome, Produtos, ColNome, true);
         g.Bloqueia(1, ColAVista, Produtos, Col90, false);
         g.Bloqueia(1, ColTotal, Produtos, ColTotal, true);

@@ -532,23 +532,28 @@ Value DataArmazem(const QLineEdit* campo)
 
 namespace {
 
-// A date picker types in sections: keys typed where a click left the cursor
-// would make another date of the one typed. So an entry starts with the
-// first character typed after the picker gets the focus or a click, from
-// the first section, and the characters typed are judged as one date when
-// the picker is left (or Enter is pressed): taken whole, or refused with a
-// tip and the date before put back.
+// A date picker types in sections, and makes a date of each key: keys typed
+// where a click left the cursor would make another date of the one typed,
+// and "31/02" shows as 28/02 while it is typed. So an entry starts with the
+// first character typed after the picker gets the focus or a click; the
+// picker does not see its keys, which show as typed, and they are judged as
+// one date when the picker is left (or Enter or another key that is no
+// typing is pressed): taken whole, or refused with a tip and the date
+// before put back.
 class FaixaDoCalendario : public QObject {
 public:
-    explicit FaixaDoCalendario(QDateEdit* campo) : QObject(campo), m_campo(campo)
+    explicit FaixaDoCalendario(QDateEdit* campo)
+        : QObject(campo), m_campo(campo),
+          m_texto(campo->findChild<QLineEdit*>(QString(), Qt::FindDirectChildrenOnly))
     {
         campo->installEventFilter(this);
         // The clicks land on the text inside the picker.
-        if (auto* texto = campo->findChild<QLineEdit*>())
-            texto->installEventFilter(this);
+        if (m_texto)
+            m_texto->installEventFilter(this);
         m_antes = campo->date();
     }
     QDateEdit* m_campo;
+    QLineEdit* m_texto;
     QDate m_minimo, m_maximo;
     QDate m_antes; // when the picker got the focus
     QString m_ultimaDica;
@@ -567,24 +572,42 @@ public:
         return (m_minimo.isValid() && d < m_minimo) || (m_maximo.isValid() && d > m_maximo);
     }
 
-    // The characters typed, as one date.
-    void julgaTeclas()
+    // The keys typed so far, in the picker's text, which the picker does not
+    // read: its validator, which would make a date of them ("31/02" as
+    // 28/02), is left out while they go in.
+    void mostraTeclas()
+    {
+        if (!m_texto)
+            return;
+        const QSignalBlocker bloqueio(m_texto);
+        const QValidator* validador = m_texto->validator();
+        m_texto->setValidator(nullptr);
+        m_texto->setText(m_teclas);
+        m_texto->setValidator(validador);
+        m_texto->setCursorPosition(int(m_teclas.size()));
+        m_texto->update();
+    }
+
+    // The characters typed, as one date; the picker shows its date again.
+    bool julgaTeclas()
     {
         const QString texto = m_teclas.trimmed();
         m_digitando = false;
         m_novaEntrada = true;
         m_teclas.clear();
         const QDate d = ValidadorDataED::LeData(texto);
+        bool aceita = false;
         if (!d.isValid()) {
             recusa(ValidadorDataED::Dica(texto));
-            m_campo->setDate(m_antes);
         } else if (d != m_antes && fora(d)) {
             recusa(ValidadorDataED::DicaFaixa(texto, m_minimo, m_maximo));
-            m_campo->setDate(m_antes);
         } else {
-            m_campo->setDate(d);
             m_antes = d;
+            aceita = true;
         }
+        // The same date set again still puts its text back.
+        m_campo->setDate(m_antes);
+        return aceita;
     }
 
     bool eventFilter(QObject* alvo, QEvent* e) override
@@ -593,8 +616,9 @@ public:
         case QEvent::MouseButtonPress:
         case QEvent::Wheel:
             // The cursor put somewhere, a date picked or stepped: what was
-            // typed is no longer the entry.
-            m_digitando = false;
+            // typed is judged first.
+            if (m_digitando)
+                julgaTeclas();
             m_novaEntrada = true;
             return false;
         case QEvent::KeyPress:
@@ -638,46 +662,46 @@ public:
     // Follows a key of the picker; true when the picker is not to see it.
     bool tecla(const QKeyEvent* k)
     {
-        if (k->key() == Qt::Key_Return || k->key() == Qt::Key_Enter) {
-            if (m_digitando)
-                julgaTeclas();
-            return false;
-        }
-        if ((k->key() == Qt::Key_Tab || k->key() == Qt::Key_Backtab) && m_digitando) {
-            // A whole date typed: Tab leaves the picker (to be judged) rather
-            // than going on to another of its sections.
-            m_campo->setCurrentSectionIndex(k->key() == Qt::Key_Tab ? m_campo->sectionCount() - 1 : 0);
-            return false;
-        }
+        const int t = k->key();
         if (teclaDeTexto(k)) {
             if (m_novaEntrada) {
                 m_novaEntrada = false;
                 m_digitando = true;
                 m_teclas.clear();
-                m_campo->setSelectedSection(m_campo->sectionAt(0));
             }
             if (!m_digitando)
                 return false;
             m_teclas += k->text();
-            const QChar c = k->text().front();
-            if (c.isDigit())
-                return false;
-            // A separator leads to the section it opens, whether or not the
-            // digits before filled theirs; the picker takes no other
-            // character (the entry is judged with it).
-            qsizetype separadores = 0;
-            for (const QChar t : m_teclas)
-                separadores += !t.isDigit();
-            if (!c.isLetter() && separadores < m_campo->sectionCount())
-                m_campo->setSelectedSection(m_campo->sectionAt(int(separadores)));
+            mostraTeclas();
             return true;
         }
-        // Moving in the text or deleting edits the sections as they stand.
-        const int t = k->key();
-        if (t == Qt::Key_Backspace || t == Qt::Key_Delete || (t >= Qt::Key_Home && t <= Qt::Key_PageDown)) {
-            m_digitando = false;
-            m_novaEntrada = false;
+        if (!m_digitando) {
+            // Moving in the text or deleting edits the sections as they stand.
+            if (t == Qt::Key_Backspace || t == Qt::Key_Delete || (t >= Qt::Key_Home && t <= Qt::Key_PageDown))
+                m_novaEntrada = false;
+            return false;
         }
+        if (t == Qt::Key_Backspace) {
+            m_teclas.chop(1);
+            mostraTeclas();
+            return true;
+        }
+        if (t == Qt::Key_Escape) {
+            // The entry given up: the date before.
+            m_digitando = false;
+            m_novaEntrada = true;
+            m_teclas.clear();
+            m_campo->setDate(m_antes);
+            return true;
+        }
+        if (soModificador(k))
+            return false;
+        // Any other key (Enter, Tab, an arrow) ends the entry, judged, and
+        // then acts on the picker's date; Tab leaves the picker rather than
+        // going on to another of its sections.
+        julgaTeclas();
+        if (t == Qt::Key_Tab || t == Qt::Key_Backtab)
+            m_campo->setCurrentSectionIndex(t == Qt::Key_Tab ? m_campo->sectionCount() - 1 : 0);
         return false;
     }
 };
@@ -705,6 +729,14 @@ QString UltimaDica(const QDateEdit* campo)
         if (auto* f = dynamic_cast<FaixaDoCalendario*>(o))
             return f->m_ultimaDica;
     return QString();
+}
+
+bool Confirma(QDateEdit* campo)
+{
+    for (QObject* o : campo->children())
+        if (auto* f = dynamic_cast<FaixaDoCalendario*>(o); f && f->m_digitando)
+            return f->julgaTeclas();
+    return true;
 }
 
 } // namespace campoed

@@ -123,8 +123,13 @@ bv::sheet::Value DataArmazem(const QLineEdit* campo);
 // left, with a beep and the tip, and the picker shows its date before
 // again (a date read from the store stays whatever it is). A date typed
 // after the picker got the focus or a click is taken whole, as the date
-// fields take it, wherever the cursor was, or refused with the tip.
+// fields take it, wherever the cursor was, or refused with the tip; while
+// it is typed the picker shows the keys as typed (never a date the picker
+// would make of them, as 28/02 of "31/02").
 void DefineFaixaData(QDateEdit* campo, const QDate& minimo, const QDate& maximo);
 QString UltimaDica(const QDateEdit* campo);
+// Judges a date being typed into the picker, as leaving it would; false
+// when it is refused.
+bool Confirma(QDateEdit* campo);
 
 } // namespace campoed

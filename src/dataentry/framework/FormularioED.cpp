@@ -8,6 +8,7 @@
 #include "model/TPlano.h"
 
 #include <QApplication>
+#include <QDateEdit>
 #include <QGuiApplication>
 #include <QLineEdit>
 #include <QScreen>
@@ -210,6 +211,8 @@ void FormularioED::ConfirmaCampoEmEdicao()
     auto* campo = qobject_cast<QLineEdit*>(QApplication::focusWidget());
     if (campo && isAncestorOf(campo))
         campoed::Confirma(campo);
+    else if (auto* data = qobject_cast<QDateEdit*>(QApplication::focusWidget()); data && isAncestorOf(data))
+        campoed::Confirma(data);
 }
 
 void FormularioED::AlteracaoDoUsuario()

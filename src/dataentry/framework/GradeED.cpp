@@ -30,7 +30,8 @@ GradeED::GradeED(QWidget* parent)
       m_acesso(std::make_unique<bv::sheet::EngineWorkbookAccess>(*m_pasta)),
       m_grade(new bv::sheet::GridView(this)), m_numero(new ValidadorNumeroED(NumeroED::Positivo, this)),
       m_comSinal(new ValidadorNumeroED(NumeroED::ComSinal, this)),
-      m_inteiro(new ValidadorNumeroED(NumeroED::Inteiro, this)), m_data(new ValidadorDataED(this))
+      m_inteiro(new ValidadorNumeroED(NumeroED::Inteiro, this)),
+      m_percentual(new ValidadorNumeroED(NumeroED::Acrescimo, this)), m_data(new ValidadorDataED(this))
 {
     auto* l = new QVBoxLayout(this);
     l->setContentsMargins(0, 0, 0, 0);
@@ -59,6 +60,10 @@ GradeED::GradeED(QWidget* parent)
     m_grade->setCellValidator([this](int linha, int coluna) { return validador(linha, coluna); });
     // As the number fields: an entry is taken whole or not at all.
     m_grade->setWholeEntries(true);
+    // Every formula of a screen's grid is the program's: a user types numbers.
+    m_grade->setProgramFormulas(true);
+    connect(m_grade, &bv::sheet::GridView::lockedCellTyped, this,
+            [this](int linha, int coluna) { mostraDica(linha, coluna, QString::fromUtf8(DicaBloqueada)); });
     connect(m_grade, &bv::sheet::GridView::editEnding, this,
             [this](int linha, int coluna, QString& texto) { arrumaEntrada(linha, coluna, texto); });
     connect(m_grade, &bv::sheet::GridView::entryRejected, this,
@@ -152,6 +157,8 @@ const QValidator* GradeED::validador(int linha, int coluna) const
         return m_comSinal;
     case TipoColuna::Inteiro:
         return m_inteiro;
+    case TipoColuna::Percentual:
+        return m_percentual;
     case TipoColuna::Data:
         return m_data;
     case TipoColuna::Texto:
@@ -175,7 +182,8 @@ void GradeED::arrumaEntrada(int linha, int coluna, QString& texto) const
         break;
     case TipoColuna::Numero:
     case TipoColuna::NumeroComSinal:
-    case TipoColuna::Inteiro: {
+    case TipoColuna::Inteiro:
+    case TipoColuna::Percentual: {
         // In the form the sheet reads, whatever the user's separators.
         bool ok = false;
         const double d = LeNumeroUsuario(texto, &ok);
@@ -208,15 +216,33 @@ void GradeED::recusada(int linha, int coluna, const QString& texto)
     case TipoColuna::Inteiro:
         dica = m_inteiro->Dica(texto);
         break;
+    case TipoColuna::Percentual:
+        dica = m_percentual->Dica(texto);
+        break;
     case TipoColuna::Data:
         dica = ValidadorDataED::Dica(texto);
         break;
     case TipoColuna::Texto:
         return;
     }
-    // Beside the cell, while the user looks at it.
+    mostraDica(linha, coluna, dica);
+}
+
+void GradeED::mostraDica(int linha, int coluna, const QString& dica)
+{
+    // Beside the cell, while the user looks at it, in the pane that shows it
+    // (a fixed column has its own).
     QTableView* tabela = m_grade->table();
-    const QRect r = tabela->visualRect(tabela->model()->index(linha - 1, coluna - 1));
+    QRect r = tabela->visualRect(tabela->model()->index(linha - 1, coluna - 1));
+    for (QTableView* painel : m_grade->findChildren<QTableView*>()) {
+        if (r.isValid())
+            break;
+        if (painel->isVisible() && !painel->isColumnHidden(coluna - 1) && !painel->isRowHidden(linha - 1)) {
+            r = painel->visualRect(painel->model()->index(linha - 1, coluna - 1));
+            if (r.isValid())
+                tabela = painel;
+        }
+    }
     const QRect celula(tabela->viewport()->mapToGlobal(r.isValid() ? r.topLeft() : QPoint()),
                        r.isValid() ? r.size() : QSize(1, 1));
     // Once a closing editor has handed the focus back: a focus change hides a tip.

@@ -10,7 +10,10 @@
 //    a date where a date goes; an entry is judged whole when it ends (a
 //    refused key stays in sight with the tip, never dropped to make
 //    another number); a refused entry beeps and a tip beside the cell
-//    says what the column takes;
+//    says what the column takes; a key typed into a locked (grey) cell says
+//    so too, and Tab and Enter go from cell to cell past the locked ones;
+//  - the editor of a cell the program fills with a formula opens on the
+//    number shown, never on the formula;
 //  - Ctrl+C, Ctrl+V, Ctrl+X and Delete act on the selection (TeclaPlanilhaED);
 //  - grids that must not scroll go back to their top-left corner.
 // The screen builds the grid's design (column headings, formats, computed
@@ -46,6 +49,7 @@ public:
         Inteiro,        // counts (people, units sold): a whole number of zero or more
         Texto,          // names and units: anything, kept as typed
         Data,           // a date, or a month and year for its first day
+        Percentual,     // a rate in per cent, of zero or more (the tip gives a per cent as its example)
     };
 
     explicit GradeED(QWidget* parent = nullptr);
@@ -120,6 +124,10 @@ public:
     void DefineNumero(int linha, int coluna, double valor, int planilha = 0);
     void DefineTexto(int linha, int coluna, const QString& valor, int planilha = 0);
 
+    // The tip of a key typed into a locked cell.
+    static constexpr const char* DicaBloqueada =
+        "Esta célula é preenchida pelo programa e não recebe digitação.";
+
     // The grey of the blocks that follow the constant mode.
     static constexpr const char* CorBloqueada = "#E3E3E3";
 
@@ -141,6 +149,7 @@ private:
     const QValidator* validador(int linha, int coluna) const;
     void arrumaEntrada(int linha, int coluna, QString& texto) const;
     void recusada(int linha, int coluna, const QString& texto);
+    void mostraDica(int linha, int coluna, const QString& dica);
     void ajustaAoTexto();
 
     std::unique_ptr<bv::sheet::Workbook> m_pasta;
@@ -158,6 +167,7 @@ private:
     ValidadorNumeroED* m_numero;
     ValidadorNumeroED* m_comSinal;
     ValidadorNumeroED* m_inteiro;
+    ValidadorNumeroED* m_percentual;
     ValidadorDataED* m_data;
     QString m_ultimaDica;
     int m_aoTexto = 0;                               // column fitted to its texts (0: none)

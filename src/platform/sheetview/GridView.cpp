@@ -168,6 +168,7 @@ protected:
         bool cancel = m_owner->m_model->isLocked(row, col);
         if (cancel) {
             GridView::beep();
+            emit m_owner->lockedCellTyped(row, col);
             return false;
         }
         // A first key the cell would refuse, or drop (a blank), opens no
@@ -188,8 +189,9 @@ protected:
         replaceOnEdit = trigger == AnyKeyPressed;
         if (!QTableView::edit(index, trigger, event))
             return false;
-        // Editing in place (F2, double click) puts the caret after the entry.
-        if (trigger != AnyKeyPressed)
+        // Editing in place (F2, double click) puts the caret after the entry;
+        // a value shown in place of the program's formula stays selected.
+        if (trigger != AnyKeyPressed && !m_owner->opensOnValue(row, col))
             if (auto* line = qobject_cast<QLineEdit*>(indexWidget(index))) {
                 line->deselect();
                 line->end(false);
@@ -329,26 +331,15 @@ public:
     bool editing() const { return state() == EditingState; }
     void setMoveAfterEdit(Movement m) { m_moveAfterEdit = m; }
 
+    // Tab and Enter go to the next cell that takes input, as a spreadsheet
+    // skips the locked cells of a protected sheet; none that way, they stay.
     void moveActive(Movement m)
     {
-        CursorAction action = MoveDown;
-        switch (m) {
-        case GoUp:
-            action = MoveUp;
-            break;
-        case GoDown:
-            action = MoveDown;
-            break;
-        case GoLeft:
-            action = MoveLeft;
-            break;
-        case GoRight:
-            action = MoveRight;
-            break;
-        case NoMove:
+        if (m == NoMove)
             return;
-        }
-        const QModelIndex next = moveCursor(action, Qt::NoModifier);
+        const int dr = m == GoUp ? -1 : m == GoDown ? 1 : 0;
+        const int dc = m == GoLeft ? -1 : m == GoRight ? 1 : 0;
+        const QModelIndex next = m_owner->nextInputCell(currentIndex(), dr, dc);
         if (next.isValid())
             selectionModel()->setCurrentIndex(next, QItemSelectionModel::ClearAndSelect);
     }
@@ -479,6 +470,11 @@ public:
         if (m_table->replaceOnEdit) {
             edit->clear();
             m_table->replaceOnEdit = false;
+        } else if (m_owner->opensOnValue(index.row() + 1, index.column() + 1)) {
+            CellData value = m_owner->m_model->sheet()->cell(index.row() + 1, index.column() + 1);
+            value.formula.clear();
+            edit->setText(GridModel::entryText(value));
+            edit->selectAll();
         } else {
             edit->setText(index.data(Qt::EditRole).toString());
             edit->deselect();
@@ -1264,6 +1260,25 @@ bool GridView::acceptEntry(int row, int col, QString& text) const
 {
     const QValidator* v = cellValidator(row, col);
     return !v || validatorAccepts(*v, text);
+}
+
+bool GridView::opensOnValue(int row, int col) const
+{
+    SheetAccess* sheet = m_model->sheet();
+    return m_programFormulas && sheet && !sheet->formula(row, col).isEmpty();
+}
+
+QModelIndex GridView::nextInputCell(const QModelIndex& from, int dr, int dc) const
+{
+    SheetAccess* sheet = m_model->sheet();
+    if (!sheet || !from.isValid() || (dr == 0 && dc == 0))
+        return {};
+    const int rows = m_model->rowCount(), cols = m_model->columnCount();
+    for (int r = from.row() + 1 + dr, c = from.column() + 1 + dc; r >= 1 && r <= rows && c >= 1 && c <= cols;
+         r += dr, c += dc)
+        if (!sheet->isRowHidden(r) && !sheet->isColumnHidden(c) && !m_model->isLocked(r, c))
+            return m_model->index(r - 1, c - 1);
+    return {};
 }
 
 bool GridView::clearSelection()

@@ -90,6 +90,11 @@ public:
     // ends, so that a refused key in the middle never makes another entry
     // of the one typed ("12O,00" is not 12,00). Off by default.
     void setWholeEntries(bool whole) { m_wholeEntries = whole; }
+    // For grids whose formulas are all the program's (the user never types
+    // one): the editor of a cell holding a formula opens on the value the
+    // cell shows, selected, so that what is typed replaces it. Off by
+    // default: the editor opens on the formula, as a spreadsheet's does.
+    void setProgramFormulas(bool program) { m_programFormulas = program; }
 
     // The sound of a refused action; the application may route it to its
     // own prompt service. Defaults to QApplication::beep().
@@ -115,6 +120,9 @@ signals:
     // A typed entry the sheet could not take (a formula that does not read),
     // or, with an empty message, an entry the cell's validator refused.
     void entryRejected(int row, int col, const QString& text, const QString& message);
+    // A key typed into a locked cell, or its editor asked for (F2, a double
+    // click): it beeps and opens no editor.
+    void lockedCellTyped(int row, int col);
 
 private:
     friend class GridTable;
@@ -133,6 +141,11 @@ private:
     GridTable* paneFor(const QModelIndex& index) const;
     void fitLeftPanes();
     bool acceptEntry(int row, int col, QString& text) const;
+    bool opensOnValue(int row, int col) const;
+    // The next cell that takes input from `from`, a step of (dr, dc) at a
+    // time past hidden rows and columns and locked cells; invalid when
+    // there is none that way.
+    QModelIndex nextInputCell(const QModelIndex& from, int dr, int dc) const;
 
     QPointer<WorkbookAccess> m_book;
     GridModel* m_model = nullptr;
@@ -150,6 +163,7 @@ private:
     int m_lastLeft = -1;
     CellValidator m_validator;
     bool m_wholeEntries = false;
+    bool m_programFormulas = false;
 };
 
 } // namespace bv::sheet

@@ -4,6 +4,7 @@
 #include <QApplication>
 #include <QClipboard>
 #include <QHeaderView>
+#include <QLineEdit>
 #include <QRegularExpression>
 #include <QScrollBar>
 #include <QSignalSpy>
@@ -80,6 +81,122 @@ TEST_F(GridFixture, TypingIntoLockedCellIsRefusedWithBeep)
     EXPECT_TRUE(startSeen);
     EXPECT_EQ(sheet->cell(3, 2).number, 7);
     EXPECT_EQ(beeps, 1);
+}
+
+// On a protected sheet Tab and Enter go from cell to cell past the locked
+// ones, as a spreadsheet's do: a row typed month by month then year by year
+// steps over its grey total, forwards and backwards, and Enter over a grey
+// row. Where no cell takes input that way, the cell stays. A key typed into
+// a locked cell, or F2 there, opens nothing and is told.
+TEST_F(GridFixture, TabAndEnterGoOnlyToCellsThatTakeInput)
+{
+    sheet->isProtectedSheet = true;
+    // A name, three months, the year's total, two years; row 3 a total row.
+    for (int r = 1; r <= sheet->rows; ++r)
+        for (int c = 2; c <= 6; ++c)
+            lock(r, c, c == 5 || r == 3);
+    QSignalSpy locked(&view, &GridView::lockedCellTyped);
+
+    view.setActiveCell(1, 2);
+    for (const char* entrada : {"10", "20", "30", "400"}) {
+        type(QString::fromLatin1(entrada));
+        QTest::keyClick(focus(), Qt::Key_Tab);
+    }
+    EXPECT_EQ(sheet->cell(1, 4).number, 30);
+    EXPECT_EQ(sheet->cell(1, 5).type, CellType::Empty) << "the total takes nothing";
+    EXPECT_EQ(sheet->cell(1, 6).number, 400) << "the first year after the last month";
+    EXPECT_EQ(view.activeColumn(), 6) << "the last cell that takes input keeps the focus";
+    EXPECT_EQ(beeps, 0);
+    EXPECT_EQ(locked.count(), 0);
+
+    // Shift+Tab, in the editor and out of it.
+    type("450");
+    QTest::keyClick(focus(), Qt::Key_Backtab, Qt::ShiftModifier);
+    EXPECT_EQ(sheet->cell(1, 6).number, 450);
+    EXPECT_EQ(view.activeColumn(), 4);
+    QTest::keyClick(focus(), Qt::Key_Tab);
+    EXPECT_EQ(view.activeColumn(), 6);
+    QTest::keyClick(focus(), Qt::Key_Backtab, Qt::ShiftModifier);
+    EXPECT_EQ(view.activeColumn(), 4);
+
+    // Enter passes the grey row, Shift+Enter comes back over it.
+    view.setActiveCell(2, 3);
+    type("7");
+    QTest::keyClick(focus(), Qt::Key_Return);
+    EXPECT_EQ(sheet->cell(2, 3).number, 7);
+    EXPECT_EQ(view.activeRow(), 4);
+    QTest::keyClick(focus(), Qt::Key_Return, Qt::ShiftModifier);
+    EXPECT_EQ(view.activeRow(), 2);
+    // From a locked cell Tab goes on to the next that takes input.
+    view.setActiveCell(1, 1);
+    QTest::keyClick(focus(), Qt::Key_Tab);
+    EXPECT_EQ(view.activeColumn(), 2);
+
+    // Typed into the grey total: nothing opens, the grid says so.
+    view.setActiveCell(2, 5);
+    type("999");
+    EXPECT_FALSE(view.isEditing());
+    EXPECT_EQ(sheet->cell(2, 5).type, CellType::Empty);
+    ASSERT_GE(locked.count(), 1);
+    EXPECT_EQ(locked.first().at(0).toInt(), 2);
+    EXPECT_EQ(locked.first().at(1).toInt(), 5);
+    const int vezes = int(locked.count());
+    QTest::keyClick(view.table(), Qt::Key_F2);
+    EXPECT_FALSE(view.isEditing());
+    EXPECT_EQ(locked.count(), vezes + 1);
+}
+
+// In a grid whose formulas are the program's, the editor of a cell holding
+// one opens on the value the cell shows, selected: F2 or a double click and
+// a number typed give that number, never the formula and the keys after
+// it. A cell without a formula, and every cell of an ordinary grid, open on
+// their entry as before.
+TEST_F(GridFixture, ProgramFormulasOpenOnTheValueShown)
+{
+    auto formula = [this](int r, int c, double valor, const QString& f) {
+        sheet->put(r, c, CellData{CellType::Number, valor, {}, f, {}, {}});
+    };
+    view.setProgramFormulas(true);
+    for (const bool duplo : {false, true}) {
+        SCOPED_TRACE(duplo ? "double click" : "F2");
+        formula(1, 3, 3000, QStringLiteral("B1"));
+        view.setActiveCell(1, 3);
+        if (duplo) {
+            QTableView* t = view.table();
+            const QRect r = t->visualRect(t->model()->index(0, 2));
+            // A double click is a click, then the second press.
+            QTest::mouseClick(t->viewport(), Qt::LeftButton, {}, r.center());
+            QTest::mouseDClick(t->viewport(), Qt::LeftButton, {}, r.center());
+        } else {
+            QTest::keyClick(view.table(), Qt::Key_F2);
+        }
+        ASSERT_TRUE(view.isEditing());
+        auto* editor = qobject_cast<QLineEdit*>(focus());
+        ASSERT_NE(editor, nullptr);
+        EXPECT_EQ(editor->text(), QStringLiteral("3000"));
+        EXPECT_EQ(editor->selectedText(), QStringLiteral("3000"));
+        QTest::keyClicks(focus(), QStringLiteral("3100"));
+        QTest::keyClick(focus(), Qt::Key_Return);
+        EXPECT_FALSE(view.isEditing());
+        EXPECT_EQ(sheet->cell(1, 3).type, CellType::Number);
+        EXPECT_EQ(sheet->cell(1, 3).number, 3100);
+        EXPECT_TRUE(sheet->cell(1, 3).formula.isEmpty());
+    }
+    // A constant appends, as in any grid.
+    sheet->number(2, 3, 12);
+    view.setActiveCell(2, 3);
+    QTest::keyClick(view.table(), Qt::Key_F2);
+    QTest::keyClicks(focus(), QStringLiteral("5"));
+    QTest::keyClick(focus(), Qt::Key_Return);
+    EXPECT_EQ(sheet->cell(2, 3).number, 125);
+    // An ordinary grid opens on the formula.
+    view.setProgramFormulas(false);
+    formula(3, 3, 3000, QStringLiteral("B3"));
+    view.setActiveCell(3, 3);
+    QTest::keyClick(view.table(), Qt::Key_F2);
+    ASSERT_TRUE(view.isEditing());
+    EXPECT_EQ(qobject_cast<QLineEdit*>(focus())->text(), QStringLiteral("=B3"));
+    QTest::keyClick(focus(), Qt::Key_Escape);
 }
 
 TEST_F(GridFixture, EditStartHandlerMayCancel)
