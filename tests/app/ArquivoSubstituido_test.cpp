@@ -4,7 +4,7 @@
 // the backup copy made from it: the save says so plainly and goes to
 // "Salvar Como", and both plans survive.
 #include "ApoioApp.h"
-#include "OutroProgramaNaGravacao.h"
+#include "AcaoNaEscrita.h"
 #include "foundation/Objetos.h"
 #include "model/TPlano.h"
 #include "platform/db/Database.h"
@@ -254,7 +254,7 @@ namespace {
 // Runs another program on the plan's file, to its end.
 void outroPrograma(const QString& programa, const QStringList& argumentos)
 {
-    OutroProgramaNaGravacao::executa(programa, argumentos);
+    AcaoNaEscrita::executa(programa, argumentos);
 }
 
 } // namespace
@@ -342,7 +342,7 @@ TEST_F(AppTeste, EscritaDeOutroProgramaDuranteAGravacaoNaoEDadaComoConcluida)
                                   "conv=notrunc", "seek=" + QString::number(paginaIntocada + 200)});
          }},
     };
-    OutroProgramaNaGravacao gravacao;
+    AcaoNaEscrita gravacao;
     for (const auto& c : casos) {
         SCOPED_TRACE(c.nome);
         const QString nome = QString::fromLatin1(c.nome);
@@ -364,9 +364,9 @@ TEST_F(AppTeste, EscritaDeOutroProgramaDuranteAGravacaoNaoEDadaComoConcluida)
         janelas.status.clear();
         // The user takes the proposed "Salvar Como" onto the plan's own name.
         janelas.arquivos.push_back(arquivo);
-        gravacao.arma([&] { c.escreve(arquivo, outro); });
+        gravacao.depoisDaProxima([&] { c.escreve(arquivo, outro); });
         EXPECT_TRUE(main->PlanoSalvar());
-        EXPECT_FALSE(gravacao.armado());
+        EXPECT_FALSE(gravacao.armada());
         ASSERT_EQ(caixas().size(), 1) << textosCaixas().join(QLatin1Char('\n')).toStdString();
         EXPECT_TRUE(caixas()[0].texto.contains(QStringLiteral("Outro programa substituiu")));
         EXPECT_FALSE(janelas.status.contains(QStringLiteral("Gravação concluída com sucesso.")));

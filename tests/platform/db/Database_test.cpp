@@ -1,5 +1,5 @@
 #include "ArquivoDanificado.h"
-#include "OutroProgramaNaGravacao.h"
+#include "AcaoNaEscrita.h"
 #include "platform/db/Database.h"
 
 #include <QFile>
@@ -603,7 +603,7 @@ QByteArray cabecalho(const QString& caminho)
 
 void outroExecuta(const QString& programa, const QStringList& argumentos)
 {
-    OutroProgramaNaGravacao::executa(programa, argumentos);
+    AcaoNaEscrita::executa(programa, argumentos);
 }
 
 } // namespace
@@ -709,7 +709,7 @@ TEST_F(DatabaseTest, AWriteOfAnotherProgramDuringACommitIsFound)
                                  "conv=notrunc", "seek=" + QString::number(QFileInfo(alvo).size() / 200)});
          }},
     };
-    OutroProgramaNaGravacao outroPrograma;
+    AcaoNaEscrita outroPrograma;
     for (const auto& c : casos) {
         SCOPED_TRACE(c.nome);
         for (const QString& f : {alvo, gemeo, copia, alvo + "-journal"})
@@ -720,9 +720,9 @@ TEST_F(DatabaseTest, AWriteOfAnotherProgramDuringACommitIsFound)
         {
             Transaction tr(db);
             db.execute("UPDATE Nota SET Texto = ?", {"Gravado"});
-            outroPrograma.arma(c.outro);
+            outroPrograma.depoisDaProxima(c.outro);
             EXPECT_EQ(numeroDoErro([&] { tr.commit(); }), err::FileReplaced);
-            EXPECT_FALSE(outroPrograma.armado());
+            EXPECT_FALSE(outroPrograma.armada());
         }
         EXPECT_EQ(db.diskChange(), Database::DiskChange::Overwritten);
         QFile f(alvo);
