@@ -253,6 +253,8 @@ bool TMain::PlanoRefresh(const QString& P_PlnPath)
     }
     if (!falhou && m_plano && m_plano->SomenteLeitura())
         MsgBox(TextoPlanoSomenteLeitura(), Botoes::Ok, Icone::Atencao, TituloAtencao);
+    else if (!falhou && m_plano && !m_bdPlano.keepsOwnCopy())
+        MsgBox(TextoSemCopiaDoArquivo(), Botoes::Ok, Icone::Atencao, TituloAtencao);
     return !falhou;
 }
 
