@@ -640,3 +640,43 @@ TEST(DialogoImprimir, TituloDeNovoPlanoDaUmArquivoQueSeGrava)
     ASSERT_TRUE(saida);
     EXPECT_EQ(saida->Arquivo(), oferecido);
 }
+
+// A print to a PDF file whose name is a symbolic link (to a file in another
+// folder) writes where the link points, under a temporary name beside that
+// file renamed over it at the end: the link stays a link, its file holds the
+// print, and the printer still names the file chosen.
+TEST(DialogoImprimir, ArquivoPdfQueEUmaLigacaoEGravadoOndeElaAponta)
+{
+    PromptInstalado prompt;
+    QTemporaryDir pasta, outraPasta;
+    const QString alvo = outraPasta.filePath(QStringLiteral("plano.pdf"));
+    const QString ligacao = pasta.filePath(QStringLiteral("plano.pdf"));
+    QFile velho(alvo);
+    ASSERT_TRUE(velho.open(QIODevice::WriteOnly));
+    velho.write("o plano de ontem");
+    velho.close();
+    ASSERT_TRUE(QFile::link(alvo, ligacao));
+    auto impressora = std::make_shared<QPrinter>(QPrinter::HighResolution);
+    impressora->setOutputFormat(QPrinter::PdfFormat);
+    impressora->setOutputFileName(ligacao);
+    {
+        Impressao::SaidaImpressora saida(impressora);
+        EXPECT_EQ(saida.Arquivo(), ligacao);
+        ASSERT_TRUE(saida.IniciaTrabalho(QStringLiteral("Plano")));
+        QPainter* p = saida.NovaPagina(Impressao::PaginaPadrao());
+        ASSERT_NE(p, nullptr);
+        p->drawText(QPointF(100, 100), QStringLiteral("Lavanderia Bolha Azul"));
+        EXPECT_EQ(saida.Arquivo(), ligacao);
+        ASSERT_TRUE(saida.TerminaTrabalho());
+        ASSERT_TRUE(saida.Conclui());
+    }
+    EXPECT_TRUE(QFileInfo(ligacao).isSymLink());
+    ASSERT_TRUE(velho.open(QIODevice::ReadOnly));
+    EXPECT_EQ(velho.read(5), QByteArray("%PDF-"));
+    velho.close();
+    EXPECT_EQ(impressora->outputFileName(), ligacao);
+    EXPECT_EQ(QDir(pasta.path()).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot),
+              QStringList{QStringLiteral("plano.pdf")});
+    EXPECT_EQ(QDir(outraPasta.path()).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot),
+              QStringList{QStringLiteral("plano.pdf")});
+}
