@@ -276,9 +276,9 @@ qint32 guardaTopicoDeOutroRoteiro(const QString& arquivo, qint32 topico, const Q
 } // namespace
 
 // A program that only sets the plan file's time (touch, a backup or sync
-// tool writing the same bytes again) leaves the plan's own file in place:
-// the save goes into it, with its usual word, after the opening and after
-// an earlier save alike.
+// tool writing the same bytes again, or renaming a copy of them into place)
+// leaves the plan's own file there: the save goes into it, with its usual
+// word, after the opening and after an earlier save alike.
 TEST_F(AppTeste, ArquivoComOutraHoraEGravadoNormalmente)
 {
     const struct {
@@ -297,6 +297,12 @@ TEST_F(AppTeste, ArquivoComOutraHoraEGravadoNormalmente)
          [](const QString& a, const QString& copia) {
              outroPrograma("cp", {"--preserve=timestamps", copia, a});
          }},
+        // A sync or restore tool renaming its identical copy into place: the
+        // file there is the plan's, and the save goes into it.
+        {"os mesmos bytes renomeados no lugar", false,
+         [](const QString& a, const QString& copia) { outroPrograma("mv", {copia, a}); }},
+        {"os mesmos bytes renomeados no lugar depois de gravar", true,
+         [](const QString& a, const QString& copia) { outroPrograma("mv", {copia, a}); }},
     };
     for (const auto& c : casos) {
         SCOPED_TRACE(c.nome);
@@ -512,66 +518,6 @@ TEST_F(AppTeste, ArquivoApagadoOuTrocadoDuranteAGravacaoNaoEDadoComoGravado)
         // The other program's file is as it left it, and the link a link.
         EXPECT_EQ(bytesDe(alvo), c.troca == Troca::Apaga ? QByteArray() : doOutro);
         EXPECT_EQ(QFileInfo(arquivo).isSymLink(), c.pelaLigacao);
-        for (const RelatorioErro& e : prompt->erros)
-            ADD_FAILURE() << e.numeroAviso.toStdString() << ": " << e.mensagem.toStdString();
-        prompt->erros.clear();
-    }
-}
-
-// A copy of the plan's file with its bytes and times put back in its place
-// by a rename (cp -p and mv: what a sync or restore tool does with a file
-// it holds an identical copy of) is the plan's file: Ctrl+B saves into it
-// with its usual word, and the saves after it too; a copy of another plan
-// over that file is still found.
-TEST_F(AppTeste, MesmosBytesRenomeadosNoLugarSaoOArquivoDoPlano)
-{
-    const struct {
-        const char* nome;
-        bool salvaAntes;
-    } casos[] = {
-        {"LogoAoAbrir", false},
-        {"DepoisDeGravar", true},
-    };
-    for (const auto& c : casos) {
-        SCOPED_TRACE(c.nome);
-        const QString nome = QString::fromLatin1(c.nome);
-        const QString arquivo = criaPlano(nome);
-        const QString copia = QDir(pasta.path()).filePath(QStringLiteral(".") + nome + QStringLiteral(".t"));
-        const QString outro = criaPlano(nome + QStringLiteral("-outro"));
-        bv::db::Database::open(outro, bv::db::OpenMode::Exclusive)
-            .execute(QStringLiteral("create table OutroPrograma (x)"));
-        ASSERT_TRUE(main->PlanoAbrir(arquivo));
-        const qint32 topico = editaTexto(QStringLiteral("Primeiro"));
-        if (c.salvaAntes) {
-            ASSERT_TRUE(main->PlanoSalvar());
-        }
-        outroPrograma("cp", {"-p", arquivo, copia});
-        outroPrograma("mv", {copia, arquivo});
-        editaTexto(QStringLiteral(" e depois da copia"));
-        EXPECT_FALSE(main->Plano()->ArquivoSubstituido());
-
-        prompt->caixas.clear();
-        janelas.status.clear();
-        EXPECT_TRUE(main->PlanoSalvar());
-        EXPECT_TRUE(caixas().isEmpty()) << textosCaixas().join(QLatin1Char('\n')).toStdString();
-        EXPECT_TRUE(janelas.status.contains(QStringLiteral("Gravação concluída com sucesso.")));
-        EXPECT_FALSE(TestaStatus(*main->Plano(), TPlano::StatusModificado));
-        EXPECT_EQ(main->Plano()->Path(), arquivo);
-        editaTexto(QStringLiteral(" e mais"));
-        EXPECT_TRUE(main->PlanoSalvar());
-        EXPECT_TRUE(caixas().isEmpty()) << textosCaixas().join(QLatin1Char('\n')).toStdString();
-        // The file at the name holds every text (read from a copy another
-        // program makes: the plan holds its file).
-        outroPrograma("cp", {arquivo, copia});
-        EXPECT_TRUE(
-            textoDoTopico(copia, topico).contains(QStringLiteral("Primeiro e depois da copia e mais")))
-            << textoDoTopico(copia, topico).toStdString();
-
-        // The file the plan now writes is watched as its own was.
-        outroPrograma("cp", {outro, arquivo});
-        EXPECT_TRUE(main->Plano()->ArquivoSubstituido());
-        EXPECT_TRUE(main->PlanoFechar());
-        EXPECT_EQ(bytesDe(arquivo), bytesDe(outro));
         for (const RelatorioErro& e : prompt->erros)
             ADD_FAILURE() << e.numeroAviso.toStdString() << ": " << e.mensagem.toStdString();
         prompt->erros.clear();

@@ -689,8 +689,21 @@ TEST_F(DatabaseTest, OnlyTheFilesContentOrIdentityMakesAChange)
         }
         db.execute("UPDATE Nota SET Texto = ?", {"Depois"});
         EXPECT_EQ(db.diskChange(), DC::None);
+        // The file at the name got the write (read from a copy another
+        // program makes), and is watched as the one opened was: a copy of
+        // another file over it is found.
+        const QString lidoAgora = dir.filePath("lido.db");
+        QFile::remove(lidoAgora);
+        outroExecuta("cp", {alvo, lidoAgora});
+        {
+            Database outro = Database::open(gemeo, OpenMode::ReadWrite);
+            outro.execute("UPDATE Nota SET Texto = ?", {"Outro!"});
+        }
+        ASSERT_EQ(QFileInfo(gemeo).size(), QFileInfo(alvo).size());
+        outroExecuta("cp", {gemeo, alvo});
+        EXPECT_EQ(db.diskChange(), DC::Overwritten);
         db.close();
-        Database lido = Database::open(alvo, OpenMode::ReadOnly);
+        Database lido = Database::open(lidoAgora, OpenMode::ReadOnly);
         EXPECT_EQ(asText(lido.scalar("SELECT Texto FROM Nota")), "Depois");
         EXPECT_TRUE(lido.integrityCheck().isEmpty());
     }
@@ -705,11 +718,12 @@ TEST_F(DatabaseTest, AWriteOfAnotherProgramDuringACommitIsFound)
     const QString gemeo = dir.filePath("gemeo.db");
     const QString alvo = dir.filePath("alvo.db");
     const QString copia = dir.filePath("copia.db");
-    // The commit writes the header's page, then the text's. A copy over the
-    // file meets the second: nothing more is written, the first goes back
-    // as it was (the copy's own header is not touched), and the connection's
-    // copy is the file before the commit. The others change what the commit
-    // leaves alone: it ends, and its copy holds it.
+    // The commit, the first since the opening, writes the header's page (its
+    // change counter), then the text's. A copy over the file meets the
+    // second: nothing more is written, the first would go back as it was
+    // but the copy's own is left alone, and the connection's copy is the
+    // file before the commit. The others change what the commit leaves
+    // alone: it ends, and its copy holds it.
     const struct {
         const char* nome;
         std::function<void()> outro;
