@@ -580,7 +580,8 @@ TEST_F(AppTeste, PaginaMudadaComAHoraDevolvidaNaoRecebeNadaDaGravacao)
 // the other folders it tries, the copy is kept where there is room: a plan
 // whose file another program then writes into is rebuilt by "Salvar Como"
 // with every row it held, the text kept for another template included.
-// With no room anywhere, the program says so once, when the plan opens.
+// With no room anywhere, the program says so once: when the plan opens, or
+// after the save that lost the copy when every place filled up later.
 TEST_F(AppTeste, SemEspacoNaPastaTemporariaOPlanoRefeitoGuardaTudo)
 {
     const QString tmp = QDir(pasta.path()).filePath(QStringLiteral("tmp"));
@@ -595,11 +596,13 @@ TEST_F(AppTeste, SemEspacoNaPastaTemporariaOPlanoRefeitoGuardaTudo)
         QStringList cheias;
         bool memoriaCheia;
         qint64 folga;
+        bool depoisDeAberto; // the places fill up once the plan is open
     } casos[] = {
-        {"PastaTemporariaCheia", {tmp}, false, 0},
-        {"TodasAsPastasCheias", {tmp, cache, pasta.path()}, false, 0},
-        {"PastasEnchendoDuranteACopia", {tmp, cache, pasta.path()}, false, 30000},
-        {"SemEspacoNenhum", {tmp, cache, pasta.path()}, true, 0},
+        {"PastaTemporariaCheia", {tmp}, false, 0, false},
+        {"TodasAsPastasCheias", {tmp, cache, pasta.path()}, false, 0, false},
+        {"PastasEnchendoDuranteACopia", {tmp, cache, pasta.path()}, false, 30000, false},
+        {"SemEspacoNenhum", {tmp, cache, pasta.path()}, true, 0, false},
+        {"SemEspacoNenhumDepoisDeAberto", {tmp, cache, pasta.path()}, true, 0, true},
     };
     for (const auto& c : casos) {
         SCOPED_TRACE(c.nome);
@@ -612,23 +615,34 @@ TEST_F(AppTeste, SemEspacoNaPastaTemporariaOPlanoRefeitoGuardaTudo)
         ASSERT_TRUE(main->PlanoFechar());
         const qint32 fora = guardaTopicoDeOutroRoteiro(arquivo, topico, guardado);
 
-        for (const QString& p : c.cheias)
-            CopiaSemEspaco::enche(p);
-        if (c.memoriaCheia)
-            CopiaSemEspaco::encheMemoria();
-        CopiaSemEspaco::depoisDe(c.folga);
+        auto enche = [&c] {
+            for (const QString& p : c.cheias)
+                CopiaSemEspaco::enche(p);
+            if (c.memoriaCheia)
+                CopiaSemEspaco::encheMemoria();
+            CopiaSemEspaco::depoisDe(c.folga);
+        };
+        // The word about the copy, shown once, when the plan opens or after
+        // its first save.
+        auto semCopia = [this] {
+            return textosCaixas().filter(QStringLiteral("Não há espaço livre no disco nem na memória")).size();
+        };
         prompt->caixas.clear();
+        if (!c.depoisDeAberto)
+            enche();
         ASSERT_TRUE(main->PlanoAbrir(arquivo));
-        if (c.memoriaCheia) {
-            ASSERT_EQ(caixas().size(), 1) << textosCaixas().join(QLatin1Char('\n')).toStdString();
-            EXPECT_TRUE(
-                caixas()[0].texto.contains(QStringLiteral("Não há espaço livre no disco nem na memória")));
-        } else {
-            EXPECT_TRUE(caixas().isEmpty()) << textosCaixas().join(QLatin1Char('\n')).toStdString();
-        }
+        EXPECT_EQ(caixas().size(), c.memoriaCheia && !c.depoisDeAberto ? 1 : 0)
+            << textosCaixas().join(QLatin1Char('\n')).toStdString();
+        EXPECT_EQ(semCopia(), caixas().size());
+        if (c.depoisDeAberto)
+            enche();
         ASSERT_EQ(editaTexto(QStringLiteral(" e digitado depois")), topico);
         ASSERT_TRUE(main->PlanoSalvar());
-        editaTexto(QStringLiteral(" e antes da copia"));
+        editaTexto(QStringLiteral(" e antes"));
+        ASSERT_TRUE(main->PlanoSalvar());
+        EXPECT_EQ(semCopia(), c.memoriaCheia ? 1 : 0) << textosCaixas().join(QLatin1Char('\n')).toStdString();
+        EXPECT_EQ(caixas().size(), semCopia());
+        editaTexto(QStringLiteral(" da copia"));
         outroPrograma("cp", {outro, arquivo});
 
         prompt->caixas.clear();
