@@ -300,9 +300,13 @@ TEST_F(AppTeste, ArquivoComOutraHoraEGravadoNormalmente)
         // A sync or restore tool renaming its identical copy into place: the
         // file there is the plan's, and the save goes into it.
         {"os mesmos bytes renomeados no lugar", false,
-         [](const QString& a, const QString& copia) { outroPrograma("mv", {copia, a}); }},
+         [](const QString& a, const QString& copia) {
+             outroPrograma("mv", {copia, a});
+         }},
         {"os mesmos bytes renomeados no lugar depois de gravar", true,
-         [](const QString& a, const QString& copia) { outroPrograma("mv", {copia, a}); }},
+         [](const QString& a, const QString& copia) {
+             outroPrograma("mv", {copia, a});
+         }},
     };
     for (const auto& c : casos) {
         SCOPED_TRACE(c.nome);
@@ -625,7 +629,9 @@ TEST_F(AppTeste, SemEspacoNaPastaTemporariaOPlanoRefeitoGuardaTudo)
         // The word about the copy, shown once, when the plan opens or after
         // its first save.
         auto semCopia = [this] {
-            return textosCaixas().filter(QStringLiteral("Não há espaço livre no disco nem na memória")).size();
+            return textosCaixas()
+                .filter(QStringLiteral("Não há espaço livre no disco nem na memória"))
+                .size();
         };
         prompt->caixas.clear();
         if (!c.depoisDeAberto)
