@@ -1,11 +1,12 @@
 // What the user waits for with a full plan: opening and loading it (with its
 // integrity check, also timed alone), building its summary (which loads the
 // plan workbook and puts the data-entry store back), and saving it after one
-// change.
+// change; the same save of a plan file of 25 MB.
 //
 // The plan: the universal template plus 20 more text topics (60 in all),
 // every topic saved, each text topic a few pages of rich text, and a full
-// 400 x 20 data-entry store.
+// 400 x 20 data-entry store. The large plan adds texts kept for another
+// template (topics outside its summary), which no save rewrites.
 #include "foundation/Pastas.h"
 #include "model/NovoPlano.h"
 #include "model/PlanilhaPlano.h"
@@ -31,7 +32,7 @@ struct Ambiente {
     bv::db::Database bdModelo;
     std::unique_ptr<TDAOBravento> dao;
 
-    Ambiente()
+    explicit Ambiente(qint64 tamanhoArquivo = 0)
     {
         DefineBaseTemporaria(pasta.path());
         modelo = pasta.filePath(QStringLiteral("BraventoX.mdb"));
@@ -108,6 +109,8 @@ struct Ambiente {
             linha->SetStatus(linha->Status() | TPlano::StatusModificado);
         }
         a.plano->Update();
+        if (tamanhoArquivo > 0)
+            guardaTextosDeOutroRoteiro(a, rtf, tamanhoArquivo);
     }
 
     struct Aberto {
@@ -130,11 +133,33 @@ struct Ambiente {
             }
         }
     };
+
+    // Texts of topics outside the summary, until the file is about
+    // `tamanhoArquivo` bytes.
+    void guardaTextosDeOutroRoteiro(Aberto& a, const QString& rtf, qint64 tamanhoArquivo)
+    {
+        bv::db::Database bd = a.plano->BDPlano();
+        const QString texto = rtf.repeated(8);
+        const qint64 falta = tamanhoArquivo - QFileInfo(plano).size();
+        bv::db::Transaction tr(bd);
+        for (qint64 i = 0; i * texto.size() < falta; ++i)
+            bd.execute(QStringLiteral("insert into Informacao (PlnSig, TopCod, InfSta, InfTopTit, infval) "
+                                      "values (?, ?, 2, ?, ?)"),
+                       {TPlano::SiglaPadrao, 90000 + i, QStringLiteral("Guardado %1").arg(i),
+                        QStringLiteral("%1 ").arg(i) + texto});
+        tr.commit();
+    }
 };
 
 Ambiente& ambiente()
 {
     static Ambiente a;
+    return a;
+}
+
+Ambiente& ambienteGrande()
+{
+    static Ambiente a(25 << 20);
     return a;
 }
 
@@ -182,9 +207,8 @@ void BM_AbrirCarregarEMontarSumario(benchmark::State& state)
 }
 BENCHMARK(BM_AbrirCarregarEMontarSumario)->Unit(benchmark::kMillisecond);
 
-void BM_SalvarAposUmaMudanca(benchmark::State& state)
+void salvaAposUmaMudanca(benchmark::State& state, Ambiente& amb)
 {
-    Ambiente& amb = ambiente();
     Ambiente::Aberto a(amb, true);
     std::shared_ptr<TItemSumario> texto;
     for (const auto& l : a.sumario)
@@ -197,8 +221,21 @@ void BM_SalvarAposUmaMudanca(benchmark::State& state)
         if (!a.plano->Update())
             state.SkipWithError("falhou ao salvar");
     }
+    state.counters["MiB"] = static_cast<double>(QFileInfo(amb.plano).size()) / (1024.0 * 1024.0);
+}
+
+void BM_SalvarAposUmaMudanca(benchmark::State& state)
+{
+    salvaAposUmaMudanca(state, ambiente());
 }
 BENCHMARK(BM_SalvarAposUmaMudanca)->Unit(benchmark::kMillisecond);
+
+// A plan file of 25 MB, one text topic changed.
+void BM_SalvarPlanoGrandeAposUmaMudanca(benchmark::State& state)
+{
+    salvaAposUmaMudanca(state, ambienteGrande());
+}
+BENCHMARK(BM_SalvarPlanoGrandeAposUmaMudanca)->Unit(benchmark::kMillisecond);
 
 } // namespace
 

@@ -192,6 +192,9 @@ private:
     // Closes the plan's database, a failure ignored, and lets the handle go.
     void fechaBDPlano();
     void teardown();
+    // Says, once for each plan opened, that no place has room for the copy
+    // of its file the program keeps while it is open.
+    void avisaSemCopia();
     bool CargItSum();
     bool CarWorkBook(const QString& valor);
     void edita(ComandoEdicao comando);
@@ -219,6 +222,7 @@ private:
     bool m_loadSum = false;
     bool m_planilhaCarregada = false;
     bool m_modoAprendizado = false;
+    bool m_semCopiaAvisado = false;
 };
 
 // The process's application object (empty until the start routine makes it).

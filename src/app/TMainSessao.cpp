@@ -252,8 +252,11 @@ bool TMain::PlanoRefresh(const QString& P_PlnPath)
         j->Ampulheta(false);
         j->HabilitaJanela(true);
     }
+    m_semCopiaAvisado = false;
     if (!falhou && m_plano && m_plano->SomenteLeitura())
         MsgBox(TextoPlanoSomenteLeitura(), Botoes::Ok, Icone::Atencao, TituloAtencao);
+    else if (!falhou)
+        avisaSemCopia();
     return !falhou;
 }
 
@@ -341,6 +344,9 @@ bool TMain::PlanoSalvar(bool)
                 j->ProcessaEventos();
         }
     }
+    // The copy can also be lost on the way, when every place fills up.
+    if (ok)
+        avisaSemCopia();
     // A data-entry screen writes back every time; the plan counts as
     // modified again only when that changed the store it saved.
     if (m_itemAtual && m_itemAtual->Classe() == QStringLiteral("E")) {
@@ -495,6 +501,14 @@ bool TMain::PlanoFechar()
     if (resposta)
         teardown();
     return resposta;
+}
+
+void TMain::avisaSemCopia()
+{
+    if (m_semCopiaAvisado || !m_plano || m_plano->BDPlano().keepsOwnCopy())
+        return;
+    m_semCopiaAvisado = true;
+    MsgBox(TextoSemCopiaDoArquivo(), Botoes::Ok, Icone::Atencao, TituloAtencao);
 }
 
 void TMain::fechaBDPlano()

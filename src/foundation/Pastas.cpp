@@ -12,6 +12,7 @@
 #include <QSettings>
 #include <QStandardPaths>
 #include <QTemporaryDir>
+#include <cstdio>
 #include <memory>
 
 namespace {
@@ -151,15 +152,13 @@ bool CopiaBackup(const QString& caminho)
 {
     if (caminho.isEmpty() || caminho.right(4).compare(QStringLiteral(".bak"), Qt::CaseInsensitive) == 0)
         return true;
-    const QString destino = RemoveExtensao(caminho) + QStringLiteral(".Bak");
+    // A copy that is a symbolic link is written where it points, and stays
+    // a link; one rename puts the new copy in place of the older one.
+    const QString destino = CaminhoReal(RemoveExtensao(caminho) + QStringLiteral(".Bak"));
     const QString parcial = destino + QStringLiteral(".tmp");
     QFile::remove(parcial);
-    if (!QFile::copy(caminho, parcial)) {
-        QFile::remove(parcial);
-        return false;
-    }
-    QFile::remove(destino);
-    if (!QFile::rename(parcial, destino)) {
+    if (!QFile::copy(caminho, parcial) ||
+        std::rename(QFile::encodeName(parcial).constData(), QFile::encodeName(destino).constData()) != 0) {
         QFile::remove(parcial);
         return false;
     }

@@ -1,6 +1,7 @@
 #include "model/NovoPlano.h"
 
 #include "foundation/MTrataErro.h"
+#include "foundation/Pastas.h"
 #include "foundation/ServicoMensagens.h"
 #include "model/ErroModelo.h"
 #include "model/SenhaPlano.h"
@@ -91,7 +92,9 @@ QString CaminhoNovoPlano(const QString& pasta, const QString& arquivo)
 bv::db::Database CriaArquivoPlano(const TPropriedadesPlano& p, const QString& planoVazio)
 {
     const QString destino = CaminhoNovoPlano(p.pasta, p.arquivo);
-    const QFileInfo fi(destino);
+    // Through a symbolic link the file it names is made, beside it, and the
+    // link stays a link.
+    const QFileInfo fi(CaminhoReal(destino));
     const QString temporario =
         fi.absolutePath() + QStringLiteral("/.") + fi.fileName() + QStringLiteral(".novo");
     const char* processo = "PlnInc";
@@ -114,7 +117,7 @@ bv::db::Database CriaArquivoPlano(const TPropriedadesPlano& p, const QString& pl
             tr.commit();
             bd.close();
         }
-        if (!substitui(temporario, destino))
+        if (!substitui(temporario, fi.absoluteFilePath()))
             throw bv::db::Error(bv::db::err::InvalidPath,
                                 QStringLiteral("Não foi possível gravar o arquivo."));
         return bv::db::Database::open(destino, bv::db::OpenMode::Exclusive);

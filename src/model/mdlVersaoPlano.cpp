@@ -193,6 +193,15 @@ QString TextoArquivoSubstituido()
         "arquivo em que gravar o plano.");
 }
 
+QString TextoSemCopiaDoArquivo()
+{
+    return QStringLiteral(
+        "Não há espaço livre no disco nem na memória para a cópia que o Bravento guarda do arquivo deste "
+        "plano enquanto ele está aberto. O plano pode ser alterado e gravado normalmente, mas, se outro "
+        "programa gravar no arquivo dele antes de ser fechado, os textos guardados de outros roteiros não "
+        "poderão ser recuperados. Para evitar isso, libere espaço no disco e abra o plano novamente.");
+}
+
 std::optional<QString> MotivoRecusaPlano(long numero, const QString& caminho)
 {
     switch (numero) {

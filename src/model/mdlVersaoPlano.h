@@ -55,3 +55,6 @@ QString TextoGravarEmOutroArquivo();
 // A plan whose file another program replaced, moved, deleted or wrote after
 // it was opened: the word before its save goes to a file the user chooses.
 QString TextoArquivoSubstituido();
+// A plan opened with no room anywhere (disk or memory) for the copy of its
+// file the program keeps while it is open: the notice when it opens.
+QString TextoSemCopiaDoArquivo();

@@ -1,6 +1,7 @@
 #include "print/ExportacaoPlano.h"
 
 #include "app/IJanelasPlano.h"
+#include "foundation/Pastas.h"
 #include "foundation/ServicoMensagens.h"
 #include "platform/richtext/PageSetup.h"
 #include "platform/richtext/RtfWriter.h"
@@ -104,10 +105,11 @@ void apagaSobras(const QFileInfo& destino, const QString& temporario)
 // Written under a fixed temporary name beside the file, put on disk, and
 // renamed over it only when whole: a kill leaves the old file (or none) and
 // the temporary, which the next export of that name removes; a failed
-// write removes its own.
+// write removes its own. Through a symbolic link, the file it names is the
+// one written, in its own folder, and the link stays.
 bool gravaArquivo(const QString& caminho, const QByteArray& bytes)
 {
-    const QFileInfo destino(caminho);
+    const QFileInfo destino(CaminhoReal(caminho));
     const QString temporario =
         destino.absoluteDir().filePath(QStringLiteral(".%1.tmp").arg(destino.fileName()));
     apagaSobras(destino, temporario);
@@ -120,7 +122,7 @@ bool gravaArquivo(const QString& caminho, const QByteArray& bytes)
     if (ok) {
         std::error_code erro;
         std::filesystem::rename(QFile::encodeName(temporario).constData(),
-                                QFile::encodeName(caminho).constData(), erro);
+                                QFile::encodeName(destino.absoluteFilePath()).constData(), erro);
         ok = !erro;
     }
     if (!ok)
@@ -584,7 +586,8 @@ bool ExportaPlanilha(const bv::sheet::Workbook& planilha, const PlanilhasExporta
         copia->SetSheet(1);
     bv::sheet::EngineWorkbookAccess acesso(*copia);
     const QString arquivo = caminho + QStringLiteral(".xlsx");
-    const bv::sheet::XlsxResult r = bv::sheet::exportXlsx(acesso, arquivo);
+    // Through a symbolic link, into the file it names.
+    const bv::sheet::XlsxResult r = bv::sheet::exportXlsx(acesso, CaminhoReal(arquivo));
     if (!r.ok) {
         avisaFalha(arquivo + (r.error.isEmpty() ? QString() : QStringLiteral("\n") + r.error));
         return false;

@@ -1,10 +1,15 @@
 #include "print/SaidaImpressao.h"
 
+#include "foundation/Pastas.h"
 #include "print/GeometriaPagina.h"
 
+#include <QFile>
+#include <QFileInfo>
 #include <QPdfWriter>
 #include <QPrinter>
 #include <QSaveFile>
+#include <cstdio>
+#include <unistd.h>
 
 namespace Impressao {
 
@@ -142,6 +147,7 @@ SaidaImpressora::~SaidaImpressora()
 {
     if (m_pintor.isActive())
         m_pintor.end();
+    concluiArquivo(false);
 }
 
 bool SaidaImpressora::umDocumento() const
@@ -151,7 +157,39 @@ bool SaidaImpressora::umDocumento() const
 
 QString SaidaImpressora::Arquivo() const
 {
-    return umDocumento() ? m_impressora->outputFileName() : QString();
+    if (!umDocumento())
+        return QString();
+    return m_temporario.isEmpty() ? m_impressora->outputFileName() : m_arquivo;
+}
+
+void SaidaImpressora::preparaArquivo()
+{
+    m_arquivo = m_impressora->outputFileName();
+    if (m_arquivo.isEmpty())
+        return;
+    const QFileInfo real(CaminhoReal(m_arquivo));
+    m_temporario = real.absolutePath() + QStringLiteral("/.") + real.fileName() + QStringLiteral(".tmp");
+    QFile::remove(m_temporario);
+    m_impressora->setOutputFileName(m_temporario);
+}
+
+bool SaidaImpressora::concluiArquivo(bool ok)
+{
+    if (m_temporario.isEmpty())
+        return ok;
+    // The dialog offers the file chosen again, not the temporary.
+    m_impressora->setOutputFileName(m_arquivo);
+    if (ok) {
+        QFile f(m_temporario);
+        ok = f.open(QIODevice::ReadWrite) && ::fsync(f.handle()) == 0;
+        f.close();
+        ok = ok && std::rename(QFile::encodeName(m_temporario).constData(),
+                               QFile::encodeName(CaminhoReal(m_arquivo)).constData()) == 0;
+    }
+    if (!ok)
+        QFile::remove(m_temporario);
+    m_temporario.clear();
+    return ok;
 }
 
 bool SaidaImpressora::IniciaTrabalho(const QString& nome)
@@ -168,6 +206,8 @@ QPainter* SaidaImpressora::NovaPagina(const QPageLayout& papel)
     if (!m_pintor.isActive()) {
         if (!umDocumento() && !m_nome.isEmpty())
             m_impressora->setDocName(m_nome);
+        if (umDocumento() && m_temporario.isEmpty())
+            preparaArquivo();
         if (!m_pintor.begin(m_impressora.get())) {
             m_falhou = true;
             return nullptr;
@@ -191,6 +231,8 @@ bool SaidaImpressora::TerminaTrabalho()
 bool SaidaImpressora::Conclui()
 {
     if (m_pintor.isActive() && !m_pintor.end())
+        m_falhou = true;
+    if (!concluiArquivo(!m_falhou))
         m_falhou = true;
     return !m_falhou;
 }

@@ -96,7 +96,9 @@ private:
 };
 
 // A printer. Printing to a file (PDF) makes one document of the whole
-// print; a real printer gets one job per job.
+// print, written under a temporary name beside the file and put in its
+// place when the print ends well (through a symbolic link, beside the file
+// it names: the link stays); a real printer gets one job per job.
 class SaidaImpressora final : public ISaidaImpressao {
 public:
     explicit SaidaImpressora(std::shared_ptr<QPrinter> impressora);
@@ -112,7 +114,11 @@ public:
 
 private:
     bool umDocumento() const;
+    void preparaArquivo();
+    bool concluiArquivo(bool ok);
     std::shared_ptr<QPrinter> m_impressora;
+    QString m_arquivo;    // the file chosen, while the pages go to
+    QString m_temporario; // this one
     bool m_substituicaoConfirmada = false;
     QPainter m_pintor;
     QString m_nome;

@@ -3,8 +3,9 @@
 // file deleted. The plan is never written into what is there now, nor is
 // the backup copy made from it: the save says so plainly and goes to
 // "Salvar Como", and both plans survive.
+#include "AcaoNaEscrita.h"
 #include "ApoioApp.h"
-#include "OutroProgramaNaGravacao.h"
+#include "CopiaSemEspaco.h"
 #include "foundation/Objetos.h"
 #include "model/TPlano.h"
 #include "platform/db/Database.h"
@@ -12,6 +13,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QStandardPaths>
 #include <fcntl.h>
 #include <functional>
 #include <sys/stat.h>
@@ -254,15 +256,29 @@ namespace {
 // Runs another program on the plan's file, to its end.
 void outroPrograma(const QString& programa, const QStringList& argumentos)
 {
-    OutroProgramaNaGravacao::executa(programa, argumentos);
+    AcaoNaEscrita::executa(programa, argumentos);
+}
+
+// Writes, into the closed plan file, a text of a topic absent from the
+// plan's summary (kept from another template), a copy of the row of the
+// saved topic `topico`: answers the new topic's code.
+qint32 guardaTopicoDeOutroRoteiro(const QString& arquivo, qint32 topico, const QString& texto)
+{
+    auto bd = bv::db::Database::open(arquivo, bv::db::OpenMode::Exclusive);
+    const qint32 fora = bd.scalar(QStringLiteral("select max(TopCod) + 1000 from Informacao")).toInt();
+    bd.execute(QStringLiteral("create temp table copia as select * from Informacao where TopCod = ?"),
+               {topico});
+    bd.execute(QStringLiteral("update copia set TopCod = ?, infval = ?"), {fora, texto});
+    bd.execute(QStringLiteral("insert into Informacao select * from copia"));
+    return fora;
 }
 
 } // namespace
 
 // A program that only sets the plan file's time (touch, a backup or sync
-// tool writing the same bytes again) leaves the plan's own file in place:
-// the save goes into it, with its usual word, after the opening and after
-// an earlier save alike.
+// tool writing the same bytes again, or renaming a copy of them into place)
+// leaves the plan's own file there: the save goes into it, with its usual
+// word, after the opening and after an earlier save alike.
 TEST_F(AppTeste, ArquivoComOutraHoraEGravadoNormalmente)
 {
     const struct {
@@ -280,6 +296,16 @@ TEST_F(AppTeste, ArquivoComOutraHoraEGravadoNormalmente)
         {"os mesmos bytes gravados de novo com outra hora", true,
          [](const QString& a, const QString& copia) {
              outroPrograma("cp", {"--preserve=timestamps", copia, a});
+         }},
+        // A sync or restore tool renaming its identical copy into place: the
+        // file there is the plan's, and the save goes into it.
+        {"os mesmos bytes renomeados no lugar", false,
+         [](const QString& a, const QString& copia) {
+             outroPrograma("mv", {copia, a});
+         }},
+        {"os mesmos bytes renomeados no lugar depois de gravar", true,
+         [](const QString& a, const QString& copia) {
+             outroPrograma("mv", {copia, a});
          }},
     };
     for (const auto& c : casos) {
@@ -342,7 +368,7 @@ TEST_F(AppTeste, EscritaDeOutroProgramaDuranteAGravacaoNaoEDadaComoConcluida)
                                   "conv=notrunc", "seek=" + QString::number(paginaIntocada + 200)});
          }},
     };
-    OutroProgramaNaGravacao gravacao;
+    AcaoNaEscrita gravacao;
     for (const auto& c : casos) {
         SCOPED_TRACE(c.nome);
         const QString nome = QString::fromLatin1(c.nome);
@@ -364,9 +390,9 @@ TEST_F(AppTeste, EscritaDeOutroProgramaDuranteAGravacaoNaoEDadaComoConcluida)
         janelas.status.clear();
         // The user takes the proposed "Salvar Como" onto the plan's own name.
         janelas.arquivos.push_back(arquivo);
-        gravacao.arma([&] { c.escreve(arquivo, outro); });
+        gravacao.depoisDaProxima([&] { c.escreve(arquivo, outro); });
         EXPECT_TRUE(main->PlanoSalvar());
-        EXPECT_FALSE(gravacao.armado());
+        EXPECT_FALSE(gravacao.armada());
         ASSERT_EQ(caixas().size(), 1) << textosCaixas().join(QLatin1Char('\n')).toStdString();
         EXPECT_TRUE(caixas()[0].texto.contains(QStringLiteral("Outro programa substituiu")));
         EXPECT_FALSE(janelas.status.contains(QStringLiteral("Gravação concluída com sucesso.")));
@@ -402,16 +428,7 @@ TEST_F(AppTeste, PlanoRefeitoAposEscritaDeOutroProgramaGuardaTudoOQueTinha)
     const qint32 topico = editaTexto(QStringLiteral("Gravado primeiro"));
     ASSERT_TRUE(main->PlanoSalvar());
     ASSERT_TRUE(main->PlanoFechar());
-    qint32 fora = 0;
-    {
-        // A topic of another template, absent from this plan's summary.
-        auto bd = bv::db::Database::open(arquivo, bv::db::OpenMode::Exclusive);
-        fora = bd.scalar(QStringLiteral("select max(TopCod) + 1000 from Informacao")).toInt();
-        bd.execute(QStringLiteral("create temp table copia as select * from Informacao where TopCod = ?"),
-                   {topico});
-        bd.execute(QStringLiteral("update copia set TopCod = ?, infval = ?"), {fora, guardado});
-        bd.execute(QStringLiteral("insert into Informacao select * from copia"));
-    }
+    const qint32 fora = guardaTopicoDeOutroRoteiro(arquivo, topico, guardado);
     const int linhas = contaLinhas(arquivo, QStringLiteral("Informacao"));
     ASSERT_TRUE(main->PlanoAbrir(arquivo));
     ASSERT_EQ(editaTexto(QStringLiteral(" e digitado depois")), topico);
@@ -426,4 +443,231 @@ TEST_F(AppTeste, PlanoRefeitoAposEscritaDeOutroProgramaGuardaTudoOQueTinha)
         textoDoTopico(arquivo, topico).contains(QStringLiteral("Gravado primeiro e digitado depois")));
     // Every topic of the summary is written anew, beside every row kept.
     EXPECT_GE(contaLinhas(arquivo, QStringLiteral("Informacao")), linhas);
+}
+
+// The plan's file deleted, or another plan renamed over it (as sync and
+// backup tools do), while Ctrl+B writes it, right after its first page
+// reached the file: what the save wrote went into a file no name leads to.
+// The save is not said to be done: the plain word, the plan stays modified,
+// and "Salvar Como" offers a new name beside it, which takes every text the
+// plan held (the one typed, and one kept from another template). Through a
+// symbolic link, the same of the file it names.
+TEST_F(AppTeste, ArquivoApagadoOuTrocadoDuranteAGravacaoNaoEDadoComoGravado)
+{
+    const struct {
+        const char* nome;
+        Troca troca;
+        bool pelaLigacao;
+    } casos[] = {
+        {"Apagado", Troca::Apaga, false},
+        {"RenomeadoPorCima", Troca::Renomeia, false},
+        {"ApagadoPelaLigacao", Troca::Apaga, true},
+        {"RenomeadoPorCimaPelaLigacao", Troca::Renomeia, true},
+    };
+    const QString guardado = QStringLiteral("{\\rtf1 Texto guardado de outro roteiro}");
+    AcaoNaEscrita gravacao;
+    for (const auto& c : casos) {
+        SCOPED_TRACE(c.nome);
+        const QString nome = QString::fromLatin1(c.nome);
+        // The file in a folder of its own, and the plan opened through a
+        // link in the plans' folder, or by its own name.
+        const QString real = QDir(pasta.path()).filePath(nome + QStringLiteral("-real"));
+        ASSERT_TRUE(QDir().mkpath(real));
+        const QString arquivo = criaPlano(nome);
+        const QString outro = criaPlano(nome + QStringLiteral("-outro"));
+        bv::db::Database::open(outro, bv::db::OpenMode::Exclusive)
+            .execute(QStringLiteral("create table OutroPrograma (x)"));
+        const QByteArray doOutro = bytesDe(outro);
+        ASSERT_TRUE(main->PlanoAbrir(arquivo));
+        const qint32 topico = editaTexto(QStringLiteral("Gravado primeiro"));
+        ASSERT_TRUE(main->PlanoSalvar());
+        ASSERT_TRUE(main->PlanoFechar());
+        const qint32 fora = guardaTopicoDeOutroRoteiro(arquivo, topico, guardado);
+        QString alvo = arquivo;
+        if (c.pelaLigacao) {
+            alvo = real + QStringLiteral("/") + nome + QStringLiteral(".plnx");
+            ASSERT_TRUE(QFile::rename(arquivo, alvo));
+            ASSERT_TRUE(QFile::link(alvo, arquivo));
+        }
+        ASSERT_TRUE(main->PlanoAbrir(arquivo));
+        ASSERT_EQ(editaTexto(QStringLiteral(" e digitado antes de gravar")), topico);
+
+        prompt->caixas.clear();
+        janelas.status.clear();
+        janelas.pedidosArquivo.clear();
+        janelas.arquivos.push_back(std::nullopt);
+        gravacao.depoisDaProxima([&] { troca(c.troca, outro, alvo); });
+        EXPECT_FALSE(main->PlanoSalvar());
+        EXPECT_FALSE(gravacao.armada());
+        ASSERT_EQ(caixas().size(), 1) << textosCaixas().join(QLatin1Char('\n')).toStdString();
+        EXPECT_TRUE(caixas()[0].texto.contains(QStringLiteral("Outro programa substituiu")));
+        EXPECT_FALSE(janelas.status.contains(QStringLiteral("Gravação concluída com sucesso.")));
+        EXPECT_TRUE(TestaStatus(*main->Plano(), TPlano::StatusModificado));
+        EXPECT_TRUE(main->Plano()->ArquivoSubstituido());
+        ASSERT_EQ(janelas.pedidosArquivo.size(), 1u);
+        const QString oferecido = janelas.pedidosArquivo.back().caminho;
+        EXPECT_EQ(oferecido, pasta.filePath(nome + QStringLiteral(" - recuperado.plnx")));
+
+        // Enter on the name offered, then closing asks nothing.
+        prompt->caixas.clear();
+        janelas.arquivos.push_back(oferecido);
+        EXPECT_TRUE(main->PlanoSalvar());
+        EXPECT_EQ(main->Plano()->Path(), oferecido);
+        EXPECT_FALSE(TestaStatus(*main->Plano(), TPlano::StatusModificado));
+        EXPECT_TRUE(main->PlanoFechar());
+        EXPECT_EQ(caixas().size(), 1) << textosCaixas().join(QLatin1Char('\n')).toStdString();
+        EXPECT_TRUE(textoDoTopico(oferecido, topico)
+                        .contains(QStringLiteral("Gravado primeiro e digitado antes de gravar")));
+        EXPECT_EQ(textoDoTopico(oferecido, fora), guardado);
+        // The other program's file is as it left it, and the link a link.
+        EXPECT_EQ(bytesDe(alvo), c.troca == Troca::Apaga ? QByteArray() : doOutro);
+        EXPECT_EQ(QFileInfo(arquivo).isSymLink(), c.pelaLigacao);
+        for (const RelatorioErro& e : prompt->erros)
+            ADD_FAILURE() << e.numeroAviso.toStdString() << ": " << e.mensagem.toStdString();
+        prompt->erros.clear();
+    }
+}
+
+// Another program that changes a page of the plan's file and puts the
+// file's time back (dd, then touch -r) leaves a file that looks untouched;
+// Ctrl+B finds the change before it writes anything, and writes nothing
+// into that file: the plain word, and "Salvar Como" with the plan in
+// memory.
+TEST_F(AppTeste, PaginaMudadaComAHoraDevolvidaNaoRecebeNadaDaGravacao)
+{
+    const QString arquivo = criaPlano(QStringLiteral("Loja"));
+    const QString hora = arquivo + QStringLiteral(".hora");
+    qint64 onde = 0;
+    {
+        // A page the save leaves alone: the format marker's table.
+        auto bd = bv::db::Database::open(arquivo, bv::db::OpenMode::ReadOnly);
+        const qint64 raiz =
+            bd.scalar(QStringLiteral("select rootpage from sqlite_master where name = 'Versao'"))
+                .toLongLong();
+        onde = (raiz - 1) * bd.scalar(QStringLiteral("pragma page_size")).toLongLong() + 200;
+    }
+    ASSERT_TRUE(main->PlanoAbrir(arquivo));
+    const qint32 topico = editaTexto(QStringLiteral("Gravado primeiro"));
+    ASSERT_TRUE(main->PlanoSalvar());
+    editaTexto(QStringLiteral(" e digitado depois"));
+    outroPrograma("touch", {"-r", arquivo, hora});
+    outroPrograma("dd", {"status=none", "if=/dev/urandom", "of=" + arquivo, "bs=1", "count=100",
+                         "conv=notrunc", "seek=" + QString::number(onde)});
+    outroPrograma("touch", {"-r", hora, arquivo});
+    const QByteArray doOutro = bytesDe(arquivo);
+    EXPECT_FALSE(main->Plano()->ArquivoSubstituido());
+
+    prompt->caixas.clear();
+    janelas.status.clear();
+    janelas.pedidosArquivo.clear();
+    janelas.arquivos.push_back(std::nullopt);
+    EXPECT_FALSE(main->PlanoSalvar());
+    ASSERT_EQ(caixas().size(), 1) << textosCaixas().join(QLatin1Char('\n')).toStdString();
+    EXPECT_TRUE(caixas()[0].texto.contains(QStringLiteral("Outro programa substituiu")));
+    EXPECT_FALSE(janelas.status.contains(QStringLiteral("Gravação concluída com sucesso.")));
+    EXPECT_TRUE(TestaStatus(*main->Plano(), TPlano::StatusModificado));
+    EXPECT_EQ(bytesDe(arquivo), doOutro);
+    ASSERT_EQ(janelas.pedidosArquivo.size(), 1u);
+
+    janelas.arquivos.push_back(janelas.pedidosArquivo.back().caminho);
+    EXPECT_TRUE(main->PlanoSalvar());
+    const QString novo = main->Plano()->Path();
+    EXPECT_TRUE(main->PlanoFechar());
+    EXPECT_EQ(bytesDe(arquivo), doOutro);
+    EXPECT_TRUE(textoDoTopico(novo, topico).contains(QStringLiteral("Gravado primeiro e digitado depois")));
+    for (const RelatorioErro& e : prompt->erros)
+        ADD_FAILURE() << e.numeroAviso.toStdString() << ": " << e.mensagem.toStdString();
+}
+
+// With no room for the copy the program keeps of the plan's file in the
+// temporary folder (full, small, or in memory as on many desktops), nor in
+// the other folders it tries, the copy is kept where there is room: a plan
+// whose file another program then writes into is rebuilt by "Salvar Como"
+// with every row it held, the text kept for another template included.
+// With no room anywhere, the program says so once: when the plan opens, or
+// after the save that lost the copy when every place filled up later.
+TEST_F(AppTeste, SemEspacoNaPastaTemporariaOPlanoRefeitoGuardaTudo)
+{
+    const QString tmp = QDir(pasta.path()).filePath(QStringLiteral("tmp"));
+    ASSERT_TRUE(QDir().mkpath(tmp));
+    const QByteArray tmpAntes = qgetenv("TMPDIR");
+    qputenv("TMPDIR", QFile::encodeName(tmp));
+    const QString cache = QStandardPaths::writableLocation(QStandardPaths::CacheLocation);
+    ASSERT_TRUE(QDir().mkpath(cache));
+    const QString guardado = QStringLiteral("{\\rtf1 Texto guardado de outro roteiro}");
+    const struct {
+        const char* nome;
+        QStringList cheias;
+        bool memoriaCheia;
+        qint64 folga;
+        bool depoisDeAberto; // the places fill up once the plan is open
+    } casos[] = {
+        {"PastaTemporariaCheia", {tmp}, false, 0, false},
+        {"TodasAsPastasCheias", {tmp, cache, pasta.path()}, false, 0, false},
+        {"PastasEnchendoDuranteACopia", {tmp, cache, pasta.path()}, false, 30000, false},
+        {"SemEspacoNenhum", {tmp, cache, pasta.path()}, true, 0, false},
+        {"SemEspacoNenhumDepoisDeAberto", {tmp, cache, pasta.path()}, true, 0, true},
+    };
+    for (const auto& c : casos) {
+        SCOPED_TRACE(c.nome);
+        const QString nome = QString::fromLatin1(c.nome);
+        const QString arquivo = criaPlano(nome);
+        const QString outro = criaPlano(nome + QStringLiteral("-outro"));
+        ASSERT_TRUE(main->PlanoAbrir(arquivo));
+        const qint32 topico = editaTexto(QStringLiteral("Gravado primeiro"));
+        ASSERT_TRUE(main->PlanoSalvar());
+        ASSERT_TRUE(main->PlanoFechar());
+        const qint32 fora = guardaTopicoDeOutroRoteiro(arquivo, topico, guardado);
+
+        auto enche = [&c] {
+            for (const QString& p : c.cheias)
+                CopiaSemEspaco::enche(p);
+            if (c.memoriaCheia)
+                CopiaSemEspaco::encheMemoria();
+            CopiaSemEspaco::depoisDe(c.folga);
+        };
+        // The word about the copy, shown once, when the plan opens or after
+        // its first save.
+        auto semCopia = [this] {
+            return textosCaixas()
+                .filter(QStringLiteral("Não há espaço livre no disco nem na memória"))
+                .size();
+        };
+        prompt->caixas.clear();
+        if (!c.depoisDeAberto)
+            enche();
+        ASSERT_TRUE(main->PlanoAbrir(arquivo));
+        EXPECT_EQ(caixas().size(), c.memoriaCheia && !c.depoisDeAberto ? 1 : 0)
+            << textosCaixas().join(QLatin1Char('\n')).toStdString();
+        EXPECT_EQ(semCopia(), caixas().size());
+        if (c.depoisDeAberto)
+            enche();
+        ASSERT_EQ(editaTexto(QStringLiteral(" e digitado depois")), topico);
+        ASSERT_TRUE(main->PlanoSalvar());
+        editaTexto(QStringLiteral(" e antes"));
+        ASSERT_TRUE(main->PlanoSalvar());
+        EXPECT_EQ(semCopia(), c.memoriaCheia ? 1 : 0) << textosCaixas().join(QLatin1Char('\n')).toStdString();
+        EXPECT_EQ(caixas().size(), semCopia());
+        editaTexto(QStringLiteral(" da copia"));
+        outroPrograma("cp", {outro, arquivo});
+
+        prompt->caixas.clear();
+        janelas.arquivos.push_back(arquivo);
+        EXPECT_TRUE(main->PlanoSalvar());
+        EXPECT_TRUE(main->PlanoFechar());
+        CopiaSemEspaco::esvazia();
+        ASSERT_EQ(caixas().size(), 1) << textosCaixas().join(QLatin1Char('\n')).toStdString();
+        EXPECT_TRUE(caixas()[0].texto.contains(QStringLiteral("Outro programa substituiu")));
+        EXPECT_TRUE(textoDoTopico(arquivo, topico)
+                        .contains(QStringLiteral("Gravado primeiro e digitado depois e antes da copia")));
+        if (!c.memoriaCheia) {
+            EXPECT_EQ(textoDoTopico(arquivo, fora), guardado);
+        }
+        for (const RelatorioErro& e : prompt->erros)
+            ADD_FAILURE() << e.numeroAviso.toStdString() << ": " << e.mensagem.toStdString();
+        prompt->erros.clear();
+    }
+    qputenv("TMPDIR", tmpAntes);
+    if (tmpAntes.isEmpty())
+        qunsetenv("TMPDIR");
 }

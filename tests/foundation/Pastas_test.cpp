@@ -187,6 +187,28 @@ TEST(Pastas, FilesFoldersAndBackups)
     bak.close();
 }
 
+// A backup copy whose name is a symbolic link (to a file in another folder)
+// is written where the link points, and the link stays a link; nothing is
+// left beside either.
+TEST(Pastas, CopiaBackupPorUmaLigacaoGravaOArquivoQueElaNomeia)
+{
+    QTemporaryDir d, outra;
+    const QString plano = d.filePath("Loja.plnx");
+    const QString alvo = outra.filePath("Loja-copia.Bak");
+    escreve(plano, "dados de hoje");
+    escreve(alvo, "dados de ontem");
+    ASSERT_TRUE(QFile::link(alvo, d.filePath("Loja.Bak")));
+    EXPECT_TRUE(CopiaBackup(plano));
+    EXPECT_TRUE(QFileInfo(d.filePath("Loja.Bak")).isSymLink());
+    QFile bak(alvo);
+    ASSERT_TRUE(bak.open(QIODevice::ReadOnly));
+    EXPECT_EQ(bak.readAll(), "dados de hoje");
+    EXPECT_EQ(QDir(d.path()).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot),
+              (QStringList{"Loja.Bak", "Loja.plnx"}));
+    EXPECT_EQ(QDir(outra.path()).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot),
+              QStringList{"Loja-copia.Bak"});
+}
+
 TEST(Pastas, ValidaArquivoPlano)
 {
     QTemporaryDir d;

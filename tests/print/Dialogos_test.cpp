@@ -640,3 +640,54 @@ TEST(DialogoImprimir, TituloDeNovoPlanoDaUmArquivoQueSeGrava)
     ASSERT_TRUE(saida);
     EXPECT_EQ(saida->Arquivo(), oferecido);
 }
+
+// A print to a PDF file whose name is a symbolic link (to a file in another
+// folder) writes where the link points, under a temporary name beside that
+// file renamed over it at the end: the link stays a link, its file holds the
+// old print until the new one is whole (and keeps it when the print stops
+// half-way), and the printer still names the file chosen.
+TEST(DialogoImprimir, ArquivoPdfQueEUmaLigacaoEGravadoOndeElaAponta)
+{
+    PromptInstalado prompt;
+    QTemporaryDir pasta, outraPasta;
+    const QString alvo = outraPasta.filePath(QStringLiteral("plano.pdf"));
+    const QString ligacao = pasta.filePath(QStringLiteral("plano.pdf"));
+    QFile velho(alvo);
+    ASSERT_TRUE(velho.open(QIODevice::WriteOnly));
+    velho.write("o plano de ontem");
+    velho.close();
+    ASSERT_TRUE(QFile::link(alvo, ligacao));
+    auto impressora = std::make_shared<QPrinter>(QPrinter::HighResolution);
+    impressora->setOutputFormat(QPrinter::PdfFormat);
+    impressora->setOutputFileName(ligacao);
+    auto conteudo = [&alvo] {
+        QFile f(alvo);
+        return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+    };
+    {
+        // Stopped after its first page.
+        Impressao::SaidaImpressora saida(impressora);
+        ASSERT_TRUE(saida.IniciaTrabalho(QStringLiteral("Plano")));
+        ASSERT_NE(saida.NovaPagina(Impressao::PaginaPadrao()), nullptr);
+    }
+    EXPECT_EQ(conteudo(), QByteArray("o plano de ontem"));
+    {
+        Impressao::SaidaImpressora saida(impressora);
+        EXPECT_EQ(saida.Arquivo(), ligacao);
+        ASSERT_TRUE(saida.IniciaTrabalho(QStringLiteral("Plano")));
+        QPainter* p = saida.NovaPagina(Impressao::PaginaPadrao());
+        ASSERT_NE(p, nullptr);
+        p->drawText(QPointF(100, 100), QStringLiteral("Lavanderia Bolha Azul"));
+        EXPECT_EQ(saida.Arquivo(), ligacao);
+        EXPECT_EQ(conteudo(), QByteArray("o plano de ontem"));
+        ASSERT_TRUE(saida.TerminaTrabalho());
+        ASSERT_TRUE(saida.Conclui());
+    }
+    EXPECT_TRUE(QFileInfo(ligacao).isSymLink());
+    EXPECT_TRUE(conteudo().startsWith("%PDF-"));
+    EXPECT_EQ(impressora->outputFileName(), ligacao);
+    EXPECT_EQ(QDir(pasta.path()).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot),
+              QStringList{QStringLiteral("plano.pdf")});
+    EXPECT_EQ(QDir(outraPasta.path()).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot),
+              QStringList{QStringLiteral("plano.pdf")});
+}

@@ -1281,6 +1281,48 @@ TEST_F(ExportacaoTeste, ArquivoExistentePerguntaENaoPedeOutroNome)
         QStringLiteral("Os arquivos de exportação já existem. Deseja substituí-los ?")));
 }
 
+// Export files whose names are symbolic links (to files kept in another
+// folder, as a synced folder is reached) are written where the links point:
+// the links stay links, their files get the new texts and spreadsheets, and
+// nothing is left beside either.
+TEST_F(ExportacaoTeste, ArquivosQueSaoLigacoesSaoGravadosOndeElasApontam)
+{
+    abrePadaria(true);
+    QTemporaryDir outraPasta;
+    const QString caminho = pasta.filePath(QStringLiteral("Padaria"));
+    for (const char* extensao : {".rtf", ".xlsx"}) {
+        const QString alvo = outraPasta.filePath(QStringLiteral("velho") + QLatin1String(extensao));
+        QFile velho(alvo);
+        ASSERT_TRUE(velho.open(QIODevice::WriteOnly));
+        velho.write("velho");
+        velho.close();
+        ASSERT_TRUE(QFile::link(alvo, caminho + QLatin1String(extensao)));
+    }
+    const QStringList antesAqui =
+        QDir(pasta.path()).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot);
+    OpcoesExportacao e;
+    e.textos = true;
+    e.planilhas = true;
+    e.nome = QStringLiteral("Padaria");
+    e.pasta = pasta.path();
+    roteiro.exportacoes = {e};
+    prompt->respostas = {Resposta::Sim};
+    EXPECT_TRUE(main->PlanoExportar());
+    for (const char* extensao : {".rtf", ".xlsx"}) {
+        SCOPED_TRACE(extensao);
+        const QString ligacao = caminho + QLatin1String(extensao);
+        EXPECT_TRUE(QFileInfo(ligacao).isSymLink());
+        QFile f(outraPasta.filePath(QStringLiteral("velho") + QLatin1String(extensao)));
+        ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+        EXPECT_EQ(f.read(4), QByteArray(extensao == QByteArray(".rtf") ? "{\\rt" : "PK\x03\x04"));
+    }
+    EXPECT_TRUE(textoRtf(caminho + QStringLiteral(".rtf")).contains(QStringLiteral("Sumário Executivo")));
+    EXPECT_EQ(QDir(pasta.path()).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot),
+              antesAqui);
+    EXPECT_EQ(QDir(outraPasta.path()).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot),
+              (QStringList{QStringLiteral("velho.rtf"), QStringLiteral("velho.xlsx")}));
+}
+
 TEST(Congelamento, ReferenciasAEntradaDeDadosEmQualquerCaixa)
 {
     bv::sheet::Workbook wb;

@@ -1,6 +1,6 @@
 // Linked into every test program and benchmark (not into bv_testsupport: a
 // static library would drop an object nothing refers to). Before main()
-// runs, the user's settings, data and documents folders point into a
+// runs, the user's settings, data, cache and documents folders point into a
 // temporary folder of this run, removed when it ends, and windows are drawn
 // off the screen unless the caller names a platform (QT_QPA_PLATFORM). No
 // test or benchmark adds its plans to the user's recent plans, writes the
@@ -25,9 +25,10 @@ struct AmbienteProprio {
             std::exit(1);
         }
         const QDir r(raiz.path());
-        for (const char* p : {"config", "dados", "documentos"})
+        for (const char* p : {"config", "dados", "documentos", "cache"})
             r.mkpath(QLatin1String(p));
         qputenv("XDG_CONFIG_HOME", QFile::encodeName(r.filePath(QStringLiteral("config"))));
+        qputenv("XDG_CACHE_HOME", QFile::encodeName(r.filePath(QStringLiteral("cache"))));
         qputenv("XDG_DATA_HOME", QFile::encodeName(r.filePath(QStringLiteral("dados"))));
         // The documents folder (the default plans folder lies in it) is
         // named in the settings folder, as the desktop does.

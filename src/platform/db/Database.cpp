@@ -21,6 +21,11 @@ namespace bv::db {
 
 namespace detail {
 
+struct Connection;
+// Opens `fi` as a connection of `mode`, its file taken as its own (see
+// Database::open).
+std::shared_ptr<Connection> openConnection(const QFileInfo& fi, OpenMode mode);
+
 struct Connection {
     sqlite3* db = nullptr;
     QString path;
@@ -98,15 +103,24 @@ struct Connection {
         int m = 0;
         return sqlite3_file_control(db, "main", SQLITE_FCNTL_HAS_MOVED, &m) != SQLITE_OK || m != 0;
     }
+    // Whether the file's name, its links followed, still leads to the very
+    // file the engine has open.
+    bool atName() const
+    {
+        if (moved())
+            return false;
+        const FileWatch* w = watch();
+        return !w || w->isAt(path);
+    }
     Database::DiskChange diskChange()
     {
         if (mode != OpenMode::Exclusive || !open || !db)
             return Database::DiskChange::None;
-        if (moved())
-            return Database::DiskChange::Replaced;
         FileWatch* w = watch();
-        if (lost || (w && w->foreignSeen()))
+        if (lost || (w && (w->foreignSeen() || w->refused())))
             return Database::DiskChange::Overwritten;
+        if (!atName())
+            return adopt() ? Database::DiskChange::None : Database::DiskChange::Replaced;
         const DiskStamp d = readStamp();
         if (d == stamp)
             return Database::DiskChange::None;
@@ -124,6 +138,32 @@ struct Connection {
         stamp.mtime = d.mtime;
         return Database::DiskChange::None;
     }
+    // Another file took the name, holding byte for byte what this
+    // connection last left in its own (a sync or restore tool renaming its
+    // copy into place): that file is the database, and the connection goes
+    // on with it. Only between writes, with no statement under way.
+    bool adopt()
+    {
+        FileWatch* w = watch();
+        if (!w || !w->tracking() || depth > 0 || !sqlite3_get_autocommit(db) ||
+            sqlite3_next_stmt(db, nullptr) || !w->sameBytesAt(path))
+            return false;
+        std::shared_ptr<Connection> nova;
+        try {
+            nova = openConnection(QFileInfo(path), mode);
+        } catch (const Error&) {
+            return false;
+        }
+        // Still those bytes, and still at the name, once held.
+        const FileWatch* nw = nova->watch();
+        if (!nw || !nw->sameAccount(*w) || !nova->atName())
+            return false;
+        std::swap(db, nova->db);
+        stamp = nova->stamp;
+        unlike = {-1, -1};
+        tabelas.clear();
+        return true; // the old file's handle closes with `nova`
+    }
     // At opening: the file as it is is this connection's.
     void takeStamp()
     {
@@ -134,30 +174,36 @@ struct Connection {
             w->takeAsOwn();
     }
     // After this connection wrote the file: it must hold exactly what was
-    // written, or another program wrote into it meanwhile. Answers False
-    // then, and the connection writes nothing more into it.
+    // written, or another program wrote into it meanwhile, and its name
+    // must still lead to it, or what was written is in a file nobody
+    // reaches any more. Answers False then, and the connection writes
+    // nothing more into that file.
     bool stampOwnWrite()
     {
         if (mode != OpenMode::Exclusive || !open || !db || lost)
             return !lost;
-        const DiskStamp d = readStamp();
         FileWatch* w = watch();
-        if (w && w->tracking() && !moved() && !w->matchesDisk()) {
+        if (w && (w->refused() || !w->confirmOwnWrite())) {
             lost = true;
             return false;
         }
-        stamp = d;
+        if (!atName())
+            return false;
+        stamp = readStamp();
         unlike = {-1, -1};
         if (w && !w->tracking())
             w->takeAsOwn();
         return true;
     }
-    // Before the first write of a transaction or of a statement outside one.
+    // Before the first write of a transaction or of a statement outside
+    // one. The write's first page is checked again as it goes to the file.
     void requireUnchanged()
     {
         if (diskChange() != Database::DiskChange::None)
             throw Error(err::FileReplaced,
                         QStringLiteral("'%1' was replaced or changed by another program").arg(path));
+        if (FileWatch* w = watch())
+            w->arm();
     }
 
     ~Connection()
@@ -168,6 +214,12 @@ struct Connection {
 
     [[noreturn]] void fail(int rc, const QString& context) const
     {
+        // The write failed because the file was no longer this connection's.
+        if (const FileWatch* w = watch(); w && w->refused())
+            throw Error(
+                err::FileReplaced,
+                QStringLiteral("'%1' was changed by another program; nothing was written into it").arg(path),
+                rc);
         const int ext = db ? sqlite3_extended_errcode(db) : rc;
         const QString msg =
             db ? QString::fromUtf8(sqlite3_errmsg(db)) : QString::fromUtf8(sqlite3_errstr(rc));
@@ -308,9 +360,39 @@ QString quoteIdentifier(const QString& name)
 
 // ---------------------------------------------------------------- Database
 
-Database Database::open(const QString& path, OpenMode mode)
+namespace detail {
+
+namespace {
+
+// A file another tool left in write-ahead-log mode keeps its latest commits
+// in a log beside it, out of the watch's sight: the log is checkpointed
+// into the file, which goes back to the rollback journal. A file that
+// cannot be written stays as it is: nothing is written into it anyway.
+void leaveWal(Connection& c)
 {
-    const QFileInfo fi(path);
+    sqlite3_stmt* st = nullptr;
+    c.check(sqlite3_prepare_v2(c.db, "PRAGMA journal_mode", -1, &st, nullptr), c.path);
+    const bool wal = sqlite3_step(st) == SQLITE_ROW &&
+                     QByteArray(reinterpret_cast<const char*>(sqlite3_column_text(st, 0))).toLower() == "wal";
+    sqlite3_finalize(st);
+    if (!wal || sqlite3_db_readonly(c.db, "main") != 0)
+        return;
+    c.check(sqlite3_prepare_v2(c.db, "PRAGMA journal_mode=DELETE", -1, &st, nullptr), c.path);
+    const int rc = sqlite3_step(st);
+    const bool fora =
+        rc == SQLITE_ROW &&
+        QByteArray(reinterpret_cast<const char*>(sqlite3_column_text(st, 0))).toLower() == "delete";
+    sqlite3_finalize(st);
+    if (!fora)
+        throw Error(rc == SQLITE_ROW ? err::Locked : numberForSqlite(rc),
+                    QStringLiteral("'%1' could not leave write-ahead-log mode").arg(c.path), rc);
+}
+
+} // namespace
+
+std::shared_ptr<Connection> openConnection(const QFileInfo& fi, OpenMode mode)
+{
+    const QString path = fi.filePath();
     if (!fi.exists()) {
         if (!fi.absoluteDir().exists())
             throw Error(err::InvalidPath, QStringLiteral("'%1' is not a valid path").arg(path));
@@ -382,6 +464,8 @@ Database Database::open(const QString& path, OpenMode mode)
             if ((p & 0xff) == SQLITE_BUSY || (p & 0xff) == SQLITE_LOCKED)
                 throw Error(err::TableLockedExclusive, QStringLiteral("'%1' is already in use").arg(path), p);
             c->check(p, path);
+            if (mode == OpenMode::Exclusive)
+                leaveWal(*c);
             if (mode != OpenMode::ReadOnly)
                 c->check(sqlite3_exec(c->db, "PRAGMA foreign_keys=ON", nullptr, nullptr, nullptr), path);
             c->takeStamp();
@@ -390,8 +474,15 @@ Database Database::open(const QString& path, OpenMode mode)
                 throw Error(err::NotADatabase, e.description(), e.sqliteCode());
             throw;
         }
-        return Database(std::move(c));
+        return c;
     }
+}
+
+} // namespace detail
+
+Database Database::open(const QString& path, OpenMode mode)
+{
+    return Database(detail::openConnection(QFileInfo(path), mode));
 }
 
 bool Database::interruptedWrite(const Error& e)
@@ -456,15 +547,23 @@ bool Database::copyOwnTo(const QString& targetPath) const
     return w && w->copyTo(targetPath);
 }
 
+bool Database::keepsOwnCopy() const
+{
+    if (!isOpen() || c_->mode != OpenMode::Exclusive)
+        return false;
+    const FileWatch* w = c_->watch();
+    return w && w->keepsCopy();
+}
+
 bool Database::writable() const
 {
     if (!isOpen() || c_->mode == OpenMode::ReadOnly || sqlite3_db_readonly(c_->db, "main") != 0)
         return false;
-    // The journal goes beside the file a symbolic link names, in its folder.
-    const QFileInfo arquivo(c_->path);
-    const QString real = arquivo.canonicalFilePath();
+    // The journal goes beside the file a symbolic link names, in its
+    // folder: the engine's own name of the file has its links resolved.
+    const char* nome = sqlite3_db_filename(c_->db, "main");
     const QByteArray pasta =
-        QFile::encodeName(real.isEmpty() ? arquivo.absolutePath() : QFileInfo(real).absolutePath());
+        QFile::encodeName(QFileInfo(nome && *nome ? QFile::decodeName(nome) : c_->path).absolutePath());
     return faccessat(AT_FDCWD, pasta.constData(), W_OK | X_OK, AT_EACCESS) == 0;
 }
 sqlite3* Database::handle() const
@@ -519,18 +618,22 @@ void Database::execute(const QString& sql, const QVariantList& params)
     const QString inicio = sql.trimmed().left(9).toUpper();
     const bool inicia = fora && (escreve || inicio.startsWith(QLatin1String("BEGIN")) ||
                                  inicio == QLatin1String("SAVEPOINT"));
-    bool conferido = false;
+    if (inicia) {
+        // Checked with no statement of this connection under way: a copy of
+        // the file's own bytes renamed into place is taken on there, on a
+        // handle of its own.
+        sqlite3_finalize(st);
+        c.requireUnchanged();
+        st = prepare(c, sql);
+    }
     // False when the write just ended left another program's bytes in the
-    // file.
+    // file, or the file is no longer at its name.
     auto terminou = [&] {
-        if ((conferido || !inicia) && (escreve || !fora) && sqlite3_get_autocommit(c.db))
+        if ((escreve || !fora) && sqlite3_get_autocommit(c.db))
             return c.stampOwnWrite();
         return true;
     };
     try {
-        if (inicia)
-            c.requireUnchanged();
-        conferido = true;
         bindAll(c, st, params);
         int rc;
         while ((rc = sqlite3_step(st)) == SQLITE_ROW) {

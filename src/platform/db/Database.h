@@ -44,7 +44,9 @@ public:
 
     // Opens an existing file. A missing file fails with err::FileNotFound, a
     // file that is not a database with err::NotADatabase, a file held
-    // exclusively by another connection with err::TableLockedExclusive.
+    // exclusively by another connection with err::TableLockedExclusive. An
+    // exclusive open takes a file left in write-ahead-log mode back to the
+    // rollback journal, its log checkpointed into it first.
     static Database open(const QString& path, OpenMode mode);
     // True when a read-only open failed because a write to the file was
     // interrupted (its rollback journal is still beside it): only a writable
@@ -66,17 +68,28 @@ public:
     // written by no one else since. Replaced: another file took its name (a
     // rename or a move over it, a file manager or a sync tool putting a new
     // copy there) or it was deleted; the connection still reads its own,
-    // intact. Overwritten: another program wrote into it (a copy over it),
-    // and what the connection reads of it is no longer one database. Only an
-    // exclusive open can tell (no one else may write then); others always
-    // answer None. Reads the file's identity and header; the whole file only
-    // when nothing but its time moved (touch, a backup tool), and then a
-    // file whose bytes are still the connection's own is unchanged. While it
-    // answers anything but None, every write through this connection fails
-    // with err::FileReplaced before it touches the file. A write whose file
-    // does not hold, once it ends, exactly what the connection wrote (another
-    // program wrote into it meanwhile) fails with err::FileReplaced too, and
-    // the file answers Overwritten from then on.
+    // intact. A file put at the name that holds, byte for byte, what the
+    // connection last left in its own is no replacement: the connection
+    // goes on with that file (only between writes, with no query under
+    // way). Overwritten: another program wrote into it (a copy over it),
+    // and what the connection reads of it is no longer one database. Only
+    // an exclusive open can tell (no one else may write then); others
+    // always answer None. Reads the file's identity and header; the whole
+    // file only when nothing but its time moved (touch, a backup tool), and
+    // then a file whose bytes are still the connection's own is unchanged.
+    // While it answers anything but None, every write through this
+    // connection fails with err::FileReplaced before it touches the file.
+    // Each write is checked again as it reaches the file: a page that is not
+    // what the connection last left there, or a file changed since then and
+    // no longer all the connection's own, keeps every page of that write out
+    // of it (any already written are put back as they were) and fails it
+    // with err::FileReplaced. A write that ends with the file not holding
+    // exactly what the connection wrote (another program wrote into it
+    // meanwhile) fails with err::FileReplaced too, and the file answers
+    // Overwritten from then on; one that ends with its name no longer
+    // leading to the file written (the file deleted, or another renamed
+    // over it, while it was written) fails with err::FileReplaced, and the
+    // file answers Replaced.
     enum class DiskChange { None, Replaced, Overwritten };
     DiskChange diskChange() const;
     bool unchangedOnDisk() const { return diskChange() == DiskChange::None; }
@@ -85,6 +98,11 @@ public:
     // targetPath (created or truncated). False when the connection keeps no
     // such copy (only exclusive opens do) or it cannot be written.
     bool copyOwnTo(const QString& targetPath) const;
+    // Whether the connection keeps that copy: an exclusive open keeps it
+    // without a name in the user's cache folder, beside the file, in the
+    // temporary folder or in memory, the first that has room (also when one
+    // fills up later); false when none had.
+    bool keepsOwnCopy() const;
     void close();
 
     // Runs one statement that returns no rows.

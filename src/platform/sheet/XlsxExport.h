@@ -20,7 +20,8 @@ double xlsxColumnPoints(double chars);
 
 // Sheets are numbered from 1; an empty list writes every sheet. The file
 // is written under a temporary name beside the target and renamed into
-// place only when complete.
+// place only when complete. `path` names the file itself: a symbolic link
+// there is replaced by the file (callers pass the file a link names).
 XlsxResult exportXlsx(const WorkbookAccess& book, const QString& path, const QList<int>& sheets = {});
 
 // A sheet name that spreadsheet programs accept: "/", "\\" and ":" become

@@ -5,6 +5,8 @@
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
+#include <QTemporaryDir>
 
 TEST_F(PlanoTeste, NovoPlanoGravaRegistroEAnotacaoVazia)
 {
@@ -74,6 +76,41 @@ TEST_F(PlanoTeste, NovoPlanoQueFalhaNaoDeixaArquivoENaoTocaNoExistente)
     bd = CriaArquivoPlano(p, QStringLiteral("/nao/existe/PlanoX.mdb"));
     EXPECT_FALSE(bd.isOpen());
     EXPECT_EQ(BytesArquivo(destino), QByteArray("conteudo do usuario"));
+}
+
+// A new plan whose name is a symbolic link (to a file in another folder,
+// there or still to be made) is made where the link points: the link stays
+// a link, and the plan opens through it.
+TEST_F(PlanoTeste, NovoPlanoNumaLigacaoEFeitoOndeElaAponta)
+{
+    for (const bool existe : {true, false}) {
+        SCOPED_TRACE(existe);
+        QTemporaryDir outra;
+        const QString alvo = QDir(outra.path()).filePath(QStringLiteral("Sincronizado.plnx"));
+        if (existe) {
+            QFile f(alvo);
+            ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+            f.write("conteudo antigo");
+        }
+        const QString ligacao = QDir(pasta.path()).filePath(QStringLiteral("Novo.plnx"));
+        QFile::remove(ligacao);
+        ASSERT_TRUE(QFile::link(alvo, ligacao));
+        TPropriedadesPlano p;
+        p.pasta = pasta.path();
+        p.arquivo = QStringLiteral("Novo.plnx");
+        p.modelo = QStringLiteral("PNU");
+        p.dataInicioPlano = QDate(2031, 1, 1);
+        bv::db::Database bd = CriaArquivoPlano(p, PlanoVazio());
+        ASSERT_TRUE(bd.isOpen());
+        bd.close();
+        EXPECT_TRUE(QFileInfo(ligacao).isSymLink());
+        EXPECT_EQ(BytesArquivo(alvo).left(15), QByteArray("SQLite format 3"));
+        EXPECT_EQ(QDir(outra.path()).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot),
+                  QStringList{QStringLiteral("Sincronizado.plnx")});
+        auto plano = abre(ligacao);
+        EXPECT_TRUE(plano->carregado());
+        EXPECT_TRUE(Avisos(prompt).isEmpty());
+    }
 }
 
 TEST_F(PlanoTeste, CarregaRegistroComConversoes)

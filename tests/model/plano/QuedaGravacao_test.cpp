@@ -1,6 +1,7 @@
 // A program killed while it saves a plan: the plan opens again, through the
 // format check and the exclusive open, in the state of its last complete
 // save or of the save that was under way, never a mix of both.
+#include "AcaoNaEscrita.h"
 #include "ApoioPlano.h"
 #include "UsuarioComum.h"
 #include "model/mdlVersaoPlano.h"
@@ -12,8 +13,8 @@
 #include <chrono>
 #include <csignal>
 #include <map>
+#include <optional>
 #include <random>
-#include <sqlite3.h>
 #include <sys/mman.h>
 #include <sys/wait.h>
 #include <thread>
@@ -47,54 +48,20 @@ struct EscritasDoPlano {
     int morreNa = 0; // 0: the watch never kills
 };
 
-// SQLite's own file system with the plan file's writes passed through the
-// watch. Installed in the child before it opens the plan.
-class VigiaEscritas {
-public:
-    static void instala(EscritasDoPlano* escritas)
-    {
-        s_escritas = escritas;
-        s_base = sqlite3_vfs_find(nullptr);
-        s_vfs = *s_base;
-        s_vfs.zName = "bv-escritas-vigiadas";
-        s_vfs.xOpen = abre;
-        sqlite3_vfs_register(&s_vfs, 1);
+// The watch over the plan file's writes, installed in the child before it
+// opens the plan: it counts them, and at the one it dies at it writes half
+// its page and kills the program.
+int vigiaEscrita(EscritasDoPlano* escritas, const AcaoNaEscrita::Escrita& e)
+{
+    escritas->emCurso = 1;
+    if (++escritas->iniciadas == escritas->morreNa) {
+        e.escreve(e.tamanho / 2);
+        raise(SIGKILL);
     }
-
-private:
-    static int abre(sqlite3_vfs*, sqlite3_filename nome, sqlite3_file* f, int flags, int* saida)
-    {
-        const int rc = s_base->xOpen(s_base, nome, f, flags, saida);
-        if (rc != SQLITE_OK || !f->pMethods || !(flags & SQLITE_OPEN_MAIN_DB))
-            return rc;
-        if (!s_metodosReais) {
-            s_metodosReais = f->pMethods;
-            s_metodos = *f->pMethods;
-            s_metodos.xWrite = escreve;
-        }
-        if (f->pMethods == s_metodosReais)
-            f->pMethods = &s_metodos;
-        return rc;
-    }
-    static int escreve(sqlite3_file* f, const void* dados, int n, sqlite3_int64 onde)
-    {
-        s_escritas->emCurso = 1;
-        if (++s_escritas->iniciadas == s_escritas->morreNa) {
-            s_metodosReais->xWrite(f, dados, n / 2, onde);
-            raise(SIGKILL);
-        }
-        const int rc = s_metodosReais->xWrite(f, dados, n, onde);
-        s_escritas->emCurso = 0;
-        return rc;
-    }
-
-    static inline EscritasDoPlano* s_escritas = nullptr;
-    static inline sqlite3_vfs* s_base = nullptr;
-    static inline sqlite3_vfs s_vfs{};
-    static inline const sqlite3_io_methods* s_metodosReais = nullptr;
-    static inline sqlite3_io_methods s_metodos{};
-};
-
+    const int rc = e.escreve();
+    escritas->emCurso = 0;
+    return rc;
+}
 
 // The saving program, in a child process: it opens the plan and saves new
 // generations of its name and topic texts until it dies, writing "p" to
@@ -104,8 +71,9 @@ private:
 [[noreturn]] void gravaAteMorrer(const QString& caminho, int fd, int paginasCache,
                                  std::function<void()> aoGravarPlanilha, EscritasDoPlano* escritas)
 {
+    std::optional<AcaoNaEscrita> vigia;
     if (escritas)
-        VigiaEscritas::instala(escritas);
+        vigia.emplace([escritas](const AcaoNaEscrita::Escrita& e) { return vigiaEscrita(escritas, e); });
     TPlano plano;
     plano.setBDPlano(bv::db::Database::open(caminho, bv::db::OpenMode::Exclusive));
     if (!plano.CarregaArquivo())

@@ -1,5 +1,6 @@
+#include "AcaoNaEscrita.h"
 #include "ArquivoDanificado.h"
-#include "OutroProgramaNaGravacao.h"
+#include "CopiaSemEspaco.h"
 #include "platform/db/Database.h"
 
 #include <QFile>
@@ -595,6 +596,12 @@ void criaBancoGemeo(const QString& caminho, const QString& texto)
     tr.commit();
 }
 
+QByteArray bytesDe(const QString& caminho)
+{
+    QFile f(caminho);
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+}
+
 QByteArray cabecalho(const QString& caminho)
 {
     QFile f(caminho);
@@ -603,7 +610,7 @@ QByteArray cabecalho(const QString& caminho)
 
 void outroExecuta(const QString& programa, const QStringList& argumentos)
 {
-    OutroProgramaNaGravacao::executa(programa, argumentos);
+    AcaoNaEscrita::executa(programa, argumentos);
 }
 
 } // namespace
@@ -638,9 +645,16 @@ TEST_F(DatabaseTest, OnlyTheFilesContentOrIdentityMakesAChange)
              outroExecuta("cp", {gemeo, alvo});
          },
          DC::Overwritten},
+        // Renamed into place (a sync or restore tool with a copy of the
+        // file): the file there is the database, taken on and written on.
         {"the same bytes under a new identity",
          [&](const QString& alvo) {
              outroExecuta("mv", {identico, alvo});
+         },
+         DC::None},
+        {"another file renamed over it",
+         [&](const QString& alvo) {
+             outroExecuta("mv", {gemeo, alvo});
          },
          DC::Replaced},
     };
@@ -675,8 +689,21 @@ TEST_F(DatabaseTest, OnlyTheFilesContentOrIdentityMakesAChange)
         }
         db.execute("UPDATE Nota SET Texto = ?", {"Depois"});
         EXPECT_EQ(db.diskChange(), DC::None);
+        // The file at the name got the write (read from a copy another
+        // program makes), and is watched as the one opened was: a copy of
+        // another file over it is found.
+        const QString lidoAgora = dir.filePath("lido.db");
+        QFile::remove(lidoAgora);
+        outroExecuta("cp", {alvo, lidoAgora});
+        {
+            Database outro = Database::open(gemeo, OpenMode::ReadWrite);
+            outro.execute("UPDATE Nota SET Texto = ?", {"Outro!"});
+        }
+        ASSERT_EQ(QFileInfo(gemeo).size(), QFileInfo(alvo).size());
+        outroExecuta("cp", {gemeo, alvo});
+        EXPECT_EQ(db.diskChange(), DC::Overwritten);
         db.close();
-        Database lido = Database::open(alvo, OpenMode::ReadOnly);
+        Database lido = Database::open(lidoAgora, OpenMode::ReadOnly);
         EXPECT_EQ(asText(lido.scalar("SELECT Texto FROM Nota")), "Depois");
         EXPECT_TRUE(lido.integrityCheck().isEmpty());
     }
@@ -691,25 +718,35 @@ TEST_F(DatabaseTest, AWriteOfAnotherProgramDuringACommitIsFound)
     const QString gemeo = dir.filePath("gemeo.db");
     const QString alvo = dir.filePath("alvo.db");
     const QString copia = dir.filePath("copia.db");
+    // The commit, the first since the opening, writes the header's page (its
+    // change counter), then the text's. A copy over the file meets the
+    // second: nothing more is written, the first would go back as it was
+    // but the copy's own is left alone, and the connection's copy is the
+    // file before the commit. The others change what the commit leaves
+    // alone: it ends, and its copy holds it.
     const struct {
         const char* nome;
         std::function<void()> outro;
+        const char* naCopia;
     } casos[] = {
         {"cp of another file of the same size",
          [&] {
              outroExecuta("cp", {gemeo, alvo});
-         }},
+         },
+         "Texto do plano"},
         {"truncate",
          [&] {
              outroExecuta("truncate", {"-s", QString::number(QFileInfo(alvo).size() / 2), alvo});
-         }},
+         },
+         "Gravado"},
         {"bytes in the middle",
          [&] {
              outroExecuta("dd", {"status=none", "if=/dev/urandom", "of=" + alvo, "bs=100", "count=1",
                                  "conv=notrunc", "seek=" + QString::number(QFileInfo(alvo).size() / 200)});
-         }},
+         },
+         "Gravado"},
     };
-    OutroProgramaNaGravacao outroPrograma;
+    AcaoNaEscrita outroPrograma;
     for (const auto& c : casos) {
         SCOPED_TRACE(c.nome);
         for (const QString& f : {alvo, gemeo, copia, alvo + "-journal"})
@@ -720,9 +757,9 @@ TEST_F(DatabaseTest, AWriteOfAnotherProgramDuringACommitIsFound)
         {
             Transaction tr(db);
             db.execute("UPDATE Nota SET Texto = ?", {"Gravado"});
-            outroPrograma.arma(c.outro);
+            outroPrograma.depoisDaProxima(c.outro);
             EXPECT_EQ(numeroDoErro([&] { tr.commit(); }), err::FileReplaced);
-            EXPECT_FALSE(outroPrograma.armado());
+            EXPECT_FALSE(outroPrograma.armada());
         }
         EXPECT_EQ(db.diskChange(), Database::DiskChange::Overwritten);
         QFile f(alvo);
@@ -740,7 +777,273 @@ TEST_F(DatabaseTest, AWriteOfAnotherProgramDuringACommitIsFound)
         db.close();
         Database lido = Database::open(copia, OpenMode::ReadOnly);
         EXPECT_TRUE(lido.integrityCheck().isEmpty());
+        EXPECT_EQ(asText(lido.scalar("SELECT Texto FROM Nota")), c.naCopia);
+        EXPECT_EQ(lido.scalar("SELECT count(*) FROM Grande").toInt(), 40);
+        if (QString::fromLatin1(c.naCopia) != "Gravado") {
+            EXPECT_EQ(depoisDoOutro, bytesDe(gemeo));
+        }
+    }
+}
+
+// The file deleted, or another renamed over it, while a commit writes it
+// (right after the commit's first page reached it): what was written went
+// into a file no name leads to any more. The commit fails, the file answers
+// Replaced, nothing more is written, and the connection still holds what it
+// wrote, to be saved elsewhere. Through a symbolic link, the same of the
+// file it names.
+TEST_F(DatabaseTest, AFileRemovedOrReplacedDuringACommitFailsIt)
+{
+    const QString pastaReal = dir.filePath("real");
+    ASSERT_TRUE(QDir().mkpath(pastaReal));
+    const QString alvo = pastaReal + "/alvo.db";
+    const QString ligacao = dir.filePath("ligacao.db");
+    const QString gemeo = dir.filePath("gemeo.db");
+    const QString copia = dir.filePath("copia.db");
+    const struct {
+        const char* nome;
+        bool pelaLigacao;
+        bool apaga;
+    } casos[] = {
+        {"rm", false, true},
+        {"mv of another file over it", false, false},
+        {"rm of the file a link names", true, true},
+        {"mv of another file over the file a link names", true, false},
+    };
+    AcaoNaEscrita outroPrograma;
+    for (const auto& c : casos) {
+        SCOPED_TRACE(c.nome);
+        for (const QString& f : {alvo, gemeo, copia, ligacao, alvo + "-journal"})
+            QFile::remove(f);
+        criaBancoGemeo(alvo, "Texto do plano");
+        criaBancoGemeo(gemeo, "Texto de outro");
+        const QByteArray doOutro = bytesDe(gemeo);
+        if (c.pelaLigacao) {
+            ASSERT_TRUE(QFile::link(alvo, ligacao));
+        }
+        Database db = Database::open(c.pelaLigacao ? ligacao : alvo, OpenMode::Exclusive);
+        {
+            Transaction tr(db);
+            db.execute("UPDATE Nota SET Texto = ?", {"Gravado"});
+            outroPrograma.depoisDaProxima([&] {
+                if (c.apaga)
+                    outroExecuta("rm", {alvo});
+                else
+                    outroExecuta("mv", {gemeo, alvo});
+            });
+            EXPECT_EQ(numeroDoErro([&] { tr.commit(); }), err::FileReplaced);
+            EXPECT_FALSE(outroPrograma.armada());
+        }
+        EXPECT_EQ(db.diskChange(), Database::DiskChange::Replaced);
+        EXPECT_EQ(numeroDoErro([&] { db.execute("UPDATE Nota SET Texto = ?", {"Depois"}); }),
+                  err::FileReplaced);
+        EXPECT_EQ(QFileInfo::exists(alvo), !c.apaga);
+        if (!c.apaga) {
+            EXPECT_EQ(bytesDe(alvo), doOutro);
+        }
+        EXPECT_EQ(QFileInfo(ligacao).isSymLink(), c.pelaLigacao);
+
+        // What the commit wrote is whole in the connection's own file.
+        db.backupTo(copia);
+        db.close();
+        Database lido = Database::open(copia, OpenMode::ReadOnly);
+        EXPECT_TRUE(lido.integrityCheck().isEmpty());
         EXPECT_EQ(asText(lido.scalar("SELECT Texto FROM Nota")), "Gravado");
         EXPECT_EQ(lido.scalar("SELECT count(*) FROM Grande").toInt(), 40);
     }
+}
+
+// Another program that changes a page and puts the file's time back (dd,
+// then touch -r) leaves a file that looks untouched: same size, header and
+// time. A write finds the change before any of its pages reaches the file,
+// and nothing goes into it: the write fails, the file is exactly as the
+// other program left it, and no journal is left beside it to be rolled into
+// it later. The same when the change comes while a commit writes, into a
+// page it has still to write: the page it already wrote goes back.
+TEST_F(DatabaseTest, AFileChangedUnderTheConnectionGetsNothingOfAWrite)
+{
+    const QString alvo = dir.filePath("alvo.db");
+    const QString hora = dir.filePath("hora");
+    const QString copia = dir.filePath("copia.db");
+    const QByteArray marca(100, 'M');
+    // The write changes the text's page, then the page of the last large
+    // value; the first large value's page it leaves alone.
+    enum Pagina { DaNota, DoUltimoValor, DoPrimeiroValor };
+    const struct {
+        const char* nome;
+        bool durante;
+        Pagina pagina;
+    } casos[] = {
+        {"a page the write changes, before it", false, DaNota},
+        {"a page the write leaves alone, before it", false, DoPrimeiroValor},
+        {"a page the commit has still to write, while it writes", true, DoUltimoValor},
+    };
+    AcaoNaEscrita outroPrograma;
+    for (const auto& c : casos) {
+        SCOPED_TRACE(c.nome);
+        for (const QString& f : {alvo, copia, hora, alvo + "-journal"})
+            QFile::remove(f);
+        criaBancoGemeo(alvo, "Texto do plano");
+        Database db = Database::open(alvo, OpenMode::Exclusive);
+        db.execute("UPDATE Nota SET Texto = Texto || ?", {" e mais"});
+        const QByteArray antes = bytesDe(alvo);
+        const qint64 tamanho = db.scalar("PRAGMA page_size").toLongLong();
+        qint64 pagina = db.scalar("SELECT rootpage FROM sqlite_master WHERE name = 'Nota'").toLongLong();
+        if (c.pagina != DaNota) {
+            // The value of row 1 ('a' over and over) and of row 40 ('n', as
+            // row 14 before it).
+            const QByteArray valor(3000, c.pagina == DoPrimeiroValor ? 'a' : 'n');
+            const qint64 achado =
+                c.pagina == DoPrimeiroValor ? antes.indexOf(valor) : antes.lastIndexOf(valor);
+            ASSERT_GT(achado, 0);
+            pagina = achado / tamanho + 1;
+        }
+        ASSERT_GT(pagina, 1);
+        const qint64 onde = (pagina - 1) * tamanho + 200;
+        QByteArray esperado = antes;
+        esperado.replace(onde, marca.size(), marca);
+        ASSERT_NE(esperado, antes);
+        auto mexe = [&] {
+            outroExecuta("touch", {"-r", alvo, hora});
+            QFile f(alvo);
+            ASSERT_TRUE(f.open(QIODevice::ReadWrite));
+            ASSERT_TRUE(f.seek(onde));
+            ASSERT_EQ(f.write(marca), marca.size());
+            f.close();
+            outroExecuta("touch", {"-r", hora, alvo});
+        };
+        if (!c.durante) {
+            mexe();
+            // Nothing the file shows tells.
+            ASSERT_EQ(db.diskChange(), Database::DiskChange::None);
+        }
+        {
+            Transaction tr(db);
+            db.execute("UPDATE Nota SET Texto = ?", {"Gravado"});
+            db.execute("UPDATE Grande SET Dados = ? WHERE Id = 40", {QByteArray(3000, 'z')});
+            if (c.durante)
+                outroPrograma.depoisDaProxima(mexe);
+            EXPECT_EQ(numeroDoErro([&] { tr.commit(); }), err::FileReplaced);
+            EXPECT_FALSE(outroPrograma.armada());
+        }
+        EXPECT_EQ(db.diskChange(), Database::DiskChange::Overwritten);
+        EXPECT_EQ(numeroDoErro([&] { db.execute("UPDATE Nota SET Texto = ?", {"Depois"}); }),
+                  err::FileReplaced);
+        // The connection's copy is the file as it left it before the write.
+        ASSERT_TRUE(db.copyOwnTo(copia));
+        db.close();
+        EXPECT_TRUE(bytesDe(alvo) == esperado);
+        EXPECT_TRUE(bytesDe(copia) == antes);
+        // Whoever opens the file next finds no journal to roll into it.
+        {
+            Database outro = Database::open(alvo, OpenMode::Exclusive);
+            outro.close();
+        }
+        EXPECT_TRUE(bytesDe(alvo) == esperado);
+    }
+}
+
+// A file another tool left in write-ahead-log mode, with a commit still in
+// its log: the exclusive open checkpoints the log into the file and takes
+// the file back to the rollback journal, so that what the connection
+// commits goes into the file, its private copy and its checks.
+TEST_F(DatabaseTest, AFileInWalModeIsOpenedInTheRollbackJournal)
+{
+    const QString alvo = dir.filePath("alvo.db");
+    const QString copia = dir.filePath("copia.db");
+    criaBancoGemeo(alvo, "Texto do plano");
+    // The other tool dies with its commit in the log.
+    const pid_t outro = fork();
+    ASSERT_GE(outro, 0);
+    if (outro == 0) {
+        sqlite3* db = nullptr;
+        if (sqlite3_open(QFile::encodeName(alvo).constData(), &db) != SQLITE_OK ||
+            sqlite3_exec(db, "PRAGMA journal_mode=WAL; UPDATE Nota SET Texto = 'Do outro';", nullptr, nullptr,
+                         nullptr) != SQLITE_OK)
+            _exit(1);
+        _exit(0);
+    }
+    int fim = 0;
+    ASSERT_EQ(waitpid(outro, &fim, 0), outro);
+    ASSERT_EQ(WEXITSTATUS(fim), 0);
+    ASSERT_TRUE(QFileInfo(alvo + "-wal").size() > 0);
+
+    Database db = Database::open(alvo, OpenMode::Exclusive);
+    EXPECT_EQ(asText(db.scalar("PRAGMA journal_mode")).toLower(), "delete");
+    EXPECT_EQ(asText(db.scalar("SELECT Texto FROM Nota")), "Do outro");
+    EXPECT_FALSE(QFileInfo::exists(alvo + "-wal"));
+    db.execute("UPDATE Nota SET Texto = ?", {"Nosso"});
+    EXPECT_FALSE(QFileInfo::exists(alvo + "-wal"));
+    EXPECT_EQ(db.diskChange(), Database::DiskChange::None);
+    ASSERT_TRUE(db.copyOwnTo(copia));
+    db.close();
+    // The header says: rollback journal (1), not write-ahead log (2).
+    const QByteArray h = cabecalho(alvo);
+    EXPECT_EQ(int(h[18]), 1);
+    EXPECT_EQ(int(h[19]), 1);
+    for (const QString& f : {alvo, copia}) {
+        Database lido = Database::open(f, OpenMode::ReadOnly);
+        EXPECT_TRUE(lido.integrityCheck().isEmpty());
+        EXPECT_EQ(asText(lido.scalar("SELECT Texto FROM Nota")), "Nosso") << f.toStdString();
+    }
+}
+
+// The private copy of the file is kept where there is room: the temporary
+// folder full, it is kept in the user's cache folder, beside the file or in
+// memory, also when a place fills up while it is written; with no room
+// anywhere the connection says it keeps none. Whatever the place, the copy
+// holds what the connection last wrote.
+TEST_F(DatabaseTest, ThePrivateCopyIsKeptWhereThereIsRoom)
+{
+    const QString tmp = dir.filePath("tmp");
+    ASSERT_TRUE(QDir().mkpath(tmp));
+    const QByteArray tmpAntes = qgetenv("TMPDIR");
+    qputenv("TMPDIR", QFile::encodeName(tmp));
+    ASSERT_EQ(QDir::tempPath(), tmp);
+    const QString cache = QStandardPaths::writableLocation(QStandardPaths::CacheLocation);
+    ASSERT_FALSE(cache.isEmpty());
+    ASSERT_TRUE(QDir().mkpath(cache));
+    const QString alvo = dir.filePath("alvo.db");
+    const QString gemeo = dir.filePath("gemeo.db");
+    const QString copia = dir.filePath("copia.db");
+    const struct {
+        const char* nome;
+        QStringList cheias;
+        bool memoriaCheia;
+        qint64 folga; // bytes that still go in
+        bool guarda;
+    } casos[] = {
+        {"the temporary folder full", {tmp}, false, 0, true},
+        {"every folder full", {tmp, cache, dir.path()}, false, 0, true},
+        {"every folder filling up while the copy is written", {tmp, cache, dir.path()}, false, 30000, true},
+        {"no room anywhere", {tmp, cache, dir.path()}, true, 0, false},
+    };
+    for (const auto& c : casos) {
+        SCOPED_TRACE(c.nome);
+        for (const QString& f : {alvo, gemeo, copia, alvo + "-journal"})
+            QFile::remove(f);
+        criaBancoGemeo(alvo, "Texto do plano");
+        criaBancoGemeo(gemeo, "Texto de outro");
+        for (const QString& p : c.cheias)
+            CopiaSemEspaco::enche(p);
+        if (c.memoriaCheia)
+            CopiaSemEspaco::encheMemoria();
+        CopiaSemEspaco::depoisDe(c.folga);
+        Database db = Database::open(alvo, OpenMode::Exclusive);
+        db.execute("UPDATE Nota SET Texto = ?", {"Gravado"});
+        EXPECT_EQ(db.keepsOwnCopy(), c.guarda);
+        outroExecuta("cp", {gemeo, alvo});
+        EXPECT_EQ(db.diskChange(), Database::DiskChange::Overwritten);
+        EXPECT_EQ(db.copyOwnTo(copia), c.guarda);
+        db.close();
+        CopiaSemEspaco::esvazia();
+        if (!c.guarda)
+            continue;
+        Database lido = Database::open(copia, OpenMode::ReadOnly);
+        EXPECT_TRUE(lido.integrityCheck().isEmpty());
+        EXPECT_EQ(asText(lido.scalar("SELECT Texto FROM Nota")), "Gravado");
+        EXPECT_EQ(lido.scalar("SELECT count(*) FROM Grande").toInt(), 40);
+    }
+    qputenv("TMPDIR", tmpAntes);
+    if (tmpAntes.isEmpty())
+        qunsetenv("TMPDIR");
 }
