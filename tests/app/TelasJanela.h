@@ -5,7 +5,7 @@
 #include "ApoioJanela.h"
 #include "DigitacaoED.h"
 #include "JanelaAtiva.h"
-#include "dataentry/framework/clsEntDadProxy.h"
+#include "dataentry/EntradaDeDados.h"
 #include "foundation/Comando.h"
 #include "foundation/Objetos.h"
 #include "foundation/mdlRegional.h"

@@ -6,12 +6,14 @@
 #include "JanelaAtiva.h"
 #include "dataentry/detailed/AddUni_frmEstCap.h"
 #include "dataentry/detailed/AddUni_frmMarkup.h"
+#include "dataentry/detailed/TelasDetalhado.h"
 #include "dataentry/framework/CampoNumeroED.h"
 #include "dataentry/framework/FormularioED.h"
 #include "dataentry/framework/RegistroFormulariosED.h"
 #include "dataentry/framework/ValidadorDataED.h"
 #include "dataentry/framework/ValidadorNumeroED.h"
 #include "dataentry/framework/frmCalculaTaxaJuros.h"
+#include "dataentry/simplified/TelasSimplificado.h"
 #include "foundation/mdlRegional.h"
 
 #include <QAbstractSpinBox>
