@@ -224,11 +224,12 @@ class Lugar:
     """Where a file sits: the target folder whose links it may use, and the
     layers it is judged by (one, or every layer of its target for a file the
     build generated). `nome` is how messages show it."""
-    def __init__(self, nome, pasta, camadas, camada=None):
+    def __init__(self, nome, pasta, camadas):
         self.nome = nome
         self.pasta = pasta
         self.camadas = camadas
-        self.camada = camada or (pasta if len(camadas) != 1 else camadas[0])
+        # How messages name its layer: the folder, for every layer of it.
+        self.camada = camadas[0] if len(camadas) == 1 else pasta
 
 
 def julga(regras, quem, oque):
@@ -340,9 +341,9 @@ class Lugares:
             return []
         if caminho.startswith(self.src + '/'):
             relativo = caminho[len(self.src) + 1:]
-            if self.regras.camada_de(relativo + '/') is None and self.regras.pasta_de(relativo + '/') is None:
-                return [Lugar(self.nome(caminho), self.regras.pasta_de(c + '/'), [c])
-                        for c in self.regras.camadas if c.startswith(relativo + '/')]
+            abaixo = [c for c in self.regras.camadas if c.startswith(relativo + '/')]
+            if self.regras.camada_de(relativo + '/') is None and abaixo:
+                return [Lugar(self.nome(caminho), self.regras.pasta_de(c + '/'), [c]) for c in abaixo]
         lugar = self.de(caminho + '/')
         return [lugar] if lugar else []
 
