@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # Instala os pacotes Debian de que a compilação, o programa e os testes precisam.
-# Com --fuzz, também o clang e o libFuzzer de que scripts/fuzz.sh precisa.
+# Com --fuzz, também o clang e o libFuzzer de que scripts/fuzz.sh precisa; com
+# CXX=clang++ no ambiente, o clang.
 # Idempotente: quando tudo já está instalado, termina em poucos segundos.
 set -euo pipefail
 
@@ -38,6 +39,10 @@ instala() {
 }
 
 instala "${PACOTES[@]}"
+# Uma compilação com o clang (CXX=clang++, como a da CI) precisa dele.
+if [[ "${CXX:-}" == *clang* ]]; then
+  instala clang
+fi
 if [ "${1:-}" = "--fuzz" ]; then
   instala clang
   # O libFuzzer vem com os runtimes da versão do clang instalada

@@ -2,7 +2,7 @@
 #include "app/TMain.h"
 #include "app/VerificaAtualizacao.h"
 #include "app/mdlBvento20.h"
-#include "dataentry/framework/clsEntDadProxy.h"
+#include "dataentry/EntradaDeDados.h"
 #include "foundation/InicializaBanco.h"
 #include "foundation/Pastas.h"
 #include "foundation/ServicoMensagens.h"

@@ -2,7 +2,7 @@
 // screen of a full plan (ten products), as it runs when the plan opens and
 // before printing, each screen read from the store first.
 #include "PlanoBench.h"
-#include "dataentry/framework/clsEntDadProxy.h"
+#include "dataentry/EntradaDeDados.h"
 #include "dataentry/framework/mdlConsistenciaED.h"
 
 #include <benchmark/benchmark.h>

@@ -5,12 +5,12 @@
 // with ten products and their inputs, the capital screen with five loans,
 // whose schedules are recomputed by the write.
 #include "PlanoBench.h"
+#include "dataentry/EntradaDeDados.h"
 #include "dataentry/detailed/AddUni_frmEntCusfix.h"
 #include "dataentry/detailed/AddUni_frmEntDiv.h"
 #include "dataentry/detailed/AddUni_frmEntMOI.h"
 #include "dataentry/detailed/AddUni_frmEntTer.h"
 #include "dataentry/framework/ModoValoresED.h"
-#include "dataentry/framework/clsEntDadProxy.h"
 #include "foundation/mdlPlanFunc.h"
 #include "model/IFormularioED.h"
 #include "platform/sheet/DateSerial.h"

@@ -3,7 +3,7 @@
 // after a change (the write recalculates the plan's projections), each with
 // every row of the store filled and ten products.
 #include "PlanoBench.h"
-#include "dataentry/framework/clsEntDadProxy.h"
+#include "dataentry/EntradaDeDados.h"
 #include "model/IFormularioED.h"
 
 #include <benchmark/benchmark.h>

@@ -8,7 +8,7 @@
 #include "CamposGrandes.h"
 #include "JanelasTeste.h"
 #include "app/TMain.h"
-#include "dataentry/framework/clsEntDadProxy.h"
+#include "dataentry/EntradaDeDados.h"
 #include "foundation/Pastas.h"
 #include "foundation/ServicoMensagens.h"
 #include "model/TPlano.h"

@@ -9,7 +9,7 @@
 #include "JanelasTeste.h"
 #include "PlanoPadaria.h"
 #include "app/TMain.h"
-#include "dataentry/framework/clsEntDadProxy.h"
+#include "dataentry/EntradaDeDados.h"
 #include "foundation/Pastas.h"
 #include "foundation/ServicoMensagens.h"
 #include "model/TPlano.h"

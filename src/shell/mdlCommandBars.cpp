@@ -472,7 +472,7 @@ void TBarraComandos::CriaBarrasFerramentas(QMainWindow* janela)
             c->setEnabled(a->isEnabled());
             c->setVisible(a->isVisible());
         });
-        connect(c, &QComboBox::activated, this, [this, id] { emit executada(id); });
+        connect(c, &QComboBox::activated, this, [this, comando = id] { emit executada(comando); });
     }
 
     adiciona(formatacao, Comando::Negrito, true);

@@ -7,7 +7,7 @@
 #include "ApoioJanela.h"
 #include "LibreOfficeTeste.h"
 #include "PngComDefeitos.h"
-#include "dataentry/framework/clsEntDadProxy.h"
+#include "dataentry/EntradaDeDados.h"
 #include "foundation/Comando.h"
 #include "model/TItem.h"
 #include "model/TPlano.h"

@@ -4,7 +4,7 @@
 #include "ApoioJanela.h"
 #include "UsuarioComum.h"
 #include "app/TMain.h"
-#include "dataentry/framework/clsEntDadProxy.h"
+#include "dataentry/EntradaDeDados.h"
 #include "foundation/ArquivosRecentes.h"
 #include "foundation/Comando.h"
 #include "foundation/Objetos.h"

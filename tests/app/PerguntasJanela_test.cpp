@@ -10,10 +10,12 @@
 //  - choosing again what is already chosen (an option, an entry of a list)
 //    does not mark the plan modified; a real change does.
 #include "TelasJanela.h"
+#include "dataentry/detailed/TelasDetalhado.h"
 #include "dataentry/framework/FormularioED.h"
 #include "dataentry/framework/GradeED.h"
 #include "dataentry/framework/ModoValoresED.h"
 #include "dataentry/framework/RegistroFormulariosED.h"
+#include "dataentry/simplified/TelasSimplificado.h"
 #include "foundation/Comando.h"
 #include "foundation/ServicoMensagens.h"
 #include "panes/frmConsistencia.h"

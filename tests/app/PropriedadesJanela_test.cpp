@@ -6,7 +6,7 @@
 #include "ApoioImpressao.h"
 #include "ApoioJanela.h"
 #include "app/TMain.h"
-#include "dataentry/framework/clsEntDadProxy.h"
+#include "dataentry/EntradaDeDados.h"
 #include "foundation/Comando.h"
 #include "foundation/Objetos.h"
 #include "foundation/Pastas.h"

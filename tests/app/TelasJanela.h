@@ -5,6 +5,7 @@
 #include "ApoioJanela.h"
 #include "DigitacaoED.h"
 #include "JanelaAtiva.h"
+#include "dataentry/EntradaDeDados.h"
 #include "dataentry/detailed/AddUni_frmEstCap.h"
 #include "dataentry/framework/clsEntDadProxy.h"
 #include "dataentry/simplified/AddSimp_frmEstCap.h"

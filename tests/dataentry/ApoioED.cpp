@@ -1,6 +1,6 @@
 #include "ApoioED.h"
 
-#include "dataentry/framework/clsEntDadProxy.h"
+#include "dataentry/EntradaDeDados.h"
 #include "foundation/mdlPlanFunc.h"
 #include "foundation/mdlRegional.h"
 #include "model/TDAOBravento.h"

@@ -1,6 +1,9 @@
 // The contract objects of both families: the factory, the shared main
 // object, and what they answer without an open plan.
+#include "dataentry/EntradaDeDados.h"
+#include "dataentry/detailed/TelasDetalhado.h"
 #include "dataentry/framework/clsEntDadProxy.h"
+#include "dataentry/simplified/TelasSimplificado.h"
 #include "model/TDAOBravento.h"
 #include "platform/sheet/Workbook.h"
 
@@ -22,8 +25,8 @@ TEST(ContratoEntDad, FabricaEscolhePelaClasseEmQualquerCaixa)
 TEST(ContratoEntDad, AsDuasFamiliasLeemOMesmoObjetoPrincipal)
 {
     auto* principal = reinterpret_cast<TMain*>(0x10); // only compared
-    AddUni_clsEntDadProxy uni;
-    AddSimp_clsEntDadProxy simp;
+    AddUni_clsEntDadProxy uni(TelasDetalhado());
+    AddSimp_clsEntDadProxy simp(TelasSimplificado());
     uni.SetMainObject(principal);
     EXPECT_EQ(simp.MainObject(), principal);
     simp.SetMainObject(nullptr);
@@ -49,8 +52,8 @@ TEST(ContratoEntDad, SemPlanoAbertoNadaEVerificado)
 
 TEST(ContratoEntDad, SemPlanoAbertoAsOperacoesDoPlanoNaoFazemNada)
 {
-    AddUni_clsEntDadProxy uni;
-    AddSimp_clsEntDadProxy simp;
+    AddUni_clsEntDadProxy uni(TelasDetalhado());
+    AddSimp_clsEntDadProxy simp(TelasSimplificado());
     uni.SetMainObject(nullptr);
     EXPECT_TRUE(uni.EscondeLinhasColunasNaoUsadas(true, true));
     EXPECT_TRUE(simp.EscondeLinhasColunasNaoUsadas(false, true));

@@ -1,9 +1,12 @@
 // The shaping routines on the real template workbooks of Bin/.
 #include "PromptRoteirizado.h"
+#include "dataentry/EntradaDeDados.h"
+#include "dataentry/detailed/TelasDetalhado.h"
 #include "dataentry/framework/clsEntDadProxy.h"
 #include "dataentry/framework/mdlAnosPlanilha.h"
 #include "dataentry/framework/mdlEscondeLinhas.h"
 #include "dataentry/framework/mdlZeraPeriodo.h"
+#include "dataentry/simplified/TelasSimplificado.h"
 #include "platform/sheet/Workbook.h"
 
 #include <gtest/gtest.h>
@@ -57,7 +60,7 @@ TEST(AnosVisualizacao, DetalhadoQuatroParaUmEVoltaEmTodasAsPlanilhasDaListaA)
 {
     PromptInstalado prompt;
     auto wb = abre("Detalhado.bwb");
-    AddUni_clsEntDadProxy ed;
+    AddUni_clsEntDadProxy ed(TelasDetalhado());
     ASSERT_TRUE(ed.EscondeAnosVisualizacao(*wb, 4));
     for (const QString& nome : ListaAnosA())
         esperaAnos(*wb, nome, AnosDetalhado, 4);
@@ -76,7 +79,7 @@ TEST(AnosVisualizacao, PeriodoZeroMostraTotalNoLugarDoAnoI)
 {
     PromptInstalado prompt;
     auto wb = abre("Detalhado.bwb");
-    AddUni_clsEntDadProxy ed;
+    AddUni_clsEntDadProxy ed(TelasDetalhado());
     ASSERT_TRUE(ed.EscondeAnosVisualizacao(*wb, 0));
     const int s = folha(*wb, QStringLiteral("Receitas"));
     EXPECT_EQ(wb->TextSRC(s, 5, 14), "TOTAL");
@@ -89,7 +92,7 @@ TEST(AnosVisualizacao, SimplificadoEscondeOsAnosAlemDoPeriodo)
 {
     PromptInstalado prompt;
     auto wb = abre("Simplificado.bwb");
-    AddSimp_clsEntDadProxy ed;
+    AddSimp_clsEntDadProxy ed(TelasSimplificado());
     ASSERT_TRUE(ed.EscondeAnosVisualizacao(*wb, 2));
     for (const QString& nome : ListaAnosSimplificado())
         esperaAnos(*wb, nome, AnosSimplificado, 2);
@@ -115,7 +118,7 @@ TEST(AnosVisualizacao, PlanilhaAusenteERelatadaEAsSeguintesContinuam)
     PromptInstalado prompt;
     auto wb = abre("Detalhado.bwb");
     wb->DeleteSheets(folha(*wb, QStringLiteral("Despesas")));
-    AddUni_clsEntDadProxy ed;
+    AddUni_clsEntDadProxy ed(TelasDetalhado());
     EXPECT_FALSE(ed.EscondeAnosVisualizacao(*wb, 1));
     ASSERT_EQ(prompt->erros.size(), 1);
     EXPECT_TRUE(prompt->erros[0].numeroAviso.contains("EntDat.EscAnoVisu"))
@@ -154,7 +157,7 @@ TEST(LinhasOcultas, DetalhadoEscondeAsLinhas42a53DoFluxoDeCaixa)
     PromptInstalado prompt;
     auto wb = abre("Detalhado.bwb");
     wb->SetSheet(2);
-    AddUni_clsEntDadProxy ed;
+    AddUni_clsEntDadProxy ed(TelasDetalhado());
     ASSERT_TRUE(ed.EscondeLinhasOcultas(*wb));
     const int fc = folha(*wb, FC);
     EXPECT_FALSE(wb->isRowHidden(fc, 41));
@@ -339,7 +342,7 @@ TEST(LinhasNaoUsadas, SimplificadoDoisProdutosDeDez)
     wb->SetNumberSRC(ed, 86, 4, 3); // product 3 loses them
     wb->SetTextSRC(ed, 86, 1, QStringLiteral("Pão"));
     wb->SetNumberSRC(ed, 103, 5, 3);
-    AddSimp_clsEntDadProxy simp;
+    AddSimp_clsEntDadProxy simp(TelasSimplificado());
     ASSERT_TRUE(SimpEscLinCol(*wb, {2, 10}));
     const int ven = folha(*wb, QStringLiteral("Vendas"));
     EXPECT_FALSE(wb->isRowHidden(ven, 7));
@@ -366,8 +369,8 @@ TEST(LimpaPlanilhasProdutos, FalsoEPastaIntactaNasDuasFamilias)
     for (const char* arquivo : {"Detalhado.bwb", "Simplificado.bwb"}) {
         auto wb = abre(arquivo);
         const QByteArray antes = wb->saveToBytes();
-        AddUni_clsEntDadProxy uni;
-        AddSimp_clsEntDadProxy simp;
+        AddUni_clsEntDadProxy uni(TelasDetalhado());
+        AddSimp_clsEntDadProxy simp(TelasSimplificado());
         EXPECT_FALSE(uni.LimpaPlanilhasProdutos());
         EXPECT_FALSE(simp.LimpaPlanilhasProdutos());
         EXPECT_TRUE(uni.EscondeColunas(*wb, 0));
@@ -385,7 +388,7 @@ TEST(Impressao, DetalhadoPorPeriodoEDepoisSemAnos)
     const QByteArray original = plano->saveToBytes();
     Workbook copia;
     copia.copyAll(*plano);
-    AddUni_clsEntDadProxy ed;
+    AddUni_clsEntDadProxy ed(TelasDetalhado());
     ASSERT_TRUE(ed.EscondeAnosPerPlanejamentoImpressao(copia, 2));
     ed.EscondeLinhasImpressaoPlanilha(copia);
     ASSERT_TRUE(ed.EscondeAnosImpressao(copia, 2));
@@ -402,7 +405,7 @@ TEST(Impressao, SemAnosComPeriodoZeroDeixaOTotal)
 {
     PromptInstalado prompt;
     auto wb = abre("Detalhado.bwb");
-    AddUni_clsEntDadProxy ed;
+    AddUni_clsEntDadProxy ed(TelasDetalhado());
     ASSERT_TRUE(ed.EscondeAnosImpressao(*wb, 0));
     const int s = folha(*wb, QStringLiteral("Despesas"));
     EXPECT_TRUE(wb->isColHidden(s, 14));
@@ -414,7 +417,7 @@ TEST(Impressao, SemMesesNaoOcultaColunasQuandoOBlocoTerminaAntesDeComecar)
     // The simplified sheets' block (B + 3 = 7) ends before it starts (Y2 = 6).
     PromptInstalado prompt;
     auto wb = abre("Simplificado.bwb");
-    AddSimp_clsEntDadProxy ed;
+    AddSimp_clsEntDadProxy ed(TelasSimplificado());
     ASSERT_TRUE(ed.EscondeMesesImpressao(*wb, 1));
     for (int s = 1; s <= wb->NumSheets(); ++s)
         for (int c = 1; c <= 19; ++c)
@@ -428,7 +431,7 @@ TEST(Impressao, DetalhadoSemMesesDeixaORotuloEOResumo)
     // it and the year columns go (B + 3 = 9 to Y2 = 18).
     PromptInstalado prompt;
     auto wb = abre("Detalhado.bwb");
-    AddUni_clsEntDadProxy ed;
+    AddUni_clsEntDadProxy ed(TelasDetalhado());
     ASSERT_TRUE(ed.EscondeMesesImpressao(*wb, 1));
     for (const QString& nome : ListaAnosB()) {
         const int s = folha(*wb, nome);
@@ -442,7 +445,7 @@ TEST(Impressao, SimplificadoPorPeriodoMostraOsAnosDoPeriodo)
 {
     PromptInstalado prompt;
     auto wb = abre("Simplificado.bwb");
-    AddSimp_clsEntDadProxy ed;
+    AddSimp_clsEntDadProxy ed(TelasSimplificado());
     ASSERT_TRUE(ed.EscondeAnosPerPlanejamentoImpressao(*wb, 1));
     ed.EscondeLinhasImpressaoPlanilha(*wb);
     esperaAnos(*wb, QStringLiteral("Vendas"), AnosSimplificado, 1);
@@ -464,7 +467,7 @@ TEST(Impressao, DetalhadoPorPeriodoNenhumAnoAlemDele)
 {
     PromptInstalado prompt;
     auto wb = abre("Detalhado.bwb");
-    AddUni_clsEntDadProxy ed;
+    AddUni_clsEntDadProxy ed(TelasDetalhado());
     ASSERT_TRUE(ed.EscondeAnosPerPlanejamentoImpressao(*wb, 2));
     const int inv = folha(*wb, QStringLiteral("Investimentos"));
     for (int bloco : {22, 41}) { // "Ano I" of the acquisitions (V) and of the depreciation (AO)
@@ -519,7 +522,7 @@ TEST(Impressao, ResumoAnualSemAsLinhasOcultasDosMeses)
     PromptInstalado prompt;
     auto wb = abre("Detalhado.bwb");
     ASSERT_TRUE(EscLinRec(*wb, {3, 10}));
-    AddUni_clsEntDadProxy ed;
+    AddUni_clsEntDadProxy ed(TelasDetalhado());
     ASSERT_TRUE(ed.EscondeAnosPerPlanejamentoImpressao(*wb, 4));
     ed.EscondeLinhasImpressaoPlanilha(*wb);
     const int rec = folha(*wb, QStringLiteral("Receitas"));
@@ -553,7 +556,7 @@ TEST(Impressao, DetalhadoEscondeOsItensVaziosEOsDepoisDoUltimo)
         wb->SetTextSRC(ed, r, 2, QStringLiteral("Forno"));
     for (int r = 112; r <= 120; ++r) // nine staff roles
         wb->SetTextSRC(ed, r, 1, QStringLiteral("Padeiro"));
-    AddUni_clsEntDadProxy uni;
+    AddUni_clsEntDadProxy uni(TelasDetalhado());
     uni.EscondeLinhasImpressaoPlanilha(*wb);
     const int inv = folha(*wb, QStringLiteral("Investimentos"));
     EXPECT_FALSE(wb->isRowHidden(inv, 7));
@@ -701,7 +704,7 @@ TEST(Impressao, SimplificadoEquipeEDespesasPorContagem)
         const int desp = folha(*wb, QStringLiteral("Despesas"));
         wb->SetSheet(desp);
         wb->SetRowHidden(21, 21, true); // left from an earlier shaping
-        AddSimp_clsEntDadProxy simp;
+        AddSimp_clsEntDadProxy simp(TelasSimplificado());
         ASSERT_TRUE(simp.EscondeLinhasImpressaoPlanilha(*wb));
         const int eq = folha(*wb, QStringLiteral("Equipe"));
         for (int r : c.visiveis)
@@ -720,7 +723,7 @@ TEST(Impressao, FalhaNaContagemDeDespesasERelatadaSemEscapar)
     PromptInstalado prompt;
     auto wb = abre("Detalhado.bwb");
     wb->DeleteSheets(folha(*wb, QStringLiteral("Despesas")));
-    AddUni_clsEntDadProxy uni;
+    AddUni_clsEntDadProxy uni(TelasDetalhado());
     EXPECT_FALSE(uni.EscondeLinhasImpressaoPlanilha(*wb));
     ASSERT_FALSE(prompt->erros.isEmpty());
     EXPECT_TRUE(prompt->erros.back().numeroAviso.contains("EDUniversal.EscLinImpressao"))

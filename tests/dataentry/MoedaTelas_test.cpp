@@ -3,8 +3,10 @@
 // that name the currency show "R$", and the money cells of the grids and
 // the totals beside them show it too.
 #include "ApoioED.h"
+#include "dataentry/detailed/TelasDetalhado.h"
 #include "dataentry/framework/GradeED.h"
 #include "dataentry/framework/RegistroFormulariosED.h"
+#include "dataentry/simplified/TelasSimplificado.h"
 #include "model/IFormularioED.h"
 
 #include <QFormLayout>

@@ -3,10 +3,12 @@
 // scenario screen in each family, an unknown key, and the release of every
 // screen handed out.
 #include "PromptRoteirizado.h"
+#include "dataentry/detailed/TelasDetalhado.h"
 #include "dataentry/framework/AddSimp_frmCenarios.h"
 #include "dataentry/framework/FormularioED.h"
 #include "dataentry/framework/RegistroFormulariosED.h"
 #include "dataentry/framework/clsEntDadProxy.h"
+#include "dataentry/simplified/TelasSimplificado.h"
 
 #include <QPointer>
 #include <gtest/gtest.h>
@@ -117,8 +119,8 @@ TEST_F(Registro, AsFamiliasReaisConhecemSuasChaves)
 
 TEST_F(Registro, CenariosDeCadaFamiliaUsamSuasLinhas)
 {
-    AddUni_clsEntDadProxy uni;
-    AddSimp_clsEntDadProxy simp;
+    AddUni_clsEntDadProxy uni(TelasDetalhado());
+    AddSimp_clsEntDadProxy simp(TelasSimplificado());
     auto* a = dynamic_cast<AddSimp_frmCenarios*>(uni.GetFormularioEntradaDeDados(QStringLiteral("balanco")));
     auto* b = dynamic_cast<AddSimp_frmCenarios*>(simp.GetFormularioEntradaDeDados(QStringLiteral("CENARIOS")));
     ASSERT_NE(a, nullptr);

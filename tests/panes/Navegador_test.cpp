@@ -77,7 +77,7 @@ TEST(Navegador, NoDesenhadoDaMarcacao)
     frmNavegador n;
     ASSERT_TRUE(n.Carrega(nos()));
     for (int k = 1; k <= 4; ++k) {
-        const NoNavegador& d = nos()[static_cast<size_t>(k - 1)];
+        const NoNavegador d = nos()[static_cast<size_t>(k - 1)];
         EXPECT_EQ(n.No(k)->data(0, frmNavegador::PapelMarcacao).toString(),
                   FormataNoNavegador(d.statusEdicao, d.titulo))
             << k;

@@ -1,7 +1,7 @@
 #include "ApoioImpressao.h"
 
 #include "PlanoPadaria.h"
-#include "dataentry/framework/clsEntDadProxy.h"
+#include "dataentry/EntradaDeDados.h"
 #include "model/Sumario.h"
 #include "model/TItem.h"
 #include "model/TModelo.h"

@@ -8,7 +8,7 @@
 #include "JanelasTeste.h"
 #include "PlanoPadaria.h"
 #include "app/TMain.h"
-#include "dataentry/framework/clsEntDadProxy.h"
+#include "dataentry/EntradaDeDados.h"
 #include "foundation/Pastas.h"
 #include "model/TPlano.h"
 #include "platform/db/Database.h"

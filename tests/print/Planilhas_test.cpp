@@ -415,18 +415,18 @@ protected:
     void itensSemNome(bool simplificado)
     {
         if (simplificado) {
-            naTela<AddSimp_frmEntinvIni>(QStringLiteral("ENTINVINI"), [this](AddSimp_frmEntinvIni& t) {
+            naTela<AddSimp_frmEntinvIni>(QStringLiteral("ENTINVINI"), [](AddSimp_frmEntinvIni& t) {
                 digita(*t.F1Investimentos(), 2, 2, QStringLiteral("500"));
             });
             EXPECT_TRUE(ed(4, 1).text.isEmpty());
             EXPECT_EQ(ed(4, 2).number, 500);
             return;
         }
-        naTela<AddUni_frmEntinvIni>(QStringLiteral("ENTINVINI"), [this](AddUni_frmEntinvIni& t) {
+        naTela<AddUni_frmEntinvIni>(QStringLiteral("ENTINVINI"), [](AddUni_frmEntinvIni& t) {
             digita(t, *t.F1InvIni(1), 3, AddUni_frmEntinvIni::ColQtde, QStringLiteral("1"));
             digita(t, *t.F1InvIni(1), 3, AddUni_frmEntinvIni::ColValor, QStringLiteral("500"));
         });
-        naTela<AddUni_frmEntCusfix>(QStringLiteral("ENTCUSFIX"), [this](AddUni_frmEntCusfix& t) {
+        naTela<AddUni_frmEntCusfix>(QStringLiteral("ENTCUSFIX"), [](AddUni_frmEntCusfix& t) {
             digita(t, *t.F1Cargos(), AddUni_frmEntCusfix::Preconfigurados + 1, 2, QStringLiteral("350"));
         });
         // stored as typed: figures without a name
@@ -532,7 +532,7 @@ QList<QPair<QString, QString>> custosDoAuxiliar(const bv::sheet::Workbook& wb, i
 TEST_F(ImpressaoDigitada, EquipeCustoSobOCabecalhoQueODiz)
 {
     abrePadaria(true, QStringLiteral("UNIVERSAL"));
-    naTela<AddUni_frmEntMOI>(QStringLiteral("ENTMOI"), [this](AddUni_frmEntMOI& t) {
+    naTela<AddUni_frmEntMOI>(QStringLiteral("ENTMOI"), [](AddUni_frmEntMOI& t) {
         digita(t, *t.F1Cargos(), 4, 1, QStringLiteral("Auxiliar"));
         digita(t, *t.F1Cargos(), 4, 2, QStringLiteral("2"));
         digita(t, *t.F1Cargos(), 4, 3, QStringLiteral("2.200"));

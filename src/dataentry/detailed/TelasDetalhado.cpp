@@ -1,4 +1,5 @@
-// The screens of the detailed (monthly) family, by topic key.
+#include "dataentry/detailed/TelasDetalhado.h"
+
 #include "dataentry/detailed/AddUni_frmEntCusfix.h"
 #include "dataentry/detailed/AddUni_frmEntDiv.h"
 #include "dataentry/detailed/AddUni_frmEntImp.h"
@@ -9,7 +10,6 @@
 #include "dataentry/detailed/AddUni_frmEstCap.h"
 #include "dataentry/detailed/AddUni_frmEntrec.h"
 #include "dataentry/framework/AddSimp_frmCenarios.h"
-#include "dataentry/framework/RegistroFormulariosED.h"
 
 const std::vector<TelaED>& TelasDetalhado()
 {

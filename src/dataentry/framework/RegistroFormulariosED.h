@@ -57,8 +57,3 @@ private:
     // its own window drops out by itself.
     std::vector<QPointer<FormularioED>> m_criados;
 };
-
-// The screens of each family. Each family's folder defines its table; the
-// scenario screen stands in both.
-const std::vector<TelaED>& TelasDetalhado();
-const std::vector<TelaED>& TelasSimplificado();

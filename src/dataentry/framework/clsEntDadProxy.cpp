@@ -282,20 +282,3 @@ bool AddSimp_clsEntDadProxy::ZeraEDsPerPlanejamento()
         return true;
     return SimpZeraEDsPerPlan(*wb, p);
 }
-
-// --- factory --------------------------------------------------------------------------------
-
-std::unique_ptr<AddIn_IEntDadProxy> CriaEntDadProxy(const QString& classe)
-{
-    const QString c = classe.toUpper();
-    if (c == QLatin1String("ADDUNI_CLSENTDADPROXY"))
-        return std::make_unique<AddUni_clsEntDadProxy>();
-    if (c == QLatin1String("ADDSIMP_CLSENTDADPROXY"))
-        return std::make_unique<AddSimp_clsEntDadProxy>();
-    return nullptr;
-}
-
-void InstalaEntradaDeDados()
-{
-    DefineFabricaEntDad(CriaEntDadProxy);
-}

@@ -3,7 +3,8 @@
 // (AddUni_) and the simplified, yearly one (AddSimp_). Both reach the open
 // plan and its workbook through the shared main object. Each object keeps
 // the registry of the screens its family handed out and releases them all in
-// Free.
+// Free. The screens come from whoever creates the object (the families sit
+// above this framework: see dataentry/EntradaDeDados.h).
 #include "dataentry/framework/RegistroFormulariosED.h"
 #include "model/AddIn_IEntDadProxy.h"
 
@@ -40,7 +41,7 @@ private:
 
 class AddUni_clsEntDadProxy : public clsEntDadProxyComum {
 public:
-    AddUni_clsEntDadProxy() : clsEntDadProxyComum(TelasDetalhado(), true) {}
+    explicit AddUni_clsEntDadProxy(const std::vector<TelaED>& telas) : clsEntDadProxyComum(telas, true) {}
     ~AddUni_clsEntDadProxy() override { Free(); }
     bool EscondeLinhasColunasNaoUsadas(bool P_EscondeProdutos = true,
                                        bool P_EscondeEmprestimos = true) override;
@@ -60,7 +61,7 @@ public:
 // hidden rows, so those operations change nothing.
 class AddSimp_clsEntDadProxy : public clsEntDadProxyComum {
 public:
-    AddSimp_clsEntDadProxy() : clsEntDadProxyComum(TelasSimplificado(), false) {}
+    explicit AddSimp_clsEntDadProxy(const std::vector<TelaED>& telas) : clsEntDadProxyComum(telas, false) {}
     ~AddSimp_clsEntDadProxy() override { Free(); }
     bool EscondeLinhasColunasNaoUsadas(bool P_EscondeProdutos = true,
                                        bool P_EscondeEmprestimos = true) override;
@@ -73,8 +74,3 @@ public:
     bool EscondeTituloVisualizacao(bv::sheet::Workbook& P_Planilha, bool P_Esconde) override;
     bool ZeraEDsPerPlanejamento() override;
 };
-
-// The factory of both families, by class name (compared in upper case).
-std::unique_ptr<AddIn_IEntDadProxy> CriaEntDadProxy(const QString& classe);
-// Makes the template access object create these families.
-void InstalaEntradaDeDados();

@@ -38,7 +38,6 @@ int colunaQuantidade(int slot)
 {
     return slot + 8;
 }
-constexpr int ColPreco = 7; // of the product row
 
 const QString FormatoQuantidade = QStringLiteral("#,##0");
 

@@ -1,6 +1,6 @@
-// The screens of the simplified (yearly) family, by topic key.
+#include "dataentry/simplified/TelasSimplificado.h"
+
 #include "dataentry/framework/AddSimp_frmCenarios.h"
-#include "dataentry/framework/RegistroFormulariosED.h"
 #include "dataentry/simplified/AddSimp_frmEntCusVar.h"
 #include "dataentry/simplified/AddSimp_frmEntCusfix.h"
 #include "dataentry/simplified/AddSimp_frmEntMOI.h"

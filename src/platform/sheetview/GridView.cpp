@@ -625,9 +625,9 @@ GridView::GridView(QWidget* parent) : QWidget(parent)
     }
     // The title rows scroll sideways with the body, the leading columns up
     // and down with it; every pane shares the body's column widths.
-    auto follow = [this](QScrollBar* a, QScrollBar* b) {
-        connect(a, &QScrollBar::valueChanged, b, &QScrollBar::setValue);
-        connect(b, &QScrollBar::valueChanged, a, &QScrollBar::setValue);
+    auto follow = [](QScrollBar* a, QScrollBar* b) {
+        QObject::connect(a, &QScrollBar::valueChanged, b, &QScrollBar::setValue);
+        QObject::connect(b, &QScrollBar::valueChanged, a, &QScrollBar::setValue);
     };
     follow(m_table->horizontalScrollBar(), m_frozen->horizontalScrollBar());
     follow(m_table->verticalScrollBar(), m_left->verticalScrollBar());

@@ -1,0 +1,6 @@
+#pragma once
+// The screens of the simplified (yearly) family, by topic key; the scenario
+// screen of the framework stands in it too.
+#include "dataentry/framework/RegistroFormulariosED.h"
+
+const std::vector<TelaED>& TelasSimplificado();

@@ -1,0 +1,1 @@
+int calculo() { return 2; }

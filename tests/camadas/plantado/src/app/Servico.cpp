@@ -1,0 +1,3 @@
+#include "app/Servico.h"
+#include "base/Base.h"
+int servico() { return base() + 1; }

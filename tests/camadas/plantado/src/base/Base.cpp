@@ -1,0 +1,2 @@
+#include "base/Base.h"
+int base() { return 1; }
