@@ -39,7 +39,9 @@ class Estilo:
         self.rotulo = e.get(indent=1)
         self.texto = e.get()
         self.moeda = e.get(numFmt=MOEDA)
-        self.inteiro = e.get(numFmt=INTEIRO)
+        # counts as stored: a quantity typed with a fraction before whole
+        # numbers were asked for shows it, beside the total it makes
+        self.inteiro = e.get(numFmt=INTEIRO, fracao=True)
         self.pct = e.get(numFmt=PERCENT)
         self.taxa = e.get(numFmt=TAXA)
         self.data = e.get(numFmt=DATA, hAlign="center")

@@ -66,10 +66,10 @@ class Estilos:
 
     def get(self, numFmt=None, bold=False, italic=False, size=9, color=None,
             fill=None, borda=None, hAlign=None, locked=True, wrap=False,
-            indent=0):
+            indent=0, fracao=False):
         chave = (numFmt, bold, italic, size, color, fill,
                  tuple(sorted(borda.items())) if borda else None, hAlign,
-                 locked, wrap, indent)
+                 locked, wrap, indent, fracao)
         if chave in self.indice:
             return self.indice[chave]
         st = {"font": {"name": FONTE, "size": size}}
@@ -94,6 +94,8 @@ class Estilos:
             st["wrap"] = True
         if indent:
             st["indent"] = indent
+        if fracao:
+            st["keepFraction"] = True
         self.lista.append(st)
         self.indice[chave] = len(self.lista) - 1
         return self.indice[chave]

@@ -214,6 +214,12 @@ protected:
             EXPECT_EQ(valor(g, r, c), Value::fromNumber(1500));
             digita(g, r, c, QStringLiteral("13"));
             EXPECT_EQ(valor(g, r, c), Value::fromNumber(13));
+            // A count an older plan stored with a fraction shows it, as
+            // the total beside it counts it: never 2 for 1,5.
+            g.Pasta().setValue(g.Pasta().Sheet(), r, c, Value::fromNumber(1.5));
+            EXPECT_EQ(g.Texto(r, c).trimmed(), QStringLiteral("1,5"));
+            digita(g, r, c, QStringLiteral("2"));
+            EXPECT_EQ(g.Texto(r, c).trimmed(), QStringLiteral("2"));
             break;
         case Tipo::Data:
             digita(g, r, c, QStringLiteral("abc"));

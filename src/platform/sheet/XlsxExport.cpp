@@ -1,6 +1,7 @@
 #include "platform/sheet/XlsxExport.h"
 
 #include "platform/sheet/CellRef.h"
+#include "platform/sheet/NumberFormat.h"
 #include "platform/sheet/SheetUnits.h"
 
 #include <QDir>
@@ -485,7 +486,10 @@ XlsxResult exportXlsx(const WorkbookAccess& book, const QString& path, const QLi
                 CellData d = sheet.cell(r, c);
                 if (d.formula.isEmpty())
                     d.formula = sheet.formula(r, c);
-                const CellStyle st = sheet.style(r, c);
+                CellStyle st = sheet.style(r, c);
+                // The format the cell shows this value with.
+                if (st.keepFraction && d.type == CellType::Number && hasFraction(d.number))
+                    st.numFmt = fractionFormat(st.numFmt);
                 const bool styled = styleKey(st) != plainKey;
                 if (d.type == CellType::Empty && d.formula.isEmpty() && !styled)
                     continue;
