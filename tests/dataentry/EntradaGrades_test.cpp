@@ -165,6 +165,11 @@ protected:
         case Tipo::Texto:
             digita(g, r, c, QStringLiteral("007 abc"));
             EXPECT_EQ(valor(g, r, c), Value::fromText(QStringLiteral("007 abc")));
+            // A word processor's manual line break (U+000B) between words
+            // is the blank it stands for; other control characters, which
+            // show nothing, go.
+            EXPECT_TRUE(cola(g, r, c, QStringLiteral("Pão\vde\x01 queijo")));
+            EXPECT_EQ(valor(g, r, c), Value::fromText(QStringLiteral("Pão de queijo")));
             break;
         case Tipo::Numero: {
             // Typed or pasted, an entry with a refused key is refused whole

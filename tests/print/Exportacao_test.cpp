@@ -1114,6 +1114,103 @@ TEST_F(ExportacaoTeste, LibreOfficeImprimeCadaPaginaComNumeros)
         << " pages without figures: " << semNumeros.join(QStringLiteral(", ")).toStdString();
 }
 
+// A distributor's plan whose texts hold control characters, as an older
+// plan or a paste from a word processor left them: the company's name and a
+// product's with a manual line break (U+000B), an item's description with
+// U+0001, and an item's quantity stored as 1,5. Every part of the exported
+// workbook is well-formed XML; LibreOffice reads every row of every sheet,
+// prints no figure as "###" (a column of figures of ten million or more is
+// as wide as they need) and shows the quantity as stored beside its total.
+TEST_F(ExportacaoTeste, PlanilhasExportadasInteirasComCaracteresDeControle)
+{
+    if (!temOpenpyxl())
+        GTEST_SKIP() << "python3-openpyxl ausente em /usr/bin/python3";
+    abrePadaria(true);
+    padaria::Distribuidora(*main, 400);
+    bv::sheet::Workbook& wb = *main->Planilha();
+    const int ed = wb.findSheet(QStringLiteral("EntradaDados"));
+    const int par = wb.findSheet(QStringLiteral("Parâmetros"));
+    wb.SetTextSRC(par, 3, 2, QStringLiteral("Distribuidora\vSul Ltda."));
+    wb.SetTextSRC(ed, 239, 1, QStringLiteral("Farinha de trigo\vtipo 1"));
+    wb.SetTextSRC(ed, 3, 2, QStringLiteral("Empilhadeira\x01 elétrica"));
+    wb.SetNumberSRC(ed, 3, 3, 1.5);
+    wb.SetNumberSRC(ed, 3, 4, 1500.9);
+    wb.recalcAll();
+    ASSERT_TRUE(exportaPlanilhas());
+    const QString xlsx = pasta.filePath(QStringLiteral("Plano.xlsx"));
+
+    // Each XML part of the file read by a strict parser; each sheet's rows
+    // as the file holds them, for LibreOffice's count.
+    bool ok = false;
+    const QString partes = python(QStringLiteral(R"(
+import sys, zipfile, xml.dom.minidom, openpyxl
+erros = []
+with zipfile.ZipFile(sys.argv[1]) as z:
+    for nome in z.namelist():
+        if nome.endswith(".xml") or nome.endswith(".rels"):
+            try:
+                xml.dom.minidom.parseString(z.read(nome))
+            except Exception as e:
+                erros.append(nome + ": " + str(e))
+print("\n".join(erros) if erros else "ok")
+for ws in openpyxl.load_workbook(sys.argv[1]).worksheets:
+    print("%s\t%d" % (ws.title, ws.max_row))
+)"),
+                                  {xlsx}, &ok);
+    ASSERT_TRUE(ok) << partes.toStdString();
+    QStringList linhas = partes.trimmed().split(QLatin1Char('\n'));
+    ASSERT_EQ(linhas.takeFirst(), QStringLiteral("ok")) << partes.toStdString();
+    QMap<QString, int> nossas;
+    for (const QString& l : linhas)
+        nossas.insert(l.section(QLatin1Char('\t'), 0, 0), l.section(QLatin1Char('\t'), 1).toInt());
+    ASSERT_GT(nossas.size(), 10) << partes.toStdString();
+
+    if (Soffice().isEmpty())
+        GTEST_SKIP() << "LibreOffice (soffice) não instalado: a conferência pelo LibreOffice não roda";
+    if (!calcInstalado())
+        GTEST_SKIP() << "LibreOffice Calc não instalado (libreoffice-calc): a leitura das planilhas não roda";
+    // Every sheet as LibreOffice reads it, its cells as shown.
+    QTemporaryDir perfil, lo;
+    ASSERT_TRUE(converte(
+        xlsx, QStringLiteral("csv:Text - txt - csv (StarCalc):44,34,76,1,,0,false,true,true,false,false,-1"),
+        lo.path(), perfil.path()));
+    int lidas = 0;
+    for (auto it = nossas.cbegin(); it != nossas.cend(); ++it) {
+        QFile csv(lo.filePath(QStringLiteral("Plano-%1.csv").arg(it.key())));
+        ASSERT_TRUE(csv.open(QIODevice::ReadOnly)) << csv.fileName().toStdString();
+        const QString texto = QString::fromUtf8(csv.readAll());
+        const QStringList deles = texto.split(QLatin1Char('\n'), Qt::SkipEmptyParts);
+        EXPECT_GE(deles.size(), it.value()) << it.key().toStdString() << ": LibreOffice reads every row";
+        // No escape of the file's shows as text.
+        EXPECT_FALSE(texto.contains(QLatin1String("_x00"))) << it.key().toStdString();
+        ++lidas;
+        if (it.key() != QLatin1String("Investimentos"))
+            continue;
+        // Row 8, the item: its quantity as stored, beside the total it makes.
+        const QString linha = deles.value(7);
+        EXPECT_TRUE(linha.contains(QStringLiteral("\"1.5\"")) || linha.contains(QStringLiteral(",1.5,")) ||
+                    linha.contains(QStringLiteral("\"1,5\"")))
+            << linha.toStdString();
+        EXPECT_TRUE(linha.contains(QStringLiteral("2,251.35")) || linha.contains(QStringLiteral("2.251,35")))
+            << linha.toStdString();
+    }
+    EXPECT_EQ(lidas, nossas.size());
+
+    // Printed by LibreOffice: no figure hidden behind "###".
+    if (!TemPdftotext())
+        GTEST_SKIP() << "pdftotext ausente";
+    ASSERT_TRUE(converte(xlsx, QStringLiteral("pdf"), lo.path(), perfil.path()));
+    const QString pdf = lo.filePath(QStringLiteral("Plano.pdf"));
+    const int paginas = PaginasPdf(pdf);
+    ASSERT_GT(paginas, 20);
+    QStringList comCerquilhas;
+    for (int p = 1; p <= paginas; ++p)
+        if (TextoPaginaPdf(pdf, p).contains(QLatin1String("###")))
+            comCerquilhas << QString::number(p);
+    EXPECT_TRUE(comCerquilhas.isEmpty())
+        << "pages with ###: " << comCerquilhas.join(QLatin1Char(' ')).toStdString();
+}
+
 // LibreOffice reads the exported texts as a word-processor document: every
 // topic title is a heading of the topic's outline level (what its Navigator
 // and a generated table of contents list), and the texts are body paragraphs.
