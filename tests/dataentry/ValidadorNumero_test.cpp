@@ -12,6 +12,7 @@
 #include "dataentry/framework/ValidadorDataED.h"
 #include "dataentry/framework/ValidadorNumeroED.h"
 #include "dataentry/framework/frmCalculaTaxaJuros.h"
+#include "foundation/TextoLinha.h"
 #include "foundation/mdlRegional.h"
 
 #include <QAbstractSpinBox>
@@ -393,7 +394,8 @@ protected:
             const QString nome = c->objectName();
             SCOPED_TRACE((onde + QLatin1Char(' ') + nome).toStdString());
             if (CamposDeTexto.contains(nome)) {
-                EXPECT_EQ(c->validator(), nullptr);
+                // Words of one line: whatever a paste brings is kept on it.
+                EXPECT_NE(dynamic_cast<const ValidadorTextoLinha*>(c->validator()), nullptr);
                 continue;
             }
             if (CamposDeData.contains(nome)) {
