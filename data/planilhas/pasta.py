@@ -54,6 +54,9 @@ PERCENT = '#,##0.00%;[Red]-#,##0.00%;"-"'
 # a rate typed with up to four decimals (a monthly rate from the converter)
 # shows all of them, so that it can be checked against the yearly one
 TAXA = '#,##0.00##%;[Red]-#,##0.00##%;"-"'
+# a scenario's change: "0,00%" says the item is left as it is (a block of
+# dashes would read as nothing)
+VARIACAO = '#,##0.00%;[Red]-#,##0.00%'
 DATA = "dd/mm/yyyy"
 
 

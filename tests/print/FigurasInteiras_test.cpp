@@ -165,7 +165,15 @@ QStringList textosDaVisualizacao(const LayoutImpressao& l, const TSecaoImpressao
     return pagina.textos;
 }
 
-class FigurasInteiras : public ImpressaoTeste, public ::testing::WithParamInterface<const char*> {};
+// A template and the factor that grows the bakery into a distributor:
+// monthly totals past ten million in the universal plan's narrow month
+// columns, billions in the simplified plan's wider yearly ones.
+struct PlanoGrande {
+    const char* modelo;
+    double fator;
+};
+
+class FigurasInteiras : public ImpressaoTeste, public ::testing::WithParamInterface<PlanoGrande> {};
 
 } // namespace
 
@@ -177,12 +185,12 @@ TEST_P(FigurasInteiras, TotaisDeDezMilhoesImpressosPorInteiro)
 {
     if (!TemPdftotext())
         GTEST_SKIP() << "pdftotext ausente";
-    abrePadaria(true, QString::fromLatin1(GetParam()));
-    padaria::Distribuidora(*main, 400);
+    abrePadaria(true, QString::fromLatin1(GetParam().modelo));
+    padaria::Distribuidora(*main, GetParam().fator);
     for (Periodo opcao : {Periodo::MesesAnos, Periodo::Anos}) {
         ASSERT_TRUE(monta(opcao));
         const std::string como =
-            std::string(GetParam()) + (opcao == Periodo::Anos ? " anos" : " meses e anos");
+            std::string(GetParam().modelo) + (opcao == Periodo::Anos ? " anos" : " meses e anos");
         const std::vector<Figura> grandes = figurasImpressas(*layout(), 1e7);
         ASSERT_GE(grandes.size(), 20u) << como << ": the distributor's totals pass ten million";
         for (const Figura& f : grandes)
@@ -226,7 +234,11 @@ TEST_P(FigurasInteiras, TotaisDeDezMilhoesImpressosPorInteiro)
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(Planos, FigurasInteiras, ::testing::Values("UNIVERSAL", "SIMPLIFICADO"));
+INSTANTIATE_TEST_SUITE_P(Planos, FigurasInteiras,
+                         ::testing::Values(PlanoGrande{"UNIVERSAL", 400}, PlanoGrande{"SIMPLIFICADO", 4000}),
+                         [](const ::testing::TestParamInfo<PlanoGrande>& i) {
+                             return std::string(i.param.modelo);
+                         });
 
 // An investment whose quantity an older plan stored as 1,5 (before whole
 // numbers were asked for) prints as stored, beside its total of 1,5 × its
@@ -323,10 +335,11 @@ TEST_F(ImpressaoTeste, AcimaDoPeriodoNumaLinhaAlinhadoComAsFiguras)
 
 // A product bought for resale has no inputs: its block of input costs
 // shows only dashes. Printed at its own size (months 1-7, then months 8-12
-// with year I), no page of the product's sheet holds dashes alone: the
-// months 8-12 of that block, with nothing but zeros, are left out, while
-// its months 1-7 and the figures of every other block print.
-TEST_F(ImpressaoTeste, ProdutoDeRevendaSemPaginaSoDeTracos)
+// with year I), no page of any sheet holds dashes alone: the months 8-12 of
+// that block, with nothing but zeros, are left out, while its months 1-7 and
+// the figures of every other block print; a scenario that changes nothing
+// says so with "0,00%" on its page of changes.
+TEST_F(ImpressaoTeste, NenhumaPaginaSoDeTracos)
 {
     abrePadaria(true);
     bv::sheet::Workbook& wb = *main->Planilha();
@@ -343,9 +356,9 @@ TEST_F(ImpressaoTeste, ProdutoDeRevendaSemPaginaSoDeTracos)
     main->Plano()->setImprimirFitToPage(false);
     for (Periodo opcao : {Periodo::MesesAnos, Periodo::Meses}) {
         ASSERT_TRUE(monta(opcao));
-        int paginas = 0;
+        int produtos = 0;
         for (const auto& s : layout()->Secoes) {
-            if (!s->Planilha() || !tituloSecao(*s).startsWith(QStringLiteral("Produto/Serviço")))
+            if (!s->Planilha())
                 continue;
             const bv::sheet::SheetAccess& folha = folhaImpressa(*layout(), *s);
             for (int p = 1; p <= s->NumeroPaginas; ++p) {
@@ -353,13 +366,15 @@ TEST_F(ImpressaoTeste, ProdutoDeRevendaSemPaginaSoDeTracos)
                 for (int r : s->PaginasPlanilha->pageRows(p))
                     for (int c : s->PaginasPlanilha->pageColumns(p)) {
                         const bv::sheet::CellData d = folha.cell(r, c);
-                        figura = figura || (c > 1 && d.type == bv::sheet::CellType::Number && d.number != 0);
+                        figura = figura || (c > 1 && d.type == bv::sheet::CellType::Number &&
+                                            d.display.trimmed() != QLatin1String("-"));
                     }
                 EXPECT_TRUE(figura) << (opcao == Periodo::Meses ? "meses: " : "meses e anos: ")
                                     << tituloSecao(*s).toStdString() << " p. " << p << " holds dashes alone";
-                ++paginas;
+                if (tituloSecao(*s).startsWith(QStringLiteral("Produto/Serviço")))
+                    ++produtos;
             }
         }
-        EXPECT_GE(paginas, 6) << "each product takes pages across";
+        EXPECT_GE(produtos, 6) << "each product takes pages across";
     }
 }
