@@ -14,6 +14,8 @@
 #include <QTextLayout>
 #include <algorithm>
 #include <cmath>
+#include <map>
+#include <tuple>
 #include <utility>
 
 namespace Impressao {
@@ -112,6 +114,19 @@ public:
         : m_fonte(bv::sheet::fontFor(estilo, 72.0 / ResolucaoMedida)), m_fm(m_fonte, dispositivo())
     {}
     double largura(const QString& t) const { return m_fm.horizontalAdvance(t); }
+    // At least the width of the text, from the widths of its characters
+    // (kept): a text this narrow fits without being laid out.
+    double larguraMaxima(const QString& t) const
+    {
+        double w = 0;
+        for (const QChar ch : t) {
+            auto it = m_caracteres.constFind(ch.unicode());
+            if (it == m_caracteres.cend())
+                it = m_caracteres.insert(ch.unicode(), m_fm.horizontalAdvance(ch));
+            w += *it;
+        }
+        return w;
+    }
     double linha() const { return m_fm.lineSpacing(); }
     double mediaCaractere() const { return m_fm.averageCharWidth(); }
     // The lines of a text wrapped at whole words within `largura` points.
@@ -145,6 +160,7 @@ private:
     }
     QFont m_fonte;
     QFontMetricsF m_fm;
+    mutable QHash<char16_t, double> m_caracteres;
 };
 
 // The printer's inner padding of a cell, in points, and the room kept for
@@ -251,6 +267,15 @@ void AlargaColunasNumeros(int coluna, int linha, Workbook& wb)
     bv::sheet::EngineWorkbookAccess acesso(wb);
     const bv::sheet::SheetAccess& folha = *acesso.sheet(s);
     const int ultimaTitulo = ultimaColunaTitulo(wb, s);
+    // A sheet has a few fonts: each measured once.
+    std::map<std::tuple<QString, double, bool, bool>, MedidaTexto> medidas;
+    auto medidaDe = [&](const bv::sheet::CellStyle& st) -> const MedidaTexto& {
+        const auto chave = std::tuple(st.fontName, st.fontSize, st.bold, st.italic);
+        auto it = medidas.find(chave);
+        if (it == medidas.end())
+            it = medidas.emplace(chave, MedidaTexto(st)).first;
+        return it->second;
+    };
     for (int c = 1; c <= coluna; ++c) {
         if (wb.isColHidden(s, c))
             continue;
@@ -270,17 +295,19 @@ void AlargaColunasNumeros(int coluna, int linha, Workbook& wb)
             const bv::sheet::CellData d = folha.cell(r, c);
             if (d.display.trimmed().isEmpty())
                 continue;
-            const MedidaTexto medida(st);
-            double w =
-                medida.largura(d.display) + 2 * Margem + st.indent * medida.mediaCaractere() * 3 + Folga;
-            if (v.isText()) {
-                // Beside right-aligned figures, as they stand; a long text
-                // still wraps rather than stretch its column out of shape.
-                if (st.hAlign == bv::sheet::TextAlign::General)
-                    wb.modifyStyle(s, bv::sheet::RangePos{r, c, r, c},
-                                   [](bv::sheet::Style& e) { e.hAlign = bv::sheet::HAlign::Right; });
+            // A text stands beside right-aligned figures as they do.
+            if (v.isText() && st.hAlign == bv::sheet::TextAlign::General)
+                wb.modifyStyle(s, bv::sheet::RangePos{r, c, r, c},
+                               [](bv::sheet::Style& e) { e.hAlign = bv::sheet::HAlign::Right; });
+            const MedidaTexto& medida = medidaDe(st);
+            const double extra = 2 * Margem + st.indent * medida.mediaCaractere() * 3 + Folga;
+            if (medida.larguraMaxima(d.display) + extra + 1 < std::max(largura, precisa))
+                continue;
+            double w = medida.largura(d.display) + extra;
+            // A long text still wraps rather than stretch its column out of
+            // shape.
+            if (v.isText())
                 w = std::min(w, 2 * largura);
-            }
             precisa = std::max(precisa, w);
         }
         if (precisa > largura + 0.01)
