@@ -6,6 +6,7 @@
 #include "LibreOfficeTeste.h"
 #include "PlanoPadaria.h"
 #include "TirPlanilhas.h"
+#include "XlsxBemFormado.h"
 #include "foundation/Pastas.h"
 #include "foundation/ServicoMensagens.h"
 #include "model/Sumario.h"
@@ -1141,29 +1142,19 @@ TEST_F(ExportacaoTeste, PlanilhasExportadasInteirasComCaracteresDeControle)
 
     // Each XML part of the file read by a strict parser; each sheet's rows
     // as the file holds them, for LibreOffice's count.
+    ASSERT_EQ(PartesMalFormadasXlsx(xlsx).join(QLatin1Char('\n')).toStdString(), "");
     bool ok = false;
-    const QString partes = python(QStringLiteral(R"(
-import sys, zipfile, xml.dom.minidom, openpyxl
-erros = []
-with zipfile.ZipFile(sys.argv[1]) as z:
-    for nome in z.namelist():
-        if nome.endswith(".xml") or nome.endswith(".rels"):
-            try:
-                xml.dom.minidom.parseString(z.read(nome))
-            except Exception as e:
-                erros.append(nome + ": " + str(e))
-print("\n".join(erros) if erros else "ok")
+    const QString linhas = python(QStringLiteral(R"(
+import sys, openpyxl
 for ws in openpyxl.load_workbook(sys.argv[1]).worksheets:
     print("%s\t%d" % (ws.title, ws.max_row))
 )"),
                                   {xlsx}, &ok);
-    ASSERT_TRUE(ok) << partes.toStdString();
-    QStringList linhas = partes.trimmed().split(QLatin1Char('\n'));
-    ASSERT_EQ(linhas.takeFirst(), QStringLiteral("ok")) << partes.toStdString();
+    ASSERT_TRUE(ok) << linhas.toStdString();
     QMap<QString, int> nossas;
-    for (const QString& l : linhas)
+    for (const QString& l : linhas.trimmed().split(QLatin1Char('\n')))
         nossas.insert(l.section(QLatin1Char('\t'), 0, 0), l.section(QLatin1Char('\t'), 1).toInt());
-    ASSERT_GT(nossas.size(), 10) << partes.toStdString();
+    ASSERT_GT(nossas.size(), 10) << linhas.toStdString();
 
     if (Soffice().isEmpty())
         GTEST_SKIP() << "LibreOffice (soffice) não instalado: a conferência pelo LibreOffice não roda";

@@ -1,5 +1,6 @@
 #include "LocalComVirgula.h"
 #include "MemoryWorkbook.h"
+#include "XlsxBemFormado.h"
 #include "platform/sheet/XlsxExport.h"
 
 #include <QFile>
@@ -234,20 +235,8 @@ TEST(XlsxExport, ControlCharactersLeaveEveryPartWellFormed)
     const QString file = dir.filePath("controle.xlsx");
     ASSERT_TRUE(exportXlsx(book, file).ok);
 
-    QProcess p;
-    p.start(QStringLiteral("/usr/bin/python3"), {QStringLiteral("-c"), QStringLiteral(R"(
-import sys, zipfile, xml.dom.minidom
-with zipfile.ZipFile(sys.argv[1]) as z:
-    for nome in z.namelist():
-        if nome.endswith(".xml") or nome.endswith(".rels"):
-            try:
-                xml.dom.minidom.parseString(z.read(nome))
-            except Exception as e:
-                print(nome, e)
-)"),
-                                                 file});
-    ASSERT_TRUE(p.waitForFinished(60000));
-    EXPECT_EQ(QString::fromUtf8(p.readAll()).trimmed().toStdString(), "") << "parts that are not well-formed";
+    EXPECT_EQ(PartesMalFormadasXlsx(file).join(QLatin1Char('\n')).toStdString(), "")
+        << "parts that are not well-formed";
 
     const QJsonObject dump = readBack(file);
     const QJsonArray sheets = dump["sheets"].toArray();
