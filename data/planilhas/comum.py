@@ -1,8 +1,8 @@
 """Pieces shared by both template workbooks: styles, title rows, the
 control sheets "Parâmetros" and "Esconde Colunas"."""
 
-from pasta import (MOEDA, INTEIRO, PERCENT, TAXA, DATA, ref, ref_planilha,
-                   col_letra, ender)
+from pasta import (MOEDA, INTEIRO, PERCENT, TAXA, VARIACAO, DATA, ref,
+                   ref_planilha, col_letra, ender)
 
 ED = "EntradaDados"
 PAR = "Parâmetros"
@@ -39,8 +39,11 @@ class Estilo:
         self.rotulo = e.get(indent=1)
         self.texto = e.get()
         self.moeda = e.get(numFmt=MOEDA)
-        self.inteiro = e.get(numFmt=INTEIRO)
+        # counts as stored: a quantity typed with a fraction before whole
+        # numbers were asked for shows it, beside the total it makes
+        self.inteiro = e.get(numFmt=INTEIRO, fracao=True)
         self.pct = e.get(numFmt=PERCENT)
+        self.variacao = e.get(numFmt=VARIACAO)
         self.taxa = e.get(numFmt=TAXA)
         self.data = e.get(numFmt=DATA, hAlign="center")
         self.tot_rot = e.get(bold=True, borda={"top": "thin"}, fill=CINZA)

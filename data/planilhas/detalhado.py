@@ -997,7 +997,7 @@ def cenario(pasta, est, idx):
     pr.cabecalhos.append(30)
     for i in range(1, 11):
         sh.formula(30 + i, 1, f'{ed(377 + i, 1)}&""', est.rotulo)
-        sh.formula(30 + i, 2, f"{m(i)}-1", est.pct)
+        sh.formula(30 + i, 2, f"{m(i)}-1", est.variacao)
     sh.valor(41, 1, comum.NOTA_CENARIO.format(
         "A dos custos variáveis não alcança as comissões, que seguem só as "
         "vendas."), est.nota)

@@ -54,6 +54,9 @@ PERCENT = '#,##0.00%;[Red]-#,##0.00%;"-"'
 # a rate typed with up to four decimals (a monthly rate from the converter)
 # shows all of them, so that it can be checked against the yearly one
 TAXA = '#,##0.00##%;[Red]-#,##0.00##%;"-"'
+# a scenario's change: "0,00%" says the item is left as it is (a block of
+# dashes would read as nothing)
+VARIACAO = '#,##0.00%;[Red]-#,##0.00%'
 DATA = "dd/mm/yyyy"
 
 
@@ -66,10 +69,10 @@ class Estilos:
 
     def get(self, numFmt=None, bold=False, italic=False, size=9, color=None,
             fill=None, borda=None, hAlign=None, locked=True, wrap=False,
-            indent=0):
+            indent=0, fracao=False):
         chave = (numFmt, bold, italic, size, color, fill,
                  tuple(sorted(borda.items())) if borda else None, hAlign,
-                 locked, wrap, indent)
+                 locked, wrap, indent, fracao)
         if chave in self.indice:
             return self.indice[chave]
         st = {"font": {"name": FONTE, "size": size}}
@@ -94,6 +97,8 @@ class Estilos:
             st["wrap"] = True
         if indent:
             st["indent"] = indent
+        if fracao:
+            st["keepFraction"] = True
         self.lista.append(st)
         self.indice[chave] = len(self.lista) - 1
         return self.indice[chave]

@@ -517,7 +517,7 @@ def cenario(pasta, est, idx):
     pr.cabecalhos.append(28)
     for i in range(1, 11):
         sh.formula(28 + i, 1, f'{ed(139 + i, 1)}&""', est.rotulo)
-        sh.formula(28 + i, 2, f"{m(i)}-1", est.pct)
+        sh.formula(28 + i, 2, f"{m(i)}-1", est.variacao)
     sh.valor(39, 1, comum.NOTA_CENARIO.format(
         "A dos custos variáveis não alcança as comissões, que têm variação "
         "própria."), est.nota)

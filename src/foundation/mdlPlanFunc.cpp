@@ -2,6 +2,7 @@
 
 #include "foundation/MTrataErro.h"
 #include "foundation/ServicoMensagens.h"
+#include "foundation/TextoLinha.h"
 #include "foundation/mdlRegional.h"
 #include "platform/sheet/DateSerial.h"
 #include "platform/sheet/NumberFormat.h"
@@ -218,7 +219,9 @@ void LimpaTabulacoes(QVariant& valor)
     t.remove(QChar(9));
     t.remove(QChar(13));
     t.remove(QChar(10));
-    valor = t;
+    // A manual line break pasted from a word processor, or any other
+    // control character, would break the exported workbook.
+    valor = TextoEmUmaLinha(t);
     AparaValor(valor);
 }
 

@@ -61,7 +61,9 @@ void EscondeColunasPeriodo(bv::sheet::Workbook& grade, int periodo, int primeira
 bool CelulaProtegida(bv::sheet::Workbook& grade);
 // Hands a grid's cell event to the control; errors are ignored.
 void ExecutaAcaoPlanilha(bv::sheet::Workbook& grade);
-// Removes tab, CR and LF, then trims (AparaValor). Always leaves a text.
+// Removes tab, CR and LF, makes the other line breaks (U+000B...) blanks and
+// drops the other control characters (TextoEmUmaLinha), then trims
+// (AparaValor). Always leaves a text.
 void LimpaTabulacoes(QVariant& valor);
 // Replaces the value by its text without leading and trailing blanks.
 void AparaValor(QVariant& valor);

@@ -4,6 +4,7 @@
 #include "foundation/MTrataErro.h"
 #include "foundation/Pastas.h"
 #include "foundation/ServicoMensagens.h"
+#include "foundation/TextoLinha.h"
 #include "foundation/mdlMultiLanguage.h"
 #include "foundation/mdlRegional.h"
 #include "model/ErroModelo.h"
@@ -281,6 +282,7 @@ QWidget* Plncadma::montaImpressao()
                                             "impressas"),
                              gRod));
     tPlnCab = campo("tPlnCab", TPlano::TamanhoMaximoCabecalho, gRod);
+    tPlnCab->setValidator(new ValidadorTextoLinha(tPlnCab));
     lr->addWidget(tPlnCab);
     cPlnNumPag = new QCheckBox(QStringLiteral("Incluir numeração de páginas"), gRod);
     cPlnNumPag->setObjectName(QStringLiteral("cPlnNumPag"));
@@ -419,6 +421,10 @@ QWidget* Plncadma::montaInformacoes()
     tPlnNomEmp = campo("tPlnNomEmp", TPlano::TamanhoMaximoNomeEmpresa, g);
     tPlnnom = campo("tPlnnom", TPlano::TamanhoMaximoNome, g);
     tPlnRespNom = campo("tPlnRespNom", TPlano::TamanhoMaximoResponsavel, g);
+    // Names printed on the cover and written into the exported files: one
+    // line each, whatever a paste brings.
+    for (QLineEdit* e : {tPlnNomEmp, tPlnnom, tPlnRespNom})
+        e->setValidator(new ValidadorTextoLinha(e));
     tPlnRespEnd = new QPlainTextEdit(g);
     tPlnRespEnd->setObjectName(QStringLiteral("tPlnRespEnd"));
     tPlnRespEnd->setTabChangesFocus(true);

@@ -1,6 +1,7 @@
 #include "panes/frmEdiTitTop.h"
 
 #include "foundation/ServicoMensagens.h"
+#include "foundation/TextoLinha.h"
 #include "panes/BotoesDialogo.h"
 
 #include <QLabel>
@@ -27,6 +28,7 @@ frmEdiTitTop::frmEdiTitTop(QWidget* parent) : QDialog(parent)
     txtTitulo = new QLineEdit(this);
     txtTitulo->setObjectName(QStringLiteral("txtTitulo"));
     txtTitulo->setMaxLength(TamanhoMaximo);
+    txtTitulo->setValidator(new ValidadorTextoLinha(txtTitulo));
     raiz->addWidget(txtTitulo);
     const BotoesOkCancelar botoes = CriaBotoesOkCancelar(this);
     bOk = botoes.ok;

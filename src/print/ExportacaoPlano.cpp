@@ -565,6 +565,11 @@ std::unique_ptr<bv::sheet::Workbook> CopiaExportacao(const bv::sheet::Workbook& 
     // rate itself, so that it lands on the one the plan shows.
     for (int s = 1; s <= wb.NumSheets(); ++s)
         wb.pinIrrGuesses(s);
+    // Every figure whole in the spreadsheet program too, never "###".
+    for (int s = 1; s <= wb.NumSheets(); ++s) {
+        wb.SetSheet(s);
+        AlargaColunasNumeros(wb.lastCol(s), wb.lastRow(s), wb);
+    }
     configuraImpressao(wb, p.tamanho);
     return copia;
 }

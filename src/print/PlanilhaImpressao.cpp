@@ -13,6 +13,9 @@
 #include <QImage>
 #include <QTextLayout>
 #include <algorithm>
+#include <cmath>
+#include <map>
+#include <tuple>
 #include <utility>
 
 namespace Impressao {
@@ -111,6 +114,19 @@ public:
         : m_fonte(bv::sheet::fontFor(estilo, 72.0 / ResolucaoMedida)), m_fm(m_fonte, dispositivo())
     {}
     double largura(const QString& t) const { return m_fm.horizontalAdvance(t); }
+    // At least the width of the text, from the widths of its characters
+    // (kept): a text this narrow fits without being laid out.
+    double larguraMaxima(const QString& t) const
+    {
+        double w = 0;
+        for (const QChar ch : t) {
+            auto it = m_caracteres.constFind(ch.unicode());
+            if (it == m_caracteres.cend())
+                it = m_caracteres.insert(ch.unicode(), m_fm.horizontalAdvance(ch));
+            w += *it;
+        }
+        return w;
+    }
     double linha() const { return m_fm.lineSpacing(); }
     double mediaCaractere() const { return m_fm.averageCharWidth(); }
     // The lines of a text wrapped at whole words within `largura` points.
@@ -144,6 +160,7 @@ private:
     }
     QFont m_fonte;
     QFontMetricsF m_fm;
+    mutable QHash<char16_t, double> m_caracteres;
 };
 
 // The printer's inner padding of a cell, in points, and the room kept for
@@ -151,6 +168,31 @@ private:
 constexpr double Margem = 2.0;
 constexpr double Folga = 1.5;
 constexpr double EntreLinhas = 5.0;
+
+// The last of the label columns repeated on every page (0: none).
+int ultimaColunaTitulo(const Workbook& wb, int s)
+{
+    const QStringList t = wb.pageSetup(s).printTitleCols.split(QLatin1Char(':'));
+    bv::sheet::CellPos pos;
+    if (!t.first().isEmpty() &&
+        bv::sheet::parseCellAddress(QString(t.last()).remove(QLatin1Char('$')) + QStringLiteral("1"), pos))
+        return pos.col;
+    return 0;
+}
+
+// A text in the place of a figure ("Acima do período" in a cell formatted
+// for numbers, beyond the label columns).
+bool noLugarDeNumero(const bv::sheet::CellStyle& st, int coluna, int ultimaTitulo)
+{
+    return coluna > ultimaTitulo && st.numFmt != QLatin1String("General") && st.numFmt != QLatin1String("@");
+}
+
+// The width in characters of a column `pontos` points wide.
+double caracteresPara(double pontos)
+{
+    const int pixels = int(std::ceil(pontos * bv::sheet::units::kScreenDpi / 72.0));
+    return std::max(0, pixels - 5) / 7.0;
+}
 
 } // namespace
 
@@ -166,13 +208,7 @@ void QuebraTextosLongos(int coluna, int linha, Workbook& wb)
     // The label columns repeated on every page stand beside other columns
     // on the later pages: a label there runs on only where its whole row is
     // empty after them.
-    int ultimaTitulo = 0;
-    if (const QStringList t = wb.pageSetup(s).printTitleCols.split(QLatin1Char(':')); !t.first().isEmpty()) {
-        bv::sheet::CellPos pos;
-        if (bv::sheet::parseCellAddress(QString(t.last()).remove(QLatin1Char('$')) + QStringLiteral("1"),
-                                        pos))
-            ultimaTitulo = pos.col;
-    }
+    const int ultimaTitulo = ultimaColunaTitulo(wb, s);
     for (int r = 1; r <= linha; ++r) {
         if (wb.isRowHidden(s, r))
             continue;
@@ -193,12 +229,9 @@ void QuebraTextosLongos(int coluna, int linha, Workbook& wb)
             const double largura = bv::sheet::units::columnPoints(folha.columnWidth(c)) - 2 * Margem -
                                    st.indent * medida.mediaCaractere() * 3 - Folga;
             double livre = largura;
-            // A text in the place of a figure ("Acima do período" in a
-            // cell formatted for numbers) keeps to its cell, as the figure
-            // would: run on, it would read as the next column's.
-            const bool noLugarDeNumero = c > ultimaTitulo && st.numFmt != QLatin1String("General") &&
-                                         st.numFmt != QLatin1String("@");
-            if (bv::sheet::overflowsRight(d, st) && !noLugarDeNumero)
+            // A text in the place of a figure keeps to its cell, as the
+            // figure would: run on, it would read as the next column's.
+            if (bv::sheet::overflowsRight(d, st) && !noLugarDeNumero(st, c, ultimaTitulo))
                 for (qsizetype k = i + 1; k < colunas.size() && !folha.hasValue(r, colunas[k]); ++k) {
                     if (c <= ultimaTitulo && colunas[k] > ultimaTitulo && alemDosTitulos)
                         break;
@@ -228,6 +261,60 @@ void QuebraTextosLongos(int coluna, int linha, Workbook& wb)
     }
 }
 
+void AlargaColunasNumeros(int coluna, int linha, Workbook& wb)
+{
+    const int s = wb.Sheet();
+    bv::sheet::EngineWorkbookAccess acesso(wb);
+    const bv::sheet::SheetAccess& folha = *acesso.sheet(s);
+    const int ultimaTitulo = ultimaColunaTitulo(wb, s);
+    // A sheet has a few fonts: each measured once.
+    std::map<std::tuple<QString, double, bool, bool>, MedidaTexto> medidas;
+    auto medidaDe = [&](const bv::sheet::CellStyle& st) -> const MedidaTexto& {
+        const auto chave = std::tuple(st.fontName, st.fontSize, st.bold, st.italic);
+        auto it = medidas.find(chave);
+        if (it == medidas.end())
+            it = medidas.emplace(chave, MedidaTexto(st)).first;
+        return it->second;
+    };
+    for (int c = 1; c <= coluna; ++c) {
+        if (wb.isColHidden(s, c))
+            continue;
+        const double largura = bv::sheet::units::columnPoints(folha.columnWidth(c));
+        double precisa = 0;
+        for (int r = 1; r <= linha; ++r) {
+            if (wb.isRowHidden(s, r))
+                continue;
+            const bv::sheet::Value v = wb.value(s, r, c);
+            if (!v.isNumber() && !v.isText())
+                continue;
+            const bv::sheet::CellStyle st = folha.style(r, c);
+            if (st.wrap || st.hAlign == bv::sheet::TextAlign::CenterAcross ||
+                st.hAlign == bv::sheet::TextAlign::Fill ||
+                (v.isText() && !noLugarDeNumero(st, c, ultimaTitulo)))
+                continue;
+            const bv::sheet::CellData d = folha.cell(r, c);
+            if (d.display.trimmed().isEmpty())
+                continue;
+            // A text stands beside right-aligned figures as they do.
+            if (v.isText() && st.hAlign == bv::sheet::TextAlign::General)
+                wb.modifyStyle(s, bv::sheet::RangePos{r, c, r, c},
+                               [](bv::sheet::Style& e) { e.hAlign = bv::sheet::HAlign::Right; });
+            const MedidaTexto& medida = medidaDe(st);
+            const double extra = 2 * Margem + st.indent * medida.mediaCaractere() * 3 + Folga;
+            if (medida.larguraMaxima(d.display) + extra + 1 < std::max(largura, precisa))
+                continue;
+            double w = medida.largura(d.display) + extra;
+            // A long text still wraps rather than stretch its column out of
+            // shape.
+            if (v.isText())
+                w = std::min(w, 2 * largura);
+            precisa = std::max(precisa, w);
+        }
+        if (precisa > largura + 0.01)
+            wb.setColWidth(s, c, c, caracteresPara(precisa));
+    }
+}
+
 QSizeF PaginaUtilPlanilha(const Workbook& wb, int pasta)
 {
     const bv::sheet::PrintSetup s = bv::sheet::EngineWorkbookAccess::toPrintSetup(wb.pageSetup(pasta));
@@ -251,6 +338,7 @@ void ConfiguraPlanilhaImpressao(Workbook& wb, int pasta, const OpcoesTamanho& ta
     int r = wb.lastRow(pasta);
     AjustaAreaPlanilha(c, r, wb);
     FechaLacunasPlanilha(c, r, wb);
+    AlargaColunasNumeros(c, r, wb);
     QuebraTextosLongos(c, r, wb);
 
     bv::sheet::PageSetup p = wb.pageSetup(pasta);

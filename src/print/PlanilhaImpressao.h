@@ -47,6 +47,13 @@ QString AreaUsadaPlanilha(const bv::sheet::Workbook& copia, int pasta);
 // is one empty row, however many the sheet leaves.
 void FechaLacunasPlanilha(int coluna, int linha, bv::sheet::Workbook& copia);
 
+// Columns 1..coluna of the current sheet widen to hold, on one line, every
+// figure their visible rows 1..linha show: a figure is never hidden behind
+// "###" nor cut. A text in the place of a figure ("Acima do período" in a
+// cell formatted for numbers) stands as the figures do, on the right, and
+// widens its column up to twice its width (beyond that it wraps).
+void AlargaColunasNumeros(int coluna, int linha, bv::sheet::Workbook& copia);
+
 // Texts of rows 1..linha, columns 1..coluna of the current sheet that do
 // not fit their cell (nor the empty cells they may run into) are never cut
 // mid-word: they wrap within their row, which grows to hold up to

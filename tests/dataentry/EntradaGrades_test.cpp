@@ -238,6 +238,11 @@ protected:
         case Tipo::Texto:
             digita(g, r, c, QStringLiteral("007 abc"));
             EXPECT_EQ(valor(g, r, c), Value::fromText(QStringLiteral("007 abc")));
+            // A word processor's manual line break (U+000B) between words
+            // is the blank it stands for; other control characters, which
+            // show nothing, go.
+            EXPECT_TRUE(cola(g, r, c, QStringLiteral("Pão\vde\x01 queijo")));
+            EXPECT_EQ(valor(g, r, c), Value::fromText(QStringLiteral("Pão de queijo")));
             break;
         case Tipo::Numero: {
             // Typed or pasted, an entry with a refused key is refused whole
@@ -287,6 +292,12 @@ protected:
             EXPECT_EQ(valor(g, r, c), Value::fromNumber(1500));
             digita(g, r, c, QStringLiteral("13"));
             EXPECT_EQ(valor(g, r, c), Value::fromNumber(13));
+            // A count an older plan stored with a fraction shows it, as
+            // the total beside it counts it: never 2 for 1,5.
+            g.Pasta().setValue(g.Pasta().Sheet(), r, c, Value::fromNumber(1.5));
+            EXPECT_EQ(g.Texto(r, c).trimmed(), QStringLiteral("1,5"));
+            digita(g, r, c, QStringLiteral("2"));
+            EXPECT_EQ(g.Texto(r, c).trimmed(), QStringLiteral("2"));
             break;
         case Tipo::Percentual:
             // A rate: refused as any number is, with a per cent as the tip's

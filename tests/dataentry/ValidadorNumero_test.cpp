@@ -14,6 +14,7 @@
 #include "dataentry/framework/ValidadorNumeroED.h"
 #include "dataentry/framework/frmCalculaTaxaJuros.h"
 #include "dataentry/simplified/TelasSimplificado.h"
+#include "foundation/TextoLinha.h"
 #include "foundation/mdlRegional.h"
 #include "widgets/CampoNumero.h"
 
@@ -418,7 +419,8 @@ protected:
             const QString nome = c->objectName();
             SCOPED_TRACE((onde + QLatin1Char(' ') + nome).toStdString());
             if (CamposDeTexto.contains(nome)) {
-                EXPECT_EQ(c->validator(), nullptr);
+                // Words of one line: whatever a paste brings is kept on it.
+                EXPECT_NE(dynamic_cast<const ValidadorTextoLinha*>(c->validator()), nullptr);
                 continue;
             }
             if (CamposDeData.contains(nome)) {

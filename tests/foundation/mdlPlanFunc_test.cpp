@@ -227,6 +227,11 @@ TEST(mdlPlanFunc, CleaningEnteredValues)
     QVariant espacos = QString("\t x \t");
     AparaValor(espacos); // only blanks are trimmed
     EXPECT_EQ(s(espacos.toString()), "\t x \t");
+    // A word processor's manual line break is a blank between words; the
+    // other control characters go (the exported workbook cannot hold them).
+    QVariant colado = QString("P\u00e3o\vde\x01 queijo\f");
+    LimpaTabulacoes(colado);
+    EXPECT_EQ(colado.toString(), QString("P\u00e3o de queijo"));
 }
 
 TEST(mdlPlanFunc, TabbedTextRecreatesEveryCellOfTheBlock)

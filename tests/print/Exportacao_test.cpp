@@ -6,6 +6,7 @@
 #include "LibreOfficeTeste.h"
 #include "PlanoPadaria.h"
 #include "TirPlanilhas.h"
+#include "XlsxBemFormado.h"
 #include "foundation/Pastas.h"
 #include "foundation/ServicoMensagens.h"
 #include "model/Sumario.h"
@@ -1115,6 +1116,93 @@ TEST_F(ExportacaoTeste, LibreOfficeImprimeCadaPaginaComNumeros)
     EXPECT_TRUE(semNumeros.isEmpty())
         << semNumeros.size() << " of " << paginas
         << " pages without figures: " << semNumeros.join(QStringLiteral(", ")).toStdString();
+}
+
+// A distributor's plan whose texts hold control characters, as an older
+// plan or a paste from a word processor left them: the company's name and a
+// product's with a manual line break (U+000B), an item's description with
+// U+0001, and an item's quantity stored as 1,5. Every part of the exported
+// workbook is well-formed XML; LibreOffice reads every row of every sheet,
+// prints no figure as "###" (a column of figures of ten million or more is
+// as wide as they need) and shows the quantity as stored beside its total.
+TEST_F(ExportacaoTeste, PlanilhasExportadasInteirasComCaracteresDeControle)
+{
+    if (!temOpenpyxl())
+        GTEST_SKIP() << "python3-openpyxl ausente em /usr/bin/python3";
+    abrePadaria(true);
+    padaria::Distribuidora(*main, 400);
+    bv::sheet::Workbook& wb = *main->Planilha();
+    const int ed = wb.findSheet(QStringLiteral("EntradaDados"));
+    const int par = wb.findSheet(QStringLiteral("Parâmetros"));
+    wb.SetTextSRC(par, 3, 2, QStringLiteral("Distribuidora\vSul Ltda."));
+    wb.SetTextSRC(ed, 239, 1, QStringLiteral("Farinha de trigo\vtipo 1"));
+    wb.SetTextSRC(ed, 3, 2, QStringLiteral("Empilhadeira\x01 elétrica"));
+    wb.SetNumberSRC(ed, 3, 3, 1.5);
+    wb.SetNumberSRC(ed, 3, 4, 1500.9);
+    wb.recalcAll();
+    ASSERT_TRUE(exportaPlanilhas());
+    const QString xlsx = pasta.filePath(QStringLiteral("Plano.xlsx"));
+
+    // Each XML part of the file read by a strict parser; each sheet's rows
+    // as the file holds them, for LibreOffice's count.
+    ASSERT_EQ(PartesMalFormadasXlsx(xlsx).join(QLatin1Char('\n')).toStdString(), "");
+    bool ok = false;
+    const QString linhas = python(QStringLiteral(R"(
+import sys, openpyxl
+for ws in openpyxl.load_workbook(sys.argv[1]).worksheets:
+    print("%s\t%d" % (ws.title, ws.max_row))
+)"),
+                                  {xlsx}, &ok);
+    ASSERT_TRUE(ok) << linhas.toStdString();
+    QMap<QString, int> nossas;
+    for (const QString& l : linhas.trimmed().split(QLatin1Char('\n')))
+        nossas.insert(l.section(QLatin1Char('\t'), 0, 0), l.section(QLatin1Char('\t'), 1).toInt());
+    ASSERT_GT(nossas.size(), 10) << linhas.toStdString();
+
+    if (Soffice().isEmpty())
+        GTEST_SKIP() << "LibreOffice (soffice) não instalado: a conferência pelo LibreOffice não roda";
+    if (!calcInstalado())
+        GTEST_SKIP() << "LibreOffice Calc não instalado (libreoffice-calc): a leitura das planilhas não roda";
+    // Every sheet as LibreOffice reads it, its cells as shown.
+    QTemporaryDir perfil, lo;
+    ASSERT_TRUE(converte(
+        xlsx, QStringLiteral("csv:Text - txt - csv (StarCalc):44,34,76,1,,0,false,true,true,false,false,-1"),
+        lo.path(), perfil.path()));
+    int lidas = 0;
+    for (auto it = nossas.cbegin(); it != nossas.cend(); ++it) {
+        QFile csv(lo.filePath(QStringLiteral("Plano-%1.csv").arg(it.key())));
+        ASSERT_TRUE(csv.open(QIODevice::ReadOnly)) << csv.fileName().toStdString();
+        const QString texto = QString::fromUtf8(csv.readAll());
+        const QStringList deles = texto.split(QLatin1Char('\n'), Qt::SkipEmptyParts);
+        EXPECT_GE(deles.size(), it.value()) << it.key().toStdString() << ": LibreOffice reads every row";
+        // No escape of the file's shows as text.
+        EXPECT_FALSE(texto.contains(QLatin1String("_x00"))) << it.key().toStdString();
+        ++lidas;
+        if (it.key() != QLatin1String("Investimentos"))
+            continue;
+        // Row 8, the item: its quantity as stored, beside the total it makes.
+        const QString linha = deles.value(7);
+        EXPECT_TRUE(linha.contains(QStringLiteral("\"1.5\"")) || linha.contains(QStringLiteral(",1.5,")) ||
+                    linha.contains(QStringLiteral("\"1,5\"")))
+            << linha.toStdString();
+        EXPECT_TRUE(linha.contains(QStringLiteral("2,251.35")) || linha.contains(QStringLiteral("2.251,35")))
+            << linha.toStdString();
+    }
+    EXPECT_EQ(lidas, nossas.size());
+
+    // Printed by LibreOffice: no figure hidden behind "###".
+    if (!TemPdftotext())
+        GTEST_SKIP() << "pdftotext ausente";
+    ASSERT_TRUE(converte(xlsx, QStringLiteral("pdf"), lo.path(), perfil.path()));
+    const QString pdf = lo.filePath(QStringLiteral("Plano.pdf"));
+    const int paginas = PaginasPdf(pdf);
+    ASSERT_GT(paginas, 20);
+    QStringList comCerquilhas;
+    for (int p = 1; p <= paginas; ++p)
+        if (TextoPaginaPdf(pdf, p).contains(QLatin1String("###")))
+            comCerquilhas << QString::number(p);
+    EXPECT_TRUE(comCerquilhas.isEmpty())
+        << "pages with ###: " << comCerquilhas.join(QLatin1Char(' ')).toStdString();
 }
 
 // LibreOffice reads the exported texts as a word-processor document: every

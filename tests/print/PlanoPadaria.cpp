@@ -249,6 +249,22 @@ void Preenche(TMain& principal, const QString& arquivoTextos, int vezes)
     plano->Marca(TPlano::StatusModificado);
 }
 
+void Distribuidora(TMain& principal, double fator)
+{
+    bv::sheet::Workbook& wb = *principal.Planilha();
+    const int ed = wb.findSheet(QStringLiteral("EntradaDados"));
+    const std::shared_ptr<TPlano> plano = principal.Plano();
+    const bool simplificado =
+        plano->Modelo() && plano->Modelo()->Nome().toUpper() == QLatin1String("SIMPLIFICADO");
+    for (int p = 1; p <= 3; ++p) {
+        // the quantities typed: months and years, or the monthly average and the years
+        const int linha = simplificado ? 100 + p : 190 + p;
+        for (int c = simplificado ? 9 : 2; c <= (simplificado ? 14 : 17); ++c)
+            wb.SetNumberSRC(ed, linha, c, wb.value(ed, linha, c).number * fator);
+    }
+    wb.recalcAll();
+}
+
 void GastoNoAnoIII(TMain& principal, bool recuperaDeNovo)
 {
     bv::sheet::Workbook& wb = *principal.Planilha();

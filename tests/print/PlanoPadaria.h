@@ -23,6 +23,12 @@ QString CriaArquivo(const QString& pasta, const QString& modelo = QStringLiteral
 // family: the detailed one, or the simplified one of SIMPLIFICADO).
 void Preenche(TMain& principal, const QString& arquivoTextos, int vezes = 1);
 
+// The open bakery grown into a distributor: the same shop selling `fator`
+// times its quantities (recalculated), so that with a factor of a few
+// hundred the yearly totals, the final cash balance, the NPV and the taxes
+// pass ten million.
+void Distribuidora(TMain& principal, double fator);
+
 // An outlay in year III of the open bakery (recalculated), which pays its
 // investment back by year II: an expansion of the shop in March of that
 // year, or on the simplified plan an expense of that year alone. It takes

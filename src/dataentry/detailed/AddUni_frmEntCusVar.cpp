@@ -6,6 +6,7 @@
 #include "dataentry/framework/EscolhaED.h"
 #include "dataentry/framework/mdlFormaPlanilha.h"
 #include "dataentry/framework/mdlValidacaoED.h"
+#include "foundation/TextoLinha.h"
 #include "foundation/mdlMultiLanguage.h"
 #include "foundation/mdlPlanFunc.h"
 #include "foundation/mdlRegional.h"
@@ -85,6 +86,8 @@ void AddUni_frmEntCusVar::montaProduto(int p)
     prod.TxtNomeProd->setObjectName(QStringLiteral("TxtNomeProd"));
     prod.TxtUnidade = new QLineEdit;
     prod.TxtUnidade->setObjectName(QStringLiteral("TxtUnidade"));
+    for (QLineEdit* e : {prod.TxtNomeProd, prod.TxtUnidade})
+        e->setValidator(new ValidadorTextoLinha(e));
     prod.TxtUnidade->setMaximumWidth(140);
     prod.TxtMarkup = campoed::Cria(QStringLiteral("TxtMarkup"), 90, NumeroED::Acrescimo, Markup);
     prod.cmdMarkup = new QPushButton(QStringLiteral("..."));

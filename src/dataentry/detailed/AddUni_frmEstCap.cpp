@@ -9,6 +9,7 @@
 #include "dataentry/framework/mdlValidacaoED.h"
 #include "dataentry/framework/mdlZeraPeriodo.h"
 #include "foundation/mdlPlanFunc.h"
+#include "foundation/TextoLinha.h"
 #include "foundation/mdlRegional.h"
 #include "model/TPlano.h"
 #include "platform/sheet/DateSerial.h"
@@ -147,6 +148,7 @@ void AddUni_frmEstCap::montaEmprestimo(int n)
     auto* f = new QFormLayout;
     e.txtDescricao = new QLineEdit;
     e.txtDescricao->setObjectName(QStringLiteral("txtDescricao"));
+    e.txtDescricao->setValidator(new ValidadorTextoLinha(e.txtDescricao));
     e.txtValorFin = campoed::Cria(QStringLiteral("txtValorFin"), 130, NumeroED::Positivo, Dinheiro);
     e.Calendario = new QDateEdit;
     e.Calendario->setObjectName(QStringLiteral("Calendario"));

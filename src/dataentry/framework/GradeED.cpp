@@ -110,6 +110,11 @@ void GradeED::DefineRolagem(Rolagem r)
 
 void GradeED::DefineTipoColuna(int coluna, TipoColuna tipo, int planilha)
 {
+    if (planilha <= m_pasta->NumSheets()) {
+        const int linhas =
+            m_pasta->maxRow(planilha) > 0 ? m_pasta->maxRow(planilha) : m_pasta->lastRow(planilha);
+        mostraFracoes(planilha, 1, coluna, linhas, coluna, tipo);
+    }
     const std::pair<int, int> chave{planilha, coluna};
     for (auto& t : m_tipos)
         if (t.first == chave) {
@@ -117,6 +122,17 @@ void GradeED::DefineTipoColuna(int coluna, TipoColuna tipo, int planilha)
             return;
         }
     m_tipos.emplace_back(chave, tipo);
+}
+
+void GradeED::mostraFracoes(int planilha, int linha1, int coluna1, int linha2, int coluna2, TipoColuna tipo)
+{
+    // A count shows the fraction an older plan may have stored, beside the
+    // total it makes: never 2 for 1,5. Typed anew, it is whole.
+    if (planilha > m_pasta->NumSheets() || linha2 < linha1 || coluna2 < coluna1)
+        return;
+    const bool inteiro = tipo == TipoColuna::Inteiro;
+    m_pasta->modifyStyle(planilha, RangePos{linha1, coluna1, linha2, coluna2},
+                         [inteiro](bv::sheet::Style& s) { s.keepFraction = inteiro; });
 }
 
 GradeED::TipoColuna GradeED::Tipo(int coluna, int p) const
@@ -135,6 +151,7 @@ void GradeED::DefineTipoCelulas(int linha1, int coluna1, int linha2, int coluna2
         return b.planilha == planilha && b.linha1 == linha1 && b.coluna1 == coluna1 && b.linha2 == linha2 &&
                b.coluna2 == coluna2;
     });
+    mostraFracoes(planilha, linha1, coluna1, linha2, coluna2, tipo);
     m_blocos.push_back({planilha, linha1, coluna1, linha2, coluna2, tipo});
 }
 

@@ -46,7 +46,8 @@ public:
     enum class TipoColuna {
         Numero,         // amounts and rates: a number of zero or more (every column unless said)
         NumeroComSinal, // a number that may be negative
-        Inteiro,        // counts (people, units sold): a whole number of zero or more
+        Inteiro,        // counts (people, units sold): a whole number of zero or more; a count
+                        // stored with a fraction by an older plan shows it
         Texto,          // names and units: anything, kept as typed
         Data,           // a date, or a month and year for its first day
         Percentual,     // a rate in per cent, of zero or more (the tip gives a per cent as its example)
@@ -151,6 +152,7 @@ private:
     void recusada(int linha, int coluna, const QString& texto);
     void mostraDica(int linha, int coluna, const QString& dica);
     void ajustaAoTexto();
+    void mostraFracoes(int planilha, int linha1, int coluna1, int linha2, int coluna2, TipoColuna tipo);
 
     std::unique_ptr<bv::sheet::Workbook> m_pasta;
     std::unique_ptr<bv::sheet::EngineWorkbookAccess> m_acesso;

@@ -5,6 +5,7 @@
 #include "dataentry/framework/mdlFormaPlanilha.h"
 #include "dataentry/framework/mdlValidacaoED.h"
 #include "dataentry/simplified/mdlSimp.h"
+#include "foundation/TextoLinha.h"
 #include "foundation/mdlMultiLanguage.h"
 #include "foundation/mdlPlanFunc.h"
 #include "foundation/mdlRegional.h"
@@ -74,6 +75,8 @@ AddSimp_frmEntCusVar::AddSimp_frmEntCusVar(QWidget* parent) : FormularioED(QStri
     };
     m_nome = campo(QStringLiteral("TxtNomeProd"), quadro);
     m_unidade = campo(QStringLiteral("TxtUnidade"), quadro);
+    for (QLineEdit* e : {m_nome, m_unidade})
+        e->setValidator(new ValidadorTextoLinha(e));
     m_unidade->setMaximumWidth(160);
     auto* identificacao = new QFormLayout;
     identificacao->addRow(QStringLiteral("Nome / Descrição:"), m_nome);

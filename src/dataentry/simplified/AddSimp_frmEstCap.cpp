@@ -9,6 +9,7 @@
 #include "dataentry/framework/mdlFormaPlanilha.h"
 #include "dataentry/framework/mdlValidacaoED.h"
 #include "dataentry/simplified/mdlSimp.h"
+#include "foundation/TextoLinha.h"
 #include "foundation/mdlRegional.h"
 #include "model/TInconsistencia.h"
 #include "model/TPlano.h"
@@ -136,6 +137,7 @@ AddSimp_frmEstCap::AddSimp_frmEstCap(QWidget* parent) : FormularioED(QStringLite
     auto* emprestimo = new QWidget(m_abas);
     m_abas->addTab(emprestimo, QStringLiteral("Empréstimo"));
     m_descricao = campo(QStringLiteral("txtDescricao"), emprestimo, 16777215);
+    m_descricao->setValidator(new ValidadorTextoLinha(m_descricao));
     m_descricao->setAlignment(Qt::AlignLeft);
     // The loan comes in within the plan's first year, as the check asks. It
     // has no earliest date: a loan taken before the plan begins is released

@@ -332,6 +332,10 @@ QString plainText(QString t)
 {
     t.replace(QLatin1String("\r\n"), QLatin1String("\n"));
     t.replace(QLatin1Char('\r'), QLatin1Char('\n'));
+    // A word processor's manual line break (U+000B) breaks the line; the
+    // other control characters show nothing and go.
+    t.replace(QChar(0x000B), QChar(QChar::LineSeparator));
+    t.removeIf([](QChar c) { return c.unicode() < 0x20 && c != u'\n' && c != u'\t'; });
     return t;
 }
 

@@ -201,6 +201,7 @@ void Writer::writeText(const QString& s)
             out_.append("\\tab ");
             continue;
         case 0x2028:
+        case 0x000B: // a manual line break as a word processor pastes it
             out_.append("\\line ");
             continue;
         case 0x00A0:

@@ -109,8 +109,8 @@ void paintCellText(QPainter& p, const QRectF& textRect, const QRectF& clipRect, 
 {
     if (data.display.isEmpty())
         return;
-    const QFont font = fontFor(style, options.fontScale);
-    const QFontMetricsF fm = p.device() ? QFontMetricsF(font, p.device()) : QFontMetricsF(font);
+    QFont font = fontFor(style, options.fontScale);
+    QFontMetricsF fm = p.device() ? QFontMetricsF(font, p.device()) : QFontMetricsF(font);
     QRectF inner = textRect.adjusted(options.padding, 0, -options.padding, 0);
     const TextAlign align = effectiveAlign(data, style);
     if (style.indent > 0) {
@@ -122,6 +122,13 @@ void paintCellText(QPainter& p, const QRectF& textRect, const QRectF& clipRect, 
     }
 
     QString text = data.display;
+    if (data.type == CellType::Number && !style.wrap && options.shrinkNumbers && inner.width() > 0) {
+        // Hinted sizes do not shrink in proportion: a few steps at most.
+        for (int step = 0; step < 4 && fm.horizontalAdvance(text) > inner.width() + 0.5; ++step) {
+            font.setPointSizeF(font.pointSizeF() * inner.width() / fm.horizontalAdvance(text) * 0.97);
+            fm = p.device() ? QFontMetricsF(font, p.device()) : QFontMetricsF(font);
+        }
+    }
     if (data.type == CellType::Number && !style.wrap && fm.horizontalAdvance(text) > inner.width() + 0.5) {
         // A number that does not fit is never cut: it shows as ###.
         const double hash = fm.horizontalAdvance(QLatin1Char('#'));

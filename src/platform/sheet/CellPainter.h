@@ -1,8 +1,9 @@
 #pragma once
 // Draws cells as spreadsheet programs do: fill, text through the number
 // format with its colour, alignment, wrap, overflow of text into empty
-// neighbours, "###" for numbers that do not fit, and borders. Shared by the
-// grid and the sheet printer so that screen and paper agree.
+// neighbours, "###" for numbers that do not fit (on paper, a smaller font),
+// and borders. Shared by the grid and the sheet printer so that screen and
+// paper agree.
 #include "platform/sheet/SheetAccess.h"
 
 #include <QFont>
@@ -20,6 +21,9 @@ struct CellPaintOptions {
     double padding = 2.0;
     // Width of a thin border line, in painter units (0 is cosmetic).
     double lineUnit = 0.0;
+    // On paper a number that does not fit its cell is drawn in a smaller
+    // font, whole: a reader cannot widen the column to see it.
+    bool shrinkNumbers = false;
 };
 
 QFont fontFor(const CellStyle& style, double fontScale);

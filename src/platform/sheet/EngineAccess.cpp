@@ -355,6 +355,7 @@ const CellStyle& EngineWorkbookAccess::viewStyle(std::uint32_t index) const
         v.wrap = s.wrap;
         v.indent = s.indent;
         v.locked = s.locked;
+        v.keepFraction = s.keepFraction;
         m_styles[index] = v;
         m_styleKnown[index] = true;
     }

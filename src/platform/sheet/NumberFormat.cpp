@@ -903,4 +903,61 @@ FormattedValue formatValue(const Value& v, const QString& code, int widthChars)
     return out;
 }
 
+bool hasFraction(double d)
+{
+    return std::isfinite(d) && std::abs(d - std::round(d)) >= 0.005;
+}
+
+QString fractionFormat(const QString& code)
+{
+    if (code.compare(QLatin1String("General"), Qt::CaseInsensitive) == 0 || isDateFormat(code))
+        return code;
+    QString out;
+    out.reserve(code.size() + 12);
+    qsizetype digitsEnd = -1; // in `out`, after the last digit placeholder of the section
+    bool decimals = false;    // the section shows decimals, an exponent, a fraction or a text
+    auto closeSection = [&] {
+        if (digitsEnd >= 0 && !decimals)
+            out.insert(digitsEnd, QStringLiteral(".0#"));
+        digitsEnd = -1;
+        decimals = false;
+    };
+    for (qsizetype i = 0; i < code.size(); ++i) {
+        const QChar ch = code[i];
+        if (ch == u'"') {
+            const qsizetype end = code.indexOf(u'"', i + 1);
+            const qsizetype stop = end < 0 ? code.size() - 1 : end;
+            out += code.mid(i, stop - i + 1);
+            i = stop;
+        } else if (ch == u'[') {
+            const qsizetype end = code.indexOf(u']', i + 1);
+            const qsizetype stop = end < 0 ? code.size() - 1 : end;
+            out += code.mid(i, stop - i + 1);
+            i = stop;
+        } else if ((ch == u'\\' || ch == u'_' || ch == u'*') && i + 1 < code.size()) {
+            out += code.mid(i, 2);
+            ++i;
+        } else if (ch == u';') {
+            closeSection();
+            out += ch;
+        } else {
+            if (ch == u'0' || ch == u'#' || ch == u'?') {
+                out += ch;
+                digitsEnd = out.size();
+                continue;
+            }
+            if (ch == u'.' || ch == u'/' || ch == u'@' || ch == u'E' || ch == u'e')
+                decimals = true;
+            out += ch;
+        }
+    }
+    closeSection();
+    return out;
+}
+
+QString cellFormat(const QString& code, bool keepFraction, const Value& v)
+{
+    return keepFraction && v.isNumber() && hasFraction(v.number) ? fractionFormat(code) : code;
+}
+
 } // namespace bv::sheet

@@ -31,4 +31,18 @@ FormattedValue formatValue(const Value& v, const QString& code, int widthChars =
 // True when the code shows dates or times (its first section).
 bool isDateFormat(const QString& code);
 
+// Whether a number has a fraction that two decimals show (1,5; not
+// 2,0000001 left by a sum).
+bool hasFraction(double d);
+
+// The code a number with a fraction is shown with where a cell keeps it
+// (Style::keepFraction): each section of whole numbers gets up to two
+// decimals ("#,##0;[Red]-#,##0" → "#,##0.0#;[Red]-#,##0.0#"); sections that
+// show decimals, dates, texts or fractions already stay as they are.
+QString fractionFormat(const QString& code);
+
+// The code of a cell for its value: fractionFormat where the cell keeps
+// the fraction of a number that has one, else the cell's own.
+QString cellFormat(const QString& code, bool keepFraction, const Value& v);
+
 } // namespace bv::sheet

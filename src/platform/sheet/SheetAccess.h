@@ -37,6 +37,7 @@ struct CellStyle {
     bool wrap = false;
     int indent = 0;
     bool locked = true;
+    bool keepFraction = false; // numFmt shows the fraction of a number that has one
 };
 
 enum class CellType { Empty, Number, Text, Boolean, Error };

@@ -444,18 +444,37 @@ void SheetPaginator::layout()
             splitColumns(columnsFor(cols, m_rowBands[b].items), m_body.width() / m_scale, &broken));
         m_brokenCols += broken;
         // A page across where none of the band's rows shows anything is
-        // left out: it would hold titles and labels alone.
-        QList<bool> holds;
+        // left out: it would hold titles and labels alone. So is one where
+        // they show only zeros (dashes) while another page of the band
+        // shows a figure: a page of dashes tells a reader nothing.
+        QList<bool> holds, nonZero;
         for (const Band& colBand : m_colBands.last()) {
             bool h = false;
             rowsOnPage(rows, m_rowBands[b], colBand, &h);
             holds.append(h);
+            nonZero.append(h && showsNonZero(m_rowBands[b], colBand));
         }
-        const bool any = holds.contains(true);
+        const bool any = holds.contains(true), anyNonZero = nonZero.contains(true);
         for (qsizetype k = 0; k < holds.size(); ++k)
-            if (holds[k] || !any)
+            if (anyNonZero ? nonZero[k] : holds[k] || !any)
                 m_pages.append({int(b), int(k)});
     }
+}
+
+bool SheetPaginator::showsNonZero(const Band& band, const Band& across) const
+{
+    for (int r : band.items) {
+        if (std::binary_search(m_headingRows.begin(), m_headingRows.end(), r) || m_titleRows.contains(r))
+            continue;
+        for (int c : across.items) {
+            if (m_titleCols.contains(c) || !m_sheet.hasValue(r, c))
+                continue;
+            const CellData d = m_sheet.cell(r, c);
+            if (d.type != CellType::Number || d.number != 0)
+                return true;
+        }
+    }
+    return false;
 }
 
 SheetPaginator::Line SheetPaginator::columnsFor(const Line& all, const QList<int>& rows) const
@@ -758,6 +777,7 @@ void SheetPaginator::paintPage(int page, QPainter& p, const QRectF& target,
         opts.fontScale = fontScale;
         opts.padding = 2;
         opts.lineUnit = 0.6;
+        opts.shrinkNumbers = true;
         opts.gridlines = m_setup.gridlines;
         opts.gridColor = QColor(0xB0, 0xB0, 0xB0);
         opts.background = QColor();

@@ -14,7 +14,9 @@
 // left with a few lone columns; and empty rows or columns at the end of the
 // area never make a page of their own.
 //
-// Every cell lands on one page. A page across prints the rows that show
+// Every cell lands on one page, but for the columns of a page across where
+// a band of rows shows only zeros (a page of dashes beside pages of
+// figures), which is left out. A page across prints the rows that show
 // something in its own columns, with their labels, and the headings and
 // block labels over them; a row that shows only its labels (a note, the
 // label of an empty block) prints on the first page across, where the
@@ -108,6 +110,10 @@ private:
     // The columns of one band of rows: what its own rows show decides the
     // last column and the spacers.
     Line columnsFor(const Line& all, const QList<int>& rows) const;
+    // Whether a row of a band (not a title nor a heading) shows, in the
+    // columns of a page across (not the title columns), anything but a
+    // zero.
+    bool showsNonZero(const Band& band, const Band& across) const;
     // The rows one page prints (titles and repeated heading first); with
     // holdsRows, only whether any of them shows something of its own there
     // (and no rows): the layout asks that of every page, the rows are

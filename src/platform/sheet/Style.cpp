@@ -10,8 +10,8 @@ std::size_t qHash(const Style& s, std::size_t seed) noexcept
     seed = h(seed, s.numFmt);
     seed = h(seed, s.font.name);
     seed = h(seed, s.font.size);
-    seed = h(seed, int(s.font.bold) | int(s.font.italic) << 1 | int(s.font.underline) << 2 | int(s.wrap) << 3 |
-                       int(s.locked) << 4);
+    seed = h(seed, int(s.font.bold) | int(s.font.italic) << 1 | int(s.font.underline) << 2 |
+                       int(s.wrap) << 3 | int(s.locked) << 4 | int(s.keepFraction) << 5);
     seed = h(seed, s.font.color);
     seed = h(seed, s.fill);
     seed = h(seed, int(s.border.left) | int(s.border.right) << 4 | int(s.border.top) << 8 |

@@ -39,6 +39,9 @@ struct Style {
     bool wrap = false;
     int indent = 0;
     bool locked = true;
+    // A figure stored as typed (a count) shows the fraction a whole-number
+    // format would round away: 1,5 never reads as 2 beside its total.
+    bool keepFraction = false;
     bool operator==(const Style&) const = default;
 };
 

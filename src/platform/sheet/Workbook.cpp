@@ -333,7 +333,9 @@ QString Workbook::displayText(int sheet, int row, int col, int widthChars, std::
         *hasColor = false;
     if (!c || c->value.isEmpty())
         return {};
-    const FormattedValue f = formatValue(c->value, m_d.styles[c->style].numFmt, widthChars);
+    const Style& style = m_d.styles[c->style];
+    const FormattedValue f =
+        formatValue(c->value, cellFormat(style.numFmt, style.keepFraction, c->value), widthChars);
     if (hasColor)
         *hasColor = f.hasColor;
     if (color)

@@ -129,6 +129,8 @@ void writeStyle(QByteArray& out, const Style& s)
         o.str("hAlign", hAlignName(s.hAlign));
     if (s.indent != d.indent)
         o.num("indent", s.indent);
+    if (s.keepFraction)
+        o.boolean("keepFraction", true);
     if (s.locked != d.locked)
         o.boolean("locked", s.locked);
     if (s.numFmt != d.numFmt)
@@ -313,7 +315,8 @@ Style readStyle(const json::Value& v, int index)
         bad(QStringLiteral("estilo %1 não é um objeto").arg(index));
     const json::Object o = v.toObject();
     const Reader r(QStringLiteral("estilo %1").arg(index));
-    r.keys(o, {"numFmt", "font", "fill", "border", "hAlign", "vAlign", "wrap", "indent", "locked"});
+    r.keys(o, {"numFmt", "font", "fill", "border", "hAlign", "vAlign", "wrap", "indent", "locked",
+               "keepFraction"});
     Style s;
     s.numFmt = r.string(o, "numFmt", s.numFmt);
     if (s.numFmt.isEmpty() || s.numFmt.size() > 255)
@@ -348,6 +351,7 @@ Style readStyle(const json::Value& v, int index)
     s.wrap = r.boolean(o, "wrap", false);
     s.indent = r.integer(o, "indent", 0, 0, 250);
     s.locked = r.boolean(o, "locked", true);
+    s.keepFraction = r.boolean(o, "keepFraction", false);
     return s;
 }
 

@@ -1,6 +1,7 @@
 #include "platform/sheet/XlsxExport.h"
 
 #include "platform/sheet/CellRef.h"
+#include "platform/sheet/NumberFormat.h"
 #include "platform/sheet/SheetUnits.h"
 
 #include <QDir>
@@ -200,9 +201,61 @@ private:
     QHash<QString, lxw_format*> m_formats;
 };
 
+// The file is XML, which cannot hold most control characters: a text that
+// held one (a manual line break pasted from a word processor, U+000B) would
+// leave the sheet unreadable past that cell.
+bool refusedByXml(char16_t c)
+{
+    return (c < 0x20 && c != u'\t' && c != u'\n' && c != u'\r') || c == 0xFFFE || c == 0xFFFF;
+}
+
+// A cell's text as the file's shared strings hold it: such a character is
+// written as _xHHHH_, the escape spreadsheet programs read back, and a text
+// that reads like that escape keeps its own underscore as _x005F_.
+QString escapedText(const QString& s)
+{
+    auto hex = [](QChar c) {
+        return (c >= u'0' && c <= u'9') || (c >= u'a' && c <= u'f') || (c >= u'A' && c <= u'F');
+    };
+    auto readsAsEscape = [&](qsizetype i) {
+        return i + 7 <= s.size() && s[i] == u'_' && s[i + 1] == u'x' && hex(s[i + 2]) && hex(s[i + 3]) &&
+               hex(s[i + 4]) && hex(s[i + 5]) && s[i + 6] == u'_';
+    };
+    qsizetype i = 0;
+    while (i < s.size() && !refusedByXml(s[i].unicode()) && !readsAsEscape(i))
+        ++i;
+    if (i == s.size())
+        return s;
+    QString out = s.left(i);
+    for (; i < s.size(); ++i) {
+        const char16_t c = s[i].unicode();
+        if (refusedByXml(c) || readsAsEscape(i))
+            out += QStringLiteral("_x%1_").arg(QString::number(c, 16).toUpper().rightJustified(4, u'0'));
+        else
+            out += QChar(c);
+    }
+    return out;
+}
+
+// Any other text of the file (a formula, its last result, a header or
+// footer), which spreadsheet programs do not all read escapes in: a line
+// break there is the blank it stands for and the other such characters go.
+QString plainText(const QString& s)
+{
+    QString out;
+    out.reserve(s.size());
+    for (const QChar ch : s) {
+        if (!refusedByXml(ch.unicode()))
+            out += ch;
+        else if (ch == u'\v' || ch == u'\f')
+            out += u' ';
+    }
+    return out;
+}
+
 QByteArray utf8(const QString& s, int limit = 32767)
 {
-    return s.left(limit).toUtf8();
+    return plainText(s.left(limit)).toUtf8();
 }
 
 void writeCell(lxw_worksheet* ws, lxw_row_t r, lxw_col_t c, const CellData& d, lxw_format* f, bool styled)
@@ -235,7 +288,7 @@ void writeCell(lxw_worksheet* ws, lxw_row_t r, lxw_col_t c, const CellData& d, l
         if (d.text.isEmpty())
             worksheet_write_blank(ws, r, c, f);
         else
-            worksheet_write_string(ws, r, c, utf8(d.text).constData(), f);
+            worksheet_write_string(ws, r, c, escapedText(d.text.left(32767)).toUtf8().constData(), f);
         break;
     case CellType::Error: {
         // An error constant is kept as the formula that gives it.
@@ -380,8 +433,10 @@ QString xlsxSheetName(const QString& name, const QStringList& taken)
             clean += u'(';
         else if (ch == u']')
             clean += u')';
-        else if (ch != u'*' && ch != u'?')
-            clean += ch.isSpace() ? QChar(u' ') : ch;
+        else if (ch.isSpace())
+            clean += u' ';
+        else if (ch != u'*' && ch != u'?' && ch.category() != QChar::Other_Control)
+            clean += ch;
     }
     clean = clean.simplified();
     while (clean.startsWith(u'\'') || clean.endsWith(u'\''))
@@ -485,7 +540,10 @@ XlsxResult exportXlsx(const WorkbookAccess& book, const QString& path, const QLi
                 CellData d = sheet.cell(r, c);
                 if (d.formula.isEmpty())
                     d.formula = sheet.formula(r, c);
-                const CellStyle st = sheet.style(r, c);
+                CellStyle st = sheet.style(r, c);
+                // The format the cell shows this value with.
+                if (st.keepFraction && d.type == CellType::Number && hasFraction(d.number))
+                    st.numFmt = fractionFormat(st.numFmt);
                 const bool styled = styleKey(st) != plainKey;
                 if (d.type == CellType::Empty && d.formula.isEmpty() && !styled)
                     continue;

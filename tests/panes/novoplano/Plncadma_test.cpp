@@ -156,6 +156,45 @@ TEST_F(PlncadmaTeste, OkWithTheDefaultsCreatesThePlanFile)
     EXPECT_TRUE(textos().isEmpty()) << textos().join(QLatin1Char('|')).toStdString();
 }
 
+// Names pasted from a word processor bring its manual line break (U+000B)
+// and may bring other control characters: the fields whose texts are
+// printed and exported keep one line, the break as the blank it stands for
+// and nothing of the rest, as the user sees it in the field before OK.
+TEST_F(PlncadmaTeste, PastedNamesKeepOneLine)
+{
+    auto d = novo();
+    d->tPlnPath->setText(pasta.path());
+    struct Caso {
+        QLineEdit* campo;
+        QString colado, esperado;
+    };
+    const std::vector<Caso> casos{
+        {d->tPlnnom, QStringLiteral("Plano de\vExpansão\x01 2031"), QStringLiteral("Plano de Expansão 2031")},
+        {d->tPlnNomEmp, QStringLiteral("Distribuidora\vSul Ltda."),
+         QStringLiteral("Distribuidora Sul Ltda.")},
+        {d->tPlnRespNom, QStringLiteral("Rosa\x07 Lima"), QStringLiteral("Rosa Lima")},
+        {d->tPlnCab, QStringLiteral("Confidencial\r\nuso interno"),
+         QStringLiteral("Confidencial uso interno")},
+    };
+    for (const Caso& c : casos) {
+        for (QWidget* w = c.campo->parentWidget(); w; w = w->parentWidget())
+            if (auto* abas = qobject_cast<QTabWidget*>(w))
+                for (int i = 0; i < abas->count(); ++i)
+                    if (abas->widget(i)->isAncestorOf(c.campo))
+                        abas->setCurrentIndex(i);
+        c.campo->setFocus();
+        c.campo->selectAll();
+        QApplication::clipboard()->setText(c.colado);
+        QTest::keyClick(c.campo, Qt::Key_V, Qt::ControlModifier);
+        EXPECT_EQ(c.campo->text(), c.esperado) << c.campo->objectName().toStdString();
+    }
+    d->bOk->click();
+    ASSERT_EQ(d->F_Resultado, QStringLiteral("K")) << textos().join(QLatin1Char('|')).toStdString();
+    const QVariantMap r = linhaPlano(pasta.path() + QStringLiteral("/NovoProjeto.plnx"));
+    EXPECT_EQ(r.value(QStringLiteral("Plnnom")).toString(), QStringLiteral("Plano de Expansão 2031"));
+    EXPECT_EQ(r.value(QStringLiteral("PlnCab")).toString(), QStringLiteral("Confidencial uso interno"));
+}
+
 TEST_F(PlncadmaTeste, NewPlanWithAutoSaveOffStoresNoInterval)
 {
     auto d = novo();

@@ -3,6 +3,7 @@
 #include "platform/richtext/ImageStore.h"
 #include "platform/richtext/PageSetup.h"
 #include "platform/richtext/RtfReader.h"
+#include "platform/richtext/RtfWriter.h"
 #include "platform/richtext/Units.h"
 #include "platform/richtextedit/RichTextEdit.h"
 
@@ -122,7 +123,8 @@ TEST_F(Editor, ColagensSemPerdaDeTextoNemMolduraVazia)
     editor.clear();
     auto* html = new QMimeData;
     html->setHtml(QStringLiteral("<p>Antes <img src=\"http://exemplo.invalid/a.png\"> depois "
-                                 "<img src=\"relativa.png\" alt=\"mapa\"><img src=\"file:///dev/zero\"> <span style=\"font-size: 16px; "
+                                 "<img src=\"relativa.png\" alt=\"mapa\"><img src=\"file:///dev/zero\"> "
+                                 "<span style=\"font-size: 16px; "
                                  "background-color: rgba(0, 0, 0, 0)\">fim</span></p>"));
     cola(html);
     EXPECT_EQ(editor.toPlainText(), QStringLiteral("Antes  depois mapa fim"));
@@ -152,6 +154,28 @@ TEST_F(Editor, ColagensSemPerdaDeTextoNemMolduraVazia)
     const QString texto = editor.toPlainText();
     for (const char* t : {"Linha", "A", "B", "depois"})
         EXPECT_TRUE(texto.contains(QString::fromLatin1(t))) << t;
+}
+
+// Plain text from a word processor: its manual line break (U+000B) breaks
+// the line, as it did there, and is written to the topic's RTF as a line
+// break; the other control characters, which show nothing, go.
+TEST_F(Editor, QuebraManualColadaQuebraALinha)
+{
+    auto* texto = new QMimeData;
+    texto->setText(QStringLiteral("Rua das Palmeiras, 450\vRibeirão Preto\x01 (SP)\r\nFim"));
+    cola(texto);
+    EXPECT_EQ(editor.document()->toRawText(),
+              QStringLiteral("Rua das Palmeiras, 450\u2028Ribeirão Preto (SP)\u2029Fim"));
+    // Written and read again, the break is still one.
+    const QByteArray rtf = writeRtf(*editor.document());
+    EXPECT_TRUE(rtf.contains("450\\line Ribeir")) << rtf.toStdString();
+    QTextDocument lido;
+    readRtf(rtf, lido);
+    EXPECT_EQ(lido.toRawText(), editor.document()->toRawText());
+    // A document that holds one anyway (an older topic) writes it the same.
+    QTextDocument antigo;
+    QTextCursor(&antigo).insertText(QStringLiteral("a\vb"));
+    EXPECT_TRUE(writeRtf(antigo).contains("a\\line b"));
 }
 
 // A read-only editor takes no paste.

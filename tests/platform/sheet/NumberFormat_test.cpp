@@ -89,3 +89,44 @@ TEST(NumberFormat, TheCLibraryDecimalCommaChangesNothing)
             << cases[k].value << " " << cases[k].code;
     EXPECT_EQ(formatGeneral(1234.5678, 15), QStringLiteral("1234,5678"));
 }
+
+// A cell that keeps the fraction of a stored count shows it beside the total
+// it makes (1,5 × 1.500,90 = 2.251,35), in every section of its code; whole
+// counts, zeros, texts and codes that show decimals already look as before.
+TEST(NumberFormat, ACellThatKeepsTheFractionShowsTheStoredFigure)
+{
+    const QString inteiro = QStringLiteral("#,##0;[Red]-#,##0;\"-\"");
+    const QString grade = QStringLiteral("#,##0_);(#,##0);\"-\"_)");
+    struct Case {
+        Value value;
+        QString code;
+        const char* text;
+    };
+    const Case cases[] = {
+        {Value::fromNumber(1.5), inteiro, "1,5"},
+        {Value::fromNumber(1234.25), inteiro, "1.234,25"},
+        {Value::fromNumber(-2.5), inteiro, "-2,5"},
+        {Value::fromNumber(2), inteiro, "2"},
+        {Value::fromNumber(0), inteiro, "-"},
+        {Value::fromNumber(2.0000001), inteiro, "2"}, // what a sum leaves, no fraction typed
+        {Value::fromNumber(1.5), grade, "1,5 "},
+        {Value::fromNumber(-1.5), grade, "(1,5)"},
+        {Value::fromNumber(1.5), QStringLiteral("0"), "1,5"},
+        {Value::fromNumber(1.333), QStringLiteral("#,##0"), "1,33"},
+        {Value::fromNumber(1.5), QStringLiteral("#,##0.00"), "1,50"},
+        {Value::fromNumber(1.5), QStringLiteral("General"), "1,5"},
+        {Value::fromNumber(0.125), QStringLiteral("0%"), "12,5%"},
+        {Value::fromNumber(47922.5), QStringLiteral("dd/mm/yyyy"), "15/03/2031"},
+        {Value::fromText(QStringLiteral("n/d")), inteiro, "n/d"},
+    };
+    for (const Case& c : cases) {
+        const QString code = cellFormat(c.code, true, c.value);
+        EXPECT_EQ(formatValue(c.value, code).text.toStdString(), c.text)
+            << c.code.toStdString() << " -> " << code.toStdString();
+    }
+    // A cell that does not keep it rounds, as spreadsheet programs do.
+    EXPECT_EQ(formatValue(Value::fromNumber(1.5), cellFormat(inteiro, false, Value::fromNumber(1.5))).text,
+              QStringLiteral("2"));
+    // Quotes and brackets are left alone.
+    EXPECT_EQ(fractionFormat(QStringLiteral("[Blue]0\" un.0\"")), QStringLiteral("[Blue]0.0#\" un.0\""));
+}

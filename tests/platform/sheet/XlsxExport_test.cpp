@@ -1,5 +1,6 @@
 #include "LocalComVirgula.h"
 #include "MemoryWorkbook.h"
+#include "XlsxBemFormado.h"
 #include "platform/sheet/XlsxExport.h"
 
 #include <QFile>
@@ -210,4 +211,45 @@ TEST(XlsxExport, SheetNamesAreMadeValidAndUnique)
     EXPECT_EQ(xlsxSheetName(QString(40, u'x'), {}), QString(31, u'x'));
     EXPECT_EQ(xlsxSheetName(QString(40, u'x'), {QString(31, u'x')}),
               QString(27, u'x') + QStringLiteral(" (2)"));
+}
+
+// Control characters in a workbook's texts (a manual line break pasted from
+// a word processor is U+000B) in every text the file holds: a cell, a
+// formula's last result, a sheet's name, its footer. Every XML part of the
+// file stays well-formed, and a reader gets each cell's text back: a
+// cell's own as it was (a text that looks like the file's escape too), a
+// formula's result and a footer with a blank for the break.
+TEST(XlsxExport, ControlCharactersLeaveEveryPartWellFormed)
+{
+    QTemporaryDir dir;
+    MemoryWorkbook book;
+    MemorySheet& s = book.add(QStringLiteral("Pre\x01ços\vmensais"));
+    s.text(1, 1, QStringLiteral("Pão\vde queijo"));
+    s.text(2, 1, QStringLiteral("código _x0041_ literal"));
+    s.put(
+        3, 1,
+        CellData{CellType::Text, 0, QStringLiteral("Pão\vde\x01 queijo"), QStringLiteral("A1&\"\""), {}, {}});
+    for (int r = 4; r <= 40; ++r)
+        s.number(r, 1, r);
+    s.setup.footer = QStringLiteral("&CRodapé\vdo plano");
+    const QString file = dir.filePath("controle.xlsx");
+    ASSERT_TRUE(exportXlsx(book, file).ok);
+
+    EXPECT_EQ(PartesMalFormadasXlsx(file).join(QLatin1Char('\n')).toStdString(), "")
+        << "parts that are not well-formed";
+
+    const QJsonObject dump = readBack(file);
+    const QJsonArray sheets = dump["sheets"].toArray();
+    ASSERT_EQ(sheets.size(), 1);
+    EXPECT_EQ(sheets[0]["name"].toString(), QStringLiteral("Preços mensais"));
+    const QJsonObject cells = sheets[0]["cells"].toObject();
+    // A cell's own text: the character in the escape of the format, which
+    // spreadsheet programs read back as the character (this reader, which
+    // refuses control characters, leaves it), and a text like the escape
+    // read back as it was.
+    EXPECT_EQ(cells["A1"]["v"].toString(), QStringLiteral("Pão_x000B_de queijo"));
+    EXPECT_EQ(cells["A2"]["v"].toString(), QStringLiteral("código _x0041_ literal"));
+    EXPECT_EQ(cells["A3"]["v"].toString(), QStringLiteral("Pão de queijo"));
+    EXPECT_EQ(cells["A40"]["v"].toDouble(), 40) << "every row is read";
+    EXPECT_EQ(sheets[0]["footer"].toString(), QStringLiteral("Rodapé do plano"));
 }
