@@ -318,6 +318,11 @@ bool TMain::PlanoSalvar(bool)
 {
     if (!m_plano)
         return false;
+    IJanelasPlano* j = m_janelas;
+    // The bar may still say an earlier save went well: a save refused or
+    // failed must not stand beside that.
+    if (j)
+        j->ShowMsg(QString());
     // What was typed stays in the open plan until another file takes it.
     if (m_plano->SomenteLeitura()) {
         MsgBox(TextoGravarEmOutroArquivo(), Botoes::Ok, Icone::Atencao, TituloAtencao);
@@ -328,7 +333,6 @@ bool TMain::PlanoSalvar(bool)
         MsgBox(TextoArquivoSubstituido(), Botoes::Ok, Icone::Atencao, TituloAtencao);
         return PlanoSalvarComo();
     }
-    IJanelasPlano* j = m_janelas;
     bool ok = false;
     {
         Ampulheta ampulheta(j);
@@ -347,6 +351,8 @@ bool TMain::PlanoSalvar(bool)
     // The copy can also be lost on the way, when every place fills up.
     if (ok)
         avisaSemCopia();
+    else if (j)
+        j->ShowMsg(QString());
     // A data-entry screen writes back every time; the plan counts as
     // modified again only when that changed the store it saved.
     if (m_itemAtual && m_itemAtual->Classe() == QStringLiteral("E")) {

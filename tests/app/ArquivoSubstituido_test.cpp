@@ -671,3 +671,55 @@ TEST_F(AppTeste, SemEspacoNaPastaTemporariaOPlanoRefeitoGuardaTudo)
     if (tmpAntes.isEmpty())
         qunsetenv("TMPDIR");
 }
+
+// The status bar still said an earlier save went well when a later one was
+// refused: beside the box that says the plan was not saved, the bar says
+// nothing of a save, whether the change was found before the save began
+// or while it ran.
+TEST_F(AppTeste, GravacaoRecusadaNaoDeixaOSucessoAnteriorNaBarra)
+{
+    const struct {
+        const char* nome;
+        std::function<void(const QString& arquivo, const QString& outro)> mudanca;
+    } casos[] = {
+        {"CopiadoPorCima", [](const QString& arquivo, const QString& outro) { troca(Troca::Copia, outro, arquivo); }},
+        {"PaginaMudadaComAHoraDevolvida",
+         [](const QString& arquivo, const QString&) {
+             const QString hora = arquivo + QStringLiteral(".hora");
+             outroPrograma("touch", {"-r", arquivo, hora});
+             outroPrograma("dd", {"status=none", "if=/dev/urandom", "of=" + arquivo, "bs=1", "count=100",
+                                  "conv=notrunc", "seek=200"});
+             outroPrograma("touch", {"-r", hora, arquivo});
+         }},
+    };
+    for (const auto& c : casos) {
+        SCOPED_TRACE(c.nome);
+        const QString nome = QString::fromLatin1(c.nome);
+        const QString arquivo = criaPlano(nome);
+        const QString outro = criaPlano(nome + QStringLiteral("-outro"));
+        {
+            auto bd = bv::db::Database::open(outro, bv::db::OpenMode::Exclusive);
+            bd.execute(QStringLiteral("update Plano set Plnnom = 'Plano do outro programa'"));
+        }
+        ASSERT_TRUE(main->PlanoAbrir(arquivo));
+        editaTexto(QStringLiteral("Gravado primeiro"));
+        janelas.status.clear();
+        ASSERT_TRUE(main->PlanoSalvar());
+        ASSERT_EQ(janelas.status.value(janelas.status.size() - 1),
+                  QStringLiteral("Gravação concluída com sucesso."));
+
+        editaTexto(QStringLiteral(" e digitado depois"));
+        c.mudanca(arquivo, outro);
+        prompt->caixas.clear();
+        janelas.arquivos.push_back(std::nullopt);
+        EXPECT_FALSE(main->PlanoSalvar());
+        ASSERT_EQ(caixas().size(), 1) << textosCaixas().join(QLatin1Char('\n')).toStdString();
+        // What the bar shows now: the last text it was given.
+        ASSERT_FALSE(janelas.status.isEmpty());
+        EXPECT_EQ(janelas.status.last(), QString());
+        EXPECT_TRUE(TestaStatus(*main->Plano(), TPlano::StatusModificado));
+        prompt->respostas.push_back(Resposta::Nao); // closed without saving
+        EXPECT_TRUE(main->PlanoFechar());
+        prompt->erros.clear();
+    }
+}
