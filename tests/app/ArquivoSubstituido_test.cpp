@@ -55,7 +55,8 @@ QString textoDoTopico(const QString& caminho, qint32 topico)
 {
     auto bd = bv::db::Database::open(caminho, bv::db::OpenMode::ReadOnly);
     EXPECT_TRUE(bd.integrityCheck().isEmpty()) << caminho.toStdString();
-    return bv::db::asText(bd.scalar(QStringLiteral("select infval from Informacao where TopCod = ?"), {topico}));
+    return bv::db::asText(
+        bd.scalar(QStringLiteral("select infval from Informacao where TopCod = ?"), {topico}));
 }
 
 } // namespace
@@ -379,7 +380,8 @@ TEST_F(AppTeste, EscritaDeOutroProgramaDuranteAGravacaoNaoEDadaComoConcluida)
             auto bd = bv::db::Database::open(arquivo, bv::db::OpenMode::ReadOnly);
             const qint64 pagina = bd.scalar(QStringLiteral("pragma page_size")).toLongLong();
             const qint64 raiz =
-                bd.scalar(QStringLiteral("select rootpage from sqlite_master where name = 'Versao'")).toLongLong();
+                bd.scalar(QStringLiteral("select rootpage from sqlite_master where name = 'Versao'"))
+                    .toLongLong();
             ASSERT_GT(raiz, 1);
             paginaIntocada = (raiz - 1) * pagina;
         }
@@ -682,7 +684,8 @@ TEST_F(AppTeste, GravacaoRecusadaNaoDeixaOSucessoAnteriorNaBarra)
         const char* nome;
         std::function<void(const QString& arquivo, const QString& outro)> mudanca;
     } casos[] = {
-        {"CopiadoPorCima", [](const QString& arquivo, const QString& outro) { troca(Troca::Copia, outro, arquivo); }},
+        {"CopiadoPorCima",
+         [](const QString& arquivo, const QString& outro) { troca(Troca::Copia, outro, arquivo); }},
         {"PaginaMudadaComAHoraDevolvida",
          [](const QString& arquivo, const QString&) {
              const QString hora = arquivo + QStringLiteral(".hora");
