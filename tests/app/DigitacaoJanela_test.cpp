@@ -175,6 +175,12 @@ TEST_F(DigitacaoJanela, LinhaDigitadaComTabEMesesNuncaDigitados)
     teclasAqui(tabela, QStringLiteral("3100"));
     teclaAqui(tabela, Qt::Key_Return);
     EXPECT_FALSE(g.Grade().isEditing());
+    // F2 and Enter on Mês 4 with nothing typed: it goes on following Mês 3.
+    clicaCelula(g, 2, F::PrimeiroMes + 3);
+    teclaAqui(tabela, Qt::Key_F2);
+    ASSERT_TRUE(g.Grade().isEditing());
+    teclaAqui(tabela, Qt::Key_Return);
+    EXPECT_FALSE(g.Grade().isEditing());
     clicaCelula(g, 2, F::PrimeiroMes + 2, true);
     ASSERT_TRUE(g.Grade().isEditing());
     editor = qobject_cast<QLineEdit*>(QApplication::focusWidget());
@@ -182,8 +188,8 @@ TEST_F(DigitacaoJanela, LinhaDigitadaComTabEMesesNuncaDigitados)
     EXPECT_EQ(editor->selectedText(), QStringLiteral("80"));
     teclasAqui(tabela, QStringLiteral("90"));
     teclaAqui(tabela, Qt::Key_Return);
-    // Month by month as the user reads them: 80, 80, 90 (typed), 90, 3100
-    // (typed), 3100 ... 3100.
+    // Month by month as the user reads them: 80, 80, 90 (typed), 90 (F2 and
+    // Enter alone), 3100 (typed), 3100 ... 3100.
     std::vector<double> produto2{80, 80, 90, 90, 3100};
     while (produto2.size() < 12)
         produto2.push_back(3100);

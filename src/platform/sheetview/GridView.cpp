@@ -484,8 +484,14 @@ public:
 
     void setModelData(QWidget* editor, QAbstractItemModel* model, const QModelIndex& index) const override
     {
-        QString text = static_cast<QLineEdit*>(editor)->text();
+        const auto* line = static_cast<QLineEdit*>(editor);
+        QString text = line->text();
         emit m_owner->editEnding(index.row() + 1, index.column() + 1, text);
+        // A program's formula shown as its value and left without a key
+        // typed stays a formula: the cell goes on following its source.
+        if (!line->isModified() && text == line->text() &&
+            m_owner->opensOnValue(index.row() + 1, index.column() + 1))
+            return;
         if (model->setData(index, text, Qt::EditRole)) {
             m_owner->afterUserChange();
         } else if (!m_owner->m_model->lastError().isEmpty()) {

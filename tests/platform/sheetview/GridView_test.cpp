@@ -199,6 +199,41 @@ TEST_F(GridFixture, ProgramFormulasOpenOnTheValueShown)
     QTest::keyClick(focus(), Qt::Key_Escape);
 }
 
+// Opened on the value shown and left without a key typed, the cell keeps
+// the program's formula: what the user did not change does not change (a
+// month that follows the one before goes on following it).
+TEST_F(GridFixture, ProgramFormulaLeftUntypedKeepsItsFormula)
+{
+    view.setProgramFormulas(true);
+    const struct {
+        const char* nome;
+        bool duplo;
+        Qt::Key sai;
+    } casos[] = {
+        {"F2, Enter", false, Qt::Key_Return},
+        {"F2, Tab", false, Qt::Key_Tab},
+        {"double click, Enter", true, Qt::Key_Return},
+        {"double click, Shift+Tab", true, Qt::Key_Backtab},
+    };
+    for (const auto& c : casos) {
+        SCOPED_TRACE(c.nome);
+        sheet->put(1, 3, CellData{CellType::Number, 3000, {}, QStringLiteral("B1"), {}, {}});
+        view.setActiveCell(1, 3);
+        if (c.duplo) {
+            QTableView* t = view.table();
+            const QRect r = t->visualRect(t->model()->index(0, 2));
+            QTest::mouseClick(t->viewport(), Qt::LeftButton, {}, r.center());
+            QTest::mouseDClick(t->viewport(), Qt::LeftButton, {}, r.center());
+        } else {
+            QTest::keyClick(view.table(), Qt::Key_F2);
+        }
+        ASSERT_TRUE(view.isEditing());
+        QTest::keyClick(focus(), c.sai, c.sai == Qt::Key_Backtab ? Qt::ShiftModifier : Qt::NoModifier);
+        EXPECT_FALSE(view.isEditing());
+        EXPECT_EQ(sheet->cell(1, 3).formula, QStringLiteral("B1"));
+    }
+}
+
 TEST_F(GridFixture, EditStartHandlerMayCancel)
 {
     QObject::connect(&view, &GridView::editStarting, [](int, int, bool& cancel) { cancel = true; });
