@@ -44,6 +44,20 @@ protected:
         QTest::keyClicks(view.table(), text.left(1));
         QTest::keyClicks(focus(), text.mid(1));
     }
+    // Opens the editor of cell (r, c) with F2, or with a double click (a
+    // click, then the second press).
+    void openEditor(int r, int c, bool doubleClick)
+    {
+        view.setActiveCell(r, c);
+        if (!doubleClick) {
+            QTest::keyClick(view.table(), Qt::Key_F2);
+            return;
+        }
+        QTableView* t = view.table();
+        const QRect cell = t->visualRect(t->model()->index(r - 1, c - 1));
+        QTest::mouseClick(t->viewport(), Qt::LeftButton, {}, cell.center());
+        QTest::mouseDClick(t->viewport(), Qt::LeftButton, {}, cell.center());
+    }
     void lock(int r, int c, bool locked = true)
     {
         CellStyle s;
@@ -160,16 +174,7 @@ TEST_F(GridFixture, ProgramFormulasOpenOnTheValueShown)
     for (const bool duplo : {false, true}) {
         SCOPED_TRACE(duplo ? "double click" : "F2");
         formula(1, 3, 3000, QStringLiteral("B1"));
-        view.setActiveCell(1, 3);
-        if (duplo) {
-            QTableView* t = view.table();
-            const QRect r = t->visualRect(t->model()->index(0, 2));
-            // A double click is a click, then the second press.
-            QTest::mouseClick(t->viewport(), Qt::LeftButton, {}, r.center());
-            QTest::mouseDClick(t->viewport(), Qt::LeftButton, {}, r.center());
-        } else {
-            QTest::keyClick(view.table(), Qt::Key_F2);
-        }
+        openEditor(1, 3, duplo);
         ASSERT_TRUE(view.isEditing());
         auto* editor = qobject_cast<QLineEdit*>(focus());
         ASSERT_NE(editor, nullptr);
@@ -218,15 +223,7 @@ TEST_F(GridFixture, ProgramFormulaLeftUntypedKeepsItsFormula)
     for (const auto& c : casos) {
         SCOPED_TRACE(c.nome);
         sheet->put(1, 3, CellData{CellType::Number, 3000, {}, QStringLiteral("B1"), {}, {}});
-        view.setActiveCell(1, 3);
-        if (c.duplo) {
-            QTableView* t = view.table();
-            const QRect r = t->visualRect(t->model()->index(0, 2));
-            QTest::mouseClick(t->viewport(), Qt::LeftButton, {}, r.center());
-            QTest::mouseDClick(t->viewport(), Qt::LeftButton, {}, r.center());
-        } else {
-            QTest::keyClick(view.table(), Qt::Key_F2);
-        }
+        openEditor(1, 3, c.duplo);
         ASSERT_TRUE(view.isEditing());
         QTest::keyClick(focus(), c.sai, c.sai == Qt::Key_Backtab ? Qt::ShiftModifier : Qt::NoModifier);
         EXPECT_FALSE(view.isEditing());
