@@ -52,11 +52,12 @@ function(bv_precompile target)
   target_precompile_headers(${target} REUSE_FROM bv_pch)
 endfunction()
 
-# bv_add_test(<name> SOURCES files... LIBS targets...)
+# bv_add_test(<name> [LIBREOFFICE] SOURCES files... LIBS targets...)
 # A GoogleTest program; every test case becomes one CTest test. Widget tests
-# run on the offscreen platform.
+# run on the offscreen platform. LIBREOFFICE: its tests convert files in the
+# LibreOffice the test programs share, which the run stops after them.
 function(bv_add_test name)
-  cmake_parse_arguments(ARG "" "" "SOURCES;LIBS" ${ARGN})
+  cmake_parse_arguments(ARG "LIBREOFFICE" "" "SOURCES;LIBS" ${ARGN})
   # Every test program runs with settings and user folders of its own.
   add_executable(${name} ${ARG_SOURCES} ${CMAKE_SOURCE_DIR}/tests/support/AmbienteProprio.cxx)
   target_link_libraries(${name} PRIVATE ${ARG_LIBS} bv_testsupport GTest::gtest GTest::gmock)
@@ -67,10 +68,14 @@ function(bv_add_test name)
   set_target_properties(${name} PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}/tests
     UNITY_BUILD ON UNITY_BUILD_BATCH_SIZE 8)
   bv_precompile(${name})
+  set(fixture)
+  if(ARG_LIBREOFFICE)
+    set(fixture FIXTURES_REQUIRED LibreOffice)
+  endif()
   gtest_discover_tests(${name}
     DISCOVERY_MODE PRE_TEST
     DISCOVERY_TIMEOUT 60
-    PROPERTIES ENVIRONMENT "QT_QPA_PLATFORM=offscreen;LC_ALL=C.UTF-8" TIMEOUT 300)
+    PROPERTIES ENVIRONMENT "QT_QPA_PLATFORM=offscreen;LC_ALL=C.UTF-8" TIMEOUT 300 ${fixture})
 endfunction()
 
 # bv_em_outras_linguas(<test program> [FILTER <gtest filter>])

@@ -18,7 +18,7 @@ PACOTES=(
   fonts-dejavu fonts-liberation2
   adwaita-icon-theme breeze-icon-theme
   python3-openpyxl
-  libreoffice-writer-nogui libreoffice-calc-nogui
+  libreoffice-writer-nogui libreoffice-calc-nogui python3-uno
   shared-mime-info desktop-file-utils
 )
 

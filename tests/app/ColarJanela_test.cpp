@@ -616,15 +616,14 @@ TEST_F(ColarJanela, PaginaDoLibreOfficeEmHtmlEEmRtf)
                     .arg(QString::fromLatin1(png(figura(Verde)).toBase64()))
                     .toUtf8());
     }
-    const QString perfil = pasta.filePath(QStringLiteral("perfil"));
     const QString saida = pasta.filePath(QStringLiteral("saida"));
     QDir().mkpath(saida);
     QString mensagens;
-    ASSERT_TRUE(ConverteNoLibreOffice({origem}, QStringLiteral("rtf"), saida, perfil, 180000, &mensagens))
+    ASSERT_TRUE(ConverteNoLibreOffice({origem}, QStringLiteral("rtf"), saida, 180000, &mensagens))
         << mensagens.toStdString();
     // Writer's clipboard carries its pictures inside the HTML.
     ASSERT_TRUE(ConverteNoLibreOffice({origem}, QStringLiteral("html:HTML (StarWriter):EmbedImages"), saida,
-                                      perfil, 180000, &mensagens))
+                                      180000, &mensagens))
         << mensagens.toStdString();
     QFile html(saida + QStringLiteral("/pagina.html")), rtf(saida + QStringLiteral("/pagina.rtf"));
     ASSERT_TRUE(html.open(QIODevice::ReadOnly));

@@ -128,10 +128,13 @@ QString python(const QString& script, const QStringList& argumentos, bool* ok = 
     return QString::fromUtf8(p.readAll());
 }
 
-// LibreOffice converting a file headless, with a profile of its own.
-bool converte(const QString& arquivo, const QString& formato, const QString& pasta, const QString& perfil)
+// LibreOffice converting a file headless; what it said when it failed.
+::testing::AssertionResult converte(const QString& arquivo, const QString& formato, const QString& pasta)
 {
-    return ConverteNoLibreOffice({arquivo}, formato, pasta, perfil, 180000);
+    QString mensagens;
+    if (ConverteNoLibreOffice({arquivo}, formato, pasta, 180000, &mensagens))
+        return ::testing::AssertionSuccess();
+    return ::testing::AssertionFailure() << mensagens.toStdString();
 }
 
 class ExportacaoTeste : public ImpressaoTeste {
@@ -428,9 +431,9 @@ TEST_F(ExportacaoTeste, LibreOfficeLeOMesmoTextoECalculaOsMesmosNumeros)
     // Two products of the ten the template has room for: the file holds the
     // two product sheets, and every formula left reads what it did.
     const QString caminho = exporta(QStringLiteral("EVTEC"), 4, 2);
-    QTemporaryDir perfil, lo;
+    QTemporaryDir lo;
     const QString rtf = caminho + QStringLiteral(".rtf");
-    ASSERT_TRUE(converte(rtf, QStringLiteral("txt:Text (encoded):UTF8"), lo.path(), perfil.path()));
+    ASSERT_TRUE(converte(rtf, QStringLiteral("txt:Text (encoded):UTF8"), lo.path()));
     QFile f(lo.filePath(QStringLiteral("Padaria.txt")));
     ASSERT_TRUE(f.open(QIODevice::ReadOnly));
     auto normal = [](QString t) {
@@ -462,7 +465,7 @@ TEST_F(ExportacaoTeste, LibreOfficeLeOMesmoTextoECalculaOsMesmosNumeros)
     ASSERT_TRUE(ok);
     const QString saidaLo = lo.filePath(QStringLiteral("calculado"));
     QDir().mkpath(saidaLo);
-    ASSERT_TRUE(converte(semValores, QStringLiteral("xlsx:Calc MS Excel 2007 XML"), saidaLo, perfil.path()));
+    ASSERT_TRUE(converte(semValores, QStringLiteral("xlsx:Calc MS Excel 2007 XML"), saidaLo));
     const QString saida = python(QStringLiteral(R"(
 import sys, openpyxl
 nosso = openpyxl.load_workbook(sys.argv[1], data_only=True)
@@ -619,7 +622,7 @@ TEST_P(TirExportada, LibreOfficeRecalculaCadaFormulaComoOPrograma)
     const bv::sheet::Value naTela = tirNaTela();
     ASSERT_TRUE(exportaPlanilhas());
     const QString xlsx = pasta.filePath(QStringLiteral("Plano.xlsx"));
-    QTemporaryDir perfil, lo;
+    QTemporaryDir lo;
     // Without the results the file keeps, LibreOffice computes every formula.
     bool ok = false;
     const QString semValores = lo.filePath(QStringLiteral("formulas.xlsx"));
@@ -628,7 +631,7 @@ TEST_P(TirExportada, LibreOfficeRecalculaCadaFormulaComoOPrograma)
     ASSERT_TRUE(ok);
     const QString saidaLo = lo.filePath(QStringLiteral("calculado"));
     QDir().mkpath(saidaLo);
-    ASSERT_TRUE(converte(semValores, QStringLiteral("xlsx:Calc MS Excel 2007 XML"), saidaLo, perfil.path()));
+    ASSERT_TRUE(converte(semValores, QStringLiteral("xlsx:Calc MS Excel 2007 XML"), saidaLo));
     const QString saida = python(QStringLiteral(R"(
 import sys, openpyxl
 formulas = openpyxl.load_workbook(sys.argv[1])
@@ -725,14 +728,14 @@ sys.exit("no payback")
 
     if (Soffice().isEmpty() || !calcInstalado())
         GTEST_SKIP() << "LibreOffice Calc não instalado: o cálculo pelo LibreOffice não foi conferido";
-    QTemporaryDir perfil, lo;
+    QTemporaryDir lo;
     const QString semValores = lo.filePath(QStringLiteral("formulas.xlsx"));
     python(QStringLiteral("import sys, openpyxl\nopenpyxl.load_workbook(sys.argv[1]).save(sys.argv[2])"),
            {xlsx, semValores}, &ok);
     ASSERT_TRUE(ok);
     const QString saidaLo = lo.filePath(QStringLiteral("calculado"));
     QDir().mkpath(saidaLo);
-    ASSERT_TRUE(converte(semValores, QStringLiteral("xlsx:Calc MS Excel 2007 XML"), saidaLo, perfil.path()));
+    ASSERT_TRUE(converte(semValores, QStringLiteral("xlsx:Calc MS Excel 2007 XML"), saidaLo));
     const QStringList deles = python(leitura, {xlsx, saidaLo + QStringLiteral("/formulas.xlsx")}, &ok)
                                   .trimmed()
                                   .split(QLatin1Char('\n'));
@@ -994,9 +997,8 @@ TEST_P(PaginasExportadas, LibreOfficeImprimeAsPaginasDoPrograma)
         GTEST_SKIP() << "pdftotext ausente";
     abre();
     ASSERT_TRUE(exportaPlanilhas());
-    QTemporaryDir perfil, lo;
-    ASSERT_TRUE(converte(pasta.filePath(QStringLiteral("Plano.xlsx")), QStringLiteral("pdf"), lo.path(),
-                         perfil.path()));
+    QTemporaryDir lo;
+    ASSERT_TRUE(converte(pasta.filePath(QStringLiteral("Plano.xlsx")), QStringLiteral("pdf"), lo.path()));
     const QString pdf = lo.filePath(QStringLiteral("Plano.pdf"));
     // LibreOffice's pages of each sheet, by the sheet's name in the footer.
     QMap<QString, QStringList> deles;
@@ -1094,8 +1096,8 @@ TEST_F(ExportacaoTeste, LibreOfficeImprimeCadaPaginaComNumeros)
     if (!TemPdftotext())
         GTEST_SKIP() << "pdftotext ausente";
     const QString xlsx = exporta(QStringLiteral("UNIVERSAL"), 4, 3, false) + QStringLiteral(".xlsx");
-    QTemporaryDir perfil, lo;
-    ASSERT_TRUE(converte(xlsx, QStringLiteral("pdf"), lo.path(), perfil.path()));
+    QTemporaryDir lo;
+    ASSERT_TRUE(converte(xlsx, QStringLiteral("pdf"), lo.path()));
     const QString pdf = lo.filePath(QStringLiteral("Padaria.pdf"));
     const int paginas = PaginasPdf(pdf);
     ASSERT_GT(paginas, 20);
@@ -1164,10 +1166,10 @@ for ws in openpyxl.load_workbook(sys.argv[1]).worksheets:
     if (!calcInstalado())
         GTEST_SKIP() << "LibreOffice Calc não instalado (libreoffice-calc): a leitura das planilhas não roda";
     // Every sheet as LibreOffice reads it, its cells as shown.
-    QTemporaryDir perfil, lo;
+    QTemporaryDir lo;
     ASSERT_TRUE(converte(
         xlsx, QStringLiteral("csv:Text - txt - csv (StarCalc):44,34,76,1,,0,false,true,true,false,false,-1"),
-        lo.path(), perfil.path()));
+        lo.path()));
     int lidas = 0;
     for (auto it = nossas.cbegin(); it != nossas.cend(); ++it) {
         QFile csv(lo.filePath(QStringLiteral("Plano-%1.csv").arg(it.key())));
@@ -1193,7 +1195,7 @@ for ws in openpyxl.load_workbook(sys.argv[1]).worksheets:
     // Printed by LibreOffice: no figure hidden behind "###".
     if (!TemPdftotext())
         GTEST_SKIP() << "pdftotext ausente";
-    ASSERT_TRUE(converte(xlsx, QStringLiteral("pdf"), lo.path(), perfil.path()));
+    ASSERT_TRUE(converte(xlsx, QStringLiteral("pdf"), lo.path()));
     const QString pdf = lo.filePath(QStringLiteral("Plano.pdf"));
     const int paginas = PaginasPdf(pdf);
     ASSERT_GT(paginas, 20);
@@ -1221,8 +1223,8 @@ TEST_F(ExportacaoTeste, LibreOfficeListaOsTitulosNosSeusNiveis)
     ASSERT_GT(esperados.size(), 30u);
     ASSERT_TRUE(std::any_of(esperados.begin(), esperados.end(), [](const auto& e) { return e.second == 2; }));
 
-    QTemporaryDir perfil, lo;
-    ASSERT_TRUE(converte(rtf, QStringLiteral("fodt"), lo.path(), perfil.path()));
+    QTemporaryDir lo;
+    ASSERT_TRUE(converte(rtf, QStringLiteral("fodt"), lo.path()));
     QFile f(lo.filePath(QStringLiteral("Padaria.fodt")));
     ASSERT_TRUE(f.open(QIODevice::ReadOnly));
     // The headings of the body, with their outline levels, in order.
@@ -1315,8 +1317,8 @@ TEST_F(TextosEscalonados, LibreOfficeSemPaginaEmBranco)
     if (!TemPdftotext())
         GTEST_SKIP() << "pdftotext ausente";
     const QString rtf = exportaEscalonados();
-    QTemporaryDir perfil, lo;
-    ASSERT_TRUE(converte(rtf, QStringLiteral("pdf"), lo.path(), perfil.path()));
+    QTemporaryDir lo;
+    ASSERT_TRUE(converte(rtf, QStringLiteral("pdf"), lo.path()));
     const QString pdf = lo.filePath(QStringLiteral("Escalonados.pdf"));
     const int paginas = PaginasPdf(pdf);
     ASSERT_GT(paginas, 30);

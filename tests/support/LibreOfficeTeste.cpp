@@ -2,9 +2,7 @@
 
 #include <QProcess>
 #include <QStandardPaths>
-#include <QUrl>
-#include <csignal>
-#include <unistd.h>
+#include <algorithm>
 
 QString Soffice()
 {
@@ -12,29 +10,26 @@ QString Soffice()
 }
 
 bool ConverteNoLibreOffice(const QStringList& arquivos, const QString& formato, const QString& saida,
-                           const QString& perfil, int prazoMs, QString* mensagens)
+                           int prazoMs, QString* mensagens)
 {
     QProcess p;
     p.setProcessChannelMode(QProcess::MergedChannels);
-    // soffice hands the work to a process of its own (oosplash, then
-    // soffice.bin): in a group of their own, a run that does not end is
-    // stopped whole and leaves nothing running on its profile.
-    p.setChildProcessModifier([] { ::setsid(); });
-    p.start(Soffice(),
-            QStringList{QStringLiteral("-env:UserInstallation=") +
-                            QUrl::fromLocalFile(perfil).toString(QUrl::FullyEncoded),
-                        QStringLiteral("--headless"), QStringLiteral("--norestore"),
-                        QStringLiteral("--convert-to"), formato, QStringLiteral("--outdir"), saida} +
+    // Debian's interpreter carries python3-uno.
+    p.start(QStringLiteral("/usr/bin/python3"),
+            QStringList{QStringLiteral(BV_LIBREOFFICE_PY), QStringLiteral("converte"),
+                        QStringLiteral(BV_LIBREOFFICE_PASTA), QString::number(std::max(1, prazoMs / 1000)),
+                        formato, saida} +
                 arquivos);
-    const bool terminou = p.waitForFinished(prazoMs);
+    // The script keeps the deadline from the moment it has LibreOffice to
+    // itself; before that, a conversion of another test program may be
+    // under way, and LibreOffice may have to start.
+    const bool terminou = p.waitForFinished(2 * prazoMs + 240000);
     if (!terminou) {
-        if (p.processId() > 0)
-            ::kill(-pid_t(p.processId()), SIGKILL);
         p.kill();
         p.waitForFinished();
     }
     if (mensagens)
-        *mensagens = terminou ? QString::fromLocal8Bit(p.readAll())
+        *mensagens = terminou ? QString::fromUtf8(p.readAll())
                               : QStringLiteral("LibreOffice não terminou em %1 s").arg(prazoMs / 1000);
     return terminou && p.exitStatus() == QProcess::NormalExit && p.exitCode() == 0;
 }

@@ -1,6 +1,7 @@
 #pragma once
-// LibreOffice run headless, as the interoperability tests run it: each run
-// with a profile of its own, so that runs in parallel do not share one.
+// LibreOffice run headless, as the interoperability tests run it: one
+// LibreOffice for all the test programs of the build, started by the first
+// conversion and shared by the later ones (tests/support/libreoffice.py).
 #include <QString>
 #include <QStringList>
 
@@ -9,8 +10,7 @@
 QString Soffice();
 
 // Converts the files to `formato` ("rtf", "pdf"...) into the folder `saida`,
-// LibreOffice keeping its profile in `perfil`. False when it failed or did
-// not end within `prazoMs` (it is then stopped); `mensagens` gets what it
-// printed.
+// as soffice --convert-to does. False when it failed or did not end within
+// `prazoMs` (LibreOffice is then stopped); `mensagens` gets what it printed.
 bool ConverteNoLibreOffice(const QStringList& arquivos, const QString& formato, const QString& saida,
-                           const QString& perfil, int prazoMs, QString* mensagens = nullptr);
+                           int prazoMs, QString* mensagens = nullptr);

@@ -327,8 +327,7 @@ void LibreOfficeInterop::SetUpTestSuite()
         in.close();
         QDir().mkpath(outDir);
         QString output;
-        ConverteNoLibreOffice({ours, floating}, QStringLiteral("rtf"), outDir,
-                              dir_->filePath(QStringLiteral("perfil")), 240000, &output);
+        ConverteNoLibreOffice({ours, floating}, QStringLiteral("rtf"), outDir, 240000, &output);
         if (!a.exists() || !b.exists()) {
             failure_ = QStringLiteral("LibreOffice wrote no RTF: ") + output;
             return;
