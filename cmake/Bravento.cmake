@@ -39,17 +39,87 @@ function(bv_add_library name)
   bv_precompile(${name})
 endfunction()
 
-# Qt headers are the bulk of every translation unit: they are precompiled once,
-# in bv_pch, and every target reuses that header instead of building its own.
-add_library(bv_pch STATIC ${CMAKE_CURRENT_LIST_DIR}/pch.cpp)
-target_link_libraries(bv_pch PUBLIC Qt6::Core)
-target_compile_options(bv_pch PRIVATE ${BV_WARNINGS})
-target_precompile_headers(bv_pch PRIVATE
-  <QString> <QStringList> <QList> <QHash> <QMap> <QVariant> <QByteArray>
-  <QDebug> <memory> <vector> <string> <functional> <optional>)
+# Qt headers are the bulk of every translation unit: they are precompiled once
+# for each kind of target, and every target reuses one of those headers
+# instead of parsing them again: bv_pch (Qt Core and the standard library)
+# for the layers below the windows, bv_pch_janelas (Qt Gui and Qt Widgets
+# besides) for the targets that use widgets, bv_pch_testes (GoogleTest
+# besides, in tests/) for the test programs. GCC takes a precompiled header
+# only where every macro of the command line that built it is defined alike
+# and no other macro it reads is defined: each is built with the Qt modules
+# that all its users link, and no more.
+set(BV_PCH_BASE
+  <QString> <QStringList> <QList> <QHash> <QMap> <QSet> <QVariant> <QByteArray>
+  <QDebug> <QDir> <QFile> <QFileInfo> <QDate> <QDateTime> <QLocale> <QRegularExpression>
+  <QPointer> <QTimer> <QUrl> <algorithm> <memory> <vector> <string> <functional> <optional>)
+set(BV_PCH_JANELAS
+  <QApplication> <QWidget> <QDialog> <QLabel> <QLineEdit> <QPushButton> <QCheckBox>
+  <QRadioButton> <QComboBox> <QGroupBox> <QTabWidget> <QTableView> <QHeaderView> <QTextEdit>
+  <QVBoxLayout> <QHBoxLayout> <QGridLayout> <QFormLayout> <QMenu> <QAction> <QPainter>
+  <QImage> <QTextDocument> <QTextCursor> <QTextBlock> <QTextTable> <QKeyEvent>)
 
+function(bv_pch_alvo name)
+  cmake_parse_arguments(ARG "" "" "LIBS;HEADERS" ${ARGN})
+  add_library(${name} STATIC ${CMAKE_SOURCE_DIR}/cmake/pch.cpp)
+  target_link_libraries(${name} PUBLIC ${ARG_LIBS})
+  target_compile_options(${name} PRIVATE ${BV_WARNINGS})
+  target_precompile_headers(${name} PRIVATE ${ARG_HEADERS})
+  set_target_properties(${name} PROPERTIES AUTOMOC OFF)
+endfunction()
+
+bv_pch_alvo(bv_pch LIBS Qt6::Core HEADERS ${BV_PCH_BASE})
+bv_pch_alvo(bv_pch_janelas LIBS Qt6::Widgets HEADERS ${BV_PCH_BASE} ${BV_PCH_JANELAS})
+
+# Whether `alvo` compiles against Qt Widgets as a layer: what it passes on to
+# its users brings Qt Widgets. With TUDO (executables, above the layers), also
+# what it links for itself.
+function(bv_usa_widgets out alvo)
+  cmake_parse_arguments(ARG "TUDO" "" "" ${ARGN})
+  set(vistos)
+  set(fila ${alvo})
+  set(r FALSE)
+  while(NOT fila STREQUAL "")
+    list(POP_FRONT fila t)
+    if(NOT TARGET ${t} OR t IN_LIST vistos)
+      continue()
+    endif()
+    list(APPEND vistos ${t})
+    get_target_property(aliado ${t} ALIASED_TARGET)
+    if(aliado)
+      list(APPEND fila ${aliado})
+    endif()
+    if(t MATCHES "^Qt6?::Widgets$")
+      set(r TRUE)
+      break()
+    endif()
+    set(ligados)
+    if(t STREQUAL alvo AND ARG_TUDO)
+      get_target_property(ligados ${t} LINK_LIBRARIES)
+    endif()
+    get_target_property(interface ${t} INTERFACE_LINK_LIBRARIES)
+    foreach(l ${ligados} ${interface})
+      if(l MATCHES "-NOTFOUND$")
+        continue()
+      endif()
+      # What a library links only for itself ($<LINK_ONLY:...>) does not
+      # reach the compilation of its users.
+      if(NOT l MATCHES "^\\$<")
+        list(APPEND fila ${l})
+      endif()
+    endforeach()
+  endwhile()
+  set(${out} ${r} PARENT_SCOPE)
+endfunction()
+
+# bv_precompile(<target> [TUDO]): the shared precompiled header the target
+# reuses, by what it compiles against (TUDO: see bv_usa_widgets).
 function(bv_precompile target)
-  target_precompile_headers(${target} REUSE_FROM bv_pch)
+  bv_usa_widgets(janelas ${target} ${ARGN})
+  if(janelas)
+    target_precompile_headers(${target} REUSE_FROM bv_pch_janelas)
+  else()
+    target_precompile_headers(${target} REUSE_FROM bv_pch)
+  endif()
 endfunction()
 
 # bv_add_test(<name> [LIBREOFFICE] SOURCES files... LIBS targets...)
@@ -67,7 +137,7 @@ function(bv_add_test name)
     BV_PROGRAM_DIR="${BV_PROGRAM_DIR}")
   set_target_properties(${name} PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}/tests
     UNITY_BUILD ON UNITY_BUILD_BATCH_SIZE 8)
-  bv_precompile(${name})
+  target_precompile_headers(${name} REUSE_FROM bv_pch_testes)
   set(fixture)
   if(ARG_LIBREOFFICE)
     set(fixture FIXTURES_REQUIRED LibreOffice)
