@@ -17,7 +17,7 @@ using bv::sheet::Workbook;
 
 namespace {
 
-const QString Modulo = QStringLiteral("frmConversaoF1");
+const QString ModuloConversao = QStringLiteral("frmConversaoF1");
 constexpr long ErroArquivoNaoEncontrado = 53;
 constexpr long ErroFormatoInvalido = 5;
 
@@ -288,14 +288,14 @@ bool ConversaoRoteiros::ConverteRoteiros(const QString& P_De, QString& P_Para, b
     {
         QFile f(m_tabela);
         if (!f.open(QIODevice::ReadOnly)) {
-            TrataErro(ErroArquivoNaoEncontrado, Modulo, QStringLiteral("ConverteRoteiros"), 0);
+            TrataErro(ErroArquivoNaoEncontrado, ModuloConversao, QStringLiteral("ConverteRoteiros"), 0);
             return false;
         }
         try {
             regras = LeRegras(QString::fromUtf8(f.readAll()),
                               P_DeResumidoParaUniversal ? QStringLiteral("S>U") : QStringLiteral("U>S"));
         } catch (const std::exception&) {
-            TrataErro(ErroFormatoInvalido, Modulo, QStringLiteral("ConverteRoteiros"), 0);
+            TrataErro(ErroFormatoInvalido, ModuloConversao, QStringLiteral("ConverteRoteiros"), 0);
             return false;
         }
     }

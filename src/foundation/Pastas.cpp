@@ -84,7 +84,7 @@ QString PastaPlanos()
 
 namespace {
 const char* const ChaveUltimaPasta = "Pastas/Planos";
-QSettings configuracao()
+QSettings configuracaoPastas()
 {
     return QSettings(QStringLiteral("Quelmar"), QStringLiteral("BraventoX"));
 }
@@ -94,7 +94,7 @@ QString PastaInicial(const QString& pasta)
 {
     if (!pasta.isEmpty() && QFileInfo(pasta).isDir())
         return pasta;
-    const QString ultima = configuracao().value(QLatin1String(ChaveUltimaPasta)).toString();
+    const QString ultima = configuracaoPastas().value(QLatin1String(ChaveUltimaPasta)).toString();
     if (!ultima.isEmpty() && QFileInfo(ultima).isDir())
         return ultima;
     const QString documentos = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
@@ -106,7 +106,7 @@ QString PastaInicial(const QString& pasta)
 void LembraPasta(const QString& pasta)
 {
     if (!pasta.isEmpty() && QFileInfo(pasta).isDir())
-        configuracao().setValue(QLatin1String(ChaveUltimaPasta), QFileInfo(pasta).absoluteFilePath());
+        configuracaoPastas().setValue(QLatin1String(ChaveUltimaPasta), QFileInfo(pasta).absoluteFilePath());
 }
 
 QString PastaTemporaria()

@@ -10,17 +10,17 @@
 #include <QFile>
 
 namespace {
-const QString Modulo = QStringLiteral("TItem");
+const QString ModuloEstadoItem = QStringLiteral("TItem");
 } // namespace
 
 void EstadoItemPlano::ErroClasse(const char* processo, int tipo, long numero) const
 {
-    TrataErroClasse(Modulo, QLatin1String(processo), tipo, numero);
+    TrataErroClasse(ModuloEstadoItem, QLatin1String(processo), tipo, numero);
 }
 
 bool EstadoItemPlano::Posiciona(bv::db::Table& t)
 {
-    return PosicionaChave(t, {m_plano->Sigla(), static_cast<qlonglong>(m_codigo)}, Modulo);
+    return PosicionaChave(t, {m_plano->Sigla(), static_cast<qlonglong>(m_codigo)}, ModuloEstadoItem);
 }
 
 void EstadoItemPlano::carregaLinha(TPlano& plano, long codigo, Natureza natureza, const QVariant& infSta,
@@ -215,7 +215,7 @@ StatusTopico EstadoItemPlano::StatusEdicaoPadrao(bv::db::Database& bdModelo, con
             return StatusTopico::EmEdicao;
         return StatusTopicoDoArquivo(bv::db::asByte(v));
     } catch (const std::exception& e) {
-        TrataErro(NumeroErro(e), Modulo, QStringLiteral("OStaEdiDef"), 0);
+        TrataErro(NumeroErro(e), ModuloEstadoItem, QStringLiteral("OStaEdiDef"), 0);
         return StatusTopico::Nenhum;
     }
 }

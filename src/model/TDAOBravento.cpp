@@ -7,7 +7,7 @@
 #include "model/TTopico.h"
 
 namespace {
-const QString Modulo = QStringLiteral("TDAOBravento");
+const QString ModuloDAO = QStringLiteral("TDAOBravento");
 }
 
 TDAOBravento::TDAOBravento() = default;
@@ -30,7 +30,7 @@ TDAOBravento::~TDAOBravento()
 
 void TDAOBravento::ErroClasse(const QString& processo, int tipo, long numero, const QString& descricao)
 {
-    TrataErroClasse(Modulo, processo, tipo, numero, descricao);
+    TrataErroClasse(ModuloDAO, processo, tipo, numero, descricao);
 }
 
 AddIn_IEntDadProxy* TDAOBravento::EntradasDeDados()

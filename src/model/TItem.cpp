@@ -11,7 +11,7 @@ using bv::db::asLong;
 using bv::db::asText;
 
 namespace {
-const QString Modulo = QStringLiteral("TItem");
+const QString ModuloItem = QStringLiteral("TItem");
 }
 
 TItem::TItem() = default;
@@ -35,7 +35,7 @@ void TItem::LiberaRelacoes()
 
 void TItem::ErroClasse(const QString& processo, int tipo, long numero, const QString& descricao)
 {
-    TrataErroClasse(Modulo, processo, tipo, numero, descricao);
+    TrataErroClasse(ModuloItem, processo, tipo, numero, descricao);
 }
 
 bool TItem::testa(const char* processo, bool soModelo, bool soPlano)
@@ -53,7 +53,7 @@ bool TItem::testa(const char* processo, bool soModelo, bool soPlano)
 
 bool TItem::Posiciona(bv::db::Table& tabela, const QVariant& chave1)
 {
-    return PosicionaChave(tabela, {chave1, m_codigo}, Modulo);
+    return PosicionaChave(tabela, {chave1, m_codigo}, ModuloItem);
 }
 
 bool TItem::load(TDAOBravento* P_DAOBravento, qint32 P_Topcod, const QString& P_TipoItem,

@@ -7,14 +7,14 @@
 #include "model/TTopico.h"
 
 namespace {
-const QString Modulo = QStringLiteral("TItemSumario");
+const QString ModuloItemSumario = QStringLiteral("TItemSumario");
 } // namespace
 
 TItemSumario::~TItemSumario() = default;
 
 void TItemSumario::ErroClasse(const char* processo, int tipo, long numero)
 {
-    TrataErroClasse(Modulo, QLatin1String(processo), tipo, numero);
+    TrataErroClasse(ModuloItemSumario, QLatin1String(processo), tipo, numero);
 }
 
 bool TItemSumario::testa(const char* processo)

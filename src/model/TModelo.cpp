@@ -9,7 +9,7 @@ using bv::db::asLong;
 using bv::db::asText;
 
 namespace {
-const QString Modulo = QStringLiteral("TModelo");
+const QString ModuloModelo = QStringLiteral("TModelo");
 }
 
 TModelo::TModelo() = default;
@@ -28,7 +28,7 @@ TModelo::~TModelo()
 
 void TModelo::ErroClasse(const QString& processo, int tipo, long numero, const QString& descricao)
 {
-    TrataErroClasse(Modulo, processo, tipo, numero, descricao);
+    TrataErroClasse(ModuloModelo, processo, tipo, numero, descricao);
 }
 
 bool TModelo::testaCarregado(const char* processo)
@@ -49,7 +49,7 @@ bool TModelo::load(TDAOBravento* P_DAOBravento, const QString& P_ModNom)
                                QStringLiteral("Acesso ao banco de modelos não carregado"));
         m_bd = m_dao->BD_DAOBravento();
         m_tabModelo = m_bd.openTable(QStringLiteral("Modelo"));
-        if (!PosicionaChave(*m_tabModelo, {m_nome}, Modulo))
+        if (!PosicionaChave(*m_tabModelo, {m_nome}, ModuloModelo))
             return false;
         m_registro = m_tabModelo->bookmark();
         m_sistema = bv::db::asBool(m_tabModelo->value(QStringLiteral("ModSis")));

@@ -23,7 +23,7 @@
 
 namespace {
 
-const QString Modulo = QStringLiteral("TPlano");
+const QString ModuloPlano = QStringLiteral("TPlano");
 const QString FormatoIso = QStringLiteral("yyyy-MM-dd");
 
 const char* const Prefixos[TPlano::NiveisEstilo] = {"EstTexPad", "EstTopNiv1", "EstTopNiv2", "EstTopNiv3",
@@ -94,7 +94,7 @@ TPlano::~TPlano()
 
 void TPlano::ErroClasse(const char* processo, int tipo, long numero) const
 {
-    TrataErroClasse(Modulo, QLatin1String(processo), tipo, numero);
+    TrataErroClasse(ModuloPlano, QLatin1String(processo), tipo, numero);
 }
 
 bool TPlano::guarda(const char* tag) const

@@ -8,12 +8,12 @@
 #include <QSaveFile>
 
 namespace {
-const QString Modulo = QStringLiteral("TPlanoAnotacao");
+const QString ModuloAnotacao = QStringLiteral("TPlanoAnotacao");
 } // namespace
 
 void TPlanoAnotacao::ErroClasse(const char* processo, int tipo, long numero) const
 {
-    TrataErroClasse(Modulo, QLatin1String(processo), tipo, numero);
+    TrataErroClasse(ModuloAnotacao, QLatin1String(processo), tipo, numero);
 }
 
 QString TPlanoAnotacao::Planilha() const

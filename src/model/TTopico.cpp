@@ -7,7 +7,7 @@
 using bv::db::asText;
 
 namespace {
-const QString Modulo = QStringLiteral("TTopico");
+const QString ModuloTopico = QStringLiteral("TTopico");
 }
 
 TTopico::TTopico() = default;
@@ -15,7 +15,7 @@ TTopico::~TTopico() = default;
 
 void TTopico::ErroClasse(const QString& processo, int tipo, long numero, const QString& descricao)
 {
-    TrataErroClasse(Modulo, processo, tipo, numero, descricao);
+    TrataErroClasse(ModuloTopico, processo, tipo, numero, descricao);
 }
 
 bool TTopico::testaCarregado(const char* processo)
@@ -34,7 +34,7 @@ bool TTopico::load(TDAOBravento* P_DAOBravento, qint32 P_Topcod)
             throw ErroNumerado(erro::ObjetoNaoDefinido,
                                QStringLiteral("Acesso ao banco de modelos não definido"));
         bv::db::Table tabela = P_DAOBravento->BD_DAOBravento().openTable(QStringLiteral("Topico"));
-        if (PosicionaChave(tabela, {m_codigo}, Modulo)) {
+        if (PosicionaChave(tabela, {m_codigo}, ModuloTopico)) {
             m_dao = P_DAOBravento;
             m_sistema = bv::db::asBool(tabela.value(QStringLiteral("Topsis")));
             m_nome = asText(tabela.value(QStringLiteral("TopNom")));

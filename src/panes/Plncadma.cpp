@@ -39,7 +39,7 @@
 
 namespace {
 
-const QString Modulo = QStringLiteral("PLNCADMA");
+const QString ModuloPlncadma = QStringLiteral("PLNCADMA");
 const QString Atencao = QStringLiteral("Atenção");
 
 QLabel* explicacao(const QString& texto, QWidget* pai)
@@ -524,13 +524,13 @@ bool Plncadma::Inicia()
     // The plan's record is what the dialog edits: without it there is
     // nothing to show (the program's message "record deleted").
     if (!m_plano || !m_plano->carregado()) {
-        MostraErroPrograma(1, 100, Modulo, QStringLiteral("06"));
+        MostraErroPrograma(1, 100, ModuloPlncadma, QStringLiteral("06"));
         return false;
     }
     try {
         return CarregaEstilos();
     } catch (const std::exception& e) {
-        TrataErro(NumeroErro(e), Modulo, QStringLiteral("Inicia"));
+        TrataErro(NumeroErro(e), ModuloPlncadma, QStringLiteral("Inicia"));
         return false;
     }
 }
@@ -623,7 +623,7 @@ bool Plncadma::CarregaDadosPlano()
         tPlnNivQue->setText(QString::number(p.NivelQuebra()));
         return true;
     } catch (const std::exception& e) {
-        TrataErro(NumeroErro(e), Modulo, QStringLiteral("05"));
+        TrataErro(NumeroErro(e), ModuloPlncadma, QStringLiteral("05"));
         return false;
     }
 }
@@ -850,7 +850,7 @@ void Plncadma::escolhePasta()
                                   "disquete."),
                    Botoes::Ok, Icone::Atencao, QStringLiteral("Bravento"));
     } catch (const std::exception& e) {
-        TrataErro(NumeroErro(e), Modulo, QStringLiteral("BArqClick"));
+        TrataErro(NumeroErro(e), ModuloPlncadma, QStringLiteral("BArqClick"));
     }
 }
 
@@ -887,7 +887,7 @@ bool Plncadma::ValidaDados()
             return recusa(aba, aba == AbaImpressao && campo == cmbFontSize->lineEdit()
                                    ? static_cast<QWidget*>(cmbFontSize)
                                    : campo);
-    const QString chamador = Modulo;
+    const QString chamador = ModuloPlncadma;
     if (!CriticaCampo(chamador, QStringLiteral("PlnArq"), tPlnArq->text(), m_maximoProdutos))
         return recusa(AbaGeral, tPlnArq);
     // A new plan's file name names a file in the chosen folder, nothing

@@ -30,7 +30,7 @@ long TabelaAtual = 0;
 
 namespace {
 
-const char* const Modulo = "EdicaoTexto";
+const char* const ModuloEdicaoTexto = "EdicaoTexto";
 
 // The page of a topic's text: 12000 x 15000 twips, margins of 1440.
 bv::richtext::PageSetup paginaPadrao()
@@ -194,7 +194,7 @@ void frmEdicaoTexto::SetaBotoes()
         // Without any command bars there is no toolbar to follow; a toolbar
         // without its size combo is a fault worth reporting.
         if (fontes)
-            TrataErro(91, QString::fromLatin1(Modulo), QStringLiteral("SetaBotoes"));
+            TrataErro(91, QString::fromLatin1(ModuloEdicaoTexto), QStringLiteral("SetaBotoes"));
         return;
     }
     const double pontos = m_controle.fontSize();
@@ -480,7 +480,7 @@ bool frmEdicaoTexto::CorretorOrtografico(IDialogoCorretor& dialogo)
     if (!m_corretor) {
         auto corretor = std::make_unique<bv::spell::SpellChecker>();
         if (!corretor->open(m_principal, m_usuario)) {
-            TrataErro(53, QString::fromLatin1(Modulo), QStringLiteral("InitCorretor"));
+            TrataErro(53, QString::fromLatin1(ModuloEdicaoTexto), QStringLiteral("InitCorretor"));
             return false;
         }
         m_corretor = std::move(corretor);

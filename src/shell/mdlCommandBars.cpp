@@ -1,6 +1,7 @@
 #include "shell/mdlCommandBars.h"
 
 #include "foundation/CorPaleta.h"
+#include "foundation/MTrataErro.h"
 #include "foundation/mdlMultiLanguage.h"
 #include "shell/FrmCorFonte.h"
 #include "shell/GradeTamanhoTabela.h"
@@ -26,8 +27,7 @@
 
 namespace {
 
-// The product name and version shown in captions.
-constexpr const char* Produto = "Bravento";
+// The version shown in captions, after the product's name (NomeProduto).
 constexpr const char* Versao = "10!";
 
 // Every action, in creation order. Icons only for the ids that have a picture.
@@ -207,9 +207,9 @@ QAction* TBarraComandos::novaAcao(const DefinicaoAcao& d)
 {
     QString legenda = QString::fromUtf8(d.legenda);
     if (d.id == Comando::GuiaUsuario)
-        legenda = FormataMensagem(legenda, QString::fromLatin1(Produto));
+        legenda = FormataMensagem(legenda, QString::fromLatin1(NomeProduto));
     if (d.id == Comando::Sobre)
-        legenda = FormataMensagem(legenda, QString::fromLatin1(Produto), QString::fromLatin1(Versao));
+        legenda = FormataMensagem(legenda, QString::fromLatin1(NomeProduto), QString::fromLatin1(Versao));
     auto* a = new QAction(legenda, this);
     a->setToolTip(QString::fromUtf8(d.dica));
     a->setProperty("descricao", QString());

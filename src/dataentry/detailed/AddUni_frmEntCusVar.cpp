@@ -33,7 +33,7 @@ using formaplanilha::protegido;
 
 namespace {
 
-const char* const Romanos[] = {"I", "II", "III", "IV", "V"};
+const char* const RomanosCusVar[] = {"I", "II", "III", "IV", "V"};
 // The markup and the rates are shown in per cent and stored as fractions;
 // a blank markup stays blank (the check asks for a number).
 const campoed::Formato Markup{1, true, false, 100};
@@ -115,7 +115,7 @@ void AddUni_frmEntCusVar::montaProduto(int p)
     gp->addWidget(prod.chkPreco, 0, 0, 1, 2);
     for (int i = 0; i < 5; ++i) {
         prod.lblpreco[i] = new QLabel(i == 0 ? QStringLiteral("Preço de venda:")
-                                             : QStringLiteral("Preço de venda - Ano %1:").arg(QLatin1String(Romanos[i])));
+                                             : QStringLiteral("Preço de venda - Ano %1:").arg(QLatin1String(RomanosCusVar[i])));
         prod.TxtValVenda[i] =
             campoed::Cria(QStringLiteral("TxtValVenda_%1").arg(i), 110, NumeroED::Positivo, Preco);
         gp->addWidget(prod.lblpreco[i], i + 1, 0);

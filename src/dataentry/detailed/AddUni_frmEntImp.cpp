@@ -19,7 +19,7 @@ using formaplanilha::protegido;
 namespace {
 constexpr int PrimeiroAnoImp = 2; // "Ano I"
 constexpr int UltimoAnoImp = 6;   // "Ano V"
-const char* const Romanos[] = {"I", "II", "III", "IV", "V"};
+const char* const RomanosImp[] = {"I", "II", "III", "IV", "V"};
 } // namespace
 
 AddUni_frmEntImp::AddUni_frmEntImp(QWidget* parent)
@@ -46,7 +46,8 @@ AddUni_frmEntImp::AddUni_frmEntImp(QWidget* parent)
         g.DefineExtensao(Linhas, UltimoAnoImp);
         g.DefineTituloColuna(1, QStringLiteral("Impostos"));
         for (int c = PrimeiroAnoImp; c <= UltimoAnoImp; ++c)
-            g.DefineTituloColuna(c, QStringLiteral("Ano %1").arg(QLatin1String(Romanos[c - PrimeiroAnoImp])));
+            g.DefineTituloColuna(c,
+                                 QStringLiteral("Ano %1").arg(QLatin1String(RomanosImp[c - PrimeiroAnoImp])));
         g.DefineLarguraColuna(1, 1, 44);
         g.DefineLarguraColuna(PrimeiroAnoImp, UltimoAnoImp, 11);
         g.DefineFormato(1, PrimeiroAnoImp, Linhas, UltimoAnoImp, QStringLiteral("0.00"));
@@ -57,7 +58,8 @@ AddUni_frmEntImp::AddUni_frmEntImp(QWidget* parent)
         wb.SetTextSRC(1, 3, 1, QStringLiteral("Sobre vendas de produtos e serviços"));
         for (int h : {1, 3}) {
             for (int c = PrimeiroAnoImp; c <= UltimoAnoImp; ++c)
-                wb.SetTextSRC(1, h, c, QStringLiteral("Ano %1").arg(QLatin1String(Romanos[c - PrimeiroAnoImp])));
+                wb.SetTextSRC(1, h, c,
+                              QStringLiteral("Ano %1").arg(QLatin1String(RomanosImp[c - PrimeiroAnoImp])));
             wb.modifyStyle(1, bv::sheet::RangePos{h, 1, h, UltimoAnoImp}, [](bv::sheet::Style& s) { s.font.bold = true; });
         }
         for (int p = 1; p <= 10; ++p)

@@ -11,7 +11,7 @@ using namespace formaplanilha;
 
 namespace {
 
-const QString ED = QStringLiteral("EntradaDados");
+const QString PlanilhaEDEsconde = QStringLiteral("EntradaDados");
 // The layouts have room for ten products: product blocks end there.
 constexpr int MaxProdutosLayout = 10;
 
@@ -122,7 +122,7 @@ struct LinhasProduto {
 void escondeProdutosVazios(Workbook& wb, ProdutosPlano prod, int primeiraNome,
                            std::initializer_list<LinhasProduto> folhas, const QString& propria = {})
 {
-    const int ed = Planilha(wb, ED);
+    const int ed = Planilha(wb, PlanilhaEDEsconde);
     if (ed < 1)
         return;
     std::vector<std::pair<int, QList<int>>> presentes;
@@ -162,7 +162,7 @@ std::array<int, 2> ContValInfInvIni(Workbook& wb)
 {
     std::array<int, 2> c{0, 0};
     protegido("EDUniversal", "ContValInfInvIni", [&] {
-        const int ed = seleciona(wb, ED);
+        const int ed = seleciona(wb, PlanilhaEDEsconde);
         c[0] = conta(wb, ed, 3, 52, ColInvestimentos);
         c[1] = conta(wb, ed, 55, 84, ColInvestimentos);
     });
@@ -173,7 +173,7 @@ std::array<int, 3> ContValiInfEquipe(Workbook& wb)
 {
     std::array<int, 3> c{0, 0, 0};
     protegido("EDUniversal", "ContValiInfEquipe", [&] {
-        const int ed = seleciona(wb, ED);
+        const int ed = seleciona(wb, PlanilhaEDEsconde);
         c[0] = conta(wb, ed, 112, 131, ColEquipe);
         c[1] = conta(wb, ed, 140, 144, ColEquipe);
         c[2] = conta(wb, ed, 150, 154, ColSocios);
@@ -186,7 +186,7 @@ int ContValInfDesp(Workbook& wb)
     int n = 0;
     MantemPlanilha mantem(wb);
     protegido("EDUniversal", "ContValInfDesp", [&] {
-        const int ed = seleciona(wb, ED);
+        const int ed = seleciona(wb, PlanilhaEDEsconde);
         n = conta(wb, ed, 96, 105, ColDespesas);
     });
     return n;
@@ -209,7 +209,7 @@ bool EscLinInvIni(Workbook& wb)
 {
     const auto c = ContValInfInvIni(wb);
     return protegido("EDUniversal", "EscLinInvIni", [&] {
-        const int ed = Planilha(wb, ED);
+        const int ed = Planilha(wb, PlanilhaEDEsconde);
         seleciona(wb, QStringLiteral("Investimentos"));
         if (c[0] == 0)
             Linhas(wb, 7, 57, true);
@@ -228,7 +228,7 @@ void EscLinDesp(Workbook& wb)
 {
     const int n = ContValInfDesp(wb);
     MantemPlanilha mantem(wb);
-    const int ed = Planilha(wb, ED);
+    const int ed = Planilha(wb, PlanilhaEDEsconde);
     seleciona(wb, QStringLiteral("Despesas"));
     if (n < 10) {
         Linhas(wb, n + 15, 24, true);
@@ -242,7 +242,7 @@ bool EscLinEquipe(Workbook& wb)
     MantemPlanilha mantem(wb);
     const auto c = ContValiInfEquipe(wb);
     return protegido("EDUniversal", "EscLinEquipe", [&] {
-        const int ed = Planilha(wb, ED);
+        const int ed = Planilha(wb, PlanilhaEDEsconde);
         seleciona(wb, QStringLiteral("Equipe"));
         if (c[0] == 0) {
             Linhas(wb, 51, 70, true);
@@ -273,7 +273,7 @@ bool EscLinDre(Workbook& wb, ProdutosPlano prod)
 {
     MantemPlanilha mantem(wb);
     return protegido("EDUniversal", "EscLinDre", [&] {
-        const int ed = Planilha(wb, ED);
+        const int ed = Planilha(wb, PlanilhaEDEsconde);
         // Each product by its own sheet's name: a count above the layout's
         // ten products never reaches the sheets after them.
         for (int j = 1; j <= qLayout(prod); ++j) {
@@ -349,7 +349,7 @@ bool EscLinEmpres(Workbook& plano)
 {
     MantemPlanilha mantem(plano);
     return protegido("EDUniversal", "EscLinEmpres", [&] {
-        const double v = NumeroArmazenado(plano.value(Planilha(plano, ED), 225, 3));
+        const double v = NumeroArmazenado(plano.value(Planilha(plano, PlanilhaEDEsconde), 225, 3));
         const int n = std::isfinite(v) ? int(std::lround(std::clamp(v, -1.0, 99.0))) : 0;
         seleciona(plano, QStringLiteral("FINANCIAMENTO"));
         Colunas(plano, 2, 9, false);
@@ -365,7 +365,7 @@ bool LmpLinCV(Workbook& plano, ProdutosPlano prod)
     if (prod.q >= prod.m)
         return true;
     return protegido("EDUniversal", "LmpLinCV", [&] {
-        const int ed = Planilha(plano, ED);
+        const int ed = Planilha(plano, PlanilhaEDEsconde);
         for (int p = qLayout(prod) + 1; p <= mLayout(prod); ++p)
             limpa(plano, ed, 12 * p + 246, 1, 12 * p + 253, 3);
     });
@@ -376,7 +376,7 @@ bool LmpLinRec(Workbook& plano, ProdutosPlano prod)
     if (prod.q >= prod.m)
         return true;
     return protegido("EDUniversal", "LmpLinRec", [&] {
-        const int ed = Planilha(plano, ED);
+        const int ed = Planilha(plano, PlanilhaEDEsconde);
         const int q = qLayout(prod);
         limpa(plano, ed, q + 239, -1, 248, -1);
         limpa(plano, ed, q + 180, -1, 189, -1);
@@ -441,7 +441,7 @@ int SimpContValInfInvIni(Workbook& wb)
 {
     int n = 0;
     protegido("EDSimplificado", "ContValInfInvIni", [&] {
-        const int ed = seleciona(wb, ED);
+        const int ed = seleciona(wb, PlanilhaEDEsconde);
         n = conta(wb, ed, 3, 22, ColSimpInvestimentos);
     });
     return n;
@@ -451,7 +451,7 @@ std::array<int, 2> SimpContValiInfEquipe(Workbook& wb)
 {
     std::array<int, 2> c{0, 0};
     protegido("EDSimplificado", "ContValiInfEquipe", [&] {
-        const int ed = seleciona(wb, ED);
+        const int ed = seleciona(wb, PlanilhaEDEsconde);
         c[0] = conta(wb, ed, 26, 45, ColSimplificado);
         c[1] = conta(wb, ed, 50, 54, ColSimplificado);
     });
@@ -462,7 +462,7 @@ int SimpContValiInfDesp(Workbook& wb)
 {
     int n = 0;
     protegido("EDSimplificado", "ContValiInfDesp", [&] {
-        const int ed = seleciona(wb, ED);
+        const int ed = seleciona(wb, PlanilhaEDEsconde);
         n = conta(wb, ed, 74, 78, ColSimplificado);
     });
     return n;
@@ -473,7 +473,7 @@ bool SimpEscLinInvIni(Workbook& wb)
     MantemPlanilha mantem(wb);
     const int n = SimpContValInfInvIni(wb);
     return protegido("EDSimplificado", "EscLinInvIni", [&] {
-        const int ed = Planilha(wb, ED);
+        const int ed = Planilha(wb, PlanilhaEDEsconde);
         seleciona(wb, QStringLiteral("Investimentos"));
         if (n == 0)
             Linhas(wb, 6, 25, true);
@@ -488,7 +488,7 @@ bool SimpEscLinEquipe(Workbook& wb)
     MantemPlanilha mantem(wb);
     const auto c = SimpContValiInfEquipe(wb);
     return protegido("EDSimplificado", "EscLinEquipe", [&] {
-        const int ed = Planilha(wb, ED);
+        const int ed = Planilha(wb, PlanilhaEDEsconde);
         seleciona(wb, QStringLiteral("Equipe"));
         Linhas(wb, 7, 33, false);
         if (c[0] == 0)
@@ -509,7 +509,7 @@ bool SimpEscLinDesp(Workbook& wb)
     MantemPlanilha mantem(wb);
     const int n = SimpContValiInfDesp(wb);
     return protegido("EDSimplificado", "EscLinDesp", [&] {
-        const int ed = Planilha(wb, ED);
+        const int ed = Planilha(wb, PlanilhaEDEsconde);
         seleciona(wb, QStringLiteral("Despesas"));
         if (n <= 4) {
             Linhas(wb, 19, 23, false);
@@ -546,15 +546,16 @@ bool SimpLmpLinProd(Workbook& plano, ProdutosPlano prod)
     if (prod.q >= prod.m)
         return true;
     return protegido("EDSimplificado", "LmpLinProd",
-                     [&] { limpa(plano, Planilha(plano, ED), qLayout(prod) + 84, 4, 93, 7); });
+                     [&] { limpa(plano, Planilha(plano, PlanilhaEDEsconde), qLayout(prod) + 84, 4, 93, 7); });
 }
 
 bool SimpLmpLinVend(Workbook& plano, ProdutosPlano prod)
 {
     if (prod.q >= prod.m)
         return true;
-    return protegido("EDSimplificado", "LmpLinVend",
-                     [&] { limpa(plano, Planilha(plano, ED), qLayout(prod) + 101, 3, 110, 14); });
+    return protegido("EDSimplificado", "LmpLinVend", [&] {
+        limpa(plano, Planilha(plano, PlanilhaEDEsconde), qLayout(prod) + 101, 3, 110, 14);
+    });
 }
 
 bool SimpEscLinCol(Workbook& plano, ProdutosPlano prod)

@@ -30,27 +30,27 @@ void limpaAnos(Workbook& wb, const QString& nome, int p, std::initializer_list<s
         wb.clearRange(s, r1, c1, r2, ultima, bv::sheet::ClearAll);
 }
 
-const QString ED = QStringLiteral("EntradaDados");
+const QString PlanilhaEDZera = QStringLiteral("EntradaDados");
 
 void custosFixos(Workbook& wb, int p)
 {
-    limpaAnos(wb, ED, p, {{88, 105}}, 14, 17);
+    limpaAnos(wb, PlanilhaEDZera, p, {{88, 105}}, 14, 17);
 }
 void pessoal(Workbook& wb, int p)
 {
-    limpaAnos(wb, ED, p, {{112, 131}}, 14, 17);
+    limpaAnos(wb, PlanilhaEDZera, p, {{112, 131}}, 14, 17);
 }
 void autonomos(Workbook& wb, int p)
 {
-    limpaAnos(wb, ED, p, {{140, 144}}, 14, 17);
+    limpaAnos(wb, PlanilhaEDZera, p, {{140, 144}}, 14, 17);
 }
 void socios(Workbook& wb, int p)
 {
-    limpaAnos(wb, ED, p, {{150, 154}}, 14, 17);
+    limpaAnos(wb, PlanilhaEDZera, p, {{150, 154}}, 14, 17);
 }
 void receitas(Workbook& wb, int p)
 {
-    limpaAnos(wb, ED, p, {{180, 189}, {191, 200}, {201, 201}}, 14, 17);
+    limpaAnos(wb, PlanilhaEDZera, p, {{180, 189}, {191, 200}, {201, 201}}, 14, 17);
 }
 void seriesEmprestimos(Workbook& wb, int p)
 {
@@ -62,7 +62,7 @@ void seriesEmprestimos(Workbook& wb, int p)
 void investimentos(Workbook& wb, int p)
 {
     for (int base : {18, 36, 54})
-        limpaAnos(wb, ED, p, {{6, 55}, {59, 87}}, base, base + 3);
+        limpaAnos(wb, PlanilhaEDZera, p, {{6, 55}, {59, 87}}, base, base + 3);
 }
 
 } // namespace
@@ -101,12 +101,12 @@ bool ZeraEDsPerPlan(Workbook& wb, int p, const QString& chave)
 
 bool SimpZeraEDsPerPlan(Workbook& wb, int p, const QString& chave)
 {
-    auto pessoalS = [&] { limpaAnos(wb, ED, p, {{26, 45}}, 4, 7); };
-    auto autonomosS = [&] { limpaAnos(wb, ED, p, {{50, 54}}, 4, 7); };
-    auto custosS = [&] { limpaAnos(wb, ED, p, {{66, 78}}, 4, 7); };
+    auto pessoalS = [&] { limpaAnos(wb, PlanilhaEDZera, p, {{26, 45}}, 4, 7); };
+    auto autonomosS = [&] { limpaAnos(wb, PlanilhaEDZera, p, {{50, 54}}, 4, 7); };
+    auto custosS = [&] { limpaAnos(wb, PlanilhaEDZera, p, {{66, 78}}, 4, 7); };
     auto receitasS = [&] {
-        limpaAnos(wb, ED, p, {{101, 110}}, 5, 8);
-        limpaAnos(wb, ED, p, {{101, 110}}, 11, 14);
+        limpaAnos(wb, PlanilhaEDZera, p, {{101, 110}}, 5, 8);
+        limpaAnos(wb, PlanilhaEDZera, p, {{101, 110}}, 11, 14);
     };
     return protegido("EDSimplificado", "SimpZeraEDsPerPlan", [&] {
         if (chave.isEmpty()) {

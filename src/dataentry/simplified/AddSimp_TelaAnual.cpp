@@ -17,7 +17,7 @@ using formaplanilha::protegido;
 namespace {
 // Store columns of an item row: 1 name, 2 monthly average, 3 year I, 4-7
 // years II-V (see data/planilhas/Simplificado.md, "EntradaDados").
-constexpr int ColNome = 1;
+constexpr int ColNomeAnual = 1;
 constexpr int ColMedia = 2;
 constexpr int ColAno1 = 3;
 constexpr int ColAno2 = 4;
@@ -99,8 +99,8 @@ bool AddSimp_TelaAnual::LeDadosPlanilha()
             bv::sheet::BatchUpdate l1(itens), l2(valores);
             for (int i = 1; i <= m_bloco.linhas; ++i) {
                 const int r = m_bloco.primeiraLinha + i - 1;
-                const QString nome = armazem.Texto(r, ColNome);
-                itens.setValue(1, i, ColNome, nome.isEmpty() ? bv::sheet::Value() : bv::sheet::Value::fromText(nome));
+                const QString nome = armazem.Texto(r, ColNomeAnual);
+                itens.setValue(1, i, ColNomeAnual, nome.isEmpty() ? bv::sheet::Value() : bv::sheet::Value::fromText(nome));
                 itens.setValue(1, i, 2, simp::ValorNumerico(armazem, r, ColMedia));
                 for (int c = ColAno2; c <= ColAno5; ++c)
                     valores.setValue(1, i, c - 1,
@@ -129,7 +129,7 @@ bool AddSimp_TelaAnual::EscreveDadosPlanilha()
         const int ultimaColuna = ColAno2 + PeriodoPlanejamento() - 1;
         for (int i = 1; i <= m_bloco.linhas; ++i) {
             const int r = m_bloco.primeiraLinha + i - 1;
-            armazem.DefineTexto(r, ColNome, simp::TextoDaGrade(itens, 1, i, 1));
+            armazem.DefineTexto(r, ColNomeAnual, simp::TextoDaGrade(itens, 1, i, 1));
             simp::DefineNumero(armazem, r, ColMedia, NumeroDaCelula(itens, 1, i, 2));
             for (int c = ColAno1; c <= ColAno5; ++c) {
                 if (c > ultimaColuna)

@@ -26,10 +26,10 @@ using formaplanilha::protegido;
 
 namespace {
 
-const char* const Modulo = "EntCusVar";
+const char* const ModuloCusVar = "EntCusVar";
 
 // Store columns of a product row.
-constexpr int ColNome = 1;
+constexpr int ColNomeCusVar = 1;
 constexpr int ColUnidade = 2;
 constexpr int ColTipo = 3;
 constexpr int ColDinheiro1 = 4; // packaging, freight, cost, price in 4 to 7
@@ -43,7 +43,7 @@ const QString RotuloProducao = QStringLiteral("Custos de produção (matéria pr
 
 // Money: two decimals, no grouping; a blank stays blank (the check asks
 // for a number).
-const campoed::Formato Dinheiro{2, false, false};
+const campoed::Formato DinheiroCusVar{2, false, false};
 
 } // namespace
 
@@ -108,7 +108,7 @@ AddSimp_frmEntCusVar::AddSimp_frmEntCusVar(QWidget* parent) : FormularioED(QStri
     for (int i = 0; i < 4; ++i) {
         m_dinheiro[i] = campoed::Prepara(
             campo(QString::fromLatin1(nomes[i]), i < 3 ? static_cast<QWidget*>(custos) : quadro),
-            NumeroED::Positivo, Dinheiro);
+            NumeroED::Positivo, DinheiroCusVar);
         m_dinheiro[i]->setAlignment(Qt::AlignRight);
         m_dinheiro[i]->setMaximumWidth(160);
         campoed::Mostra(m_dinheiro[i], 0.0);
@@ -188,7 +188,7 @@ void AddSimp_frmEntCusVar::AjustaRotuloCusto(bool compra)
 
 void AddSimp_frmEntCusVar::AtuText(int produto)
 {
-    protegido(Modulo, "AtuText", [&] {
+    protegido(ModuloCusVar, "AtuText", [&] {
         Produto& p = m_produtos[std::size_t(produto - 1)];
         m_preenchendo = true;
         // names and units as typed, even when made of digits
@@ -240,7 +240,7 @@ void AddSimp_frmEntCusVar::leProdutos(const ArmazemED& armazem, int primeiro, in
     for (int n = primeiro; n <= ultimo; ++n) {
         const int r = LinhaProduto1 + n - 1;
         Produto& p = m_produtos[std::size_t(n - 1)];
-        p.nome = armazem.Texto(r, ColNome);
+        p.nome = armazem.Texto(r, ColNomeCusVar);
         p.unidade = armazem.Texto(r, ColUnidade);
         p.tipo = armazem.Texto(r, ColTipo).trimmed();
         for (int i = 0; i < 4; ++i)
@@ -251,7 +251,7 @@ void AddSimp_frmEntCusVar::leProdutos(const ArmazemED& armazem, int primeiro, in
 
 void AddSimp_frmEntCusVar::RefreshEntDad()
 {
-    protegido(Modulo, "RefreshEntDad", [&] {
+    protegido(ModuloCusVar, "RefreshEntDad", [&] {
         const int n = QuantidadeProdutos();
         if (n > m_lidos && m_lidos > 0) {
             ArmazemED armazem;
@@ -264,7 +264,7 @@ void AddSimp_frmEntCusVar::RefreshEntDad()
 
 bool AddSimp_frmEntCusVar::LeDadosPlanilha()
 {
-    const bool ok = protegido(Modulo, "LeDadPla", [&] {
+    const bool ok = protegido(ModuloCusVar, "LeDadPla", [&] {
         ArmazemED armazem;
         const int n = QuantidadeProdutos();
         leProdutos(armazem, 1, n);
@@ -281,13 +281,13 @@ bool AddSimp_frmEntCusVar::EscreveDadosPlanilha()
     ConfirmaCampoEmEdicao();
     for (QLineEdit* c : m_dinheiro)
         campoAlterado(c, c->text());
-    const bool ok = protegido(Modulo, "EscDadPla", [&] {
+    const bool ok = protegido(ModuloCusVar, "EscDadPla", [&] {
         ArmazemED armazem;
         const int n = std::min(QuantidadeProdutos(), int(MaximoProdutos));
         for (int k = 1; k <= n; ++k) {
             const int r = LinhaProduto1 + k - 1;
             const Produto& p = m_produtos[std::size_t(k - 1)];
-            armazem.DefineTexto(r, ColNome, p.nome);
+            armazem.DefineTexto(r, ColNomeCusVar, p.nome);
             armazem.DefineTexto(r, ColUnidade, p.unidade);
             // a blank kind shows and is stored as own production: no change;
             // a product with no name keeps it blank
@@ -312,7 +312,7 @@ bool AddSimp_frmEntCusVar::EscreveDadosPlanilha()
 bool AddSimp_frmEntCusVar::ConsistenciaCompleta(bool, TInconsistencia* P_Inconsistencia)
 {
     bool consistente = true;
-    const bool ok = protegido(Modulo, "Consistencia", [&] {
+    const bool ok = protegido(ModuloCusVar, "Consistencia", [&] {
         const int n = std::min(QuantidadeProdutos(), int(MaximoProdutos));
         for (int k = 1; k <= n; ++k) {
             const Produto& p = m_produtos[std::size_t(k - 1)];

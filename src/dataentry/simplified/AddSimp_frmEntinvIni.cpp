@@ -16,7 +16,7 @@ using bv::sheet::Value;
 using formaplanilha::protegido;
 
 namespace {
-const char* const Modulo = "EntInvIni";
+const char* const ModuloInvIni = "EntInvIni";
 constexpr int ColDescricao = 1;
 constexpr int ColValor = 2;
 } // namespace
@@ -90,7 +90,7 @@ void AddSimp_frmEntinvIni::atualizaTotal()
 
 bool AddSimp_frmEntinvIni::LeDadosPlanilha()
 {
-    const bool ok = protegido(Modulo, "LeDadPla", [&] {
+    const bool ok = protegido(ModuloInvIni, "LeDadPla", [&] {
         ArmazemED armazem;
         bv::sheet::Workbook& wb = m_grade->Pasta();
         bv::sheet::BatchUpdate lote(wb);
@@ -110,7 +110,7 @@ bool AddSimp_frmEntinvIni::LeDadosPlanilha()
 
 bool AddSimp_frmEntinvIni::EscreveDadosPlanilha()
 {
-    const bool ok = protegido(Modulo, "EscrDadPla", [&] {
+    const bool ok = protegido(ModuloInvIni, "EscrDadPla", [&] {
         ArmazemED armazem;
         const bv::sheet::Workbook& wb = m_grade->Pasta();
         for (int k = 1; k <= Itens; ++k) {
@@ -127,7 +127,7 @@ bool AddSimp_frmEntinvIni::EscreveDadosPlanilha()
 bool AddSimp_frmEntinvIni::ConsistenciaCompleta(bool P_Silencioso, TInconsistencia* P_Inconsistencia)
 {
     bool consistente = false;
-    const bool ok = protegido(Modulo, "Consistencia", [&] {
+    const bool ok = protegido(ModuloInvIni, "Consistencia", [&] {
         bv::sheet::Workbook& wb = m_grade->Pasta();
         const bool seguidas = PlaVerCol(wb, 1, P_Silencioso, 1, Itens, P_Inconsistencia);
         const bool numeros = PlaVerValNum(wb, 1, ColValor, 1, P_Silencioso, Itens, P_Inconsistencia);

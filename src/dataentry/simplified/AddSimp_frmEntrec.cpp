@@ -26,7 +26,7 @@ using formaplanilha::protegido;
 
 namespace {
 
-const char* const Modulo = "EntRec";
+const char* const ModuloRec = "EntRec";
 // Store columns of a revenue row: slot i (1 monthly average, 2 year I,
 // 3-6 years II-V) of the turnover in i + 2, of the quantity in i + 8.
 constexpr int Slots = 6;
@@ -159,7 +159,7 @@ QString AddSimp_frmEntrec::FormulaDerivada(bool porFaturamento, int produto, int
 
 void AddSimp_frmEntrec::RefreshEntDad()
 {
-    protegido(Modulo, "RefreshEntDad", [&] {
+    protegido(ModuloRec, "RefreshEntDad", [&] {
         ArmazemED armazem;
         const int n = QuantidadeProdutos();
         Workbook& itens = F1Cargos()->Pasta();
@@ -185,7 +185,7 @@ void AddSimp_frmEntrec::RefreshEntDad()
 
 bool AddSimp_frmEntrec::LeDadosPlanilha()
 {
-    const bool ok = protegido(Modulo, "LeDadPla", [&] {
+    const bool ok = protegido(ModuloRec, "LeDadPla", [&] {
         ArmazemED armazem;
         campoed::Mostra(m_comissao, armazem.Valor(LinhaComissao, 2));
         Workbook& itens = F1Cargos()->Pasta();
@@ -218,7 +218,7 @@ bool AddSimp_frmEntrec::LeDadosPlanilha()
 bool AddSimp_frmEntrec::EscreveDadosPlanilha()
 {
     ConfirmaCampoEmEdicao();
-    const bool ok = protegido(Modulo, "EscDadPla", [&] {
+    const bool ok = protegido(ModuloRec, "EscDadPla", [&] {
         ArmazemED armazem;
         auto taxa = [&](int linha, QLineEdit* campo) {
             PreparaCelulaED(armazem.Pasta(), linha, 2);
@@ -267,7 +267,7 @@ bool AddSimp_frmEntrec::EscreveDadosPlanilha()
 bool AddSimp_frmEntrec::ConsistenciaCompleta(bool P_Silencioso, TInconsistencia* P_Inconsistencia)
 {
     bool consistente = false;
-    const bool ok = protegido(Modulo, "Consistencia", [&] {
+    const bool ok = protegido(ModuloRec, "Consistencia", [&] {
         const int s = planilhaDoModo();
         Workbook& itens = F1Cargos()->Pasta();
         Workbook& valores = F1Valores()->Pasta();

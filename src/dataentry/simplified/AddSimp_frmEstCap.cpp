@@ -31,7 +31,7 @@ using formaplanilha::protegido;
 
 namespace {
 
-const char* const Modulo = "EstCap";
+const char* const ModuloEstCap = "EstCap";
 constexpr int Col = 2;
 const QString Sim = QStringLiteral("S");
 const QString Nao = QStringLiteral("N");
@@ -72,7 +72,7 @@ QLabel* negrito(const QString& texto, QWidget* pai)
 // rates show as the detailed screens show theirs, typed or read: the
 // attractiveness rate as the minimum return, the loan's rate as the
 // calculator hands it over (two decimals).
-const campoed::Formato Dinheiro{2, true};
+const campoed::Formato DinheiroEstCap{2, true};
 const campoed::Formato Atratividade{2, false, false, 100};
 const campoed::Formato Taxa{2, true, false, 100};
 const campoed::Formato Meses{campoed::Livre, false, false};
@@ -96,7 +96,7 @@ AddSimp_frmEstCap::AddSimp_frmEstCap(QWidget* parent) : FormularioED(QStringLite
         m_rotulosFontes[std::size_t(i)] = new QLabel(QString::fromUtf8(rotulos[i]), fontes);
         m_rotulosFontes[std::size_t(i)]->setObjectName(QStringLiteral("lblRecurso_%1").arg(i));
         m_fontes[std::size_t(i)] = campoed::Prepara(campo(QStringLiteral("tCapital_%1").arg(i), fontes),
-                                                    NumeroED::Positivo, Dinheiro);
+                                                    NumeroED::Positivo, DinheiroEstCap);
         m_rotulosFontes[std::size_t(i)]->setBuddy(m_fontes[std::size_t(i)]);
         grade->addWidget(m_rotulosFontes[std::size_t(i)], i, 0);
         grade->addWidget(m_fontes[std::size_t(i)], i, 1);
@@ -149,8 +149,8 @@ AddSimp_frmEstCap::AddSimp_frmEstCap(QWidget* parent) : FormularioED(QStringLite
                 maximo = DataLimite(inicio);
         });
     m_data->setPlaceholderText(QStringLiteral("dd/mm/aaaa"));
-    m_valor =
-        campoed::Prepara(campo(QStringLiteral("txtValorFin"), emprestimo), NumeroED::Positivo, Dinheiro);
+    m_valor = campoed::Prepara(campo(QStringLiteral("txtValorFin"), emprestimo), NumeroED::Positivo,
+                               DinheiroEstCap);
     m_carencia =
         campoed::Prepara(campo(QStringLiteral("txtPerCarencia"), emprestimo, 70), NumeroED::Meses, Meses);
     m_amortizacao =
@@ -250,7 +250,7 @@ void AddSimp_frmEstCap::emprestimoClicado()
 
 bool AddSimp_frmEstCap::LeDadosPlanilha()
 {
-    const bool ok = protegido(Modulo, "LeDadPla", [&] {
+    const bool ok = protegido(ModuloEstCap, "LeDadPla", [&] {
         ArmazemED armazem;
         for (int i = 0; i < 4; ++i)
             campoed::Mostra(m_fontes[std::size_t(i)], armazem.Valor(LinhaFonte1 + i, Col));
@@ -275,7 +275,7 @@ bool AddSimp_frmEstCap::LeDadosPlanilha()
 bool AddSimp_frmEstCap::EscreveDadosPlanilha()
 {
     ConfirmaCampoEmEdicao();
-    const bool ok = protegido(Modulo, "EscDadPla", [&] {
+    const bool ok = protegido(ModuloEstCap, "EscDadPla", [&] {
         ArmazemED armazem;
         // What the user did not change goes back as it was read; a stored
         // text that is no number is stored as 0 (the check reports it), so
@@ -315,7 +315,7 @@ bool AddSimp_frmEstCap::EscreveDadosPlanilha()
 bool AddSimp_frmEstCap::ConsistenciaCompleta(bool, TInconsistencia* P_Inconsistencia)
 {
     QStringList achados;
-    const bool ok = protegido(Modulo, "Consistencia", [&] {
+    const bool ok = protegido(ModuloEstCap, "Consistencia", [&] {
         for (int i = 0; i < 4; ++i) {
             bool numero = false;
             const double v = simp::NumeroDoCampo(m_fontes[std::size_t(i)]->text(), &numero);

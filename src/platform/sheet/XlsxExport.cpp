@@ -310,7 +310,7 @@ struct PageBreaks {
     std::vector<lxw_col_t> cols;
 };
 
-void writePageSetup(lxw_worksheet* ws, const SheetAccess& sheet, PageBreaks& breaks)
+void writeXlsxPageSetup(lxw_worksheet* ws, const SheetAccess& sheet, PageBreaks& breaks)
 {
     const PrintSetup ps = sheet.pageSetup();
     if (ps.landscape)
@@ -380,7 +380,7 @@ bool parseRange(const QString& text, int& r1, int& c1, int& r2, int& c2)
 
 // "1:4" rows or "A:B" columns (with or without $; one alone for both
 // ends), 1-based; false when unreadable.
-bool parseSpan(const QString& text, bool columns, int& first, int& last)
+bool parseTitleSpan(const QString& text, bool columns, int& first, int& last)
 {
     const QStringList parts = QString(text).remove(u'$').trimmed().split(u':');
     if (parts.isEmpty() || parts.size() > 2)
@@ -553,15 +553,15 @@ XlsxResult exportXlsx(const WorkbookAccess& book, const QString& path, const QLi
 
         if (sheet.frozenRows() > 0 || sheet.frozenCols() > 0)
             worksheet_freeze_panes(ws, lxw_row_t(sheet.frozenRows()), lxw_col_t(sheet.frozenCols()));
-        writePageSetup(ws, sheet, breaks.emplace_back());
+        writeXlsxPageSetup(ws, sheet, breaks.emplace_back());
         const PrintSetup ps = sheet.pageSetup();
         int r1, c1, r2, c2;
         if (parseRange(ps.printArea, r1, c1, r2, c2))
             worksheet_print_area(ws, lxw_row_t(r1), lxw_col_t(c1), lxw_row_t(r2), lxw_col_t(c2));
         int first = 0, last = 0;
-        if (parseSpan(ps.printTitleRows, false, first, last))
+        if (parseTitleSpan(ps.printTitleRows, false, first, last))
             worksheet_repeat_rows(ws, lxw_row_t(first - 1), lxw_row_t(last - 1));
-        if (parseSpan(ps.printTitleCols, true, first, last))
+        if (parseTitleSpan(ps.printTitleCols, true, first, last))
             worksheet_repeat_columns(ws, lxw_col_t(first - 1), lxw_col_t(last - 1));
         if (sheet.isProtected())
             worksheet_protect(ws, nullptr, nullptr);
