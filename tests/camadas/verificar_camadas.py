@@ -332,6 +332,21 @@ class Lugares:
                 return Lugar(self.nome(caminho.rstrip('/')), pasta, self.regras.camadas_da_pasta(pasta))
         return None
 
+    def do_objeto(self, fonte):
+        """The place of what an object compiled: its source, or the sources
+        a unity file of the build compiles together, judged as one by the
+        layers they take (the build makes unity files of one folder's
+        sources only, so one layer)."""
+        lugares = [self.de(f) for f in _reunidas(fonte)]
+        if not lugares or None in lugares:
+            return self.de(fonte)
+        if len(lugares) == 1:
+            return lugares[0]
+        camadas = sorted({c for lugar in lugares for c in lugar.camadas}, reverse=True)
+        pasta = os.path.commonpath([lugar.nome for lugar in lugares])
+        nomes = ','.join(os.path.relpath(lugar.nome, pasta) for lugar in lugares)
+        return Lugar(f'{pasta}/{{{nomes}}}', lugares[0].pasta, camadas)
+
     def da_pasta(self, caminho):
         """The places an include folder reaches: its own, or, for a folder
         that holds layers (src/platform), each of them. src/ itself, the
@@ -349,6 +364,19 @@ class Lugares:
 
 
 _OPCOES_DE_PASTA = ('-I', '-isystem', '-iquote', '-idirafter')
+
+
+def _reunidas(fonte):
+    """The sources a unity file of CMake (Unity/unity_*.cxx in a target's
+    build folder) compiles together; [] for any other source."""
+    if os.path.basename(os.path.dirname(fonte)) != 'Unity' or not os.path.basename(fonte).startswith('unity_'):
+        return []
+    try:
+        with open(fonte, encoding='utf-8') as f:
+            return [os.path.normpath(os.path.join(os.path.dirname(fonte), i))
+                    for i in re.findall(r'^#include "([^"]+)"', f.read(), re.M)]
+    except OSError:
+        return []
 
 
 def _comando(entrada):
@@ -473,13 +501,14 @@ def verifica_compilacao(regras, raiz, build, ninja, nm):
     # Each target's sources and include folders: in its layers or below.
     for pasta, fonte, saida, incluidas in compilados:
         alvo = Lugar(f'src/{pasta}', pasta, regras.camadas_da_pasta(pasta))
-        lugar = lugares.de(fonte)
-        if lugar is None:
-            fontes_vistas.append(f'src/{pasta}: compiles {lugares.nome(fonte)}  (in no layer of the order)')
-        else:
-            motivo = julga(regras, alvo, lugar)
-            if motivo:
-                fontes_vistas.append(f'src/{pasta}: compiles {lugar.nome}  ({motivo})')
+        for compilada in _reunidas(fonte) or [fonte]:
+            lugar = lugares.de(compilada)
+            if lugar is None:
+                fontes_vistas.append(f'src/{pasta}: compiles {lugares.nome(compilada)}  (in no layer of the order)')
+            else:
+                motivo = julga(regras, alvo, lugar)
+                if motivo:
+                    fontes_vistas.append(f'src/{pasta}: compiles {lugar.nome}  ({motivo})')
         for incluida in incluidas:
             for oque in lugares.da_pasta(incluida):
                 motivo = julga(regras, alvo, oque)
@@ -491,7 +520,7 @@ def verifica_compilacao(regras, raiz, build, ninja, nm):
     saidas = [os.path.relpath(s, build) for _, _, s, _ in compilados]
     lidas = _dependencias(ninja, build, saidas)
     for (pasta, fonte, saida, _), relativa in zip(compilados, saidas):
-        quem = lugares.de(fonte)
+        quem = lugares.do_objeto(fonte)
         if relativa not in lidas or not os.path.exists(saida):
             faltam.append(relativa)
             continue
@@ -517,18 +546,19 @@ def verifica_compilacao(regras, raiz, build, ninja, nm):
     fonte_de = {s: f for _, f, s, _ in compilados}
     por_par = {}
     for o in objetos:
-        quem = lugares.de(fonte_de[o])
+        quem = lugares.do_objeto(fonte_de[o])
         if quem is None or not quem.camadas:
             continue
         for s in usados[o]:
             donos = onde.get(s)
             if not donos:
                 continue
-            juizos = [(julga(regras, quem, lugares.de(fonte_de[d]) or quem), d) for d in donos]
+            juizos = [(julga(regras, quem, lugares.do_objeto(fonte_de[d]) or quem), d) for d in donos]
             if any(m is None for m, _ in juizos):
                 continue
             motivo, d = juizos[0]
-            por_par.setdefault((quem.nome, lugares.nome(fonte_de[d]), motivo), []).append(s)
+            dono = lugares.do_objeto(fonte_de[d])
+            por_par.setdefault((quem.nome, dono.nome if dono else lugares.nome(fonte_de[d]), motivo), []).append(s)
     legiveis = _legiveis(sorted({s for ss in por_par.values() for s in ss}))
     for (quem, oque, motivo), ss in por_par.items():
         nomes = sorted(legiveis[s] for s in ss)

@@ -1,0 +1,3 @@
+// A function of tela declared by hand: no header of tela is read.
+int tela();
+int quadro() { return tela() + 1; }

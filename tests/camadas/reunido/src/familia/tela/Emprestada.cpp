@@ -1,0 +1,1 @@
+int emprestada() { return 3; }

@@ -1,0 +1,2 @@
+#include "familia/tela/Grade.h"
+int grade() { return 2; }
