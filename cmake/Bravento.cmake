@@ -37,6 +37,39 @@ function(bv_add_library name)
   target_compile_options(${name} PRIVATE ${BV_WARNINGS})
   target_compile_definitions(${name} PRIVATE BV_PROGRAM_DIR_BUILD="${BV_PROGRAM_DIR}")
   bv_precompile(${name})
+  if(BRAVENTO_UNITY)
+    bv_unity(${name} ${compiled})
+  endif()
+endfunction()
+
+# bv_unity(<target> <sources>...)
+# Builds the target from unity files of up to BRAVENTO_UNITY_LOTE sources
+# each, as the test programs are: the headers shared by the sources of a file
+# are read and their templates compiled once. Only sources of one folder
+# share a file, so that each layer of a library that holds several (dataentry)
+# is still compiled, and checked, apart from the others. Names a source keeps
+# for itself (static, anonymous namespace) must differ from those of the
+# other sources of its folder.
+function(bv_unity target)
+  set(por_pasta)
+  foreach(f ${ARGN})
+    get_filename_component(d ${f} DIRECTORY)
+    file(RELATIVE_PATH d ${CMAKE_SOURCE_DIR} ${d})
+    string(MAKE_C_IDENTIFIER "${d}" d)
+    list(APPEND por_pasta ${d})
+    list(APPEND fontes_${d} ${f})
+  endforeach()
+  list(REMOVE_DUPLICATES por_pasta)
+  foreach(d ${por_pasta})
+    list(SORT fontes_${d})
+    set(i 0)
+    foreach(f ${fontes_${d}})
+      math(EXPR lote "${i} / ${BRAVENTO_UNITY_LOTE}")
+      set_source_files_properties(${f} PROPERTIES UNITY_GROUP ${d}_${lote})
+      math(EXPR i "${i} + 1")
+    endforeach()
+  endforeach()
+  set_target_properties(${target} PROPERTIES UNITY_BUILD ON UNITY_BUILD_MODE GROUP)
 endfunction()
 
 # Qt headers are the bulk of every translation unit: they are precompiled once
