@@ -1,6 +1,7 @@
 #include "model/mdlVersaoPlano.h"
 
 #include "foundation/ServicoMensagens.h"
+#include "foundation/mdlMultiLanguage.h"
 #include "platform/db/Database.h"
 
 #include <QFileInfo>
@@ -21,7 +22,7 @@ QList<int> partesMarca(const QString& marca)
     return partes;
 }
 
-QString textoRecusa(ResultadoVersao r)
+QString textoRecusa(ResultadoVersao r, const QString& caminho)
 {
     switch (r) {
     case ResultadoVersao::NaoEncontrado:
@@ -41,6 +42,8 @@ QString textoRecusa(ResultadoVersao r)
         return QStringLiteral(
             "O plano teve uma gravação interrompida e só pode ser recuperado onde for possível "
             "gravar: verifique se o arquivo e a pasta em que ele está permitem gravação.");
+    case ResultadoVersao::DiarioDeOutro:
+        return TextoDiarioDeOutroArquivo(caminho);
     case ResultadoVersao::SemVersao:
         return QStringLiteral("O arquivo informado não pode ser aberto: não é um projeto do Bravento "
                               "(não traz a indicação de versão).");
@@ -82,6 +85,8 @@ ResultadoVersao porErro(const bv::db::Error& e)
     case bv::db::err::TableLockedExclusive:
     case bv::db::err::Locked:
         return ResultadoVersao::EmUso;
+    case bv::db::err::ForeignJournal:
+        return ResultadoVersao::DiarioDeOutro;
     default:
         return ResultadoVersao::NaoEBanco;
     }
@@ -105,7 +110,8 @@ ResultadoVersao leMarca(const QString& caminho)
 }
 
 // The journal of an interrupted save is rolled back by an exclusive,
-// writable open, the one the opening makes; this check only reads.
+// writable open, the one the opening makes, when it was written for this
+// file; this check only reads.
 ResultadoVersao desfazGravacaoInterrompida(const QString& caminho)
 {
     try {
@@ -155,7 +161,7 @@ bool VerificaVersaoPlano(const QString& caminho, bool P_Mensagem)
     if (r == ResultadoVersao::Valido)
         return true;
     if (P_Mensagem)
-        MsgBox(textoRecusa(r), Botoes::Ok, Icone::Critico, QStringLiteral("Bravento"));
+        MsgBox(textoRecusa(r, caminho), Botoes::Ok, Icone::Critico, QStringLiteral("Bravento"));
     return false;
 }
 
@@ -196,15 +202,42 @@ QString TextoArquivoSubstituido()
 QString TextoSemCopiaDoArquivo()
 {
     return QStringLiteral(
-        "Não há espaço livre no disco nem na memória para a cópia que o Bravento guarda do arquivo deste "
-        "plano enquanto ele está aberto. O plano pode ser alterado e gravado normalmente, mas, se outro "
-        "programa gravar no arquivo dele antes de ser fechado, os textos guardados de outros roteiros não "
-        "poderão ser recuperados. Para evitar isso, libere espaço no disco e abra o plano novamente.");
+        "Não há espaço livre no disco deste plano para a cópia em que o Bravento trabalha enquanto o plano "
+        "está aberto. O plano foi aberto somente para leitura: para gravar o que for alterado, libere espaço "
+        "no disco e abra o plano novamente, ou use \"Salvar Como...\" (menu Arquivo) e escolha outro disco.");
+}
+
+QString TextoSemEspacoParaGravar()
+{
+    return QStringLiteral("Não há espaço livre no disco deste plano para gravá-lo. Para não perder as "
+                          "alterações, escolha a seguir outro arquivo, em outro disco.");
+}
+
+QString TextoArquivoSubstituidoAoFechar()
+{
+    return QStringLiteral(
+        "Outro programa substituiu, moveu, apagou ou alterou o arquivo deste plano depois que ele foi aberto "
+        "ou gravado pela última vez: o que está no arquivo não é mais o que o Bravento gravou. Deseja gravar "
+        "o plano aberto em outro arquivo, para não perder o que foi feito?");
+}
+
+QString TextoDiarioDeOutroArquivo(const QString& caminho)
+{
+    return FormataMensagem(
+        QStringLiteral(
+            "Ao lado do plano [%1%] há o diário de uma gravação interrompida ([%1%-journal]) que não "
+            "foi escrito para este arquivo, e sim para outro que tinha o mesmo nome (por exemplo, "
+            "antes de uma cópia de segurança ser posta no lugar do plano). O Bravento não o aplicou "
+            "e não alterou nenhum dos dois arquivos. Para abrir o plano como ele está, mova esse "
+            "diário para outra pasta ou apague-o."),
+        caminho);
 }
 
 std::optional<QString> MotivoRecusaPlano(long numero, const QString& caminho)
 {
     switch (numero) {
+    case bv::db::err::ForeignJournal:
+        return TextoDiarioDeOutroArquivo(caminho);
     case bv::db::err::ObjectNotFound:
     case bv::db::err::ItemNotFound:
         return TextoPlanoDanificado(

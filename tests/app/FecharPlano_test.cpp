@@ -11,6 +11,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <unistd.h>
 
 namespace {
 QByteArray bytes(const QString& caminho)
@@ -264,6 +265,30 @@ TEST_F(FecharTeste, SalvarComoNumaLigacaoGravaNoArquivoApontado)
             ADD_FAILURE() << e.numeroAviso.toStdString() << ": " << e.mensagem.toStdString();
         prompt->erros.clear();
     }
+}
+
+// "Salvar Como" onto another name of the plan's own file (a hard link made
+// with ln) writes the plan there: that file is held by this plan, by no
+// other program, and nothing says it is in use. The plan goes on under the
+// new name; the name it was opened by keeps the file as it was before,
+// since a save never writes into a file in place.
+TEST_F(FecharTeste, SalvarComoNoutroNomeDoProprioArquivoGravaNele)
+{
+    const QString outroNome = pasta.filePath(QStringLiteral("Fechar-outro-nome.plnx"));
+    ASSERT_EQ(::link(QFile::encodeName(caminho).constData(), QFile::encodeName(outroNome).constData()), 0);
+    const QByteArray antes = bytes(caminho);
+    const qint32 topico = editaTexto(QStringLiteral("Gravado no outro nome"));
+    prompt->caixas.clear();
+    janelas.arquivos.push_back(outroNome);
+    EXPECT_TRUE(main->PlanoSalvarComo());
+    EXPECT_TRUE(caixas().isEmpty()) << textosCaixas().join(QLatin1Char('\n')).toStdString();
+    for (const RelatorioErro& e : prompt->erros)
+        ADD_FAILURE() << e.numeroAviso.toStdString() << ": " << e.mensagem.toStdString();
+    EXPECT_EQ(main->Plano()->Path(), outroNome);
+    EXPECT_FALSE(TestaStatus(*main->Plano(), TPlano::StatusModificado));
+    EXPECT_TRUE(main->PlanoFechar());
+    EXPECT_TRUE(textoGravado(outroNome, topico).contains(QStringLiteral("Gravado no outro nome")));
+    EXPECT_EQ(bytes(caminho), antes);
 }
 
 // A backup copy that cannot be made is said in a box, with the name it
