@@ -645,12 +645,12 @@ bool MDIBravento::avisaArquivoSubstituido()
     }
     if (!m_avisouArquivoSubstituido) {
         m_avisouArquivoSubstituido = true;
-        MsgBox(
-            QStringLiteral("Outro programa substituiu, moveu, apagou ou alterou o arquivo deste plano depois "
-                           "que ele foi aberto ou gravado pela última vez, e a gravação automática não grava "
-                           "o plano nele. Para não perder o que foi feito, use \"Salvar Como...\" no menu "
-                           "Arquivo e escolha o arquivo em que gravar o plano."),
-            Botoes::Ok, Icone::Atencao, QStringLiteral("Atenção"));
+        MsgBox(QStringLiteral(
+                   "Outro programa substituiu, moveu, apagou ou alterou o arquivo deste plano depois "
+                   "que ele foi aberto ou gravado pela última vez, e a gravação automática não gravou "
+                   "o plano nele. Para não perder o que foi feito, use \"Salvar Como...\" no menu "
+                   "Arquivo e escolha o arquivo em que gravar o plano."),
+               Botoes::Ok, Icone::Atencao, QStringLiteral("Atenção"));
     }
     return true;
 }

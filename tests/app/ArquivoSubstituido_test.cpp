@@ -676,14 +676,16 @@ TEST_F(AppTeste, SemEspacoParaACopiaDeTrabalhoOPlanoDizPorQueEGuardaTudo)
     }
 }
 
-// Another program writes the plan's earlier bytes back into its file (what
-// restoring a backup copy does: the same file, truncated and written anew)
-// at every moment of a save: right before, or right after, each write of
-// the save. Wherever it lands, the save is not said to be done, and the
-// file at the plan's name is, byte for byte, what the other program left
-// there (or what the program saved last), a sound database, never a mix of
-// the two.
-TEST_F(AppTeste, BytesAnterioresDevolvidosDuranteAGravacaoNuncaFicamMisturados)
+// Another program writes into the plan's file at every moment of a save,
+// right before or right after each write of the save: the plan's earlier
+// bytes written back whole (what restoring a backup copy does: the same
+// file, truncated and written anew), or another plan's copy still under
+// way (half of it written). Wherever it lands, the save is not said to be
+// done, nothing but the plain word is said (no report of an unreadable
+// database or of a read-only one), and the file at the plan's name is, byte
+// for byte, what the other program left there (or what the program saved
+// last), never a mix of the two.
+TEST_F(AppTeste, OutroProgramaEscrevendoDuranteAGravacaoNuncaDeixaUmaMistura)
 {
     AcaoNaEscrita gravacao;
     // The writes of one save of this plan.
@@ -703,47 +705,69 @@ TEST_F(AppTeste, BytesAnterioresDevolvidosDuranteAGravacaoNuncaFicamMisturados)
         ASSERT_TRUE(main->PlanoFechar());
     }
     ASSERT_GT(escritas, 0);
-    for (int k = 1; k <= escritas; ++k) {
-        for (const bool antesDaEscrita : {true, false}) {
-            SCOPED_TRACE(
-                QStringLiteral("write %1, %2").arg(k).arg(antesDaEscrita ? "before" : "after").toStdString());
-            const QString nome = QStringLiteral("Plano%1%2").arg(k).arg(antesDaEscrita ? 'a' : 'd');
-            const QString arquivo = criaPlano(nome);
-            const QString anterior = arquivo + QStringLiteral(".anterior");
-            ASSERT_TRUE(QFile::copy(arquivo, anterior));
-            ASSERT_TRUE(main->PlanoAbrir(arquivo));
-            editaTexto(QStringLiteral("Gravado primeiro"));
-            ASSERT_TRUE(main->PlanoSalvar());
-            const QByteArray gravado = bytesDe(arquivo);
-            editaTexto(QStringLiteral(" e digitado depois"));
-            int n = 0;
-            gravacao.define([&](const AcaoNaEscrita::Escrita& e) {
-                if (++n != k)
-                    return e.escreve();
-                if (antesDaEscrita)
-                    outroPrograma("cp", {anterior, arquivo});
-                const int rc = e.escreve();
-                if (!antesDaEscrita)
-                    outroPrograma("cp", {anterior, arquivo});
-                return rc;
-            });
-            prompt->caixas.clear();
-            janelas.status.clear();
-            janelas.arquivos.push_back(std::nullopt);
-            EXPECT_FALSE(main->PlanoSalvar());
-            gravacao.define({});
-            EXPECT_EQ(n, escritas);
-            EXPECT_FALSE(janelas.status.contains(QStringLiteral("Gravação concluída com sucesso.")));
-            const QByteArray agora = bytesDe(arquivo);
-            EXPECT_TRUE(agora == bytesDe(anterior) || agora == gravado) << "a mix of the two";
-            // Read from a copy: the plan still holds its file.
-            const QString lido = arquivo + QStringLiteral(".lido");
-            ASSERT_TRUE(QFile::copy(arquivo, lido));
-            EXPECT_TRUE(bv::db::Database::open(lido, bv::db::OpenMode::ReadOnly).integrityCheck().isEmpty());
-            prompt->respostas.push_back(Resposta::Nao);
-            EXPECT_TRUE(main->PlanoFechar());
-            EXPECT_TRUE(prompt->erros.isEmpty());
-            prompt->erros.clear();
+    const QString outro = criaPlano(QStringLiteral("Outro"));
+    bv::db::Database::open(outro, bv::db::OpenMode::Exclusive)
+        .execute(QStringLiteral("update Plano set Plnnom = 'Plano do outro programa'"));
+    const QString metadeDoOutro = outro + QStringLiteral(".metade");
+    {
+        QFile f(metadeDoOutro);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        const QByteArray todo = bytesDe(outro);
+        f.write(todo.left(todo.size() / 2));
+    }
+    enum class Outro { BytesAnteriores, CopiaEmCurso };
+    for (const Outro oque : {Outro::BytesAnteriores, Outro::CopiaEmCurso}) {
+        for (int k = 1; k <= escritas; ++k) {
+            for (const bool antesDaEscrita : {true, false}) {
+                const QString nome = QStringLiteral("Plano%1%2%3")
+                                         .arg(oque == Outro::BytesAnteriores ? 'b' : 'c')
+                                         .arg(k)
+                                         .arg(antesDaEscrita ? 'a' : 'd');
+                SCOPED_TRACE(nome.toStdString());
+                const QString arquivo = criaPlano(nome);
+                const QString anterior = arquivo + QStringLiteral(".anterior");
+                ASSERT_TRUE(QFile::copy(arquivo, anterior));
+                const QString deixado = oque == Outro::BytesAnteriores ? anterior : metadeDoOutro;
+                ASSERT_TRUE(main->PlanoAbrir(arquivo));
+                editaTexto(QStringLiteral("Gravado primeiro"));
+                ASSERT_TRUE(main->PlanoSalvar());
+                const QByteArray gravado = bytesDe(arquivo);
+                editaTexto(QStringLiteral(" e digitado depois"));
+                int n = 0;
+                gravacao.define([&](const AcaoNaEscrita::Escrita& e) {
+                    if (++n != k)
+                        return e.escreve();
+                    if (antesDaEscrita)
+                        outroPrograma("cp", {deixado, arquivo});
+                    const int rc = e.escreve();
+                    if (!antesDaEscrita)
+                        outroPrograma("cp", {deixado, arquivo});
+                    return rc;
+                });
+                prompt->caixas.clear();
+                janelas.status.clear();
+                janelas.arquivos.push_back(std::nullopt);
+                EXPECT_FALSE(main->PlanoSalvar());
+                gravacao.define({});
+                EXPECT_EQ(n, escritas);
+                EXPECT_FALSE(janelas.status.contains(QStringLiteral("Gravação concluída com sucesso.")));
+                ASSERT_EQ(caixas().size(), 1) << textosCaixas().join(QLatin1Char('\n')).toStdString();
+                EXPECT_TRUE(caixas()[0].texto.contains(QStringLiteral("Outro programa substituiu")));
+                const QByteArray agora = bytesDe(arquivo);
+                EXPECT_TRUE(agora == bytesDe(deixado) || agora == gravado) << "a mix of the two";
+                if (oque == Outro::BytesAnteriores) {
+                    // Read from a copy: the plan still holds its file.
+                    const QString lido = arquivo + QStringLiteral(".lido");
+                    ASSERT_TRUE(QFile::copy(arquivo, lido));
+                    EXPECT_TRUE(
+                        bv::db::Database::open(lido, bv::db::OpenMode::ReadOnly).integrityCheck().isEmpty());
+                }
+                prompt->respostas.push_back(Resposta::Nao);
+                EXPECT_TRUE(main->PlanoFechar());
+                for (const RelatorioErro& e : prompt->erros)
+                    ADD_FAILURE() << e.numeroAviso.toStdString() << ": " << e.mensagem.toStdString();
+                prompt->erros.clear();
+            }
         }
     }
 }

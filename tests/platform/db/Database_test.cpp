@@ -997,10 +997,20 @@ TEST_F(DatabaseTest, AFileInWalModeIsOpenedInTheRollbackJournal)
 // A file held for one writer stays held whatever else this program opens
 // and closes on it: a file dialog that reads the file to tell its type
 // closes its descriptor, and that once let go of every lock the program
-// had on the file. A second program that opens it then is told it is in
-// use, and no program reads it.
+// had on the file. Another program then neither takes the file nor reads
+// it, and the first goes on writing it.
 TEST_F(DatabaseTest, AnExclusiveOpenSurvivesAnyDescriptorClosedOnTheFile)
 {
+    const QString sqlite = QStandardPaths::findExecutable("sqlite3");
+    if (sqlite.isEmpty())
+        GTEST_SKIP() << "sqlite3 command not installed";
+    auto outro = [&](const QString& sql) {
+        QProcess p;
+        p.start(sqlite, {path, sql});
+        p.waitForFinished(30000);
+        return std::pair{p.exitCode(),
+                         QString::fromUtf8(p.readAllStandardOutput() + p.readAllStandardError())};
+    };
     Database dono = Database::open(path, OpenMode::Exclusive);
     dono.execute("INSERT INTO Modelo (ModNom) VALUES (?)", {"NOVO"});
     EXPECT_FALSE(QMimeDatabase().mimeTypeForFile(path, QMimeDatabase::MatchContent).name().isEmpty());
@@ -1009,34 +1019,19 @@ TEST_F(DatabaseTest, AnExclusiveOpenSurvivesAnyDescriptorClosedOnTheFile)
         ASSERT_TRUE(f.open(QIODevice::ReadOnly));
         EXPECT_EQ(f.read(16), QByteArray("SQLite format 3\0", 16));
     }
-    const pid_t outro = fork();
-    ASSERT_GE(outro, 0);
-    if (outro == 0) {
-        int codigo = 0;
-        try {
-            Database::open(path, OpenMode::Exclusive);
-            codigo |= 1;
-        } catch (const Error& e) {
-            if (e.number() != err::TableLockedExclusive)
-                codigo |= 2;
-        }
-        try {
-            Database::open(path, OpenMode::ReadOnly).scalar("SELECT count(*) FROM Modelo");
-            codigo |= 4;
-        } catch (const Error& e) {
-            if (e.number() != err::TableLockedExclusive)
-                codigo |= 8;
-        }
-        _exit(codigo);
+    for (const char* sql : {"BEGIN EXCLUSIVE; INSERT INTO Modelo (ModNom) VALUES ('OUTRO'); COMMIT;",
+                            "SELECT count(*) FROM Modelo;"}) {
+        SCOPED_TRACE(sql);
+        const auto [rc, saida] = outro(QString::fromLatin1(sql));
+        EXPECT_NE(rc, 0);
+        EXPECT_TRUE(saida.contains("locked")) << saida.toStdString();
     }
-    int fim = 0;
-    ASSERT_EQ(waitpid(outro, &fim, 0), outro);
-    ASSERT_TRUE(WIFEXITED(fim));
-    EXPECT_EQ(WEXITSTATUS(fim), 0) << "1: the second program took the file; 4: it read it";
-    // The first goes on writing.
     dono.execute("INSERT INTO Modelo (ModNom) VALUES (?)", {"DEPOIS"});
     dono.close();
-    EXPECT_EQ(asLong(Database::open(path, OpenMode::ReadOnly).scalar("SELECT count(*) FROM Modelo")), 4);
+    const auto [rc, saida] =
+        outro("SELECT group_concat(ModNom) FROM (SELECT ModNom FROM Modelo ORDER BY 1);");
+    EXPECT_EQ(rc, 0) << saida.toStdString();
+    EXPECT_EQ(saida.trimmed(), "DEPOIS,NOVO,PIC,UNIVERSAL");
 }
 
 namespace {
