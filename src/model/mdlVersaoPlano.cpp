@@ -4,6 +4,7 @@
 #include "foundation/mdlMultiLanguage.h"
 #include "platform/db/Database.h"
 
+#include <QFile>
 #include <QFileInfo>
 #include <QRegularExpression>
 
@@ -92,9 +93,9 @@ ResultadoVersao porErro(const bv::db::Error& e)
     }
 }
 
-ResultadoVersao leMarca(const QString& caminho)
+ResultadoVersao leMarca(const QString& caminho, bv::db::OpenMode modo = bv::db::OpenMode::ReadOnly)
 {
-    bv::db::Database bd = bv::db::Database::open(caminho, bv::db::OpenMode::ReadOnly);
+    bv::db::Database bd = bv::db::Database::open(caminho, modo);
     if (!bd.hasTable(QStringLiteral("Versao")))
         return ResultadoVersao::SemVersao;
     bv::db::Query q = bd.query(QStringLiteral("select versao from Versao"));
@@ -107,6 +108,16 @@ ResultadoVersao leMarca(const QString& caminho)
     if (c == 0)
         return ResultadoVersao::Valido;
     return c > 0 ? ResultadoVersao::VersaoPosterior : ResultadoVersao::VersaoAnterior;
+}
+
+// Whether the database header says write-ahead-log mode.
+bool emModoWal(const QString& caminho)
+{
+    QFile f(caminho);
+    if (!f.open(QIODevice::ReadOnly))
+        return false;
+    const QByteArray h = f.read(20);
+    return h.size() == 20 && h.startsWith("SQLite format 3") && (h[18] == 2 || h[19] == 2);
 }
 
 // The journal of an interrupted save is rolled back by an exclusive,
@@ -142,6 +153,17 @@ ResultadoVersao ClassificaArquivoPlano(const QString& caminho)
     try {
         return leMarca(caminho);
     } catch (const bv::db::Error& e) {
+        // A file another program left in write-ahead-log mode, in a folder
+        // this user may not write, cannot be read shared (the log's index
+        // would be made beside it): the exclusive open reads it, log and
+        // all, in its own copy, and writes nothing.
+        if (!bv::db::Database::interruptedWrite(e) && emModoWal(caminho)) {
+            try {
+                return leMarca(caminho, bv::db::OpenMode::Exclusive);
+            } catch (const bv::db::Error& e2) {
+                return porErro(e2);
+            }
+        }
         if (!bv::db::Database::interruptedWrite(e))
             return porErro(e);
     }

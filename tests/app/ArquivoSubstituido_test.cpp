@@ -679,12 +679,12 @@ TEST_F(AppTeste, SemEspacoParaACopiaDeTrabalhoOPlanoDizPorQueEGuardaTudo)
 // Another program writes into the plan's file at every moment of a save,
 // right before or right after each write of the save: the plan's earlier
 // bytes written back whole (what restoring a backup copy does: the same
-// file, truncated and written anew), or another plan's copy still under
-// way (half of it written). Wherever it lands, the save is not said to be
-// done, nothing but the plain word is said (no report of an unreadable
-// database or of a read-only one), and the file at the plan's name is, byte
-// for byte, what the other program left there (or what the program saved
-// last), never a mix of the two.
+// file, truncated and written anew), another plan's copy still under way
+// (half of it written), or the file deleted. Wherever it lands, the save is
+// not said to be done, nothing but the plain word is said (no report of an
+// unreadable database or of a read-only one), and the file at the plan's
+// name is, byte for byte, what the other program left there (or what the
+// program saved last), never a mix of the two.
 TEST_F(AppTeste, OutroProgramaEscrevendoDuranteAGravacaoNuncaDeixaUmaMistura)
 {
     AcaoNaEscrita gravacao;
@@ -715,12 +715,14 @@ TEST_F(AppTeste, OutroProgramaEscrevendoDuranteAGravacaoNuncaDeixaUmaMistura)
         const QByteArray todo = bytesDe(outro);
         f.write(todo.left(todo.size() / 2));
     }
-    enum class Outro { BytesAnteriores, CopiaEmCurso };
-    for (const Outro oque : {Outro::BytesAnteriores, Outro::CopiaEmCurso}) {
+    enum class Outro { BytesAnteriores, CopiaEmCurso, Apaga };
+    for (const Outro oque : {Outro::BytesAnteriores, Outro::CopiaEmCurso, Outro::Apaga}) {
         for (int k = 1; k <= escritas; ++k) {
             for (const bool antesDaEscrita : {true, false}) {
                 const QString nome = QStringLiteral("Plano%1%2%3")
-                                         .arg(oque == Outro::BytesAnteriores ? 'b' : 'c')
+                                         .arg(oque == Outro::BytesAnteriores ? 'b'
+                                              : oque == Outro::CopiaEmCurso  ? 'c'
+                                                                             : 'r')
                                          .arg(k)
                                          .arg(antesDaEscrita ? 'a' : 'd');
                 SCOPED_TRACE(nome.toStdString());
@@ -734,14 +736,20 @@ TEST_F(AppTeste, OutroProgramaEscrevendoDuranteAGravacaoNuncaDeixaUmaMistura)
                 const QByteArray gravado = bytesDe(arquivo);
                 editaTexto(QStringLiteral(" e digitado depois"));
                 int n = 0;
+                const auto outroEscreve = [&] {
+                    if (oque == Outro::Apaga)
+                        outroPrograma("rm", {arquivo});
+                    else
+                        outroPrograma("cp", {deixado, arquivo});
+                };
                 gravacao.define([&](const AcaoNaEscrita::Escrita& e) {
                     if (++n != k)
                         return e.escreve();
                     if (antesDaEscrita)
-                        outroPrograma("cp", {deixado, arquivo});
+                        outroEscreve();
                     const int rc = e.escreve();
                     if (!antesDaEscrita)
-                        outroPrograma("cp", {deixado, arquivo});
+                        outroEscreve();
                     return rc;
                 });
                 prompt->caixas.clear();
@@ -754,7 +762,11 @@ TEST_F(AppTeste, OutroProgramaEscrevendoDuranteAGravacaoNuncaDeixaUmaMistura)
                 ASSERT_EQ(caixas().size(), 1) << textosCaixas().join(QLatin1Char('\n')).toStdString();
                 EXPECT_TRUE(caixas()[0].texto.contains(QStringLiteral("Outro programa substituiu")));
                 const QByteArray agora = bytesDe(arquivo);
-                EXPECT_TRUE(agora == bytesDe(deixado) || agora == gravado) << "a mix of the two";
+                if (oque == Outro::Apaga) {
+                    EXPECT_FALSE(QFile::exists(arquivo));
+                } else {
+                    EXPECT_TRUE(agora == bytesDe(deixado) || agora == gravado) << "a mix of the two";
+                }
                 if (oque == Outro::BytesAnteriores) {
                     // Read from a copy: the plan still holds its file.
                     const QString lido = arquivo + QStringLiteral(".lido");
