@@ -16,7 +16,9 @@
 #include <future>
 #include <gtest/gtest.h>
 #include <sqlite3.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
+#include <sys/xattr.h>
 #include <thread>
 #include <unistd.h>
 
@@ -1171,6 +1173,55 @@ TEST_F(DatabaseTest, AJournalIsRolledBackOnlyIntoTheFileItWasWrittenFor)
         EXPECT_EQ(bytesDe(alvo), c.diario == Diario::DoProprioArquivo ? gravado : noLugar);
         Database lido = Database::open(alvo, OpenMode::ReadOnly);
         EXPECT_TRUE(lido.integrityCheck().isEmpty());
+    }
+}
+
+// Another name of the file made with ln (as backup tools that keep versions
+// do) keeps the file as it was when that name was made: each write puts a
+// new file at the connection's name, never a byte into the one both names
+// showed, and the writes after it go on from the new file.
+TEST_F(DatabaseTest, AnotherNameOfTheFileKeepsItAsItWas)
+{
+    const QString versao = dir.filePath("versao.db");
+    Database db = Database::open(path, OpenMode::Exclusive);
+    ASSERT_EQ(::link(QFile::encodeName(path).constData(), QFile::encodeName(versao).constData()), 0);
+    const QByteArray antes = bytesDe(path);
+    db.execute("INSERT INTO Modelo (ModNom) VALUES (?)", {"NOVO"});
+    EXPECT_EQ(bytesDe(versao), antes);
+    db.execute("INSERT INTO Modelo (ModNom) VALUES (?)", {"OUTRO"});
+    EXPECT_EQ(db.diskChange(), Database::DiskChange::None);
+    EXPECT_EQ(bytesDe(versao), antes);
+    db.close();
+    for (const auto& [arquivo, linhas] : {std::pair{path, 4}, std::pair{versao, 2}}) {
+        Database lido = Database::open(arquivo, OpenMode::ReadOnly);
+        EXPECT_TRUE(lido.integrityCheck().isEmpty());
+        EXPECT_EQ(asLong(lido.scalar("SELECT count(*) FROM Modelo")), linhas) << arquivo.toStdString();
+    }
+}
+
+// A write puts a new file at the name, with the access bits, the group and
+// the extended attributes the file there had: whoever could read or write
+// the file still can.
+TEST_F(DatabaseTest, AWriteKeepsTheFilesAccessAndAttributes)
+{
+    const QByteArray nome = QFile::encodeName(path);
+    ASSERT_EQ(::chmod(nome.constData(), 0640), 0);
+    const bool comAtributo = ::setxattr(nome.constData(), "user.bravento.teste", "sim", 3, 0) == 0;
+    struct stat antes {};
+    ASSERT_EQ(::stat(nome.constData(), &antes), 0);
+    {
+        Database db = Database::open(path, OpenMode::Exclusive);
+        db.execute("INSERT INTO Modelo (ModNom) VALUES (?)", {"NOVO"});
+    }
+    struct stat depois {};
+    ASSERT_EQ(::stat(nome.constData(), &depois), 0);
+    EXPECT_NE(depois.st_ino, antes.st_ino);
+    EXPECT_EQ(depois.st_mode & 07777, 0640u);
+    EXPECT_EQ(depois.st_gid, antes.st_gid);
+    if (comAtributo) {
+        char valor[8] = {};
+        EXPECT_EQ(::getxattr(nome.constData(), "user.bravento.teste", valor, sizeof valor), 3);
+        EXPECT_STREQ(valor, "sim");
     }
 }
 
