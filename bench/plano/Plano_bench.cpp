@@ -1,7 +1,7 @@
 // What the user waits for with a full plan: opening and loading it (with its
 // integrity check, also timed alone), building its summary (which loads the
 // plan workbook and puts the data-entry store back), and saving it after one
-// change; the same save of a plan file of 25 MB.
+// change; the same save of plan files of 25 MB and of 200 MB.
 //
 // The plan: the universal template plus 20 more text topics (60 in all),
 // every topic saved, each text topic a few pages of rich text, and a full
@@ -32,7 +32,10 @@ struct Ambiente {
     bv::db::Database bdModelo;
     std::unique_ptr<TDAOBravento> dao;
 
-    explicit Ambiente(qint64 tamanhoArquivo = 0)
+    // `tamanhoArquivo`: texts kept for another template until the file is
+    // about that size; `linhaUnica`: in one row instead of many (cheap to
+    // build when the file is large).
+    explicit Ambiente(qint64 tamanhoArquivo = 0, bool linhaUnica = false)
     {
         DefineBaseTemporaria(pasta.path());
         modelo = pasta.filePath(QStringLiteral("BraventoX.mdb"));
@@ -109,7 +112,9 @@ struct Ambiente {
             linha->SetStatus(linha->Status() | TPlano::StatusModificado);
         }
         a.plano->Update();
-        if (tamanhoArquivo > 0)
+        if (tamanhoArquivo > 0 && linhaUnica)
+            guardaTextoGrandeDeOutroRoteiro(a, tamanhoArquivo);
+        else if (tamanhoArquivo > 0)
             guardaTextosDeOutroRoteiro(a, rtf, tamanhoArquivo);
     }
 
@@ -149,6 +154,17 @@ struct Ambiente {
                         QStringLiteral("%1 ").arg(i) + texto});
         tr.commit();
     }
+
+    // One text of a topic outside the summary, until the file is about
+    // `tamanhoArquivo` bytes.
+    void guardaTextoGrandeDeOutroRoteiro(Aberto& a, qint64 tamanhoArquivo)
+    {
+        bv::db::Database bd = a.plano->BDPlano();
+        const qint64 falta = tamanhoArquivo - QFileInfo(plano).size();
+        bd.execute(QStringLiteral("insert into Informacao (PlnSig, TopCod, InfSta, InfTopTit, infval) "
+                                  "values (?, 90000, 2, 'Guardado', replace(hex(zeroblob(?)), '0', 'x'))"),
+                   {TPlano::SiglaPadrao, falta / 2});
+    }
 };
 
 Ambiente& ambiente()
@@ -160,6 +176,12 @@ Ambiente& ambiente()
 Ambiente& ambienteGrande()
 {
     static Ambiente a(25 << 20);
+    return a;
+}
+
+Ambiente& ambienteEnorme()
+{
+    static Ambiente a(200 << 20, true);
     return a;
 }
 
@@ -236,6 +258,14 @@ void BM_SalvarPlanoGrandeAposUmaMudanca(benchmark::State& state)
     salvaAposUmaMudanca(state, ambienteGrande());
 }
 BENCHMARK(BM_SalvarPlanoGrandeAposUmaMudanca)->Unit(benchmark::kMillisecond);
+
+// A plan file of 200 MB (one large text kept for another template), one
+// text topic changed.
+void BM_SalvarPlanoEnormeAposUmaMudanca(benchmark::State& state)
+{
+    salvaAposUmaMudanca(state, ambienteEnorme());
+}
+BENCHMARK(BM_SalvarPlanoEnormeAposUmaMudanca)->Unit(benchmark::kMillisecond);
 
 } // namespace
 

@@ -65,6 +65,10 @@ public:
     bool PlanoSalvar(bool P_Silencioso = false);
     // True when the plan was written into the chosen file.
     bool PlanoSalvarComo();
+    // Closes the open plan. The plan's file is looked at first: when another
+    // program replaced, moved, deleted or wrote it since the plan was
+    // opened or last saved, the user hears so and may save the plan in
+    // another file; otherwise a modified plan asks whether to save it.
     bool PlanoFechar();
     bool PlanoExcluir() { return false; }
     // A new plan: asks for the template when none is given, then hands over
@@ -192,9 +196,6 @@ private:
     // Closes the plan's database, a failure ignored, and lets the handle go.
     void fechaBDPlano();
     void teardown();
-    // Says, once for each plan opened, that no place has room for the copy
-    // of its file the program keeps while it is open.
-    void avisaSemCopia();
     bool CargItSum();
     bool CarWorkBook(const QString& valor);
     void edita(ComandoEdicao comando);
@@ -222,7 +223,6 @@ private:
     bool m_loadSum = false;
     bool m_planilhaCarregada = false;
     bool m_modoAprendizado = false;
-    bool m_semCopiaAvisado = false;
 };
 
 // The process's application object (empty until the start routine makes it).

@@ -252,11 +252,12 @@ bool TMain::PlanoRefresh(const QString& P_PlnPath)
         j->Ampulheta(false);
         j->HabilitaJanela(true);
     }
-    m_semCopiaAvisado = false;
-    if (!falhou && m_plano && m_plano->SomenteLeitura())
+    // A plan with no room on its disk for the copy the program works in is
+    // opened for reading only, and says why.
+    if (!falhou && m_plano && !m_plano->BDPlano().keepsOwnCopy())
+        MsgBox(TextoSemCopiaDoArquivo(), Botoes::Ok, Icone::Atencao, TituloAtencao);
+    else if (!falhou && m_plano && m_plano->SomenteLeitura())
         MsgBox(TextoPlanoSomenteLeitura(), Botoes::Ok, Icone::Atencao, TituloAtencao);
-    else if (!falhou)
-        avisaSemCopia();
     return !falhou;
 }
 
@@ -325,7 +326,8 @@ bool TMain::PlanoSalvar(bool)
         j->ShowMsg(QString());
     // What was typed stays in the open plan until another file takes it.
     if (m_plano->SomenteLeitura()) {
-        MsgBox(TextoGravarEmOutroArquivo(), Botoes::Ok, Icone::Atencao, TituloAtencao);
+        MsgBox(m_plano->BDPlano().keepsOwnCopy() ? TextoGravarEmOutroArquivo() : TextoSemEspacoParaGravar(),
+               Botoes::Ok, Icone::Atencao, TituloAtencao);
         return PlanoSalvarComo();
     }
     // Nor is a file that another program put in its place, or wrote into.
@@ -348,10 +350,7 @@ bool TMain::PlanoSalvar(bool)
                 j->ProcessaEventos();
         }
     }
-    // The copy can also be lost on the way, when every place fills up.
-    if (ok)
-        avisaSemCopia();
-    else if (j)
+    if (!ok && j)
         j->ShowMsg(QString());
     // A data-entry screen writes back every time; the plan counts as
     // modified again only when that changed the store it saved.
@@ -466,9 +465,19 @@ bool TMain::PlanoFechar()
             ItemSincroniza();
             // A plan opened for reading is left as it was found, with
             // nothing written beside it.
-            if (m_plano->Backup() && !m_plano->SomenteLeitura() && !m_plano->ArquivoSubstituido())
+            const bool substituido = m_plano->ArquivoSubstituido();
+            if (m_plano->Backup() && !m_plano->SomenteLeitura() && !substituido)
                 backup = m_plano->Path();
-            if (TestaStatus(*m_plano, TPlano::StatusModificado)) {
+            if (substituido) {
+                // What was saved is no longer in the file, modified or not:
+                // the plan in memory is all there is of it.
+                const Resposta r = MsgBox(TextoArquivoSubstituidoAoFechar(), Botoes::SimNaoCancelar,
+                                          Icone::Atencao, TituloAtencao);
+                if (r == Resposta::Sim)
+                    resposta = PlanoSalvarComo();
+                else
+                    resposta = r == Resposta::Nao;
+            } else if (TestaStatus(*m_plano, TPlano::StatusModificado)) {
                 const Resposta r = MsgBox(
                     QStringLiteral("Foram efetuadas modificações nos dados deste plano. Deseja gravá-lo ?"),
                     Botoes::SimNaoCancelar, Icone::Pergunta, TituloAtencao);
@@ -507,14 +516,6 @@ bool TMain::PlanoFechar()
     if (resposta)
         teardown();
     return resposta;
-}
-
-void TMain::avisaSemCopia()
-{
-    if (m_semCopiaAvisado || !m_plano || m_plano->BDPlano().keepsOwnCopy())
-        return;
-    m_semCopiaAvisado = true;
-    MsgBox(TextoSemCopiaDoArquivo(), Botoes::Ok, Icone::Atencao, TituloAtencao);
 }
 
 void TMain::fechaBDPlano()

@@ -453,7 +453,10 @@ bool TPlano::SalvarComo(const QString& novoCaminho)
         // that program would go on writing to a file nobody sees again.
         // (The file another program wrote into under the plan's own name is
         // still held by this plan: the user chose to replace it.)
-        if (mesmoArquivo && mudanca == bv::db::Database::DiskChange::Overwritten)
+        // Another name of the plan's own file (a hard link) is held by this
+        // plan, not by another program: the user chose to replace it.
+        if ((mesmoArquivo && mudanca == bv::db::Database::DiskChange::Overwritten) ||
+            (!mesmoArquivo && m_bd.holds(caminhoFinal)))
             QFile::remove(caminhoFinal + QStringLiteral("-journal"));
         else if (QFileInfo::exists(caminhoFinal))
             liberaArquivo(caminhoFinal, false);

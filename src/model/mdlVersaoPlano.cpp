@@ -1,8 +1,10 @@
 #include "model/mdlVersaoPlano.h"
 
 #include "foundation/ServicoMensagens.h"
+#include "foundation/mdlMultiLanguage.h"
 #include "platform/db/Database.h"
 
+#include <QFile>
 #include <QFileInfo>
 #include <QRegularExpression>
 
@@ -21,7 +23,7 @@ QList<int> partesMarca(const QString& marca)
     return partes;
 }
 
-QString textoRecusa(ResultadoVersao r)
+QString textoRecusa(ResultadoVersao r, const QString& caminho)
 {
     switch (r) {
     case ResultadoVersao::NaoEncontrado:
@@ -41,6 +43,8 @@ QString textoRecusa(ResultadoVersao r)
         return QStringLiteral(
             "O plano teve uma gravação interrompida e só pode ser recuperado onde for possível "
             "gravar: verifique se o arquivo e a pasta em que ele está permitem gravação.");
+    case ResultadoVersao::DiarioDeOutro:
+        return TextoDiarioDeOutroArquivo(caminho);
     case ResultadoVersao::SemVersao:
         return QStringLiteral("O arquivo informado não pode ser aberto: não é um projeto do Bravento "
                               "(não traz a indicação de versão).");
@@ -82,14 +86,16 @@ ResultadoVersao porErro(const bv::db::Error& e)
     case bv::db::err::TableLockedExclusive:
     case bv::db::err::Locked:
         return ResultadoVersao::EmUso;
+    case bv::db::err::ForeignJournal:
+        return ResultadoVersao::DiarioDeOutro;
     default:
         return ResultadoVersao::NaoEBanco;
     }
 }
 
-ResultadoVersao leMarca(const QString& caminho)
+ResultadoVersao leMarca(const QString& caminho, bv::db::OpenMode modo = bv::db::OpenMode::ReadOnly)
 {
-    bv::db::Database bd = bv::db::Database::open(caminho, bv::db::OpenMode::ReadOnly);
+    bv::db::Database bd = bv::db::Database::open(caminho, modo);
     if (!bd.hasTable(QStringLiteral("Versao")))
         return ResultadoVersao::SemVersao;
     bv::db::Query q = bd.query(QStringLiteral("select versao from Versao"));
@@ -104,8 +110,19 @@ ResultadoVersao leMarca(const QString& caminho)
     return c > 0 ? ResultadoVersao::VersaoPosterior : ResultadoVersao::VersaoAnterior;
 }
 
+// Whether the database header says write-ahead-log mode.
+bool emModoWal(const QString& caminho)
+{
+    QFile f(caminho);
+    if (!f.open(QIODevice::ReadOnly))
+        return false;
+    const QByteArray h = f.read(20);
+    return h.size() == 20 && h.startsWith("SQLite format 3") && (h[18] == 2 || h[19] == 2);
+}
+
 // The journal of an interrupted save is rolled back by an exclusive,
-// writable open, the one the opening makes; this check only reads.
+// writable open, the one the opening makes, when it was written for this
+// file; this check only reads.
 ResultadoVersao desfazGravacaoInterrompida(const QString& caminho)
 {
     try {
@@ -136,6 +153,17 @@ ResultadoVersao ClassificaArquivoPlano(const QString& caminho)
     try {
         return leMarca(caminho);
     } catch (const bv::db::Error& e) {
+        // A file another program left in write-ahead-log mode, in a folder
+        // this user may not write, cannot be read shared (the log's index
+        // would be made beside it): the exclusive open reads it, log and
+        // all, in its own copy, and writes nothing.
+        if (!bv::db::Database::interruptedWrite(e) && emModoWal(caminho)) {
+            try {
+                return leMarca(caminho, bv::db::OpenMode::Exclusive);
+            } catch (const bv::db::Error& e2) {
+                return porErro(e2);
+            }
+        }
         if (!bv::db::Database::interruptedWrite(e))
             return porErro(e);
     }
@@ -155,7 +183,7 @@ bool VerificaVersaoPlano(const QString& caminho, bool P_Mensagem)
     if (r == ResultadoVersao::Valido)
         return true;
     if (P_Mensagem)
-        MsgBox(textoRecusa(r), Botoes::Ok, Icone::Critico, QStringLiteral("Bravento"));
+        MsgBox(textoRecusa(r, caminho), Botoes::Ok, Icone::Critico, QStringLiteral("Bravento"));
     return false;
 }
 
@@ -196,15 +224,42 @@ QString TextoArquivoSubstituido()
 QString TextoSemCopiaDoArquivo()
 {
     return QStringLiteral(
-        "Não há espaço livre no disco nem na memória para a cópia que o Bravento guarda do arquivo deste "
-        "plano enquanto ele está aberto. O plano pode ser alterado e gravado normalmente, mas, se outro "
-        "programa gravar no arquivo dele antes de ser fechado, os textos guardados de outros roteiros não "
-        "poderão ser recuperados. Para evitar isso, libere espaço no disco e abra o plano novamente.");
+        "Não há espaço livre no disco deste plano para a cópia em que o Bravento trabalha enquanto o plano "
+        "está aberto. O plano foi aberto somente para leitura: para gravar o que for alterado, libere espaço "
+        "no disco e abra o plano novamente, ou use \"Salvar Como...\" (menu Arquivo) e escolha outro disco.");
+}
+
+QString TextoSemEspacoParaGravar()
+{
+    return QStringLiteral("Não há espaço livre no disco deste plano para gravá-lo. Para não perder as "
+                          "alterações, escolha a seguir outro arquivo, em outro disco.");
+}
+
+QString TextoArquivoSubstituidoAoFechar()
+{
+    return QStringLiteral(
+        "Outro programa substituiu, moveu, apagou ou alterou o arquivo deste plano depois que ele foi aberto "
+        "ou gravado pela última vez: o que está no arquivo não é mais o que o Bravento gravou. Deseja gravar "
+        "o plano aberto em outro arquivo, para não perder o que foi feito?");
+}
+
+QString TextoDiarioDeOutroArquivo(const QString& caminho)
+{
+    return FormataMensagem(
+        QStringLiteral(
+            "Ao lado do plano [%1%] há o diário de uma gravação interrompida ([%1%-journal]) que não "
+            "foi escrito para este arquivo, e sim para outro que tinha o mesmo nome (por exemplo, "
+            "antes de uma cópia de segurança ser posta no lugar do plano). O Bravento não o aplicou "
+            "e não alterou nenhum dos dois arquivos. Para abrir o plano como ele está, mova esse "
+            "diário para outra pasta ou apague-o."),
+        caminho);
 }
 
 std::optional<QString> MotivoRecusaPlano(long numero, const QString& caminho)
 {
     switch (numero) {
+    case bv::db::err::ForeignJournal:
+        return TextoDiarioDeOutroArquivo(caminho);
     case bv::db::err::ObjectNotFound:
     case bv::db::err::ItemNotFound:
         return TextoPlanoDanificado(

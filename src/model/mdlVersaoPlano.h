@@ -14,6 +14,7 @@ enum class ResultadoVersao {
     Vazio,           // a file of 0 bytes
     NaoEBanco,       // not a database (text file, damaged)
     NaoRecuperavel,  // a save was interrupted and its rollback cannot be written here
+    DiarioDeOutro,   // beside it, an interrupted save's journal written for another file
     SemVersao,       // a database without the marker table or without its row
     VersaoAnterior,  // marker of an older format, or not a marker at all
     VersaoPosterior, // marker of a newer format
@@ -55,6 +56,14 @@ QString TextoGravarEmOutroArquivo();
 // A plan whose file another program replaced, moved, deleted or wrote after
 // it was opened: the word before its save goes to a file the user chooses.
 QString TextoArquivoSubstituido();
-// A plan opened with no room anywhere (disk or memory) for the copy of its
-// file the program keeps while it is open: the notice when it opens.
+// A plan opened with no room on its disk for the copy the program works in
+// while it is open: the notice when it opens (for reading only), and the
+// word before its save goes to another file.
 QString TextoSemCopiaDoArquivo();
+QString TextoSemEspacoParaGravar();
+// A plan whose file, after it was opened or last saved, another program
+// replaced, moved, deleted or wrote: the question when it is closed.
+QString TextoArquivoSubstituidoAoFechar();
+// Beside the plan's file, the journal of an interrupted save of another
+// file that had its name (the file now there is a copy put in its place).
+QString TextoDiarioDeOutroArquivo(const QString& caminho);

@@ -593,8 +593,13 @@ void MDIBravento::TickAutoSave()
 {
     if (isMinimized() || !m_aplicacao || !m_aplicacao->PlanoAberto())
         return;
-    if (!m_aplicacao->PlanoModificado())
+    // The file is looked at also when there is nothing to save: what was
+    // saved may be gone from it.
+    if (!m_aplicacao->PlanoModificado()) {
+        if (!UsuarioRespondendo())
+            avisaArquivoSubstituido();
         return;
+    }
     m_aplicacao->DefinePlanoMinutosEdicao(m_aplicacao->PlanoMinutosEdicao() + 1);
     const int intervalo = m_aplicacao->PlanoMinutos();
     if (intervalo < 1 || m_aplicacao->PlanoMinutosEdicao() < intervalo)
@@ -605,21 +610,10 @@ void MDIBravento::TickAutoSave()
         return;
     // Never into a file another program replaced or wrote into: the user
     // hears of it once, and the count is kept for the save after that.
-    if (m_aplicacao->PlanoArquivoSubstituido()) {
-        const QString aviso = QStringLiteral("Não foi possível realizar a gravação automática do plano.");
-        m_controle->ShowMsg(aviso);
-        if (!m_avisouArquivoSubstituido) {
-            m_avisouArquivoSubstituido = true;
-            MsgBox(QStringLiteral(
-                       "Outro programa substituiu, moveu, apagou ou alterou o arquivo deste plano depois "
-                       "que ele foi aberto, e a gravação automática não gravou o plano nele. Para não "
-                       "perder o que foi feito, use \"Salvar Como...\" no menu Arquivo e escolha o "
-                       "arquivo em que gravar o plano."),
-                   Botoes::Ok, Icone::Atencao, QStringLiteral("Atenção"));
-        }
+    if (avisaArquivoSubstituido()) {
+        m_controle->ShowMsg(QStringLiteral("Não foi possível realizar a gravação automática do plano."));
         return;
     }
-    m_avisouArquivoSubstituido = false;
 
     setEnabled(false);
     ProcessaEventos();
@@ -641,6 +635,24 @@ void MDIBravento::TickAutoSave()
                                       "você também pode gravá-lo pelo menu Arquivo."),
                Botoes::Ok, Icone::Atencao, QStringLiteral("Atenção"));
     }
+}
+
+bool MDIBravento::avisaArquivoSubstituido()
+{
+    if (!m_aplicacao->PlanoArquivoSubstituido()) {
+        m_avisouArquivoSubstituido = false;
+        return false;
+    }
+    if (!m_avisouArquivoSubstituido) {
+        m_avisouArquivoSubstituido = true;
+        MsgBox(QStringLiteral(
+                   "Outro programa substituiu, moveu, apagou ou alterou o arquivo deste plano depois "
+                   "que ele foi aberto ou gravado pela última vez, e a gravação automática não gravou "
+                   "o plano nele. Para não perder o que foi feito, use \"Salvar Como...\" no menu "
+                   "Arquivo e escolha o arquivo em que gravar o plano."),
+               Botoes::Ok, Icone::Atencao, QStringLiteral("Atenção"));
+    }
+    return true;
 }
 
 void MDIBravento::ProcessaEventos()

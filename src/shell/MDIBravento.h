@@ -145,6 +145,9 @@ private:
     // font size box): true when the field carried it out.
     bool editaCampoDaBarra(int id);
     void naAplicacao(const std::function<void(IAplicacao&)>& f);
+    // Whether another program replaced or wrote the plan's file since the
+    // plan was opened or last saved: the user hears of it once.
+    bool avisaArquivoSubstituido();
 
     IAplicacao* m_aplicacao;
     std::unique_ptr<IFabricaFormularios> m_fabrica;

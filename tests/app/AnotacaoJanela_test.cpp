@@ -42,6 +42,17 @@ protected:
         bv::db::Database::open(arquivo, bv::db::OpenMode::Exclusive)
             .execute(QStringLiteral("update Anotacao set Texto = ?"), {LeSelecaoRTF(&origem)});
     }
+    // Another plan of the same template (not the same bytes), which another
+    // program copies over this one's file.
+    QString planoDeOutroPrograma() const
+    {
+        const QString outro =
+            CriaPlanoTeste(pasta.path(), QStringLiteral("Outro.plnx"), {.nome = QStringLiteral("Outro")});
+        if (!outro.isEmpty())
+            bv::db::Database::open(outro, bv::db::OpenMode::Exclusive)
+                .execute(QStringLiteral("update Plano set Plnnom = 'Plano de outro programa'"));
+        return outro;
+    }
     static QString notaGravada(const QString& arquivo)
     {
         return bv::db::asText(bv::db::Database::open(arquivo, bv::db::OpenMode::ReadOnly)
@@ -130,11 +141,8 @@ TEST_F(AnotacaoJanela, NotaDoArquivoAbreRecebeUmaLinhaEOutroPlanoMostraASua)
 // (the user's own "Salvar" says why and leads to "Salvar Como").
 TEST_F(AnotacaoJanela, GravacaoAutomaticaNaoGravaNoArquivoCopiadoPorCima)
 {
-    const QString outro =
-        CriaPlanoTeste(pasta.path(), QStringLiteral("Outro.plnx"), {.nome = QStringLiteral("Outro")});
+    const QString outro = planoDeOutroPrograma();
     ASSERT_FALSE(outro.isEmpty());
-    bv::db::Database::open(outro, bv::db::OpenMode::Exclusive)
-        .execute(QStringLiteral("update Plano set Plnnom = 'Plano de outro programa'"));
     ASSERT_TRUE(main->AplicacaoInicializa(caminho));
     janela->show();
     QApplication::processEvents();
@@ -169,6 +177,37 @@ TEST_F(AnotacaoJanela, GravacaoAutomaticaNaoGravaNoArquivoCopiadoPorCima)
         ASSERT_TRUE(f.open(QIODevice::ReadOnly));
         EXPECT_EQ(f.readAll(), copiado);
     }
+}
+
+// The same once everything was saved, with nothing left to save: the
+// auto-save still looks at the file, and the user hears once that what was
+// saved is no longer in it (it said nothing before).
+TEST_F(AnotacaoJanela, GravacaoAutomaticaAvisaDoArquivoCopiadoPorCimaDepoisDeGravado)
+{
+    const QString outro = planoDeOutroPrograma();
+    ASSERT_FALSE(outro.isEmpty());
+    ASSERT_TRUE(main->AplicacaoInicializa(caminho));
+    janela->show();
+    QApplication::processEvents();
+    main->Plano()->setMinutos(1);
+    AutoGravacaoAtiva = true;
+    digitaLinha(QStringLiteral("Digitado e gravado"));
+    janela->ExecutaAcao(Comando::Salvar);
+    ASSERT_FALSE(modificado());
+    prompt->caixas.clear();
+    ASSERT_EQ(QProcess::execute(QStringLiteral("cp"), {outro, caminho}), 0);
+    for (int minuto = 0; minuto < 3; ++minuto)
+        janela->TickAutoSave();
+    AutoGravacaoAtiva = false;
+    ASSERT_EQ(prompt->caixas.size(), 1);
+    EXPECT_TRUE(prompt->caixas[0].texto.contains(QStringLiteral("Outro programa substituiu")));
+    EXPECT_TRUE(prompt->caixas[0].texto.contains(QStringLiteral("\"Salvar Como...\"")));
+    EXPECT_FALSE(modificado());
+    QFile f(caminho);
+    ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+    QFile o(outro);
+    ASSERT_TRUE(o.open(QIODevice::ReadOnly));
+    EXPECT_EQ(f.readAll(), o.readAll());
 }
 
 // A program that only sets the plan file's time (touch, a backup tool) does

@@ -14,6 +14,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QStandardPaths>
+#include <QTemporaryDir>
 #include <fcntl.h>
 #include <functional>
 #include <sys/stat.h>
@@ -138,8 +139,10 @@ TEST_F(AppTeste, PlanoTrocadoPorOutroProgramaNaoEGravadoNeleNemNaCopiaDeSeguranc
     }
 }
 
-// Closed without saving after another program's copy over it, the plan
-// leaves the backup copy alone: the file there is not the plan it saved.
+// Closed after another program's copy over it, the plan says so and offers
+// to save it in another file; declined, the plan closes and leaves the
+// backup copy alone: the file there is not the plan it saved. (Closing
+// asked nothing before.)
 TEST_F(AppTeste, PlanoCopiadoPorCimaFechaSemCopiaDeSeguranca)
 {
     const QString arquivo = criaPlano(QStringLiteral("Loja"));
@@ -151,7 +154,11 @@ TEST_F(AppTeste, PlanoCopiadoPorCimaFechaSemCopiaDeSeguranca)
     const QByteArray copiaAnterior = bytesDe(bak);
     ASSERT_TRUE(main->PlanoAbrir(arquivo));
     troca(Troca::Copia, outro, arquivo);
+    prompt->caixas.clear();
+    prompt->respostas.push_back(Resposta::Nao);
     EXPECT_TRUE(main->PlanoFechar());
+    ASSERT_EQ(caixas().size(), 1) << textosCaixas().join(QLatin1Char('\n')).toStdString();
+    EXPECT_TRUE(caixas()[0].texto.contains(QStringLiteral("Outro programa substituiu")));
     EXPECT_EQ(bytesDe(bak), copiaAnterior);
     EXPECT_EQ(bytesDe(arquivo), bytesDe(outro));
 }
@@ -375,6 +382,11 @@ TEST_F(AppTeste, EscritaDeOutroProgramaDuranteAGravacaoNaoEDadaComoConcluida)
         const QString nome = QString::fromLatin1(c.nome);
         const QString arquivo = criaPlano(nome);
         const QString outro = criaPlano(nome + QStringLiteral("-outro"));
+        // Another plan, not a copy of the same bytes: a fresh plan's file is
+        // byte for byte another fresh plan's (and a copy of the same bytes
+        // over it is no change).
+        bv::db::Database::open(outro, bv::db::OpenMode::Exclusive)
+            .execute(QStringLiteral("update Plano set Plnnom = 'Plano do outro programa'"));
         ASSERT_EQ(QFileInfo(outro).size(), QFileInfo(arquivo).size());
         {
             auto bd = bv::db::Database::open(arquivo, bv::db::OpenMode::ReadOnly);
@@ -581,34 +593,29 @@ TEST_F(AppTeste, PaginaMudadaComAHoraDevolvidaNaoRecebeNadaDaGravacao)
         ADD_FAILURE() << e.numeroAviso.toStdString() << ": " << e.mensagem.toStdString();
 }
 
-// With no room for the copy the program keeps of the plan's file in the
-// temporary folder (full, small, or in memory as on many desktops), nor in
-// the other folders it tries, the copy is kept where there is room: a plan
-// whose file another program then writes into is rebuilt by "Salvar Como"
-// with every row it held, the text kept for another template included.
-// With no room anywhere, the program says so once: when the plan opens, or
-// after the save that lost the copy when every place filled up later.
-TEST_F(AppTeste, SemEspacoNaPastaTemporariaOPlanoRefeitoGuardaTudo)
+// The copy the program works in while a plan is open is kept on the plan's
+// own disk: in the user's cache folder, or beside the plan when that folder
+// is full, also when it fills up while the copy is made. A plan rebuilt
+// after another program wrote into its file then holds every row it held,
+// the text kept for another template included. With no room for the copy
+// on the plan's disk, the plan opens for reading only and says why; its
+// save goes, after a plain word, to a file on another disk, which takes
+// every row, and the plan's file is left as it was.
+TEST_F(AppTeste, SemEspacoParaACopiaDeTrabalhoOPlanoDizPorQueEGuardaTudo)
 {
-    const QString tmp = QDir(pasta.path()).filePath(QStringLiteral("tmp"));
-    ASSERT_TRUE(QDir().mkpath(tmp));
-    const QByteArray tmpAntes = qgetenv("TMPDIR");
-    qputenv("TMPDIR", QFile::encodeName(tmp));
     const QString cache = QStandardPaths::writableLocation(QStandardPaths::CacheLocation);
     ASSERT_TRUE(QDir().mkpath(cache));
+    QTemporaryDir outroDisco;
+    ASSERT_TRUE(outroDisco.isValid());
     const QString guardado = QStringLiteral("{\\rtf1 Texto guardado de outro roteiro}");
     const struct {
         const char* nome;
-        QStringList cheias;
-        bool memoriaCheia;
+        bool discoCheio; // the plan's folder full too
         qint64 folga;
-        bool depoisDeAberto; // the places fill up once the plan is open
     } casos[] = {
-        {"PastaTemporariaCheia", {tmp}, false, 0, false},
-        {"TodasAsPastasCheias", {tmp, cache, pasta.path()}, false, 0, false},
-        {"PastasEnchendoDuranteACopia", {tmp, cache, pasta.path()}, false, 30000, false},
-        {"SemEspacoNenhum", {tmp, cache, pasta.path()}, true, 0, false},
-        {"SemEspacoNenhumDepoisDeAberto", {tmp, cache, pasta.path()}, true, 0, true},
+        {"CacheCheio", false, 0},
+        {"CacheEnchendoDuranteACopia", false, 30000},
+        {"DiscoDoPlanoCheio", true, 0},
     };
     for (const auto& c : casos) {
         SCOPED_TRACE(c.nome);
@@ -620,58 +627,161 @@ TEST_F(AppTeste, SemEspacoNaPastaTemporariaOPlanoRefeitoGuardaTudo)
         ASSERT_TRUE(main->PlanoSalvar());
         ASSERT_TRUE(main->PlanoFechar());
         const qint32 fora = guardaTopicoDeOutroRoteiro(arquivo, topico, guardado);
+        const QByteArray antes = bytesDe(arquivo);
 
-        auto enche = [&c] {
-            for (const QString& p : c.cheias)
-                CopiaSemEspaco::enche(p);
-            if (c.memoriaCheia)
-                CopiaSemEspaco::encheMemoria();
-            CopiaSemEspaco::depoisDe(c.folga);
-        };
-        // The word about the copy, shown once, when the plan opens or after
-        // its first save.
-        auto semCopia = [this] {
-            return textosCaixas()
-                .filter(QStringLiteral("Não há espaço livre no disco nem na memória"))
-                .size();
-        };
+        CopiaSemEspaco::enche(cache);
+        if (c.discoCheio)
+            CopiaSemEspaco::enche(pasta.path());
+        CopiaSemEspaco::depoisDe(c.folga);
         prompt->caixas.clear();
-        if (!c.depoisDeAberto)
-            enche();
         ASSERT_TRUE(main->PlanoAbrir(arquivo));
-        EXPECT_EQ(caixas().size(), c.memoriaCheia && !c.depoisDeAberto ? 1 : 0)
-            << textosCaixas().join(QLatin1Char('\n')).toStdString();
-        EXPECT_EQ(semCopia(), caixas().size());
-        if (c.depoisDeAberto)
-            enche();
-        ASSERT_EQ(editaTexto(QStringLiteral(" e digitado depois")), topico);
-        ASSERT_TRUE(main->PlanoSalvar());
-        editaTexto(QStringLiteral(" e antes"));
-        ASSERT_TRUE(main->PlanoSalvar());
-        EXPECT_EQ(semCopia(), c.memoriaCheia ? 1 : 0) << textosCaixas().join(QLatin1Char('\n')).toStdString();
-        EXPECT_EQ(caixas().size(), semCopia());
-        editaTexto(QStringLiteral(" da copia"));
-        outroPrograma("cp", {outro, arquivo});
-
-        prompt->caixas.clear();
-        janelas.arquivos.push_back(arquivo);
-        EXPECT_TRUE(main->PlanoSalvar());
-        EXPECT_TRUE(main->PlanoFechar());
-        CopiaSemEspaco::esvazia();
-        ASSERT_EQ(caixas().size(), 1) << textosCaixas().join(QLatin1Char('\n')).toStdString();
-        EXPECT_TRUE(caixas()[0].texto.contains(QStringLiteral("Outro programa substituiu")));
-        EXPECT_TRUE(textoDoTopico(arquivo, topico)
-                        .contains(QStringLiteral("Gravado primeiro e digitado depois e antes da copia")));
-        if (!c.memoriaCheia) {
+        if (!c.discoCheio) {
+            EXPECT_TRUE(caixas().isEmpty()) << textosCaixas().join(QLatin1Char('\n')).toStdString();
+            ASSERT_EQ(editaTexto(QStringLiteral(" e digitado depois")), topico);
+            ASSERT_TRUE(main->PlanoSalvar());
+            outroPrograma("cp", {outro, arquivo});
+            janelas.arquivos.push_back(arquivo);
+            EXPECT_TRUE(main->PlanoSalvar());
+            EXPECT_TRUE(main->PlanoFechar());
+            CopiaSemEspaco::esvazia();
+            ASSERT_EQ(caixas().size(), 1) << textosCaixas().join(QLatin1Char('\n')).toStdString();
+            EXPECT_TRUE(caixas()[0].texto.contains(QStringLiteral("Outro programa substituiu")));
+            EXPECT_TRUE(textoDoTopico(arquivo, topico)
+                            .contains(QStringLiteral("Gravado primeiro e digitado depois")));
             EXPECT_EQ(textoDoTopico(arquivo, fora), guardado);
+        } else {
+            ASSERT_EQ(caixas().size(), 1) << textosCaixas().join(QLatin1Char('\n')).toStdString();
+            EXPECT_TRUE(
+                caixas()[0].texto.contains(QStringLiteral("Não há espaço livre no disco deste plano")));
+            EXPECT_TRUE(caixas()[0].texto.contains(QStringLiteral("somente para leitura")));
+            EXPECT_TRUE(main->Plano()->SomenteLeitura());
+            ASSERT_EQ(editaTexto(QStringLiteral(" e digitado depois")), topico);
+            prompt->caixas.clear();
+            const QString novo = QDir(outroDisco.path()).filePath(nome + QStringLiteral(".plnx"));
+            janelas.arquivos.push_back(novo);
+            EXPECT_TRUE(main->PlanoSalvar());
+            ASSERT_EQ(caixas().size(), 1) << textosCaixas().join(QLatin1Char('\n')).toStdString();
+            EXPECT_TRUE(caixas()[0].texto.contains(QStringLiteral("para gravá-lo")));
+            EXPECT_EQ(main->Plano()->Path(), novo);
+            EXPECT_TRUE(main->PlanoFechar());
+            CopiaSemEspaco::esvazia();
+            EXPECT_TRUE(
+                textoDoTopico(novo, topico).contains(QStringLiteral("Gravado primeiro e digitado depois")));
+            EXPECT_EQ(textoDoTopico(novo, fora), guardado);
+            EXPECT_EQ(bytesDe(arquivo), antes);
         }
         for (const RelatorioErro& e : prompt->erros)
             ADD_FAILURE() << e.numeroAviso.toStdString() << ": " << e.mensagem.toStdString();
         prompt->erros.clear();
     }
-    qputenv("TMPDIR", tmpAntes);
-    if (tmpAntes.isEmpty())
-        qunsetenv("TMPDIR");
+}
+
+// Another program writes into the plan's file at every moment of a save,
+// right before or right after each write of the save: the plan's earlier
+// bytes written back whole (what restoring a backup copy does: the same
+// file, truncated and written anew), another plan's copy still under way
+// (half of it written), or the file deleted. Wherever it lands, the save is
+// not said to be done, nothing but the plain word is said (no report of an
+// unreadable database or of a read-only one), and the file at the plan's
+// name is, byte for byte, what the other program left there (or what the
+// program saved last), never a mix of the two.
+TEST_F(AppTeste, OutroProgramaEscrevendoDuranteAGravacaoNuncaDeixaUmaMistura)
+{
+    AcaoNaEscrita gravacao;
+    // The writes of one save of this plan.
+    int escritas = 0;
+    {
+        const QString arquivo = criaPlano(QStringLiteral("Contagem"));
+        ASSERT_TRUE(main->PlanoAbrir(arquivo));
+        editaTexto(QStringLiteral("Gravado primeiro"));
+        ASSERT_TRUE(main->PlanoSalvar());
+        editaTexto(QStringLiteral(" e digitado depois"));
+        gravacao.define([&](const AcaoNaEscrita::Escrita& e) {
+            ++escritas;
+            return e.escreve();
+        });
+        ASSERT_TRUE(main->PlanoSalvar());
+        gravacao.define({});
+        ASSERT_TRUE(main->PlanoFechar());
+    }
+    ASSERT_GT(escritas, 0);
+    const QString outro = criaPlano(QStringLiteral("Outro"));
+    bv::db::Database::open(outro, bv::db::OpenMode::Exclusive)
+        .execute(QStringLiteral("update Plano set Plnnom = 'Plano do outro programa'"));
+    const QString metadeDoOutro = outro + QStringLiteral(".metade");
+    {
+        QFile f(metadeDoOutro);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        const QByteArray todo = bytesDe(outro);
+        f.write(todo.left(todo.size() / 2));
+    }
+    enum class Outro { BytesAnteriores, CopiaEmCurso, Apaga };
+    for (const Outro oque : {Outro::BytesAnteriores, Outro::CopiaEmCurso, Outro::Apaga}) {
+        for (int k = 1; k <= escritas; ++k) {
+            for (const bool antesDaEscrita : {true, false}) {
+                const QString nome = QStringLiteral("Plano%1%2%3")
+                                         .arg(oque == Outro::BytesAnteriores ? 'b'
+                                              : oque == Outro::CopiaEmCurso  ? 'c'
+                                                                             : 'r')
+                                         .arg(k)
+                                         .arg(antesDaEscrita ? 'a' : 'd');
+                SCOPED_TRACE(nome.toStdString());
+                const QString arquivo = criaPlano(nome);
+                const QString anterior = arquivo + QStringLiteral(".anterior");
+                ASSERT_TRUE(QFile::copy(arquivo, anterior));
+                const QString deixado = oque == Outro::BytesAnteriores ? anterior : metadeDoOutro;
+                ASSERT_TRUE(main->PlanoAbrir(arquivo));
+                editaTexto(QStringLiteral("Gravado primeiro"));
+                ASSERT_TRUE(main->PlanoSalvar());
+                const QByteArray gravado = bytesDe(arquivo);
+                editaTexto(QStringLiteral(" e digitado depois"));
+                int n = 0;
+                const auto outroEscreve = [&] {
+                    if (oque == Outro::Apaga)
+                        outroPrograma("rm", {arquivo});
+                    else
+                        outroPrograma("cp", {deixado, arquivo});
+                };
+                gravacao.define([&](const AcaoNaEscrita::Escrita& e) {
+                    if (++n != k)
+                        return e.escreve();
+                    if (antesDaEscrita)
+                        outroEscreve();
+                    const int rc = e.escreve();
+                    if (!antesDaEscrita)
+                        outroEscreve();
+                    return rc;
+                });
+                prompt->caixas.clear();
+                janelas.status.clear();
+                janelas.arquivos.push_back(std::nullopt);
+                EXPECT_FALSE(main->PlanoSalvar());
+                gravacao.define({});
+                EXPECT_EQ(n, escritas);
+                EXPECT_FALSE(janelas.status.contains(QStringLiteral("Gravação concluída com sucesso.")));
+                ASSERT_EQ(caixas().size(), 1) << textosCaixas().join(QLatin1Char('\n')).toStdString();
+                EXPECT_TRUE(caixas()[0].texto.contains(QStringLiteral("Outro programa substituiu")));
+                const QByteArray agora = bytesDe(arquivo);
+                if (oque == Outro::Apaga) {
+                    EXPECT_FALSE(QFile::exists(arquivo));
+                } else {
+                    EXPECT_TRUE(agora == bytesDe(deixado) || agora == gravado) << "a mix of the two";
+                }
+                if (oque == Outro::BytesAnteriores) {
+                    // Read from a copy: the plan still holds its file.
+                    const QString lido = arquivo + QStringLiteral(".lido");
+                    ASSERT_TRUE(QFile::copy(arquivo, lido));
+                    EXPECT_TRUE(
+                        bv::db::Database::open(lido, bv::db::OpenMode::ReadOnly).integrityCheck().isEmpty());
+                }
+                prompt->respostas.push_back(Resposta::Nao);
+                EXPECT_TRUE(main->PlanoFechar());
+                for (const RelatorioErro& e : prompt->erros)
+                    ADD_FAILURE() << e.numeroAviso.toStdString() << ": " << e.mensagem.toStdString();
+                prompt->erros.clear();
+            }
+        }
+    }
 }
 
 // The status bar still said an earlier save went well when a later one was

@@ -1,5 +1,6 @@
 // Closing with the save question, saving, "save as" and the backup copy.
 #include "ApoioApp.h"
+#include "PlanoTeste.h"
 #include "UsuarioComum.h"
 #include "foundation/ArquivosRecentes.h"
 #include "foundation/Objetos.h"
@@ -11,6 +12,9 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <sqlite3.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 namespace {
 QByteArray bytes(const QString& caminho)
@@ -266,6 +270,30 @@ TEST_F(FecharTeste, SalvarComoNumaLigacaoGravaNoArquivoApontado)
     }
 }
 
+// "Salvar Como" onto another name of the plan's own file (a hard link made
+// with ln) writes the plan there: that file is held by this plan, by no
+// other program, and nothing says it is in use. The plan goes on under the
+// new name; the name it was opened by keeps the file as it was before,
+// since a save never writes into a file in place.
+TEST_F(FecharTeste, SalvarComoNoutroNomeDoProprioArquivoGravaNele)
+{
+    const QString outroNome = pasta.filePath(QStringLiteral("Fechar-outro-nome.plnx"));
+    ASSERT_EQ(::link(QFile::encodeName(caminho).constData(), QFile::encodeName(outroNome).constData()), 0);
+    const QByteArray antes = bytes(caminho);
+    const qint32 topico = editaTexto(QStringLiteral("Gravado no outro nome"));
+    prompt->caixas.clear();
+    janelas.arquivos.push_back(outroNome);
+    EXPECT_TRUE(main->PlanoSalvarComo());
+    EXPECT_TRUE(caixas().isEmpty()) << textosCaixas().join(QLatin1Char('\n')).toStdString();
+    for (const RelatorioErro& e : prompt->erros)
+        ADD_FAILURE() << e.numeroAviso.toStdString() << ": " << e.mensagem.toStdString();
+    EXPECT_EQ(main->Plano()->Path(), outroNome);
+    EXPECT_FALSE(TestaStatus(*main->Plano(), TPlano::StatusModificado));
+    EXPECT_TRUE(main->PlanoFechar());
+    EXPECT_TRUE(textoGravado(outroNome, topico).contains(QStringLiteral("Gravado no outro nome")));
+    EXPECT_EQ(bytes(caminho), antes);
+}
+
 // A backup copy that cannot be made is said in a box, with the name it
 // should have had, not only in the status bar.
 TEST_F(FecharTeste, CopiaDeSegurancaQueNaoPodeSerFeitaDizPorQue)
@@ -477,4 +505,52 @@ TEST_F(AppTeste, PlanoSemPermissaoDeGravacaoFechadoComMudancasGravaEmOutroArquiv
     EXPECT_TRUE(caixas()[1].texto.contains(QStringLiteral("não permite gravação")));
     EXPECT_TRUE(textoGravado(novo, topico).contains(QStringLiteral("Guardado ao fechar")));
     EXPECT_TRUE(prompt->erros.isEmpty());
+}
+
+// A plan that another program left in write-ahead-log mode, with its last
+// commit still in the log beside it, in a folder this user may not write:
+// the plan opens for reading only, with that commit, and neither the file
+// nor its log is written (the opening said "Erro de disco ou de rede"
+// before).
+TEST_F(AppTeste, PlanoEmModoWalNumaPastaSemGravacaoAbreParaLeitura)
+{
+    if (RodouComoUsuarioComum())
+        return;
+    const QString somenteLeitura = pasta.filePath(QStringLiteral("Wal"));
+    ASSERT_TRUE(QDir().mkpath(somenteLeitura));
+    const QString arquivo = CriaPlanoTeste(somenteLeitura, QStringLiteral("Wal.plnx"));
+    ASSERT_FALSE(arquivo.isEmpty());
+    // The other program dies with its commit in the log.
+    const pid_t outro = fork();
+    ASSERT_GE(outro, 0);
+    if (outro == 0) {
+        sqlite3* db = nullptr;
+        if (sqlite3_open(QFile::encodeName(arquivo).constData(), &db) != SQLITE_OK ||
+            sqlite3_exec(db, "PRAGMA journal_mode=WAL; UPDATE Plano SET Plnnom = 'Gravado no registro';", nullptr,
+                         nullptr, nullptr) != SQLITE_OK)
+            _exit(1);
+        _exit(0);
+    }
+    int fim = 0;
+    ASSERT_EQ(waitpid(outro, &fim, 0), outro);
+    ASSERT_EQ(WEXITSTATUS(fim), 0);
+    const QString registro = arquivo + QStringLiteral("-wal");
+    ASSERT_GT(QFileInfo(registro).size(), 0);
+    QFile::remove(arquivo + QStringLiteral("-shm"));
+    ASSERT_TRUE(QFile::setPermissions(somenteLeitura, Leitura | Entrada));
+    const QByteArray antes = bytes(arquivo);
+    const QByteArray registroAntes = bytes(registro);
+
+    prompt->caixas.clear();
+    ASSERT_TRUE(main->PlanoAbrir(arquivo));
+    EXPECT_TRUE(main->Plano()->SomenteLeitura());
+    EXPECT_EQ(main->Plano()->Nome(), QStringLiteral("Gravado no registro"));
+    ASSERT_EQ(caixas().size(), 1) << textosCaixas().join(QLatin1Char('\n')).toStdString();
+    EXPECT_TRUE(caixas()[0].texto.contains(QStringLiteral("somente para leitura")));
+    EXPECT_TRUE(main->PlanoFechar());
+    EXPECT_EQ(bytes(arquivo), antes);
+    EXPECT_EQ(bytes(registro), registroAntes);
+    for (const RelatorioErro& e : prompt->erros)
+        ADD_FAILURE() << e.numeroAviso.toStdString() << ": " << e.mensagem.toStdString();
+    QFile::setPermissions(somenteLeitura, PastaGravavel);
 }

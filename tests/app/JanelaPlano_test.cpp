@@ -2,6 +2,7 @@
 // command line, walk every topic with "next", type formatted text and a
 // table, save, close, reopen from the recent list and find the text again.
 #include "ApoioJanela.h"
+#include "PlanoTeste.h"
 #include "UsuarioComum.h"
 #include "app/TMain.h"
 #include "dataentry/EntradaDeDados.h"
@@ -26,11 +27,13 @@
 
 #include <QApplication>
 #include <QBuffer>
+#include <QCloseEvent>
 #include <QComboBox>
 #include <QDockWidget>
 #include <QImage>
 #include <QLineEdit>
 #include <QMenu>
+#include <QProcess>
 #include <QScrollBar>
 #include <QSettings>
 #include <QSignalSpy>
@@ -465,6 +468,117 @@ TEST_F(JanelaPlano, PlanoSomenteLeituraAvisaAoAbrirEGravaEmOutroArquivo)
     EXPECT_EQ(main->Plano()->Path(), novo);
     ASSERT_TRUE(main->NavegadorMoverPara(primeiroTexto()));
     EXPECT_TRUE(janela->tTexto()->toPlainText().contains(QStringLiteral("Fornada das seis")));
+}
+
+// After a save, another program replaces the plan's file (a copy of
+// another plan over it, or the file deleted): the program now holds the
+// only copy of what was saved. Closing the plan, from the "Fechar" command
+// or by closing the window, says so plainly and offers "Salvar Como", which
+// proposes a new name beside the file and writes there everything typed;
+// the other program's file is left as it is. Cancelled, the plan stays
+// open. A program that only sets the file's time, or none, changes
+// nothing: the plan closes without a word.
+TEST_F(JanelaPlano, FecharDepoisQueOutroProgramaTrocouOArquivoOfereceSalvarComo)
+{
+    enum class Outro { CopiaPorCima, Apaga, Touch, Nenhum };
+    const struct {
+        const char* nome;
+        Outro outro;
+        bool fechandoAJanela; // the window's close button, cancelled first
+    } casos[] = {
+        {"CopiaPorCima", Outro::CopiaPorCima, false},
+        {"Apagado", Outro::Apaga, false},
+        {"ApagadoFechandoAJanela", Outro::Apaga, true},
+        {"Touch", Outro::Touch, false},
+        {"Nenhum", Outro::Nenhum, false},
+    };
+    const auto bytes = [](const QString& caminho) {
+        QFile f(caminho);
+        return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+    };
+    const QString outroPlano = CriaPlanoTeste(pasta.path(), QStringLiteral("Outro.plnx"),
+                                              {.nome = QStringLiteral("Plano do outro programa")});
+    ASSERT_FALSE(outroPlano.isEmpty());
+    const QByteArray doOutro = bytes(outroPlano);
+    ASSERT_TRUE(main->AplicacaoInicializa(caminho));
+    for (const auto& c : casos) {
+        SCOPED_TRACE(c.nome);
+        const QString nome = QString::fromLatin1(c.nome);
+        const QString arquivo = CriaPlanoTeste(pasta.path(), nome + QStringLiteral(".plnx"),
+                                               {.nome = QStringLiteral("Padaria Pão Quente")});
+        ASSERT_TRUE(main->PlanoAbrir(arquivo));
+        ASSERT_TRUE(main->NavegadorMoverPara(primeiroTexto()));
+        QTextEdit* texto = janela->tTexto();
+        ASSERT_NE(texto, nullptr);
+        texto->moveCursor(QTextCursor::End);
+        QTest::keyClicks(texto, QStringLiteral("Fornada das seis"));
+        janela->ExecutaAcao(Comando::Salvar);
+        ASSERT_FALSE(TestaStatus(*main->Plano(), TPlano::StatusModificado));
+
+        switch (c.outro) {
+        case Outro::CopiaPorCima:
+            ASSERT_EQ(QProcess::execute(QStringLiteral("cp"), {outroPlano, arquivo}), 0);
+            break;
+        case Outro::Apaga:
+            ASSERT_EQ(QProcess::execute(QStringLiteral("rm"), {arquivo}), 0);
+            break;
+        case Outro::Touch:
+            ASSERT_EQ(QProcess::execute(QStringLiteral("touch"), {arquivo}), 0);
+            break;
+        case Outro::Nenhum:
+            break;
+        }
+        QApplication::processEvents();
+        const bool trocado = c.outro == Outro::CopiaPorCima || c.outro == Outro::Apaga;
+        std::vector<PedidoArquivo> pedidos;
+        aplicacao->RespostaArquivo = [&](const PedidoArquivo& p) -> std::optional<QString> {
+            pedidos.push_back(p);
+            return p.caminho;
+        };
+        prompt->caixas.clear();
+        if (c.fechandoAJanela) {
+            prompt->respostas.push_back(Resposta::Cancelar);
+            QCloseEvent fechar;
+            QApplication::sendEvent(janela.get(), &fechar);
+            EXPECT_FALSE(fechar.isAccepted());
+            EXPECT_TRUE(main->PlanoAberto());
+            ASSERT_EQ(prompt->caixas.size(), 1);
+            EXPECT_TRUE(prompt->caixas[0].texto.contains(QStringLiteral("Outro programa substituiu")));
+            EXPECT_TRUE(pedidos.empty());
+            prompt->caixas.clear();
+        }
+        if (trocado)
+            prompt->respostas.push_back(Resposta::Sim);
+        janela->ExecutaAcao(Comando::Fechar);
+        aplicacao->RespostaArquivo = nullptr;
+        EXPECT_FALSE(main->PlanoAberto());
+        if (!trocado) {
+            EXPECT_TRUE(prompt->caixas.isEmpty()) << prompt->caixas.value(0).texto.toStdString();
+            EXPECT_TRUE(pedidos.empty());
+            continue;
+        }
+        ASSERT_EQ(prompt->caixas.size(), 1);
+        EXPECT_TRUE(prompt->caixas[0].texto.contains(QStringLiteral("Outro programa substituiu")));
+        EXPECT_TRUE(prompt->caixas[0].texto.contains(QStringLiteral("outro arquivo")));
+        ASSERT_EQ(pedidos.size(), 1u);
+        EXPECT_EQ(pedidos[0].titulo, QStringLiteral("Salvar como"));
+        const QString recuperado = pasta.filePath(nome + QStringLiteral(" - recuperado.plnx"));
+        EXPECT_EQ(pedidos[0].caminho, recuperado);
+        {
+            auto bd = bv::db::Database::open(recuperado, bv::db::OpenMode::ReadOnly);
+            EXPECT_TRUE(bd.integrityCheck().isEmpty());
+            EXPECT_EQ(bd.scalar(QStringLiteral("select count(*) from Informacao where infval like ?"),
+                                {QStringLiteral("%Fornada das seis%")})
+                          .toInt(),
+                      1);
+        }
+        if (c.outro == Outro::CopiaPorCima) {
+            EXPECT_EQ(bytes(arquivo), doOutro);
+        } else {
+            EXPECT_FALSE(QFile::exists(arquivo));
+        }
+        EXPECT_TRUE(prompt->erros.isEmpty());
+    }
 }
 
 // A topic whose stored picture asks for an absurd size (a goal of a thousand

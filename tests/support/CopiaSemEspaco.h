@@ -1,14 +1,11 @@
 #pragma once
-// A folder (or memory) with no room left for a file without a name: the
-// private copy a program keeps of an open database lives in such a file,
-// and then fails to be written with ENOSPC, as in a full temporary folder.
-// The write functions of the C library are taken over for the whole test
-// program (an executable's own definitions come first); any other file is
-// written as usual. Include this header in one source file per program.
-//
-// A file without a name is one whose descriptor's path ends in
-// " (deleted)": made unnamed (O_TMPFILE), removed after it was made, or
-// made in memory (memfd).
+// A folder with no room left, for this program: every write of it into a
+// file in that folder or below it (named or without a name) fails with ENOSPC, as on a
+// full disk. The copy a program keeps of an open database while it works
+// is made in such a folder. The write functions of the C library are taken
+// over for the whole test program (an executable's own definitions come
+// first); any other file is written as usual, and other programs write as
+// usual. Include this header in one source file per program.
 #include <QByteArray>
 #include <QFile>
 #include <QFileInfo>
@@ -23,7 +20,7 @@
 
 class CopiaSemEspaco {
 public:
-    // Unnamed files in `pasta` (its links resolved) get no more room.
+    // Files in `pasta` (its links resolved) get no more room.
     static void enche(const QString& pasta)
     {
         const std::lock_guard<std::mutex> trava(mutex());
@@ -31,15 +28,8 @@ public:
         cheias() << QFile::encodeName(real.isEmpty() ? pasta : real) + '/';
         s_ativo = true;
     }
-    // Nor files in memory.
-    static void encheMemoria()
-    {
-        const std::lock_guard<std::mutex> trava(mutex());
-        cheias() << QByteArray("/memfd:");
-        s_ativo = true;
-    }
-    // The first `bytes` still go in, the rest finds the places full: a
-    // folder that fills up while the copy is written.
+    // The first `bytes` still go in, the rest finds the folders full: a
+    // folder that fills up while a copy is written.
     static void depoisDe(std::int64_t bytes) { s_folga = bytes; }
     static void esvazia()
     {
@@ -62,8 +52,6 @@ public:
         if (t <= 0)
             return false;
         const QByteArray alvo(caminho, t);
-        if (!alvo.endsWith(" (deleted)"))
-            return false;
         const std::lock_guard<std::mutex> trava(mutex());
         for (const QByteArray& c : cheias())
             if (alvo.startsWith(c)) {

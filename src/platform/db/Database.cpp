@@ -21,11 +21,6 @@ namespace bv::db {
 
 namespace detail {
 
-struct Connection;
-// Opens `fi` as a connection of `mode`, its file taken as its own (see
-// Database::open).
-std::shared_ptr<Connection> openConnection(const QFileInfo& fi, OpenMode mode);
-
 struct Connection {
     sqlite3* db = nullptr;
     QString path;
@@ -39,171 +34,40 @@ struct Connection {
         QStringList colunas, chave;
     };
     QHash<QString, InfoTabela> tabelas;
-    // What the file looked like after this connection last wrote it (or
-    // opened it): only kept for exclusive opens.
-    struct DiskStamp {
-        bool valid = false;
-        dev_t dev = 0;
-        ino_t ino = 0;
-        off_t size = 0;
-        timespec mtime{};
-        QByteArray header;
-        bool sameFile(const DiskStamp& o) const
-        {
-            return valid && o.valid && dev == o.dev && ino == o.ino && size == o.size && header == o.header;
-        }
-        bool operator==(const DiskStamp& o) const
-        {
-            return sameFile(o) && mtime.tv_sec == o.mtime.tv_sec && mtime.tv_nsec == o.mtime.tv_nsec;
-        }
-    };
-    DiskStamp stamp;
-    // The file's time at which its content last differed from this
-    // connection's own, so that an unchanged stat is not hashed again.
-    timespec unlike{-1, -1};
-    // Another program wrote into the file while this connection wrote it:
-    // nothing more goes into it.
-    bool lost = false;
+    // The file an exclusive open holds: the engine works in its private
+    // copy, which each write that ends puts at the file's name.
+    std::shared_ptr<HeldFile> held;
 
-    sqlite3_file* mainFile() const
-    {
-        sqlite3_file* f = nullptr;
-        if (!db || sqlite3_file_control(db, "main", SQLITE_FCNTL_FILE_POINTER, &f) != SQLITE_OK || !f ||
-            !f->pMethods)
-            return nullptr;
-        return f;
-    }
-    FileWatch* watch() const { return watchOf(mainFile()); }
-
-    // The file's identity by its name, and its header as read through the
-    // connection's own descriptor: opening the file again here would drop
-    // the process's locks on it when closed.
-    DiskStamp readStamp() const
-    {
-        DiskStamp d;
-        struct stat st {};
-        if (!db || ::stat(QFile::encodeName(path).constData(), &st) != 0)
-            return d;
-        sqlite3_file* f = mainFile();
-        if (!f)
-            return d;
-        d.header = QByteArray(100, '\0');
-        const int rc = f->pMethods->xRead(f, d.header.data(), static_cast<int>(d.header.size()), 0);
-        if (rc != SQLITE_OK && rc != SQLITE_IOERR_SHORT_READ)
-            return d;
-        d.dev = st.st_dev;
-        d.ino = st.st_ino;
-        d.size = st.st_size;
-        d.mtime = st.st_mtim;
-        d.valid = true;
-        return d;
-    }
-    bool moved() const
-    {
-        int m = 0;
-        return sqlite3_file_control(db, "main", SQLITE_FCNTL_HAS_MOVED, &m) != SQLITE_OK || m != 0;
-    }
-    // Whether the file's name, its links followed, still leads to the very
-    // file the engine has open.
-    bool atName() const
-    {
-        if (moved())
-            return false;
-        const FileWatch* w = watch();
-        return !w || w->isAt(path);
-    }
     Database::DiskChange diskChange()
     {
-        if (mode != OpenMode::Exclusive || !open || !db)
+        if (mode != OpenMode::Exclusive || !open || !db || !held)
             return Database::DiskChange::None;
-        FileWatch* w = watch();
-        if (lost || (w && (w->foreignSeen() || w->refused())))
-            return Database::DiskChange::Overwritten;
-        if (!atName())
-            return adopt() ? Database::DiskChange::None : Database::DiskChange::Replaced;
-        const DiskStamp d = readStamp();
-        if (d == stamp)
+        switch (held->check(path)) {
+        case HeldFile::State::Own:
             return Database::DiskChange::None;
-        if (!d.sameFile(stamp) || !w || !w->tracking())
-            return Database::DiskChange::Overwritten;
-        // Only the file's time moved (touch, a backup or sync tool): what
-        // it holds decides. A copy of another plan of the same size and
-        // header differs in its pages.
-        if (d.mtime.tv_sec == unlike.tv_sec && d.mtime.tv_nsec == unlike.tv_nsec)
-            return Database::DiskChange::Overwritten;
-        if (!w->matchesDisk()) {
-            unlike = d.mtime;
-            return Database::DiskChange::Overwritten;
+        case HeldFile::State::Replaced:
+            return Database::DiskChange::Replaced;
+        case HeldFile::State::Overwritten:
+            break;
         }
-        stamp.mtime = d.mtime;
-        return Database::DiskChange::None;
+        return Database::DiskChange::Overwritten;
     }
-    // Another file took the name, holding byte for byte what this
-    // connection last left in its own (a sync or restore tool renaming its
-    // copy into place): that file is the database, and the connection goes
-    // on with it. Only between writes, with no statement under way.
-    bool adopt()
-    {
-        FileWatch* w = watch();
-        if (!w || !w->tracking() || depth > 0 || !sqlite3_get_autocommit(db) ||
-            sqlite3_next_stmt(db, nullptr) || !w->sameBytesAt(path))
-            return false;
-        std::shared_ptr<Connection> nova;
-        try {
-            nova = openConnection(QFileInfo(path), mode);
-        } catch (const Error&) {
-            return false;
-        }
-        // Still those bytes, and still at the name, once held.
-        const FileWatch* nw = nova->watch();
-        if (!nw || !nw->sameAccount(*w) || !nova->atName())
-            return false;
-        std::swap(db, nova->db);
-        stamp = nova->stamp;
-        unlike = {-1, -1};
-        tabelas.clear();
-        return true; // the old file's handle closes with `nova`
-    }
-    // At opening: the file as it is is this connection's.
-    void takeStamp()
-    {
-        if (mode != OpenMode::Exclusive || !open || !db)
-            return;
-        stamp = readStamp();
-        if (FileWatch* w = watch())
-            w->takeAsOwn();
-    }
-    // After this connection wrote the file: it must hold exactly what was
-    // written, or another program wrote into it meanwhile, and its name
-    // must still lead to it, or what was written is in a file nobody
-    // reaches any more. Answers False then, and the connection writes
-    // nothing more into that file.
+    // After a write of this connection ended: what it wrote goes to the
+    // file's name, unless another program changed or replaced the file
+    // there (answers False then, and nothing more is written).
     bool stampOwnWrite()
     {
-        if (mode != OpenMode::Exclusive || !open || !db || lost)
-            return !lost;
-        FileWatch* w = watch();
-        if (w && (w->refused() || !w->confirmOwnWrite())) {
-            lost = true;
-            return false;
-        }
-        if (!atName())
-            return false;
-        stamp = readStamp();
-        unlike = {-1, -1};
-        if (w && !w->tracking())
-            w->takeAsOwn();
-        return true;
+        if (mode != OpenMode::Exclusive || !open || !db || !held)
+            return true;
+        return held->publish();
     }
     // Before the first write of a transaction or of a statement outside
-    // one. The write's first page is checked again as it goes to the file.
+    // one.
     void requireUnchanged()
     {
         if (diskChange() != Database::DiskChange::None)
             throw Error(err::FileReplaced,
                         QStringLiteral("'%1' was replaced or changed by another program").arg(path));
-        if (FileWatch* w = watch())
-            w->arm();
     }
 
     ~Connection()
@@ -214,8 +78,8 @@ struct Connection {
 
     [[noreturn]] void fail(int rc, const QString& context) const
     {
-        // The write failed because the file was no longer this connection's.
-        if (const FileWatch* w = watch(); w && w->refused())
+        // A write refused because the file was no longer this connection's.
+        if (held && held->lost())
             throw Error(
                 err::FileReplaced,
                 QStringLiteral("'%1' was changed by another program; nothing was written into it").arg(path),
@@ -242,12 +106,11 @@ struct Connection {
 } // namespace detail
 
 using detail::Connection;
-using detail::FileWatch;
+using detail::HeldFile;
+using detail::OpenAsHeld;
+using detail::watchingVfs;
 
 namespace {
-
-// How long an exclusive open waits for other connections' locks to go.
-constexpr int ExclusiveWaitMs = 500;
 
 void bindAll(const Connection& c, sqlite3_stmt* st, const QVariantList& params)
 {
@@ -362,34 +225,6 @@ QString quoteIdentifier(const QString& name)
 
 namespace detail {
 
-namespace {
-
-// A file another tool left in write-ahead-log mode keeps its latest commits
-// in a log beside it, out of the watch's sight: the log is checkpointed
-// into the file, which goes back to the rollback journal. A file that
-// cannot be written stays as it is: nothing is written into it anyway.
-void leaveWal(Connection& c)
-{
-    sqlite3_stmt* st = nullptr;
-    c.check(sqlite3_prepare_v2(c.db, "PRAGMA journal_mode", -1, &st, nullptr), c.path);
-    const bool wal = sqlite3_step(st) == SQLITE_ROW &&
-                     QByteArray(reinterpret_cast<const char*>(sqlite3_column_text(st, 0))).toLower() == "wal";
-    sqlite3_finalize(st);
-    if (!wal || sqlite3_db_readonly(c.db, "main") != 0)
-        return;
-    c.check(sqlite3_prepare_v2(c.db, "PRAGMA journal_mode=DELETE", -1, &st, nullptr), c.path);
-    const int rc = sqlite3_step(st);
-    const bool fora =
-        rc == SQLITE_ROW &&
-        QByteArray(reinterpret_cast<const char*>(sqlite3_column_text(st, 0))).toLower() == "delete";
-    sqlite3_finalize(st);
-    if (!fora)
-        throw Error(rc == SQLITE_ROW ? err::Locked : numberForSqlite(rc),
-                    QStringLiteral("'%1' could not leave write-ahead-log mode").arg(c.path), rc);
-}
-
-} // namespace
-
 std::shared_ptr<Connection> openConnection(const QFileInfo& fi, OpenMode mode)
 {
     const QString path = fi.filePath();
@@ -400,82 +235,65 @@ std::shared_ptr<Connection> openConnection(const QFileInfo& fi, OpenMode mode)
     }
     if (!fi.isFile())
         throw Error(err::InvalidPath, QStringLiteral("'%1' is not a file").arg(path));
-    const auto prazo = std::chrono::steady_clock::now() + std::chrono::milliseconds(ExclusiveWaitMs);
-    std::minstd_rand sorteio(
-        static_cast<unsigned>(getpid()) ^
-        static_cast<unsigned>(std::chrono::steady_clock::now().time_since_epoch().count()));
-    for (;;) {
-        auto c = std::make_shared<Connection>();
-        c->path = fi.absoluteFilePath();
-        c->mode = mode;
-        const int flags =
-            (mode == OpenMode::ReadOnly ? SQLITE_OPEN_READONLY : SQLITE_OPEN_READWRITE) | SQLITE_OPEN_NOMUTEX;
-        // A file held for one writer is watched, so that what another
-        // program writes into it is told from the connection's own writes.
-        const int rc = sqlite3_open_v2(QFile::encodeName(c->path).constData(), &c->db, flags,
-                                       mode == OpenMode::Exclusive ? detail::watchingVfs() : nullptr);
-        if (rc != SQLITE_OK) {
-            if ((rc & 0xff) == SQLITE_CANTOPEN && !fi.isReadable())
-                throw Error(err::NoPermission, QStringLiteral("No permission to open '%1'").arg(path), rc);
-            if ((rc & 0xff) == SQLITE_CANTOPEN && mode != OpenMode::ReadOnly && !fi.isWritable())
-                throw Error(err::ReadOnly, QStringLiteral("'%1' is read-only").arg(path), rc);
-            c->fail(rc, path);
-        }
-        c->open = true;
-        sqlite3_extended_result_codes(c->db, 1);
-        try {
-            if (mode == OpenMode::Exclusive) {
-                // Hold the file's lock until the connection closes: a second
-                // connection or program fails to open it. The lock is taken
-                // by a transaction that is rolled back, never committed: a
-                // commit would rewrite the header of a file whose stored
-                // page count is stale, and a file that is then refused must
-                // be left as it was. An interrupted save's journal is still
-                // rolled back, when the lock is taken.
-                //
-                // Another program's short read (its check of the file before
-                // opening it) or its own opening at the same moment is not
-                // waited for inside SQLite: a connection in exclusive locking
-                // mode keeps the shared lock it took on the way, and two of
-                // them would each wait for the other's until both gave up.
-                // Each attempt lets go of everything and tries again after a
-                // short, random pause, so that of two programs one gets it.
-                sqlite3_busy_timeout(c->db, 0);
-                c->check(sqlite3_exec(c->db, "PRAGMA locking_mode=EXCLUSIVE", nullptr, nullptr, nullptr),
-                         path);
-                const int b = sqlite3_exec(c->db, "BEGIN EXCLUSIVE; ROLLBACK;", nullptr, nullptr, nullptr);
-                if ((b & 0xff) == SQLITE_BUSY || (b & 0xff) == SQLITE_LOCKED) {
-                    if (std::chrono::steady_clock::now() >= prazo)
-                        throw Error(err::TableLockedExclusive,
-                                    QStringLiteral("'%1' is already in use").arg(path), b);
-                    c.reset();
-                    std::this_thread::sleep_for(std::chrono::microseconds(2000 + sorteio() % 18000));
-                    continue;
-                }
-                c->check(b, path);
-                sqlite3_busy_timeout(c->db, ExclusiveWaitMs);
-            } else {
-                sqlite3_busy_timeout(c->db, 200);
-            }
-            // Reading the schema proves that the file is a database and that
-            // no one holds it exclusively.
-            const int p =
-                sqlite3_exec(c->db, "SELECT count(*) FROM sqlite_master", nullptr, nullptr, nullptr);
-            if ((p & 0xff) == SQLITE_BUSY || (p & 0xff) == SQLITE_LOCKED)
-                throw Error(err::TableLockedExclusive, QStringLiteral("'%1' is already in use").arg(path), p);
-            c->check(p, path);
-            if (mode == OpenMode::Exclusive)
-                leaveWal(*c);
-            if (mode != OpenMode::ReadOnly)
-                c->check(sqlite3_exec(c->db, "PRAGMA foreign_keys=ON", nullptr, nullptr, nullptr), path);
-            c->takeStamp();
-        } catch (const Error& e) {
-            if (e.number() == err::Reserved && (e.sqliteCode() & 0xff) == SQLITE_NOTADB)
-                throw Error(err::NotADatabase, e.description(), e.sqliteCode());
-            throw;
-        }
-        return c;
+    auto c = std::make_shared<Connection>();
+    c->path = fi.absoluteFilePath();
+    c->mode = mode;
+    int rc = SQLITE_OK;
+    if (mode == OpenMode::Exclusive) {
+        // Held for one writer until the connection closes: a second
+        // connection or program fails to open it, and the engine works in
+        // the held file's private copy (see HeldFile).
+        c->held = HeldFile::take(c->path, true);
+        const OpenAsHeld comoCopia(c->held);
+        rc = sqlite3_open_v2(QFile::encodeName(c->held->engineFileName()).constData(), &c->db,
+                             SQLITE_OPEN_READWRITE | SQLITE_OPEN_NOMUTEX, watchingVfs());
+    } else {
+        rc = sqlite3_open_v2(QFile::encodeName(c->path).constData(), &c->db,
+                             (mode == OpenMode::ReadOnly ? SQLITE_OPEN_READONLY : SQLITE_OPEN_READWRITE) |
+                                 SQLITE_OPEN_NOMUTEX,
+                             nullptr);
     }
+    if (rc != SQLITE_OK) {
+        if ((rc & 0xff) == SQLITE_CANTOPEN && !fi.isReadable())
+            throw Error(err::NoPermission, QStringLiteral("No permission to open '%1'").arg(path), rc);
+        if ((rc & 0xff) == SQLITE_CANTOPEN && mode != OpenMode::ReadOnly && !fi.isWritable())
+            throw Error(err::ReadOnly, QStringLiteral("'%1' is read-only").arg(path), rc);
+        c->fail(rc, path);
+    }
+    c->open = true;
+    sqlite3_extended_result_codes(c->db, 1);
+    try {
+        if (mode == OpenMode::Exclusive) {
+            // The engine's journal stays beside the file between writes;
+            // its own locks are none of the file system's business (the
+            // held file's are). The private copy needs no flush of its own:
+            // it is flushed whole before it takes the file's place.
+            c->check(sqlite3_exec(c->db, "PRAGMA locking_mode=EXCLUSIVE", nullptr, nullptr, nullptr), path);
+            c->check(sqlite3_exec(c->db, "PRAGMA synchronous=OFF", nullptr, nullptr, nullptr), path);
+            // A file whose header asks for a newer format to write it, though
+            // it may be written: the engine would only read it.
+            c->check(sqlite3_exec(c->db, "SELECT count(*) FROM sqlite_master", nullptr, nullptr, nullptr),
+                     path);
+            if (c->held->writable() && sqlite3_db_readonly(c->db, "main") == 1)
+                throw Error(err::ReadOnly, QStringLiteral("'%1' can only be read by this engine").arg(path),
+                            SQLITE_READONLY);
+        } else {
+            sqlite3_busy_timeout(c->db, 200);
+        }
+        // Reading the schema proves that the file is a database and that no
+        // one holds it exclusively.
+        const int p = sqlite3_exec(c->db, "SELECT count(*) FROM sqlite_master", nullptr, nullptr, nullptr);
+        if ((p & 0xff) == SQLITE_BUSY || (p & 0xff) == SQLITE_LOCKED)
+            throw Error(err::TableLockedExclusive, QStringLiteral("'%1' is already in use").arg(path), p);
+        c->check(p, path);
+        if (mode != OpenMode::ReadOnly)
+            c->check(sqlite3_exec(c->db, "PRAGMA foreign_keys=ON", nullptr, nullptr, nullptr), path);
+    } catch (const Error& e) {
+        if (e.number() == err::Reserved && (e.sqliteCode() & 0xff) == SQLITE_NOTADB)
+            throw Error(err::NotADatabase, e.description(), e.sqliteCode());
+        throw;
+    }
+    return c;
 }
 
 } // namespace detail
@@ -541,24 +359,25 @@ Database::DiskChange Database::diskChange() const
 
 bool Database::copyOwnTo(const QString& targetPath) const
 {
-    if (!isOpen() || c_->mode != OpenMode::Exclusive)
-        return false;
-    const FileWatch* w = c_->watch();
-    return w && w->copyTo(targetPath);
+    return isOpen() && c_->held && c_->held->copyTo(targetPath);
 }
 
 bool Database::keepsOwnCopy() const
 {
-    if (!isOpen() || c_->mode != OpenMode::Exclusive)
-        return false;
-    const FileWatch* w = c_->watch();
-    return w && w->keepsCopy();
+    return isOpen() && c_->held && c_->held->keepsCopy();
+}
+
+bool Database::holds(const QString& path) const
+{
+    return isOpen() && c_->held && c_->held->holds(path);
 }
 
 bool Database::writable() const
 {
     if (!isOpen() || c_->mode == OpenMode::ReadOnly || sqlite3_db_readonly(c_->db, "main") != 0)
         return false;
+    if (c_->held)
+        return c_->held->writable();
     // The journal goes beside the file a symbolic link names, in its
     // folder: the engine's own name of the file has its links resolved.
     const char* nome = sqlite3_db_filename(c_->db, "main");
@@ -591,6 +410,8 @@ void Database::close()
     sqlite3_close_v2(c_->db);
     c_->db = nullptr;
     c_->depth = 0;
+    // Its copy goes, and the file is let go, with the engine's last use of it.
+    c_->held.reset();
 }
 
 namespace {

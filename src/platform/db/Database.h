@@ -44,9 +44,22 @@ public:
 
     // Opens an existing file. A missing file fails with err::FileNotFound, a
     // file that is not a database with err::NotADatabase, a file held
-    // exclusively by another connection with err::TableLockedExclusive. An
-    // exclusive open takes a file left in write-ahead-log mode back to the
-    // rollback journal, its log checkpointed into it first.
+    // exclusively by another connection with err::TableLockedExclusive.
+    //
+    // An exclusive open holds the file with locks that no other descriptor
+    // of the process drops, and the engine works in a private copy of it
+    // on the same file system: every write that ends puts the copy at the
+    // file's name in one step, and the file it displaced must be the one
+    // the connection last put there (see diskChange()). Nothing is ever
+    // written into the file at the name. A rollback journal that an
+    // interrupted write left beside the file is rolled back only when it
+    // was written for this file, and in the copy: a sound result takes the
+    // file's place, a damaged one fails with err::NotADatabase; a journal
+    // of another file fails with err::ForeignJournal, and both are left as
+    // they were. A file in write-ahead-log mode is read with its log; when
+    // writable, the result takes the file's place and the log goes. A file
+    // this user may not write, or whose folder they may not write, is
+    // opened for reading only.
     static Database open(const QString& path, OpenMode mode);
     // True when a read-only open failed because a write to the file was
     // interrupted (its rollback journal is still beside it): only a writable
@@ -64,45 +77,38 @@ public:
     // read-only, and each write makes its journal beside the file, in its
     // folder. Writes nothing.
     bool writable() const;
-    // Whether the file at path() is still the one this connection opened,
-    // written by no one else since. Replaced: another file took its name (a
-    // rename or a move over it, a file manager or a sync tool putting a new
-    // copy there) or it was deleted; the connection still reads its own,
-    // intact. A file put at the name that holds, byte for byte, what the
-    // connection last left in its own is no replacement: the connection
-    // goes on with that file (only between writes, with no query under
-    // way). Overwritten: another program wrote into it (a copy over it),
-    // and what the connection reads of it is no longer one database. Only
-    // an exclusive open can tell (no one else may write then); others
-    // always answer None. Reads the file's identity and header; the whole
-    // file only when nothing but its time moved (touch, a backup tool), and
-    // then a file whose bytes are still the connection's own is unchanged.
-    // While it answers anything but None, every write through this
-    // connection fails with err::FileReplaced before it touches the file.
-    // Each write is checked again as it reaches the file: a page that is not
-    // what the connection last left there, or a file changed since then and
-    // no longer all the connection's own, keeps every page of that write out
-    // of it (any already written are put back as they were) and fails it
-    // with err::FileReplaced. A write that ends with the file not holding
-    // exactly what the connection wrote (another program wrote into it
-    // meanwhile) fails with err::FileReplaced too, and the file answers
-    // Overwritten from then on; one that ends with its name no longer
-    // leading to the file written (the file deleted, or another renamed
-    // over it, while it was written) fails with err::FileReplaced, and the
-    // file answers Replaced.
+    // Whether the file at path() is still the one this connection opened
+    // or last wrote, written by no one else since. Replaced: another file
+    // took its name (a rename or a move over it, a file manager or a sync
+    // tool putting a new copy there) or it was deleted. A file put at the
+    // name that holds, byte for byte, what the connection last left there
+    // is no replacement: the connection holds that file from then on.
+    // Overwritten: another program wrote into it (a copy over it). Only an
+    // exclusive open can tell; others always answer None. Reads the file's
+    // identity and header; the whole file only when nothing but its time
+    // moved (touch, a backup tool). While it answers anything but None,
+    // every write through this connection fails with err::FileReplaced.
+    // A write that finds, as it puts its result at the name, that the file
+    // there is not the one last put there leaves the other program's file
+    // at the name as it was and fails with err::FileReplaced; the file
+    // answers Overwritten or Replaced from then on, and the connection
+    // still holds everything it wrote (copyOwnTo, backupTo).
     enum class DiskChange { None, Replaced, Overwritten };
     DiskChange diskChange() const;
     bool unchangedOnDisk() const { return diskChange() == DiskChange::None; }
-    // Writes the file as this connection last left it (as opened or as it
-    // last wrote it), whatever another program wrote into it since, to
-    // targetPath (created or truncated). False when the connection keeps no
-    // such copy (only exclusive opens do) or it cannot be written.
+    // Writes the connection's private copy (what it last wrote, or the file
+    // as opened) to targetPath (created or truncated). False when the
+    // connection keeps no such copy (only exclusive opens do) or it cannot
+    // be written.
     bool copyOwnTo(const QString& targetPath) const;
-    // Whether the connection keeps that copy: an exclusive open keeps it
-    // without a name in the user's cache folder, beside the file, in the
-    // temporary folder or in memory, the first that has room (also when one
-    // fills up later); false when none had.
+    // Whether the connection keeps that copy: an exclusive open keeps it in
+    // the user's cache folder or beside the file, on the file's own file
+    // system; false when neither had room, and the file is then opened for
+    // reading only.
     bool keepsOwnCopy() const;
+    // Whether `path`, its links followed, names the very file an exclusive
+    // open holds (the file itself, a link to it or another name of it).
+    bool holds(const QString& path) const;
     void close();
 
     // Runs one statement that returns no rows.

@@ -31,6 +31,8 @@ inline constexpr int InvalidPath = 3044;
 inline constexpr int RecordDeleted = 3167;
 // the file was replaced or written by another program while open
 inline constexpr int FileReplaced = 3197;
+// a rollback journal beside a file that it was not written for
+inline constexpr int ForeignJournal = 3199;
 inline constexpr int DatabaseExists = 3204;
 inline constexpr int RelatedRecordRequired = 3201;
 inline constexpr int Locked = 3260;

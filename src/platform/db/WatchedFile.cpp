@@ -1,19 +1,24 @@
 #include "platform/db/WatchedFile.h"
 
+#include "platform/db/Error.h"
+
 #include <QDir>
+#include <QDirIterator>
 #include <QFile>
 #include <QFileInfo>
 #include <QStandardPaths>
 #include <algorithm>
 #include <cerrno>
+#include <chrono>
+#include <cstdio>
 #include <cstring>
 #include <fcntl.h>
-#include <iterator>
-#include <memory>
 #include <mutex>
+#include <random>
 #include <sqlite3.h>
 #include <string>
-#include <sys/mman.h>
+#include <sys/xattr.h>
+#include <thread>
 #include <unistd.h>
 
 namespace bv::db::detail {
@@ -65,63 +70,400 @@ std::uint64_t pageHash(const unsigned char* p, std::size_t n)
 
 int pageSizeOf(const unsigned char* header)
 {
+    if (std::memcmp(header, "SQLite format 3", 16) != 0)
+        return 0;
     const int v = (header[16] << 8) | header[17];
     const int size = v == 1 ? 65536 : v;
     return size >= 512 && size <= 65536 && (size & (size - 1)) == 0 ? size : 0;
 }
 
-// A file of the engine's own file system with the watch beside it.
-struct WatchedFile {
+std::uint32_t be32(const unsigned char* p)
+{
+    return (std::uint32_t(p[0]) << 24) | (std::uint32_t(p[1]) << 16) | (std::uint32_t(p[2]) << 8) | p[3];
+}
+
+// What is hashed of a file that holds no database: pieces of this size.
+constexpr int PlainPiece = 4096;
+
+// Reads `n` bytes at `offset`, as many as there are; -1 on failure.
+ssize_t readAt(int fd, void* buf, std::size_t n, std::int64_t offset)
+{
+    std::size_t done = 0;
+    while (done < n) {
+        const ssize_t r = ::pread(fd, static_cast<char*>(buf) + done, n - done, offset + std::int64_t(done));
+        if (r < 0 && errno == EINTR)
+            continue;
+        if (r < 0)
+            return -1;
+        if (r == 0)
+            break;
+        done += std::size_t(r);
+    }
+    return ssize_t(done);
+}
+
+bool writeAt(int fd, const void* buf, std::size_t n, std::int64_t offset)
+{
+    std::size_t done = 0;
+    while (done < n) {
+        const ssize_t r =
+            ::pwrite(fd, static_cast<const char*>(buf) + done, n - done, offset + std::int64_t(done));
+        if (r < 0 && errno == EINTR)
+            continue;
+        if (r <= 0)
+            return false;
+        done += std::size_t(r);
+    }
+    return true;
+}
+
+// Hashes every page of the file open as `fd` into `a`, and writes each
+// piece read to `copy` when it is not -1 (false when a write fails, errno
+// telling why). False when the file cannot be read.
+bool account(int fd, Account& a, int copy = -1)
+{
+    struct stat st {};
+    if (::fstat(fd, &st) != 0)
+        return false;
+    unsigned char header[100] = {};
+    const ssize_t h = readAt(fd, header, sizeof header, 0);
+    if (h < 0)
+        return false;
+    a.pageSize = h == ssize_t(sizeof header) ? pageSizeOf(header) : 0;
+    const int piece = a.pageSize > 0 ? a.pageSize : PlainPiece;
+    const std::int64_t chunk = std::int64_t(piece) * std::max(1, (1 << 20) / piece);
+    std::vector<unsigned char> buf(static_cast<std::size_t>(chunk));
+    a.pages.clear();
+    a.pages.reserve(static_cast<std::size_t>((st.st_size + piece - 1) / piece));
+    std::int64_t off = 0;
+    for (;;) {
+        const ssize_t n = readAt(fd, buf.data(), buf.size(), off);
+        if (n < 0)
+            return false;
+        if (n == 0)
+            break;
+        for (ssize_t p = 0; p < n; p += piece)
+            a.pages.push_back(pageHash(buf.data() + p, std::size_t(std::min<ssize_t>(piece, n - p))));
+        if (copy >= 0 && !writeAt(copy, buf.data(), std::size_t(n), off))
+            return false;
+        off += n;
+        if (n < ssize_t(buf.size()))
+            break;
+    }
+    a.size = off;
+    return copy < 0 || ::ftruncate(copy, off) == 0;
+}
+
+bool sameState(const struct stat& a, const struct stat& b)
+{
+    return a.st_dev == b.st_dev && a.st_ino == b.st_ino && a.st_size == b.st_size &&
+           a.st_mtim.tv_sec == b.st_mtim.tv_sec && a.st_mtim.tv_nsec == b.st_mtim.tv_nsec &&
+           a.st_ctim.tv_sec == b.st_ctim.tv_sec && a.st_ctim.tv_nsec == b.st_ctim.tv_nsec;
+}
+
+bool sameFile(const struct stat& a, const struct stat& b)
+{
+    return a.st_dev == b.st_dev && a.st_ino == b.st_ino;
+}
+
+// --- locks
+
+// The engine's lock bytes (pending, reserved and the shared range), and a
+// byte past them that no engine uses: held by every copy of this program
+// that holds the file.
+constexpr off_t EngineLocks = 0x40000000;
+constexpr off_t EngineLocksSize = 512;
+constexpr off_t OwnLock = EngineLocks + EngineLocksSize;
+
+bool lockRange(int fd, short type, off_t start, off_t len)
+{
+    struct flock l {};
+    l.l_type = type;
+    l.l_whence = SEEK_SET;
+    l.l_start = start;
+    l.l_len = len;
+    return ::fcntl(fd, F_OFD_SETLK, &l) == 0;
+}
+
+bool lockedByAnyone(int fd, off_t start, off_t len)
+{
+    struct flock l {};
+    l.l_type = F_WRLCK;
+    l.l_whence = SEEK_SET;
+    l.l_start = start;
+    l.l_len = len;
+    return ::fcntl(fd, F_OFD_GETLK, &l) != 0 || l.l_type != F_UNLCK;
+}
+
+// --- journals
+
+constexpr unsigned char EngineJournalMagic[8] = {0xd9, 0xd5, 0x05, 0xf9, 0x20, 0xa1, 0x63, 0xd7};
+// In place of the engine's in the first header of a working file's
+// journal: not a journal any engine rolls back.
+constexpr unsigned char OwnJournalMark[8] = {'B', 'r', 'a', 'v', 'e', 'n', 't', 'o'};
+
+enum class JournalKind { None, Own, Engine, Other };
+
+JournalKind journalKind(const QString& journal)
+{
+    const int fd = ::open(QFile::encodeName(journal).constData(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0)
+        return JournalKind::None;
+    unsigned char m[8] = {};
+    const ssize_t n = readAt(fd, m, sizeof m, 0);
+    ::close(fd);
+    // The engine takes a journal whose first byte is not zero as one to
+    // roll back.
+    if (n < 1 || m[0] == 0)
+        return JournalKind::None;
+    if (n == 8 && std::memcmp(m, OwnJournalMark, 8) == 0)
+        return JournalKind::Own;
+    if (n == 8 && std::memcmp(m, EngineJournalMagic, 8) == 0)
+        return JournalKind::Engine;
+    return JournalKind::Other;
+}
+
+// Whether the engine's journal `journal` was written for the file whose
+// first page is `first`: the journal keeps that page as it was when the
+// interrupted write began. The file's page is still that page (the write
+// had not reached it), or the same page one write later (its change
+// counter one up). A journal that never kept the first page cannot be
+// told apart, and is taken as another file's.
+bool journalWrittenFor(const QString& journal, const QByteArray& first)
+{
+    const int fd = ::open(QFile::encodeName(journal).constData(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0)
+        return false;
+    struct stat st {};
+    bool found = false;
+    QByteArray kept;
+    if (::fstat(fd, &st) == 0) {
+        const std::int64_t size = st.st_size;
+        std::int64_t header = 0;
+        std::uint32_t sector = 0;
+        int pageSize = 0;
+        while (!found && header + 28 <= size) {
+            unsigned char h[28];
+            if (readAt(fd, h, sizeof h, header) != ssize_t(sizeof h) ||
+                std::memcmp(h, EngineJournalMagic, 8) != 0)
+                break;
+            if (header == 0) {
+                sector = be32(h + 20);
+                pageSize = int(be32(h + 24));
+                if (sector < 512 || sector > 65536 || (sector & (sector - 1)) != 0 || pageSize < 512 ||
+                    pageSize > 65536 || (pageSize & (pageSize - 1)) != 0 || pageSize != first.size())
+                    break;
+            }
+            const std::uint32_t seed = be32(h + 12);
+            const std::int64_t record = pageSize + 8;
+            std::int64_t at = header + sector;
+            std::int64_t records = be32(h + 8);
+            if (records == 0xffffffffLL)
+                records = (size - at) / record;
+            for (std::int64_t k = 0; k < records && at + record <= size; ++k, at += record) {
+                unsigned char number[4];
+                if (readAt(fd, number, 4, at) != 4)
+                    break;
+                if (be32(number) != 1)
+                    continue;
+                QByteArray r(int(record - 4), '\0');
+                if (readAt(fd, r.data(), std::size_t(r.size()), at + 4) != ssize_t(r.size()))
+                    break;
+                // The engine's own check of a record: a sum of every 200th
+                // byte over the header's seed.
+                std::uint32_t sum = seed;
+                for (int i = pageSize - 200; i > 0; i -= 200)
+                    sum += static_cast<unsigned char>(r[i]);
+                if (sum == be32(reinterpret_cast<const unsigned char*>(r.constData()) + pageSize)) {
+                    kept = r.left(pageSize);
+                    found = true;
+                }
+                break;
+            }
+            const std::int64_t next = (at + sector - 1) / sector * sector;
+            header = next > header ? next : header + sector;
+        }
+    }
+    ::close(fd);
+    if (!found)
+        return false;
+    if (kept == first)
+        return true;
+    const auto* f = reinterpret_cast<const unsigned char*>(first.constData());
+    const auto* k = reinterpret_cast<const unsigned char*>(kept.constData());
+    return std::memcmp(f, k, 24) == 0 && be32(f + 24) == be32(k + 24) + 1;
+}
+
+// --- places
+
+std::mt19937_64& randomSource()
+{
+    static std::mt19937_64 r(std::random_device{}() ^
+                             std::uint64_t(std::chrono::steady_clock::now().time_since_epoch().count()));
+    return r;
+}
+
+QString randomTag()
+{
+    return QString::number(randomSource()(), 36);
+}
+
+// The folder of this user's working files, in the cache folder.
+QString cacheFolder()
+{
+    const QString cache = QStandardPaths::writableLocation(QStandardPaths::CacheLocation);
+    if (cache.isEmpty())
+        return QString();
+    const QString folder = cache + QStringLiteral("/trabalho");
+    return QDir().mkpath(folder) ? folder : QString();
+}
+
+dev_t deviceOf(const QString& folder)
+{
+    struct stat st {};
+    return ::stat(QFile::encodeName(folder).constData(), &st) == 0 ? st.st_dev : dev_t(-1);
+}
+
+// A working file's name in `folder`: in the cache folder any name; beside
+// the held file one that begins with ".~" (which sync tools leave alone)
+// and the held file's name.
+QString workingPrefix(const QString& folder, const QString& cache, const QString& heldName)
+{
+    return folder == cache ? QStringLiteral("bv-") : QStringLiteral(".~") + heldName + QStringLiteral(".bv-");
+}
+
+// Working files of earlier runs that ended without removing them (the
+// program killed): no one holds them and they are older than a minute.
+void removeLeftovers(const QString& folder, const QString& prefix)
+{
+    QDirIterator it(folder, {prefix + QLatin1Char('*')}, QDir::Files | QDir::Hidden | QDir::System);
+    const auto now = std::chrono::system_clock::now();
+    while (it.hasNext()) {
+        const QString f = it.next();
+        const QByteArray n = QFile::encodeName(f);
+        const int fd = ::open(n.constData(), O_RDONLY | O_CLOEXEC | O_NOFOLLOW);
+        if (fd < 0)
+            continue;
+        struct stat st {};
+        const bool old =
+            ::fstat(fd, &st) == 0 &&
+            now - std::chrono::system_clock::from_time_t(st.st_mtim.tv_sec) > std::chrono::minutes(1);
+        if (old && !lockedByAnyone(fd, OwnLock, 1))
+            ::unlink(n.constData());
+        ::close(fd);
+    }
+}
+
+// The owner's group and the access bits of the held file on the file that
+// takes its place, and its extended attributes (access lists among them).
+void copyAttributes(int from, int to)
+{
+    struct stat a {};
+    struct stat b {};
+    if (::fstat(from, &a) != 0 || ::fstat(to, &b) != 0)
+        return;
+    if (a.st_gid != b.st_gid)
+        (void)::fchown(to, uid_t(-1), a.st_gid);
+    if ((a.st_mode & 07777) != (b.st_mode & 07777))
+        (void)::fchmod(to, a.st_mode & 07777);
+    char names[4096];
+    const ssize_t n = ::flistxattr(from, names, sizeof names);
+    for (ssize_t i = 0; i < n; i += ssize_t(std::strlen(names + i)) + 1) {
+        char value[4096];
+        const ssize_t v = ::fgetxattr(from, names + i, value, sizeof value);
+        if (v >= 0)
+            (void)::fsetxattr(to, names + i, value, std::size_t(v), 0);
+    }
+}
+
+// How long a take waits for another connection or program to let go.
+constexpr int TakeWaitMs = 500;
+
+} // namespace
+
+// ------------------------------------------------------- the engine's files
+
+namespace {
+
+// A file of the engine's own file system with what ours adds: the held
+// file whose working file it is (main files of held databases), or the
+// mark of a main journal. Room for a second file of the file system under
+// it follows the first: the working file is opened again there before the
+// first is let go.
+struct EngineFile {
     sqlite3_file base;
     sqlite3_file* real;
-    FileWatch* watch;
+    sqlite3_file* spare;
+    sqlite3_vfs* under;
+    int flags;
+    std::shared_ptr<HeldFile>* held;
+    bool journal;
 };
 
+EngineFile* engine(sqlite3_file* f)
+{
+    return reinterpret_cast<EngineFile*>(f);
+}
 sqlite3_file* real(sqlite3_file* f)
 {
-    return reinterpret_cast<WatchedFile*>(f)->real;
+    return engine(f)->real;
 }
-FileWatch* watch(sqlite3_file* f)
+HeldFile* heldOf(sqlite3_file* f)
 {
-    return reinterpret_cast<WatchedFile*>(f)->watch;
+    return engine(f)->held ? engine(f)->held->get() : nullptr;
 }
 
 int xClose(sqlite3_file* f)
 {
-    const int rc = real(f)->pMethods->xClose(real(f));
-    delete watch(f);
-    reinterpret_cast<WatchedFile*>(f)->watch = nullptr;
+    EngineFile* e = engine(f);
+    const int rc = e->real->pMethods->xClose(e->real);
+    if (e->held) {
+        (*e->held)->detach(f);
+        delete e->held;
+        e->held = nullptr;
+    }
     return rc;
 }
 int xRead(sqlite3_file* f, void* buf, int n, sqlite3_int64 off)
 {
     const int rc = real(f)->pMethods->xRead(real(f), buf, n, off);
-    if (rc == SQLITE_OK && watch(f))
-        watch(f)->read(buf, n, off);
+    // The journal's mark reads as the engine's magic to the engine that
+    // wrote it, which rolls back its own writes from it.
+    if (rc == SQLITE_OK && engine(f)->journal && off == 0 && n >= 8 &&
+        std::memcmp(buf, OwnJournalMark, 8) == 0)
+        std::memcpy(buf, EngineJournalMagic, 8);
     return rc;
 }
 int xWrite(sqlite3_file* f, const void* buf, int n, sqlite3_int64 off)
 {
-    if (FileWatch* w = watch(f)) {
-        const int antes = w->beforeWrite(off, n);
-        if (antes != SQLITE_OK)
-            return antes;
+    HeldFile* h = heldOf(f);
+    if (h) {
+        const int before = h->beforeWrite();
+        if (before != SQLITE_OK)
+            return before;
+    }
+    if (engine(f)->journal && off == 0 && n >= 8 && std::memcmp(buf, EngineJournalMagic, 8) == 0) {
+        std::vector<unsigned char> marked(static_cast<const unsigned char*>(buf),
+                                          static_cast<const unsigned char*>(buf) + n);
+        std::memcpy(marked.data(), OwnJournalMark, 8);
+        return real(f)->pMethods->xWrite(real(f), marked.data(), n, off);
     }
     const int rc = real(f)->pMethods->xWrite(real(f), buf, n, off);
-    if (rc == SQLITE_OK && watch(f))
-        watch(f)->wrote(buf, n, off);
+    if (rc == SQLITE_OK && h)
+        h->wrote(buf, n, off);
     return rc;
 }
 int xTruncate(sqlite3_file* f, sqlite3_int64 size)
 {
-    if (FileWatch* w = watch(f)) {
-        const int antes = w->beforeTruncate();
-        if (antes != SQLITE_OK)
-            return antes;
+    HeldFile* h = heldOf(f);
+    if (h) {
+        const int before = h->beforeWrite();
+        if (before != SQLITE_OK)
+            return before;
     }
     const int rc = real(f)->pMethods->xTruncate(real(f), size);
-    if (rc == SQLITE_OK && watch(f))
-        watch(f)->truncated(size);
+    if (rc == SQLITE_OK && h)
+        h->truncated(size);
     return rc;
 }
 int xSync(sqlite3_file* f, int flags)
@@ -132,20 +474,32 @@ int xFileSize(sqlite3_file* f, sqlite3_int64* size)
 {
     return real(f)->pMethods->xFileSize(real(f), size);
 }
+// A working file is no one else's: the held file's own locks keep every
+// other connection and program out.
 int xLock(sqlite3_file* f, int lock)
 {
-    return real(f)->pMethods->xLock(real(f), lock);
+    return heldOf(f) ? SQLITE_OK : real(f)->pMethods->xLock(real(f), lock);
 }
 int xUnlock(sqlite3_file* f, int lock)
 {
-    return real(f)->pMethods->xUnlock(real(f), lock);
+    return heldOf(f) ? SQLITE_OK : real(f)->pMethods->xUnlock(real(f), lock);
 }
 int xCheckReservedLock(sqlite3_file* f, int* out)
 {
+    if (heldOf(f)) {
+        *out = 0;
+        return SQLITE_OK;
+    }
     return real(f)->pMethods->xCheckReservedLock(real(f), out);
 }
 int xFileControl(sqlite3_file* f, int op, void* arg)
 {
+    // The working file changes name and identity under the engine, which
+    // must not take that for the database moved away.
+    if (op == SQLITE_FCNTL_HAS_MOVED && heldOf(f)) {
+        *static_cast<int*>(arg) = 0;
+        return SQLITE_OK;
+    }
     return real(f)->pMethods->xFileControl(real(f), op, arg);
 }
 int xSectorSize(sqlite3_file* f)
@@ -172,17 +526,23 @@ int xShmUnmap(sqlite3_file* f, int del)
 {
     return real(f)->pMethods->xShmUnmap(real(f), del);
 }
+// No memory map of a working file: its pages are read from the file that
+// is the working file at that moment.
 int xFetch(sqlite3_file* f, sqlite3_int64 off, int n, void** p)
 {
+    if (heldOf(f)) {
+        *p = nullptr;
+        return SQLITE_OK;
+    }
     return real(f)->pMethods->xFetch(real(f), off, n, p);
 }
 int xUnfetch(sqlite3_file* f, sqlite3_int64 off, void* p)
 {
-    return real(f)->pMethods->xUnfetch(real(f), off, p);
+    return heldOf(f) ? SQLITE_OK : real(f)->pMethods->xUnfetch(real(f), off, p);
 }
 
 // One table for each version of the methods the engine's file offers: the
-// watched file never claims what the file under it lacks.
+// file never claims what the file under it lacks.
 const sqlite3_io_methods* methodsFor(int version)
 {
     static const sqlite3_io_methods tables[3] = {
@@ -199,12 +559,28 @@ const sqlite3_io_methods* methodsFor(int version)
     return &tables[std::clamp(version, 1, 3) - 1];
 }
 
-bool isWatched(const sqlite3_file* f)
+// The engine's file opened again under `name` (the working file that
+// took the place of the one it had): opened first in the spare room, and
+// only then is the old one let go.
+bool reopen(sqlite3_file* f, const char* name)
 {
-    for (int v = 1; v <= 3; ++v)
-        if (f->pMethods == methodsFor(v))
-            return true;
-    return false;
+    EngineFile* e = engine(f);
+    e->spare->pMethods = nullptr;
+    int out = 0;
+    const int rc = e->under->xOpen(e->under, name, e->spare, e->flags, &out);
+    if (rc != SQLITE_OK || !e->spare->pMethods) {
+        if (e->spare->pMethods)
+            e->spare->pMethods->xClose(e->spare);
+        return false;
+    }
+    e->real->pMethods->xClose(e->real);
+    std::swap(e->real, e->spare);
+    return true;
+}
+
+constexpr int roundUp8(int n)
+{
+    return (n + 7) & ~7;
 }
 
 struct Shim {
@@ -213,20 +589,39 @@ struct Shim {
     std::string name;
 };
 
+thread_local std::shared_ptr<HeldFile> t_nextHeld;
+
 int xOpen(sqlite3_vfs* vfs, sqlite3_filename name, sqlite3_file* f, int flags, int* outFlags)
 {
     auto* shim = static_cast<Shim*>(vfs->pAppData);
-    auto* w = reinterpret_cast<WatchedFile*>(f);
-    w->base.pMethods = nullptr;
-    w->real = reinterpret_cast<sqlite3_file*>(w + 1);
-    w->watch = nullptr;
-    const int rc = shim->base->xOpen(shim->base, name, w->real, flags, outFlags);
-    if (!w->real->pMethods)
+    EngineFile* e = engine(f);
+    e->base.pMethods = nullptr;
+    auto* room = reinterpret_cast<char*>(e + 1);
+    e->real = reinterpret_cast<sqlite3_file*>(room);
+    e->spare = reinterpret_cast<sqlite3_file*>(room + roundUp8(shim->base->szOsFile));
+    e->real->pMethods = nullptr;
+    e->under = shim->base;
+    e->held = nullptr;
+    e->journal = (flags & SQLITE_OPEN_MAIN_JOURNAL) != 0;
+    std::shared_ptr<HeldFile> held;
+    const char* opened = name;
+    int openFlags = flags;
+    if ((flags & SQLITE_OPEN_MAIN_DB) && t_nextHeld) {
+        held = std::move(t_nextHeld);
+        t_nextHeld.reset();
+        if (held->workingName())
+            opened = held->workingName();
+        if (!held->writable())
+            openFlags = (flags & ~(SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE)) | SQLITE_OPEN_READONLY;
+    }
+    e->flags = openFlags;
+    const int rc = shim->base->xOpen(shim->base, opened, e->real, openFlags, outFlags);
+    if (!e->real->pMethods)
         return rc;
-    w->base.pMethods = methodsFor(w->real->pMethods->iVersion);
-    if (rc == SQLITE_OK && (flags & SQLITE_OPEN_MAIN_DB) && name) {
-        w->watch = new FileWatch;
-        w->watch->opened(w->real, name);
+    e->base.pMethods = methodsFor(e->real->pMethods->iVersion);
+    if (rc == SQLITE_OK && held) {
+        e->held = new std::shared_ptr<HeldFile>(held);
+        held->attach(f);
     }
     return rc;
 }
@@ -271,447 +666,614 @@ int xCurrentTimeInt64(sqlite3_vfs* vfs, sqlite3_int64* t)
 
 } // namespace
 
-namespace {
+// ---------------------------------------------------------------- HeldFile
 
-// What a write may keep of the pages it replaces, to put them back when it
-// is refused half-way; beyond it (a rewrite of a whole large file) the
-// file is only left alone from the refused page on.
-constexpr std::int64_t BeforeLimit = 64 << 20;
-
-bool sameState(const struct stat& a, const struct stat& b)
+std::shared_ptr<HeldFile> HeldFile::take(const QString& path, bool wantWrite)
 {
-    return a.st_dev == b.st_dev && a.st_ino == b.st_ino && a.st_size == b.st_size &&
-           a.st_mtim.tv_sec == b.st_mtim.tv_sec && a.st_mtim.tv_nsec == b.st_mtim.tv_nsec &&
-           a.st_ctim.tv_sec == b.st_ctim.tv_sec && a.st_ctim.tv_nsec == b.st_ctim.tv_nsec;
-}
+    const QFileInfo fi(path);
+    const QString real = fi.canonicalFilePath();
+    if (real.isEmpty())
+        throw Error(err::FileNotFound, QStringLiteral("Could not find file '%1'").arg(path));
+    std::shared_ptr<HeldFile> h(new HeldFile);
+    h->realPath_ = real;
+    h->folder_ = QFileInfo(real).absolutePath();
+    const QByteArray realName = QFile::encodeName(real);
+    const QByteArray folderName = QFile::encodeName(h->folder_);
+    // Written only when the file and its folder (where the engine's journal
+    // and the file that takes its place are made) can be written.
+    h->writable_ = wantWrite && ::access(realName.constData(), R_OK | W_OK) == 0 &&
+                   ::faccessat(AT_FDCWD, folderName.constData(), W_OK | X_OK, AT_EACCESS) == 0;
+    const short type = h->writable_ ? F_WRLCK : F_RDLCK;
 
-// A file without a name in `folder`, gone with its last descriptor: never
-// seen by the user, a file manager or a sync tool. -1 when the folder
-// cannot hold one.
-int unnamedFileIn(const QString& folder)
-{
-    if (folder.isEmpty())
-        return -1;
-    const QByteArray pasta = QFile::encodeName(folder);
-    const int fd = ::open(pasta.constData(), O_TMPFILE | O_RDWR | O_CLOEXEC, 0600);
-    if (fd >= 0 || (errno != EOPNOTSUPP && errno != EISDIR && errno != EINVAL))
-        return fd;
-    // A file system without unnamed files: named for an instant.
-    QByteArray nome = pasta + "/.bv-copia-XXXXXX";
-    const int named = ::mkostemp(nome.data(), O_CLOEXEC);
-    if (named >= 0)
-        ::unlink(nome.constData());
-    return named;
-}
-
-} // namespace
-
-FileWatch::FileWatch() = default;
-
-FileWatch::~FileWatch()
-{
-    if (mirror_ >= 0)
-        ::close(mirror_);
-    // Closed after the engine's own descriptor: closing a descriptor of a
-    // file drops every lock the process holds on it.
-    for (int fd : heldFds_)
-        ::close(fd);
-    if (pathFd_ >= 0)
-        ::close(pathFd_);
-}
-
-void FileWatch::opened(sqlite3_file* engineFile, const char* name)
-{
-    file_ = engineFile;
-    name_ = QFile::decodeName(name);
-    // A path-only descriptor tells the open file's identity and state at
-    // any time, and closing it drops no lock.
-    pathFd_ = ::open(name, O_PATH | O_CLOEXEC);
-    if (pathFd_ < 0)
-        return;
-    // It is the engine's file only if nothing took the name between the two
-    // openings.
-    int moved = 0;
-    struct stat mine {};
-    struct stat there {};
-    if (file_->pMethods->xFileControl(file_, SQLITE_FCNTL_HAS_MOVED, &moved) != SQLITE_OK || moved != 0 ||
-        ::fstat(pathFd_, &mine) != 0 || ::stat(name, &there) != 0 || mine.st_dev != there.st_dev ||
-        mine.st_ino != there.st_ino) {
-        ::close(pathFd_);
-        pathFd_ = -1;
+    // The engine's exclusive lock, asked for through the engine's file
+    // system as any connection would: whoever holds the file, or reads it
+    // for a moment, is waited for, and of two programs taking it at once
+    // one gets it. Under that lock, the lock of our own; then the engine's
+    // is let go, and its bytes are held with a lock no descriptor drops.
+    sqlite3_vfs* vfs = sqlite3_vfs_find(nullptr);
+    const QByteArray journal = realName + "-journal";
+    const QByteArray wal = realName + "-wal";
+    sqlite3_filename name =
+        sqlite3_create_filename(realName.constData(), journal.constData(), wal.constData(), 0, nullptr);
+    std::vector<char> room(static_cast<std::size_t>(vfs->szOsFile));
+    auto* f = reinterpret_cast<sqlite3_file*>(room.data());
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(TakeWaitMs);
+    for (;;) {
+        std::fill(room.begin(), room.end(), '\0');
+        int out = 0;
+        struct stat before {};
+        const int rc = ::stat(realName.constData(), &before) != 0
+                           ? SQLITE_CANTOPEN
+                           : vfs->xOpen(vfs, name, f,
+                                        SQLITE_OPEN_MAIN_DB |
+                                            (h->writable_ ? SQLITE_OPEN_READWRITE : SQLITE_OPEN_READONLY),
+                                        &out);
+        if (rc != SQLITE_OK) {
+            if (f->pMethods)
+                f->pMethods->xClose(f);
+            sqlite3_free_filename(name);
+            if (!fi.isReadable())
+                throw Error(err::NoPermission, QStringLiteral("No permission to open '%1'").arg(path), rc);
+            throw Error(err::FileNotFound, QStringLiteral("Could not open '%1'").arg(path), rc);
+        }
+        int l = f->pMethods->xLock(f, SQLITE_LOCK_SHARED);
+        if (l == SQLITE_OK && h->writable_)
+            l = f->pMethods->xLock(f, SQLITE_LOCK_RESERVED);
+        if (l == SQLITE_OK && h->writable_)
+            l = f->pMethods->xLock(f, SQLITE_LOCK_EXCLUSIVE);
+        bool busy = (l & 0xff) == SQLITE_BUSY;
+        int fd = -1;
+        if (l == SQLITE_OK) {
+            fd = ::open(realName.constData(), (h->writable_ ? O_RDWR : O_RDONLY) | O_CLOEXEC);
+            struct stat now {};
+            // Another file renamed into place meanwhile, or another copy of
+            // this program holding the file: tried again.
+            busy = fd < 0 || ::fstat(fd, &now) != 0 || !sameFile(now, before) ||
+                   !lockRange(fd, type, OwnLock, 1);
+        }
+        f->pMethods->xUnlock(f, SQLITE_LOCK_NONE);
+        f->pMethods->xClose(f);
+        if (l != SQLITE_OK && !busy) {
+            sqlite3_free_filename(name);
+            throw Error(numberForSqlite(l), QStringLiteral("Could not lock '%1'").arg(path), l);
+        }
+        if (busy) {
+            if (fd >= 0)
+                ::close(fd);
+            if (std::chrono::steady_clock::now() >= deadline) {
+                sqlite3_free_filename(name);
+                throw Error(err::TableLockedExclusive, QStringLiteral("'%1' is already in use").arg(path),
+                            SQLITE_BUSY);
+            }
+            std::this_thread::sleep_for(std::chrono::microseconds(2000 + randomSource()() % 18000));
+            continue;
+        }
+        // A reader that came in between is waited for a little; without the
+        // engine's bytes the file is still held against other copies.
+        const auto limit = std::chrono::steady_clock::now() + std::chrono::milliseconds(200);
+        while (!lockRange(fd, type, EngineLocks, EngineLocksSize) && std::chrono::steady_clock::now() < limit)
+            std::this_thread::sleep_for(std::chrono::milliseconds(2));
+        h->heldFd_ = fd;
+        break;
     }
+    sqlite3_free_filename(name);
+    h->folderFd_ = ::open(folderName.constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+
+    // A journal that an interrupted write left beside the file.
+    const QString journalPath = real + QStringLiteral("-journal");
+    const JournalKind kind = journalKind(journalPath);
+    bool repairJournal = false;
+    if (kind == JournalKind::Own || kind == JournalKind::Engine) {
+        if (!h->writable_)
+            throw Error(err::ReadOnly,
+                        QStringLiteral("'%1' has an interrupted write and cannot be written").arg(path),
+                        SQLITE_READONLY_ROLLBACK);
+        if (kind == JournalKind::Engine) {
+            unsigned char header[100] = {};
+            const int ps = readAt(h->heldFd_, header, sizeof header, 0) == ssize_t(sizeof header)
+                               ? pageSizeOf(header)
+                               : 0;
+            QByteArray first(ps, '\0');
+            if (ps == 0 || readAt(h->heldFd_, first.data(), std::size_t(ps), 0) != ps ||
+                !journalWrittenFor(journalPath, first))
+                throw Error(err::ForeignJournal,
+                            QStringLiteral("'%1' was not written for '%2'").arg(journalPath, path));
+            repairJournal = true;
+        }
+    }
+    // A file in write-ahead-log mode (its header says so) is read with its
+    // log, if any, and taken back to the rollback journal: the engine would
+    // write its log beside the file, out of the working file.
+    struct stat logStat {};
+    const QString walPath = real + QStringLiteral("-wal");
+    const bool hasLog = ::stat(QFile::encodeName(walPath).constData(), &logStat) == 0 && logStat.st_size > 0;
+    unsigned char header[20] = {};
+    const bool walMode = readAt(h->heldFd_, header, sizeof header, 0) == ssize_t(sizeof header) &&
+                         pageSizeOf(header) > 0 && (header[18] == 2 || header[19] == 2);
+    const bool repairWal = hasLog || walMode;
+
+    if (!h->makeWorking()) {
+        // No room anywhere: the file itself is read, and never written.
+        if (repairJournal || repairWal)
+            throw Error(err::DiskFull, QStringLiteral("No room to open '%1'").arg(path));
+        h->writable_ = false;
+        account(h->heldFd_, h->published_);
+        h->stamp();
+        return h;
+    }
+    if (repairJournal || repairWal) {
+        if (!h->repairInWorking(repairJournal ? journalPath : QString(), hasLog ? walPath : QString()))
+            throw Error(
+                err::NotADatabase,
+                QStringLiteral("'%1' is damaged: its interrupted write or its log does not give a sound "
+                               "database")
+                    .arg(path));
+        if (h->writable_) {
+            if (!h->publish())
+                throw Error(
+                    err::FileReplaced,
+                    QStringLiteral("'%1' was changed by another program while it was opened").arg(path));
+            for (const char* s : {"-journal", "-wal", "-shm"})
+                ::unlink((realName + s).constData());
+        }
+    } else if (kind == JournalKind::Own) {
+        // It belonged to a working file that is gone: the file at the name
+        // never received a byte of it.
+        ::unlink(QFile::encodeName(journalPath).constData());
+    }
+    return h;
 }
 
-bool FileWatch::openMirror(std::size_t firstPlace)
+HeldFile::~HeldFile()
 {
-    // Where the copy can be kept: the user's cache folder, beside the file,
-    // the temporary folder (often small, in memory), and last memory itself.
-    const QString cache = QStandardPaths::writableLocation(QStandardPaths::CacheLocation);
-    if (firstPlace == 0 && !cache.isEmpty())
-        QDir().mkpath(cache);
-    const QString folders[] = {cache, QFileInfo(name_).absolutePath(), QDir::tempPath()};
-    constexpr std::size_t places = std::size(folders) + 1;
-    for (std::size_t p = firstPlace; p < places; ++p) {
-        const int fd =
-            p < std::size(folders) ? unnamedFileIn(folders[p]) : ::memfd_create("bv-copia", MFD_CLOEXEC);
-        if (fd >= 0) {
-            mirror_ = fd;
-            mirrorPlace_ = p;
-            mirrorSize_ = 0;
+    if (workFd_ >= 0) {
+        ::unlink(QFile::encodeName(workPath_).constData());
+        ::close(workFd_);
+    }
+    sqlite3_free_filename(engineName_);
+    if (heldFd_ >= 0)
+        ::close(heldFd_);
+    if (folderFd_ >= 0)
+        ::close(folderFd_);
+}
+
+const char* HeldFile::workingName() const
+{
+    return workFd_ >= 0 ? engineName_ : nullptr;
+}
+
+void HeldFile::detach(sqlite3_file* engineFile)
+{
+    if (engine_ == engineFile)
+        engine_ = nullptr;
+}
+
+bool HeldFile::reopenEngine()
+{
+    return !engine_ || reopen(engine_, engineName_);
+}
+
+bool HeldFile::makeWorking()
+{
+    const QString cache = cacheFolder();
+    const QString heldName = QFileInfo(realPath_).fileName();
+    QStringList places;
+    if (writable_) {
+        // On the held file's own file system, where one takes the other's
+        // place in one step.
+        if (!cache.isEmpty() && deviceOf(cache) == deviceOf(folder_))
+            places << cache;
+        places << folder_;
+    } else {
+        places << cache << QDir::tempPath();
+    }
+    for (const QString& place : places) {
+        if (place.isEmpty())
+            continue;
+        const QString prefix = workingPrefix(place, cache, heldName);
+        removeLeftovers(place, prefix);
+        for (int attempt = 0; attempt < 3; ++attempt) {
+            struct stat before {};
+            struct stat after {};
+            if (::fstat(heldFd_, &before) != 0)
+                return false;
+            Account copied;
+            if (!newWorkingFrom(heldFd_, place, prefix, &copied))
+                break;
+            published_ = copied;
+            working_ = copied;
+            stamp();
+            // A copy made while another program wrote the file is made
+            // again.
+            if (::fstat(heldFd_, &after) == 0 && sameState(before, after))
+                break;
+        }
+        if (workFd_ >= 0) {
+            // Its pages go to the disk now, not all at the first save.
+            ::sync_file_range(workFd_, 0, 0, SYNC_FILE_RANGE_WRITE);
             return true;
         }
     }
     return false;
 }
 
-bool FileWatch::moveMirror()
+bool HeldFile::newWorkingFrom(int sourceFd, const QString& folder, const QString& prefix, Account* copied)
 {
-    const int old = mirror_;
-    const std::int64_t size = mirrorSize_;
-    mirror_ = -1;
-    std::vector<char> buf(1 << 20);
-    for (std::size_t next = mirrorPlace_ + 1; openMirror(next); next = mirrorPlace_ + 1) {
-        bool ok = true;
-        for (std::int64_t off = 0; ok && off < size;) {
-            const auto want =
-                static_cast<std::size_t>(std::min<std::int64_t>(std::int64_t(buf.size()), size - off));
-            const auto n = ::pread(old, buf.data(), want, off);
-            ok = n > 0 && ::pwrite(mirror_, buf.data(), static_cast<std::size_t>(n), off) == n;
-            off += n > 0 ? n : 0;
-        }
-        if (ok) {
-            mirrorSize_ = size;
-            ::close(old);
-            return true;
-        }
-        ::close(mirror_);
-        mirror_ = -1;
-    }
-    ::close(old);
-    return false;
-}
-
-bool FileWatch::mirrorWrite(const void* data, std::size_t n, std::int64_t offset)
-{
-    while (mirror_ >= 0) {
-        if (::pwrite(mirror_, data, n, offset) == static_cast<ssize_t>(n)) {
-            mirrorSize_ = std::max<std::int64_t>(mirrorSize_, offset + static_cast<std::int64_t>(n));
-            return true;
-        }
-        // A full folder (ENOSPC) or a failing disk: the copy goes on
-        // elsewhere, whole.
-        if (!moveMirror())
+    QString path;
+    int fd = -1;
+    for (int i = 0; i < 20 && fd < 0; ++i) {
+        path = folder + QLatin1Char('/') + prefix + randomTag();
+        fd = ::open(QFile::encodeName(path).constData(), O_RDWR | O_CREAT | O_EXCL | O_CLOEXEC, 0600);
+        if (fd < 0 && errno != EEXIST)
             return false;
     }
-    return false;
-}
-
-bool FileWatch::mirrorTruncate(std::int64_t size)
-{
-    while (mirror_ >= 0) {
-        if (::ftruncate(mirror_, size) == 0) {
-            mirrorSize_ = size;
-            return true;
-        }
-        if (!moveMirror())
-            return false;
-    }
-    return false;
-}
-
-bool FileWatch::readAll(std::vector<std::uint64_t>& hashes, std::int64_t& size, bool mirror)
-{
-    sqlite3_int64 sz = 0;
-    if (!file_ || file_->pMethods->xFileSize(file_, &sz) != SQLITE_OK)
-        return false;
-    const std::int64_t chunk = std::int64_t(pageSize_) * 64;
-    std::vector<unsigned char> buf(static_cast<std::size_t>(chunk));
-    hashes.clear();
-    hashes.reserve(static_cast<std::size_t>((sz + pageSize_ - 1) / pageSize_));
-    for (std::int64_t off = 0; off < sz; off += chunk) {
-        const int n = static_cast<int>(std::min<std::int64_t>(chunk, sz - off));
-        if (file_->pMethods->xRead(file_, buf.data(), n, off) != SQLITE_OK)
-            return false;
-        for (int p = 0; p < n; p += pageSize_)
-            hashes.push_back(pageHash(buf.data() + p, static_cast<std::size_t>(std::min(pageSize_, n - p))));
-        if (mirror)
-            mirrorWrite(buf.data(), static_cast<std::size_t>(n), off);
-    }
-    if (mirror)
-        mirrorTruncate(sz);
-    size = sz;
-    return true;
-}
-
-bool FileWatch::takeAsOwn()
-{
-    pageSize_ = 0;
-    unsigned char header[100];
-    if (!file_ || file_->pMethods->xRead(file_, header, sizeof header, 0) != SQLITE_OK)
-        return false;
-    const int ps = pageSizeOf(header);
-    if (ps == 0)
-        return false;
-    // Again at each taking: a place that was full may have room now.
-    if (mirror_ < 0)
-        openMirror(0);
-    pageSize_ = ps;
-    stale_ = false;
-    foreign_ = false;
-    confirmedValid_ = pathFd_ >= 0 && ::fstat(pathFd_, &confirmed_) == 0;
-    if (!readAll(pages_, size_, true)) {
-        pageSize_ = 0;
-        return false;
-    }
-    return true;
-}
-
-bool FileWatch::matchesDisk()
-{
-    if (!tracking() || foreign_)
-        return false;
-    std::vector<std::uint64_t> hashes;
-    std::int64_t size = 0;
-    return readAll(hashes, size, false) && size == size_ && hashes == pages_;
-}
-
-bool FileWatch::confirmOwnWrite()
-{
-    // The state is taken before the file is read: a write of another
-    // program after it changes the state, and the next write reads the
-    // file again.
-    struct stat st {};
-    const bool stated = pathFd_ >= 0 && ::fstat(pathFd_, &st) == 0;
-    before_.clear();
-    beforeBytes_ = 0;
-    beforeComplete_ = true;
-    sizeBefore_ = -1;
-    armed_ = false;
-    if (!tracking())
-        return true;
-    if (!matchesDisk())
-        return false;
-    confirmed_ = st;
-    confirmedValid_ = stated;
-    return true;
-}
-
-void FileWatch::arm()
-{
-    armed_ = true;
-}
-
-bool FileWatch::unchangedSinceConfirmed() const
-{
-    // Any write into the file, and any change of its times, moves its
-    // change time, which no program can set back.
-    struct stat st {};
-    return confirmedValid_ && pathFd_ >= 0 && ::fstat(pathFd_, &st) == 0 && sameState(st, confirmed_);
-}
-
-int FileWatch::beforeWrite(std::int64_t offset, int n)
-{
-    if (refused_)
-        return SQLITE_IOERR_WRITE;
-    if (!tracking())
-        return SQLITE_OK;
-    if (armed_) {
-        armed_ = false;
-        if (!unchangedSinceConfirmed() && !matchesDisk()) {
-            refuse();
-            return SQLITE_IOERR_WRITE;
-        }
-    }
-    if (sizeBefore_ < 0)
-        sizeBefore_ = size_;
-    if (n != pageSize_ || offset % pageSize_ != 0)
-        return SQLITE_OK; // not a page: wrote() stops following the file
-    const auto k = static_cast<std::size_t>(offset / pageSize_);
-    if (k >= pages_.size())
-        return SQLITE_OK; // a new page: nothing of anyone's there
-    std::vector<unsigned char> page(static_cast<std::size_t>(pageSize_));
-    const int rc = file_->pMethods->xRead(file_, page.data(), pageSize_, offset);
-    if (rc != SQLITE_OK && rc != SQLITE_IOERR_SHORT_READ)
-        return rc;
-    if (pageHash(page.data(), page.size()) != pages_[k]) {
-        refuse();
-        return SQLITE_IOERR_WRITE;
-    }
-    if (!before_.count(offset)) {
-        if (beforeBytes_ + pageSize_ <= BeforeLimit) {
-            beforeBytes_ += pageSize_;
-            before_.emplace(offset, std::move(page));
-        } else {
-            beforeComplete_ = false;
-        }
-    }
-    return SQLITE_OK;
-}
-
-int FileWatch::beforeTruncate()
-{
-    if (refused_)
-        return SQLITE_IOERR_TRUNCATE;
-    if (tracking() && armed_) {
-        armed_ = false;
-        if (!unchangedSinceConfirmed() && !matchesDisk()) {
-            refuse();
-            return SQLITE_IOERR_TRUNCATE;
-        }
-    }
-    if (tracking() && sizeBefore_ < 0)
-        sizeBefore_ = size_;
-    return SQLITE_OK;
-}
-
-void FileWatch::refuse()
-{
-    refused_ = true;
-    // The account goes back to before this write, and so does the file
-    // where it still holds what this write put there: the file is left as
-    // the other program made it. A page the other program wrote since is
-    // its own.
-    std::vector<unsigned char> there(static_cast<std::size_t>(pageSize_));
-    for (const auto& [offset, page] : before_) {
-        const auto k = static_cast<std::size_t>(offset / pageSize_);
-        const int rc = file_->pMethods->xRead(file_, there.data(), pageSize_, offset);
-        if ((rc == SQLITE_OK || rc == SQLITE_IOERR_SHORT_READ) && k < pages_.size() &&
-            pageHash(there.data(), there.size()) == pages_[k])
-            file_->pMethods->xWrite(file_, page.data(), pageSize_, offset);
-        wrote(page.data(), pageSize_, offset);
-    }
-    if (sizeBefore_ >= 0 && size_ > sizeBefore_) {
-        sqlite3_int64 sz = 0;
-        if (file_->pMethods->xFileSize(file_, &sz) == SQLITE_OK && sz == size_)
-            file_->pMethods->xTruncate(file_, sizeBefore_);
-        truncated(sizeBefore_);
-    }
-    // Past what could be kept of the pages it replaced, the copy would mix
-    // two states of the file: none is better.
-    if (!beforeComplete_ && mirror_ >= 0) {
-        ::close(mirror_);
-        mirror_ = -1;
-    }
-    before_.clear();
-    beforeBytes_ = 0;
-    // The engine's journal holds this connection's pages: rolled back into
-    // the file, by the engine now or by whoever opens it next, they would
-    // go over the other program's.
-    ::unlink(QFile::encodeName(name_ + QStringLiteral("-journal")).constData());
-}
-
-bool FileWatch::isAt(const QString& path) const
-{
-    struct stat mine {};
-    struct stat there {};
-    return pathFd_ >= 0 && ::fstat(pathFd_, &mine) == 0 &&
-           ::stat(QFile::encodeName(path).constData(), &there) == 0 && mine.st_dev == there.st_dev &&
-           mine.st_ino == there.st_ino;
-}
-
-bool FileWatch::sameBytesAt(const QString& path)
-{
-    if (!tracking() || foreign_)
-        return false;
-    const int fd = ::open(QFile::encodeName(path).constData(), O_RDONLY | O_CLOEXEC);
     if (fd < 0)
         return false;
-    struct stat there {};
-    struct stat mine {};
-    if (::fstat(fd, &there) != 0) {
+    const QByteArray n = QFile::encodeName(path);
+    // Held from the first moment (a working file no one holds is a
+    // leftover), and ready to take the held file's place.
+    Account a;
+    if (!lockRange(fd, F_WRLCK, OwnLock, 1) || !lockRange(fd, F_WRLCK, EngineLocks, EngineLocksSize) ||
+        !account(sourceFd, a, fd)) {
+        ::unlink(n.constData());
         ::close(fd);
         return false;
     }
-    if (pathFd_ >= 0 && ::fstat(pathFd_, &mine) == 0 && mine.st_dev == there.st_dev &&
-        mine.st_ino == there.st_ino) {
-        // The open file itself after all: its descriptor stays open.
-        heldFds_.push_back(fd);
+    sqlite3_filename name = sqlite3_create_filename(n.constData(), (n + "-journal").constData(),
+                                                    (n + "-wal").constData(), 0, nullptr);
+    const int oldFd = workFd_;
+    const QString oldPath = workPath_;
+    sqlite3_filename oldName = engineName_;
+    workFd_ = fd;
+    workPath_ = path;
+    engineName_ = name;
+    if (!reopenEngine()) {
+        workFd_ = oldFd;
+        workPath_ = oldPath;
+        engineName_ = oldName;
+        sqlite3_free_filename(name);
+        ::unlink(n.constData());
+        ::close(fd);
         return false;
     }
-    bool same = there.st_size == size_;
-    const std::int64_t chunk = std::int64_t(pageSize_) * 64;
-    std::vector<unsigned char> buf(static_cast<std::size_t>(chunk));
-    std::size_t k = 0;
-    for (std::int64_t off = 0; same && off < size_; off += chunk) {
-        const auto n = static_cast<std::size_t>(std::min<std::int64_t>(chunk, size_ - off));
-        same = ::pread(fd, buf.data(), n, off) == static_cast<ssize_t>(n);
-        for (std::size_t p = 0; same && p < n; p += static_cast<std::size_t>(pageSize_), ++k)
-            same = k < pages_.size() && pageHash(buf.data() + p, std::min(static_cast<std::size_t>(pageSize_),
-                                                                          n - p)) == pages_[k];
+    sqlite3_free_filename(oldName);
+    if (oldFd >= 0) {
+        ::unlink(QFile::encodeName(oldPath).constData());
+        ::close(oldFd);
     }
-    ::close(fd);
-    return same && k == pages_.size();
+    parkFolder_ = folder;
+    parkPrefix_ = prefix;
+    if (copied)
+        *copied = a;
+    return true;
 }
 
-bool FileWatch::sameAccount(const FileWatch& other) const
+bool HeldFile::repairInWorking(const QString& journal, const QString& wal)
 {
-    return tracking() && other.tracking() && pageSize_ == other.pageSize_ && size_ == other.size_ &&
-           pages_ == other.pages_;
+    // The interrupted write is rolled back, and the log read into the file,
+    // by the engine itself, from copies of the journal and the log beside
+    // the working file: the held file and its own journal and log stay as
+    // they are until a sound result takes the file's place.
+    const auto copyFile = [](const QString& from, const QString& to) {
+        QFile::remove(to);
+        return QFile::copy(from, to);
+    };
+    if (!journal.isEmpty() && !copyFile(journal, workPath_ + QStringLiteral("-journal")))
+        return false;
+    if (!wal.isEmpty() && !copyFile(wal, workPath_ + QStringLiteral("-wal")))
+        return false;
+    // The engine's locks of its own on the working file, meanwhile.
+    lockRange(workFd_, F_UNLCK, EngineLocks, EngineLocksSize);
+    sqlite3* db = nullptr;
+    bool sound = false;
+    if (sqlite3_open_v2(QFile::encodeName(workPath_).constData(), &db, SQLITE_OPEN_READWRITE, nullptr) ==
+        SQLITE_OK) {
+        sqlite3_stmt* st = nullptr;
+        if (sqlite3_exec(db, "PRAGMA journal_mode=DELETE", nullptr, nullptr, nullptr) == SQLITE_OK &&
+            sqlite3_prepare_v2(db, "PRAGMA integrity_check", -1, &st, nullptr) == SQLITE_OK)
+            sound = sqlite3_step(st) == SQLITE_ROW &&
+                    QByteArray(reinterpret_cast<const char*>(sqlite3_column_text(st, 0))) == "ok" &&
+                    sqlite3_step(st) == SQLITE_DONE;
+        sqlite3_finalize(st);
+    }
+    sqlite3_close_v2(db);
+    for (const char* s : {"-journal", "-wal", "-shm"})
+        QFile::remove(workPath_ + QLatin1String(s));
+    return lockRange(workFd_, F_WRLCK, EngineLocks, EngineLocksSize) && sound && account(workFd_, working_);
 }
 
-bool FileWatch::copyTo(const QString& path) const
+void HeldFile::stamp()
 {
-    if (mirror_ < 0 || pageSize_ == 0)
+    header_ = QByteArray(100, '\0');
+    const ssize_t n = readAt(heldFd_, header_.data(), std::size_t(header_.size()), 0);
+    header_.truncate(n > 0 ? int(n) : 0);
+    ::fstat(heldFd_, &stamped_);
+    unlike_ = {-1, -1};
+}
+
+void HeldFile::refuse(State s)
+{
+    lost_ = true;
+    lostState_ = s;
+}
+
+int HeldFile::beforeWrite() const
+{
+    if (lost_)
+        return SQLITE_IOERR_WRITE;
+    return broken_ ? SQLITE_FULL : SQLITE_OK;
+}
+
+void HeldFile::wrote(const void* data, int n, std::int64_t offset)
+{
+    const int ps = working_.pageSize;
+    const auto* p = static_cast<const unsigned char*>(data);
+    // Whole pages only; anything else (a new page size) is read from the
+    // working file before it is put at the name.
+    if (ps == 0 || n != ps || offset % ps != 0 || (offset == 0 && pageSizeOf(p) != ps)) {
+        workingStale_ = true;
+        return;
+    }
+    const auto k = static_cast<std::size_t>(offset / ps);
+    if (working_.pages.size() <= k) {
+        const std::vector<unsigned char> zeros(static_cast<std::size_t>(ps), 0);
+        working_.pages.resize(k + 1, pageHash(zeros.data(), zeros.size()));
+    }
+    working_.pages[k] = pageHash(p, static_cast<std::size_t>(n));
+    working_.size = std::max(working_.size, offset + n);
+}
+
+void HeldFile::truncated(std::int64_t size)
+{
+    const int ps = working_.pageSize;
+    if (ps == 0 || size % ps != 0) {
+        workingStale_ = true;
+        return;
+    }
+    working_.size = size;
+    if (working_.pages.size() > static_cast<std::size_t>(size / ps))
+        working_.pages.resize(static_cast<std::size_t>(size / ps));
+}
+
+bool HeldFile::bringUpToDate(int target, int source) const
+{
+    const int ps = working_.pageSize;
+    const bool whole = ps == 0 || published_.pageSize != ps;
+    const int piece = whole ? PlainPiece : ps;
+    std::vector<unsigned char> buf(static_cast<std::size_t>(piece));
+    const auto pages = std::size_t((working_.size + piece - 1) / piece);
+    for (std::size_t k = 0; k < pages; ++k) {
+        if (!whole && k < published_.pages.size() && k < working_.pages.size() &&
+            published_.pages[k] == working_.pages[k])
+            continue;
+        const std::int64_t at = std::int64_t(k) * piece;
+        const ssize_t n = readAt(source, buf.data(), buf.size(), at);
+        if (n < 0 || !writeAt(target, buf.data(), std::size_t(n), at))
+            return false;
+    }
+    return ::ftruncate(target, working_.size) == 0;
+}
+
+bool HeldFile::publish()
+{
+    if (lost_)
+        return false;
+    if (!writable_ || workFd_ < 0)
+        return true;
+    // The working file as the engine wrote it: anything else in it (another
+    // program that wrote into it) never goes to the name.
+    Account now;
+    if (!account(workFd_, now))
+        throw Error(err::DiskError, QStringLiteral("Could not read the working copy of '%1'").arg(realPath_));
+    if (workingStale_) {
+        working_ = now;
+        workingStale_ = false;
+    }
+    if (!(now == working_)) {
+        refuse(State::Overwritten);
+        return false;
+    }
+    if (working_ == published_)
+        return true;
+    if (::fdatasync(workFd_) != 0)
+        throw Error(err::DiskError, QStringLiteral("Could not write '%1'").arg(realPath_));
+    copyAttributes(heldFd_, workFd_);
+    const QByteArray work = QFile::encodeName(workPath_);
+    const QByteArray held = QFile::encodeName(realPath_);
+    if (::renameat2(AT_FDCWD, work.constData(), AT_FDCWD, held.constData(), RENAME_EXCHANGE) != 0) {
+        const int e = errno;
+        struct stat st {};
+        if (e == ENOENT && ::stat(work.constData(), &st) == 0) {
+            refuse(State::Replaced); // nothing at the name any more
+            return false;
+        }
+        if (e == EINVAL || e == ENOSYS || e == EOPNOTSUPP || e == EXDEV)
+            return publishByRename(e == EXDEV);
+        throw Error(err::DiskError, QStringLiteral("Could not write '%1'").arg(realPath_));
+    }
+    // What the exchange displaced must be the file last put there, with the
+    // pages it had; otherwise it goes back, as the other program left it.
+    struct stat mine {};
+    struct stat there {};
+    Account displaced;
+    const bool same =
+        ::fstat(heldFd_, &mine) == 0 && ::stat(work.constData(), &there) == 0 && sameFile(mine, there);
+    if (!same || !account(heldFd_, displaced) || !(displaced == published_)) {
+        if (::renameat2(AT_FDCWD, work.constData(), AT_FDCWD, held.constData(), RENAME_EXCHANGE) != 0)
+            ::rename(work.constData(), held.constData());
+        refuse(same ? State::Overwritten : State::Replaced);
+        return false;
+    }
+    if (folderFd_ >= 0)
+        ::fsync(folderFd_);
+    // The displaced file, brought up to date, is the next working file. One
+    // that other names (hard links) still show is left to them as it was.
+    std::swap(heldFd_, workFd_);
+    const bool linked = there.st_nlink > 1;
+    if (linked || !bringUpToDate(workFd_, heldFd_) || !reopenEngine()) {
+        if (linked)
+            ::unlink(work.constData());
+        if (!newWorkingFrom(heldFd_, parkFolder_, parkPrefix_, nullptr))
+            broken_ = true;
+    }
+    published_ = working_;
+    stamp();
+    return true;
+}
+
+bool HeldFile::publishByRename(bool otherMount)
+{
+    // The working file on another mount of the file system: made again
+    // beside the held file, where it can take its place.
+    if (otherMount) {
+        const QString prefix = workingPrefix(folder_, QString(), QFileInfo(realPath_).fileName());
+        if (parkFolder_ == folder_ || !newWorkingFrom(workFd_, folder_, prefix, nullptr))
+            throw Error(err::DiskError, QStringLiteral("Could not write '%1'").arg(realPath_));
+        return publish();
+    }
+    // A file system that cannot exchange two names: the file at the name is
+    // checked, then replaced, and checked again.
+    const QByteArray work = QFile::encodeName(workPath_);
+    const QByteArray held = QFile::encodeName(realPath_);
+    struct stat mine {};
+    struct stat there {};
+    if (::stat(held.constData(), &there) != 0 || ::fstat(heldFd_, &mine) != 0 || !sameFile(mine, there)) {
+        refuse(State::Replaced);
+        return false;
+    }
+    Account before;
+    if (!account(heldFd_, before) || !(before == published_)) {
+        refuse(State::Overwritten);
+        return false;
+    }
+    if (::rename(work.constData(), held.constData()) != 0)
+        throw Error(err::DiskError, QStringLiteral("Could not write '%1'").arg(realPath_));
+    Account displaced;
+    if (!account(heldFd_, displaced) || !(displaced == published_)) {
+        // Written in the moment between: those bytes go back to the name.
+        putBack(heldFd_);
+        refuse(State::Overwritten);
+        return false;
+    }
+    if (folderFd_ >= 0)
+        ::fsync(folderFd_);
+    // The displaced file has no name left: the next working file is a copy.
+    std::swap(heldFd_, workFd_);
+    if (!newWorkingFrom(heldFd_, parkFolder_, parkPrefix_, nullptr))
+        broken_ = true;
+    published_ = working_;
+    stamp();
+    return true;
+}
+
+bool HeldFile::putBack(int from)
+{
+    const QString prefix = workingPrefix(folder_, QString(), QFileInfo(realPath_).fileName());
+    const QByteArray tmp = QFile::encodeName(folder_ + QLatin1Char('/') + prefix + randomTag());
+    const int fd = ::open(tmp.constData(), O_RDWR | O_CREAT | O_EXCL | O_CLOEXEC, 0600);
+    Account a;
+    const bool ok = fd >= 0 && account(from, a, fd) && ::fsync(fd) == 0 && (copyAttributes(from, fd), true) &&
+                    ::rename(tmp.constData(), QFile::encodeName(realPath_).constData()) == 0;
+    if (fd >= 0)
+        ::close(fd);
+    if (!ok)
+        ::unlink(tmp.constData());
+    return ok;
+}
+
+HeldFile::State HeldFile::check(const QString& path)
+{
+    if (lost_)
+        return lostState_;
+    struct stat there {};
+    struct stat mine {};
+    if (::stat(QFile::encodeName(path).constData(), &there) != 0 || ::fstat(heldFd_, &mine) != 0)
+        return State::Replaced;
+    if (!sameFile(there, mine))
+        return adopt(path) ? State::Own : State::Replaced;
+    QByteArray header(100, '\0');
+    const ssize_t n = readAt(heldFd_, header.data(), std::size_t(header.size()), 0);
+    header.truncate(n > 0 ? int(n) : 0);
+    if (mine.st_size != published_.size || header != header_)
+        return State::Overwritten;
+    const auto sameTime = [](const timespec& a, const timespec& b) {
+        return a.tv_sec == b.tv_sec && a.tv_nsec == b.tv_nsec;
+    };
+    if (sameTime(mine.st_mtim, stamped_.st_mtim))
+        return State::Own;
+    // Only its time moved (touch, a backup or sync tool): its pages decide.
+    if (sameTime(mine.st_mtim, unlike_))
+        return State::Overwritten;
+    Account a;
+    if (account(heldFd_, a) && a == published_) {
+        stamped_ = mine;
+        return State::Own;
+    }
+    unlike_ = mine.st_mtim;
+    return State::Overwritten;
+}
+
+bool HeldFile::adopt(const QString& path)
+{
+    const QByteArray n = QFile::encodeName(path);
+    const int fd = ::open(n.constData(), (writable_ ? O_RDWR : O_RDONLY) | O_CLOEXEC);
+    if (fd < 0)
+        return false;
+    struct stat st {};
+    Account a;
+    const short type = writable_ ? F_WRLCK : F_RDLCK;
+    if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode) || !account(fd, a) || !(a == published_) ||
+        !lockRange(fd, type, OwnLock, 1)) {
+        ::close(fd);
+        return false;
+    }
+    lockRange(fd, type, EngineLocks, EngineLocksSize);
+    ::close(heldFd_);
+    heldFd_ = fd;
+    const QString real = QFileInfo(path).canonicalFilePath();
+    if (!real.isEmpty() && real != realPath_) {
+        realPath_ = real;
+        folder_ = QFileInfo(real).absolutePath();
+        if (folderFd_ >= 0)
+            ::close(folderFd_);
+        folderFd_ = ::open(QFile::encodeName(folder_).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    }
+    stamp();
+    return true;
+}
+
+bool HeldFile::holds(const QString& path) const
+{
+    struct stat there {};
+    struct stat mine {};
+    return ::stat(QFile::encodeName(path).constData(), &there) == 0 && ::fstat(heldFd_, &mine) == 0 &&
+           sameFile(there, mine);
+}
+
+bool HeldFile::copyTo(const QString& path) const
+{
+    if (workFd_ < 0)
         return false;
     const int out =
         ::open(QFile::encodeName(path).constData(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0666);
     if (out < 0)
         return false;
-    std::vector<char> buf(1 << 20);
-    bool ok = true;
-    for (std::int64_t off = 0; ok && off < size_;) {
-        const auto n = ::pread(mirror_, buf.data(),
-                               static_cast<std::size_t>(std::min<std::int64_t>(
-                                   static_cast<std::int64_t>(buf.size()), size_ - off)),
-                               off);
-        ok = n > 0 && ::write(out, buf.data(), static_cast<std::size_t>(n)) == n;
-        off += n > 0 ? n : 0;
-    }
+    Account a;
+    bool ok = account(workFd_, a, out);
     ok = ::fsync(out) == 0 && ok;
     return ::close(out) == 0 && ok;
 }
 
-void FileWatch::wrote(const void* data, int n, std::int64_t offset)
+// ------------------------------------------------------------ registration
+
+OpenAsHeld::OpenAsHeld(std::shared_ptr<HeldFile> held)
 {
-    if (pageSize_ == 0)
-        return;
-    mirrorWrite(data, static_cast<std::size_t>(n), offset);
-    size_ = std::max(size_, offset + n);
-    const auto* p = static_cast<const unsigned char*>(data);
-    // Whole pages only; anything else (a new page size) is taken from the
-    // disk at the next stamp.
-    if (n != pageSize_ || offset % pageSize_ != 0 || (offset == 0 && pageSizeOf(p) != pageSize_)) {
-        stale_ = true;
-        return;
-    }
-    const auto k = static_cast<std::size_t>(offset / pageSize_);
-    if (pages_.size() <= k) {
-        const std::vector<unsigned char> zeros(static_cast<std::size_t>(pageSize_), 0);
-        pages_.resize(k + 1, pageHash(zeros.data(), zeros.size()));
-    }
-    pages_[k] = pageHash(p, static_cast<std::size_t>(n));
+    t_nextHeld = std::move(held);
 }
 
-void FileWatch::truncated(std::int64_t size)
+OpenAsHeld::~OpenAsHeld()
 {
-    if (pageSize_ == 0)
-        return;
-    mirrorTruncate(size);
-    size_ = size;
-    if (size % pageSize_ != 0)
-        stale_ = true;
-    else if (pages_.size() > static_cast<std::size_t>(size / pageSize_))
-        pages_.resize(static_cast<std::size_t>(size / pageSize_));
-}
-
-void FileWatch::read(const void* data, int n, std::int64_t offset)
-{
-    if (!tracking() || n != pageSize_ || offset % pageSize_ != 0)
-        return;
-    const auto k = static_cast<std::size_t>(offset / pageSize_);
-    if (k < pages_.size() &&
-        pageHash(static_cast<const unsigned char*>(data), static_cast<std::size_t>(n)) != pages_[k])
-        foreign_ = true;
+    t_nextHeld.reset();
 }
 
 const char* watchingVfs()
@@ -728,7 +1290,7 @@ const char* watchingVfs()
     s->name = "bv-vigiado-" + std::to_string(shims.size());
     s->vfs = *base;
     s->vfs.zName = s->name.c_str();
-    s->vfs.szOsFile = static_cast<int>(sizeof(WatchedFile)) + base->szOsFile;
+    s->vfs.szOsFile = static_cast<int>(sizeof(EngineFile)) + 2 * roundUp8(base->szOsFile);
     s->vfs.pAppData = s.get();
     s->vfs.xOpen = xOpen;
     s->vfs.xDelete = xDelete;
@@ -744,11 +1306,6 @@ const char* watchingVfs()
     sqlite3_vfs_register(&s->vfs, 0);
     shims.push_back(std::move(s));
     return shims.back()->name.c_str();
-}
-
-FileWatch* watchOf(sqlite3_file* mainFile)
-{
-    return mainFile && isWatched(mainFile) ? watch(mainFile) : nullptr;
 }
 
 } // namespace bv::db::detail

@@ -1,16 +1,30 @@
 #pragma once
-// A database file opened for one writer keeps its own account of its bytes:
-// every write and truncation through the connection is followed by a hash
-// of each page and mirrored into a private, unnamed copy. The connection
-// can then tell a file that only had its time set (a backup or sync tool,
-// touch) from one another program wrote into, even while it saves, and can
-// hand back the file as it last left it after someone else spoiled it.
-// No page goes into a file whose page there is not what the connection last
-// left: the first such write is refused, and so is every later one.
+// A database file held for one writer. The engine never writes the file at
+// its name: it works in a private copy (the working file), kept on the same
+// file system, and each write that ends puts the working file at the name
+// in one step, the two files exchanged. The file that step displaced must
+// hold, page for page, what the connection last put there; when another
+// program wrote into it or put another file there, the two are exchanged
+// back and the other program's file stays at the name as it left it, while
+// the working file keeps everything the connection wrote. The displaced
+// file, brought up to date, is the next working file.
+//
+// The file at the name is held with open file description locks, which no
+// other descriptor of the process drops when it is closed (a file dialog
+// reading the file's type): the engine's lock bytes, so that no other
+// connection or program reads or writes a file one writer holds, and a
+// byte of its own, so that another copy of this program finds it held.
+//
+// The engine's rollback journal keeps its usual name beside the file, but
+// its first header carries a mark of its own in place of the engine's: it
+// belongs to the working file, and no engine, this one or another, ever
+// rolls it into the file at the name.
+//
 // Internal to platform/db.
+#include <QByteArray>
 #include <QString>
 #include <cstdint>
-#include <map>
+#include <memory>
 #include <sys/stat.h>
 #include <vector>
 
@@ -18,97 +32,126 @@ struct sqlite3_file;
 
 namespace bv::db::detail {
 
-class FileWatch {
-public:
-    FileWatch();
-    ~FileWatch();
-    FileWatch(const FileWatch&) = delete;
-    FileWatch& operator=(const FileWatch&) = delete;
-
-    // Called once the engine opened the file under `name` (links resolved).
-    void opened(sqlite3_file* engineFile, const char* name);
-
-    // Takes the file as it is now as this connection's own: hashes every
-    // page and copies it into the mirror. False when it cannot be read.
-    bool takeAsOwn();
-    // Whether the file on disk is, byte for byte, what this connection last
-    // wrote or took as its own. Reads and hashes the whole file.
-    bool matchesDisk();
-    // After a write of this connection ended: the file must be exactly
-    // what it wrote. It then is the reference the next write is checked
-    // against. Reads and hashes the whole file.
-    bool confirmOwnWrite();
-    // A write begins: before its first page goes into the file, the file
-    // is checked to be still as this connection left it.
-    void arm();
-    // A page read back was not what this connection wrote.
-    bool foreignSeen() const { return foreign_; }
-    // A write was refused because the file was no longer this
-    // connection's own; nothing more is written into it.
-    bool refused() const { return refused_; }
-    // The account is usable: taken once and every later write followed.
-    bool tracking() const { return pageSize_ > 0 && !stale_; }
-    // Whether `path`, its links followed, names the very file the engine
-    // has open.
-    bool isAt(const QString& path) const;
-    // Whether the file at `path` (another one than the open file) holds,
-    // byte for byte, what this connection last left in its own.
-    bool sameBytesAt(const QString& path);
-    // Whether the pages of two accounts are the same.
-    bool sameAccount(const FileWatch& other) const;
-    // Whether the mirror exists: false when no place (a folder, memory)
-    // had room for it.
-    bool keepsCopy() const { return mirror_ >= 0; }
-    // Writes the mirror to a file (created or truncated). False without one.
-    bool copyTo(const QString& path) const;
-
-    // Called by the file methods. The before* ones answer an engine result
-    // code: SQLITE_OK, or the error that keeps the write from the file.
-    int beforeWrite(std::int64_t offset, int n);
-    int beforeTruncate();
-    void wrote(const void* data, int n, std::int64_t offset);
-    void truncated(std::int64_t size);
-    void read(const void* data, int n, std::int64_t offset);
-
-private:
-    bool readAll(std::vector<std::uint64_t>& hashes, std::int64_t& size, bool mirror);
-    bool unchangedSinceConfirmed() const;
-    void refuse();
-    // The mirror: each write goes on in the next place when one fails.
-    bool openMirror(std::size_t firstPlace);
-    bool mirrorWrite(const void* data, std::size_t n, std::int64_t offset);
-    bool mirrorTruncate(std::int64_t size);
-    bool moveMirror();
-
-    sqlite3_file* file_ = nullptr; // the engine's own file under the watch
-    QString name_;
-    int pathFd_ = -1;          // the open file itself, for its identity
-    std::vector<int> heldFds_; // read descriptors of the open file, closed last
-    int pageSize_ = 0;         // 0: nothing taken yet
-    std::vector<std::uint64_t> pages_;
-    std::int64_t size_ = 0;
-    int mirror_ = -1;
-    std::size_t mirrorPlace_ = 0;
-    std::int64_t mirrorSize_ = 0;
-    bool stale_ = false;
-    bool foreign_ = false;
-    bool refused_ = false;
-    bool armed_ = false;
-    struct stat confirmed_ {}; // the file's state when last found as written
-    bool confirmedValid_ = false;
-    // The pages this write replaced, as they were, to put back when the
-    // write is refused half-way; and the file's size before it.
-    std::map<std::int64_t, std::vector<unsigned char>> before_;
-    std::int64_t beforeBytes_ = 0;
-    bool beforeComplete_ = true;
-    std::int64_t sizeBefore_ = -1;
+// Page hashes of a file's bytes.
+struct Account {
+    int pageSize = 0; // 0: no database header (an empty file)
+    std::int64_t size = 0;
+    std::vector<std::uint64_t> pages;
+    bool operator==(const Account&) const = default;
 };
 
-// The name of a file system that watches main database files, over the
-// process's default one at the time of the call (registered once for each).
+class HeldFile {
+public:
+    enum class State { Own, Replaced, Overwritten };
+
+    // Takes the file `path` names (its links followed) for this process:
+    // the engine's lock through the engine's file system (a busy file is
+    // tried again for a short while, then fails with
+    // err::TableLockedExclusive), then the locks of its own; a journal an
+    // interrupted write left beside it; the working file. A file this user
+    // may not write, or whose folder they may not write, is held for
+    // reading only (`writable()` false) and never written. An interrupted
+    // write's journal is rolled back only into a file it was written for,
+    // and in the working file first: a sound result is put at the name, a
+    // damaged one fails with err::NotADatabase with the file and journal
+    // left as they were; a journal of another file fails with
+    // err::ForeignJournal; a journal beside a file that cannot be written
+    // fails with err::ReadOnly. A file in write-ahead-log mode is read with
+    // its log, in the working file; when writable, the result is put at
+    // the name and the log removed.
+    static std::shared_ptr<HeldFile> take(const QString& path, bool wantWrite);
+    ~HeldFile();
+    HeldFile(const HeldFile&) = delete;
+    HeldFile& operator=(const HeldFile&) = delete;
+
+    bool writable() const { return writable_; }
+    // The file the engine opens in place of the held one (an engine file
+    // name, as the engine's file system expects it); null when no folder
+    // had room for it and the engine reads the held file itself.
+    const char* workingName() const;
+    bool keepsCopy() const { return workFd_ >= 0; }
+    QString realPath() const { return realPath_; }
+    // The name to open the engine's connection by: the held file's own for
+    // one that is written (its journal goes beside it), the working file's
+    // for one only read (nothing of the held file's name is looked at).
+    QString engineFileName() const { return writable_ || workFd_ < 0 ? realPath_ : workPath_; }
+
+    // The file at `path` against what the connection last put at its name
+    // (or found there when it opened it). A file with those very bytes put
+    // there under another identity (a sync tool renaming its copy into
+    // place) is taken on as the held file. Reads the whole file only when
+    // only its time moved.
+    State check(const QString& path);
+    // Whether `path`, its links followed, names the very file held.
+    bool holds(const QString& path) const;
+    // A write that ended: the working file goes to the name. False when
+    // another program changed or replaced the file there (left as it is);
+    // from then on check() answers that and every write is refused. Throws
+    // Error when the file system fails.
+    bool publish();
+    // A publish was refused: nothing more is written.
+    bool lost() const { return lost_; }
+    // Writes the working file (everything the connection wrote) to a new
+    // file or over one. False without a working file.
+    bool copyTo(const QString& path) const;
+
+    // The engine's file of the working file, to be opened again when the
+    // working file changes.
+    void attach(sqlite3_file* engineFile) { engine_ = engineFile; }
+    void detach(sqlite3_file* engineFile);
+    // Called by the engine file's methods: an engine result code.
+    int beforeWrite() const;
+    void wrote(const void* data, int n, std::int64_t offset);
+    void truncated(std::int64_t size);
+
+private:
+    HeldFile() = default;
+    bool makeWorking();
+    bool newWorkingFrom(int sourceFd, const QString& folder, const QString& prefix, Account* copied);
+    bool bringUpToDate(int target, int source) const;
+    bool reopenEngine();
+    void refuse(State s);
+    void stamp();
+    bool adopt(const QString& path);
+    bool publishByRename(bool otherMount);
+    bool putBack(int from);
+    bool repairInWorking(const QString& journal, const QString& wal);
+
+    QString realPath_;
+    QString folder_;
+    bool writable_ = false;
+    int heldFd_ = -1;   // the file at the name, locked
+    int folderFd_ = -1; // its folder, to make renames durable
+    QString workPath_;
+    QString parkFolder_, parkPrefix_;  // where working files are made, and their names' start
+    const char* engineName_ = nullptr; // workPath_ as the engine's file system takes names
+    int workFd_ = -1;
+    Account published_; // what is at the name
+    Account working_;   // the working file, as written
+    bool workingStale_ = false;
+    sqlite3_file* engine_ = nullptr;
+    bool lost_ = false;
+    bool broken_ = false; // no working file could be made after a write: none more
+    State lostState_ = State::Own;
+    // The held file's state when last found as published.
+    struct stat stamped_ {};
+    QByteArray header_;
+    timespec unlike_{-1, -1};
+};
+
+// The name of a file system over the process's default one at the time of
+// the call (registered once for each): main database files of held files
+// are opened as their working files, with locks of the engine kept in the
+// connection, and main journals carry their own mark.
 const char* watchingVfs();
-// The watch of a connection's main file; null when it was not opened
-// through watchingVfs().
-FileWatch* watchOf(sqlite3_file* mainFile);
+// While one lives, the next main database the engine opens on this thread
+// through watchingVfs() is `held`'s working file.
+class OpenAsHeld {
+public:
+    explicit OpenAsHeld(std::shared_ptr<HeldFile> held);
+    ~OpenAsHeld();
+    OpenAsHeld(const OpenAsHeld&) = delete;
+    OpenAsHeld& operator=(const OpenAsHeld&) = delete;
+};
 
 } // namespace bv::db::detail

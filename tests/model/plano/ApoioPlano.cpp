@@ -17,6 +17,13 @@ QByteArray BytesArquivo(const QString& caminho)
     return f.readAll();
 }
 
+void GravaArquivo(const QString& caminho, const QByteArray& bytes)
+{
+    QFile f(caminho);
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
+    ASSERT_EQ(f.write(bytes), bytes.size());
+}
+
 bool DiarioPendente(const QString& caminho)
 {
     QFile f(caminho + QStringLiteral("-journal"));

@@ -13,6 +13,8 @@
 
 QString PlanoVazio();
 QByteArray BytesArquivo(const QString& caminho);
+// Writes `bytes` over the file (created or truncated), as cp does.
+void GravaArquivo(const QString& caminho, const QByteArray& bytes);
 // A journal whose header is not zeroed beside the file: a save had begun to
 // change the plan and did not end, and SQLite will roll it back.
 bool DiarioPendente(const QString& caminho);

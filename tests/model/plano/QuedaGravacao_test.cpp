@@ -46,6 +46,11 @@ struct EscritasDoPlano {
     std::atomic<int> iniciadas{0};
     std::atomic<int> emCurso{0};
     int morreNa = 0; // 0: the watch never kills
+    int sai = 0;     // when not 0: the saving program ends after this generation
+    // When not empty: right before it dies, another program renames this
+    // file over the one in `sobre`.
+    char renomeia[1024] = {};
+    char sobre[1024] = {};
 };
 
 // The watch over the plan file's writes, installed in the child before it
@@ -55,6 +60,8 @@ int vigiaEscrita(EscritasDoPlano* escritas, const AcaoNaEscrita::Escrita& e)
 {
     escritas->emCurso = 1;
     if (++escritas->iniciadas == escritas->morreNa) {
+        if (escritas->renomeia[0])
+            ::rename(escritas->renomeia, escritas->sobre);
         e.escreve(e.tamanho / 2);
         raise(SIGKILL);
     }
@@ -117,6 +124,8 @@ int vigiaEscrita(EscritasDoPlano* escritas, const AcaoNaEscrita::Escrita& e)
         const QByteArray linha = QByteArray::number(g) + '\n';
         if (write(fd, linha.constData(), static_cast<size_t>(linha.size())) != linha.size())
             _exit(7);
+        if (escritas && escritas->sai == g)
+            _exit(0);
     }
 }
 
@@ -217,6 +226,29 @@ protected:
         }
         EXPECT_EQ(linhas, TopicosTexto);
         return g;
+    }
+
+    // How many writes to its file one save of the plan makes (a saving
+    // program that reports one generation committed is killed then).
+    int contaEscritasDeUmaGravacao()
+    {
+        escritas->iniciadas = 0;
+        escritas->emCurso = 0;
+        escritas->morreNa = 0;
+        escritas->sai = 1;
+        const QByteArray antes = BytesArquivo(caminho);
+        const auto [filho, fd] = iniciaGravador(0, {}, true);
+        if (filho <= 0)
+            return -1;
+        int estado = 0;
+        waitpid(filho, &estado, 0);
+        close(fd);
+        escritas->sai = 0;
+        const int n = WIFEXITED(estado) && WEXITSTATUS(estado) == 0 ? escritas->iniciadas.load() : -1;
+        // The file as it was before that save.
+        GravaArquivo(caminho, antes);
+        QFile::remove(caminho + QStringLiteral("-journal"));
+        return n;
     }
 
     QString caminho;
@@ -324,6 +356,84 @@ TEST_F(QuedaGravacao, MortesAleatoriasDuranteGravacoesDeixamUmEstadoInteiro)
     std::printf("%d kills, %d generations saved, %d kills inside a write to the plan file, "
                 "%d left a journal to roll back\n",
                 Mortes, confirmada, dentroDeEscrita, pendentes);
+}
+
+// Another program renames another plan over the plan's file while a save
+// runs, and the saving program is killed right then, at each of the save's
+// writes in turn: the other program's plan is at the name as it renamed
+// it, and opening it opens that plan as it is: the dead save's journal is
+// never rolled into it.
+TEST_F(QuedaGravacao, ArquivoRenomeadoPorCimaNaGravacaoMortaNaoRecebeODiario)
+{
+    const QString outro = criaPlano(QStringLiteral("Outro"));
+    {
+        auto bd = bv::db::Database::open(outro, bv::db::OpenMode::Exclusive);
+        bd.execute(QStringLiteral("update Plano set Plnnom = 'Plano do outro'"));
+    }
+    const QByteArray doOutro = BytesArquivo(outro);
+    const QByteArray nossoAntes = BytesArquivo(caminho);
+    const int escritasPorGravacao = contaEscritasDeUmaGravacao();
+    ASSERT_GT(escritasPorGravacao, 0);
+    const QString renomeado = outro + QStringLiteral(".baixado");
+    for (int k = 1; k <= escritasPorGravacao; ++k) {
+        SCOPED_TRACE(k);
+        GravaArquivo(caminho, nossoAntes);
+        GravaArquivo(renomeado, doOutro);
+        escritas->iniciadas = 0;
+        escritas->emCurso = 0;
+        escritas->morreNa = k;
+        qstrncpy(escritas->renomeia, QFile::encodeName(renomeado).constData(), sizeof escritas->renomeia);
+        qstrncpy(escritas->sobre, QFile::encodeName(caminho).constData(), sizeof escritas->sobre);
+        const auto [filho, fd] = iniciaGravador(0, {}, true);
+        ASSERT_GT(filho, 0);
+        int estado = 0;
+        ASSERT_EQ(waitpid(filho, &estado, 0), filho);
+        ASSERT_TRUE(WIFSIGNALED(estado));
+        close(fd);
+        ASSERT_EQ(escritas->iniciadas.load(), k);
+        ASSERT_EQ(BytesArquivo(caminho), doOutro);
+
+        prompt->caixas.clear();
+        ASSERT_TRUE(VerificaVersaoPlano(caminho, true));
+        {
+            auto plano = abre(caminho);
+            ASSERT_TRUE(plano->carregado());
+            EXPECT_EQ(plano->Nome(), QStringLiteral("Plano do outro"));
+            EXPECT_TRUE(plano->BDPlano().integrityCheck().isEmpty());
+        }
+        EXPECT_TRUE(prompt->caixas.isEmpty());
+        EXPECT_EQ(BytesArquivo(caminho), doOutro);
+        EXPECT_FALSE(DiarioPendente(caminho));
+    }
+    escritas->renomeia[0] = 0;
+}
+
+// A save killed in its writes leaves its journal beside the plan; the user
+// then puts an older copy of the plan (its backup copy) in the plan's place
+// and opens it: the copy opens as it is, and the journal, which was never
+// written for it, is not rolled into it.
+TEST_F(QuedaGravacao, DiarioDeGravacaoMortaNaoEAplicadoACopiaAntigaPostaNoLugar)
+{
+    const QByteArray copiaAntiga = BytesArquivo(caminho); // generation 0
+    const int escritasPorGravacao = contaEscritasDeUmaGravacao();
+    ASSERT_GT(escritasPorGravacao, 1);
+    // Generation 1 saved, generation 2 killed half-way through its writes.
+    escritas->iniciadas = 0;
+    escritas->emCurso = 0;
+    escritas->morreNa = escritasPorGravacao + escritasPorGravacao / 2;
+    const auto [filho, fd] = iniciaGravador(0, {}, true);
+    ASSERT_GT(filho, 0);
+    int estado = 0;
+    ASSERT_EQ(waitpid(filho, &estado, 0), filho);
+    ASSERT_TRUE(WIFSIGNALED(estado));
+    EXPECT_EQ(ultimaConfirmada(fd, 0), 1);
+    ASSERT_TRUE(DiarioPendente(caminho));
+
+    GravaArquivo(caminho, copiaAntiga);
+    EXPECT_EQ(geracaoNoArquivo(), 0);
+    EXPECT_TRUE(prompt->caixas.isEmpty());
+    EXPECT_EQ(BytesArquivo(caminho), copiaAntiga);
+    EXPECT_FALSE(DiarioPendente(caminho));
 }
 
 // "Salvar Como" killed in its middle, onto the same name again and again:

@@ -1,5 +1,6 @@
 // The one-transaction save of a plan, its failures, a crash in the middle,
 // and saving under another name.
+#include "AcaoNaEscrita.h"
 #include "ApoioPlano.h"
 #include "foundation/Pastas.h"
 
@@ -187,7 +188,8 @@ TEST_F(PlanoTeste, SalvarComoCopiaTodasAsLinhasEContinuaNoNovoArquivo)
 {
     const QString caminho = criaPlano();
     {
-        auto bd = bv::db::Database::open(caminho, bv::db::OpenMode::Exclusive);
+        auto bd = bv::db::Database::open(caminho, bv::db::OpenMode::ReadWrite);
+        bd.execute(QStringLiteral("pragma synchronous = off"));
         bd.execute(QStringLiteral("insert into Informacao (PlnSig, TopCod, InfSta, infval) values ('SIGLA', "
                                   "900, 1, 'fora do sumario')"));
         bd.execute(QStringLiteral(
@@ -287,4 +289,76 @@ TEST_F(PlanoTeste, SalvarComoSobrePlanoAbertoEmOutroProgramaFalha)
     EXPECT_EQ(QFileInfo(plano->Path()).fileName(), QFileInfo(caminho).fileName());
     outroPrograma.close();
     EXPECT_EQ(BytesArquivo(outro), antes);
+}
+
+// A save that rewrites more than 64 MB of a plan's file (one large text
+// written over the pages a larger text left free), which another program's
+// copy of its own plan over the plan's file meets part-way, after 66 MB:
+// the save is refused with no other report, the other program's file is
+// left as it copied it, and "Salvar Como" writes a plan that holds every
+// row (the text kept for another template among them) with the large text
+// as the save had it.
+TEST_F(PlanoTeste, GravacaoGrandeRecusadaNoMeioGuardaTudoParaSalvarComo)
+{
+    constexpr int Tamanho = 70 * 1000 * 1000;
+    const QString caminho = criaPlano();
+    const QString outro = criaPlano(QStringLiteral("Outro"));
+    {
+        auto bd = bv::db::Database::open(outro, bv::db::OpenMode::Exclusive);
+        bd.execute(QStringLiteral("update Plano set Plnnom = 'Plano do outro programa'"));
+    }
+    const QByteArray doOutro = BytesArquivo(outro);
+    {
+        auto bd = bv::db::Database::open(caminho, bv::db::OpenMode::ReadWrite);
+        bd.execute(QStringLiteral("pragma synchronous = off"));
+        bd.execute(QStringLiteral("insert into Informacao (PlnSig, TopCod, InfSta, infval) values ('SIGLA', "
+                                  "900, 1, 'fora do sumario')"));
+        bd.execute(QStringLiteral("insert into Informacao (PlnSig, TopCod, InfSta, infval) values ('SIGLA', "
+                                  "1, 2, 'curto')"));
+        // Pages of the file left free, for the save to write over.
+        bd.execute(QStringLiteral("insert into Informacao (PlnSig, TopCod, InfSta, infval) values ('SIGLA', "
+                                  "901, 2, zeroblob(?))"),
+                   {Tamanho + (2 << 20)});
+        bd.execute(QStringLiteral("delete from Informacao where TopCod = 901"));
+    }
+    AcaoNaEscrita outroPrograma;
+    auto plano = abre(caminho);
+    SumarioTeste sumario;
+    plano->DefineSumario(&sumario);
+    EstadoItemPlano& item = sumario.adiciona();
+    ASSERT_TRUE(item.carrega(*plano, 1, Natureza::Texto));
+    item.setValor(QString(Tamanho, QLatin1Char('b')));
+    item.setStatus(TPlano::StatusModificado);
+    plano->Marca(TPlano::StatusModificado);
+
+    std::int64_t escritos = 0;
+    outroPrograma.define([&](const AcaoNaEscrita::Escrita& e) {
+        const int rc = e.escreve();
+        escritos += e.tamanho;
+        if (escritos >= (66 << 20) && outroPrograma.armada()) {
+            outroPrograma.define({});
+            AcaoNaEscrita::executa(QStringLiteral("cp"), {outro, caminho});
+        }
+        return rc;
+    });
+    EXPECT_FALSE(plano->Update());
+    EXPECT_FALSE(outroPrograma.armada());
+    EXPECT_TRUE(plano->ArquivoSubstituido());
+    EXPECT_TRUE(prompt->erros.isEmpty()) << Avisos(prompt).join(QLatin1Char(' ')).toStdString();
+    EXPECT_TRUE(BytesArquivo(caminho) == doOutro);
+
+    // As "Salvar Como" does: every topic of the summary is written anew.
+    item.setStatus(TPlano::StatusNovo | TPlano::StatusModificado);
+    const QString novo = QDir(pasta.path()).filePath(QStringLiteral("Recuperado.plnx"));
+    ASSERT_TRUE(plano->SalvarComo(novo));
+    plano.reset();
+    EXPECT_TRUE(BytesArquivo(caminho) == doOutro);
+    auto bd = leitura(novo);
+    EXPECT_EQ(bd.scalar(QStringLiteral("select infval from Informacao where TopCod = 900")).toString(),
+              QStringLiteral("fora do sumario"));
+    EXPECT_EQ(bd.scalar(QStringLiteral("select length(infval) from Informacao where TopCod = 1")).toInt(),
+              Tamanho);
+    EXPECT_EQ(
+        bd.scalar(QStringLiteral("select substr(infval, 1, 3) from Informacao where TopCod = 1")).toString(),
+        QStringLiteral("bbb"));
 }

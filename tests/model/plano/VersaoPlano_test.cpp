@@ -2,8 +2,11 @@
 #include "ApoioPlano.h"
 #include "model/mdlVersaoPlano.h"
 
+#include <QCoreApplication>
 #include <QDir>
 #include <QFile>
+#include <QMimeDatabase>
+#include <QProcess>
 #include <csignal>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -116,4 +119,50 @@ TEST_F(PlanoTeste, SegundoProgramaRecebeEmUsoEOPrimeiroContinua)
     EXPECT_FALSE(VerificaVersaoPlano(caminho, true));
     ASSERT_EQ(prompt->caixas.size(), 1);
     EXPECT_TRUE(prompt->caixas[0].texto.contains(QStringLiteral("em uso")));
+}
+
+// The plan this program holds stays held whatever else the program opens
+// and closes on its file: a file dialog that reads the file to tell its
+// type (the "Salvar Como" and "Abrir" dialogs do) closes a descriptor of
+// it, and that once let go of every lock the program had on the plan. A
+// second copy of the program, a process of its own, that then opens the
+// plan is told it is in use, and the first goes on saving it.
+TEST_F(PlanoTeste, PlanoContinuaEmUsoDepoisQueOProgramaLeOArquivo)
+{
+    if (const QByteArray segunda = qgetenv("BV_SEGUNDA_COPIA"); !segunda.isEmpty()) {
+        // The second copy of the program.
+        const QString caminho = QFile::decodeName(segunda);
+        EXPECT_EQ(ClassificaArquivoPlano(caminho), ResultadoVersao::EmUso);
+        try {
+            bv::db::Database::open(caminho, bv::db::OpenMode::Exclusive);
+            ADD_FAILURE() << "the second copy took the plan";
+        } catch (const bv::db::Error& e) {
+            EXPECT_EQ(e.number(), bv::db::err::TableLockedExclusive);
+        }
+        return;
+    }
+    const QString caminho = criaPlano();
+    auto plano = abre(caminho);
+    EXPECT_FALSE(QMimeDatabase().mimeTypeForFile(caminho, QMimeDatabase::MatchContent).name().isEmpty());
+    {
+        QFile f(caminho);
+        ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+        f.read(100);
+    }
+    QProcess segunda;
+    QProcessEnvironment ambiente = QProcessEnvironment::systemEnvironment();
+    ambiente.insert(QStringLiteral("BV_SEGUNDA_COPIA"), caminho);
+    segunda.setProcessEnvironment(ambiente);
+    segunda.setProcessChannelMode(QProcess::MergedChannels);
+    const ::testing::TestInfo* teste = ::testing::UnitTest::GetInstance()->current_test_info();
+    segunda.start(QCoreApplication::applicationFilePath(),
+                  {QStringLiteral("--gtest_filter=") + QString::fromUtf8(teste->test_suite_name()) +
+                   QLatin1Char('.') + QString::fromUtf8(teste->name())});
+    ASSERT_TRUE(segunda.waitForFinished(60000));
+    const QString saida = QString::fromLocal8Bit(segunda.readAll());
+    EXPECT_EQ(segunda.exitCode(), 0) << saida.toStdString();
+    EXPECT_TRUE(saida.contains(QStringLiteral("[  PASSED  ] 1 test"))) << saida.toStdString();
+    plano->setNome(QStringLiteral("ainda meu"));
+    plano->Marca(TPlano::StatusModificado);
+    EXPECT_TRUE(plano->Update());
 }

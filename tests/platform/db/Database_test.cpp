@@ -5,16 +5,20 @@
 
 #include <QFile>
 #include <QFileInfo>
+#include <QMimeDatabase>
 #include <QProcess>
 #include <QStandardPaths>
 #include <QTemporaryDir>
 #include <atomic>
 #include <chrono>
+#include <csignal>
 #include <fcntl.h>
 #include <future>
 #include <gtest/gtest.h>
 #include <sqlite3.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
+#include <sys/xattr.h>
 #include <thread>
 #include <unistd.h>
 
@@ -711,40 +715,38 @@ TEST_F(DatabaseTest, OnlyTheFilesContentOrIdentityMakesAChange)
 
 // Another program that writes into the file while a commit writes it (a
 // copy over it, a truncation, bytes in a page the commit leaves alone) is
-// found once the commit ends: the commit fails, nothing more goes into the
-// file, and the connection still hands back the file as it wrote it.
+// found once the commit ends: the commit fails, the file is left as the
+// other program made it, nothing more goes into it, and the connection
+// still hands back everything the commit wrote. (The commit is written in
+// the connection's private copy, whole, whatever the other program did:
+// before, a copy over the file met half-way left the copy as before the
+// commit.)
 TEST_F(DatabaseTest, AWriteOfAnotherProgramDuringACommitIsFound)
 {
     const QString gemeo = dir.filePath("gemeo.db");
     const QString alvo = dir.filePath("alvo.db");
     const QString copia = dir.filePath("copia.db");
-    // The commit, the first since the opening, writes the header's page (its
-    // change counter), then the text's. A copy over the file meets the
-    // second: nothing more is written, the first would go back as it was
-    // but the copy's own is left alone, and the connection's copy is the
-    // file before the commit. The others change what the commit leaves
-    // alone: it ends, and its copy holds it.
     const struct {
         const char* nome;
         std::function<void()> outro;
-        const char* naCopia;
+        bool doOutro; // the file at the name is, byte for byte, the one copied over it
     } casos[] = {
         {"cp of another file of the same size",
          [&] {
              outroExecuta("cp", {gemeo, alvo});
          },
-         "Texto do plano"},
+         true},
         {"truncate",
          [&] {
              outroExecuta("truncate", {"-s", QString::number(QFileInfo(alvo).size() / 2), alvo});
          },
-         "Gravado"},
+         false},
         {"bytes in the middle",
          [&] {
              outroExecuta("dd", {"status=none", "if=/dev/urandom", "of=" + alvo, "bs=100", "count=1",
                                  "conv=notrunc", "seek=" + QString::number(QFileInfo(alvo).size() / 200)});
          },
-         "Gravado"},
+         false},
     };
     AcaoNaEscrita outroPrograma;
     for (const auto& c : casos) {
@@ -766,6 +768,9 @@ TEST_F(DatabaseTest, AWriteOfAnotherProgramDuringACommitIsFound)
         ASSERT_TRUE(f.open(QIODevice::ReadOnly));
         const QByteArray depoisDoOutro = f.readAll();
         f.close();
+        if (c.doOutro) {
+            EXPECT_EQ(depoisDoOutro, bytesDe(gemeo));
+        }
         EXPECT_EQ(numeroDoErro([&] { db.execute("UPDATE Nota SET Texto = ?", {"Depois"}); }),
                   err::FileReplaced);
         ASSERT_TRUE(f.open(QIODevice::ReadOnly));
@@ -777,11 +782,8 @@ TEST_F(DatabaseTest, AWriteOfAnotherProgramDuringACommitIsFound)
         db.close();
         Database lido = Database::open(copia, OpenMode::ReadOnly);
         EXPECT_TRUE(lido.integrityCheck().isEmpty());
-        EXPECT_EQ(asText(lido.scalar("SELECT Texto FROM Nota")), c.naCopia);
+        EXPECT_EQ(asText(lido.scalar("SELECT Texto FROM Nota")), "Gravado");
         EXPECT_EQ(lido.scalar("SELECT count(*) FROM Grande").toInt(), 40);
-        if (QString::fromLatin1(c.naCopia) != "Gravado") {
-            EXPECT_EQ(depoisDoOutro, bytesDe(gemeo));
-        }
     }
 }
 
@@ -854,11 +856,12 @@ TEST_F(DatabaseTest, AFileRemovedOrReplacedDuringACommitFailsIt)
 
 // Another program that changes a page and puts the file's time back (dd,
 // then touch -r) leaves a file that looks untouched: same size, header and
-// time. A write finds the change before any of its pages reaches the file,
-// and nothing goes into it: the write fails, the file is exactly as the
-// other program left it, and no journal is left beside it to be rolled into
-// it later. The same when the change comes while a commit writes, into a
-// page it has still to write: the page it already wrote goes back.
+// time. The write finds the change when its result would take the file's
+// place, and nothing goes into it: the write fails, the file is exactly as
+// the other program left it, and no journal is left beside it to be rolled
+// into it later. The same when the change comes while a commit writes. The
+// connection's copy holds what the write wrote (before, the write found
+// the change at its first page and its copy was the file before it).
 TEST_F(DatabaseTest, AFileChangedUnderTheConnectionGetsNothingOfAWrite)
 {
     const QString alvo = dir.filePath("alvo.db");
@@ -928,11 +931,17 @@ TEST_F(DatabaseTest, AFileChangedUnderTheConnectionGetsNothingOfAWrite)
         EXPECT_EQ(db.diskChange(), Database::DiskChange::Overwritten);
         EXPECT_EQ(numeroDoErro([&] { db.execute("UPDATE Nota SET Texto = ?", {"Depois"}); }),
                   err::FileReplaced);
-        // The connection's copy is the file as it left it before the write.
+        // The connection's copy holds the write.
         ASSERT_TRUE(db.copyOwnTo(copia));
         db.close();
         EXPECT_TRUE(bytesDe(alvo) == esperado);
-        EXPECT_TRUE(bytesDe(copia) == antes);
+        {
+            Database lido = Database::open(copia, OpenMode::ReadOnly);
+            EXPECT_TRUE(lido.integrityCheck().isEmpty());
+            EXPECT_EQ(asText(lido.scalar("SELECT Texto FROM Nota")), "Gravado");
+            EXPECT_EQ(lido.scalar("SELECT Dados FROM Grande WHERE Id = 40").toByteArray(),
+                      QByteArray(3000, 'z'));
+        }
         // Whoever opens the file next finds no journal to roll into it.
         {
             Database outro = Database::open(alvo, OpenMode::Exclusive);
@@ -987,35 +996,263 @@ TEST_F(DatabaseTest, AFileInWalModeIsOpenedInTheRollbackJournal)
     }
 }
 
-// The private copy of the file is kept where there is room: the temporary
-// folder full, it is kept in the user's cache folder, beside the file or in
-// memory, also when a place fills up while it is written; with no room
-// anywhere the connection says it keeps none. Whatever the place, the copy
-// holds what the connection last wrote.
-TEST_F(DatabaseTest, ThePrivateCopyIsKeptWhereThereIsRoom)
+// A file held for one writer stays held whatever else this program opens
+// and closes on it: a file dialog that reads the file to tell its type
+// closes its descriptor, and that once let go of every lock the program
+// had on the file. Another program then neither takes the file nor reads
+// it, and the first goes on writing it.
+TEST_F(DatabaseTest, AnExclusiveOpenSurvivesAnyDescriptorClosedOnTheFile)
 {
-    const QString tmp = dir.filePath("tmp");
-    ASSERT_TRUE(QDir().mkpath(tmp));
-    const QByteArray tmpAntes = qgetenv("TMPDIR");
-    qputenv("TMPDIR", QFile::encodeName(tmp));
-    ASSERT_EQ(QDir::tempPath(), tmp);
+    const QString sqlite = QStandardPaths::findExecutable("sqlite3");
+    if (sqlite.isEmpty())
+        GTEST_SKIP() << "sqlite3 command not installed";
+    auto outro = [&](const QString& sql) {
+        QProcess p;
+        p.start(sqlite, {path, sql});
+        p.waitForFinished(30000);
+        return std::pair{p.exitCode(),
+                         QString::fromUtf8(p.readAllStandardOutput() + p.readAllStandardError())};
+    };
+    Database dono = Database::open(path, OpenMode::Exclusive);
+    dono.execute("INSERT INTO Modelo (ModNom) VALUES (?)", {"NOVO"});
+    EXPECT_FALSE(QMimeDatabase().mimeTypeForFile(path, QMimeDatabase::MatchContent).name().isEmpty());
+    {
+        QFile f(path);
+        ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+        EXPECT_EQ(f.read(16), QByteArray("SQLite format 3\0", 16));
+    }
+    for (const char* sql : {"BEGIN EXCLUSIVE; INSERT INTO Modelo (ModNom) VALUES ('OUTRO'); COMMIT;",
+                            "SELECT count(*) FROM Modelo;"}) {
+        SCOPED_TRACE(sql);
+        const auto [rc, saida] = outro(QString::fromLatin1(sql));
+        EXPECT_NE(rc, 0);
+        EXPECT_TRUE(saida.contains("locked")) << saida.toStdString();
+    }
+    dono.execute("INSERT INTO Modelo (ModNom) VALUES (?)", {"DEPOIS"});
+    dono.close();
+    const auto [rc, saida] =
+        outro("SELECT group_concat(ModNom) FROM (SELECT ModNom FROM Modelo ORDER BY 1);");
+    EXPECT_EQ(rc, 0) << saida.toStdString();
+    EXPECT_EQ(saida.trimmed(), "DEPOIS,NOVO,PIC,UNIVERSAL");
+}
+
+namespace {
+
+// A program killed in the middle of a write it makes in the file itself,
+// the engine's own way (as other programs, and older copies of this one,
+// write): its rollback journal is left beside the file.
+void morreEscrevendoNoArquivo(const QString& caminho)
+{
+    const pid_t filho = fork();
+    if (filho == 0) {
+        AcaoNaEscrita morte([](const AcaoNaEscrita::Escrita& e) {
+            static int escritas = 0;
+            if (++escritas == 3) {
+                e.escreve(e.tamanho / 2);
+                raise(SIGKILL);
+            }
+            return e.escreve();
+        });
+        sqlite3* db = nullptr;
+        if (sqlite3_open_v2(QFile::encodeName(caminho).constData(), &db, SQLITE_OPEN_READWRITE, nullptr) ==
+            SQLITE_OK)
+            sqlite3_exec(db,
+                         "PRAGMA cache_size=2; BEGIN; INSERT INTO Grande (Dados) SELECT Dados FROM Grande; "
+                         "UPDATE Nota SET Texto = 'Nunca gravado'; COMMIT;",
+                         nullptr, nullptr, nullptr);
+        _exit(1);
+    }
+    int fim = 0;
+    ASSERT_EQ(waitpid(filho, &fim, 0), filho);
+    ASSERT_TRUE(WIFSIGNALED(fim));
+}
+
+QByteArray oitoPrimeiros(const QString& caminho)
+{
+    return bytesDe(caminho).left(8);
+}
+
+} // namespace
+
+// The journal of an interrupted write is rolled back only into the file it
+// was written for. Beside its own file it is rolled back (in the private
+// copy, whose sound result takes the file's place), and it goes. Beside an
+// older copy of the file put in its place (the backup copy), it is another
+// file's: the open fails, and both are left as they were. The journal of a
+// connection's private copy is never anyone's to roll back: beside any
+// file it goes, with the file as it is, and no other program rolls it into
+// the file either.
+TEST_F(DatabaseTest, AJournalIsRolledBackOnlyIntoTheFileItWasWrittenFor)
+{
+    const QString alvo = dir.filePath("alvo.db");
+    const QString antigo = dir.filePath("antigo.db");
+    const QString diario = alvo + "-journal";
+    enum class Diario { DoProprioArquivo, DaCopiaPrivada };
+    const struct {
+        const char* nome;
+        Diario diario;
+        bool copiaAntigaNoLugar;
+        bool recusado;
+    } casos[] = {
+        {"the engine's journal beside its own file", Diario::DoProprioArquivo, false, false},
+        {"the engine's journal beside an older copy", Diario::DoProprioArquivo, true, true},
+        {"a private copy's journal beside its own file", Diario::DaCopiaPrivada, false, false},
+        {"a private copy's journal beside an older copy", Diario::DaCopiaPrivada, true, false},
+    };
+    for (const auto& c : casos) {
+        SCOPED_TRACE(c.nome);
+        for (const QString& f : {alvo, antigo, diario})
+            QFile::remove(f);
+        criaBancoGemeo(alvo, "Texto do plano");
+        QFile::copy(alvo, antigo);
+        {
+            Database db = Database::open(alvo, OpenMode::Exclusive);
+            db.execute("UPDATE Nota SET Texto = ?", {"Gravado"});
+        }
+        const QByteArray gravado = bytesDe(alvo);
+        if (c.diario == Diario::DoProprioArquivo) {
+            morreEscrevendoNoArquivo(alvo);
+        } else {
+            const pid_t filho = fork();
+            ASSERT_GE(filho, 0);
+            if (filho == 0) {
+                AcaoNaEscrita morte([](const AcaoNaEscrita::Escrita& e) {
+                    e.escreve(e.tamanho / 2);
+                    raise(SIGKILL);
+                    return SQLITE_OK;
+                });
+                Database db = Database::open(alvo, OpenMode::Exclusive);
+                db.execute("PRAGMA cache_size=2");
+                db.execute("INSERT INTO Grande (Dados) SELECT Dados FROM Grande");
+                _exit(1);
+            }
+            int fim = 0;
+            ASSERT_EQ(waitpid(filho, &fim, 0), filho);
+            ASSERT_TRUE(WIFSIGNALED(fim));
+            // The private copy's write never reached the file.
+            EXPECT_EQ(bytesDe(alvo), gravado);
+        }
+        ASSERT_TRUE(QFileInfo(diario).size() > 0);
+        ASSERT_NE(oitoPrimeiros(diario), QByteArray(8, '\0'));
+        if (c.copiaAntigaNoLugar) {
+            QFile::remove(alvo);
+            QFile::copy(antigo, alvo);
+        }
+        const QByteArray noLugar = bytesDe(alvo);
+        const QByteArray doDiario = bytesDe(diario);
+        if (c.diario == Diario::DaCopiaPrivada) {
+            // No other program rolls it back either.
+            sqlite3* outro = nullptr;
+            ASSERT_EQ(
+                sqlite3_open_v2(QFile::encodeName(alvo).constData(), &outro, SQLITE_OPEN_READWRITE, nullptr),
+                SQLITE_OK);
+            EXPECT_EQ(sqlite3_exec(outro, "SELECT count(*) FROM Nota", nullptr, nullptr, nullptr), SQLITE_OK);
+            sqlite3_close_v2(outro);
+            EXPECT_EQ(bytesDe(alvo), noLugar);
+            EXPECT_FALSE(QFile::exists(diario));
+            QFile d(diario);
+            ASSERT_TRUE(d.open(QIODevice::WriteOnly));
+            d.write(doDiario);
+        }
+        if (c.recusado) {
+            EXPECT_EQ(numeroDoErro([&] { Database::open(alvo, OpenMode::Exclusive); }), err::ForeignJournal);
+            EXPECT_EQ(bytesDe(alvo), noLugar);
+            EXPECT_EQ(bytesDe(diario), doDiario);
+            continue;
+        }
+        {
+            Database db = Database::open(alvo, OpenMode::Exclusive);
+            EXPECT_TRUE(db.integrityCheck().isEmpty());
+            EXPECT_EQ(asText(db.scalar("SELECT Texto FROM Nota")),
+                      c.copiaAntigaNoLugar ? "Texto do plano" : "Gravado");
+            EXPECT_EQ(db.scalar("SELECT count(*) FROM Grande").toInt(), 40);
+        }
+        EXPECT_FALSE(QFile::exists(diario));
+        // Rolled back, the file is byte for byte what it was before the
+        // write; a private copy's journal left it as it was.
+        EXPECT_EQ(bytesDe(alvo), c.diario == Diario::DoProprioArquivo ? gravado : noLugar);
+        Database lido = Database::open(alvo, OpenMode::ReadOnly);
+        EXPECT_TRUE(lido.integrityCheck().isEmpty());
+    }
+}
+
+// Another name of the file made with ln (as backup tools that keep versions
+// do) keeps the file as it was when that name was made: each write puts a
+// new file at the connection's name, never a byte into the one both names
+// showed, and the writes after it go on from the new file.
+TEST_F(DatabaseTest, AnotherNameOfTheFileKeepsItAsItWas)
+{
+    const QString versao = dir.filePath("versao.db");
+    Database db = Database::open(path, OpenMode::Exclusive);
+    ASSERT_EQ(::link(QFile::encodeName(path).constData(), QFile::encodeName(versao).constData()), 0);
+    const QByteArray antes = bytesDe(path);
+    db.execute("INSERT INTO Modelo (ModNom) VALUES (?)", {"NOVO"});
+    EXPECT_EQ(bytesDe(versao), antes);
+    db.execute("INSERT INTO Modelo (ModNom) VALUES (?)", {"OUTRO"});
+    EXPECT_EQ(db.diskChange(), Database::DiskChange::None);
+    EXPECT_EQ(bytesDe(versao), antes);
+    db.close();
+    for (const auto& [arquivo, linhas] : {std::pair{path, 4}, std::pair{versao, 2}}) {
+        Database lido = Database::open(arquivo, OpenMode::ReadOnly);
+        EXPECT_TRUE(lido.integrityCheck().isEmpty());
+        EXPECT_EQ(asLong(lido.scalar("SELECT count(*) FROM Modelo")), linhas) << arquivo.toStdString();
+    }
+}
+
+// A write puts a new file at the name, with the access bits, the group and
+// the extended attributes the file there had: whoever could read or write
+// the file still can.
+TEST_F(DatabaseTest, AWriteKeepsTheFilesAccessAndAttributes)
+{
+    const QByteArray nome = QFile::encodeName(path);
+    ASSERT_EQ(::chmod(nome.constData(), 0640), 0);
+    const bool comAtributo = ::setxattr(nome.constData(), "user.bravento.teste", "sim", 3, 0) == 0;
+    struct stat antes {};
+    ASSERT_EQ(::stat(nome.constData(), &antes), 0);
+    {
+        Database db = Database::open(path, OpenMode::Exclusive);
+        db.execute("INSERT INTO Modelo (ModNom) VALUES (?)", {"NOVO"});
+    }
+    struct stat depois {};
+    ASSERT_EQ(::stat(nome.constData(), &depois), 0);
+    EXPECT_NE(depois.st_ino, antes.st_ino);
+    EXPECT_EQ(depois.st_mode & 07777, 0640u);
+    EXPECT_EQ(depois.st_gid, antes.st_gid);
+    if (comAtributo) {
+        char valor[8] = {};
+        EXPECT_EQ(::getxattr(nome.constData(), "user.bravento.teste", valor, sizeof valor), 3);
+        EXPECT_STREQ(valor, "sim");
+    }
+}
+
+// The private copy of the file, the one the connection writes in, is kept
+// on the file's own disk, where it can take the file's place in one step:
+// in the user's cache folder, or beside the file when the cache folder is
+// full, also when it fills up while the copy is made. Whatever the place,
+// the copy holds what the connection last wrote, and it goes when the
+// connection closes. With no room for it on that disk the file is opened
+// for reading only, and nothing is written into it.
+TEST_F(DatabaseTest, ThePrivateCopyIsKeptOnTheFilesOwnDisk)
+{
     const QString cache = QStandardPaths::writableLocation(QStandardPaths::CacheLocation);
     ASSERT_FALSE(cache.isEmpty());
     ASSERT_TRUE(QDir().mkpath(cache));
     const QString alvo = dir.filePath("alvo.db");
     const QString gemeo = dir.filePath("gemeo.db");
     const QString copia = dir.filePath("copia.db");
+    const auto aoLado = [&] {
+        return QDir(dir.path()).entryList({".~alvo.db*"}, QDir::Files | QDir::Hidden).size();
+    };
     const struct {
         const char* nome;
         QStringList cheias;
-        bool memoriaCheia;
         qint64 folga; // bytes that still go in
         bool guarda;
     } casos[] = {
-        {"the temporary folder full", {tmp}, false, 0, true},
-        {"every folder full", {tmp, cache, dir.path()}, false, 0, true},
-        {"every folder filling up while the copy is written", {tmp, cache, dir.path()}, false, 30000, true},
-        {"no room anywhere", {tmp, cache, dir.path()}, true, 0, false},
+        {"room in the cache folder", {}, 0, true},
+        {"the cache folder full", {cache}, 0, true},
+        {"the cache folder filling up while the copy is made", {cache}, 30000, true},
+        {"no room on the file's disk", {cache, dir.path()}, 0, false},
     };
     for (const auto& c : casos) {
         SCOPED_TRACE(c.nome);
@@ -1023,27 +1260,33 @@ TEST_F(DatabaseTest, ThePrivateCopyIsKeptWhereThereIsRoom)
             QFile::remove(f);
         criaBancoGemeo(alvo, "Texto do plano");
         criaBancoGemeo(gemeo, "Texto de outro");
+        const QByteArray antes = bytesDe(alvo);
         for (const QString& p : c.cheias)
             CopiaSemEspaco::enche(p);
-        if (c.memoriaCheia)
-            CopiaSemEspaco::encheMemoria();
         CopiaSemEspaco::depoisDe(c.folga);
         Database db = Database::open(alvo, OpenMode::Exclusive);
-        db.execute("UPDATE Nota SET Texto = ?", {"Gravado"});
         EXPECT_EQ(db.keepsOwnCopy(), c.guarda);
+        EXPECT_EQ(db.writable(), c.guarda);
+        EXPECT_EQ(aoLado(), c.guarda && !c.cheias.isEmpty() ? 1 : 0);
+        if (!c.guarda) {
+            EXPECT_EQ(asText(db.scalar("SELECT Texto FROM Nota")), "Texto do plano");
+            EXPECT_EQ(numeroDoErro([&] { db.execute("UPDATE Nota SET Texto = ?", {"Gravado"}); }),
+                      err::ReadOnly);
+            db.close();
+            CopiaSemEspaco::esvazia();
+            EXPECT_EQ(bytesDe(alvo), antes);
+            continue;
+        }
+        db.execute("UPDATE Nota SET Texto = ?", {"Gravado"});
         outroExecuta("cp", {gemeo, alvo});
         EXPECT_EQ(db.diskChange(), Database::DiskChange::Overwritten);
-        EXPECT_EQ(db.copyOwnTo(copia), c.guarda);
+        EXPECT_TRUE(db.copyOwnTo(copia));
         db.close();
         CopiaSemEspaco::esvazia();
-        if (!c.guarda)
-            continue;
+        EXPECT_EQ(aoLado(), 0);
         Database lido = Database::open(copia, OpenMode::ReadOnly);
         EXPECT_TRUE(lido.integrityCheck().isEmpty());
         EXPECT_EQ(asText(lido.scalar("SELECT Texto FROM Nota")), "Gravado");
         EXPECT_EQ(lido.scalar("SELECT count(*) FROM Grande").toInt(), 40);
     }
-    qputenv("TMPDIR", tmpAntes);
-    if (tmpAntes.isEmpty())
-        qunsetenv("TMPDIR");
 }
