@@ -240,8 +240,14 @@ int AplicacaoPrincipal::SumarioQuantidade() const
 
 bool AplicacaoPrincipal::PlanoFechar() { return m_main.PlanoFechar(); }
 bool AplicacaoPrincipal::PlanoSalvar(bool silencioso) { return m_main.PlanoSalvar(silencioso); }
-bool AplicacaoPrincipal::PlanoSalvarAutomatico() { return m_main.PlanoSalvarAutomatico(); }
-bool AplicacaoPrincipal::GravacaoAdiada() const { return m_main.EntradaRecusada(); }
+bool AplicacaoPrincipal::PlanoSalvarAutomatico()
+{
+    return m_main.PlanoSalvarAutomatico();
+}
+bool AplicacaoPrincipal::GravacaoAdiada() const
+{
+    return m_main.EntradaRecusada();
+}
 // The new-plan and properties commands run the template choice and the
 // properties dialog on the main window.
 bool AplicacaoPrincipal::PlanoNovo(const QString& chaveRoteiro)

@@ -76,6 +76,21 @@ protected:
         return coluna <= campos.size() ? campos.at(coluna - 1) : QString();
     }
 
+    // Custos Fixos of the plan open in the window, its values VARIÁVEIS.
+    AddUni_frmEntCusfix* custosFixosVariaveis()
+    {
+        abreNaJanela();
+        auto* t = vaiPara<AddUni_frmEntCusfix>(QStringLiteral("ENTCUSFIX"));
+        if (t)
+            clicaOpcao(*t->oCreVar());
+        return t;
+    }
+    void gravacaoAutomaticaAUmMinuto()
+    {
+        main->Plano()->setMinutos(1);
+        AutoGravacaoAtiva = true;
+    }
+
     // A key as the keyboard sends it: to the window, which hands it to the
     // widget with its focus (shortcuts first).
     void tecla(Qt::Key k, Qt::KeyboardModifiers m = {}) { QTest::keyClick(janela->windowHandle(), k, m); }
@@ -159,10 +174,8 @@ protected:
 // at once; the plan closed and opened again shows them. "12O" is refused.
 TEST_F(DigitandoJanela, CtrlBComEditorAbertoGravaOQueFoiDigitado)
 {
-    abreNaJanela();
-    auto* t = vaiPara<AddUni_frmEntCusfix>(QStringLiteral("ENTCUSFIX"));
+    auto* t = custosFixosVariaveis();
     ASSERT_NE(t, nullptr);
-    clicaOpcao(*t->oCreVar());
     janela->ExecutaAcao(Comando::Salvar);
     const int seguros = AddUni_frmEntCusfix::LinhaItens + 1;
     salvaDigitando(*t->F1Valores(), 2, F::PrimeiroMes + 1, seguros, F::PrimeiroMes + 1, "Valores, Mês 2");
@@ -222,12 +235,9 @@ TEST_F(DigitandoSimplificado, CtrlBComEditorOuCampoAbertoGravaOQueFoiDigitado)
 // keeps its end. On a month grid and on the items grid.
 TEST_F(DigitandoJanela, GravacaoAutomaticaNaoTomaTeclaDeQuemDigita)
 {
-    abreNaJanela();
-    auto* t = vaiPara<AddUni_frmEntCusfix>(QStringLiteral("ENTCUSFIX"));
+    auto* t = custosFixosVariaveis();
     ASSERT_NE(t, nullptr);
-    clicaOpcao(*t->oCreVar());
-    main->Plano()->setMinutos(1);
-    AutoGravacaoAtiva = true;
+    gravacaoAutomaticaAUmMinuto();
     const int item = AddUni_frmEntCusfix::LinhaItens;
     const struct {
         const char* nome;
@@ -295,12 +305,9 @@ TEST_F(DigitandoJanela, GravacaoAutomaticaNaoTomaTeclaDeQuemDigita)
 // typed; once it is mended, the next minute saves it.
 TEST_F(DigitandoJanela, GravacaoAutomaticaEsperaEntradaRecusada)
 {
-    abreNaJanela();
-    auto* t = vaiPara<AddUni_frmEntCusfix>(QStringLiteral("ENTCUSFIX"));
+    auto* t = custosFixosVariaveis();
     ASSERT_NE(t, nullptr);
-    clicaOpcao(*t->oCreVar());
-    main->Plano()->setMinutos(1);
-    AutoGravacaoAtiva = true;
+    gravacaoAutomaticaAUmMinuto();
     GradeED& g = *t->F1Valores();
     clicaCelula(g, 6, F::PrimeiroMes + 1);
     teclas(QStringLiteral("9"));
@@ -360,10 +367,8 @@ TEST_F(DigitandoJanela, ColarNoEditorGuardaOQueMostra)
 // Enter, under the cell where it began. The year above keeps its value.
 TEST_F(DigitandoJanela, TabNoFimDaLinhaEEnterDepoisDeTabs)
 {
-    abreNaJanela();
-    auto* t = vaiPara<AddUni_frmEntCusfix>(QStringLiteral("ENTCUSFIX"));
+    auto* t = custosFixosVariaveis();
     ASSERT_NE(t, nullptr);
-    clicaOpcao(*t->oCreVar());
     GradeED& g = *t->F1Valores();
     const int anos = int(main->Plano()->PeriodoPlanejamento());
     const int ultima = anos > 0 ? F::PrimeiroAno + anos - 1 : F::UltimoMes;
@@ -408,10 +413,8 @@ TEST_F(DigitandoJanela, TabNoFimDaLinhaEEnterDepoisDeTabs)
 // Each lands in the file when saved.
 TEST_F(DigitandoJanela, ColarEApagarSobreCelulasCinza)
 {
-    abreNaJanela();
-    auto* t = vaiPara<AddUni_frmEntCusfix>(QStringLiteral("ENTCUSFIX"));
+    auto* t = custosFixosVariaveis();
     ASSERT_NE(t, nullptr);
-    clicaOpcao(*t->oCreVar());
     GradeED& g = *t->F1Valores();
     QTableView* tabela = g.Grade().table();
     const int item = AddUni_frmEntCusfix::LinhaItens;

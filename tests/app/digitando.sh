@@ -133,6 +133,7 @@ lento 1500 20
 xdotool key Return; sleep 1
 foto a02-numero
 clica 335 63                                   # Itens de Despesa
+clica 645 229; xdotool type 77; xdotool key Return  # a change for the automatic save
 clica 445 337                                  # the ninth item's name
 lento Vigilancia 8
 xdotool key Return; sleep 70                   # one more automatic save
