@@ -170,6 +170,11 @@ public:
     virtual bool VerificacaoPendente() const { return false; }
     // A check of the current screen ran: nothing is owed any more.
     virtual void VerificacaoFeita() {}
+    // The entry still being typed where the window's keys go (a cell's
+    // editor, a field of the current screen), taken as it stands so that
+    // the topic's write-back stores it, the typing going on; false when its
+    // cell or field refuses it, with the tip when `avisa`.
+    virtual bool TomaEntradaPendente(bool /*avisa*/) { return true; }
     // The control that has the keyboard focus, remembered before a check and
     // given the focus again after it.
     virtual void GuardaFoco() {}

@@ -62,7 +62,15 @@ public:
     bool PlanoAbrir(const QString& P_RecentFile = QString());
     bool PlanoRefresh(const QString& P_PlnPath);
     // A plan this user may not write goes, after a word, to "Salvar Como".
+    // An entry still being typed is taken first, as it stands (ItemSincroniza);
+    // one that its cell or field refuses stops the save, nothing written.
     bool PlanoSalvar(bool P_Silencioso = false);
+    // The automatic save: the typing goes on across it, and an entry being
+    // typed that its cell or field refuses puts it off without a word
+    // (false, EntradaRecusada true).
+    bool PlanoSalvarAutomatico();
+    // The last write-back met an entry being typed that its cell or field refuses.
+    bool EntradaRecusada() const { return m_entradaRecusada; }
     // True when the plan was written into the chosen file.
     bool PlanoSalvarComo();
     // Closes the open plan. The plan's file is looked at first: when another
@@ -96,7 +104,12 @@ public:
     // --- topics -------------------------------------------------------------------
     bool ItemCarregar();
     bool ItemAtualiza();
-    void ItemSincroniza();
+    // Writes the current topic's pane back into the plan, an entry still
+    // being typed there (a cell's editor, a field of the screen) taken first
+    // as it stands. False when its cell or field refuses that entry: the
+    // rest is written, the entry stays where it is typed with the tip
+    // (none when `P_Calado`), and a save must not go on.
+    bool ItemSincroniza(bool P_Calado = false);
     void ItemStatusEdicao(TItemSumario& P_itemAtual, StatusTopico P_Status, bool P_Silencioso = false);
 
     // --- edit events ----------------------------------------------------------------
@@ -223,6 +236,8 @@ private:
     bool m_loadSum = false;
     bool m_planilhaCarregada = false;
     bool m_modoAprendizado = false;
+    bool m_salvandoAutomatico = false;
+    bool m_entradaRecusada = false;
 };
 
 // The process's application object (empty until the start routine makes it).

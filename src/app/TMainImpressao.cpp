@@ -67,7 +67,7 @@ bool TMain::PlanoImprimir(bool P_Dialogo, bool P_JaMontou)
         ServicoMensagens().beep();
         return false;
     }
-    if (!P_JaMontou && !ConsisteTodasEntradaDeDados(QStringLiteral("IMPRIMIR")))
+    if (!P_JaMontou && (!ItemSincroniza() || !ConsisteTodasEntradaDeDados(QStringLiteral("IMPRIMIR"))))
         return false;
     OpcoesImpressao opcoes;
     if (P_Dialogo || !P_JaMontou) {
@@ -102,7 +102,7 @@ bool TMain::PlanoVisualizarImpressao()
         ServicoMensagens().beep();
         return false;
     }
-    if (!ConsisteTodasEntradaDeDados(QStringLiteral("IMPRIMIR")))
+    if (!ItemSincroniza() || !ConsisteTodasEntradaDeDados(QStringLiteral("IMPRIMIR")))
         return false;
     PedidoOpcoesImpressao pedido;
     pedido.intervalo = false;
@@ -125,6 +125,8 @@ bool TMain::PlanoExportar()
         ServicoMensagens().beep();
         return false;
     }
+    if (!ItemSincroniza())
+        return false;
     try {
         // The files are named after the plan's file, else its title.
         if (m_exportacao.nome.isEmpty())

@@ -340,8 +340,7 @@ bool TMain::PlanoSalvar(bool)
         Ampulheta ampulheta(j);
         if (j)
             j->ShowMsg(QStringLiteral("Salvando o Plano de Negócios..."));
-        ItemSincroniza();
-        ok = m_plano->Update();
+        ok = ItemSincroniza(m_salvandoAutomatico) && m_plano->Update();
         if (ok) {
             if (j)
                 j->ShowMsg(QStringLiteral("Gravação concluída com sucesso."));
@@ -368,7 +367,7 @@ bool TMain::PlanoSalvar(bool)
 
 bool TMain::PlanoSalvarComo()
 {
-    if (!guarda("PlnSavAs") || !m_plano || !m_planoAberto)
+    if (!guarda("PlnSavAs") || !m_plano || !m_planoAberto || !ItemSincroniza())
         return false;
     bool ok = false;
     try {
@@ -455,6 +454,9 @@ bool TMain::PlanoFechar()
             LimpaPlano();
             if (m_janelas)
                 m_janelas->InterfaceAtualiza(QStringLiteral("M"), 1);
+        } else if (!ItemSincroniza()) {
+            // What is being typed is refused where it was typed: the plan stays open with it.
+            resposta = false;
         } else {
             if (m_janelas) {
                 if (m_janelas->JanelaHabilitada())

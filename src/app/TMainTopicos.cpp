@@ -18,6 +18,8 @@
 #include "model/TPlano.h"
 #include "platform/sheet/Workbook.h"
 
+#include <QScopeGuard>
+
 using tmain::Ampulheta;
 using tmain::Modulo;
 using tmain::TituloAtencao;
@@ -122,13 +124,25 @@ bool TMain::ItemAtualiza()
     return true;
 }
 
-void TMain::ItemSincroniza()
+bool TMain::ItemSincroniza(bool P_Calado)
 {
     if (!m_edicao || !m_itemAtual)
-        return;
+        return true;
+    // What is being typed goes in as a spreadsheet takes a cell's entry when
+    // saving; the typing itself is left as it is.
+    m_entradaRecusada = m_janelas && !m_janelas->TomaEntradaPendente(!P_Calado);
     const QString classe = m_itemAtual->Classe();
     if (classe == QStringLiteral("T") || classe == QStringLiteral("P") || classe == QStringLiteral("E"))
         ItemAtualiza();
+    return !m_entradaRecusada;
+}
+
+bool TMain::PlanoSalvarAutomatico()
+{
+    m_salvandoAutomatico = true;
+    const auto fim = qScopeGuard([this] { m_salvandoAutomatico = false; });
+    m_entradaRecusada = false;
+    return PlanoSalvar(true);
 }
 
 void TMain::ItemStatusEdicao(TItemSumario& P_itemAtual, StatusTopico P_Status, bool P_Silencioso)

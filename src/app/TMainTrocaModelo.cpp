@@ -79,6 +79,9 @@ bool TMain::PlanoTrocarModelo()
 {
     if (!guarda("PlnTrcMod") || !m_planoAberto || !m_plano || !m_plano->Modelo() || !m_janelas)
         return true;
+    // An entry being typed goes in before any dialog; one refused stays, with its tip.
+    if (!ItemSincroniza())
+        return true;
     // The change rewrites the plan's file: one this user may not write is
     // first saved into another.
     if (m_plano->SomenteLeitura() || m_plano->ArquivoSubstituido()) {

@@ -39,4 +39,9 @@ public:
     // Follows plan settings changed since the screen was read (planning
     // period, product count and names).
     virtual void RefreshEntDad() {}
+    // The entry still being typed in a cell's editor or a field of the
+    // screen, taken as it stands so that the next write stores it, the
+    // typing going on. False when its cell or field refuses it (with the tip
+    // when `avisa`): a save then stops. True when nothing is being typed.
+    virtual bool TomaEntradaPendente(bool /*avisa*/) { return true; }
 };

@@ -7,6 +7,7 @@
 #include "foundation/Objetos.h"
 #include "foundation/Pastas.h"
 #include "foundation/ServicoMensagens.h"
+#include "model/IFormularioED.h"
 #include "model/TItem.h"
 #include "model/TPlano.h"
 #include "panes/DialogosPlano.h"
@@ -197,6 +198,24 @@ void AplicacaoPrincipal::VerificacaoFeita()
         r->VerificacaoFeita();
 }
 
+bool AplicacaoPrincipal::TomaEntradaPendente(bool avisa)
+{
+    // The window's focus, also while another window is the active one.
+    QWidget* foco = m_janela ? m_janela->focusWidget() : nullptr;
+    if (!foco)
+        return true;
+    // The current screen knows its cells and fields; a cell of the workbook
+    // pane is the grid's own.
+    if (frmEdicaoED* h = entradaDados(); h && h->Tela() && h->Tela()->isAncestorOf(foco)) {
+        auto* tela = dynamic_cast<IFormularioED*>(h->Tela());
+        return !tela || tela->TomaEntradaPendente(avisa);
+    }
+    for (QWidget* w = foco; w; w = w->parentWidget())
+        if (auto* grade = qobject_cast<bv::sheet::GridView*>(w))
+            return grade->takePendingEntry(avisa);
+    return true;
+}
+
 void AplicacaoPrincipal::GuardaFoco()
 {
     m_foco = QApplication::focusWidget();
@@ -221,6 +240,14 @@ int AplicacaoPrincipal::SumarioQuantidade() const
 
 bool AplicacaoPrincipal::PlanoFechar() { return m_main.PlanoFechar(); }
 bool AplicacaoPrincipal::PlanoSalvar(bool silencioso) { return m_main.PlanoSalvar(silencioso); }
+bool AplicacaoPrincipal::PlanoSalvarAutomatico()
+{
+    return m_main.PlanoSalvarAutomatico();
+}
+bool AplicacaoPrincipal::GravacaoAdiada() const
+{
+    return m_main.EntradaRecusada();
+}
 // The new-plan and properties commands run the template choice and the
 // properties dialog on the main window.
 bool AplicacaoPrincipal::PlanoNovo(const QString& chaveRoteiro)

@@ -49,6 +49,8 @@ public:
     int SumarioQuantidade() const override;
     bool PlanoFechar() override;
     bool PlanoSalvar(bool silencioso) override;
+    bool PlanoSalvarAutomatico() override;
+    bool GravacaoAdiada() const override;
     bool PlanoNovo(const QString& chaveRoteiro = QString()) override;
     void PlanoEditar() override;
     void PlanoAbrir() override;
@@ -144,6 +146,7 @@ public:
     void RelogioConsistencia(bool reinicia) override;
     bool VerificacaoPendente() const override;
     void VerificacaoFeita() override;
+    bool TomaEntradaPendente(bool avisa) override;
     void GuardaFoco() override;
     void DevolveFoco() override;
     void EntradaDadosHabilita(bool habilitar) override;

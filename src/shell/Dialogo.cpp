@@ -45,11 +45,16 @@ private:
     Dialogo* m_dono;
 };
 
-Dialogo::Dialogo(QWidget* principal)
+Dialogo::Dialogo(QWidget* principal, bool bloqueia)
     : QDialog(principal,
               Qt::Tool | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint),
-      m_principal(principal)
+      m_principal(principal), m_bloqueia(bloqueia)
 {
+    if (!bloqueia) {
+        setAttribute(Qt::WA_ShowWithoutActivating);
+        setWindowFlag(Qt::WindowDoesNotAcceptFocus);
+        m_principalAtiva = principal && principal->isActiveWindow();
+    }
     setWindowTitle(QStringLiteral("Por favor, aguarde"));
     setModal(false);
     setFixedSize(365, 136);
@@ -94,7 +99,7 @@ Dialogo::Dialogo(QWidget* principal)
     connect(m_timer, &QTimer::timeout, this, &Dialogo::Tick);
 
     // Load: the main window is disabled while the box is loaded.
-    if (m_principal)
+    if (m_principal && m_bloqueia)
         m_principal->setEnabled(false);
     setEnabled(true);
     m_cabeca = 0;
@@ -103,10 +108,10 @@ Dialogo::Dialogo(QWidget* principal)
 
 Dialogo::~Dialogo() = default;
 
-Dialogo* Dialogo::Carrega(QWidget* principal)
+Dialogo* Dialogo::Carrega(QWidget* principal, bool bloqueia)
 {
     if (!g_dialogo)
-        g_dialogo = new Dialogo(principal);
+        g_dialogo = new Dialogo(principal, bloqueia);
     return g_dialogo;
 }
 
@@ -122,11 +127,15 @@ void Dialogo::Descarrega()
         return;
     g_dialogo = nullptr;
     d->m_timer->stop();
-    if (d->m_principal)
+    if (d->m_principal && d->m_bloqueia)
         d->m_principal->setEnabled(true);
     while (QApplication::overrideCursor())
         QApplication::restoreOverrideCursor();
     d->hide();
+    // Where a window system gave the box the activation anyway, the keys
+    // go back to the window the user was typing in.
+    if (d->m_principal && d->m_principalAtiva && !d->m_principal->isActiveWindow())
+        d->m_principal->activateWindow();
     delete d;
 }
 
@@ -222,13 +231,13 @@ bool Dialogo::AutoSalvamento(QWidget* principal, IAplicacao& aplicacao, IJanelaP
 {
     bool gravado = false;
     {
-        EsperaAtiva espera(principal);
+        EsperaAtiva espera(principal, false);
         try {
             espera->Aguarde(QStringLiteral("Por favor, aguarde"),
                             QStringLiteral("Realizando processo de auto-gravação..."));
             janela.DefineTimerAutoSave(false);
             QApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
-            gravado = aplicacao.PlanoSalvar(true);
+            gravado = aplicacao.PlanoSalvarAutomatico();
             QApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
         } catch (const std::exception&) {
             TrataErro(0, QStringLiteral("Dialogo"), QStringLiteral("AutoSaveActe"));

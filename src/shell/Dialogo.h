@@ -1,6 +1,7 @@
 #pragma once
 // The wait box: a small modeless box shown while a long operation runs on
-// the user-interface thread. While it is loaded the main window is disabled;
+// the user-interface thread. While it is loaded the main window is disabled
+// (not for the auto-save, which must not take a key from a user typing);
 // it shows a title, one line of text and an eight-spoke spinner that turns
 // every 150 ms. The user's close button only asks the operation to stop
 // (CancelamentoPedido(), which the operation reads through
@@ -20,7 +21,10 @@ class Dialogo : public QDialog {
     Q_OBJECT
 public:
     // Loads the single box (disabling `principal`) or returns the loaded one.
-    static Dialogo* Carrega(QWidget* principal);
+    // A box loaded with `bloqueia` false leaves the main window enabled, with
+    // its focus and its keys: it does not take the activation, and gives it
+    // back when it goes.
+    static Dialogo* Carrega(QWidget* principal, bool bloqueia = true);
     static Dialogo* Instancia();
     // Unloads the box: the main window enabled, the default mouse pointer.
     // Nothing when no box is loaded.
@@ -35,9 +39,11 @@ public:
     // One step of the progress bar.
     void AvancaProgresso();
 
-    // Saves the open plan silently with the auto-save timer off; afterwards
-    // the timer runs again when `religarTimer` is true, whether the save
-    // succeeded or not. True when the plan was written.
+    // Saves the open plan automatically with the auto-save timer off, under
+    // a box that leaves the window to the user's typing (what is typed while
+    // it saves goes where it was typed, after the save); afterwards the timer
+    // runs again when `religarTimer` is true, whether the save succeeded or
+    // not. True when the plan was written.
     static bool AutoSalvamento(QWidget* principal, IAplicacao& aplicacao, IJanelaPrincipal& janela,
                                bool religarTimer);
 
@@ -58,10 +64,12 @@ protected:
     void showEvent(QShowEvent* e) override;
 
 private:
-    explicit Dialogo(QWidget* principal);
+    Dialogo(QWidget* principal, bool bloqueia);
     ~Dialogo() override;
 
     QWidget* m_principal;
+    bool m_bloqueia;
+    bool m_principalAtiva = false; // the main window was the active one when a free box loaded
     QLabel* m_aviso;
     QWidget* m_animacao;
     QProgressBar* m_pbar;
@@ -78,7 +86,9 @@ private:
 // disabled) and unloads it at every exit, also when the operation fails.
 class EsperaAtiva {
 public:
-    explicit EsperaAtiva(QWidget* principal) : m_dialogo(Dialogo::Carrega(principal)) {}
+    explicit EsperaAtiva(QWidget* principal, bool bloqueia = true)
+        : m_dialogo(Dialogo::Carrega(principal, bloqueia))
+    {}
     ~EsperaAtiva() { Dialogo::Descarrega(); }
     EsperaAtiva(const EsperaAtiva&) = delete;
     EsperaAtiva& operator=(const EsperaAtiva&) = delete;

@@ -45,6 +45,11 @@ public:
     virtual bool PlanoFechar() = 0;
     // True when the plan was written.
     virtual bool PlanoSalvar(bool silencioso) = 0;
+    // The automatic save, as a silent one; an entry being typed that its
+    // cell or field refuses puts it off without a word: false, with
+    // GravacaoAdiada true until the next save.
+    virtual bool PlanoSalvarAutomatico() { return PlanoSalvar(true); }
+    virtual bool GravacaoAdiada() const { return false; }
     virtual bool PlanoNovo(const QString& chaveRoteiro = QString());
     virtual void PlanoAbrir();
     virtual bool PlanoAbrirRecentFile(const QString& caminho);

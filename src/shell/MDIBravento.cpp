@@ -615,16 +615,20 @@ void MDIBravento::TickAutoSave()
         return;
     }
 
-    setEnabled(false);
+    // The window stays enabled, with its focus: a user typing goes on typing
+    // across the save, the keys pressed meanwhile delivered after it.
     ProcessaEventos();
     const bool gravado = Dialogo::AutoSalvamento(this, *m_aplicacao, *this, m_controle->AutoSaveDevido());
     ProcessaEventos();
-    setEnabled(true);
     if (gravado) {
         m_aplicacao->DefinePlanoMinutosEdicao(0);
         m_avisouFalhaAutoSave = false;
         return;
     }
+    // An entry being typed that its cell refuses: the count is kept, and the
+    // next minute tries again, without a word to the user typing.
+    if (m_aplicacao->GravacaoAdiada())
+        return;
     // The count is kept, so the next tick tries again; the user hears of
     // the failure once until a save succeeds.
     const QString aviso = QStringLiteral("Não foi possível realizar a gravação automática do plano.");

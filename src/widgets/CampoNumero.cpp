@@ -302,10 +302,15 @@ void CampoNumero::DefineTexto(const QString& texto)
 
 void CampoNumero::Recusa(const QString& entrada)
 {
-    bv::sheet::GridView::beep();
-    m_ultimaDica = m_validador->Dica(entrada);
+    Avisa(entrada);
     DefineTexto(m_base);
     AoRecusar();
+}
+
+void CampoNumero::Avisa(const QString& entrada)
+{
+    bv::sheet::GridView::beep();
+    m_ultimaDica = m_validador->Dica(entrada);
     MostraDica(m_foco, m_ultimaDica);
 }
 

@@ -61,6 +61,9 @@ protected:
     // Refuses `entrada`: a beep, the tip beside the field and the text from
     // before the entry back in it.
     void Recusa(const QString& entrada);
+    // Tells that `entrada` would be refused (a beep and the tip) and leaves
+    // it in the field as typed.
+    void Avisa(const QString& entrada);
 
     bool eventFilter(QObject* alvo, QEvent* e) override;
 

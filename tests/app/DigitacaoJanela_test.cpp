@@ -104,7 +104,8 @@ protected:
 
 // Receitas → Valores → VARIÁVEIS: a product's row typed as a user types it,
 // month by month with Tab, then year by year. Tab from "Mês 12" goes to
-// "Ano II", past the grey "Total Ano I", and every figure lands where it
+// "Ano II", past the grey "Total Ano I" (and from the last year to the
+// next row), and every figure lands where it
 // was typed: in the grid, in the store and after the plan is saved, closed
 // and opened again, twice. A key typed into "Total Ano I" is told beside
 // the cell. F2 and a double click on months never typed (the program's
@@ -141,8 +142,10 @@ TEST_F(DigitacaoJanela, LinhaDigitadaComTabEMesesNuncaDigitados)
             teclasAqui(tabela, QString::number(v));
             teclaAqui(tabela, Qt::Key_Tab);
         }
-    EXPECT_EQ(g.Grade().activeColumn(), F::ColunaAnoI + int(valoresAnos.size()))
-        << "the last year keeps the focus";
+    // Tab past the last year goes on to the next product's row, as a
+    // spreadsheet's data entry does.
+    EXPECT_EQ(g.Grade().activeRow(), 2) << "Tab past the last year: the next row";
+    EXPECT_LT(g.Grade().activeColumn(), F::ColunaAnoI);
     // Each year where it was typed (not a year early).
     for (std::size_t a = 0; a < valoresAnos.size(); ++a)
         EXPECT_EQ(g.Numero(1, F::PrimeiroAno + int(a)), valoresAnos[a]) << "Ano " << a + 2;

@@ -182,21 +182,34 @@ protected:
 
     // Tab goes from each cell of a row that takes input to the next one,
     // past the grey cells between them (a total between the months and the
-    // years), and stays on the last; Shift+Tab comes back the same way.
+    // years), and from the last on to the first of the next row that has
+    // one (staying where no row below has one); Shift+Tab comes back the
+    // same way.
     void confereTab(GradeED& g)
     {
         const bv::sheet::Workbook& wb = g.Pasta();
         const int s = wb.Sheet();
         QWidget* tabela = g.Grade().table();
-        for (int r = 1; r <= wb.maxRow(s); ++r) {
-            if (wb.isRowHidden(s, r))
-                continue;
+        auto abertasDa = [&](int r) {
             std::vector<int> abertas;
             for (int c = 1; c <= wb.maxCol(s); ++c)
                 if (!wb.isColHidden(s, c) && !wb.style(s, r, c).locked)
                     abertas.push_back(c);
+            return abertas;
+        };
+        for (int r = 1; r <= wb.maxRow(s); ++r) {
+            if (wb.isRowHidden(s, r))
+                continue;
+            const std::vector<int> abertas = abertasDa(r);
             if (abertas.size() < 2)
                 continue;
+            int linhaSeguinte = 0, colunaSeguinte = 0;
+            for (int rr = r + 1; rr <= wb.maxRow(s) && linhaSeguinte == 0; ++rr)
+                if (!wb.isRowHidden(s, rr))
+                    if (const std::vector<int> a = abertasDa(rr); !a.empty()) {
+                        linhaSeguinte = rr;
+                        colunaSeguinte = a.front();
+                    }
             if (abertas.back() - abertas.front() + 1 > int(abertas.size()))
                 ++linhasComCinza;
             SCOPED_TRACE(
@@ -209,7 +222,13 @@ protected:
                 EXPECT_EQ(g.Grade().activeColumn(), abertas[i]) << "Tab";
             }
             QTest::keyClick(foco(tabela), Qt::Key_Tab);
-            EXPECT_EQ(g.Grade().activeColumn(), abertas.back()) << "Tab after the last";
+            if (linhaSeguinte > 0) {
+                EXPECT_EQ(g.Grade().activeRow(), linhaSeguinte) << "Tab after the last";
+                EXPECT_EQ(g.Grade().activeColumn(), colunaSeguinte) << "Tab after the last";
+                QTest::keyClick(foco(tabela), Qt::Key_Backtab, Qt::ShiftModifier);
+            }
+            EXPECT_EQ(g.Grade().activeRow(), r);
+            EXPECT_EQ(g.Grade().activeColumn(), abertas.back()) << "Tab after the last, Shift+Tab back";
             for (std::size_t i = abertas.size() - 1; i > 0; --i) {
                 QTest::keyClick(foco(tabela), Qt::Key_Backtab, Qt::ShiftModifier);
                 EXPECT_EQ(g.Grade().activeColumn(), abertas[i - 1]) << "Shift+Tab";

@@ -444,7 +444,6 @@ bool FormularioDetalhado::LeDadosPlanilha()
 
 bool FormularioDetalhado::EscreveDadosPlanilha()
 {
-    ConfirmaCampoEmEdicao();
     std::optional<ArmazemED> armazem;
     const bool ok = protegido(m_modulo, "EscDadPla", [&] {
         armazem.emplace();

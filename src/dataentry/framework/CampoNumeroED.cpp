@@ -103,6 +103,19 @@ public:
         return true;
     }
 
+    // The entry as it stands, for a save: the store takes an entry the
+    // field accepts (ValorArmazem); nothing in the field changes.
+    bool Toma(bool avisa)
+    {
+        const QString t = Campo()->text();
+        QString entrada = t.trimmed();
+        if (!Editado() || t == m_estado.confirmado || entrada.isEmpty() || Validador().Aceita(entrada))
+            return true;
+        if (avisa)
+            Avisa(t);
+        return false;
+    }
+
     using CampoNumero::DefineTexto;
 
 protected:
@@ -234,6 +247,23 @@ public:
         m_confirmado = FormataData(d, true);
         defineTexto(m_confirmado);
         return true;
+    }
+
+    // As CampoTela::Toma: a date typed goes to the store (armazem) as it stands.
+    bool toma(bool avisa)
+    {
+        const QString t = m_campo->text();
+        if (t == m_confirmado || t.trimmed().isEmpty())
+            return true;
+        QString dica;
+        if (data(t, &dica).isValid())
+            return true;
+        if (avisa) {
+            bv::sheet::GridView::beep();
+            m_ultimaDica = dica;
+            MostraDica(m_campo, dica);
+        }
+        return false;
     }
 
     void digitado(const QString& t)
@@ -461,6 +491,14 @@ bool Confirma(QLineEdit* campo)
     return !m || m->Confirma();
 }
 
+bool TomaEntrada(QLineEdit* campo, bool avisa)
+{
+    if (CampoData* d = mecanismoData(campo))
+        return d->toma(avisa);
+    CampoTela* m = mecanismo(campo);
+    return !m || m->Toma(avisa);
+}
+
 QString UltimaDica(const QLineEdit* campo)
 {
     if (const CampoData* d = mecanismoData(campo))
@@ -586,6 +624,29 @@ public:
         m_texto->setValidator(validador);
         m_texto->setCursorPosition(int(m_teclas.size()));
         m_texto->update();
+    }
+
+    // The characters typed so far, for a save: a date the picker takes
+    // becomes its date, while the keys stay in sight for the typing to go on.
+    bool tomaTeclas(bool avisa)
+    {
+        if (!m_digitando)
+            return true;
+        const QString texto = m_teclas.trimmed();
+        const QDate d = ValidadorDataED::LeData(texto);
+        QString dica;
+        if (!d.isValid())
+            dica = ValidadorDataED::Dica(texto);
+        else if (d != m_antes && fora(d))
+            dica = ValidadorDataED::DicaFaixa(texto, m_minimo, m_maximo);
+        if (!dica.isEmpty()) {
+            if (avisa)
+                recusa(dica);
+            return false;
+        }
+        m_campo->setDate(d);
+        mostraTeclas();
+        return true;
     }
 
     // The characters typed, as one date; the picker shows its date again.
@@ -736,6 +797,14 @@ bool Confirma(QDateEdit* campo)
     for (QObject* o : campo->children())
         if (auto* f = dynamic_cast<FaixaDoCalendario*>(o); f && f->m_digitando)
             return f->julgaTeclas();
+    return true;
+}
+
+bool TomaEntrada(QDateEdit* campo, bool avisa)
+{
+    for (QObject* o : campo->children())
+        if (auto* f = dynamic_cast<FaixaDoCalendario*>(o))
+            return f->tomaTeclas(avisa);
     return true;
 }
 

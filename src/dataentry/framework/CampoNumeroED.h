@@ -90,6 +90,12 @@ bool Inalterado(const QLineEdit* campo);
 
 // Judges the field's entry now, as leaving it does; false when refused.
 bool Confirma(QLineEdit* campo);
+// The entry being typed into a field (a number or a date field), for a
+// save: true when there is none or the field takes it, the store then
+// getting it while the text and the cursor stay as they are, for the typing
+// to go on; false when the field would refuse it (with a beep and the tip
+// when `avisa`), the text left as typed.
+bool TomaEntrada(QLineEdit* campo, bool avisa);
 // The tip given at the last refusal (empty when none yet).
 QString UltimaDica(const QLineEdit* campo);
 
@@ -131,5 +137,8 @@ QString UltimaDica(const QDateEdit* campo);
 // Judges a date being typed into the picker, as leaving it would; false
 // when it is refused.
 bool Confirma(QDateEdit* campo);
+// The date being typed into the picker, for a save, as TomaEntrada: a date
+// the picker takes becomes its date, the keys staying as typed.
+bool TomaEntrada(QDateEdit* campo, bool avisa);
 
 } // namespace campoed

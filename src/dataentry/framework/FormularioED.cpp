@@ -6,6 +6,7 @@
 #include "foundation/mdlRegional.h"
 #include "model/AddIn_IEntDadProxy.h"
 #include "model/TPlano.h"
+#include "platform/sheetview/GridView.h"
 
 #include <QApplication>
 #include <QDateEdit>
@@ -206,13 +207,20 @@ void FormularioED::NotificaAlteracaoED()
         m->AtualizaConsistenciaED();
 }
 
-void FormularioED::ConfirmaCampoEmEdicao()
+bool FormularioED::TomaEntradaPendente(bool avisa)
 {
-    auto* campo = qobject_cast<QLineEdit*>(QApplication::focusWidget());
-    if (campo && isAncestorOf(campo))
-        campoed::Confirma(campo);
-    else if (auto* data = qobject_cast<QDateEdit*>(QApplication::focusWidget()); data && isAncestorOf(data))
-        campoed::Confirma(data);
+    // The window's focus, also while another window is the active one.
+    QWidget* foco = window()->focusWidget();
+    if (!foco || !isAncestorOf(foco))
+        return true;
+    for (QWidget* w = foco; w != this; w = w->parentWidget()) {
+        if (auto* grade = qobject_cast<bv::sheet::GridView*>(w))
+            return grade->takePendingEntry(avisa);
+        if (auto* data = qobject_cast<QDateEdit*>(w))
+            return campoed::TomaEntrada(data, avisa);
+    }
+    auto* campo = qobject_cast<QLineEdit*>(foco);
+    return !campo || campoed::TomaEntrada(campo, avisa);
 }
 
 void FormularioED::AlteracaoDoUsuario()

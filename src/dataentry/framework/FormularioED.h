@@ -89,6 +89,7 @@ public:
     ~FormularioED() override;
 
     QString NomeFormulario() const override { return m_nome; }
+    bool TomaEntradaPendente(bool avisa) override;
     QWidget* Janela() override { return this; }
     void SetProxy(AddIn_IEntDadProxy* P_Proxy) override { m_proxy = P_Proxy; }
     AddIn_IEntDadProxy* Proxy() const override { return m_proxy; }
@@ -119,11 +120,6 @@ protected:
     // Screens call it at the end of a read and of a write: the next user
     // change reports the activation again.
     void ConcluiLeituraEscrita() { m_ativada = false; }
-    // Screens call it first when writing: an entry still being typed in a
-    // number field of the screen (a save from the keyboard) is judged as
-    // leaving the field would judge it, so that the field never shows what
-    // the store did not take.
-    void ConfirmaCampoEmEdicao();
 
 private:
     QString m_nome;

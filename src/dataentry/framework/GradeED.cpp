@@ -5,6 +5,7 @@
 #include "dataentry/framework/ValidadorDataED.h"
 #include "dataentry/framework/ValidadorNumeroED.h"
 #include "dataentry/framework/mdlValidacaoED.h"
+#include "foundation/TextoLinha.h"
 #include "foundation/mdlPlanFunc.h"
 #include "foundation/mdlRegional.h"
 #include "model/AddIn_IEntDadProxy.h"
@@ -31,7 +32,8 @@ GradeED::GradeED(QWidget* parent)
       m_grade(new bv::sheet::GridView(this)), m_numero(new ValidadorNumeroED(NumeroED::Positivo, this)),
       m_comSinal(new ValidadorNumeroED(NumeroED::ComSinal, this)),
       m_inteiro(new ValidadorNumeroED(NumeroED::Inteiro, this)),
-      m_percentual(new ValidadorNumeroED(NumeroED::Acrescimo, this)), m_data(new ValidadorDataED(this))
+      m_percentual(new ValidadorNumeroED(NumeroED::Acrescimo, this)), m_data(new ValidadorDataED(this)),
+      m_texto(new ValidadorTextoLinha(this))
 {
     auto* l = new QVBoxLayout(this);
     l->setContentsMargins(0, 0, 0, 0);
@@ -64,6 +66,12 @@ GradeED::GradeED(QWidget* parent)
     m_grade->setProgramFormulas(true);
     connect(m_grade, &bv::sheet::GridView::lockedCellTyped, this,
             [this](int linha, int coluna) { mostraDica(linha, coluna, QString::fromUtf8(DicaBloqueada)); });
+    connect(m_grade, &bv::sheet::GridView::cellsLeftOut, this,
+            [this](int linha, int coluna, const bv::sheet::GridView::LeftOut& o) {
+                const QString dica = DicaDeixadas(o);
+                if (!dica.isEmpty())
+                    mostraDica(linha, coluna, dica);
+            });
     connect(m_grade, &bv::sheet::GridView::editEnding, this,
             [this](int linha, int coluna, QString& texto) { arrumaEntrada(linha, coluna, texto); });
     connect(m_grade, &bv::sheet::GridView::entryRejected, this,
@@ -179,9 +187,45 @@ const QValidator* GradeED::validador(int linha, int coluna) const
     case TipoColuna::Data:
         return m_data;
     case TipoColuna::Texto:
-        break;
+        // One line, as the cell shows it: a line break pasted into the
+        // editor is the blank it shows, never a join of two words.
+        return m_texto;
     }
     return nullptr;
+}
+
+QString GradeED::DicaDeixadas(const bv::sheet::GridView::LeftOut& o)
+{
+    using LeftOut = bv::sheet::GridView::LeftOut;
+    const QString cinza = QStringLiteral("As células cinza são preenchidas pelo programa");
+    if (o.action != LeftOut::Paste) {
+        // What the user does not see is not his to hear of.
+        if (o.locked == 0)
+            return QString();
+        if (o.taken > 0)
+            return cinza + QStringLiteral(" e ficaram como estavam.");
+        return cinza + (o.action == LeftOut::Clear ? QStringLiteral(" e não são apagadas.")
+                                                   : QStringLiteral(" e não recebem valores."));
+    }
+    const int fora = o.locked + o.hidden + o.outside;
+    if (fora == 0)
+        return QString();
+    if (o.taken == 0 && o.hidden + o.outside == 0)
+        return QStringLiteral("Nada foi colado: as células cinza são preenchidas pelo programa.");
+    QStringList partes;
+    if (o.locked > 0)
+        partes << QStringLiteral("%1 em células cinza, que o programa preenche").arg(o.locked);
+    if (o.hidden > 0)
+        partes << QStringLiteral("%1 em linhas ou colunas ocultas").arg(o.hidden);
+    if (o.outside > 0)
+        partes << QStringLiteral("%1 além das bordas da grade").arg(o.outside);
+    const QString quais = partes.join(QStringLiteral("; "));
+    if (o.taken == 0)
+        return QStringLiteral("Nada foi colado: dos %1 valores, %2.").arg(fora).arg(quais);
+    return QStringLiteral("Ficaram de fora %1 dos %2 valores colados: %3.")
+        .arg(fora)
+        .arg(fora + o.taken)
+        .arg(quais);
 }
 
 void GradeED::arrumaEntrada(int linha, int coluna, QString& texto) const

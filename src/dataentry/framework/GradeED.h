@@ -11,16 +11,24 @@
 //    refused key stays in sight with the tip, never dropped to make
 //    another number); a refused entry beeps and a tip beside the cell
 //    says what the column takes; a key typed into a locked (grey) cell says
-//    so too, and Tab and Enter go from cell to cell past the locked ones;
+//    so too, and Tab and Enter go from cell to cell past the locked ones
+//    (Tab from a row's last such cell to the next row's first; Enter after
+//    Tabs to the next row, under the cell the Tabs began in);
+//  - a name's editor keeps one line: a line break pasted into it is the
+//    blank it shows;
 //  - the editor of a cell the program fills with a formula opens on the
 //    number shown, never on the formula;
-//  - Ctrl+C, Ctrl+V, Ctrl+X and Delete act on the selection (TeclaPlanilhaED);
+//  - Ctrl+C, Ctrl+V, Ctrl+X and Delete act on the selection (TeclaPlanilhaED),
+//    on its white cells: the tip says what a paste left out (values on grey
+//    or hidden cells, past the grid's edges) and that grey cells were left
+//    as they were; one value pasted into several cells fills each;
 //  - grids that must not scroll go back to their top-left corner.
 // The screen builds the grid's design (column headings, formats, computed
 // cells, extent) in code and listens to `recalculada` (values settled after
 // any change, the program's included) and `alteradaPeloUsuario` (a typed,
 // pasted, cut or cleared change).
 #include "platform/sheet/Workbook.h"
+#include "platform/sheetview/GridView.h"
 
 #include <QWidget>
 #include <memory>
@@ -29,12 +37,12 @@
 
 namespace bv::sheet {
 class EngineWorkbookAccess;
-class GridView;
 } // namespace bv::sheet
 
 class QValidator;
 class ValidadorDataED;
 class ValidadorNumeroED;
+class ValidadorTextoLinha;
 
 class GradeED : public QWidget {
     Q_OBJECT
@@ -128,6 +136,9 @@ public:
     // The tip of a key typed into a locked cell.
     static constexpr const char* DicaBloqueada =
         "Esta célula é preenchida pelo programa e não recebe digitação.";
+    // The tip of a paste, a cut or a clear that left cells or values out
+    // (empty when there is nothing to tell).
+    static QString DicaDeixadas(const bv::sheet::GridView::LeftOut& deixadas);
 
     // The grey of the blocks that follow the constant mode.
     static constexpr const char* CorBloqueada = "#E3E3E3";
@@ -171,6 +182,7 @@ private:
     ValidadorNumeroED* m_inteiro;
     ValidadorNumeroED* m_percentual;
     ValidadorDataED* m_data;
+    ValidadorTextoLinha* m_texto;
     QString m_ultimaDica;
     int m_aoTexto = 0;                               // column fitted to its texts (0: none)
     double m_aoTextoMinimo = 0, m_aoTextoMaximo = 0; // characters

@@ -120,7 +120,6 @@ bool AddSimp_TelaAnual::LeDadosPlanilha()
 
 bool AddSimp_TelaAnual::EscreveDadosPlanilha()
 {
-    ConfirmaCampoEmEdicao();
     const bool ok = protegido(m_bloco.modulo, "EscDadPla", [&] {
         ArmazemED armazem;
         const Workbook& itens = F1Cargos()->Pasta();

@@ -278,7 +278,6 @@ bool AddSimp_frmEntCusVar::LeDadosPlanilha()
 
 bool AddSimp_frmEntCusVar::EscreveDadosPlanilha()
 {
-    ConfirmaCampoEmEdicao();
     for (QLineEdit* c : m_dinheiro)
         campoAlterado(c, c->text());
     const bool ok = protegido(ModuloCusVar, "EscDadPla", [&] {

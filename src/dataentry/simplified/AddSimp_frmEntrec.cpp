@@ -217,7 +217,6 @@ bool AddSimp_frmEntrec::LeDadosPlanilha()
 
 bool AddSimp_frmEntrec::EscreveDadosPlanilha()
 {
-    ConfirmaCampoEmEdicao();
     const bool ok = protegido(ModuloRec, "EscDadPla", [&] {
         ArmazemED armazem;
         auto taxa = [&](int linha, QLineEdit* campo) {

@@ -274,7 +274,6 @@ bool AddSimp_frmEstCap::LeDadosPlanilha()
 
 bool AddSimp_frmEstCap::EscreveDadosPlanilha()
 {
-    ConfirmaCampoEmEdicao();
     const bool ok = protegido(ModuloEstCap, "EscDadPla", [&] {
         ArmazemED armazem;
         // What the user did not change goes back as it was read; a stored

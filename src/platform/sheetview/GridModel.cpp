@@ -13,6 +13,21 @@ void GridModel::setSheet(SheetAccess* sheet)
     endResetModel();
 }
 
+bool GridModel::follow(SheetAccess* sheet)
+{
+    if (!sheet || sheet != m_sheet || std::max(0, sheet->maxRow()) != m_rows ||
+        std::max(0, sheet->maxCol()) != m_cols) {
+        setSheet(sheet);
+        return true;
+    }
+    if (m_cols > 0)
+        emit headerDataChanged(Qt::Horizontal, 0, m_cols - 1);
+    if (m_rows > 0)
+        emit headerDataChanged(Qt::Vertical, 0, m_rows - 1);
+    refreshAll();
+    return false;
+}
+
 void GridModel::reset()
 {
     setSheet(m_sheet);

@@ -14,6 +14,10 @@ public:
     explicit GridModel(QObject* parent = nullptr);
 
     void setSheet(SheetAccess* sheet); // not owned; nullptr empties the model
+    // Follows `sheet` after a change of its layout: a reset only when the
+    // sheet or its extent changed, else its headings and cells shown again,
+    // so that an editor open on a cell stays open. True when it reset.
+    bool follow(SheetAccess* sheet);
     SheetAccess* sheet() const { return m_sheet; }
 
     int rowCount(const QModelIndex& parent = {}) const override;

@@ -30,6 +30,8 @@ namespace bv::sheet {
 namespace {
 
 const char* const kCellsMime = "application/x-bravento-cells";
+const char* const kEditorFilled = "bvEditorFilled";
+const char* const kEditorTaken = "bvEditorTaken"; // the text a save took from an open editor
 std::function<void()>& beepHandler()
 {
     static std::function<void()> handler;
@@ -333,15 +335,34 @@ public:
 
     // Tab and Enter go to the next cell that takes input, as a spreadsheet
     // skips the locked cells of a protected sheet; none that way, they stay.
+    // Tab past a row's last such cell goes on to the next row's first, and
+    // Enter after a run of Tabs goes to the next row under the cell where
+    // the run began, as a spreadsheet's data entry does.
     void moveActive(Movement m)
     {
         if (m == NoMove)
             return;
-        const int dr = m == GoUp ? -1 : m == GoDown ? 1 : 0;
-        const int dc = m == GoLeft ? -1 : m == GoRight ? 1 : 0;
-        const QModelIndex next = m_owner->nextInputCell(currentIndex(), dr, dc);
-        if (next.isValid())
-            selectionModel()->setCurrentIndex(next, QItemSelectionModel::ClearAndSelect);
+        const QModelIndex from = currentIndex();
+        QModelIndex next;
+        int run = 0;
+        if (m == GoLeft || m == GoRight) {
+            next = m_owner->nextTabCell(from, m == GoRight);
+            if (next.row() != from.row())
+                run = next.column() + 1;
+            else
+                run = m_owner->m_tabRunColumn > 0 ? m_owner->m_tabRunColumn : from.column() + 1;
+        } else {
+            if (m_owner->m_tabRunColumn > 0)
+                next = m_owner->nextRowAfterTabs(from, m == GoDown);
+            if (!next.isValid())
+                next = m_owner->nextInputCell(from, m == GoUp ? -1 : 1, 0);
+        }
+        if (!next.isValid())
+            return;
+        m_owner->m_movingByKey = true;
+        selectionModel()->setCurrentIndex(next, QItemSelectionModel::ClearAndSelect);
+        m_owner->m_movingByKey = false;
+        m_owner->m_tabRunColumn = run;
     }
 
     // The view's own paint of the current-cell frame is replaced by ours.
@@ -467,6 +488,11 @@ public:
     void setEditorData(QWidget* editor, const QModelIndex& index) const override
     {
         auto* edit = static_cast<QLineEdit*>(editor);
+        // An open editor keeps what is typed in it: the cell changing under
+        // it (its entry taken by a save, a recalculation) never rewrites it.
+        if (edit->property(kEditorFilled).toBool())
+            return;
+        edit->setProperty(kEditorFilled, true);
         if (m_table->replaceOnEdit) {
             edit->clear();
             m_table->replaceOnEdit = false;
@@ -485,20 +511,34 @@ public:
     void setModelData(QWidget* editor, QAbstractItemModel* model, const QModelIndex& index) const override
     {
         const auto* line = static_cast<QLineEdit*>(editor);
-        QString text = line->text();
+        // Left as a save took it: the cell holds it already.
+        const QVariant taken = line->property(kEditorTaken);
+        if (taken.isValid() && taken.toString() == line->text())
+            return;
+        take(*line, line->text(), model, index);
+    }
+
+    // The cell takes `text`, the entry of `line`; false when the sheet
+    // refused it.
+    bool take(const QLineEdit& line, const QString& entry, QAbstractItemModel* model,
+              const QModelIndex& index) const
+    {
+        QString text = entry;
         emit m_owner->editEnding(index.row() + 1, index.column() + 1, text);
         // A program's formula shown as its value and left without a key
         // typed stays a formula: the cell goes on following its source.
-        if (!line->isModified() && text == line->text() &&
-            m_owner->opensOnValue(index.row() + 1, index.column() + 1))
-            return;
+        if (!line.isModified() && text == entry && m_owner->opensOnValue(index.row() + 1, index.column() + 1))
+            return true;
         if (model->setData(index, text, Qt::EditRole)) {
             m_owner->afterUserChange();
-        } else if (!m_owner->m_model->lastError().isEmpty()) {
+            return true;
+        }
+        if (!m_owner->m_model->lastError().isEmpty()) {
             GridView::beep();
             emit m_owner->entryRejected(index.row() + 1, index.column() + 1, text,
                                         m_owner->m_model->lastError());
         }
+        return false;
     }
 
     void updateEditorGeometry(QWidget* editor, const QStyleOptionViewItem& option,
@@ -539,11 +579,17 @@ protected:
                 emit closeEditor(editor, QAbstractItemDelegate::NoHint);
                 return true;
             }
-        } else if (event->type() == QEvent::FocusOut && line && line->isModified() && line->validator() &&
-                   QApplication::focusWidget() != line) {
+        } else if (event->type() == QEvent::FocusOut) {
+            // Another window brought up, or a menu opened over the editor, is
+            // no departure: the entry stays open, to be typed on when the
+            // keys come back.
+            const Qt::FocusReason reason = static_cast<QFocusEvent*>(event)->reason();
+            if (reason == Qt::ActiveWindowFocusReason || reason == Qt::PopupFocusReason)
+                return false;
             // The editor closes; an entry the cell refuses is dropped.
-            QString t = line->text();
-            if (!validatorAccepts(*line->validator(), t))
+            QString t = line ? line->text() : QString();
+            if (line && line->isModified() && line->validator() && QApplication::focusWidget() != line &&
+                !validatorAccepts(*line->validator(), t))
                 refuse(*line);
         }
         return QStyledItemDelegate::eventFilter(object, event);
@@ -684,6 +730,9 @@ GridView::GridView(QWidget* parent) : QWidget(parent)
     });
     connect(m_table->selectionModel(), &QItemSelectionModel::currentChanged, this,
             [this](const QModelIndex& now, const QModelIndex& before) {
+                // Any other move ends a run of Tabs.
+                if (!m_movingByKey)
+                    m_tabRunColumn = 0;
                 syncSelectionToSheet();
                 for (GridTable* t : panes()) {
                     t->update(before);
@@ -815,7 +864,8 @@ void GridView::reloadLayout()
 {
     SheetAccess* sheet = m_book && m_sheet > 0 ? m_book->sheet(m_sheet) : nullptr;
     const QModelIndex keep = m_table->currentIndex();
-    m_model->setSheet(sheet);
+    // A column hidden or widened keeps the cell being typed, and the selection.
+    const bool reset = m_model->follow(sheet);
     if (!sheet) {
         for (GridTable* t : {m_corner, m_frozen, m_left})
             t->hide();
@@ -874,12 +924,15 @@ void GridView::reloadLayout()
     m_left->setVisible(frozenCols > 0);
     m_corner->setVisible(frozenCols > 0 && frozen > 0);
     fitLeftPanes();
-    if (keep.isValid() && keep.row() < rows && keep.column() < cols)
-        m_table->setCurrentIndex(m_model->index(keep.row(), keep.column()));
-    else if (rows > 0 && cols > 0)
-        m_table->selectionModel()->setCurrentIndex(m_model->index(std::min(frozen, rows - 1),
-                                                                  std::min(frozenCols, cols - 1)),
-                                                   QItemSelectionModel::ClearAndSelect);
+    // Without a reset the current cell and the selection stay as they were.
+    if (reset || !keep.isValid()) {
+        if (keep.isValid() && keep.row() < rows && keep.column() < cols)
+            m_table->setCurrentIndex(m_model->index(keep.row(), keep.column()));
+        else if (rows > 0 && cols > 0)
+            m_table->selectionModel()->setCurrentIndex(
+                m_model->index(std::min(frozen, rows - 1), std::min(frozenCols, cols - 1)),
+                QItemSelectionModel::ClearAndSelect);
+    }
     m_lastTop = m_lastLeft = -1;
     checkTopLeft();
     followSheetSelection();
@@ -1036,26 +1089,6 @@ bool GridView::setSelection(const QString& reference)
     return true;
 }
 
-bool GridView::areaLocked(const QRect& area) const
-{
-    SheetAccess* sheet = m_model->sheet();
-    if (!sheet || !sheet->isProtected())
-        return false;
-    for (int r = area.top(); r <= area.bottom(); ++r)
-        for (int c = area.left(); c <= area.right(); ++c)
-            if (sheet->style(r, c).locked)
-                return true;
-    return false;
-}
-
-bool GridView::selectionLocked() const
-{
-    for (const QRect& a : selection())
-        if (areaLocked(a))
-            return true;
-    return false;
-}
-
 QRect GridView::activeArea() const
 {
     const QList<QRect> areas = selection();
@@ -1143,8 +1176,12 @@ bool GridView::copy()
 
 bool GridView::cut()
 {
-    if (selectionLocked()) {
+    LeftOut report;
+    report.action = LeftOut::Clear;
+    countInputCells(selection(), report);
+    if (report.taken == 0) {
         beep();
+        emit cellsLeftOut(activeRow(), activeColumn(), report);
         return false;
     }
     return copy() && clearSelection();
@@ -1199,17 +1236,17 @@ bool GridView::paste()
     if (height == 0 || width == 0)
         return false;
 
-    // Never beyond the designed extent of the sheet.
-    const QRect area = QRect(target.left(), target.top(), width, height)
-                           .intersected(QRect(1, 1, m_model->columnCount(), m_model->rowCount()));
-    if (area.isEmpty())
-        return false;
-    if (areaLocked(area)) {
-        beep();
-        return false;
-    }
+    // One value pasted into a selection of several cells fills each of
+    // them; a block keeps its shape from the selection's top left cell.
+    const bool fill = height == 1 && width == 1 && (target.width() > 1 || target.height() > 1);
+    const QRect block = fill ? target : QRect(target.left(), target.top(), width, height);
+    const QRect extent(1, 1, m_model->columnCount(), m_model->rowCount());
+    LeftOut report;
+    report.action = fill ? LeftOut::Fill : LeftOut::Paste;
     // Every entry checked before any goes in: a block is pasted whole or
-    // not at all. Exact numbers stay exact; texts go in as entries.
+    // not at all. Exact numbers stay exact; texts go in as entries. A value
+    // that falls where nothing is typed (a locked or hidden cell, past the
+    // sheet's extent) is left out.
     struct Paste {
         int row, col;
         CellData value;
@@ -1217,10 +1254,22 @@ bool GridView::paste()
         bool exact;
     };
     QList<Paste> plan;
-    for (int r = area.top(); r <= area.bottom(); ++r) {
-        const int i = r - target.top();
-        for (int c = area.left(); c <= area.right(); ++c) {
-            const int j = c - target.left();
+    for (int r = block.top(); r <= block.bottom(); ++r) {
+        const int i = fill ? 0 : r - block.top();
+        for (int c = block.left(); c <= block.right(); ++c) {
+            if (!extent.contains(c, r)) {
+                ++report.outside;
+                continue;
+            }
+            if (sheet->isRowHidden(r) || sheet->isColumnHidden(c)) {
+                ++report.hidden;
+                continue;
+            }
+            if (m_model->isLocked(r, c)) {
+                ++report.locked;
+                continue;
+            }
+            const int j = fill ? 0 : c - block.left();
             Paste p{r, c, {}, {}, false};
             if (!values.isEmpty()) {
                 p.value = j < values[i].size() ? values[i][j] : CellData{};
@@ -1241,14 +1290,22 @@ bool GridView::paste()
             plan.append(p);
         }
     }
+    report.taken = int(plan.size());
+    if (plan.isEmpty()) {
+        beep();
+        emit cellsLeftOut(activeRow(), activeColumn(), report);
+        return false;
+    }
     for (const Paste& p : plan) {
         if (p.exact)
             sheet->setValue(p.row, p.col, p.value);
         else
             sheet->setEntry(p.row, p.col, p.entry);
     }
-    setSelection(QList<QRect>{area});
+    setSelection(QList<QRect>{block.intersected(extent)});
     afterUserChange();
+    if (report.locked + report.hidden + report.outside > 0)
+        emit cellsLeftOut(activeRow(), activeColumn(), report);
     return true;
 }
 
@@ -1282,9 +1339,53 @@ QModelIndex GridView::nextInputCell(const QModelIndex& from, int dr, int dc) con
     const int rows = m_model->rowCount(), cols = m_model->columnCount();
     for (int r = from.row() + 1 + dr, c = from.column() + 1 + dc; r >= 1 && r <= rows && c >= 1 && c <= cols;
          r += dr, c += dc)
-        if (!sheet->isRowHidden(r) && !sheet->isColumnHidden(c) && !m_model->isLocked(r, c))
+        if (takesInput(r, c))
             return m_model->index(r - 1, c - 1);
     return {};
+}
+
+bool GridView::takesInput(int row, int col) const
+{
+    SheetAccess* sheet = m_model->sheet();
+    return sheet && !sheet->isRowHidden(row) && !sheet->isColumnHidden(col) && !m_model->isLocked(row, col);
+}
+
+QModelIndex GridView::nextTabCell(const QModelIndex& from, bool forward) const
+{
+    const int step = forward ? 1 : -1;
+    const QModelIndex same = nextInputCell(from, 0, step);
+    if (same.isValid() || !from.isValid())
+        return same;
+    const int rows = m_model->rowCount(), cols = m_model->columnCount();
+    for (int r = from.row() + 1 + step; r >= 1 && r <= rows; r += step)
+        for (int c = forward ? 1 : cols; c >= 1 && c <= cols; c += step)
+            if (takesInput(r, c))
+                return m_model->index(r - 1, c - 1);
+    return {};
+}
+
+QModelIndex GridView::nextRowAfterTabs(const QModelIndex& from, bool down) const
+{
+    if (!from.isValid() || m_tabRunColumn < 1 || m_tabRunColumn > m_model->columnCount())
+        return {};
+    return nextInputCell(m_model->index(from.row(), m_tabRunColumn - 1), down ? 1 : -1, 0);
+}
+
+void GridView::countInputCells(const QList<QRect>& areas, LeftOut& report) const
+{
+    SheetAccess* sheet = m_model->sheet();
+    if (!sheet)
+        return;
+    for (const QRect& a : areas)
+        for (int r = a.top(); r <= a.bottom(); ++r)
+            for (int c = a.left(); c <= a.right(); ++c) {
+                if (sheet->isRowHidden(r) || sheet->isColumnHidden(c))
+                    ++report.hidden;
+                else if (m_model->isLocked(r, c))
+                    ++report.locked;
+                else
+                    ++report.taken;
+            }
 }
 
 bool GridView::clearSelection()
@@ -1292,13 +1393,30 @@ bool GridView::clearSelection()
     SheetAccess* sheet = m_model->sheet();
     if (!sheet)
         return false;
-    if (selectionLocked()) {
+    const QList<QRect> areas = selection();
+    LeftOut report;
+    report.action = LeftOut::Clear;
+    countInputCells(areas, report);
+    if (report.taken == 0) {
         beep();
+        emit cellsLeftOut(activeRow(), activeColumn(), report);
         return false;
     }
-    for (const QRect& a : selection())
-        sheet->clearContents(a.top(), a.left(), a.bottom(), a.right());
+    // Row by row, each run of cells that take input at once.
+    for (const QRect& a : areas)
+        for (int r = a.top(); r <= a.bottom(); ++r)
+            for (int c = a.left(); c <= a.right(); ++c) {
+                if (!takesInput(r, c))
+                    continue;
+                int last = c;
+                while (last < a.right() && takesInput(r, last + 1))
+                    ++last;
+                sheet->clearContents(r, c, r, last);
+                c = last;
+            }
     afterUserChange();
+    if (report.locked + report.hidden > 0)
+        emit cellsLeftOut(activeRow(), activeColumn(), report);
     return true;
 }
 
@@ -1322,6 +1440,36 @@ bool GridView::isEditing() const
         if (t->editing())
             return true;
     return false;
+}
+
+bool GridView::takePendingEntry(bool announce)
+{
+    for (GridTable* t : panes()) {
+        if (!t->editing())
+            continue;
+        const QModelIndex at = t->currentIndex();
+        auto* line = qobject_cast<QLineEdit*>(t->indexWidget(at));
+        if (!line || !line->isModified())
+            return true;
+        // Judged as Return judges it; the editor keeps the text as typed.
+        QString text = line->text();
+        if (line->validator() && !validatorAccepts(*line->validator(), text)) {
+            if (announce) {
+                beep();
+                emit entryRejected(at.row() + 1, at.column() + 1, line->text(), QString());
+            }
+            return false;
+        }
+        if (!static_cast<GridDelegate*>(t->itemDelegate())->take(*line, text, m_model, at))
+            return false;
+        line->setProperty(kEditorTaken, line->text());
+        // Whatever follows the cell (totals, the copies a screen makes of it)
+        // follows it now, before the caller reads the sheet.
+        if (m_recalcPending)
+            deliverRecalcNotice();
+        return true;
+    }
+    return true;
 }
 
 void GridView::afterUserChange()

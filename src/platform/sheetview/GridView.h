@@ -59,17 +59,39 @@ public:
     void setSelection(const QList<QRect>& areas);
     // "C1:R18", "B5", "C2:R11;C13:R13"; false when the text is not a reference.
     bool setSelection(const QString& reference);
-    bool selectionLocked() const;
 
-    // Clipboard and clearing on the selection; false when refused.
+    // Clipboard and clearing on the selection; false when refused. They
+    // act on the cells that take input (neither locked nor hidden) and leave
+    // the others as they are, telling which by cellsLeftOut; with none to
+    // act on they are refused. A block pasted keeps its shape (a value that
+    // falls on a locked or hidden cell, or past the sheet's extent, is left
+    // out); one value pasted into a selection of several cells fills each.
     bool copy();
     bool cut();
     bool paste();
     bool clearSelection();
     void selectAll();
 
+    // What a paste or a clear left as it was: the cells it took, and the
+    // values or cells left out because they fall on locked or hidden cells
+    // or past the sheet's extent.
+    struct LeftOut {
+        enum Action { Paste, Fill, Clear } action = Paste;
+        int taken = 0;
+        int locked = 0;
+        int hidden = 0;
+        int outside = 0;
+    };
+
     bool editActiveCell(); // as F2
     bool isEditing() const;
+    // The entry being typed in the cell's editor, taken into the sheet as
+    // Return takes it, the editor left open with its text, selection and
+    // cursor as they are, so that typing goes on (Escape then leaves the
+    // cell as taken). False, the sheet unchanged, when the cell would refuse
+    // the entry; the refusal is reported by entryRejected when `announce`.
+    // True when no entry is being typed.
+    bool takePendingEntry(bool announce);
 
     QTableView* table() const;
     GridModel* model() const { return m_model; }
@@ -123,6 +145,9 @@ signals:
     // A key typed into a locked cell, or its editor asked for (F2, a double
     // click): it beeps and opens no editor.
     void lockedCellTyped(int row, int col);
+    // A paste, a cut or a clear at (row, col) left some cells or values
+    // out (refused when it took none).
+    void cellsLeftOut(int row, int col, const bv::sheet::GridView::LeftOut& what);
 
 private:
     friend class GridTable;
@@ -132,7 +157,6 @@ private:
     void scheduleRecalcNotice();
     void deliverRecalcNotice();
     void checkTopLeft();
-    bool areaLocked(const QRect& area) const;
     QRect activeArea() const;
     void afterUserChange();
     void syncSelectionToSheet();
@@ -146,6 +170,14 @@ private:
     // time past hidden rows and columns and locked cells; invalid when
     // there is none that way.
     QModelIndex nextInputCell(const QModelIndex& from, int dr, int dc) const;
+    // Tab's next cell: the next input cell of the row, else the first of
+    // the next row that has one (backwards, the last of the one before).
+    QModelIndex nextTabCell(const QModelIndex& from, bool forward) const;
+    // Enter's next cell after a run of Tabs: under the cell the run began in.
+    QModelIndex nextRowAfterTabs(const QModelIndex& from, bool down) const;
+    bool takesInput(int row, int col) const;
+    // Counts the cells of the areas that take input, and the others.
+    void countInputCells(const QList<QRect>& areas, LeftOut& report) const;
 
     QPointer<WorkbookAccess> m_book;
     GridModel* m_model = nullptr;
@@ -164,6 +196,8 @@ private:
     CellValidator m_validator;
     bool m_wholeEntries = false;
     bool m_programFormulas = false;
+    int m_tabRunColumn = 0;     // where the Tabs since the last other move began (0: none)
+    bool m_movingByKey = false; // Tab or Enter is moving the active cell
 };
 
 } // namespace bv::sheet

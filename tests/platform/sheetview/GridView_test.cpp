@@ -6,6 +6,7 @@
 #include <QHeaderView>
 #include <QLineEdit>
 #include <QRegularExpression>
+#include <QRegularExpressionValidator>
 #include <QScrollBar>
 #include <QSignalSpy>
 #include <QTableView>
@@ -64,6 +65,15 @@ protected:
         s.locked = locked;
         sheet->styles.insert({r, c}, s);
     }
+    // A protected sheet whose cells all take input (cells are locked unless
+    // said otherwise).
+    void protectWithAllUnlocked()
+    {
+        sheet->isProtectedSheet = true;
+        for (int r = 1; r <= sheet->rows; ++r)
+            for (int c = 1; c <= sheet->cols; ++c)
+                lock(r, c, false);
+    }
 
     MemoryWorkbook book;
     MemorySheet* sheet = nullptr;
@@ -100,8 +110,10 @@ TEST_F(GridFixture, TypingIntoLockedCellIsRefusedWithBeep)
 // On a protected sheet Tab and Enter go from cell to cell past the locked
 // ones, as a spreadsheet's do: a row typed month by month then year by year
 // steps over its grey total, forwards and backwards, and Enter over a grey
-// row. Where no cell takes input that way, the cell stays. A key typed into
-// a locked cell, or F2 there, opens nothing and is told.
+// row; Tab past a row's last cell that takes input goes on to the next
+// row's first (Shift+Tab back to the row before's last). Where no cell
+// takes input that way, the cell stays. A key typed into a locked cell, or
+// F2 there, opens nothing and is told.
 TEST_F(GridFixture, TabAndEnterGoOnlyToCellsThatTakeInput)
 {
     sheet->isProtectedSheet = true;
@@ -119,9 +131,13 @@ TEST_F(GridFixture, TabAndEnterGoOnlyToCellsThatTakeInput)
     EXPECT_EQ(sheet->cell(1, 4).number, 30);
     EXPECT_EQ(sheet->cell(1, 5).type, CellType::Empty) << "the total takes nothing";
     EXPECT_EQ(sheet->cell(1, 6).number, 400) << "the first year after the last month";
-    EXPECT_EQ(view.activeColumn(), 6) << "the last cell that takes input keeps the focus";
+    EXPECT_EQ(view.activeRow(), 2) << "past the row's last cell, the next row";
+    EXPECT_EQ(view.activeColumn(), 2) << "its first cell that takes input";
     EXPECT_EQ(beeps, 0);
     EXPECT_EQ(locked.count(), 0);
+    QTest::keyClick(focus(), Qt::Key_Backtab, Qt::ShiftModifier);
+    EXPECT_EQ(view.activeRow(), 1);
+    EXPECT_EQ(view.activeColumn(), 6);
 
     // Shift+Tab, in the editor and out of it.
     type("450");
@@ -145,6 +161,11 @@ TEST_F(GridFixture, TabAndEnterGoOnlyToCellsThatTakeInput)
     view.setActiveCell(1, 1);
     QTest::keyClick(focus(), Qt::Key_Tab);
     EXPECT_EQ(view.activeColumn(), 2);
+    // Past the grid's last cell that takes input there is none: it stays.
+    view.setActiveCell(sheet->rows, 6);
+    QTest::keyClick(focus(), Qt::Key_Tab);
+    EXPECT_EQ(view.activeRow(), sheet->rows);
+    EXPECT_EQ(view.activeColumn(), 6);
 
     // Typed into the grey total: nothing opens, the grid says so.
     view.setActiveCell(2, 5);
@@ -288,25 +309,47 @@ TEST_F(GridFixture, EditEndHandlerRewritesTheText)
     EXPECT_EQ(modified.count(), 1);
 }
 
-TEST_F(GridFixture, DeleteClearsSelectionUnlessLocked)
+// Delete clears the selected cells that take input and leaves the locked
+// and hidden ones, saying so; a selection with none that takes input is
+// refused with a beep, and said too.
+TEST_F(GridFixture, DeleteClearsTheCellsThatTakeInput)
 {
-    for (int r = 1; r <= 3; ++r)
-        for (int c = 1; c <= 2; ++c)
+    for (int r = 1; r <= 4; ++r)
+        for (int c = 1; c <= 3; ++c)
             sheet->number(r, c, r * 10 + c);
+    QList<GridView::LeftOut> told;
+    QObject::connect(&view, &GridView::cellsLeftOut,
+                     [&](int, int, const GridView::LeftOut& o) { told.append(o); });
     view.setSelection(QStringLiteral("A1:B2"));
     QTest::keyClick(view.table(), Qt::Key_Delete);
     EXPECT_EQ(sheet->cell(1, 1).type, CellType::Empty);
     EXPECT_EQ(sheet->cell(2, 2).type, CellType::Empty);
     EXPECT_EQ(sheet->cell(3, 1).number, 31);
+    EXPECT_TRUE(told.isEmpty());
 
-    sheet->isProtectedSheet = true;
+    protectWithAllUnlocked();
     lock(3, 1);
-    lock(3, 2, false);
-    view.setSelection(QStringLiteral("A3:B3"));
+    sheet->hiddenRows.insert(4);
+    view.setSelection(QStringLiteral("A3:C4"));
+    QTest::keyClick(view.table(), Qt::Key_Delete);
+    EXPECT_EQ(beeps, 0);
+    EXPECT_EQ(sheet->cell(3, 1).number, 31) << "the locked cell stays";
+    EXPECT_EQ(sheet->cell(3, 2).type, CellType::Empty);
+    EXPECT_EQ(sheet->cell(3, 3).type, CellType::Empty);
+    EXPECT_EQ(sheet->cell(4, 2).number, 42) << "the hidden row stays";
+    ASSERT_EQ(told.size(), 1);
+    EXPECT_EQ(told[0].action, GridView::LeftOut::Clear);
+    EXPECT_EQ(told[0].taken, 2);
+    EXPECT_EQ(told[0].locked, 1);
+    EXPECT_EQ(told[0].hidden, 3);
+
+    view.setSelection(QStringLiteral("A3"));
     QTest::keyClick(view.table(), Qt::Key_Delete);
     EXPECT_EQ(beeps, 1);
     EXPECT_EQ(sheet->cell(3, 1).number, 31);
-    EXPECT_EQ(sheet->cell(3, 2).number, 32) << "nothing of a locked selection is cleared";
+    ASSERT_EQ(told.size(), 2);
+    EXPECT_EQ(told[1].taken, 0);
+    EXPECT_EQ(told[1].locked, 1);
 }
 
 TEST_F(GridFixture, KeyDownHandlerSwallowsKeys)
@@ -350,23 +393,202 @@ TEST_F(GridFixture, CopyPasteMovesValuesExactlyBetweenGrids)
     EXPECT_EQ(target.cell(10, 2).text, "abc");
 }
 
-TEST_F(GridFixture, PasteStopsAtTheSheetExtentAndRefusesLockedCells)
+// A block pasted keeps its shape from the active cell: the values that fall
+// on locked or hidden cells, or past the sheet's extent, are left out and
+// told, the others go in (a row of twelve months pasted over a grey
+// column); with none that goes in, the paste is refused with a beep.
+TEST_F(GridFixture, PasteTakesTheCellsThatTakeInputAndTellsWhatItLeftOut)
 {
-    QApplication::clipboard()->setText(QStringLiteral("1\t2\t3\n4\t5\t6\n7\t8\t9\n"));
-    view.setActiveCell(19, 5); // two rows and two columns left
-    ASSERT_TRUE(view.paste());
-    EXPECT_EQ(sheet->cell(19, 5).number, 1);
-    EXPECT_EQ(sheet->cell(20, 6).number, 5);
-    EXPECT_EQ(sheet->cells.size(), 4);
-
-    sheet->isProtectedSheet = true;
+    protectWithAllUnlocked();
     lock(1, 2);
-    view.setActiveCell(1, 1);
+    sheet->hiddenRows.insert(8);
+    sheet->hiddenCols.insert(4);
+    const QString bloco = QStringLiteral("1\t2\t3\n4\t5\t6\n7\t8\t9\n");
+    const struct {
+        const char* nome;
+        int linha, coluna;
+        QList<std::tuple<int, int, double>> colados; // row, column, value
+        int taken, locked, hidden, outside;
+    } casos[] = {
+        {"past the extent", 19, 5, {{19, 5, 1}, {19, 6, 2}, {20, 5, 4}, {20, 6, 5}}, 4, 0, 0, 5},
+        {"over a locked cell", 1, 1, {{1, 1, 1}, {1, 3, 3}, {2, 1, 4}, {2, 2, 5}, {3, 3, 9}}, 8, 1, 0, 0},
+        {"over a hidden row and column", 7, 3, {{7, 3, 1}, {7, 5, 3}, {9, 3, 7}, {9, 5, 9}}, 4, 0, 5, 0},
+    };
+    QList<GridView::LeftOut> told;
+    QObject::connect(&view, &GridView::cellsLeftOut,
+                     [&](int, int, const GridView::LeftOut& o) { told.append(o); });
+    for (const auto& c : casos) {
+        SCOPED_TRACE(c.nome);
+        sheet->cells.clear();
+        told.clear();
+        QApplication::clipboard()->setText(bloco);
+        view.setActiveCell(c.linha, c.coluna);
+        ASSERT_TRUE(view.paste());
+        for (const auto& [r, col, v] : c.colados)
+            EXPECT_EQ(sheet->cell(r, col).number, v) << r << ", " << col;
+        EXPECT_EQ(sheet->cells.size(), c.taken);
+        EXPECT_EQ(sheet->cell(1, 2).type, CellType::Empty);
+        EXPECT_EQ(sheet->cell(8, 3).type, CellType::Empty);
+        EXPECT_EQ(sheet->cell(7, 4).type, CellType::Empty);
+        ASSERT_EQ(told.size(), 1);
+        EXPECT_EQ(told[0].action, GridView::LeftOut::Paste);
+        EXPECT_EQ(told[0].taken, c.taken);
+        EXPECT_EQ(told[0].locked, c.locked);
+        EXPECT_EQ(told[0].hidden, c.hidden);
+        EXPECT_EQ(told[0].outside, c.outside);
+    }
+    EXPECT_EQ(beeps, 0);
+
+    // Nothing that takes input: refused and told.
+    told.clear();
+    QApplication::clipboard()->setText(QStringLiteral("5"));
+    view.setActiveCell(1, 2);
     EXPECT_FALSE(view.paste());
     EXPECT_EQ(beeps, 1);
-    EXPECT_EQ(sheet->cell(1, 1).type, CellType::Empty);
+    EXPECT_EQ(sheet->cell(1, 2).type, CellType::Empty);
+    ASSERT_EQ(told.size(), 1);
+    EXPECT_EQ(told[0].taken, 0);
+    EXPECT_EQ(told[0].locked, 1);
+    // A cut of a locked cell leaves the cell and the clipboard as they were.
     view.setSelection(QStringLiteral("B1"));
     EXPECT_FALSE(view.cut());
+    EXPECT_EQ(QApplication::clipboard()->text(), QStringLiteral("5"));
+}
+
+// One value pasted into a selection of several cells fills each of them
+// that takes input, as a spreadsheet fills a selection.
+TEST_F(GridFixture, OneValuePastedFillsTheSelection)
+{
+    protectWithAllUnlocked();
+    lock(3, 3);
+    QList<GridView::LeftOut> told;
+    QObject::connect(&view, &GridView::cellsLeftOut,
+                     [&](int, int, const GridView::LeftOut& o) { told.append(o); });
+    QApplication::clipboard()->setText(QStringLiteral("77\r\n"));
+    view.setSelection(QStringLiteral("B2:D4"));
+    ASSERT_TRUE(view.paste());
+    for (int r = 2; r <= 4; ++r)
+        for (int c = 2; c <= 4; ++c) {
+            if (r != 3 || c != 3) {
+                EXPECT_EQ(sheet->cell(r, c).number, 77) << r << ", " << c;
+            }
+        }
+    EXPECT_EQ(sheet->cell(3, 3).type, CellType::Empty);
+    EXPECT_EQ(sheet->cells.size(), 8);
+    ASSERT_EQ(told.size(), 1);
+    EXPECT_EQ(told[0].action, GridView::LeftOut::Fill);
+    EXPECT_EQ(told[0].locked, 1);
+    // Into one cell, one value.
+    view.setActiveCell(6, 1);
+    ASSERT_TRUE(view.paste());
+    EXPECT_EQ(sheet->cell(6, 1).number, 77);
+    EXPECT_EQ(sheet->cells.size(), 9);
+}
+
+// A run of Tabs, then Enter: the next row under the cell where the run
+// began, as a spreadsheet's data entry goes; a Tab past the row's end
+// begins the run again on the next row. Any other move ends the run.
+TEST_F(GridFixture, EnterAfterTabsGoesUnderWhereTheTabsBegan)
+{
+    view.setActiveCell(2, 2);
+    type(QStringLiteral("301"));
+    QTest::keyClick(focus(), Qt::Key_Tab);
+    type(QStringLiteral("302"));
+    QTest::keyClick(focus(), Qt::Key_Tab);
+    type(QStringLiteral("303"));
+    QTest::keyClick(focus(), Qt::Key_Return);
+    EXPECT_EQ(sheet->cell(2, 4).number, 303);
+    EXPECT_EQ(view.activeRow(), 3);
+    EXPECT_EQ(view.activeColumn(), 2);
+    // Without typing, from the table.
+    QTest::keyClick(view.table(), Qt::Key_Tab);
+    QTest::keyClick(view.table(), Qt::Key_Tab);
+    QTest::keyClick(view.table(), Qt::Key_Return);
+    EXPECT_EQ(view.activeRow(), 4);
+    EXPECT_EQ(view.activeColumn(), 2);
+    // Past the row's end, the run begins again on the next row.
+    view.setActiveCell(5, 5);
+    QTest::keyClick(view.table(), Qt::Key_Tab);
+    QTest::keyClick(view.table(), Qt::Key_Tab);
+    EXPECT_EQ(view.activeRow(), 6);
+    EXPECT_EQ(view.activeColumn(), 1);
+    type("9");
+    QTest::keyClick(focus(), Qt::Key_Tab);
+    type("10");
+    QTest::keyClick(focus(), Qt::Key_Return);
+    EXPECT_EQ(sheet->cell(6, 2).number, 10);
+    EXPECT_EQ(view.activeRow(), 7);
+    EXPECT_EQ(view.activeColumn(), 1);
+    // An arrow ends the run: Enter goes down from where it is.
+    view.setActiveCell(8, 2);
+    QTest::keyClick(view.table(), Qt::Key_Tab);
+    QTest::keyClick(view.table(), Qt::Key_Right);
+    QTest::keyClick(view.table(), Qt::Key_Return);
+    EXPECT_EQ(view.activeRow(), 9);
+    EXPECT_EQ(view.activeColumn(), 4);
+}
+
+// The entry being typed is taken into the cell for a save, the editor
+// staying open with it: the keys after go on where they were typed, and the
+// cell gets the whole entry when it ends. An entry the cell refuses is not
+// taken and is told, the editor still open.
+TEST_F(GridFixture, PendingEntryTakenWhileTheEditorStaysOpen)
+{
+    QRegularExpressionValidator numeros(QRegularExpression(QStringLiteral("[0-9]*,?[0-9]*")));
+    view.setCellValidator([&](int, int col) -> const QValidator* { return col == 2 ? &numeros : nullptr; });
+    view.setWholeEntries(true);
+    QSignalSpy rejected(&view, &GridView::entryRejected);
+
+    EXPECT_TRUE(view.takePendingEntry(true)) << "nothing being typed";
+    view.setActiveCell(1, 2);
+    type("1,0");
+    ASSERT_TRUE(view.isEditing());
+    auto* editor = qobject_cast<QLineEdit*>(focus());
+    ASSERT_NE(editor, nullptr);
+    EXPECT_TRUE(view.takePendingEntry(true));
+    EXPECT_EQ(sheet->cell(1, 2).number, 1);
+    ASSERT_TRUE(view.isEditing()) << "the typing goes on";
+    EXPECT_EQ(editor->text(), QStringLiteral("1,0"));
+    QCoreApplication::processEvents(); // the recalculation notice
+    EXPECT_EQ(editor->text(), QStringLiteral("1,0")) << "the cell changing under it never rewrites it";
+    QTest::keyClicks(focus(), QStringLiteral("5"));
+    QTest::keyClick(focus(), Qt::Key_Return);
+    EXPECT_DOUBLE_EQ(sheet->cell(1, 2).number, 1.05);
+
+    view.setActiveCell(2, 2);
+    type("12x");
+    EXPECT_FALSE(view.takePendingEntry(false));
+    EXPECT_EQ(rejected.count(), 1) << "the key typed, not the save, was told";
+    EXPECT_FALSE(view.takePendingEntry(true));
+    EXPECT_EQ(rejected.count(), 2);
+    EXPECT_EQ(rejected.last()[2].toString(), QStringLiteral("12x"));
+    EXPECT_TRUE(view.isEditing());
+    EXPECT_EQ(sheet->cell(2, 2).type, CellType::Empty);
+    QTest::keyClick(focus(), Qt::Key_Escape);
+}
+
+// Another window taking the keys (a box, a dialog) is no departure from a
+// cell being typed: the editor stays open with the entry, and the keys
+// typed when the window is back go on with it.
+TEST_F(GridFixture, EditorStaysOpenWhileAnotherWindowHasTheKeys)
+{
+    view.setActiveCell(1, 1);
+    type("12");
+    ASSERT_TRUE(view.isEditing());
+    {
+        QWidget outra;
+        outra.resize(100, 60);
+        outra.show();
+        outra.activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(&outra));
+        EXPECT_TRUE(view.isEditing());
+    }
+    view.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&view));
+    ASSERT_TRUE(view.isEditing());
+    QTest::keyClicks(focus(), QStringLiteral("3"));
+    QTest::keyClick(focus(), Qt::Key_Return);
+    EXPECT_EQ(sheet->cell(1, 1).number, 123);
 }
 
 TEST_F(GridFixture, RecalcFinishedOnceAfterABatchOfProgramSets)

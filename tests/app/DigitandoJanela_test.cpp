@@ -1,0 +1,473 @@
+// What is being typed when the plan is saved is what the file holds, and
+// the typing goes on; the grids take keys and pastes as a spreadsheet does.
+// Driven by keys in the real window, the file read back from the disk:
+//  - Ctrl+B with a cell's editor open (a month grid and an item grid, both
+//    families) or a field being typed saves the entry typed, the editor
+//    staying open; an entry the cell refuses stops the save, with its tip;
+//  - the automatic save in the middle of a number being typed saves what
+//    was typed so far and takes no key: the keys before, during and after
+//    it land in the cell, whole;
+//  - two lines pasted into a name's editor are stored as they show;
+//  - Tab past a row's end goes to the next row, Enter after Tabs under the
+//    cell where they began;
+//  - a row pasted over a grey cell, one value into several cells, Delete
+//    over a grey cell: the white cells take it, the tip says the rest.
+#include "TelasJanela.h"
+#include "dataentry/detailed/AddUni_frmEntCusfix.h"
+#include "dataentry/framework/GradeED.h"
+#include "dataentry/framework/ModoValoresED.h"
+#include "dataentry/simplified/AddSimp_frmEntCusfix.h"
+#include "dataentry/simplified/AddSimp_frmEstCap.h"
+#include "model/TModelo.h"
+#include "platform/db/Database.h"
+#include "shell/Dialogo.h"
+#include "shell/Globais.h"
+#include "widgets/CampoNumero.h"
+
+#include <QApplication>
+#include <QCheckBox>
+#include <QClipboard>
+#include <QFile>
+#include <QLineEdit>
+#include <QSignalSpy>
+#include <QTableView>
+#include <QToolTip>
+#include <QWindow>
+
+namespace {
+
+using F = FormularioDetalhado;
+
+class DigitandoJanela : public TelasJanela {
+protected:
+    explicit DigitandoJanela(QString modelo = QStringLiteral("UNIVERSAL"))
+        : TelasJanela(QStringLiteral("Digitando.plnx"), std::move(modelo))
+    {}
+
+    void TearDown() override
+    {
+        QToolTip::hideText();
+        AutoGravacaoAtiva = true;
+        TelasJanela::TearDown();
+    }
+
+    // Cell (linha, coluna) of "EntradaDados" as the plan's file on the disk
+    // holds it now, in the workbook topic's tabbed text (a copy of the file
+    // is read: the program keeps the file itself to itself).
+    QString noArquivo(int linha, int coluna)
+    {
+        const QString copia = pasta.filePath(QStringLiteral("lido.plnx"));
+        QFile::remove(copia);
+        if (!QFile::copy(caminho, copia)) {
+            ADD_FAILURE() << "the plan's file could not be copied";
+            return QString();
+        }
+        QString tsv;
+        {
+            auto bd = bv::db::Database::open(copia, bv::db::OpenMode::ReadOnly);
+            tsv = bv::db::asText(bd.scalar(QStringLiteral("select infval from Informacao where TopCod = ?"),
+                                           {main->Plano()->Modelo()->CodigoTopicoPlanilha()}));
+        }
+        QFile::remove(copia);
+        const QStringList linhas = tsv.split(QStringLiteral("\r\n"));
+        if (linha > linhas.size())
+            return QString();
+        const QStringList campos = linhas.at(linha - 1).split(QLatin1Char('\t'));
+        return coluna <= campos.size() ? campos.at(coluna - 1) : QString();
+    }
+
+    // Custos Fixos of the plan open in the window, its values VARIÁVEIS.
+    AddUni_frmEntCusfix* custosFixosVariaveis()
+    {
+        abreNaJanela();
+        auto* t = vaiPara<AddUni_frmEntCusfix>(QStringLiteral("ENTCUSFIX"));
+        if (t)
+            clicaOpcao(*t->oCreVar());
+        return t;
+    }
+    void gravacaoAutomaticaAUmMinuto()
+    {
+        main->Plano()->setMinutos(1);
+        AutoGravacaoAtiva = true;
+    }
+
+    // A key as the keyboard sends it: to the window, which hands it to the
+    // widget with its focus (shortcuts first).
+    void tecla(Qt::Key k, Qt::KeyboardModifiers m = {}) { QTest::keyClick(janela->windowHandle(), k, m); }
+    void teclas(const QString& texto)
+    {
+        for (const QChar c : texto)
+            QTest::keyClick(janela->windowHandle(), c.toLatin1());
+    }
+
+    // A click on a cell of a grid, on the page that holds it.
+    static void clicaCelula(GradeED& g, int linha, int coluna)
+    {
+        mostraPagina(&g);
+        QTableView* t = g.Grade().table();
+        const QModelIndex i = t->model()->index(linha - 1, coluna - 1);
+        t->scrollTo(i);
+        QTest::mouseClick(t->viewport(), Qt::LeftButton, {}, t->visualRect(i).center());
+        QApplication::processEvents();
+    }
+    static QLineEdit* editor(GradeED& g)
+    {
+        return g.Grade().isEditing() ? qobject_cast<QLineEdit*>(QApplication::focusWidget()) : nullptr;
+    }
+    QString status() const { return janela->TextoStatus(0); }
+
+    // A cell typed into and Ctrl+B pressed with its editor still open: the
+    // save says it saved, the file holds the entry, the editor stays open
+    // with it and Return then leaves the plan as saved.
+    void salvaDigitando(GradeED& g, int linha, int coluna, int linhaED, int colunaED, const char* onde)
+    {
+        SCOPED_TRACE(onde);
+        clicaCelula(g, linha, coluna);
+        teclas(QStringLiteral("555"));
+        ASSERT_NE(editor(g), nullptr);
+        ctrlB();
+        EXPECT_EQ(status(), QStringLiteral("Gravação concluída com sucesso."));
+        EXPECT_EQ(noArquivo(linhaED, colunaED), QStringLiteral("555"));
+        ASSERT_NE(editor(g), nullptr) << "the editor stays open";
+        EXPECT_EQ(editor(g)->text(), QStringLiteral("555"));
+        EXPECT_FALSE(modificado());
+        tecla(Qt::Key_Return);
+        EXPECT_FALSE(g.Grade().isEditing());
+        EXPECT_EQ(g.Numero(linha, coluna), 555);
+        EXPECT_FALSE(modificado()) << "what Return takes is what was saved";
+    }
+
+    // An entry the cell refuses, with Ctrl+B: nothing is said to be saved,
+    // the tip says why, the editor keeps it and the plan stays modified.
+    void recusaDigitando(GradeED& g, int linha, int coluna, int linhaED, int colunaED)
+    {
+        clicaCelula(g, linha, coluna);
+        teclas(QStringLiteral("321"));
+        tecla(Qt::Key_Return);
+        ASSERT_TRUE(modificado());
+        const QString antes = noArquivo(linhaED, colunaED);
+        clicaCelula(g, linha, coluna);
+        teclas(QStringLiteral("12O"));
+        QSignalSpy recusas(&g.Grade(), &bv::sheet::GridView::entryRejected);
+        ctrlB();
+        EXPECT_TRUE(status().isEmpty()) << status().toStdString();
+        EXPECT_TRUE(modificado());
+        EXPECT_EQ(noArquivo(linhaED, colunaED), antes);
+        ASSERT_NE(editor(g), nullptr);
+        EXPECT_EQ(editor(g)->text(), QStringLiteral("12O"));
+        EXPECT_EQ(recusas.count(), 1) << "the tip says why";
+        EXPECT_FALSE(g.UltimaDica().isEmpty());
+        tecla(Qt::Key_Escape);
+        QToolTip::hideText();
+    }
+};
+
+class DigitandoSimplificado : public DigitandoJanela {
+protected:
+    DigitandoSimplificado() : DigitandoJanela(QStringLiteral("SIMPLIFICADO")) {}
+};
+
+} // namespace
+
+// Custos Fixos of a detailed plan: "Mês 2" of Seguros on Valores
+// (VARIÁVEIS) and a value of the items grid, typed and saved with Ctrl+B
+// at once; the plan closed and opened again shows them. "12O" is refused.
+TEST_F(DigitandoJanela, CtrlBComEditorAbertoGravaOQueFoiDigitado)
+{
+    auto* t = custosFixosVariaveis();
+    ASSERT_NE(t, nullptr);
+    janela->ExecutaAcao(Comando::Salvar);
+    const int seguros = AddUni_frmEntCusfix::LinhaItens + 1;
+    salvaDigitando(*t->F1Valores(), 2, F::PrimeiroMes + 1, seguros, F::PrimeiroMes + 1, "Valores, Mês 2");
+    salvaDigitando(*t->F1Cargos(), 3, 2, seguros + 1, F::PrimeiroMes, "Itens de Despesa");
+    recusaDigitando(*t->F1Valores(), 4, F::PrimeiroMes + 2, seguros + 2, F::PrimeiroMes + 2);
+
+    saiDoTopico();
+    salvaFechaReabre();
+    t = vaiPara<AddUni_frmEntCusfix>(QStringLiteral("ENTCUSFIX"));
+    ASSERT_NE(t, nullptr);
+    EXPECT_EQ(t->F1Valores()->Numero(2, F::PrimeiroMes + 1), 555);
+    EXPECT_EQ(t->F1Cargos()->Numero(3, 2), 555);
+    EXPECT_EQ(t->F1Valores()->Numero(3, F::PrimeiroMes), 555) << "month 1 follows the items grid";
+}
+
+// The simplified Custos Fixos: "Média Mensal" and "Ano II" (VARIÁVEIS), and
+// the loan's value field being typed, each saved with Ctrl+B at once.
+TEST_F(DigitandoSimplificado, CtrlBComEditorOuCampoAbertoGravaOQueFoiDigitado)
+{
+    abreNaJanela();
+    auto* t = vaiPara<AddSimp_frmEntCusfix>(QStringLiteral("ENTCUSFIX"));
+    ASSERT_NE(t, nullptr);
+    clicaOpcao(*t->Modo()->oCreVar());
+    janela->ExecutaAcao(Comando::Salvar);
+    const int seguros = AddSimp_frmEntCusfix::LinhaItem1 + 1;
+    salvaDigitando(*t->F1Cargos(), 2, t->Par().ColunaMedia(), seguros, 2, "Média Mensal");
+    salvaDigitando(*t->F1Valores(), 2, ParAnualSimp::ColunaAno2, seguros, 4, "Ano II");
+    recusaDigitando(*t->F1Valores(), 3, ParAnualSimp::ColunaAno2, seguros + 1, 4);
+
+    auto* e = vaiPara<AddSimp_frmEstCap>(QStringLiteral("ESTCAP"));
+    ASSERT_NE(e, nullptr);
+    QCheckBox* tem = e->chkEmprestimo();
+    mostraPagina(tem);
+    if (!tem->isChecked())
+        QTest::mouseClick(tem, Qt::LeftButton, {}, QPoint(8, tem->height() / 2));
+    ASSERT_TRUE(tem->isChecked());
+    QLineEdit* valor = e->txtValorFin();
+    mostraPagina(valor);
+    QTest::mouseClick(valor, Qt::LeftButton, {}, valor->rect().center());
+    QApplication::processEvents();
+    valor->selectAll();
+    teclas(QStringLiteral("12345"));
+    ctrlB();
+    EXPECT_EQ(status(), QStringLiteral("Gravação concluída com sucesso."));
+    EXPECT_EQ(noArquivo(AddSimp_frmEstCap::LinhaValor, 2), QStringLiteral("12345"));
+    EXPECT_EQ(valor->text(), QStringLiteral("12345")) << "the typing goes on";
+    EXPECT_EQ(QApplication::focusWidget(), valor);
+    teclas(QStringLiteral("6"));
+    tecla(Qt::Key_Tab);
+    ctrlB();
+    EXPECT_EQ(noArquivo(AddSimp_frmEstCap::LinhaValor, 2), QStringLiteral("123456"));
+}
+
+// The automatic save in the middle of a number being typed, one key at a
+// time, with a key pressed while the save runs: the save takes what was
+// typed so far, and "1500" lands whole in the cell; a name typed across it
+// keeps its end. On a month grid and on the items grid.
+TEST_F(DigitandoJanela, GravacaoAutomaticaNaoTomaTeclaDeQuemDigita)
+{
+    auto* t = custosFixosVariaveis();
+    ASSERT_NE(t, nullptr);
+    gravacaoAutomaticaAUmMinuto();
+    const int item = AddUni_frmEntCusfix::LinhaItens;
+    const struct {
+        const char* nome;
+        GradeED* grade;
+        int linha, coluna, linhaED, colunaED;
+        QString antes, durante, depois, gravado;
+        bool numero;
+    } casos[] = {
+        {"Valores, Mês 3", t->F1Valores(), 3, F::PrimeiroMes + 2, item + 2, F::PrimeiroMes + 2, "15", "0",
+         "0", "150", true},
+        {"Itens de Despesa, valor", t->F1Cargos(), 4, 2, item + 3, F::PrimeiroMes, "2", "4", "50", "24",
+         true},
+        {"Itens de Despesa, nome", t->F1Cargos(), AddUni_frmEntCusfix::Preconfigurados + 1, 1,
+         item + AddUni_frmEntCusfix::Preconfigurados, 1, "Vigil", "a", "ncia", "Vigila", false},
+    };
+    // A change already made: the automatic save has something to save.
+    clicaCelula(*t->F1Valores(), 6, F::PrimeiroMes + 1);
+    teclas(QStringLiteral("9"));
+    tecla(Qt::Key_Return);
+    for (const auto& c : casos) {
+        SCOPED_TRACE(c.nome);
+        GradeED& g = *c.grade;
+        ASSERT_TRUE(modificado());
+        clicaCelula(g, c.linha, c.coluna);
+        teclas(c.antes);
+        ASSERT_NE(editor(g), nullptr);
+        // A key pressed while the wait box is up.
+        bool durante = false;
+        QTimer vigia;
+        QObject::connect(&vigia, &QTimer::timeout, [&] {
+            if (durante || !Dialogo::Instancia() || !Dialogo::Instancia()->isVisible())
+                return;
+            durante = true;
+            teclas(c.durante);
+        });
+        vigia.start(1);
+        janela->TickAutoSave();
+        vigia.stop();
+        EXPECT_TRUE(durante);
+        EXPECT_FALSE(modificado()) << "saved";
+        EXPECT_EQ(noArquivo(c.linhaED, c.colunaED), c.gravado);
+        EXPECT_TRUE(janela->isEnabled());
+        EXPECT_TRUE(QTest::qWaitFor([&] { return QApplication::activeWindow() == janela.get(); }, 5000))
+            << "the window has the keys again";
+        ASSERT_NE(editor(g), nullptr) << "the typing goes on";
+        EXPECT_EQ(editor(g)->text(), c.antes + c.durante);
+        teclas(c.depois);
+        tecla(Qt::Key_Return);
+        const QString inteiro = c.antes + c.durante + c.depois;
+        if (c.numero) {
+            EXPECT_EQ(g.Numero(c.linha, c.coluna), inteiro.toDouble());
+        } else {
+            EXPECT_EQ(g.Texto(c.linha, c.coluna), inteiro);
+        }
+        EXPECT_TRUE(modificado());
+    }
+    janela->ExecutaAcao(Comando::Salvar);
+    EXPECT_EQ(noArquivo(item + 2, F::PrimeiroMes + 2), QStringLiteral("1500"));
+    EXPECT_EQ(noArquivo(item + 3, F::PrimeiroMes), QStringLiteral("2450"));
+    EXPECT_EQ(noArquivo(item + AddUni_frmEntCusfix::Preconfigurados, 1), QStringLiteral("Vigilancia"));
+}
+
+// An entry the cell refuses when the automatic save comes: the save waits
+// for its next minute without a word (no box, no tip), the entry stays as
+// typed; once it is mended, the next minute saves it.
+TEST_F(DigitandoJanela, GravacaoAutomaticaEsperaEntradaRecusada)
+{
+    auto* t = custosFixosVariaveis();
+    ASSERT_NE(t, nullptr);
+    gravacaoAutomaticaAUmMinuto();
+    GradeED& g = *t->F1Valores();
+    clicaCelula(g, 6, F::PrimeiroMes + 1);
+    teclas(QStringLiteral("9"));
+    tecla(Qt::Key_Return);
+    ASSERT_TRUE(modificado());
+    clicaCelula(g, 2, F::PrimeiroMes + 3);
+    teclas(QStringLiteral("7O"));
+    prompt->caixas.clear();
+    const QString dica = g.UltimaDica();
+    janela->TickAutoSave();
+    EXPECT_TRUE(modificado());
+    EXPECT_TRUE(prompt->caixas.isEmpty());
+    EXPECT_EQ(g.UltimaDica(), dica) << "no tip of its own";
+    ASSERT_NE(editor(g), nullptr);
+    EXPECT_EQ(editor(g)->text(), QStringLiteral("7O"));
+    tecla(Qt::Key_Backspace);
+    teclas(QStringLiteral("0"));
+    janela->TickAutoSave();
+    EXPECT_FALSE(modificado());
+    EXPECT_EQ(noArquivo(AddUni_frmEntCusfix::LinhaItens + 1, F::PrimeiroMes + 3), QStringLiteral("70"));
+    tecla(Qt::Key_Escape);
+}
+
+// Two lines from a word processor pasted into a name's editor (F2, Ctrl+V):
+// the editor shows them on one line, and that line is what the cell, the
+// store and the file hold.
+TEST_F(DigitandoJanela, ColarNoEditorGuardaOQueMostra)
+{
+    abreNaJanela();
+    auto* t = vaiPara<AddUni_frmEntCusfix>(QStringLiteral("ENTCUSFIX"));
+    ASSERT_NE(t, nullptr);
+    GradeED& g = *t->F1Cargos();
+    const int linha = AddUni_frmEntCusfix::Preconfigurados + 1;
+    const QString mostrado = QStringLiteral("Aluguel do galpão Segunda linha");
+    for (const QString& colado : {QStringLiteral("Aluguel do galpão\nSegunda linha"),
+                                  QStringLiteral("Aluguel do galpão\r\nSegunda linha\r\n"),
+                                  QStringLiteral("Aluguel do galpão\u000BSegunda linha")}) {
+        SCOPED_TRACE(colado.toStdString());
+        QApplication::clipboard()->setText(colado);
+        clicaCelula(g, linha, 1);
+        tecla(Qt::Key_Delete);
+        tecla(Qt::Key_F2);
+        ASSERT_NE(editor(g), nullptr);
+        tecla(Qt::Key_V, Qt::ControlModifier);
+        EXPECT_EQ(editor(g)->text().trimmed(), mostrado);
+        tecla(Qt::Key_Return);
+        EXPECT_EQ(g.Texto(linha, 1), mostrado);
+        ctrlB();
+        EXPECT_EQ(noArquivo(AddUni_frmEntCusfix::LinhaItens + linha - 1, 1), mostrado);
+    }
+}
+
+// Valores (VARIÁVEIS) typed row by row with the keyboard alone: Tab past the
+// row's last year goes on to the next row's first month that takes input,
+// and "301 Tab 302 Enter" there puts 301 and 302 side by side and goes
+// down under 301; a run of Tabs begun in the middle of a row ends, with
+// Enter, under the cell where it began. The year above keeps its value.
+TEST_F(DigitandoJanela, TabNoFimDaLinhaEEnterDepoisDeTabs)
+{
+    auto* t = custosFixosVariaveis();
+    ASSERT_NE(t, nullptr);
+    GradeED& g = *t->F1Valores();
+    const int anos = int(main->Plano()->PeriodoPlanejamento());
+    const int ultima = anos > 0 ? F::PrimeiroAno + anos - 1 : F::UltimoMes;
+    clicaCelula(g, 1, F::PrimeiroMes + 1);
+    for (int c = F::PrimeiroMes + 1; c <= ultima; ++c) {
+        if (c == F::ColunaAnoI)
+            continue;
+        teclas(QString::number(c * 10));
+        tecla(Qt::Key_Tab);
+    }
+    EXPECT_EQ(g.Numero(1, ultima), ultima * 10);
+    EXPECT_EQ(g.Grade().activeRow(), 2) << "Tab past the row's end: the next row";
+    EXPECT_EQ(g.Grade().activeColumn(), F::PrimeiroMes + 1) << "its first cell that takes input";
+    teclas(QStringLiteral("301"));
+    tecla(Qt::Key_Tab);
+    teclas(QStringLiteral("302"));
+    tecla(Qt::Key_Return);
+    EXPECT_EQ(g.Numero(2, F::PrimeiroMes + 1), 301);
+    EXPECT_EQ(g.Numero(2, F::PrimeiroMes + 2), 302);
+    EXPECT_EQ(g.Numero(1, ultima), ultima * 10) << "the year above keeps its value";
+    EXPECT_EQ(g.Grade().activeRow(), 3);
+    EXPECT_EQ(g.Grade().activeColumn(), F::PrimeiroMes + 1) << "under the cell where the Tabs began";
+
+    clicaCelula(g, 4, F::PrimeiroMes + 4);
+    for (const char* v : {"10", "20"}) {
+        teclas(QString::fromLatin1(v));
+        tecla(Qt::Key_Tab);
+    }
+    teclas(QStringLiteral("30"));
+    tecla(Qt::Key_Return);
+    EXPECT_EQ(g.Numero(4, F::PrimeiroMes + 6), 30);
+    EXPECT_EQ(g.Grade().activeRow(), 5);
+    EXPECT_EQ(g.Grade().activeColumn(), F::PrimeiroMes + 4);
+}
+
+// Pastes and Delete over grey cells on Valores (VARIÁVEIS): a row of twelve
+// months copied from a spreadsheet and pasted from "Mês 1" (grey: it
+// follows the items grid) fills months 2 to 12 and says that one value was
+// left out; one value pasted into four months fills the four; a block
+// wider than the grid says what fell past its edge; Delete over a row with
+// its grey total clears the white cells and says the grey ones stayed.
+// Each lands in the file when saved.
+TEST_F(DigitandoJanela, ColarEApagarSobreCelulasCinza)
+{
+    auto* t = custosFixosVariaveis();
+    ASSERT_NE(t, nullptr);
+    GradeED& g = *t->F1Valores();
+    QTableView* tabela = g.Grade().table();
+    const int item = AddUni_frmEntCusfix::LinhaItens;
+
+    QStringList meses;
+    for (int m = 1; m <= 12; ++m)
+        meses << QString::number(m * 100);
+    QApplication::clipboard()->setText(meses.join(QLatin1Char('\t')) + QStringLiteral("\r\n"));
+    const double mes1 = g.Numero(3, F::PrimeiroMes);
+    clicaCelula(g, 3, F::PrimeiroMes);
+    tecla(Qt::Key_V, Qt::ControlModifier);
+    for (int m = 2; m <= 12; ++m)
+        EXPECT_EQ(g.Numero(3, F::PrimeiroMes + m - 1), m * 100) << "Mês " << m;
+    EXPECT_EQ(g.Numero(3, F::PrimeiroMes), mes1) << "the grey month 1 follows the items grid";
+    EXPECT_EQ(g.UltimaDica(),
+              QStringLiteral("Ficaram de fora 1 dos 12 valores colados: 1 em células cinza, que o programa "
+                             "preenche."));
+
+    QApplication::clipboard()->setText(QStringLiteral("77"));
+    clicaCelula(g, 4, F::PrimeiroMes + 2);
+    for (int k = 0; k < 3; ++k)
+        QTest::keyClick(tabela, Qt::Key_Right, Qt::ShiftModifier);
+    tecla(Qt::Key_V, Qt::ControlModifier);
+    for (int c = F::PrimeiroMes + 2; c <= F::PrimeiroMes + 5; ++c)
+        EXPECT_EQ(g.Numero(4, c), 77) << c;
+    EXPECT_NE(g.Numero(4, F::PrimeiroMes + 1), 77) << "nothing before the selection";
+
+    QStringList largo;
+    for (int k = 1; k <= 20; ++k)
+        largo << QString::number(k);
+    QApplication::clipboard()->setText(largo.join(QLatin1Char('\t')));
+    clicaCelula(g, 5, F::PrimeiroMes + 1);
+    tecla(Qt::Key_V, Qt::ControlModifier);
+    EXPECT_EQ(g.Numero(5, F::UltimoMes), 11);
+    EXPECT_TRUE(g.UltimaDica().startsWith(QStringLiteral("Ficaram de fora ")))
+        << g.UltimaDica().toStdString();
+    EXPECT_TRUE(g.UltimaDica().contains(QStringLiteral("além das bordas da grade")))
+        << g.UltimaDica().toStdString();
+    EXPECT_TRUE(g.UltimaDica().contains(QStringLiteral("1 em células cinza")))
+        << g.UltimaDica().toStdString();
+
+    clicaCelula(g, 3, F::UltimoMes);
+    for (int k = 0; k < 2; ++k)
+        QTest::keyClick(tabela, Qt::Key_Right, Qt::ShiftModifier);
+    tecla(Qt::Key_Delete);
+    EXPECT_EQ(g.Numero(3, F::UltimoMes), 0);
+    EXPECT_EQ(g.Texto(3, F::PrimeiroAno), QString()) << "Ano II cleared";
+    EXPECT_EQ(g.UltimaDica(),
+              QStringLiteral("As células cinza são preenchidas pelo programa e ficaram como estavam."));
+
+    ctrlB();
+    EXPECT_EQ(noArquivo(item + 2, F::PrimeiroMes + 1), QStringLiteral("200"));
+    EXPECT_EQ(noArquivo(item + 2, F::UltimoMes).toDouble(), 0);
+    EXPECT_EQ(noArquivo(item + 3, F::PrimeiroMes + 5), QStringLiteral("77"));
+    EXPECT_EQ(noArquivo(item + 4, F::UltimoMes), QStringLiteral("11"));
+}
