@@ -193,6 +193,8 @@ public:
     // forward in place of the editors (true) or goes away (false).
     virtual void MaisInfoCarrega(const QString& /*contexto*/) {}
     virtual void ModoAprendizadoExibe(bool /*ativo*/) {}
+    // Full screen: the docking panes go away (true) or come back (false).
+    virtual void TelaCheia(bool /*ativa*/) {}
     // The expert-opinion pane lists the catalogue entries of a topic.
     virtual void ConsultoriaAtualiza(qint64 /*topico*/) {}
     // The template change dialog on the plan's current template: the chosen

@@ -22,6 +22,7 @@
 #include "model/TDAOBravento.h"
 #include "model/TItem.h"
 #include "model/TPlano.h"
+#include "model/TPlanoAnotacao.h"
 #include "model/ValoresPlano.h"
 #include "platform/sheet/Workbook.h"
 
@@ -402,4 +403,91 @@ void TMain::ModoAprendizado(bool P_Ativar)
             m_janelas->InterfaceAtualiza(painel);
     } catch (...) {
     }
+}
+
+void TMain::EditarTelaCheia(bool P_Ativar)
+{
+    if (m_janelas && m_planoAberto)
+        m_janelas->TelaCheia(P_Ativar);
+}
+
+// ------------------------------------------------------------ the open plan, as the window shows it
+
+QString TMain::PlanoNome() const
+{
+    return m_planoAberto && m_plano ? m_plano->Nome() : QString();
+}
+
+QString TMain::PlanoNomeArquivo() const
+{
+    // The file's name alone: no folder, no extension.
+    return m_planoAberto && m_plano ? m_plano->NomeArquivo() : QString();
+}
+
+int TMain::PlanoMinutos() const
+{
+    // A plan opened for reading only is never saved unasked: its save asks
+    // the user for another file. (One whose file another program replaced
+    // is kept from the auto-save, which says so, by PlanoArquivoSubstituido.)
+    if (!m_planoAberto || !m_plano || m_plano->SomenteLeitura())
+        return 0;
+    return m_plano->Minutos();
+}
+
+bool TMain::PlanoArquivoSubstituido() const
+{
+    return m_planoAberto && m_plano && m_plano->ArquivoSubstituido();
+}
+
+long TMain::PlanoMinutosEdicao() const
+{
+    return m_planoAberto && m_plano ? m_plano->MinutosEdicao() : 0;
+}
+
+void TMain::DefinePlanoMinutosEdicao(long minutos)
+{
+    if (m_planoAberto && m_plano)
+        m_plano->setMinutosEdicao(minutos);
+}
+
+bool TMain::PlanoModificado() const
+{
+    return m_planoAberto && m_plano && TestaStatus(*m_plano, TPlano::StatusModificado);
+}
+
+void TMain::MarcaPlanoModificado()
+{
+    if (m_planoAberto && m_plano)
+        m_plano->Marca(TPlano::StatusModificado);
+}
+
+QString TMain::AnotacaoTexto() const
+{
+    return m_planoAberto && m_plano && m_plano->Anotacao() ? m_plano->Anotacao()->Texto() : QString();
+}
+
+void TMain::DefineAnotacaoTexto(const QString& rtf)
+{
+    if (m_planoAberto && m_plano && m_plano->Anotacao())
+        m_plano->Anotacao()->setTexto(rtf);
+}
+
+std::optional<ItemSumarioVista> TMain::ItemAtualVista() const
+{
+    if (!m_planoAberto || !m_itemAtual)
+        return std::nullopt;
+    TItemSumario& l = *m_itemAtual;
+    ItemSumarioVista v;
+    v.Key = l.Key();
+    v.Classe = l.Classe();
+    v.Titulo = l.Titulo();
+    v.TituloCompleto = l.TituloCompleto();
+    v.StatusEdicao = l.StatusEdicao();
+    v.OrdemSumario = l.OrdemSumario();
+    return v;
+}
+
+int TMain::SumarioQuantidade() const
+{
+    return m_planoAberto && m_sumario ? static_cast<int>(m_sumario->Count()) : 0;
 }

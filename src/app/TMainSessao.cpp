@@ -569,18 +569,20 @@ void TMain::LimpaPlano()
 
 bool TMain::PlanoNovo(const QString& chaveModelo)
 {
-    QString modelo = chaveModelo;
-    if (modelo.isEmpty()) {
-        if (!m_janelas)
-            return false;
-        const std::optional<QString> escolhido = m_janelas->EscolheModelo();
-        if (!escolhido)
-            return false;
-        modelo = *escolhido;
-    }
-    if (!CriaPlanoNovo) {
-        ServicoMensagens().beep();
+    if (CriaPlanoNovo)
+        return CriaPlanoNovo(chaveModelo);
+    // No road to make it: the template is still asked, and nothing is made.
+    if (chaveModelo.isEmpty() && (!m_janelas || !m_janelas->EscolheModelo()))
         return false;
+    ServicoMensagens().beep();
+    return false;
+}
+
+void TMain::PlanoEditar()
+{
+    if (!EditaPlano) {
+        ServicoMensagens().beep();
+        return;
     }
-    return CriaPlanoNovo(modelo);
+    EditaPlano();
 }

@@ -131,6 +131,15 @@ void TMain::ItemSincroniza()
         ItemAtualiza();
 }
 
+void TMain::ItemStatusEdicao(StatusTopico P_Status)
+{
+    if (!m_planoAberto || !m_itemAtual) {
+        ServicoMensagens().beep();
+        return;
+    }
+    ItemStatusEdicao(*m_itemAtual, P_Status, false);
+}
+
 void TMain::ItemStatusEdicao(TItemSumario& P_itemAtual, StatusTopico P_Status, bool P_Silencioso)
 {
     try {
