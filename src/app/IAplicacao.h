@@ -19,8 +19,8 @@
 
 // The summary line on display, as the window shows it.
 struct ItemSumarioVista {
-    QString Key;    // also the key of its navigator node
-    QString Classe; // "T" text, "P" spreadsheet, "E" data entry
+    QString Key; // also the key of its navigator node
+    ClasseTopico Classe = ClasseTopico::Nenhuma;
     QString Titulo;
     QString TituloCompleto;
     StatusTopico StatusEdicao = StatusTopico::EmEdicao;

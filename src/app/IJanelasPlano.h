@@ -23,7 +23,7 @@ struct NoNavegador {
     QString chavePai;   // key of the parent node; empty for a root node
     QString titulo;     // plain text, never markup
     StatusTopico statusEdicao = StatusTopico::EmEdicao;
-    QString classe;        // "T" text, "P" spreadsheet, "E" data entry
+    ClasseTopico classe = ClasseTopico::Nenhuma;
     bool cabecalho = false; // a heading of the outline (template item type "P")
 };
 

@@ -218,7 +218,7 @@ void TMain::VerificarOrtografia()
         }
         // The text pane holds the current topic only for a text topic; a
         // disabled editor holds a text that would not be stored.
-        if (m_itemAtual->Classe() != QStringLiteral("T") || !m_janelas->TextoHabilitado())
+        if (m_itemAtual->Classe() != ClasseTopico::Texto || !m_janelas->TextoHabilitado())
             return;
         m_janelas->TextoVerificaOrtografia();
     } catch (const std::exception& e) {
@@ -234,12 +234,12 @@ PainelEdicao TMain::PainelDaEdicao() const
         return PainelEdicao::Notas;
     if (!m_planoAberto || !m_itemAtual)
         return PainelEdicao::Nenhum;
-    const QString classe = m_itemAtual->Classe();
-    if (classe == QLatin1String("T"))
+    const ClasseTopico classe = m_itemAtual->Classe();
+    if (classe == ClasseTopico::Texto)
         return PainelEdicao::Texto;
-    if (classe == QLatin1String("P"))
+    if (classe == ClasseTopico::Planilha)
         return PainelEdicao::Planilha;
-    if (classe == QLatin1String("E"))
+    if (classe == ClasseTopico::EntradaDados)
         return PainelEdicao::EntradaDados;
     return PainelEdicao::Nenhum;
 }
@@ -259,7 +259,7 @@ void TMain::edita(ComandoEdicao comando)
 IComandosTexto* TMain::comandosTabela()
 {
     // Only the text of a text topic holds the tables the commands act on.
-    if (!m_janelas || !m_planoAberto || !m_itemAtual || m_itemAtual->Classe() != QStringLiteral("T"))
+    if (!m_janelas || !m_planoAberto || !m_itemAtual || m_itemAtual->Classe() != ClasseTopico::Texto)
         return nullptr;
     IComandosTexto* c = m_janelas->ComandosTexto();
     return c && c->NaTabela() ? c : nullptr;
@@ -331,7 +331,7 @@ void TMain::TopicoAlterarTitulo()
         m_itemAtual->ItemPlano()->SetTitulo(novo);
         if (m_plano)
             m_plano->Marca(TPlano::StatusModificado);
-        if (m_itemAtual->Classe() == QStringLiteral("P") && m_planilhaCarregada) {
+        if (m_itemAtual->Classe() == ClasseTopico::Planilha && m_planilhaCarregada) {
             const int pasta = m_itemAtual->Pasta();
             if (pasta >= 1 && pasta <= m_planilha->NumSheets()) {
                 const QString proprio = m_itemAtual->ItemPlano()->Titulo();
@@ -355,7 +355,7 @@ bool TMain::TextoInserirFigura()
             return true;
         }
         // Pictures go into the text of a text topic whose editor accepts input.
-        if (m_itemAtual->Classe() != QStringLiteral("T") || !m_janelas->TextoHabilitado()) {
+        if (m_itemAtual->Classe() != ClasseTopico::Texto || !m_janelas->TextoHabilitado()) {
             ServicoMensagens().beep();
             return true;
         }

@@ -355,7 +355,7 @@ bool TMain::PlanoSalvar(bool)
         j->ShowMsg(QString());
     // A data-entry screen writes back every time; the plan counts as
     // modified again only when that changed the store it saved.
-    if (m_itemAtual && m_itemAtual->Classe() == QStringLiteral("E")) {
+    if (m_itemAtual && m_itemAtual->Classe() == ClasseTopico::EntradaDados) {
         m_itemAtual->SetSincronizado(false);
     }
     // Another program wrote into the file while the plan was saved into it:

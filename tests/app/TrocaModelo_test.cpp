@@ -608,7 +608,7 @@ protected:
         };
         TSumario* s = main->Sumario();
         for (long k = 1; k <= s->Count(); ++k) {
-            if (s->Item(k)->Classe() != QStringLiteral("E"))
+            if (s->Item(k)->Classe() != ClasseTopico::EntradaDados)
                 continue;
             const QString chave = s->Item(k)->EntradaDadosKey();
             const auto antes = tipos();

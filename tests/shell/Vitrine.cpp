@@ -36,7 +36,7 @@ public:
     std::optional<ItemSumarioVista> ItemAtualVista() const override
     {
         return ItemSumarioVista{QStringLiteral("T.2"),
-                                QStringLiteral("T"),
+                                ClasseTopico::Texto,
                                 QStringLiteral("Descrição do Negócio"),
                                 QStringLiteral("1.1 Descrição do Negócio"),
                                 StatusTopico::EmEdicao,
