@@ -68,7 +68,7 @@ int Main(QApplication& app)
             const bool ok = principal.AplicacaoInicializa(linha, [&] {
                 const bool banco = InicializaBanco([&] {
                     janela = std::make_unique<MDIBravento>(
-                        &aplicacao, std::make_unique<FabricaFormulariosPlano>(aplicacao));
+                        &principal, std::make_unique<FabricaFormulariosPlano>(aplicacao));
                     aplicacao.DefineJanela(janela.get());
                 });
                 if (banco)

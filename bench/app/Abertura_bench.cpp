@@ -38,7 +38,7 @@ void InicioAteJanelaOciosa(benchmark::State& state)
         main.DefineJanelas(&aplicacao);
         const bool ok = main.AplicacaoInicializa(QString(), [&] {
             const bool banco = InicializaBanco([&] {
-                janela = std::make_unique<MDIBravento>(&aplicacao,
+                janela = std::make_unique<MDIBravento>(&main,
                                                        std::make_unique<FabricaFormulariosPlano>(aplicacao));
                 aplicacao.DefineJanela(janela.get());
             });
@@ -62,7 +62,7 @@ void AbrirPlanoAtePrimeiroTopico(benchmark::State& state)
     const QString caminho = planoCheio();
     TMain main;
     AplicacaoPrincipal aplicacao(main);
-    MDIBravento janela(&aplicacao, std::make_unique<FabricaFormulariosPlano>(aplicacao));
+    MDIBravento janela(&main, std::make_unique<FabricaFormulariosPlano>(aplicacao));
     aplicacao.DefineJanela(&janela);
     main.DefineJanelas(&aplicacao);
     main.SetBDBravento(bv::db::Database::open(PastaBin() + QStringLiteral("/BraventoX.mdb"), bv::db::OpenMode::ReadOnly));

@@ -30,8 +30,8 @@ public:
     {
         if (tipo == Janelas::Reais) {
             aplicacao = std::make_unique<AplicacaoPrincipal>(main);
-            janela = std::make_unique<MDIBravento>(aplicacao.get(),
-                                                   std::make_unique<FabricaFormulariosPlano>(*aplicacao));
+            janela =
+                std::make_unique<MDIBravento>(&main, std::make_unique<FabricaFormulariosPlano>(*aplicacao));
             aplicacao->DefineJanela(janela.get());
             main.DefineJanelas(aplicacao.get());
         } else {

@@ -107,7 +107,7 @@ struct Ambiente {
             for (int c = 1; c <= 20; ++c)
                 a.pasta.SetNumberSRC(1, r, c, r * 1000.25 + c);
         for (const auto& linha : a.sumario) {
-            if (linha->Classe() == QLatin1String("T"))
+            if (linha->Classe() == ClasseTopico::Texto)
                 linha->SetValor(rtf);
             linha->SetStatus(linha->Status() | TPlano::StatusModificado);
         }
@@ -234,7 +234,7 @@ void salvaAposUmaMudanca(benchmark::State& state, Ambiente& amb)
     Ambiente::Aberto a(amb, true);
     std::shared_ptr<TItemSumario> texto;
     for (const auto& l : a.sumario)
-        if (!texto && l->Classe() == QLatin1String("T"))
+        if (!texto && l->Classe() == ClasseTopico::Texto)
             texto = l;
     int n = 0;
     for (auto _ : state) {

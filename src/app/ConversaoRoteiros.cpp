@@ -63,20 +63,12 @@ Value valorDoTexto(const QString& t)
     return Value::fromText(t);
 }
 
-// A stored date: a serial, or a text such as "15/3/2031"; invalid when it
-// is none, or the "1/1/1900" the simplified layout writes for "no date".
+// A stored date as the screens read it (DataArmazenada); invalid when it is
+// none, or the "1/1/1900" the simplified layout writes for "no date".
 QDate dataDe(const Value& v)
 {
-    QDate d;
-    if (v.isNumber())
-        d = bv::sheet::serialToDate(v.number);
-    else if (v.isText())
-        for (const char* f : {"d/M/yyyy", "yyyy-MM-dd"}) {
-            d = QDate::fromString(v.text.trimmed(), QLatin1String(f));
-            if (d.isValid())
-                break;
-        }
-    return d.isValid() && d != QDate(1900, 1, 1) ? d : QDate();
+    const QDate d = DataArmazenada(v);
+    return d != QDate(1900, 1, 1) ? d : QDate();
 }
 
 // Both families' screens store a date as its serial number: the

@@ -58,7 +58,7 @@ bool InicializaFormED(TMain& principal)
         // factory has said so where it speaks, and the host then shows its
         // notice for that topic.
         for (const auto& linha : *sumario) {
-            if (linha && linha->Classe() == QStringLiteral("E"))
+            if (linha && linha->Classe() == ClasseTopico::EntradaDados)
                 ed->GetFormularioEntradaDeDados(linha->EntradaDadosKey(), false);
             if (j)
                 j->ProcessaEventos();

@@ -23,7 +23,7 @@ struct NoNavegador {
     QString chavePai;   // key of the parent node; empty for a root node
     QString titulo;     // plain text, never markup
     StatusTopico statusEdicao = StatusTopico::EmEdicao;
-    QString classe;        // "T" text, "P" spreadsheet, "E" data entry
+    ClasseTopico classe = ClasseTopico::Nenhuma;
     bool cabecalho = false; // a heading of the outline (template item type "P")
 };
 
@@ -198,6 +198,8 @@ public:
     // forward in place of the editors (true) or goes away (false).
     virtual void MaisInfoCarrega(const QString& /*contexto*/) {}
     virtual void ModoAprendizadoExibe(bool /*ativo*/) {}
+    // Full screen: the docking panes go away (true) or come back (false).
+    virtual void TelaCheia(bool /*ativa*/) {}
     // The expert-opinion pane lists the catalogue entries of a topic.
     virtual void ConsultoriaAtualiza(qint64 /*topico*/) {}
     // The template change dialog on the plan's current template: the chosen

@@ -22,6 +22,7 @@
 #include "model/TDAOBravento.h"
 #include "model/TItem.h"
 #include "model/TPlano.h"
+#include "model/TPlanoAnotacao.h"
 #include "model/ValoresPlano.h"
 #include "platform/sheet/Workbook.h"
 
@@ -217,7 +218,7 @@ void TMain::VerificarOrtografia()
         }
         // The text pane holds the current topic only for a text topic; a
         // disabled editor holds a text that would not be stored.
-        if (m_itemAtual->Classe() != QStringLiteral("T") || !m_janelas->TextoHabilitado())
+        if (m_itemAtual->Classe() != ClasseTopico::Texto || !m_janelas->TextoHabilitado())
             return;
         m_janelas->TextoVerificaOrtografia();
     } catch (const std::exception& e) {
@@ -233,12 +234,12 @@ PainelEdicao TMain::PainelDaEdicao() const
         return PainelEdicao::Notas;
     if (!m_planoAberto || !m_itemAtual)
         return PainelEdicao::Nenhum;
-    const QString classe = m_itemAtual->Classe();
-    if (classe == QLatin1String("T"))
+    const ClasseTopico classe = m_itemAtual->Classe();
+    if (classe == ClasseTopico::Texto)
         return PainelEdicao::Texto;
-    if (classe == QLatin1String("P"))
+    if (classe == ClasseTopico::Planilha)
         return PainelEdicao::Planilha;
-    if (classe == QLatin1String("E"))
+    if (classe == ClasseTopico::EntradaDados)
         return PainelEdicao::EntradaDados;
     return PainelEdicao::Nenhum;
 }
@@ -258,7 +259,7 @@ void TMain::edita(ComandoEdicao comando)
 IComandosTexto* TMain::comandosTabela()
 {
     // Only the text of a text topic holds the tables the commands act on.
-    if (!m_janelas || !m_planoAberto || !m_itemAtual || m_itemAtual->Classe() != QStringLiteral("T"))
+    if (!m_janelas || !m_planoAberto || !m_itemAtual || m_itemAtual->Classe() != ClasseTopico::Texto)
         return nullptr;
     IComandosTexto* c = m_janelas->ComandosTexto();
     return c && c->NaTabela() ? c : nullptr;
@@ -330,7 +331,7 @@ void TMain::TopicoAlterarTitulo()
         m_itemAtual->ItemPlano()->SetTitulo(novo);
         if (m_plano)
             m_plano->Marca(TPlano::StatusModificado);
-        if (m_itemAtual->Classe() == QStringLiteral("P") && m_planilhaCarregada) {
+        if (m_itemAtual->Classe() == ClasseTopico::Planilha && m_planilhaCarregada) {
             const int pasta = m_itemAtual->Pasta();
             if (pasta >= 1 && pasta <= m_planilha->NumSheets()) {
                 const QString proprio = m_itemAtual->ItemPlano()->Titulo();
@@ -354,7 +355,7 @@ bool TMain::TextoInserirFigura()
             return true;
         }
         // Pictures go into the text of a text topic whose editor accepts input.
-        if (m_itemAtual->Classe() != QStringLiteral("T") || !m_janelas->TextoHabilitado()) {
+        if (m_itemAtual->Classe() != ClasseTopico::Texto || !m_janelas->TextoHabilitado()) {
             ServicoMensagens().beep();
             return true;
         }
@@ -402,4 +403,91 @@ void TMain::ModoAprendizado(bool P_Ativar)
             m_janelas->InterfaceAtualiza(painel);
     } catch (...) {
     }
+}
+
+void TMain::EditarTelaCheia(bool P_Ativar)
+{
+    if (m_janelas && m_planoAberto)
+        m_janelas->TelaCheia(P_Ativar);
+}
+
+// ------------------------------------------------------------ the open plan, as the window shows it
+
+QString TMain::PlanoNome() const
+{
+    return m_planoAberto && m_plano ? m_plano->Nome() : QString();
+}
+
+QString TMain::PlanoNomeArquivo() const
+{
+    // The file's name alone: no folder, no extension.
+    return m_planoAberto && m_plano ? m_plano->NomeArquivo() : QString();
+}
+
+int TMain::PlanoMinutos() const
+{
+    // A plan opened for reading only is never saved unasked: its save asks
+    // the user for another file. (One whose file another program replaced
+    // is kept from the auto-save, which says so, by PlanoArquivoSubstituido.)
+    if (!m_planoAberto || !m_plano || m_plano->SomenteLeitura())
+        return 0;
+    return m_plano->Minutos();
+}
+
+bool TMain::PlanoArquivoSubstituido() const
+{
+    return m_planoAberto && m_plano && m_plano->ArquivoSubstituido();
+}
+
+long TMain::PlanoMinutosEdicao() const
+{
+    return m_planoAberto && m_plano ? m_plano->MinutosEdicao() : 0;
+}
+
+void TMain::DefinePlanoMinutosEdicao(long minutos)
+{
+    if (m_planoAberto && m_plano)
+        m_plano->setMinutosEdicao(minutos);
+}
+
+bool TMain::PlanoModificado() const
+{
+    return m_planoAberto && m_plano && TestaStatus(*m_plano, TPlano::StatusModificado);
+}
+
+void TMain::MarcaPlanoModificado()
+{
+    if (m_planoAberto && m_plano)
+        m_plano->Marca(TPlano::StatusModificado);
+}
+
+QString TMain::AnotacaoTexto() const
+{
+    return m_planoAberto && m_plano && m_plano->Anotacao() ? m_plano->Anotacao()->Texto() : QString();
+}
+
+void TMain::DefineAnotacaoTexto(const QString& rtf)
+{
+    if (m_planoAberto && m_plano && m_plano->Anotacao())
+        m_plano->Anotacao()->setTexto(rtf);
+}
+
+std::optional<ItemSumarioVista> TMain::ItemAtualVista() const
+{
+    if (!m_planoAberto || !m_itemAtual)
+        return std::nullopt;
+    TItemSumario& l = *m_itemAtual;
+    ItemSumarioVista v;
+    v.Key = l.Key();
+    v.Classe = l.Classe();
+    v.Titulo = l.Titulo();
+    v.TituloCompleto = l.TituloCompleto();
+    v.StatusEdicao = l.StatusEdicao();
+    v.OrdemSumario = l.OrdemSumario();
+    return v;
+}
+
+int TMain::SumarioQuantidade() const
+{
+    return m_planoAberto && m_sumario ? static_cast<int>(m_sumario->Count()) : 0;
 }

@@ -3,10 +3,13 @@
 // and its access object, the open plan with its database, summary, workbook
 // and current topic, and carries the plan, navigation and edit commands. It
 // reaches the windows only through IJanelasPlano, so it runs in tests
-// without a window. Its members are defined in one file per job: TMain.cpp
-// (the object, start and end, topic commands), TMainSessao.cpp (open, save,
-// close), TMainNavegacao.cpp, TMainTopicos.cpp (the current topic, edit
-// events, consistency checks), TMainTrocaModelo.cpp and TMainImpressao.cpp.
+// without a window; the main window reaches it through IAplicacao, whose
+// operations the application's commands call (ComandosAplicacao.cpp). Its
+// members are defined in one file per job: TMain.cpp (the object, start and
+// end, topic commands), TMainSessao.cpp (open, save, close),
+// TMainNavegacao.cpp, TMainTopicos.cpp (the current topic, edit events,
+// consistency checks), TMainTrocaModelo.cpp and TMainImpressao.cpp.
+#include "app/IAplicacao.h"
 #include "app/IImpressaoPlano.h"
 #include "app/IJanelasPlano.h"
 #include "model/TItemSumario.h"
@@ -22,10 +25,10 @@ namespace bv::sheet {
 class Workbook;
 }
 
-class TMain {
+class TMain : public IAplicacao {
 public:
     TMain();
-    ~TMain();
+    ~TMain() override;
     TMain(const TMain&) = delete;
     TMain& operator=(const TMain&) = delete;
 
@@ -47,7 +50,7 @@ public:
     void SetEdicao(bool valor);
 
     bool Carregado() const { return m_carregado; }
-    bool PlanoAberto() const { return m_planoAberto; }
+    bool PlanoAberto() const override { return m_planoAberto; }
     bool PlanilhaCarregada() const { return m_planilhaCarregada; }
 
     // --- start and end --------------------------------------------------------
@@ -55,34 +58,55 @@ public:
     // The rest of the start-up after the log-on: the interface, the recent
     // plans and the command line. False ends the process.
     bool AplicacaoInicializa(const QString& linhaComando, const std::function<bool()>& inicializaBanco = {});
-    bool AplicacaoFinaliza();
+    bool AplicacaoFinaliza() override;
 
     // --- plan commands ----------------------------------------------------------
-    bool PlanoAbrirRecentFile(const QString& P_path);
-    bool PlanoAbrir(const QString& P_RecentFile = QString());
+    bool PlanoAbrirRecentFile(const QString& P_path) override;
+    bool PlanoAbrir(const QString& P_RecentFile = QString()) override;
     bool PlanoRefresh(const QString& P_PlnPath);
     // A plan this user may not write goes, after a word, to "Salvar Como".
     // An entry still being typed is taken first, as it stands (ItemSincroniza);
     // one that its cell or field refuses stops the save, nothing written.
-    bool PlanoSalvar(bool P_Silencioso = false);
+    bool PlanoSalvar(bool P_Silencioso = false) override;
     // The automatic save: the typing goes on across it, and an entry being
     // typed that its cell or field refuses puts it off without a word
     // (false, EntradaRecusada true).
-    bool PlanoSalvarAutomatico();
+    bool PlanoSalvarAutomatico() override;
     // The last write-back met an entry being typed that its cell or field refuses.
     bool EntradaRecusada() const { return m_entradaRecusada; }
+    bool GravacaoAdiada() const override { return m_entradaRecusada; }
     // True when the plan was written into the chosen file.
-    bool PlanoSalvarComo();
+    bool PlanoSalvarComo() override;
     // Closes the open plan. The plan's file is looked at first: when another
     // program replaced, moved, deleted or wrote it since the plan was
     // opened or last saved, the user hears so and may save the plan in
     // another file; otherwise a modified plan asks whether to save it.
-    bool PlanoFechar();
+    bool PlanoFechar() override;
     bool PlanoExcluir() { return false; }
-    // A new plan: asks for the template when none is given, then hands over
-    // to the new-plan road (installed by whoever provides it).
-    bool PlanoNovo(const QString& chaveModelo = QString());
+    // A new plan: hands over to the new-plan road (installed by whoever
+    // provides it), which closes the open plan and asks for the template
+    // when none is given; without the road, the template is asked and
+    // nothing is made.
+    bool PlanoNovo(const QString& chaveModelo = QString()) override;
     std::function<bool(const QString& modelo)> CriaPlanoNovo;
+    // The properties of the open plan, through the dialog whoever provides
+    // it installs.
+    void PlanoEditar() override;
+    std::function<void()> EditaPlano;
+
+    // --- the open plan, as the main window shows it -------------------------------
+    QString PlanoNome() const override;
+    QString PlanoNomeArquivo() const override;
+    int PlanoMinutos() const override;
+    long PlanoMinutosEdicao() const override;
+    void DefinePlanoMinutosEdicao(long minutos) override;
+    bool PlanoModificado() const override;
+    bool PlanoArquivoSubstituido() const override;
+    void MarcaPlanoModificado() override;
+    QString AnotacaoTexto() const override;
+    void DefineAnotacaoTexto(const QString& rtf) override;
+    std::optional<ItemSumarioVista> ItemAtualVista() const override;
+    int SumarioQuantidade() const override;
 
     // --- navigation ---------------------------------------------------------------
     bool NavegadorCarrega();
@@ -90,11 +114,11 @@ public:
     bool NavegadorMoverParaTopico(qint64 P_CodigoTopico);
     void NavegadorMoverPrimeiro();
     void NavegadorMoverUltimo();
-    bool NavegadorMoverAvancar();
-    bool NavegadorMoverAnterior();
+    bool NavegadorMoverAvancar() override;
+    bool NavegadorMoverAnterior() override;
     void NavegadorMoverAcerta(int P_Indice);
-    bool NavegadorAbrirAll();
-    bool NavegadorFecharAll();
+    bool NavegadorAbrirAll() override;
+    bool NavegadorFecharAll() override;
     // After the user collapsed node `indice`.
     void NavegadorCollapse(int indice);
     // The tree's nodes of the open summary: a line whose template parent is
@@ -111,6 +135,8 @@ public:
     // (none when `P_Calado`), and a save must not go on.
     bool ItemSincroniza(bool P_Calado = false);
     void ItemStatusEdicao(TItemSumario& P_itemAtual, StatusTopico P_Status, bool P_Silencioso = false);
+    // The status command on the current topic; a beep without one.
+    void ItemStatusEdicao(StatusTopico P_Status) override;
 
     // --- edit events ----------------------------------------------------------------
     void EventoEdicao_Change();
@@ -121,7 +147,7 @@ public:
     // current screen follows each pause in editing.
     void AtualizaConsistenciaED();
     void PausaConsistenciaED();
-    bool ConsisteTodasEntradaDeDados(const QString& P_Acao = QString());
+    bool ConsisteTodasEntradaDeDados(const QString& P_Acao = QString()) override;
 
     // --- edit commands ------------------------------------------------------------------
     // The pane the edit commands (and bold, italic and underline) act on,
@@ -130,51 +156,54 @@ public:
     // topic; else the current topic's pane by its kind. None without a plan
     // and a topic.
     PainelEdicao PainelDaEdicao() const;
-    void Editar_Copiar() { edita(ComandoEdicao::Copiar); }
-    void Editar_Colar() { edita(ComandoEdicao::Colar); }
-    void Editar_Recortar() { edita(ComandoEdicao::Recortar); }
-    void Editar_Limpar() { edita(ComandoEdicao::Limpar); }
-    void Editar_SelTudo() { edita(ComandoEdicao::SelTudo); }
-    void Editar_Desfazer() { edita(ComandoEdicao::Desfazer); }
-    void Editar_Repetir() { edita(ComandoEdicao::Repetir); }
-    void Editar_Localizar() { edita(ComandoEdicao::Localizar); }
-    void Editar_Substituir() { edita(ComandoEdicao::Substituir); }
-    void Editar_Negrito() { edita(ComandoEdicao::Negrito); }
-    void Editar_Italico() { edita(ComandoEdicao::Italico); }
-    void Editar_Sublinhado() { edita(ComandoEdicao::Sublinhado); }
+    void Editar_Copiar() override { edita(ComandoEdicao::Copiar); }
+    void Editar_Colar() override { edita(ComandoEdicao::Colar); }
+    void Editar_Recortar() override { edita(ComandoEdicao::Recortar); }
+    void Editar_Limpar() override { edita(ComandoEdicao::Limpar); }
+    void Editar_SelTudo() override { edita(ComandoEdicao::SelTudo); }
+    void Editar_Desfazer() override { edita(ComandoEdicao::Desfazer); }
+    void Editar_Repetir() override { edita(ComandoEdicao::Repetir); }
+    void Editar_Localizar() override { edita(ComandoEdicao::Localizar); }
+    void Editar_Substituir() override { edita(ComandoEdicao::Substituir); }
+    void Editar_Negrito() override { edita(ComandoEdicao::Negrito); }
+    void Editar_Italico() override { edita(ComandoEdicao::Italico); }
+    void Editar_Sublinhado() override { edita(ComandoEdicao::Sublinhado); }
 
     // --- topic commands ------------------------------------------------------------
     // Spell-checks the text of the current topic; only a text topic whose
     // editor accepts input is checked.
-    void VerificarOrtografia();
+    void VerificarOrtografia() override;
 
     // --- table commands of the text pane --------------------------------------------
     // They act on the table at the input position of a text topic, through
     // the text pane's commands (IComandosTexto). The format dialog answers
     // true; the four structure commands answer false, without a message,
     // when there is no such table.
-    bool FormatarTabela();
-    bool TabelaInserirLinha();
-    bool TabelaInserirColuna();
-    bool TabelaExcluirLinha();
-    bool TabelaExcluirColuna();
+    bool FormatarTabela() override;
+    bool TabelaInserirLinha() override;
+    bool TabelaInserirColuna() override;
+    bool TabelaExcluirLinha() override;
+    bool TabelaExcluirColuna() override;
 
     // --- topic title, pictures, learning mode, template change -------------------
     // Gives the current topic a title of its own in this plan (the template's
     // title again when the dialog's title equals it).
-    void TopicoAlterarTitulo();
+    void TopicoAlterarTitulo() override;
     // Inserts a picture file at the input position of the current text topic;
     // a file that cannot be read is explained and changes nothing. Always true.
-    bool TextoInserirFigura();
+    bool TextoInserirFigura() override;
     // Learning mode: the learning pane takes the place of the editors while
     // it is on, and follows the topic; off, the editor of the current topic
     // comes back.
-    void ModoAprendizado(bool P_Ativar = true);
+    void ModoAprendizado(bool P_Ativar = true) override;
+    // Full screen: the docking panes go away so that the editor fills the
+    // window; off, they come back with their forms as they were.
+    void EditarTelaCheia(bool P_Ativar = true) override;
     bool EmModoAprendizado() const { return m_modoAprendizado; }
     // Moves the open plan to another template (see the definition). False
     // when the change was tried and failed; true otherwise, cancelled or
     // unchanged included.
-    bool PlanoTrocarModelo();
+    bool PlanoTrocarModelo() override;
 
     // The key of the workbook topic's line (the template's spreadsheet topic).
     QString ChaveTopicoPlanilha();
@@ -182,18 +211,18 @@ public:
     // --- print, preview and export ------------------------------------------------
     // The current topic alone; a data-entry topic has no printed form of
     // its own and is refused.
-    bool PlanoImprimirTopico();
+    bool PlanoImprimirTopico() override;
     // The whole plan or a range of it. P_Dialogo asks for the options;
     // P_JaMontou comes from the preview, whose layout is printed as it is
     // (no consistency check, no period and size options).
-    bool PlanoImprimir(bool P_Dialogo, bool P_JaMontou = false);
-    bool PlanoVisualizarImpressao();
+    bool PlanoImprimir(bool P_Dialogo, bool P_JaMontou = false) override;
+    bool PlanoVisualizarImpressao() override;
     // The texts as RTF and the projections as a spreadsheet. Cancelling the
     // dialog is not a failure.
-    bool PlanoExportar();
+    bool PlanoExportar() override;
     // The printer's page set-up: paper for every page, orientation for the
     // text pages; the next print is laid out again.
-    void ConfImp();
+    void ConfImp() override;
     // The open plan's print subsystem, made on first use; none without a
     // plan or without an installed factory.
     IImpressaoPlano* Impressao();

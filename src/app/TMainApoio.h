@@ -12,15 +12,15 @@ inline const QString Modulo = QStringLiteral("TMain");
 inline const QString TituloAtencao = QStringLiteral("Atenção");
 
 // The pane that IJanelasPlano::InterfaceAtualiza brings forward for a topic
-// of class `classe`: "T" the text editor, "H" the workbook, "D" the
-// data-entry host; empty for any other class.
-inline QString PainelDaClasse(const QString& classe)
+// of that kind: "T" the text editor, "H" the workbook, "D" the data-entry
+// host; empty for any other kind.
+inline QString PainelDaClasse(ClasseTopico classe)
 {
-    if (classe == QStringLiteral("T"))
+    if (classe == ClasseTopico::Texto)
         return QStringLiteral("T");
-    if (classe == QStringLiteral("P"))
+    if (classe == ClasseTopico::Planilha)
         return QStringLiteral("H");
-    if (classe == QStringLiteral("E"))
+    if (classe == ClasseTopico::EntradaDados)
         return QStringLiteral("D");
     return QString();
 }

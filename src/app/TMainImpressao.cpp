@@ -44,7 +44,7 @@ bool TMain::PlanoImprimirTopico()
         return false;
     }
     // A screen's figures are printed by the projections that use them.
-    if (m_itemAtual->Classe() == QStringLiteral("E")) {
+    if (m_itemAtual->Classe() == ClasseTopico::EntradaDados) {
         MsgBox(QStringLiteral("Os tópicos de entrada de dados não são impressos isoladamente: seus valores "
                               "aparecem nas planilhas de projeção do plano."),
                Botoes::Ok, Icone::Informacao, QStringLiteral("Atenção"));

@@ -71,7 +71,7 @@ bool TMain::NavegadorMoverPara(int P_Indice, bool P_ForcarPosicionamento)
             if (mover) {
                 // A change of the screen being left that its check has not
                 // seen yet is checked now, before another topic is current.
-                if (m_itemAtual && j && m_itemAtual->Classe() == QStringLiteral("E") &&
+                if (m_itemAtual && j && m_itemAtual->Classe() == ClasseTopico::EntradaDados &&
                     j->VerificacaoPendente())
                     ConsisteEntradaDeDados(true, true);
                 if (m_itemAtual)

@@ -353,7 +353,7 @@ bool TMain::PlanoSalvar(bool)
         j->ShowMsg(QString());
     // A data-entry screen writes back every time; the plan counts as
     // modified again only when that changed the store it saved.
-    if (m_itemAtual && m_itemAtual->Classe() == QStringLiteral("E")) {
+    if (m_itemAtual && m_itemAtual->Classe() == ClasseTopico::EntradaDados) {
         m_itemAtual->SetSincronizado(false);
     }
     // Another program wrote into the file while the plan was saved into it:
@@ -572,18 +572,20 @@ void TMain::LimpaPlano()
 
 bool TMain::PlanoNovo(const QString& chaveModelo)
 {
-    QString modelo = chaveModelo;
-    if (modelo.isEmpty()) {
-        if (!m_janelas)
-            return false;
-        const std::optional<QString> escolhido = m_janelas->EscolheModelo();
-        if (!escolhido)
-            return false;
-        modelo = *escolhido;
-    }
-    if (!CriaPlanoNovo) {
-        ServicoMensagens().beep();
+    if (CriaPlanoNovo)
+        return CriaPlanoNovo(chaveModelo);
+    // No road to make it: the template is still asked, and nothing is made.
+    if (chaveModelo.isEmpty() && (!m_janelas || !m_janelas->EscolheModelo()))
         return false;
+    ServicoMensagens().beep();
+    return false;
+}
+
+void TMain::PlanoEditar()
+{
+    if (!EditaPlano) {
+        ServicoMensagens().beep();
+        return;
     }
-    return CriaPlanoNovo(modelo);
+    EditaPlano();
 }

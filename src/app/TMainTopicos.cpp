@@ -38,8 +38,8 @@ bool TMain::ItemCarregar()
             m_edicao = edicaoAntes;
             return false;
         }
-        const QString classe = m_itemAtual->Classe();
-        if (classe == QStringLiteral("T")) {
+        const ClasseTopico classe = m_itemAtual->Classe();
+        if (classe == ClasseTopico::Texto) {
             if (j) {
                 j->TextoRegua();
                 j->TextoLimpa();
@@ -48,7 +48,7 @@ bool TMain::ItemCarregar()
                 if (j->TextoSimples().trimmed().isEmpty())
                     j->TextoAplicaEstiloCorpo();
             }
-        } else if (classe == QStringLiteral("P")) {
+        } else if (classe == ClasseTopico::Planilha) {
             if (!m_planilhaCarregada) {
                 MsgBox(QStringLiteral("Não foi possível carregar as planilhas para este plano de negócios. Não será "
                                       "possível a visualização das mesmas."),
@@ -63,7 +63,7 @@ bool TMain::ItemCarregar()
                 if (j)
                     j->PlanilhaExibe(pasta);
             }
-        } else if (classe == QStringLiteral("E")) {
+        } else if (classe == ClasseTopico::EntradaDados) {
             IFormularioED* tela = MostraFormED(*this, *m_itemAtual);
             if (j)
                 j->MostraFormED(tela ? tela->Janela() : nullptr, m_itemAtual->EntradaDadosKey());
@@ -108,18 +108,18 @@ bool TMain::ItemAtualiza()
     if (!m_itemAtual || m_itemAtual->Sincronizado())
         return false;
     Ampulheta ampulheta(m_janelas);
-    const QString classe = m_itemAtual->Classe();
-    if (classe == QStringLiteral("T") && m_janelas) {
+    const ClasseTopico classe = m_itemAtual->Classe();
+    if (classe == ClasseTopico::Texto && m_janelas) {
         if (m_janelas->TextoSimples().isEmpty())
             m_itemAtual->SetValor(QString());
         else
             m_itemAtual->SetValor(QString::fromUtf8(m_janelas->TextoLe()));
-    } else if (classe == QStringLiteral("E")) {
+    } else if (classe == ClasseTopico::EntradaDados) {
         // The screen writes its values into the store; the line stays
         // unsynchronised, so that every departure and save writes again.
         GravaFormED(*this, *m_itemAtual);
     }
-    if (classe != QStringLiteral("E"))
+    if (classe != ClasseTopico::EntradaDados)
         m_itemAtual->SetSincronizado(true);
     return true;
 }
@@ -131,8 +131,9 @@ bool TMain::ItemSincroniza(bool P_Calado)
     // What is being typed goes in as a spreadsheet takes a cell's entry when
     // saving; the typing itself is left as it is.
     m_entradaRecusada = m_janelas && !m_janelas->TomaEntradaPendente(!P_Calado);
-    const QString classe = m_itemAtual->Classe();
-    if (classe == QStringLiteral("T") || classe == QStringLiteral("P") || classe == QStringLiteral("E"))
+    const ClasseTopico classe = m_itemAtual->Classe();
+    if (classe == ClasseTopico::Texto || classe == ClasseTopico::Planilha ||
+        classe == ClasseTopico::EntradaDados)
         ItemAtualiza();
     return !m_entradaRecusada;
 }
@@ -145,6 +146,15 @@ bool TMain::PlanoSalvarAutomatico()
     return PlanoSalvar(true);
 }
 
+void TMain::ItemStatusEdicao(StatusTopico P_Status)
+{
+    if (!m_planoAberto || !m_itemAtual) {
+        ServicoMensagens().beep();
+        return;
+    }
+    ItemStatusEdicao(*m_itemAtual, P_Status, false);
+}
+
 void TMain::ItemStatusEdicao(TItemSumario& P_itemAtual, StatusTopico P_Status, bool P_Silencioso)
 {
     try {
@@ -154,7 +164,8 @@ void TMain::ItemStatusEdicao(TItemSumario& P_itemAtual, StatusTopico P_Status, b
                                                       "ignorados na impressão do plano.")),
                        Botoes::Ok, Icone::Atencao, QStringLiteral("Bravento"));
             P_itemAtual.SetStatusEdicao(P_Status);
-        } else if (P_itemAtual.Classe() == QStringLiteral("E") && P_Status == StatusTopico::Concluido) {
+        } else if (P_itemAtual.Classe() == ClasseTopico::EntradaDados &&
+                   P_Status == StatusTopico::Concluido) {
             if (ConsisteEntradaDeDados(true, true))
                 P_itemAtual.SetStatusEdicao(P_Status);
         } else {
@@ -191,10 +202,10 @@ void TMain::EventoEdicao_Change()
 {
     if (!m_planoAberto || !m_edicao || !m_itemAtual || !m_plano)
         return;
-    if (m_itemAtual->Classe() != QStringLiteral("E")) {
+    if (m_itemAtual->Classe() != ClasseTopico::EntradaDados) {
         if (!TestaStatus(*m_itemAtual, TPlano::StatusModificado)) {
             LigaStatus(*m_itemAtual, TPlano::StatusModificado);
-            if (m_itemAtual->Classe() == QStringLiteral("P"))
+            if (m_itemAtual->Classe() == ClasseTopico::Planilha)
                 marcaPlanilha();
         }
         m_itemAtual->SetSincronizado(false);

@@ -114,7 +114,7 @@ AmbientePlanoNovo AmbientePlanoNovoDe(TMain& principal)
         if (!m->PlanoAberto())
             return false;
         const auto item = m->ItemAtual();
-        return item && item->Classe() == QLatin1String("P");
+        return item && item->Classe() == ClasseTopico::Planilha;
     };
     return a;
 }

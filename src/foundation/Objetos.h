@@ -35,6 +35,22 @@ constexpr qint16 NumeroNoArquivo(StatusTopico status)
     return static_cast<qint16>(status);
 }
 
+// The kind of a topic: a text, a spreadsheet of the plan workbook, or a
+// data-entry screen. The template database keeps it as a letter (TopTip:
+// "T", "P", "E"), which only its reader sees (ClasseTopicoDoBanco); a
+// letter the program does not know keeps its value and reads as none of
+// the kinds.
+enum class ClasseTopico : char16_t { Nenhuma = 0, Texto = u'T', Planilha = u'P', EntradaDados = u'E' };
+
+// The letter the template database keeps as a topic's kind (either case:
+// the column compares without regard to case); anything but one letter is
+// none.
+inline ClasseTopico ClasseTopicoDoBanco(const QString& letra)
+{
+    const QString t = letra.trimmed();
+    return t.size() == 1 ? static_cast<ClasseTopico>(t.front().toUpper().unicode()) : ClasseTopico::Nenhuma;
+}
+
 // True when any bit of the flag is set.
 template <typename T>
 bool TestaStatus(T& objeto, StatusObjeto flag)

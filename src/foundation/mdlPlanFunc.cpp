@@ -117,9 +117,10 @@ QDate DataArmazenada(const bv::sheet::Value& valor)
 {
     if (valor.isNumber())
         return bv::sheet::serialToDate(valor.number);
-    if (valor.isText())
-        return LeDataUsuario(valor.text);
-    return QDate();
+    if (!valor.isText())
+        return QDate();
+    const QDate d = LeDataUsuario(valor.text);
+    return d.isValid() ? d : QDate::fromString(valor.text.trimmed(), QStringLiteral("yyyy-MM-dd"));
 }
 
 long NumeroPlanilhaPorNome(const Workbook& controle, const QString& nome)

@@ -40,9 +40,11 @@ bool NumeroNaoNulo(const bv::sheet::Value& valor);
 // (NumeroArmazenado: a blank 0, a boolean 1 or 0, "12,5" 12.5), a text that
 // reads as none as it stands, for the check to name, and an error as 0.
 bv::sheet::Value ValorNumericoArmazenado(const bv::sheet::Value& valor);
-// A stored date: the screens store a date's serial number; an older plan
-// may keep a date typed as text ("15/03/2031"), read the way the user types
-// dates (LeDataUsuario). Invalid for anything else.
+// A stored date, as the screens and the template change read it: the
+// screens store a date's serial number; an older plan may keep a date typed
+// as text ("15/03/2031", "15/3/31"), read the way the user types dates
+// (LeDataUsuario), or written the ISO way ("2031-03-15"). Invalid for
+// anything else.
 QDate DataArmazenada(const bv::sheet::Value& valor);
 
 // Number of the first sheet whose name equals `nome` ignoring case; -1 when none.

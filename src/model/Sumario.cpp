@@ -73,7 +73,7 @@ bool CargItSum(TPlano& plano, TDAOBravento* dao, TSumario& sumario, IPlanilhaPla
                 linha->load(dao, itemModelo, itemPlano, static_cast<qint16>(posicao), &sumario);
                 sumario.Add(linha);
                 const auto topico = itemPlano->Topico();
-                if (topico && topico->Classe() == QLatin1String("P") && !planilhaCarregada) {
+                if (topico && topico->Classe() == ClasseTopico::Planilha && !planilhaCarregada) {
                     const QVariant v = itemPlano->Valor();
                     planilhaCarregada =
                         planilha && planilha->CarWorkBook(bv::db::isNull(v) ? QString() : v.toString());

@@ -113,13 +113,13 @@ bool TItem::load(TDAOBravento* P_DAOBravento, qint32 P_Topcod, const QString& P_
             m_statusEdicao = StatusTopicoDoArquivo(asInteger(t.value(QStringLiteral("InfSta"))));
             m_titulo = CortaTexto(asText(t.value(QStringLiteral("InfTopTit"))),
                                   EstadoItemPlano::TamanhoMaximoTitulo);
-            const QString classe = m_topico->Classe().toUpper();
+            const ClasseTopico classe = m_topico->Classe();
             const auto modelo = m_modelo.lock();
-            const bool pastaDeTrabalho = classe == QLatin1String("P") && modelo && modelo->carregado() &&
+            const bool pastaDeTrabalho = classe == ClasseTopico::Planilha && modelo && modelo->carregado() &&
                                          modelo->CodigoTopicoPlanilha() == m_codigo;
-            if (classe == QLatin1String("T") || pastaDeTrabalho)
+            if (classe == ClasseTopico::Texto || pastaDeTrabalho)
                 m_valor = t.value(QStringLiteral("infval"));
-            else if (classe == QLatin1String("E"))
+            else if (classe == ClasseTopico::EntradaDados)
                 m_valor = QString();
             else
                 m_valor = QVariant();

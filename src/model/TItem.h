@@ -4,6 +4,7 @@
 // "P" is the plan's own state of one topic (an Informacao row of the plan
 // file). Tree relations of template items follow the outline by order and
 // level and are cached on first use.
+#include "foundation/Objetos.h"
 #include "model/EstadoItemPlano.h"
 #include "model/TModelo.h"
 #include "platform/db/Database.h"
@@ -76,7 +77,7 @@ public:
     EstadoItemPlano& EstadoPlano() { return m_estadoPlano; }
     // What a plan item of the topic stores, by its class and the template's
     // spreadsheet topic.
-    static EstadoItemPlano::Natureza NaturezaPlano(const QString& classe, qint32 codigo, TModelo* modelo);
+    static EstadoItemPlano::Natureza NaturezaPlano(ClasseTopico classe, qint32 codigo, TModelo* modelo);
     // Drops the cached relations (the template does it when it ends, so
     // that items that refer to one another are released).
     void LiberaRelacoes();

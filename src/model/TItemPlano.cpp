@@ -9,12 +9,11 @@
 #include "model/TPlano.h"
 #include "model/TTopico.h"
 
-EstadoItemPlano::Natureza TItem::NaturezaPlano(const QString& classe, qint32 codigo, TModelo* modelo)
+EstadoItemPlano::Natureza TItem::NaturezaPlano(ClasseTopico classe, qint32 codigo, TModelo* modelo)
 {
-    const QString c = classe.toUpper();
-    if (c == QLatin1String("T"))
+    if (classe == ClasseTopico::Texto)
         return EstadoItemPlano::Natureza::Texto;
-    if (c == QLatin1String("E"))
+    if (classe == ClasseTopico::EntradaDados)
         return EstadoItemPlano::Natureza::EntradaDados;
     if (modelo && modelo->carregado() && modelo->CodigoTopicoPlanilha() == codigo)
         return EstadoItemPlano::Natureza::Planilha;

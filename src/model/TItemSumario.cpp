@@ -55,12 +55,12 @@ QString TItemSumario::Tipo()
     return testa("GetTipo") ? m_modelo->Tipo() : QString();
 }
 
-QString TItemSumario::Classe()
+ClasseTopico TItemSumario::Classe()
 {
     if (!testa("GetClasse"))
-        return QString();
+        return ClasseTopico::Nenhuma;
     const auto t = m_modelo->Topico();
-    return t ? t->Classe() : QString();
+    return t ? t->Classe() : ClasseTopico::Nenhuma;
 }
 
 QString TItemSumario::EntradaDadosKey()

@@ -31,7 +31,7 @@ public:
     qint16 OrdemSumario();
     qint16 Nivel();
     QString Tipo();
-    QString Classe();
+    ClasseTopico Classe();
     QString EntradaDadosKey();
     bool LoadForm();
     void SetLoadForm(bool P_Valor);

@@ -38,7 +38,7 @@ bool TTopico::load(TDAOBravento* P_DAOBravento, qint32 P_Topcod)
             m_dao = P_DAOBravento;
             m_sistema = bv::db::asBool(tabela.value(QStringLiteral("Topsis")));
             m_nome = asText(tabela.value(QStringLiteral("TopNom")));
-            m_classe = asText(tabela.value(QStringLiteral("TopTip")));
+            m_classe = ClasseTopicoDoBanco(asText(tabela.value(QStringLiteral("TopTip"))));
             m_entDadKey = asText(tabela.value(QStringLiteral("TopEntDadKey")));
             ok = true;
         }
@@ -66,9 +66,9 @@ QString TTopico::EntradaDadosKey()
 {
     return testaCarregado("GetEntDadKey") ? m_entDadKey : QString();
 }
-QString TTopico::Classe()
+ClasseTopico TTopico::Classe()
 {
-    return testaCarregado("GetClasse") ? m_classe : QString();
+    return testaCarregado("GetClasse") ? m_classe : ClasseTopico::Nenhuma;
 }
 bool TTopico::Sistema()
 {

@@ -2,6 +2,7 @@
 // One topic of the template database, shared by every template whose
 // outline uses it: its class, its data-entry key and the parameters it
 // produces (Saida) and consumes (Entrada).
+#include "foundation/Objetos.h"
 #include "model/ColecaoChave.h"
 
 #include <QString>
@@ -23,7 +24,7 @@ public:
     QString Nome();
     QString codigo(); // the code in decimal digits
     QString EntradaDadosKey();
-    QString Classe(); // "T" text, "P" spreadsheet, "E" data-entry screen
+    ClasseTopico Classe();
     bool Sistema();
     bool load(TDAOBravento* P_DAOBravento, qint32 P_Topcod);
     // Output and input parameters, read together on first use; none
@@ -40,7 +41,7 @@ private:
 
     qint32 m_codigo = 0;
     QString m_nome;
-    QString m_classe;
+    ClasseTopico m_classe = ClasseTopico::Nenhuma;
     QString m_entDadKey;
     bool m_sistema = false;
     std::unique_ptr<ColecaoTopicoParametros> m_saida;

@@ -41,13 +41,13 @@ frmNavegador::frmNavegador(QWidget* parent) : QWidget(parent), m_arvore(new QTre
     });
 }
 
-int frmNavegador::ImagemNo(const QString& classe, bool cabecalho)
+int frmNavegador::ImagemNo(ClasseTopico classe, bool cabecalho)
 {
-    if (classe == QLatin1String("T"))
+    if (classe == ClasseTopico::Texto)
         return cabecalho ? 20006 : 20002;
-    if (classe == QLatin1String("P"))
+    if (classe == ClasseTopico::Planilha)
         return cabecalho ? 20005 : 20003;
-    if (classe == QLatin1String("E"))
+    if (classe == ClasseTopico::EntradaDados)
         return 20004;
     return 0;
 }

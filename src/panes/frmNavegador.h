@@ -25,7 +25,7 @@ public:
     // The image of the node: 20002 text, 20003 spreadsheet, 20004 data
     // entry, 20005 and 20006 the spreadsheet and text headings; 0 none.
     static constexpr int PapelImagem = Qt::UserRole + 5;
-    static int ImagemNo(const QString& classe, bool cabecalho);
+    static int ImagemNo(ClasseTopico classe, bool cabecalho);
 
     explicit frmNavegador(QWidget* parent = nullptr);
     QTreeWidget* tNavegador() const { return m_arvore; }

@@ -216,13 +216,13 @@ bool ImpressaoPlano::descreveExportacao(PlanilhaExportacao& e)
         for (const auto& linha : *sumario) {
             // Left out as the layout leaves them: the screens, and an
             // ignored topic with its subtopics.
-            if (linha->Classe() == QLatin1String("E"))
+            if (linha->Classe() == ClasseTopico::EntradaDados)
                 continue;
             const int nivel = linha->Nivel();
             if (nivel > nivelPulo)
                 continue;
             nivelPulo = linha->StatusEdicao() == StatusTopico::Ignorado ? nivel : 99;
-            if (nivelPulo == 99 && linha->Classe() == QLatin1String("P") && !oculta(linha->Pasta()))
+            if (nivelPulo == 99 && linha->Classe() == ClasseTopico::Planilha && !oculta(linha->Pasta()))
                 topicos.emplace(linha->Pasta(), linha->Titulo());
         }
     }
@@ -256,10 +256,10 @@ bool ImpressaoPlano::ImprimeTopico(TItemSumario& topico)
 {
     return Protegido(ModuloImpressao, "ImpTop", [&] {
         m_main.ItemSincroniza();
-        const QString classe = topico.Classe();
-        if (classe == QLatin1String("T"))
+        const ClasseTopico classe = topico.Classe();
+        if (classe == ClasseTopico::Texto)
             return imprimeTopicoTexto(topico);
-        if (classe == QLatin1String("P"))
+        if (classe == ClasseTopico::Planilha)
             return imprimeTopicoPlanilha(topico);
         return false;
     });

@@ -71,9 +71,9 @@ QString NumeracaoTopicos::Proximo(int nivel)
     return m_contador > 0 ? m_prefixo + QString::number(m_contador) : m_prefixo;
 }
 
-bool AbreSecao(const QString& classe, int nivel, int nivelQuebra, const TSecaoImpressao* ultima)
+bool AbreSecao(ClasseTopico classe, int nivel, int nivelQuebra, const TSecaoImpressao* ultima)
 {
-    return !ultima || classe == QLatin1String("P") || nivel <= nivelQuebra || ultima->Planilha();
+    return !ultima || classe == ClasseTopico::Planilha || nivel <= nivelQuebra || ultima->Planilha();
 }
 
 // --- text topics ----------------------------------------------------------------------------
@@ -354,9 +354,9 @@ bool TVisualizacao::MontarImpressao(int nivelQuebra, const QString& funcao, Opco
             espera.Mensagem(FormataMensagem(QStringLiteral("Processando Tópico: %1%"), tituloAtual));
             if (item->ItemModelo() && item->ItemModelo()->codigo() == CodigoAnexos)
                 numeracao.SemNumeros();
-            const QString classe = item->Classe();
+            const ClasseTopico classe = item->Classe();
             // A data-entry screen prints through the projections it feeds.
-            if (classe == QLatin1String("E"))
+            if (classe == ClasseTopico::EntradaDados)
                 continue;
             const int nivel = item->Nivel();
             if (nivel > nivelPulo) {
@@ -372,7 +372,7 @@ bool TVisualizacao::MontarImpressao(int nivelQuebra, const QString& funcao, Opco
                 continue;
             }
             nivelPulo = 99;
-            if (classe != QLatin1String("T") && classe != QLatin1String("P")) {
+            if (classe != ClasseTopico::Texto && classe != ClasseTopico::Planilha) {
                 if (!espera.Passo())
                     return false;
                 continue;
@@ -380,7 +380,8 @@ bool TVisualizacao::MontarImpressao(int nivelQuebra, const QString& funcao, Opco
             // A sheet the shaping hid (a product slot with no name and no
             // figure) prints no page: the numbers and the contents go on
             // without it.
-            if (classe == QLatin1String("P") && novo->Acesso && novo->Acesso->isSheetHidden(item->Pasta())) {
+            if (classe == ClasseTopico::Planilha && novo->Acesso &&
+                novo->Acesso->isSheetHidden(item->Pasta())) {
                 if (!espera.Passo())
                     return false;
                 continue;
@@ -389,14 +390,14 @@ bool TVisualizacao::MontarImpressao(int nivelQuebra, const QString& funcao, Opco
             if (AbreSecao(classe, nivel, nivelQuebra, secao)) {
                 fechaSecao();
                 auto nova = std::make_unique<TSecaoImpressao>();
-                nova->Tipo = classe;
+                nova->Tipo = classe == ClasseTopico::Texto ? QStringLiteral("T") : QStringLiteral("P");
                 nova->NumeroSecao = QString::number(novo->Secoes.size() + 1);
                 nova->PaginaInicial = pagina + 1;
                 secao = nova.get();
                 novo->Secoes.push_back(std::move(nova));
                 posicoes.clear();
                 cursor.reset();
-                if (classe == QLatin1String("T")) {
+                if (classe == ClasseTopico::Texto) {
                     secao->Documento = NovoDocumentoSecao(*plano, g);
                     cursor = std::make_unique<QTextCursor>(secao->Documento.get());
                 }
@@ -407,7 +408,7 @@ bool TVisualizacao::MontarImpressao(int nivelQuebra, const QString& funcao, Opco
             topico->Titulo = tituloAtual;
             topico->Nivel = nivel;
             topico->NumeroTopico = numeracao.Proximo(nivel);
-            if (classe == QLatin1String("T")) {
+            if (classe == ClasseTopico::Texto) {
                 const PosicaoTopico p = RenderizaTopicoTexto(*cursor, *plano, nivel, topico->Cabecalho(),
                                                              item->Valor().toString());
                 topico->Inicio = p.inicio;

@@ -2,6 +2,8 @@
 // The pieces of the layout assembly that stand on their own: the topic
 // numbering, the choice of a topic's section and the rendering of a text
 // topic into its section's document.
+#include "foundation/Objetos.h"
+
 #include <QString>
 #include <QStringList>
 #include <vector>
@@ -35,7 +37,7 @@ private:
 // `ultima` (null when there is none yet): every spreadsheet topic, every
 // topic at or above the break level, and a text topic after a spreadsheet
 // section, whose pages are not a text's.
-bool AbreSecao(const QString& classe, int nivel, int nivelQuebra, const TSecaoImpressao* ultima);
+bool AbreSecao(ClasseTopico classe, int nivel, int nivelQuebra, const TSecaoImpressao* ultima);
 
 // Where a text topic fell in its section's document.
 struct PosicaoTopico {

@@ -43,97 +43,12 @@
 #include <QTextEdit>
 #include <QTreeWidget>
 
-namespace {
-ItemSumarioVista vista(TItemSumario& l)
-{
-    ItemSumarioVista v;
-    v.Key = l.Key();
-    v.Classe = l.Classe();
-    v.Titulo = l.Titulo();
-    v.TituloCompleto = l.TituloCompleto();
-    v.StatusEdicao = l.StatusEdicao();
-    v.OrdemSumario = l.OrdemSumario();
-    return v;
-}
-} // namespace
-
-// ------------------------------------------------------------ IAplicacao
-
-bool AplicacaoPrincipal::PlanoAberto() const { return m_main.PlanoAberto(); }
-
-QString AplicacaoPrincipal::PlanoNome() const
-{
-    return m_main.PlanoAberto() && m_main.Plano() ? m_main.Plano()->Nome() : QString();
-}
-
-QString AplicacaoPrincipal::PlanoNomeArquivo() const
-{
-    // The file's name alone: no folder, no extension.
-    return m_main.PlanoAberto() && m_main.Plano() ? m_main.Plano()->NomeArquivo() : QString();
-}
-
-int AplicacaoPrincipal::PlanoMinutos() const
-{
-    // A plan opened for reading only is never saved unasked: its save asks
-    // the user for another file. (One whose file another program replaced
-    // is kept from the auto-save, which says so, by PlanoArquivoSubstituido.)
-    if (!m_main.PlanoAberto() || !m_main.Plano() || m_main.Plano()->SomenteLeitura())
-        return 0;
-    return m_main.Plano()->Minutos();
-}
-
-bool AplicacaoPrincipal::PlanoArquivoSubstituido() const
-{
-    return m_main.PlanoAberto() && m_main.Plano() && m_main.Plano()->ArquivoSubstituido();
-}
-
-long AplicacaoPrincipal::PlanoMinutosEdicao() const
-{
-    return m_main.PlanoAberto() && m_main.Plano() ? m_main.Plano()->MinutosEdicao() : 0;
-}
-
-void AplicacaoPrincipal::DefinePlanoMinutosEdicao(long minutos)
-{
-    if (m_main.PlanoAberto() && m_main.Plano())
-        m_main.Plano()->setMinutosEdicao(minutos);
-}
-
-bool AplicacaoPrincipal::PlanoModificado() const
-{
-    return m_main.PlanoAberto() && m_main.Plano() && TestaStatus(*m_main.Plano(), TPlano::StatusModificado);
-}
-
-void AplicacaoPrincipal::MarcaPlanoModificado()
-{
-    if (m_main.PlanoAberto() && m_main.Plano())
-        m_main.Plano()->Marca(TPlano::StatusModificado);
-}
-
-QString AplicacaoPrincipal::AnotacaoTexto() const
-{
-    auto p = m_main.PlanoAberto() ? m_main.Plano() : nullptr;
-    return p && p->Anotacao() ? p->Anotacao()->Texto() : QString();
-}
-
-void AplicacaoPrincipal::DefineAnotacaoTexto(const QString& rtf)
-{
-    auto p = m_main.PlanoAberto() ? m_main.Plano() : nullptr;
-    if (p && p->Anotacao())
-        p->Anotacao()->setTexto(rtf);
-}
-
-std::optional<ItemSumarioVista> AplicacaoPrincipal::ItemAtual() const
-{
-    auto l = m_main.PlanoAberto() ? m_main.ItemAtual() : nullptr;
-    if (!l)
-        return std::nullopt;
-    return vista(*l);
-}
-
 AplicacaoPrincipal::AplicacaoPrincipal(TMain& main) : m_main(main)
 {
-    // The command line's "CRIAR" reaches the new-plan command through TMain.
+    // The new-plan and properties commands (and the command line's "CRIAR")
+    // reach their dialogs through TMain.
     m_main.CriaPlanoNovo = [this](const QString& modelo) { return PlanoNovo(modelo); };
+    m_main.EditaPlano = [this] { PlanoEditar(); };
 }
 
 IComandosTexto* AplicacaoPrincipal::ComandosTexto()
@@ -230,24 +145,12 @@ void AplicacaoPrincipal::DevolveFoco()
         w->setFocus(Qt::OtherFocusReason);
 }
 
-AplicacaoPrincipal::~AplicacaoPrincipal() { m_main.CriaPlanoNovo = nullptr; }
-
-int AplicacaoPrincipal::SumarioQuantidade() const
+AplicacaoPrincipal::~AplicacaoPrincipal()
 {
-    TSumario* s = m_main.PlanoAberto() ? m_main.Sumario() : nullptr;
-    return s ? static_cast<int>(s->Count()) : 0;
+    m_main.CriaPlanoNovo = nullptr;
+    m_main.EditaPlano = nullptr;
 }
 
-bool AplicacaoPrincipal::PlanoFechar() { return m_main.PlanoFechar(); }
-bool AplicacaoPrincipal::PlanoSalvar(bool silencioso) { return m_main.PlanoSalvar(silencioso); }
-bool AplicacaoPrincipal::PlanoSalvarAutomatico()
-{
-    return m_main.PlanoSalvarAutomatico();
-}
-bool AplicacaoPrincipal::GravacaoAdiada() const
-{
-    return m_main.EntradaRecusada();
-}
 // The new-plan and properties commands run the template choice and the
 // properties dialog on the main window.
 bool AplicacaoPrincipal::PlanoNovo(const QString& chaveRoteiro)
@@ -279,83 +182,15 @@ void AplicacaoPrincipal::PlanoEditar()
     AmbientePlanoNovo amb = AmbientePlanoNovoDe(m_main);
     ::PlanoEditar(amb, dialogos);
 }
-void AplicacaoPrincipal::PlanoAbrir() { m_main.PlanoAbrir(); }
-bool AplicacaoPrincipal::PlanoAbrirRecentFile(const QString& caminho) { return m_main.PlanoAbrirRecentFile(caminho); }
-void AplicacaoPrincipal::PlanoSalvarComo() { m_main.PlanoSalvarComo(); }
-bool AplicacaoPrincipal::AplicacaoFinaliza() { return m_main.AplicacaoFinaliza(); }
-void AplicacaoPrincipal::Editar_Desfazer() { m_main.Editar_Desfazer(); }
-void AplicacaoPrincipal::Editar_Repetir() { m_main.Editar_Repetir(); }
-void AplicacaoPrincipal::Editar_Recortar() { m_main.Editar_Recortar(); }
-void AplicacaoPrincipal::Editar_Copiar() { m_main.Editar_Copiar(); }
-void AplicacaoPrincipal::Editar_Colar() { m_main.Editar_Colar(); }
-void AplicacaoPrincipal::Editar_Limpar() { m_main.Editar_Limpar(); }
-void AplicacaoPrincipal::Editar_SelTudo() { m_main.Editar_SelTudo(); }
-void AplicacaoPrincipal::Editar_Localizar() { m_main.Editar_Localizar(); }
 
-void AplicacaoPrincipal::EditarTelaCheia(bool ativar)
+void AplicacaoPrincipal::TelaCheia(bool ativa)
 {
-    if (!m_janela || !m_main.PlanoAberto())
+    if (!m_janela)
         return;
-    if (ativar)
+    if (ativa)
         m_janela->DestroiPaineisEdicao();
     else
         m_janela->criaPaineisEdicao();
-}
-void AplicacaoPrincipal::Editar_Substituir() { m_main.Editar_Substituir(); }
-void AplicacaoPrincipal::Editar_Negrito() { m_main.Editar_Negrito(); }
-void AplicacaoPrincipal::Editar_Italico() { m_main.Editar_Italico(); }
-void AplicacaoPrincipal::Editar_Sublinhado() { m_main.Editar_Sublinhado(); }
-void AplicacaoPrincipal::VerificarOrtografia() { m_main.VerificarOrtografia(); }
-
-void AplicacaoPrincipal::PlanoImprimir(bool dialogo, bool jaMontou) { m_main.PlanoImprimir(dialogo, jaMontou); }
-void AplicacaoPrincipal::PlanoImprimirTopico() { m_main.PlanoImprimirTopico(); }
-void AplicacaoPrincipal::PlanoVisualizarImpressao() { m_main.PlanoVisualizarImpressao(); }
-void AplicacaoPrincipal::PlanoExportar() { m_main.PlanoExportar(); }
-void AplicacaoPrincipal::ConfImp() { m_main.ConfImp(); }
-
-void AplicacaoPrincipal::ItemStatusEdicao(StatusTopico status)
-{
-    auto l = m_main.PlanoAberto() ? m_main.ItemAtual() : nullptr;
-    if (!l) {
-        ServicoMensagens().beep();
-        return;
-    }
-    m_main.ItemStatusEdicao(*l, status, false);
-}
-
-bool AplicacaoPrincipal::ConsisteTodasEntradaDeDados(const QString& acao)
-{
-    return m_main.ConsisteTodasEntradaDeDados(acao);
-}
-
-void AplicacaoPrincipal::NavegadorMoverAvancar() { m_main.NavegadorMoverAvancar(); }
-void AplicacaoPrincipal::NavegadorMoverAnterior() { m_main.NavegadorMoverAnterior(); }
-void AplicacaoPrincipal::NavegadorAbrirAll() { m_main.NavegadorAbrirAll(); }
-void AplicacaoPrincipal::NavegadorFecharAll() { m_main.NavegadorFecharAll(); }
-
-bool AplicacaoPrincipal::FormatarTabela()
-{
-    return m_main.FormatarTabela();
-}
-
-void AplicacaoPrincipal::TabelaInserirLinha()
-{
-    m_main.TabelaInserirLinha();
-}
-
-void AplicacaoPrincipal::TabelaInserirColuna()
-{
-    m_main.TabelaInserirColuna();
-}
-
-void AplicacaoPrincipal::TabelaExcluirLinha()
-{
-    m_main.TabelaExcluirLinha();
-}
-
-void AplicacaoPrincipal::TabelaExcluirColuna()
-{
-    m_main.TabelaExcluirColuna();
 }
 
 // ------------------------------------------------------------ IJanelasPlano
@@ -398,13 +233,12 @@ void AplicacaoPrincipal::InterfaceAtualiza(const QString& objeto, int estado)
 
 void AplicacaoPrincipal::InterfaceAtualizaNavegador()
 {
-    auto l = m_main.PlanoAberto() ? m_main.ItemAtual() : nullptr;
-    if (!m_janela || !l)
+    const std::optional<ItemSumarioVista> v = m_main.ItemAtualVista();
+    if (!m_janela || !v)
         return;
-    const ItemSumarioVista v = vista(*l);
-    m_janela->ControleInterface().InterfaceAtualizaNavegador(v, true);
+    m_janela->ControleInterface().InterfaceAtualizaNavegador(*v, true);
     if (frmNavegador* n = navegador())
-        n->AtualizaNo(v.OrdemSumario, v.StatusEdicao, v.TituloCompleto);
+        n->AtualizaNo(v->OrdemSumario, v->StatusEdicao, v->TituloCompleto);
 }
 
 void AplicacaoPrincipal::ShowMsg(const QString& mensagem)
@@ -1017,24 +851,4 @@ std::optional<TModeloEscolha> AplicacaoPrincipal::EscolheTrocaModelo(const QStri
     if (d.F_Resultado != ModTrc::Aceito || !d.F_Modelo)
         return std::nullopt;
     return d.F_Modelo;
-}
-
-void AplicacaoPrincipal::ModoAprendizado(bool ativar)
-{
-    m_main.ModoAprendizado(ativar);
-}
-
-void AplicacaoPrincipal::TopicoAlterarTitulo()
-{
-    m_main.TopicoAlterarTitulo();
-}
-
-void AplicacaoPrincipal::TextoInserirFigura()
-{
-    m_main.TextoInserirFigura();
-}
-
-void AplicacaoPrincipal::PlanoTrocarModelo()
-{
-    m_main.PlanoTrocarModelo();
 }

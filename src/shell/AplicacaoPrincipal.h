@@ -1,11 +1,11 @@
 #pragma once
-// Joins the application object to the main window: the window's commands
-// reach TMain through IAplicacao, and TMain reaches the window, its panes and
-// its dialogs through IJanelasPlano. The form factory gives the main window
-// the plan's editing panes wired to TMain.
+// Joins the application object to the main window: TMain reaches the
+// window, its panes and its dialogs through IJanelasPlano (the window's
+// commands reach TMain through IAplicacao, which TMain implements). The form
+// factory gives the main window the plan's editing panes wired to TMain.
+#include "app/IAplicacao.h"
 #include "app/IJanelasPlano.h"
 #include "shell/FormulariosEdicao.h"
-#include "shell/IAplicacao.h"
 
 #include <QPointer>
 #include <memory>
@@ -21,7 +21,7 @@ class frmConsistencia;
 class QTextEdit;
 class QTimer;
 
-class AplicacaoPrincipal : public IAplicacao, public IJanelasPlano {
+class AplicacaoPrincipal : public IJanelasPlano {
 public:
     explicit AplicacaoPrincipal(TMain& main);
     ~AplicacaoPrincipal() override;
@@ -32,67 +32,6 @@ public:
     // The report pane's on-the-fly timer (none while no plan is open).
     QTimer* TimerConsistencia() const;
     TMain& Main() const { return m_main; }
-
-    // --- IAplicacao
-    bool PlanoAberto() const override;
-    QString PlanoNome() const override;
-    QString PlanoNomeArquivo() const override;
-    int PlanoMinutos() const override;
-    long PlanoMinutosEdicao() const override;
-    void DefinePlanoMinutosEdicao(long minutos) override;
-    bool PlanoModificado() const override;
-    bool PlanoArquivoSubstituido() const override;
-    void MarcaPlanoModificado() override;
-    QString AnotacaoTexto() const override;
-    void DefineAnotacaoTexto(const QString& rtf) override;
-    std::optional<ItemSumarioVista> ItemAtual() const override;
-    int SumarioQuantidade() const override;
-    bool PlanoFechar() override;
-    bool PlanoSalvar(bool silencioso) override;
-    bool PlanoSalvarAutomatico() override;
-    bool GravacaoAdiada() const override;
-    bool PlanoNovo(const QString& chaveRoteiro = QString()) override;
-    void PlanoEditar() override;
-    void PlanoAbrir() override;
-    bool PlanoAbrirRecentFile(const QString& caminho) override;
-    void PlanoSalvarComo() override;
-    bool AplicacaoFinaliza() override;
-    void Editar_Desfazer() override;
-    void Editar_Repetir() override;
-    void Editar_Recortar() override;
-    void Editar_Copiar() override;
-    void Editar_Colar() override;
-    void Editar_Limpar() override;
-    void Editar_SelTudo() override;
-    void ItemStatusEdicao(StatusTopico status) override;
-    bool ConsisteTodasEntradaDeDados(const QString& acao) override;
-    void NavegadorMoverAvancar() override;
-    void NavegadorMoverAnterior() override;
-    void NavegadorAbrirAll() override;
-    void NavegadorFecharAll() override;
-    // Find and replace (the commands' ids belong to the window).
-    void Editar_Localizar() override;
-    // Full screen: the docking panes go away so that the editor fills the
-    // window; off, they come back with their forms as they were.
-    void EditarTelaCheia(bool ativar) override;
-    void Editar_Substituir() override;
-    void Editar_Negrito() override;
-    void Editar_Italico() override;
-    void Editar_Sublinhado() override;
-    // The spell check of the current text topic.
-    void VerificarOrtografia() override;
-    // Print, preview and export of the plan, and the printer's page set-up.
-    void PlanoImprimir(bool dialogo, bool jaMontou) override;
-    void PlanoImprimirTopico() override;
-    void PlanoVisualizarImpressao() override;
-    void PlanoExportar() override;
-    void ConfImp() override;
-    // The table commands of the text pane.
-    bool FormatarTabela() override;
-    void TabelaInserirLinha() override;
-    void TabelaInserirColuna() override;
-    void TabelaExcluirLinha() override;
-    void TabelaExcluirColuna() override;
 
     // --- IJanelasPlano
     void InterfaceAtualiza(const QString& objeto, int estado = 0) override;
@@ -159,14 +98,10 @@ public:
     std::unique_ptr<SeletorArquivo> DialogoFigura() const;
     void MaisInfoCarrega(const QString& contexto) override;
     void ModoAprendizadoExibe(bool ativo) override;
+    void TelaCheia(bool ativa) override;
     void ConsultoriaAtualiza(qint64 topico) override;
     std::optional<TModeloEscolha> EscolheTrocaModelo(const QString& nomeAtual,
                                                      const QString& descricaoAtual) override;
-    // The learning and expert panes' commands.
-    void ModoAprendizado(bool ativar) override;
-    void TopicoAlterarTitulo() override;
-    void TextoInserirFigura() override;
-    void PlanoTrocarModelo() override;
 
     // Scripted answers for end-to-end runs and tests; when set they replace
     // the modal dialogs.
@@ -179,6 +114,10 @@ public:
     std::function<void()> AoMostrarJanela;
 
 private:
+    // The new-plan and properties commands, with the template choice and the
+    // properties dialog on the main window (TMain::CriaPlanoNovo, EditaPlano).
+    bool PlanoNovo(const QString& chaveRoteiro);
+    void PlanoEditar();
     frmNavegador* navegador() const;
     QTextEdit* texto() const;
     frmEdicaoTexto* painelTexto() const;

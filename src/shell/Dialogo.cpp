@@ -1,7 +1,7 @@
 #include "shell/Dialogo.h"
 
+#include "app/IAplicacao.h"
 #include "foundation/MTrataErro.h"
-#include "shell/IAplicacao.h"
 #include "shell/IJanelaPrincipal.h"
 
 #include <QApplication>

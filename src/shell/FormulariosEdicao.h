@@ -3,7 +3,8 @@
 // them; the default factory gives the text editor pane and simple stand-ins
 // for the panes that the application object does not provide itself (a tree
 // for the navigator, read-only text views for the guidance panes).
-#include "shell/IAplicacao.h"
+#include "app/IAplicacao.h"
+#include "panes/IEditorTexto.h"
 
 #include <QWidget>
 

@@ -1,14 +1,15 @@
 #include "shell/MDIBravento.h"
 
+#include "app/IAplicacao.h"
 #include "foundation/MTrataErro.h"
 #include "foundation/Objetos.h"
 #include "foundation/ServicoMensagens.h"
 #include "panes/frmEdicaoED.h"
 #include "panes/frmInserirTabela.h"
 #include "panes/frmNavegador.h"
+#include "shell/ComandosJanela.h"
 #include "shell/Dialogo.h"
 #include "shell/Globais.h"
-#include "shell/IAplicacao.h"
 #include "shell/IconesAcoes.h"
 #include "shell/ServicosShell.h"
 #include "shell/TControleInterface.h"
@@ -29,7 +30,6 @@
 #include <QLineEdit>
 #include <QMenu>
 #include <QMouseEvent>
-#include <QSettings>
 #include <QStackedWidget>
 #include <QStatusBar>
 #include <QTextEdit>
@@ -381,35 +381,18 @@ QDockWidget* MDIBravento::criaPainel(int id, Qt::DockWidgetArea area, const QStr
     if (QAction* a = m_barra->Acao(id))
         d->setWindowIcon(a->icon());
     // Attach: the pane hosts the form of its id, created when needed.
-    Formulario f;
-    bool hospeda = true;
-    switch (id) {
-    case Comando::ListaTopicos:
-        f = Formulario::Navegador;
-        break;
-    case Comando::OpiniaoEspecialistas:
-        f = Formulario::Consultoria;
-        break;
-    case Comando::Orientacao:
-        f = Formulario::Orientacao;
-        break;
-    case Comando::RelatorioInconsistencias:
-        f = Formulario::Consistencia;
-        break;
-    case Comando::Anotacoes:
-        f = Formulario::Anotacao;
-        break;
-    default:
-        hospeda = false;
-        f = Formulario::Navegador;
-        break;
-    }
-    if (hospeda) {
-        if (QWidget* w = garanteForma(f)) {
-            d->setWidget(w);
-            w->show();
-        }
-    }
+    const std::pair<int, Formulario> formas[] = {
+        {Comando::ListaTopicos, Formulario::Navegador},
+        {Comando::OpiniaoEspecialistas, Formulario::Consultoria},
+        {Comando::Orientacao, Formulario::Orientacao},
+        {Comando::RelatorioInconsistencias, Formulario::Consistencia},
+        {Comando::Anotacoes, Formulario::Anotacao}};
+    for (const auto& [painel, f] : formas)
+        if (painel == id)
+            if (QWidget* w = garanteForma(f)) {
+                d->setWidget(w);
+                w->show();
+            }
     // A pane that comes forward in its group of tabs is activated. The
     // navigator stands alone: shown with the plan, it takes nothing then.
     connect(d, &QDockWidget::visibilityChanged, this, [this, id, d](bool visivel) {
@@ -491,33 +474,18 @@ void MDIBravento::MostraPainel(int id)
 
 void MDIBravento::AtivaPainel(int id)
 {
-    switch (id) {
-    case Comando::ListaTopicos:
+    if (id == Comando::ListaTopicos) {
         if (auto* n = qobject_cast<frmNavegador*>(FormNavegador()))
             n->Ativa();
-        break;
-    case Comando::Anotacoes:
+    } else if (id == Comando::Anotacoes) {
         if (frmAnotacao* n = FormEdicaoAnotacoes())
             n->Ativa();
-        break;
-    default:
-        break;
     }
 }
 
 void MDIBravento::AlternaModoAprendizado()
 {
-    QAction* a = m_barra->Acao(Comando::ModoAprendizado);
-    if (!a || !a->isEnabled()) {
-        beep();
-        return;
-    }
-    {
-        const QSignalBlocker b(a);
-        a->setChecked(!a->isChecked());
-    }
-    const bool ativo = a->isChecked();
-    naAplicacao([ativo](IAplicacao& ap) { ap.ModoAprendizado(ativo); });
+    ExecutaAcao(Comando::ModoAprendizado);
 }
 
 // ---------------------------------------------------------------- status, timers
@@ -738,7 +706,7 @@ void MDIBravento::marcaEstilosNotas()
             a->setChecked(notas->Marcado(estilo));
 }
 
-bool MDIBravento::editaCampoDaBarra(int id)
+bool MDIBravento::editaCampoDaBarra(ComandoEdicao comando)
 {
     QWidget* foco = QApplication::focusWidget();
     QLineEdit* campo = qobject_cast<QLineEdit*>(foco);
@@ -749,45 +717,32 @@ bool MDIBravento::editaCampoDaBarra(int id)
         naBarra = qobject_cast<QToolBar*>(w) != nullptr;
     if (!campo || !naBarra)
         return false;
-    switch (id) {
-    case Comando::Desfazer:
+    switch (comando) {
+    case ComandoEdicao::Desfazer:
         campo->undo();
         return true;
-    case Comando::Repetir:
+    case ComandoEdicao::Repetir:
         campo->redo();
         return true;
-    case Comando::Recortar:
+    case ComandoEdicao::Recortar:
         campo->cut();
         return true;
-    case Comando::Copiar:
+    case ComandoEdicao::Copiar:
         campo->copy();
         return true;
-    case Comando::Colar:
+    case ComandoEdicao::Colar:
         campo->paste();
         return true;
-    case Comando::Limpar:
+    case ComandoEdicao::Limpar:
         if (campo->hasSelectedText())
             campo->del();
         return true;
-    case Comando::SelecionarTudo:
+    case ComandoEdicao::SelTudo:
         campo->selectAll();
         return true;
     default:
         return false;
     }
-}
-
-void MDIBravento::AlteraStatusTopico(StatusTopico status)
-{
-    if (F_FlagManual)
-        naAplicacao([status](IAplicacao& a) { a.ItemStatusEdicao(status); });
-}
-
-void MDIBravento::AbreArquivoRecente(int n)
-{
-    QSettings s(QStringLiteral("Quelmar"), QStringLiteral("BraventoX"));
-    const QString caminho = s.value(QStringLiteral("Recent Files/RecentFile%1").arg(n), QString()).toString();
-    naAplicacao([&](IAplicacao& a) { a.PlanoAbrirRecentFile(caminho); });
 }
 
 void MDIBravento::InsereTabela()
@@ -816,235 +771,251 @@ void MDIBravento::ExecutaAcao(int id)
     }
 }
 
+// The row of the id, from the application's part of the table or the
+// window's: an id without a row or without anything to do beeps.
 void MDIBravento::despacha(int id)
 {
-    auto alterna = [this](int idAcao) {
-        QAction* a = m_barra->Acao(idAcao);
-        const QSignalBlocker b(a);
-        a->setChecked(!a->isChecked());
-        return a->isChecked();
-    };
+    const ComandoAplicacao* daAplicacao = nullptr;
+    for (const ComandoAplicacao& c : ComandosAplicacao())
+        if (c.acao.id == id)
+            daAplicacao = &c;
+    const ComandoJanela* daJanela = nullptr;
+    for (const ComandoJanela& c : ComandosDaJanela())
+        if (c.acao.id == id)
+            daJanela = &c;
+    const DefinicaoAcao* d = daAplicacao ? &daAplicacao->acao : daJanela ? &daJanela->acao : nullptr;
+    const bool chama = (daAplicacao && daAplicacao->executa) || (daJanela && daJanela->executa);
+    if (!d || (!chama && !d->painel)) {
+        beep();
+        return;
+    }
     // The editing commands go to the application, which chooses the pane
     // (TMain::PainelDaEdicao); a field of a toolbar keeps its own.
-    if (editaCampoDaBarra(id))
+    if (daAplicacao && daAplicacao->edicao && editaCampoDaBarra(*daAplicacao->edicao))
         return;
-    switch (Comando::Id(id)) {
-    case Comando::ListaTopicos:
-    case Comando::OpiniaoEspecialistas:
-    case Comando::Orientacao:
-    case Comando::RelatorioInconsistencias:
-    case Comando::Anotacoes:
-        MostraPainel(id);
-        AtivaPainel(id);
+    // The topic status is set by hand only: not while the controller sets
+    // the marks from the topic.
+    if (d->execucao == Comando::Execucao::FlagManual && !F_FlagManual)
         return;
-    case Comando::EditarAnotacoes: // the notes pane, ready for typing
-        MostraPainel(Comando::Anotacoes);
-        AtivaPainel(Comando::Anotacoes);
-        return;
-    case Comando::ModoAprendizado:
-        AlternaModoAprendizado();
-        return;
-    case Comando::Novo: {
-        GuardaArquivo g(*m_barra);
-        naAplicacao([](IAplicacao& a) { a.PlanoNovo(); });
-        return;
-    }
-    case Comando::Abrir: {
-        GuardaArquivo g(*m_barra);
-        naAplicacao([](IAplicacao& a) { a.PlanoAbrir(); });
-        return;
-    }
-    case Comando::Fechar: {
-        GuardaArquivo g(*m_barra);
-        naAplicacao([](IAplicacao& a) { a.PlanoFechar(); });
-        return;
-    }
-    case Comando::Salvar: {
-        GuardaArquivo g(*m_barra);
-        naAplicacao([](IAplicacao& a) { a.PlanoSalvar(false); });
-        return;
-    }
-    case Comando::SalvarComo: {
-        GuardaArquivo g(*m_barra);
-        naAplicacao([](IAplicacao& a) { a.PlanoSalvarComo(); });
-        return;
-    }
-    case Comando::Propriedades: {
-        GuardaArquivo g(*m_barra);
-        naAplicacao([](IAplicacao& a) { a.PlanoEditar(); });
-        return;
-    }
-    case Comando::ConfigurarImpressao:
-        naAplicacao([](IAplicacao& a) { a.ConfImp(); });
-        return;
-    case Comando::VisualizarImpressao:
-        naAplicacao([](IAplicacao& a) { a.PlanoVisualizarImpressao(); });
-        return;
-    case Comando::Imprimir:
-        naAplicacao([](IAplicacao& a) { a.PlanoImprimir(true, false); });
-        return;
-    case Comando::ImprimirTopico:
-        naAplicacao([](IAplicacao& a) { a.PlanoImprimirTopico(); });
-        return;
-    case Comando::Sair:
-        close();
-        return;
-    case Comando::Desfazer:
-        naAplicacao([](IAplicacao& a) { a.Editar_Desfazer(); });
-        return;
-    case Comando::Repetir:
-        naAplicacao([](IAplicacao& a) { a.Editar_Repetir(); });
-        return;
-    case Comando::Recortar:
-        naAplicacao([](IAplicacao& a) { a.Editar_Recortar(); });
-        return;
-    case Comando::Copiar:
-        naAplicacao([](IAplicacao& a) { a.Editar_Copiar(); });
-        return;
-    case Comando::Colar:
-        naAplicacao([](IAplicacao& a) { a.Editar_Colar(); });
-        return;
-    case Comando::Limpar:
-        naAplicacao([](IAplicacao& a) { a.Editar_Limpar(); });
-        return;
-    case Comando::SelecionarTudo:
-        naAplicacao([](IAplicacao& a) { a.Editar_SelTudo(); });
-        return;
-    case Comando::Localizar:
-        naAplicacao([](IAplicacao& a) { a.Editar_Localizar(); });
-        return;
-    case Comando::Substituir:
-        naAplicacao([](IAplicacao& a) { a.Editar_Substituir(); });
-        return;
-    case Comando::TopicoEmEdicao:
-        AlteraStatusTopico(StatusTopico::EmEdicao);
-        return;
-    case Comando::TopicoConcluido:
-        AlteraStatusTopico(StatusTopico::Concluido);
-        return;
-    case Comando::IgnorarTopico:
-        AlteraStatusTopico(StatusTopico::Ignorado);
-        return;
-    case Comando::TelaInteira: {
-        const bool ativo = alterna(Comando::TelaInteira);
-        naAplicacao([ativo](IAplicacao& a) { a.EditarTelaCheia(ativo); });
-        return;
-    }
-    case Comando::VerificarOrtografia:
-        naAplicacao([](IAplicacao& a) { a.VerificarOrtografia(); });
-        return;
-    case Comando::VerificarConsistencia:
-        naAplicacao([](IAplicacao& a) { a.ConsisteTodasEntradaDeDados(QStringLiteral("Fechar")); });
-        MostraPainel(Comando::RelatorioInconsistencias);
-        return;
-    case Comando::TrocarRoteiro:
-        naAplicacao([](IAplicacao& a) { a.PlanoTrocarModelo(); });
-        return;
-    case Comando::AlterarTituloTopico:
-        naAplicacao([](IAplicacao& a) { a.TopicoAlterarTitulo(); });
-        return;
-    case Comando::InserirFigura:
-        naAplicacao([](IAplicacao& a) { a.TextoInserirFigura(); });
-        return;
-    case Comando::Exportar:
-        naAplicacao([](IAplicacao& a) { a.PlanoExportar(); });
-        return;
-    case Comando::GuiaUsuario:
-        if (Servicos().AbreArquivo)
-            Servicos().AbreArquivo(frmPainelTarefas::CaminhoDocumento(QStringLiteral("Guia do Usuário.pdf")));
-        return;
-    case Comando::SuporteTecnico:
-        if (Servicos().AbreURL)
-            Servicos().AbreURL(SiteProduto() + QStringLiteral("/?page_id=287"));
-        return;
-    case Comando::Sobre:
-        if (MostraSobre) {
-            MostraSobre(this);
-        } else {
-            sobre caixa(this);
-            caixa.exec();
+    bool marcada = false;
+    if (d->controle == Comando::Controle::Alterna) {
+        QAction* a = m_barra->Acao(id);
+        if (!a || !a->isEnabled()) {
+            beep();
+            return;
         }
-        return;
-    case Comando::ExpandirTopicos:
-        naAplicacao([](IAplicacao& a) { a.NavegadorAbrirAll(); });
-        return;
-    case Comando::RetrairTopicos:
-        naAplicacao([](IAplicacao& a) { a.NavegadorFecharAll(); });
-        return;
-    case Comando::InserirTabela:
-        InsereTabela();
-        return;
-    case Comando::FormatarTabela:
-        naAplicacao([](IAplicacao& a) { a.FormatarTabela(); });
-        return;
-    case Comando::InserirLinhaTabela:
-        naAplicacao([](IAplicacao& a) { a.TabelaInserirLinha(); });
-        return;
-    case Comando::InserirColunaTabela:
-        naAplicacao([](IAplicacao& a) { a.TabelaInserirColuna(); });
-        return;
-    case Comando::ExcluirLinhaTabela:
-        naAplicacao([](IAplicacao& a) { a.TabelaExcluirLinha(); });
-        return;
-    case Comando::ExcluirColunaTabela:
-        naAplicacao([](IAplicacao& a) { a.TabelaExcluirColuna(); });
-        return;
-    case Comando::Negrito:
-        naAplicacao([](IAplicacao& a) { a.Editar_Negrito(); });
-        return;
-    case Comando::Italico:
-        naAplicacao([](IAplicacao& a) { a.Editar_Italico(); });
-        return;
-    case Comando::Sublinhado:
-        naAplicacao([](IAplicacao& a) { a.Editar_Sublinhado(); });
-        return;
-    case Comando::AlinharEsquerda:
-        editor([](IEditorTexto& e) { e.AlinharEsquerda(); });
-        return;
-    case Comando::AlinharCentro:
-        editor([](IEditorTexto& e) { e.AlinharCentro(); });
-        return;
-    case Comando::AlinharDireita:
-        editor([](IEditorTexto& e) { e.AlinharDireita(); });
-        return;
-    case Comando::Justificar:
-        editor([](IEditorTexto& e) { e.AlinharJustificar(); });
-        return;
-    case Comando::DiminuirRecuo:
-        editor([](IEditorTexto& e) { e.DiminuirRecuo(); });
-        return;
-    case Comando::AumentarRecuo:
-        editor([](IEditorTexto& e) { e.AumentarRecuo(); });
-        return;
-    case Comando::Fonte: {
-        const QString nome = m_barra->ComboFontes()->currentText();
-        editor([&](IEditorTexto& e) { e.FormataFonte(nome); });
-        return;
+        const QSignalBlocker b(a);
+        a->setChecked(!a->isChecked());
+        marcada = a->isChecked();
     }
-    case Comando::TamanhoFonte: {
-        const QString tamanho = m_barra->ComboTamanhos()->currentText();
-        editor([&](IEditorTexto& e) { e.FormataFonteTamanho(tamanho); });
-        return;
+    std::optional<GuardaArquivo> guarda;
+    if (d->execucao == Comando::Execucao::GuardaArquivo)
+        guarda.emplace(*m_barra);
+    if (daAplicacao && daAplicacao->executa)
+        naAplicacao([&](IAplicacao& a) { daAplicacao->executa(a, marcada); });
+    if (daJanela && daJanela->executa)
+        daJanela->executa(*this, marcada);
+    if (d->painel) {
+        MostraPainel(d->painel);
+        AtivaPainel(d->painel);
     }
-    case Comando::CorFonte: { // the button part of the split button: the colour it shows
-        const int indice = m_barra->CorFonteAtual();
-        editor([indice](IEditorTexto& e) { e.FormataFonteCor(indice); });
-        return;
-    }
-    case Comando::ProximoTopico:
-        naAplicacao([](IAplicacao& a) { a.NavegadorMoverAvancar(); });
-        return;
-    case Comando::TopicoAnterior:
-        naAplicacao([](IAplicacao& a) { a.NavegadorMoverAnterior(); });
-        return;
-    default:
-        break;
-    }
-    if (const int n = Comando::NumeroArquivoRecente(id)) {
-        AbreArquivoRecente(n);
-        return;
-    }
-    beep();
+}
+
+// The window's part of the command table: a friend, so that the calls reach
+// the window's own handlers.
+std::span<const ComandoJanela> ComandosDaJanela()
+{
+    using namespace Comando;
+    using E = NoEstado;
+    using Ed = NoEditor;
+    static const ComandoJanela comandos[] = {
+        // The menus of the menu bar, and the table sub-menu of the Tools menu.
+        {{.id = MenuArquivo,
+          .legenda = "&Arquivo",
+          .lugares = {{{BarraDeMenus, 10}}},
+          .controle = Controle::Menu,
+          .visivel = E::Sempre}},
+        {{.id = MenuEditar,
+          .legenda = "&Editar",
+          .lugares = {{{BarraDeMenus, 20}}},
+          .controle = Controle::Menu,
+          .visivel = E::ComPlano}},
+        {{.id = MenuExibir,
+          .legenda = "E&xibir",
+          .lugares = {{{BarraDeMenus, 30}}},
+          .controle = Controle::Menu,
+          .visivel = E::ComPlano}},
+        {{.id = MenuFerramentas,
+          .legenda = "&Ferramentas",
+          .lugares = {{{BarraDeMenus, 40}}},
+          .controle = Controle::Menu,
+          .visivel = E::ComPlano}},
+        {{.id = MenuTabela,
+          .legenda = "Ta&bela",
+          .icone = "insert-table",
+          .lugares = {{{MenuFerramentas, 70}}},
+          .controle = Controle::Menu,
+          .visivel = E::ComPlano,
+          .editor = Ed::Texto}},
+        {{.id = MenuAjuda,
+          .legenda = "Aj&uda",
+          .lugares = {{{BarraDeMenus, 50}}},
+          .controle = Controle::Menu}},
+
+        {{.id = Sair, .legenda = "Sai&r", .lugares = {{{MenuArquivo, 150, true}}}, .habilitada = E::Sempre},
+         [](MDIBravento& j, bool) { j.close(); }},
+
+        // The docking panes, each shown and activated by the command with its id.
+        {{.id = Orientacao,
+          .legenda = "Orientação",
+          .dica = "Esconder Orientação",
+          .icone = "help-hint",
+          .teclas = "F5",
+          .lugares = {{{MenuExibir, 30, true}}},
+          .visivel = E::ComPlano,
+          .painel = Orientacao}},
+        {{.id = Anotacoes,
+          .legenda = "Anotações",
+          .icone = "view-pim-notes",
+          .teclas = "F7",
+          .lugares = {{{MenuExibir, 50}}},
+          .painel = Anotacoes}},
+        {{.id = OpiniaoEspecialistas,
+          .legenda = "Opinião dos Especialistas",
+          .dica = "Dicas e orientações de consultores e especialistas",
+          .icone = "user-group-properties",
+          .teclas = "F6",
+          .lugares = {{{MenuExibir, 40}}},
+          .painel = OpiniaoEspecialistas}},
+        // Placed nowhere: its caption is the pane's tab text.
+        {{.id = ListaTopicos,
+          .legenda = "Lista de Tópicos",
+          .icone = "view-list-tree",
+          .painel = ListaTopicos}},
+        {{.id = RelatorioInconsistencias,
+          .legenda = "Relatório de Inconsistências",
+          .icone = "dialog-warning",
+          .teclas = "F8",
+          .lugares = {{{MenuExibir, 60}}},
+          .painel = RelatorioInconsistencias}},
+        // The notes pane, ready for typing.
+        {{.id = EditarAnotacoes,
+          .legenda = "&Anotações...",
+          .lugares = {{{MenuFerramentas, 20}}},
+          .visivel = E::ComPlano,
+          .painel = Anotacoes}},
+
+        // Insert table: the button asks the size; its drop-down picks it.
+        {{.id = InserirTabela,
+          .legenda = "I&nserir Tabela",
+          .dica = "Inserir tabela",
+          .icone = "insert-table",
+          .lugares = {{{MenuTabela, 10}, {BarraFormatacao, 140}}},
+          .controle = Controle::Tabela,
+          .editor = Ed::Texto},
+         [](MDIBravento& j, bool) { j.InsereTabela(); }},
+
+        // Help menu.
+        {{.id = GuiaUsuario, .legenda = "Guia do Usuário...", .teclas = "F1", .lugares = {{{MenuAjuda, 10}}}},
+         [](MDIBravento&, bool) {
+             if (Servicos().AbreArquivo)
+                 Servicos().AbreArquivo(
+                     frmPainelTarefas::CaminhoDocumento(QStringLiteral("Guia do Usuário.pdf")));
+         }},
+        {{.id = SuporteTecnico, .legenda = "Suporte Técnico...", .lugares = {{{MenuAjuda, 20}}}},
+         [](MDIBravento&, bool) {
+             if (Servicos().AbreURL)
+                 Servicos().AbreURL(SiteProduto() + QStringLiteral("/?page_id=287"));
+         }},
+        {{.id = Sobre, .legenda = "&Sobre o %1% %2%...", .lugares = {{{MenuAjuda, 30, true}}}},
+         [](MDIBravento& j, bool) {
+             if (j.MostraSobre) {
+                 j.MostraSobre(&j);
+             } else {
+                 sobre caixa(&j);
+                 caixa.exec();
+             }
+         }},
+
+        // The "Status:" label before the topic status buttons.
+        {{.id = RotuloStatus,
+          .legenda = "Status:",
+          .lugares = {{{BarraNavegacao, 50, true}}},
+          .controle = Controle::Rotulo}},
+
+        // The formatting toolbar: font, size, alignment, indent and colour of
+        // the text (bold, italic and underline are the application's).
+        {{.id = Fonte,
+          .dica = "Fonte do texto",
+          .lugares = {{{BarraFormatacao, 10}}},
+          .controle = Controle::Fontes,
+          .editor = Ed::Texto},
+         [](MDIBravento& j, bool) {
+             const QString nome = j.Comandos().ComboFontes()->currentText();
+             j.editor([&](IEditorTexto& e) { e.FormataFonte(nome); });
+         }},
+        {{.id = TamanhoFonte,
+          .dica = "Tamanho da fonte",
+          .lugares = {{{BarraFormatacao, 20}}},
+          .controle = Controle::Tamanhos,
+          .editor = Ed::Texto},
+         [](MDIBravento& j, bool) {
+             const QString tamanho = j.Comandos().ComboTamanhos()->currentText();
+             j.editor([&](IEditorTexto& e) { e.FormataFonteTamanho(tamanho); });
+         }},
+        {{.id = AlinharEsquerda,
+          .dica = "Alinhar à esquerda",
+          .icone = "format-justify-left",
+          .lugares = {{{BarraFormatacao, 60, true}}},
+          .controle = Controle::Marca,
+          .editor = Ed::Texto},
+         [](MDIBravento& j, bool) { j.editor([](IEditorTexto& e) { e.AlinharEsquerda(); }); }},
+        {{.id = AlinharCentro,
+          .dica = "Centralizar",
+          .icone = "format-justify-center",
+          .lugares = {{{BarraFormatacao, 70}}},
+          .controle = Controle::Marca,
+          .editor = Ed::Texto},
+         [](MDIBravento& j, bool) { j.editor([](IEditorTexto& e) { e.AlinharCentro(); }); }},
+        {{.id = AlinharDireita,
+          .dica = "Alinhar à direita",
+          .icone = "format-justify-right",
+          .lugares = {{{BarraFormatacao, 80}}},
+          .controle = Controle::Marca,
+          .editor = Ed::Texto},
+         [](MDIBravento& j, bool) { j.editor([](IEditorTexto& e) { e.AlinharDireita(); }); }},
+        {{.id = Justificar,
+          .dica = "Justificar",
+          .icone = "format-justify-fill",
+          .lugares = {{{BarraFormatacao, 90}}},
+          .controle = Controle::Marca,
+          .editor = Ed::Texto},
+         [](MDIBravento& j, bool) { j.editor([](IEditorTexto& e) { e.AlinharJustificar(); }); }},
+        {{.id = DiminuirRecuo,
+          .dica = "Recuo",
+          .icone = "format-indent-less",
+          .lugares = {{{BarraFormatacao, 100, true}}},
+          .editor = Ed::Texto},
+         [](MDIBravento& j, bool) { j.editor([](IEditorTexto& e) { e.DiminuirRecuo(); }); }},
+        {{.id = AumentarRecuo,
+          .dica = "Avanço",
+          .icone = "format-indent-more",
+          .lugares = {{{BarraFormatacao, 110}}},
+          .editor = Ed::Texto},
+         [](MDIBravento& j, bool) { j.editor([](IEditorTexto& e) { e.AumentarRecuo(); }); }},
+        // The button part of the split button: the colour it shows.
+        {{.id = CorFonte,
+          .dica = "Cor da fonte",
+          .icone = "format-text-color",
+          .lugares = {{{BarraFormatacao, 120, true}}},
+          .controle = Controle::CorFonte,
+          .editor = Ed::Texto},
+         [](MDIBravento& j, bool) {
+             const int indice = j.Comandos().CorFonteAtual();
+             j.editor([indice](IEditorTexto& e) { e.FormataFonteCor(indice); });
+         }},
+    };
+    return comandos;
 }
 
 // ---------------------------------------------------------------- events

@@ -13,9 +13,12 @@
 #include <map>
 #include <memory>
 #include <optional>
+#include <span>
 
 class IAplicacao;
 class IEditorTexto;
+struct ComandoJanela;
+enum class ComandoEdicao;
 class QDockWidget;
 class QLabel;
 class QStackedWidget;
@@ -29,6 +32,8 @@ class frmPainelTarefas;
 
 class MDIBravento : public QMainWindow, public IJanelaPrincipal, public IMenuRecentes {
     Q_OBJECT
+    friend std::span<const ComandoJanela> ComandosDaJanela();
+
 public:
     explicit MDIBravento(IAplicacao* aplicacao = nullptr,
                          std::unique_ptr<IFabricaFormularios> fabrica = nullptr, QWidget* parent = nullptr);
@@ -79,8 +84,8 @@ public:
     // it): the navigator's tree and the notes' text take the keyboard focus;
     // the other panes nothing.
     void AtivaPainel(int id);
-    // Comando::ModoAprendizado and the learning pane's return button: flips the mark of
-    // "Modo Aprendizado" and switches the mode to match it.
+    // The learning pane's return button: runs "Modo Aprendizado", which
+    // flips its mark and switches the mode to match it.
     void AlternaModoAprendizado();
     // The title shown in a docking pane's title bar.
     void DefineTituloPainel(int id, const QString& titulo);
@@ -133,8 +138,6 @@ private:
     QDockWidget* criaPainel(int id, Qt::DockWidgetArea area, const QString& titulo, const QString& aba);
     void despacha(int id);
     void AjustaLinhasBarras();
-    void AlteraStatusTopico(StatusTopico status);
-    void AbreArquivoRecente(int n);
     void InsereTabela();
     void editor(const std::function<void(IEditorTexto&)>& f);
     // The keyboard focus moved: the editing commands follow the notes.
@@ -143,7 +146,7 @@ private:
     void marcaEstilosNotas();
     // An editing command in a field of the toolbars that has the focus (the
     // font size box): true when the field carried it out.
-    bool editaCampoDaBarra(int id);
+    bool editaCampoDaBarra(ComandoEdicao comando);
     void naAplicacao(const std::function<void(IAplicacao&)>& f);
     // Whether another program replaced or wrote the plan's file since the
     // plan was opened or last saved: the user hears of it once.

@@ -1,11 +1,11 @@
 #include "shell/TControleInterface.h"
 
+#include "app/IAplicacao.h"
 #include "app/Navegador.h"
 #include "foundation/MTrataErro.h"
 #include "foundation/Objetos.h"
 #include "foundation/mdlMultiLanguage.h"
 #include "shell/Globais.h"
-#include "shell/IAplicacao.h"
 #include "shell/IJanelaPrincipal.h"
 #include "shell/mdlCommandBars.h"
 
@@ -70,40 +70,21 @@ void TControleInterface::defineMarcada(int id, bool valor)
     }
 }
 
+// Each command's row says what it shows with and without a plan; a toggle
+// (full screen, learning mode) belongs to an open plan and loses its mark
+// when it closes.
 void TControleInterface::AtualizaComandos()
 {
-    using namespace Comando;
-    const bool p = m_planoAberto;
-    defineVisivel(MenuArquivo, true);
-    defineHabilitada(Novo, true);
-    defineHabilitada(Abrir, true);
-    for (int id : {Fechar, Salvar, SalvarComo})
-        defineHabilitada(id, p);
-    defineVisivel(Propriedades, p);
-    for (int id : {VisualizarImpressao, ConfigurarImpressao, Imprimir})
-        defineHabilitada(id, p);
-    defineHabilitada(Sair, true);
-    defineVisivel(MenuEditar, p);
-    for (int id : {Desfazer, Repetir, Recortar, Copiar, Colar, Limpar, SelecionarTudo, Localizar, Substituir})
-        defineHabilitada(id, p);
-    for (int id : {TopicoConcluido, TopicoEmEdicao, IgnorarTopico})
-        defineVisivel(id, p);
-    defineVisivel(MenuExibir, p);
-    defineHabilitada(TelaInteira, p);
-    // A plan opens with its panes: full screen never outlives a plan.
-    if (!p)
-        defineMarcada(TelaInteira, false);
-    // Learning mode belongs to an open plan: a mark left on would keep the
-    // next plan's editors behind the learning pane.
-    defineHabilitada(ModoAprendizado, p);
-    if (!p)
-        defineMarcada(ModoAprendizado, false);
-    defineVisivel(Orientacao, p);
-    for (int id : {MenuTabela, MenuFerramentas, VerificarOrtografia, EditarAnotacoes, VerificarConsistencia})
-        defineVisivel(id, p);
-    defineHabilitada(InserirFigura, p);
-    defineVisivel(ImprimirTopico, p);
-    defineHabilitada(Exportar, p);
+    using Comando::NoEstado;
+    const auto vale = [this](NoEstado regra) { return regra == NoEstado::Sempre || m_planoAberto; };
+    for (const DefinicaoAcao& d : TabelaAcoes()) {
+        if (d.visivel != NoEstado::Fica)
+            defineVisivel(d.id, vale(d.visivel));
+        if (d.habilitada != NoEstado::Fica)
+            defineHabilitada(d.id, vale(d.habilitada));
+        if (d.controle == Comando::Controle::Alterna && !m_planoAberto)
+            defineMarcada(d.id, false);
+    }
 }
 
 void TControleInterface::AtualizaJanela()
@@ -151,7 +132,7 @@ bool TControleInterface::InterfaceAtualiza(const QString& objeto, const QVariant
             // the last one would hide the new screen's top.
             m_janela.Comandos().RecolheBarrasFerramentas();
             if (m_aplicacao && m_aplicacao->PlanoAberto()) {
-                const auto item = m_aplicacao->ItemAtual();
+                const auto item = m_aplicacao->ItemAtualVista();
                 m_janela.DefineTitulo(Produto + QStringLiteral(" - ") + m_aplicacao->PlanoNome().toUpper() +
                                       QStringLiteral(" - [") + (item ? item->Titulo : QString()) +
                                       QStringLiteral("]"));
@@ -172,7 +153,7 @@ bool TControleInterface::InterfaceAtualiza(const QString& objeto, const QVariant
 // navigator has no selection yet (the first topic of a plan just opened).
 void TControleInterface::AtualizaAnteriorProximo()
 {
-    const auto atual = m_aplicacao ? m_aplicacao->ItemAtual() : std::nullopt;
+    const auto atual = m_aplicacao ? m_aplicacao->ItemAtualVista() : std::nullopt;
     const int total = m_aplicacao ? m_aplicacao->SumarioQuantidade() : 0;
     defineHabilitada(Comando::TopicoAnterior, atual && atual->OrdemSumario != 1);
     defineHabilitada(Comando::ProximoTopico, atual && atual->OrdemSumario != total);
@@ -201,25 +182,14 @@ void TControleInterface::CriaInterfacePlanoAberto()
 
 bool TControleInterface::TextoPlanilhaEntradaDeDados(bool texto, bool planilha, bool entradaDados)
 {
-    using namespace Comando;
-    QAction* aprendizado = m_janela.Comandos().Acao(ModoAprendizado);
+    QAction* aprendizado = m_janela.Comandos().Acao(Comando::ModoAprendizado);
     if (aprendizado && aprendizado->isChecked())
         texto = planilha = entradaDados = false;
     m_editorDefinido = true;
     m_texto = texto;
     m_planilha = planilha;
+    m_entradaDados = entradaDados;
     HabilitaEdicao();
-    defineHabilitada(IgnorarTopico, !entradaDados);
-    defineHabilitada(TopicoConcluido, true);
-    defineHabilitada(TopicoEmEdicao, true);
-    defineHabilitada(AlterarTituloTopico, !entradaDados);
-    // A data-entry screen prints through the projections, never alone.
-    defineHabilitada(ImprimirTopico, !entradaDados);
-    defineHabilitada(VerificarConsistencia, texto || planilha || entradaDados);
-    defineHabilitada(VerificarOrtografia, texto);
-    defineHabilitada(MenuTabela, texto);
-    // A picture goes into a text: elsewhere the command has nothing to act on.
-    defineHabilitada(InserirFigura, texto);
     if (planilha)
         m_janela.ExibeEditor('P');
     if (texto)
@@ -229,20 +199,32 @@ bool TControleInterface::TextoPlanilhaEntradaDeDados(bool texto, bool planilha, 
     return false;
 }
 
+// Each command's row says with which editor in front it is enabled.
 void TControleInterface::HabilitaEdicao()
 {
-    using namespace Comando;
-    const bool texto = m_texto || m_nasNotas;
-    m_janela.Comandos().HabilitaBarraFerramentas(IdBarraFormatacao, m_texto);
-    if (m_nasNotas)
-        for (int id : {Negrito, Italico, Sublinhado})
-            defineHabilitada(id, true);
-    for (int id : {Desfazer, Repetir, Limpar, SelecionarTudo})
-        defineHabilitada(id, texto);
-    // Find and replace search the text or the workbook; a data-entry screen
-    // has no searchable document of its own.
-    for (int id : {Localizar, Substituir})
-        defineHabilitada(id, texto || m_planilha);
+    using Comando::NoEditor;
+    const auto vale = [this](NoEditor regra) {
+        switch (regra) {
+        case NoEditor::Sempre:
+            return true;
+        case NoEditor::Texto:
+            return m_texto;
+        case NoEditor::TextoOuNotas:
+            return m_texto || m_nasNotas;
+        case NoEditor::TextoPlanilhaNotas:
+            return m_texto || m_planilha || m_nasNotas;
+        case NoEditor::AlgumEditor:
+            return m_texto || m_planilha || m_entradaDados;
+        case NoEditor::ForaDaEntradaDados:
+            return !m_entradaDados;
+        case NoEditor::Fica:
+            break;
+        }
+        return false;
+    };
+    for (const DefinicaoAcao& d : TabelaAcoes())
+        if (d.editor != NoEditor::Fica)
+            defineHabilitada(d.id, vale(d.editor));
 }
 
 void TControleInterface::DefineEdicaoNasNotas(bool nasNotas)

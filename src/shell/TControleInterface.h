@@ -44,8 +44,8 @@ public:
     bool InterfaceEntradaDadosAtualiza() { return TextoPlanilhaEntradaDeDados(false, false, true); }
     // While the notes have the keyboard focus, the editing commands and
     // bold, italic and underline act on them: they are enabled whatever the
-    // current topic's editor allows, and go back to the topic's when the
-    // focus leaves the notes.
+    // current topic's editor allows (Comando::NoEditor::TextoOuNotas), and
+    // go back to the topic's when the focus leaves the notes.
     void DefineEdicaoNasNotas(bool nasNotas);
     bool EdicaoNasNotas() const { return m_nasNotas; }
 
@@ -72,6 +72,7 @@ private:
     bool m_editorDefinido = false;
     bool m_texto = false;
     bool m_planilha = false;
+    bool m_entradaDados = false;
     bool m_nasNotas = false;
 };
 

@@ -1,9 +1,9 @@
 #include "shell/frmAnotacao.h"
 
+#include "app/IAplicacao.h"
 #include "panes/OperacoesTexto.h"
 #include "platform/richtextedit/RichTextControl.h"
 #include "platform/richtextedit/RichTextEdit.h"
-#include "shell/IAplicacao.h"
 #include "shell/TextoRtf.h"
 
 #include <QApplication>

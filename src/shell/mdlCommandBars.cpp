@@ -1,8 +1,10 @@
 #include "shell/mdlCommandBars.h"
 
+#include "app/IAplicacao.h"
 #include "foundation/CorPaleta.h"
 #include "foundation/MTrataErro.h"
 #include "foundation/mdlMultiLanguage.h"
+#include "shell/ComandosJanela.h"
 #include "shell/FrmCorFonte.h"
 #include "shell/GradeTamanhoTabela.h"
 #include "shell/IconesAcoes.h"
@@ -30,169 +32,60 @@ namespace {
 // The version shown in captions, after the product's name (NomeProduto).
 constexpr const char* Versao = "10!";
 
-// Every action, in creation order. Icons only for the ids that have a picture.
-constexpr DefinicaoAcao g_acoes[] = {
-    {Comando::MenuArquivo, "&Arquivo", "", nullptr},
-    {Comando::Novo, "&Novo...", "Novo documento", "document-new"},
-    {Comando::Abrir, "&Abrir...", "Abrir documento", "document-open"},
-    {Comando::Fechar, "&Fechar", "", nullptr},
-    {Comando::Salvar, "&Salvar", "Gravar documento", "document-save"},
-    {Comando::SalvarComo, "Salvar &Como...", "", nullptr},
-    {Comando::Propriedades, "Propriedades/Configurações...", "", "document-properties"},
-    {Comando::ConfigurarImpressao, "Configurar Im&pressão...", "", nullptr},
-    {Comando::VisualizarImpressao, "&Visualizar Impressão...", "Vizualizar impressão",
-     "document-print-preview"},
-    {Comando::Imprimir, "&Imprimir...", "Imprimir documento", "document-print"},
-    {Comando::ImprimirTopico, "Imprimir &Tópico Atual", "", nullptr},
-    {Comando::Sair, "Sai&r", "", nullptr},
-    {Comando::MenuEditar, "&Editar", "", nullptr},
-    {Comando::Desfazer, "&Desfazer", "", nullptr},
-    {Comando::Repetir, "&Repetir", "", nullptr},
-    {Comando::Recortar, "Recor&tar", "", "edit-cut"},
-    {Comando::Copiar, "&Copiar", "", "edit-copy"},
-    {Comando::Colar, "C&olar", "", "edit-paste"},
-    {Comando::Limpar, "Li&mpar", "", nullptr},
-    {Comando::SelecionarTudo, "&Selecionar Tudo", "", nullptr},
-    {Comando::Localizar, "&Localizar...", "Localizar texto", "edit-find"},
-    {Comando::Substituir, "Su&bstituir...", "Substituir texto", "edit-find-replace"},
-    {Comando::TopicoEmEdicao, "&Tópico em Edição", "Tópico em edição", "document-edit"},
-    {Comando::TopicoConcluido, "Tópico Co&ncluído", "Tópico concluído", "dialog-ok-apply"},
-    {Comando::IgnorarTopico, "&Ignorar Tópico", "Ignorar tópico na impressão", "dialog-cancel"},
-    {Comando::MenuExibir, "E&xibir", "", nullptr},
-    {Comando::TelaInteira, "Tela &Inteira", "Tela Inteira", "view-fullscreen"},
-    {Comando::ModoAprendizado, "Modo Aprendizado", "Orientações detalhadas sobre os tópicos",
-     "help-contextual"},
-    {Comando::Orientacao, "Orientação", "Esconder Orientação", "help-hint"},
-    {Comando::Anotacoes, "Anotações", "", "view-pim-notes"},
-    {Comando::OpiniaoEspecialistas, "Opinião dos Especialistas",
-     "Dicas e orientações de consultores e especialistas", "user-group-properties"},
-    {Comando::ListaTopicos, "Lista de Tópicos", "", "view-list-tree"},
-    {Comando::RelatorioInconsistencias, "Relatório de Inconsistências", "", "dialog-warning"},
-    {Comando::MenuFerramentas, "&Ferramentas", "", nullptr},
-    {Comando::VerificarOrtografia, "&Verificar Ortografia", "Verificar Ortografia", "tools-check-spelling"},
-    {Comando::VerificarConsistencia, "Verificar &Consistência dos Dados", "Verificar consistências dos dados",
-     nullptr},
-    {Comando::MenuTabela, "Ta&bela", "", "insert-table"},
-    {Comando::InserirTabela, "I&nserir Tabela", "Inserir tabela", "insert-table"},
-    {Comando::FormatarTabela, "Formatar Ta&bela", "", nullptr},
-    {Comando::InserirLinhaTabela, "I&nserir Linha", "", nullptr},
-    {Comando::InserirColunaTabela, "Inserir &Coluna", "", nullptr},
-    {Comando::ExcluirLinhaTabela, "&Excluir Linha", "", nullptr},
-    {Comando::ExcluirColunaTabela, "&Excluir Co&luna", "", nullptr},
-    {Comando::TrocarRoteiro, "Trocar &Roteiro...", "", nullptr},
-    {Comando::EditarAnotacoes, "&Anotações...", "", nullptr},
-    {Comando::AlterarTituloTopico, "Alterar &Título do Tópico", "", nullptr},
-    {Comando::InserirFigura, "Inserir &Figura...", "", nullptr},
-    {Comando::Exportar, "E&xportar...", "", nullptr},
-    {Comando::MenuAjuda, "Aj&uda", "", nullptr},
-    {Comando::GuiaUsuario, "Guia do Usuário...", "", nullptr},
-    {Comando::SuporteTecnico, "Suporte Técnico...", "", nullptr},
-    {Comando::Sobre, "&Sobre o %1% %2%...", "", nullptr},
-    {Comando::ArquivoRecente1, "Arquivo 1", "", nullptr},
-    {Comando::ArquivoRecente2, "Arquivo 1", "", nullptr},
-    {Comando::ArquivoRecente3, "Arquivo 1", "", nullptr},
-    {Comando::ArquivoRecente4, "Arquivo 1", "", nullptr},
-    {Comando::TopicoAnterior, "Anterior", "Tópico anterior", "go-previous"},
-    {Comando::ProximoTopico, "Próximo", "Próximo tópico", "go-next"},
-    {Comando::RotuloStatus, "Status:", "", nullptr},
-    {Comando::AlinharCentro, "", "Centralizar", "format-justify-center"},
-    {Comando::AlinharDireita, "", "Alinhar à direita", "format-justify-right"},
-    {Comando::AlinharEsquerda, "", "Alinhar à esquerda", "format-justify-left"},
-    {Comando::Justificar, "", "Justificar", "format-justify-fill"},
-    {Comando::AumentarRecuo, "", "Avanço", "format-indent-more"},
-    {Comando::DiminuirRecuo, "", "Recuo", "format-indent-less"},
-    {Comando::Fonte, "", "Fonte do texto", nullptr},
-    {Comando::CorFonte, "", "Cor da fonte", "format-text-color"},
-    {Comando::TamanhoFonte, "", "Tamanho da fonte", nullptr},
-    {Comando::Italico, "", "Itálico", "format-text-italic"},
-    {Comando::Negrito, "", "Negrito", "format-text-bold"},
-    {Comando::Sublinhado, "", "Sublinhado", "format-text-underline"},
-    {Comando::ExpandirTopicos, "Expandir todos os tópicos", "", nullptr},
-    {Comando::RetrairTopicos, "Retrair todos os tópicos", "", nullptr},
-};
-
-constexpr DefinicaoAtalho g_atalhos[] = {
-    {"Ctrl+B", Comando::Salvar},
-    {"Ctrl+I", Comando::Italico},
-    {"Ctrl+N", Comando::Negrito},
-    {"Ctrl+S", Comando::Sublinhado},
-    {"Ctrl+U", Comando::Desfazer},
-    {"Ctrl+R", Comando::Repetir},
-    {"Ctrl+T", Comando::SelecionarTudo},
-    {"Ctrl+P", Comando::Imprimir},
-    {"F5", Comando::Orientacao},
-    {"F6", Comando::OpiniaoEspecialistas},
-    {"F7", Comando::Anotacoes},
-    {"F8", Comando::RelatorioInconsistencias},
-    {"F9", Comando::TelaInteira},
-    {"F10", Comando::ModoAprendizado},
-    {"F1", Comando::GuiaUsuario},
-    // Find and replace, on the keys Brazilian users know from their office
-    // programs (Ctrl+U, the usual replace key, is taken by undo).
-    {"Ctrl+L", Comando::Localizar},
-    {"Ctrl+H", Comando::Substituir},
-};
-
-// The toggles, the status marks and the character and alignment buttons of
-// the formatting bar show a check; their flag is set by the handlers, the
-// interface controller and the text pane, never by the click itself.
-bool marcavel(int id)
-{
-    switch (id) {
-    case Comando::ModoAprendizado:
-    case Comando::TelaInteira:
-    case Comando::TopicoEmEdicao:
-    case Comando::TopicoConcluido:
-    case Comando::IgnorarTopico:
-    case Comando::Negrito:
-    case Comando::Italico:
-    case Comando::Sublinhado:
-    case Comando::AlinharEsquerda:
-    case Comando::AlinharCentro:
-    case Comando::AlinharDireita:
-    case Comando::Justificar:
-        return true;
-    default:
-        return false;
-    }
-}
-
 // Letter drawn when the theme has no picture for an id.
 QString letraReserva(const DefinicaoAcao& d)
 {
-    switch (d.id) {
-    case Comando::Negrito:
-        return QStringLiteral("N");
-    case Comando::Italico:
-        return QStringLiteral("I");
-    case Comando::Sublinhado:
-        return QStringLiteral("S");
-    default:
-        break;
-    }
     QString t = QString::fromUtf8(d.legenda).remove(QLatin1Char('&')).trimmed();
     if (t.isEmpty())
         t = QString::fromUtf8(d.dica).trimmed();
     return t.left(1).toUpper();
 }
 
-TBarraComandos* g_barra = nullptr;
+bool marcavel(const DefinicaoAcao& d)
+{
+    return d.controle == Comando::Controle::Marca || d.controle == Comando::Controle::Alterna;
+}
 
-// Placement of one control: an id, and whether it starts a group.
-struct Lugar {
-    int id;
-    bool grupo = false;
-};
+// The entries of one place, in their order.
+std::vector<std::pair<const DefinicaoAcao*, Comando::Lugar>> entradas(int barra)
+{
+    std::vector<std::pair<const DefinicaoAcao*, Comando::Lugar>> r;
+    for (const DefinicaoAcao& d : TabelaAcoes())
+        for (const Comando::Lugar& l : d.lugares)
+            if (l.barra == barra && barra != 0)
+                r.emplace_back(&d, l);
+    std::stable_sort(r.begin(), r.end(),
+                     [](const auto& a, const auto& b) { return a.second.ordem < b.second.ordem; });
+    return r;
+}
+
+TBarraComandos* g_barra = nullptr;
 
 } // namespace
 
 std::span<const DefinicaoAcao> TabelaAcoes()
 {
-    return g_acoes;
+    static const std::vector<DefinicaoAcao> todas = [] {
+        std::vector<DefinicaoAcao> v;
+        for (const ComandoAplicacao& c : ComandosAplicacao())
+            v.push_back(c.acao);
+        for (const ComandoJanela& c : ComandosDaJanela())
+            v.push_back(c.acao);
+        return v;
+    }();
+    return todas;
 }
+
 std::span<const DefinicaoAtalho> TabelaAtalhos()
 {
-    return g_atalhos;
+    static const std::vector<DefinicaoAtalho> todos = [] {
+        std::vector<DefinicaoAtalho> v;
+        for (const DefinicaoAcao& d : TabelaAcoes())
+            if (d.teclas)
+                v.push_back({d.teclas, d.id});
+        return v;
+    }();
+    return todos;
 }
 
 TBarraComandos::TBarraComandos(QObject* parent) : QObject(parent) {}
@@ -205,12 +98,9 @@ TBarraComandos::~TBarraComandos()
 
 QAction* TBarraComandos::novaAcao(const DefinicaoAcao& d)
 {
-    QString legenda = QString::fromUtf8(d.legenda);
-    if (d.id == Comando::GuiaUsuario)
-        legenda = FormataMensagem(legenda, QString::fromLatin1(NomeProduto));
-    if (d.id == Comando::Sobre)
-        legenda = FormataMensagem(legenda, QString::fromLatin1(NomeProduto), QString::fromLatin1(Versao));
-    auto* a = new QAction(legenda, this);
+    auto* a = new QAction(FormataMensagem(QString::fromUtf8(d.legenda), QString::fromLatin1(NomeProduto),
+                                          QString::fromLatin1(Versao)),
+                          this);
     a->setToolTip(QString::fromUtf8(d.dica));
     a->setProperty("descricao", QString());
     a->setProperty("categoria", QString());
@@ -218,7 +108,11 @@ QAction* TBarraComandos::novaAcao(const DefinicaoAcao& d)
     a->setIconVisibleInMenu(true);
     if (d.icone)
         a->setIcon(IconeTema(d.icone, letraReserva(d)));
-    if (marcavel(d.id))
+    // The toggles, the status marks and the character and alignment buttons
+    // of the formatting bar show a check; their flag is set by the
+    // handlers, the interface controller and the text pane, never by the
+    // click itself.
+    if (marcavel(d))
         a->setCheckable(true);
     // The recent-plan entries stay hidden until the recent-plans list
     // gives them a plan: a placeholder would open nothing.
@@ -242,12 +136,12 @@ QAction* TBarraComandos::novaAcao(const DefinicaoAcao& d)
 void TBarraComandos::CriaAcoes(QWidget* janela)
 {
     m_janela = janela;
-    for (const DefinicaoAcao& d : g_acoes)
-        novaAcao(d);
-    for (const DefinicaoAtalho& k : g_atalhos) {
-        QAction* a = Acao(k.id);
-        a->setShortcut(QKeySequence(QString::fromLatin1(k.teclas), QKeySequence::PortableText));
-        a->setShortcutContext(Qt::WindowShortcut);
+    for (const DefinicaoAcao& d : TabelaAcoes()) {
+        QAction* a = novaAcao(d);
+        if (d.teclas) {
+            a->setShortcut(QKeySequence(QString::fromLatin1(d.teclas), QKeySequence::PortableText));
+            a->setShortcutContext(Qt::WindowShortcut);
+        }
     }
     // All actions belong to the window, so the shortcuts act in all of it.
     if (janela)
@@ -283,15 +177,16 @@ void TBarraComandos::adiciona(QWidget* lista, int id, bool inicioGrupo)
 
 void TBarraComandos::CriaMenus(QMainWindow* janela)
 {
-    QMenuBar* barra = janela->menuBar();
-    barra->setNativeMenuBar(false);
-
-    auto menu = [&](int id) {
+    // Each pop-up menu follows its action: caption, enabled and visible
+    // flags.
+    for (const DefinicaoAcao& d : TabelaAcoes()) {
+        if (d.controle != Comando::Controle::Menu)
+            continue;
         auto* m = new QMenu(janela);
-        QAction* a = Acao(id);
-        m->setTitle(a->text());
-        m->menuAction()->setData(id);
-        // The menu follows its action: caption, enabled and visible flags.
+        QAction* a = Acao(d.id);
+        m->menuAction()->setData(d.id);
+        if (!a->icon().isNull())
+            m->setIcon(a->icon());
         auto sincroniza = [m, a] {
             m->setTitle(a->text());
             m->menuAction()->setVisible(a->isVisible());
@@ -299,89 +194,30 @@ void TBarraComandos::CriaMenus(QMainWindow* janela)
         };
         connect(a, &QAction::changed, m, sincroniza);
         sincroniza();
-        m_menus[id] = m;
-        return m;
-    };
-    auto preenche = [&](QMenu* m, std::initializer_list<Lugar> lugares) {
-        for (const Lugar& l : lugares)
-            adiciona(m, l.id, l.grupo);
-    };
-
-    QMenu* arquivo = menu(Comando::MenuArquivo);
-    preenche(arquivo, {{Comando::Novo},
-                       {Comando::Abrir},
-                       {Comando::Fechar},
-                       {Comando::Salvar, true},
-                       {Comando::SalvarComo},
-                       {Comando::Propriedades, true},
-                       {Comando::ConfigurarImpressao, true},
-                       {Comando::VisualizarImpressao},
-                       {Comando::Imprimir},
-                       {Comando::ImprimirTopico}});
-    for (int n = 1; n <= 4; ++n)
-        adiciona(arquivo, Comando::ArquivoRecente(n), n == 1);
-    adiciona(arquivo, Comando::Sair, true);
-
-    QMenu* editar = menu(Comando::MenuEditar);
-    preenche(editar, {{Comando::Desfazer},
-                      {Comando::Repetir},
-                      {Comando::Recortar, true},
-                      {Comando::Copiar},
-                      {Comando::Colar},
-                      {Comando::Limpar},
-                      {Comando::SelecionarTudo},
-                      {Comando::Localizar, true},
-                      {Comando::Substituir},
-                      {Comando::TopicoEmEdicao, true},
-                      {Comando::TopicoConcluido},
-                      {Comando::IgnorarTopico}});
-
-    QMenu* exibir = menu(Comando::MenuExibir);
-    preenche(exibir, {{Comando::TelaInteira},
-                      {Comando::ModoAprendizado, true},
-                      {Comando::Orientacao, true},
-                      {Comando::OpiniaoEspecialistas},
-                      {Comando::Anotacoes},
-                      {Comando::RelatorioInconsistencias}});
-
-    QMenu* ferramentas = menu(Comando::MenuFerramentas);
-    preenche(ferramentas, {{Comando::VerificarOrtografia},
-                           {Comando::EditarAnotacoes},
-                           {Comando::VerificarConsistencia},
-                           {Comando::TrocarRoteiro, true},
-                           {Comando::AlterarTituloTopico, true},
-                           {Comando::InserirFigura}});
-    QMenu* tabela = menu(Comando::MenuTabela);
-    tabela->setIcon(Acao(Comando::MenuTabela)->icon());
-    preenche(tabela, {{Comando::InserirTabela},
-                      {Comando::FormatarTabela, true},
-                      {Comando::InserirLinhaTabela, true},
-                      {Comando::InserirColunaTabela},
-                      {Comando::ExcluirLinhaTabela, true},
-                      {Comando::ExcluirColunaTabela}});
-    ferramentas->addMenu(tabela);
-    adiciona(ferramentas, Comando::Exportar, true);
-
-    QMenu* ajuda = menu(Comando::MenuAjuda);
-    preenche(ajuda, {{Comando::GuiaUsuario}, {Comando::SuporteTecnico}, {Comando::Sobre, true}});
-
-    for (int id : {Comando::MenuArquivo, Comando::MenuEditar, Comando::MenuExibir, Comando::MenuFerramentas,
-                   Comando::MenuAjuda})
-        barra->addMenu(m_menus[id]);
-
+        m_menus[d.id] = m;
+    }
     m_menuContexto = new QMenu(QStringLiteral("Popup"), janela);
     m_menuContexto->menuAction()->setData(IdMenuContexto);
-    preenche(m_menuContexto, {{Comando::ExpandirTopicos},
-                              {Comando::RetrairTopicos},
-                              {Comando::ImprimirTopico, true},
-                              {Comando::AlterarTituloTopico},
-                              {Comando::ModoAprendizado, true},
-                              {Comando::TelaInteira},
-                              {Comando::VerificarOrtografia, true},
-                              {Comando::VerificarConsistencia},
-                              {Comando::TopicoEmEdicao, true},
-                              {Comando::TopicoConcluido},
-                              {Comando::IgnorarTopico}});
+
+    auto preenche = [this](QMenu* m, int barra) {
+        for (const auto& [d, l] : entradas(barra)) {
+            if (QMenu* sub = Menu(d->id)) {
+                if (l.grupo)
+                    m->addSeparator();
+                m->addMenu(sub);
+            } else {
+                adiciona(m, d->id, l.grupo);
+            }
+        }
+    };
+    for (const auto& [id, m] : m_menus)
+        preenche(m, id);
+    preenche(m_menuContexto, IdMenuContexto);
+
+    QMenuBar* barra = janela->menuBar();
+    barra->setNativeMenuBar(false);
+    for (const auto& [d, l] : entradas(Comando::BarraDeMenus))
+        barra->addMenu(m_menus[d->id]);
 }
 
 QToolBar* TBarraComandos::novaBarra(QMainWindow* janela, int id, const QString& titulo)
@@ -406,134 +242,134 @@ QToolBar* TBarraComandos::novaBarra(QMainWindow* janela, int id, const QString& 
 
 void TBarraComandos::CriaBarrasFerramentas(QMainWindow* janela)
 {
-    QToolBar* arquivo = novaBarra(janela, IdBarraArquivo, QStringLiteral("Arquivo"));
-    adiciona(arquivo, Comando::Novo, false);
-    adiciona(arquivo, Comando::Abrir, false);
-    adiciona(arquivo, Comando::Salvar, false);
-    adiciona(arquivo, Comando::Imprimir, true);
-    adiciona(arquivo, Comando::VisualizarImpressao, true);
-
     // The toolbars stand in one row, left to right 5000, 5001, 5002.
-    QToolBar* navegacao = novaBarra(janela, IdBarraNavegacao, QStringLiteral("Navegação"));
-    adiciona(navegacao, Comando::TelaInteira, true);
-    adiciona(navegacao, Comando::ModoAprendizado, true);
-    adiciona(navegacao, Comando::TopicoAnterior, true);
-    adiciona(navegacao, Comando::ProximoTopico, false);
-    for (int id : {Comando::TopicoAnterior, Comando::ProximoTopico})
-        if (auto* bt = qobject_cast<QToolButton*>(navegacao->widgetForAction(Acao(id))))
-            bt->setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
-    navegacao->addSeparator();
-    {
-        auto* rotulo = new QLabel(Acao(Comando::RotuloStatus)->text(), navegacao);
-        rotulo->setContentsMargins(4, 0, 4, 0);
-        auto* wa = new QWidgetAction(navegacao);
-        wa->setDefaultWidget(rotulo);
-        wa->setData(int(Comando::RotuloStatus));
-        navegacao->addAction(wa);
+    const std::pair<int, const char*> barras[] = {
+        {IdBarraArquivo, "Arquivo"}, {IdBarraNavegacao, "Navegação"}, {IdBarraFormatacao, "Formatação"}};
+    for (const auto& [id, titulo] : barras) {
+        QToolBar* barra = novaBarra(janela, id, QString::fromUtf8(titulo));
+        for (const auto& [d, l] : entradas(id)) {
+            if (l.grupo)
+                barra->addSeparator();
+            using Comando::Controle;
+            switch (d->controle) {
+            case Controle::Rotulo: {
+                auto* rotulo = new QLabel(Acao(d->id)->text(), barra);
+                rotulo->setContentsMargins(4, 0, 4, 0);
+                auto* wa = new QWidgetAction(barra);
+                wa->setDefaultWidget(rotulo);
+                wa->setData(d->id);
+                barra->addAction(wa);
+                break;
+            }
+            case Controle::Fontes:
+                comboFontes(barra, d->id);
+                break;
+            case Controle::Tamanhos:
+                comboTamanhos(barra, d->id);
+                break;
+            case Controle::CorFonte:
+                botaoCor(barra, d->id);
+                break;
+            case Controle::Tabela:
+                botaoTabela(barra, d->id);
+                break;
+            default:
+                adiciona(barra, d->id, false);
+                if (d->legendaNaBarra)
+                    if (auto* bt = qobject_cast<QToolButton*>(barra->widgetForAction(Acao(d->id))))
+                        bt->setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
+                break;
+            }
+        }
     }
-    for (int id : {Comando::TopicoEmEdicao, Comando::TopicoConcluido, Comando::IgnorarTopico})
-        adiciona(navegacao, id, false);
+}
 
-    QToolBar* formatacao = novaBarra(janela, IdBarraFormatacao, QStringLiteral("Formatação"));
-    const int altura = formatacao->iconSize().height() + 6;
-
-    m_comboFontes = new QComboBox(formatacao);
+void TBarraComandos::comboFontes(QToolBar* barra, int id)
+{
+    m_comboFontes = new QComboBox(barra);
     m_comboFontes->setEditable(false);
-    m_comboFontes->setToolTip(Acao(Comando::Fonte)->toolTip());
     PreencheComboFontes(m_comboFontes);
-    m_comboFontes->setMinimumHeight(altura);
-    auto* waFonte = new QWidgetAction(formatacao);
-    waFonte->setDefaultWidget(m_comboFontes);
-    formatacao->addAction(waFonte);
+    poeCombo(barra, m_comboFontes, id);
+}
 
-    m_comboTamanhos = new QComboBox(formatacao);
+void TBarraComandos::comboTamanhos(QToolBar* barra, int id)
+{
+    m_comboTamanhos = new QComboBox(barra);
     // The size combo takes typed sizes as well as a pick from the list.
     m_comboTamanhos->setEditable(true);
     m_comboTamanhos->setInsertPolicy(QComboBox::NoInsert);
-    connect(m_comboTamanhos->lineEdit(), &QLineEdit::returnPressed, this,
-            [this] { emit executada(Comando::TamanhoFonte); });
-    m_comboTamanhos->setToolTip(Acao(Comando::TamanhoFonte)->toolTip());
+    connect(m_comboTamanhos->lineEdit(), &QLineEdit::returnPressed, this, [this, id] { emit executada(id); });
     PreencheComboTamanhos(m_comboTamanhos);
-    m_comboTamanhos->setMinimumHeight(altura);
-    auto* waTamanho = new QWidgetAction(formatacao);
-    waTamanho->setDefaultWidget(m_comboTamanhos);
-    formatacao->addAction(waTamanho);
+    poeCombo(barra, m_comboTamanhos, id);
+}
 
-    // The combos follow the enabled flag of their actions, and a pick
-    // executes the action.
-    for (auto [combo, id] :
-         {std::pair{m_comboFontes, Comando::Fonte}, std::pair{m_comboTamanhos, Comando::TamanhoFonte}}) {
-        QAction* a = Acao(id);
-        QComboBox* c = combo;
-        // Reached by the mouse, not by Tab: the window's first focus goes to
-        // the document, not to a toolbar box.
-        c->setFocusPolicy(Qt::ClickFocus);
-        connect(a, &QAction::changed, c, [c, a] {
-            c->setEnabled(a->isEnabled());
-            c->setVisible(a->isVisible());
-        });
-        connect(c, &QComboBox::activated, this, [this, comando = id] { emit executada(comando); });
+void TBarraComandos::poeCombo(QToolBar* barra, QComboBox* combo, int id)
+{
+    QAction* a = Acao(id);
+    combo->setToolTip(a->toolTip());
+    combo->setMinimumHeight(barra->iconSize().height() + 6);
+    auto* wa = new QWidgetAction(barra);
+    wa->setDefaultWidget(combo);
+    barra->addAction(wa);
+    // The combo follows the flags of its action, and a pick executes the
+    // action. Reached by the mouse, not by Tab: the window's first focus
+    // goes to the document, not to a toolbar box.
+    combo->setFocusPolicy(Qt::ClickFocus);
+    connect(a, &QAction::changed, combo, [combo, a, wa] {
+        wa->setEnabled(a->isEnabled());
+        combo->setEnabled(a->isEnabled());
+        combo->setVisible(a->isVisible());
+    });
+    connect(combo, &QComboBox::activated, this, [this, id] { emit executada(id); });
+}
+
+// Font colour: a split button whose drop-down holds the palette.
+void TBarraComandos::botaoCor(QToolBar* barra, int id)
+{
+    QAction* a = Acao(id);
+    auto* menuCor = new QMenu(barra);
+    menuCor->menuAction()->setData(id);
+    auto* paleta = new FrmCorFonte(menuCor);
+    auto* wa = new QWidgetAction(menuCor);
+    wa->setDefaultWidget(paleta);
+    menuCor->addAction(wa);
+    connect(menuCor, &QMenu::aboutToShow, paleta, &FrmCorFonte::Ativa);
+    m_paleta = paleta;
+    connect(paleta, &FrmCorFonte::corEscolhida, this, [this, menuCor](int indice) {
+        menuCor->close();
+        DefineCorFonteAtual(indice);
+        emit corFonteEscolhida(indice);
+    });
+    a->setMenu(menuCor);
+    barra->addAction(a);
+    if (auto* bt = qobject_cast<QToolButton*>(barra->widgetForAction(a))) {
+        bt->setPopupMode(QToolButton::MenuButtonPopup);
+        m_botaoCor = bt;
     }
+    DefineCorFonteAtual(m_corAtual);
+}
 
-    adiciona(formatacao, Comando::Negrito, true);
-    adiciona(formatacao, Comando::Italico, false);
-    adiciona(formatacao, Comando::Sublinhado, false);
-    adiciona(formatacao, Comando::AlinharEsquerda, true);
-    adiciona(formatacao, Comando::AlinharCentro, false);
-    adiciona(formatacao, Comando::AlinharDireita, false);
-    adiciona(formatacao, Comando::Justificar, false);
-    adiciona(formatacao, Comando::DiminuirRecuo, true);
-    adiciona(formatacao, Comando::AumentarRecuo, false);
-
-    // Font colour: a split button whose drop-down holds the palette.
-    formatacao->addSeparator();
-    {
-        QAction* a = Acao(Comando::CorFonte);
-        auto* menuCor = new QMenu(formatacao);
-        menuCor->menuAction()->setData(int(Comando::CorFonte));
-        auto* paleta = new FrmCorFonte(menuCor);
-        auto* wa = new QWidgetAction(menuCor);
-        wa->setDefaultWidget(paleta);
-        menuCor->addAction(wa);
-        connect(menuCor, &QMenu::aboutToShow, paleta, &FrmCorFonte::Ativa);
-        m_paleta = paleta;
-        connect(paleta, &FrmCorFonte::corEscolhida, this, [this, menuCor](int indice) {
-            menuCor->close();
-            DefineCorFonteAtual(indice);
-            emit corFonteEscolhida(indice);
-        });
-        a->setMenu(menuCor);
-        formatacao->addAction(a);
-        if (auto* bt = qobject_cast<QToolButton*>(formatacao->widgetForAction(a))) {
-            bt->setPopupMode(QToolButton::MenuButtonPopup);
-            m_botaoCor = bt;
-        }
-        DefineCorFonteAtual(m_corAtual);
-    }
-    adiciona(formatacao, Comando::VerificarOrtografia, true);
-
-    // Insert table: a split button whose drop-down holds the size picker;
-    // the button itself opens the "Inserir tabela" dialog.
-    {
-        QAction* a = Acao(Comando::InserirTabela);
-        auto* menuTabela = new QMenu(formatacao);
-        menuTabela->menuAction()->setData(int(Comando::InserirTabela));
-        auto* grade = new GradeTamanhoTabela(menuTabela);
-        auto* wa = new QWidgetAction(menuTabela);
-        wa->setDefaultWidget(grade);
-        menuTabela->addAction(wa);
-        connect(menuTabela, &QMenu::aboutToShow, grade, &GradeTamanhoTabela::Inicializa);
-        connect(grade, &GradeTamanhoTabela::tamanhoEscolhido, this,
-                [this, menuTabela](int linhas, int colunas) {
-                    menuTabela->close();
-                    emit tabelaEscolhida(linhas, colunas);
-                });
-        m_grade = grade;
-        formatacao->addAction(a);
-        if (auto* bt = qobject_cast<QToolButton*>(formatacao->widgetForAction(a))) {
-            bt->setMenu(menuTabela);
-            bt->setPopupMode(QToolButton::MenuButtonPopup);
-        }
+// Insert table: a split button whose drop-down holds the size picker; the
+// button itself opens the "Inserir tabela" dialog.
+void TBarraComandos::botaoTabela(QToolBar* barra, int id)
+{
+    QAction* a = Acao(id);
+    auto* menuTabela = new QMenu(barra);
+    menuTabela->menuAction()->setData(id);
+    auto* grade = new GradeTamanhoTabela(menuTabela);
+    auto* wa = new QWidgetAction(menuTabela);
+    wa->setDefaultWidget(grade);
+    menuTabela->addAction(wa);
+    connect(menuTabela, &QMenu::aboutToShow, grade, &GradeTamanhoTabela::Inicializa);
+    connect(grade, &GradeTamanhoTabela::tamanhoEscolhido, this, [this, menuTabela](int linhas, int colunas) {
+        menuTabela->close();
+        emit tabelaEscolhida(linhas, colunas);
+    });
+    m_grade = grade;
+    barra->addAction(a);
+    if (auto* bt = qobject_cast<QToolButton*>(barra->widgetForAction(a))) {
+        bt->setMenu(menuTabela);
+        bt->setPopupMode(QToolButton::MenuButtonPopup);
     }
 }
 

@@ -1,8 +1,9 @@
 #pragma once
-// The command bars of the main window: one QAction per command id (caption
-// with its "&" access key, tooltip, enabled, checked and visible flags), the
-// key bindings, the menu bar, the three toolbars and the topic context menu.
-// Every control that bears an id follows its action; all of them and the
+// The command bars of the main window: one QAction per row of the command
+// table (caption with its "&" access key, tooltip, picture, enabled, checked
+// and visible flags), the key bindings, the menu bar, the three toolbars and
+// the topic context menu, each built from the places the rows give. Every
+// control that bears an id follows its action; all of them and the
 // shortcuts raise one signal, `executada(id)`, which the main window
 // dispatches. The ids are named in foundation/Comando.h.
 #include "foundation/Comando.h"
@@ -26,27 +27,20 @@ class QToolBar;
 class QToolButton;
 class QWidget;
 
-struct DefinicaoAcao {
-    int id;
-    const char* legenda; // caption, UTF-8, "&" before the access key
-    const char* dica;    // tooltip, UTF-8
-    const char* icone;   // freedesktop icon name, or nullptr when the action has no picture
-};
-
 struct DefinicaoAtalho {
     const char* teclas; // "Ctrl+B", "F5"
     int id;
 };
 
-// The actions in the order in which they are created, and the key bindings
-// in the order in which they are bound.
+// Every row of the command table (the application's and the window's), and
+// the key bindings they carry.
 std::span<const DefinicaoAcao> TabelaAcoes();
 std::span<const DefinicaoAtalho> TabelaAtalhos();
 
-inline constexpr int IdBarraArquivo = 5000;
-inline constexpr int IdBarraNavegacao = 5001;
-inline constexpr int IdBarraFormatacao = 5002;
-inline constexpr int IdMenuContexto = 600;
+inline constexpr int IdBarraArquivo = Comando::BarraArquivo;
+inline constexpr int IdBarraNavegacao = Comando::BarraNavegacao;
+inline constexpr int IdBarraFormatacao = Comando::BarraFormatacao;
+inline constexpr int IdMenuContexto = Comando::MenuDeContexto;
 
 class TBarraComandos : public QObject {
     Q_OBJECT
@@ -95,6 +89,11 @@ private:
     QAction* novaAcao(const DefinicaoAcao& d);
     void adiciona(QWidget* lista, int id, bool inicioGrupo);
     QToolBar* novaBarra(QMainWindow* janela, int id, const QString& titulo);
+    void comboFontes(QToolBar* barra, int id);
+    void comboTamanhos(QToolBar* barra, int id);
+    void botaoCor(QToolBar* barra, int id);
+    void botaoTabela(QToolBar* barra, int id);
+    void poeCombo(QToolBar* barra, QComboBox* combo, int id);
 
     std::map<int, QAction*> m_acoes;
     std::vector<int> m_ordem;

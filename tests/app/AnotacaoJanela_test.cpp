@@ -241,14 +241,14 @@ namespace {
 // One way of giving the editing commands while the notes have the focus.
 struct CasoNotas {
     const char* nome;
-    bool teclas;        // the keys pressed in the notes, else the menu and toolbar actions
-    bool flutuante;     // the notes pane floats on its own
-    const char* classe; // the current topic's: "T" text, "P" workbook
+    bool teclas;         // the keys pressed in the notes, else the menu and toolbar actions
+    bool flutuante;      // the notes pane floats on its own
+    ClasseTopico classe; // the current topic's: a text or the workbook
 };
 
 class ComandosNasNotas : public AnotacaoJanela, public ::testing::WithParamInterface<CasoNotas> {
 protected:
-    int topicoDaClasse(const QString& classe) const
+    int topicoDaClasse(ClasseTopico classe) const
     {
         TSumario* s = main->Sumario();
         for (long k = 1; s && k <= s->Count(); ++k)
@@ -291,7 +291,7 @@ TEST_P(ComandosNasNotas, AgemNasNotasENuncaNoTopico)
     prompt->caixas.clear(); // the offscreen screen's size
 
     // A line typed in a text topic, which the notes' commands must leave.
-    const int texto = topicoDaClasse(QStringLiteral("T"));
+    const int texto = topicoDaClasse(ClasseTopico::Texto);
     ASSERT_GT(texto, 0);
     ASSERT_TRUE(main->NavegadorMoverPara(texto));
     QTextEdit* topico = janela->tTexto();
@@ -301,8 +301,8 @@ TEST_P(ComandosNasNotas, AgemNasNotasENuncaNoTopico)
     QApplication::processEvents();
     const QString textoTopico = topico->toPlainText();
     ASSERT_TRUE(textoTopico.contains(QStringLiteral("Forno a lenha")));
-    if (caso.classe == QLatin1String("P")) {
-        ASSERT_TRUE(main->NavegadorMoverPara(topicoDaClasse(QStringLiteral("P"))));
+    if (caso.classe == ClasseTopico::Planilha) {
+        ASSERT_TRUE(main->NavegadorMoverPara(topicoDaClasse(ClasseTopico::Planilha)));
     }
 
     janela->ExecutaAcao(Comando::Anotacoes);
@@ -379,7 +379,7 @@ TEST_P(ComandosNasNotas, AgemNasNotasENuncaNoTopico)
     // The focus elsewhere: the commands are the topic's again.
     janela->tNavegador()->setFocus();
     QApplication::processEvents();
-    const bool textoAtual = caso.classe == QLatin1String("T");
+    const bool textoAtual = caso.classe == ClasseTopico::Texto;
     EXPECT_EQ(acao(Comando::Desfazer)->isEnabled(), textoAtual);
     EXPECT_EQ(acao(Comando::Negrito)->isEnabled(), textoAtual);
 
@@ -404,12 +404,11 @@ TEST_P(ComandosNasNotas, AgemNasNotasENuncaNoTopico)
     EXPECT_EQ(prompt->beeps, 0);
 }
 
-INSTANTIATE_TEST_SUITE_P(Casos, ComandosNasNotas,
-                         ::testing::Values(CasoNotas{"TeclasNoTopicoDeTexto", true, false, "T"},
-                                           CasoNotas{"TeclasNoPainelFlutuante", true, true, "T"},
-                                           CasoNotas{"MenuNoTopicoDeTexto", false, false, "T"},
-                                           CasoNotas{"TeclasNoTopicoDePlanilha", true, false, "P"},
-                                           CasoNotas{"MenuNoTopicoDePlanilha", false, false, "P"}),
-                         [](const ::testing::TestParamInfo<CasoNotas>& i) {
-                             return std::string(i.param.nome);
-                         });
+INSTANTIATE_TEST_SUITE_P(
+    Casos, ComandosNasNotas,
+    ::testing::Values(CasoNotas{"TeclasNoTopicoDeTexto", true, false, ClasseTopico::Texto},
+                      CasoNotas{"TeclasNoPainelFlutuante", true, true, ClasseTopico::Texto},
+                      CasoNotas{"MenuNoTopicoDeTexto", false, false, ClasseTopico::Texto},
+                      CasoNotas{"TeclasNoTopicoDePlanilha", true, false, ClasseTopico::Planilha},
+                      CasoNotas{"MenuNoTopicoDePlanilha", false, false, ClasseTopico::Planilha}),
+    [](const ::testing::TestParamInfo<CasoNotas>& i) { return std::string(i.param.nome); });

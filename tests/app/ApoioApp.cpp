@@ -61,7 +61,7 @@ qint32 AppTeste::editaTexto(const QString& texto)
 {
     TSumario* s = main->Sumario();
     for (long k = 1; k <= s->Count(); ++k) {
-        if (s->Item(k)->Classe() != QStringLiteral("T"))
+        if (s->Item(k)->Classe() != ClasseTopico::Texto)
             continue;
         EXPECT_TRUE(main->NavegadorMoverPara(static_cast<int>(k)));
         janelas.digita(texto);

@@ -17,7 +17,7 @@ void JanelaReal::SetUp()
 
     main = std::make_unique<TMain>();
     aplicacao = std::make_unique<AplicacaoPrincipal>(*main);
-    janela = std::make_unique<MDIBravento>(aplicacao.get(), std::make_unique<FabricaFormulariosPlano>(*aplicacao));
+    janela = std::make_unique<MDIBravento>(main.get(), std::make_unique<FabricaFormulariosPlano>(*aplicacao));
     aplicacao->DefineJanela(janela.get());
     main->DefineJanelas(aplicacao.get());
     main->SetBDBravento(

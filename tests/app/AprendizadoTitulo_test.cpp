@@ -13,7 +13,7 @@ protected:
         AppTeste::SetUp();
         abrePlano(QStringLiteral("Titulos"));
     }
-    int posicaoDaClasse(const QString& classe)
+    int posicaoDaClasse(ClasseTopico classe)
     {
         TSumario* s = main->Sumario();
         for (long k = 1; k <= s->Count(); ++k)
@@ -60,7 +60,7 @@ TEST_F(TituloTeste, CancelarNaoMudaNada)
 
 TEST_F(TituloTeste, TopicoDePlanilhaEscreveOTituloNaCelulaA3)
 {
-    const int k = posicaoDaClasse(QStringLiteral("P"));
+    const int k = posicaoDaClasse(ClasseTopico::Planilha);
     ASSERT_GT(k, 0);
     ASSERT_TRUE(main->NavegadorMoverPara(k));
     const int pasta = main->ItemAtual()->Pasta();

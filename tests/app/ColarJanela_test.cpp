@@ -278,7 +278,7 @@ protected:
         ASSERT_TRUE(main->AplicacaoInicializa(caminho));
         ASSERT_TRUE(main->PlanoAberto());
         for (long k = 1; k <= main->Sumario()->Count(); ++k)
-            if (main->Sumario()->Item(k)->Classe() == QStringLiteral("T"))
+            if (main->Sumario()->Item(k)->Classe() == ClasseTopico::Texto)
                 textos << int(k);
         ASSERT_GE(textos.size(), 3);
     }

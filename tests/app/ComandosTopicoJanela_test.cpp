@@ -44,7 +44,7 @@ protected:
         ASSERT_TRUE(main->AplicacaoInicializa(caminho));
         ASSERT_TRUE(main->PlanoAberto());
     }
-    int primeiro(const QString& classe)
+    int primeiro(ClasseTopico classe)
     {
         for (long k = 1; k <= main->Sumario()->Count(); ++k)
             if (main->Sumario()->Item(k)->Classe() == classe)
@@ -60,11 +60,11 @@ protected:
                     ++n;
         return n;
     }
-    QWidget* editorDaClasse(const QString& c) const
+    QWidget* editorDaClasse(ClasseTopico c) const
     {
-        return c == QStringLiteral("T")   ? janela->FormEdicaoTextos()
-               : c == QStringLiteral("P") ? janela->FormEdicaoPlanilhas()
-                                          : janela->FormEdicaoEDs();
+        return c == ClasseTopico::Texto      ? janela->FormEdicaoTextos()
+               : c == ClasseTopico::Planilha ? janela->FormEdicaoPlanilhas()
+                                             : janela->FormEdicaoEDs();
     }
     QWidget* central() const { return qobject_cast<QStackedWidget*>(janela->centralWidget())->currentWidget(); }
 };
@@ -74,7 +74,7 @@ protected:
 TEST_F(ComandosTopico, FiguraInseridaGravadaELidaDeVoltaDoPlano)
 {
     abre();
-    const int k = primeiro(QStringLiteral("T"));
+    const int k = primeiro(ClasseTopico::Texto);
     ASSERT_TRUE(main->NavegadorMoverPara(k));
     QImage figura(40, 20, QImage::Format_RGB32);
     figura.fill(QColor(0x2E, 0x8B, 0x57));
@@ -99,7 +99,7 @@ TEST_F(ComandosTopico, FiguraInseridaGravadaELidaDeVoltaDoPlano)
 TEST_F(ComandosTopico, FiguraDeUmPixelEntraNoSeuTamanho)
 {
     abre();
-    ASSERT_TRUE(main->NavegadorMoverPara(primeiro(QStringLiteral("T"))));
+    ASSERT_TRUE(main->NavegadorMoverPara(primeiro(ClasseTopico::Texto)));
     QImage ponto(1, 1, QImage::Format_RGB32);
     ponto.fill(Qt::red);
     ponto.setDotsPerMeterX(1);
@@ -134,7 +134,7 @@ TEST_F(ComandosTopico, FiguraDeUmPixelEntraNoSeuTamanho)
 TEST_F(ComandosTopico, FiguraIlegivelExplicaENaoMudaOTexto)
 {
     abre();
-    ASSERT_TRUE(main->NavegadorMoverPara(primeiro(QStringLiteral("T"))));
+    ASSERT_TRUE(main->NavegadorMoverPara(primeiro(ClasseTopico::Texto)));
     QTest::keyClicks(janela->tTexto(), QStringLiteral("Texto"));
     const QString antes = janela->tTexto()->toHtml();
     const QString arquivo = pasta.filePath(QStringLiteral("falsa.png"));
@@ -194,7 +194,7 @@ TEST_F(ComandosTopico, FiguraAbreNaPastaDasFigurasEDepoisNaUltima)
     EXPECT_EQ(aplicacao->DialogoFigura()->directory().absolutePath(), usuario.figuras());
 
     abre();
-    ASSERT_TRUE(main->NavegadorMoverPara(primeiro(QStringLiteral("T"))));
+    ASSERT_TRUE(main->NavegadorMoverPara(primeiro(ClasseTopico::Texto)));
     ASSERT_TRUE(QDir(pasta.path()).mkpath(QStringLiteral("logos")));
     QImage figura(8, 8, QImage::Format_RGB32);
     figura.fill(Qt::blue);
@@ -218,8 +218,8 @@ TEST_F(ComandosTopico, TextoAposFiguraETabelaNaFonteDoCorpo)
     abre();
     main->Plano()->setFonte(0, QStringLiteral("Times New Roman"));
     main->Plano()->setTamanhoFonte(0, 13);
-    const int k = primeiro(QStringLiteral("T"));
-    ASSERT_TRUE(main->NavegadorMoverPara(primeiro(QStringLiteral("E"))));
+    const int k = primeiro(ClasseTopico::Texto);
+    ASSERT_TRUE(main->NavegadorMoverPara(primeiro(ClasseTopico::EntradaDados)));
     ASSERT_TRUE(main->NavegadorMoverPara(k));
     QTextEdit* t = janela->tTexto();
     t->selectAll();
@@ -272,7 +272,7 @@ TEST_F(ComandosTopico, TituloPeloMenuMudaONoDoNavegador)
 TEST_F(ComandosTopico, F10TrocaOEditorPeloPainelDeAprendizadoQueSegueOTopico)
 {
     abre();
-    ASSERT_TRUE(main->NavegadorMoverPara(primeiro(QStringLiteral("T"))));
+    ASSERT_TRUE(main->NavegadorMoverPara(primeiro(ClasseTopico::Texto)));
     auto* aprendizado = qobject_cast<frmMaisInfo*>(janela->FormMaisInfo());
     ASSERT_TRUE(aprendizado);
     EXPECT_EQ(aprendizado->Contexto(), main->ItemAtual()->ContextID());
@@ -294,7 +294,7 @@ TEST_F(ComandosTopico, F10TrocaOEditorPeloPainelDeAprendizadoQueSegueOTopico)
     EXPECT_NE(central(), aprendizado);
     EXPECT_EQ(central(), editorDaClasse(main->ItemAtual()->Classe()));
     // And later moves bring the editors forward again.
-    ASSERT_TRUE(main->NavegadorMoverPara(primeiro(QStringLiteral("T"))));
+    ASSERT_TRUE(main->NavegadorMoverPara(primeiro(ClasseTopico::Texto)));
     EXPECT_EQ(central(), janela->FormEdicaoTextos());
 }
 

@@ -115,7 +115,7 @@ int primeiraTelaED(TMain& m)
 {
     TSumario* s = m.Sumario();
     for (long k = 1; s && k <= s->Count(); ++k)
-        if (s->Item(k)->Classe() == QStringLiteral("E"))
+        if (s->Item(k)->Classe() == ClasseTopico::EntradaDados)
             return static_cast<int>(k);
     return 0;
 }

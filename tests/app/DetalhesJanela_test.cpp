@@ -90,7 +90,7 @@ TEST_F(DetalhesJanela, DicaDoCenarioFicaJuntoAoCampo)
 TEST_F(DetalhesJanela, PainelDaBarraFechaAoTrocarDeTopico)
 {
     abreNaJanela();
-    ASSERT_TRUE(main->NavegadorMoverPara(int(posicao(QStringLiteral("T")))));
+    ASSERT_TRUE(main->NavegadorMoverPara(int(posicao(ClasseTopico::Texto))));
     QToolBar* formatacao = janela->Comandos().BarraFerramentas(IdBarraFormatacao);
     ASSERT_NE(formatacao, nullptr);
     // The desktop's fonts make it a little longer than the window at 1024

@@ -328,7 +328,7 @@ TEST_F(FecharTeste, SalvarComTelaDeEntradaAtualNaoDeixaOPlanoModificado)
     TSumario* s = main->Sumario();
     int e = 0;
     for (long k = 1; k <= s->Count() && !e; ++k)
-        if (s->Item(k)->Classe() == QStringLiteral("E"))
+        if (s->Item(k)->Classe() == ClasseTopico::EntradaDados)
             e = static_cast<int>(k);
     ASSERT_GT(e, 0);
     ASSERT_TRUE(main->NavegadorMoverPara(e));

@@ -29,7 +29,7 @@ protected:
         TSumario* s = main->Sumario();
         ASSERT_NE(s, nullptr);
         for (long i = 1; i <= s->Count(); ++i)
-            if (s->Item(i)->Classe() == QLatin1String("P")) {
+            if (s->Item(i)->Classe() == ClasseTopico::Planilha) {
                 ASSERT_TRUE(main->NavegadorMoverPara(int(i)));
                 return;
             }
@@ -170,7 +170,7 @@ TEST_F(FormaPlanilhaTeste, PropriedadesComNovoPeriodoFormataAPastaEAtualizaParam
 TEST_F(FormaPlanilhaTeste, PropriedadesEmTopicoDeTextoNaoTrazAPlanilha)
 {
     ASSERT_NO_FATAL_FAILURE(abre(QStringLiteral("UNIVERSAL"), 2, 4));
-    ASSERT_NE(main->ItemAtual()->Classe(), QLatin1String("P"));
+    ASSERT_NE(main->ItemAtual()->Classe(), ClasseTopico::Planilha);
     janelas.atualizacoes.clear();
     AmbientePlanoNovo amb = AmbientePlanoNovoDe(*main);
     DialogoPeriodo dialogo(*main, 2);

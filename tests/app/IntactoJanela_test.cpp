@@ -142,7 +142,7 @@ protected:
         QStringList r;
         for (const TelaED& t : telas)
             for (const QString& k : t.chaves)
-                if (posicao(QStringLiteral("E"), k) > 0) {
+                if (posicao(ClasseTopico::EntradaDados, k) > 0) {
                     r << k;
                     break;
                 }
@@ -187,7 +187,7 @@ protected:
             {"frmEdiTitTop", [&] { janela->ExecutaAcao(Comando::AlterarTituloTopico); }},
         };
         for (const Dialogo& d : dialogos) {
-            clicaNo(posicao(QStringLiteral("T")));
+            clicaNo(posicao(ClasseTopico::Texto));
             const Armazem antes = armazem();
             ASSERT_TRUE(comDialogo(d.abre, d.nome, &Intacto::clicaOk)) << d.nome;
             EXPECT_TRUE(antes.diferencas(armazem()).isEmpty()) << quando << ", " << d.nome;

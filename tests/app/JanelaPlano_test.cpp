@@ -55,7 +55,7 @@ protected:
     {
         TSumario* s = main->Sumario();
         for (long k = 1; s && k <= s->Count(); ++k)
-            if (s->Item(k)->Classe() == QStringLiteral("T"))
+            if (s->Item(k)->Classe() == ClasseTopico::Texto)
                 return static_cast<int>(k);
         return 0;
     }
@@ -80,7 +80,7 @@ TEST_F(JanelaPlano, CaminhoCompleto)
     for (long k = 2; k <= n; ++k) {
         janela->ExecutaAcao(Comando::ProximoTopico);
         ASSERT_EQ(main->ItemAtual()->OrdemSumario(), k);
-        if (main->ItemAtual()->Classe() == QStringLiteral("P")) {
+        if (main->ItemAtual()->Classe() == ClasseTopico::Planilha) {
             auto* planilha = qobject_cast<frmEdicaoPlanilha*>(janela->FormEdicaoPlanilhas());
             ASSERT_NE(planilha, nullptr);
             EXPECT_EQ(planilha->fPlanilha()->currentSheet(), main->ItemAtual()->Pasta());
@@ -156,7 +156,7 @@ TEST_F(JanelaPlano, TopicoVazioComecaNoEstiloDoTextoDoPlano)
     const long atual = main->ItemAtual()->OrdemSumario();
     QTextEdit* texto = nullptr;
     for (long k = 1; !texto && k <= main->Sumario()->Count(); ++k) {
-        if (k == atual || main->Sumario()->Item(k)->Classe() != QStringLiteral("T"))
+        if (k == atual || main->Sumario()->Item(k)->Classe() != ClasseTopico::Texto)
             continue;
         ASSERT_TRUE(main->NavegadorMoverPara(static_cast<int>(k)));
         if (janela->tTexto()->toPlainText().trimmed().isEmpty())
@@ -185,7 +185,7 @@ TEST_F(JanelaPlano, TextoDesenhadoComAJanelaVisivelDesdeOInicio)
     {
         ASSERT_TRUE(main->AplicacaoInicializa(caminho));
         const int t = 4;
-        ASSERT_EQ(main->Sumario()->Item(4)->Classe(), QStringLiteral("T"));
+        ASSERT_EQ(main->Sumario()->Item(4)->Classe(), ClasseTopico::Texto);
         ASSERT_TRUE(main->NavegadorMoverPara(t));
         QTest::keyClicks(janela->tTexto(), QStringLiteral("Texto visivel"));
         janela->ExecutaAcao(Comando::Salvar);
@@ -256,7 +256,7 @@ TEST_F(JanelaPlano, LocalizarESubstituirNoPainelDoTopico)
     d->close();
 
     for (long k = 1; k <= main->Sumario()->Count(); ++k) {
-        if (main->Sumario()->Item(k)->Classe() != QStringLiteral("P"))
+        if (main->Sumario()->Item(k)->Classe() != ClasseTopico::Planilha)
             continue;
         ASSERT_TRUE(main->NavegadorMoverPara(static_cast<int>(k)));
         auto* planilha = qobject_cast<frmEdicaoPlanilha*>(janela->FormEdicaoPlanilhas());
@@ -280,7 +280,7 @@ TEST_F(JanelaPlano, PlanilhaMenuDeContextoEPausaDaConsistencia)
     janela->show();
     long p = 0;
     for (long k = 1; k <= main->Sumario()->Count() && !p; ++k)
-        if (main->Sumario()->Item(k)->Classe() == QStringLiteral("P"))
+        if (main->Sumario()->Item(k)->Classe() == ClasseTopico::Planilha)
             p = k;
     ASSERT_GT(p, 0);
     ASSERT_TRUE(main->NavegadorMoverPara(static_cast<int>(p)));
@@ -397,7 +397,7 @@ TEST_P(OlharOsTopicos, NaoModificaOPlano)
         QTest::qWait(5);
         ASSERT_EQ(main->ItemAtual()->OrdemSumario(), k);
         ASSERT_FALSE(TestaStatus(*main->Plano(), TPlano::StatusModificado))
-            << k << " " << main->ItemAtual()->Classe().toStdString() << " "
+            << k << " " << char(main->ItemAtual()->Classe()) << " "
             << main->ItemAtual()->Titulo().toStdString();
     }
     EXPECT_TRUE(main->PlanoFechar());

@@ -7,7 +7,7 @@
 #include "platform/sheet/Workbook.h"
 
 namespace {
-int posicaoClasse(TMain& m, const QString& classe, int depois = 0)
+int posicaoClasse(TMain& m, ClasseTopico classe, int depois = 0)
 {
     TSumario* s = m.Sumario();
     for (long k = depois + 1; s && k <= s->Count(); ++k)
@@ -62,7 +62,7 @@ TEST_F(NavegacaoTeste, CaminharTodosOsTopicosComProximo)
 
 TEST_F(NavegacaoTeste, TopicoDePlanilhaMostraSuaFolhaComOTitulo)
 {
-    const int p = posicaoClasse(*main, QStringLiteral("P"));
+    const int p = posicaoClasse(*main, ClasseTopico::Planilha);
     ASSERT_GT(p, 0);
     ASSERT_TRUE(main->NavegadorMoverPara(p));
     const auto linha = main->ItemAtual();
@@ -73,7 +73,7 @@ TEST_F(NavegacaoTeste, TopicoDePlanilhaMostraSuaFolhaComOTitulo)
 
 TEST_F(NavegacaoTeste, TopicoDeTextoSoEGravadoDepoisDeMudar)
 {
-    const int t = posicaoClasse(*main, QStringLiteral("T"));
+    const int t = posicaoClasse(*main, ClasseTopico::Texto);
     ASSERT_GT(t, 0);
     ASSERT_TRUE(main->NavegadorMoverPara(t));
     const auto linha = main->ItemAtual();
@@ -107,7 +107,7 @@ TEST_F(NavegacaoTeste, MudancaDuranteCargaNaoMarca)
 
 TEST_F(NavegacaoTeste, MudancaNaPlanilhaMarcaOTopicoDaPasta)
 {
-    const int p = posicaoClasse(*main, QStringLiteral("P"));
+    const int p = posicaoClasse(*main, ClasseTopico::Planilha);
     ASSERT_GT(p, 0);
     ASSERT_TRUE(main->NavegadorMoverPara(p));
     main->EventoEdicao_Change();
@@ -134,16 +134,20 @@ TEST_F(NavegacaoTeste, ComandosDeEdicaoVaoAoPainelEscolhido)
 {
     using enum PainelEdicao;
     const struct {
-        const char* classe;
+        ClasseTopico classe;
         bool notasComFoco;
         PainelEdicao painel;
     } casos[] = {
-        {"T", false, Texto}, {"P", false, Planilha}, {"E", false, EntradaDados},
-        {"T", true, Notas},  {"P", true, Notas},     {"E", true, Notas},
+        {ClasseTopico::Texto, false, Texto},
+        {ClasseTopico::Planilha, false, Planilha},
+        {ClasseTopico::EntradaDados, false, EntradaDados},
+        {ClasseTopico::Texto, true, Notas},
+        {ClasseTopico::Planilha, true, Notas},
+        {ClasseTopico::EntradaDados, true, Notas},
     };
     for (const auto& c : casos) {
-        SCOPED_TRACE(std::string(c.classe) + (c.notasComFoco ? " notes" : ""));
-        const int k = posicaoClasse(*main, QString::fromLatin1(c.classe));
+        SCOPED_TRACE(std::string(1, char(c.classe)) + (c.notasComFoco ? " notes" : ""));
+        const int k = posicaoClasse(*main, c.classe);
         ASSERT_GT(k, 0);
         ASSERT_TRUE(main->NavegadorMoverPara(k));
         janelas.notasComFoco = c.notasComFoco;
@@ -190,7 +194,7 @@ TEST_F(NavegacaoTeste, StatusDeEdicaoIgnorarTituloAvisa)
 // what is typed then is an edit like any other.
 TEST_F(NavegacaoTeste, EdicaoSegueDepoisDeUmMovimentoQueFalhou)
 {
-    const int t = posicaoClasse(*main, QStringLiteral("T"));
+    const int t = posicaoClasse(*main, ClasseTopico::Texto);
     ASSERT_TRUE(main->NavegadorMoverPara(t));
     EXPECT_FALSE(main->NavegadorMoverPara(0));
     EXPECT_FALSE(janelas.textoHabilitado);
@@ -210,8 +214,8 @@ TEST_F(NavegacaoTeste, EdicaoSegueDepoisDeUmMovimentoQueFalhou)
 // back as it was, so the next topic is edited and stored normally.
 TEST_F(NavegacaoTeste, CargaQueFalhaDesabilitaOsEditoresERestauraAEdicao)
 {
-    const int t = posicaoClasse(*main, QStringLiteral("T"));
-    const int outro = posicaoClasse(*main, QStringLiteral("T"), t);
+    const int t = posicaoClasse(*main, ClasseTopico::Texto);
+    const int outro = posicaoClasse(*main, ClasseTopico::Texto, t);
     ASSERT_GT(outro, 0);
     ASSERT_TRUE(main->NavegadorMoverPara(t));
     janelas.falhaCargaTexto = true;

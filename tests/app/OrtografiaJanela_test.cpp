@@ -40,7 +40,7 @@ protected:
         });
         m_timer.start(0);
     }
-    int posicaoClasse(const QString& classe)
+    int posicaoClasse(ClasseTopico classe)
     {
         TSumario* s = main->Sumario();
         for (long k = 1; s && k <= s->Count(); ++k)
@@ -64,7 +64,7 @@ private:
 TEST_F(OrtografiaJanela, TopicoDeTextoTrocaAPalavraEMarcaOTopico)
 {
     ASSERT_TRUE(main->AplicacaoInicializa(caminho));
-    const int k = posicaoClasse(QStringLiteral("T"));
+    const int k = posicaoClasse(ClasseTopico::Texto);
     ASSERT_GT(k, 0);
     ASSERT_TRUE(main->NavegadorMoverPara(k));
     QTextEdit* texto = janela->tTexto();
@@ -89,7 +89,7 @@ TEST_F(OrtografiaJanela, TopicoDeTextoTrocaAPalavraEMarcaOTopico)
 TEST_F(OrtografiaJanela, TopicoDePlanilhaNadaAcontece)
 {
     ASSERT_TRUE(main->AplicacaoInicializa(caminho));
-    const int k = posicaoClasse(QStringLiteral("P"));
+    const int k = posicaoClasse(ClasseTopico::Planilha);
     ASSERT_GT(k, 0);
     ASSERT_TRUE(main->NavegadorMoverPara(k));
     const QString antes = janela->tTexto() ? janela->tTexto()->toPlainText() : QString();

@@ -5,7 +5,7 @@
 
 namespace {
 
-int posicaoClasse(TMain& m, const QString& classe)
+int posicaoClasse(TMain& m, ClasseTopico classe)
 {
     TSumario* s = m.Sumario();
     for (long k = 1; s && k <= s->Count(); ++k)
@@ -26,8 +26,8 @@ TEST_F(OrtografiaTeste, SemPlanoSoAvisaComBipe)
 TEST_F(OrtografiaTeste, SoOTopicoDeTextoHabilitadoEVerificado)
 {
     ASSERT_TRUE(main->PlanoAbrirRecentFile(criaPlano()));
-    const int texto = posicaoClasse(*main, QStringLiteral("T"));
-    const int planilha = posicaoClasse(*main, QStringLiteral("P"));
+    const int texto = posicaoClasse(*main, ClasseTopico::Texto);
+    const int planilha = posicaoClasse(*main, ClasseTopico::Planilha);
     ASSERT_GT(texto, 0);
     ASSERT_GT(planilha, 0);
 

@@ -72,7 +72,7 @@ protected:
         long posicao = 0;
         for (const char* chave : chaves)
             for (long k = 1; k <= s->Count() && !posicao; ++k)
-                if (s->Item(k)->Classe() == QStringLiteral("E") &&
+                if (s->Item(k)->Classe() == ClasseTopico::EntradaDados &&
                     s->Item(k)->EntradaDadosKey().compare(QLatin1String(chave), Qt::CaseInsensitive) == 0)
                     posicao = k;
         EXPECT_GT(posicao, 0) << *chaves.begin();
@@ -290,7 +290,7 @@ QStringList PadariaTelas::topicos() const
     TSumario* s = main->Sumario();
     for (const QString& titulo : {DRE, QStringLiteral("Projeção do Fluxo de Caixa")})
         for (long k = 1; k <= s->Count(); ++k)
-            if (s->Item(k)->Classe() == QStringLiteral("P") && s->Item(k)->Titulo() == titulo) {
+            if (s->Item(k)->Classe() == ClasseTopico::Planilha && s->Item(k)->Titulo() == titulo) {
                 r << QStringLiteral("%1 0").arg(k);
                 break;
             }

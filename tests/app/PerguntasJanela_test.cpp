@@ -537,7 +537,7 @@ TEST_P(RelatorioFamilia, TodaMudancaReiniciaAVerificacao)
     for (const TelaED& t : simplificado ? TelasSimplificado() : TelasDetalhado()) {
         QString chave;
         for (const QString& k : t.chaves)
-            if (chave.isEmpty() && posicao(QStringLiteral("E"), k) > 0)
+            if (chave.isEmpty() && posicao(ClasseTopico::EntradaDados, k) > 0)
                 chave = k;
         if (chave.isEmpty())
             continue;

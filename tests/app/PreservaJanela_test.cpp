@@ -234,7 +234,7 @@ TEST_F(PreservaJanela, ReceitasGuardamPrazosDosProdutosSemUso)
 TEST_F(PreservaJanela, TituloSemMudancaNaoMarcaOPlano)
 {
     abreNaJanela();
-    clicaNo(posicao(QStringLiteral("T")));
+    clicaNo(posicao(ClasseTopico::Texto));
     ASSERT_FALSE(modificado());
     const auto okNoTitulo = [&](const QString& digitado) {
         return comDialogo(405, "frmEdiTitTop", [&](QWidget* d) {
@@ -255,7 +255,7 @@ TEST_F(PreservaJanela, TituloSemMudancaNaoMarcaOPlano)
     EXPECT_TRUE(modificado());
     EXPECT_EQ(main->ItemAtual()->Titulo(), QStringLiteral("Nosso resumo"));
     salvaFechaReabre();
-    clicaNo(posicao(QStringLiteral("T")));
+    clicaNo(posicao(ClasseTopico::Texto));
     ASSERT_EQ(main->ItemAtual()->Titulo(), QStringLiteral("Nosso resumo"));
     ASSERT_TRUE(okNoTitulo(QString()));
     EXPECT_FALSE(modificado());

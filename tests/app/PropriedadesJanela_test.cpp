@@ -55,7 +55,7 @@ TEST_F(PropriedadesJanela, PeriodoMenorEscondeOsAnosEAtualizaParametros)
     ASSERT_NE(s, nullptr);
     long topico = 0;
     for (long k = 1; k <= s->Count() && !topico; ++k)
-        if (s->Item(k)->Classe() == QLatin1String("P"))
+        if (s->Item(k)->Classe() == ClasseTopico::Planilha)
             topico = k;
     ASSERT_GT(topico, 0);
     ASSERT_TRUE(main->NavegadorMoverPara(int(topico)));

@@ -173,7 +173,7 @@ TEST_F(RegionalJanela, QuantidadeDoInvestimentoSoInteira)
 TEST_F(RegionalJanela, InserirTabelaLeUmEMeioComoDuas)
 {
     ASSERT_TRUE(main->AplicacaoInicializa(caminho));
-    ASSERT_TRUE(main->NavegadorMoverPara(int(posicao(QStringLiteral("T")))));
+    ASSERT_TRUE(main->NavegadorMoverPara(int(posicao(ClasseTopico::Texto))));
     auto* texto = qobject_cast<frmEdicaoTexto*>(janela->FormEdicaoTextos());
     ASSERT_NE(texto, nullptr);
     janela->tTexto()->moveCursor(QTextCursor::End);

@@ -73,7 +73,7 @@ protected:
         ASSERT_TRUE(main->AplicacaoInicializa(caminho));
         long t = 0;
         for (long k = 1; k <= main->Sumario()->Count() && !t; ++k)
-            if (main->Sumario()->Item(k)->Classe() == QStringLiteral("T"))
+            if (main->Sumario()->Item(k)->Classe() == ClasseTopico::Texto)
                 t = k;
         ASSERT_GT(t, 0);
         topico = int(t);
@@ -364,7 +364,7 @@ TEST_F(TabelaJanela, ForaDeUmTopicoDeTextoOsComandosNadaFazem)
     abreTopicoTexto();
     long planilha = 0;
     for (long k = 1; k <= main->Sumario()->Count() && !planilha; ++k)
-        if (main->Sumario()->Item(k)->Classe() == QStringLiteral("P"))
+        if (main->Sumario()->Item(k)->Classe() == ClasseTopico::Planilha)
             planilha = k;
     ASSERT_GT(planilha, 0);
     ASSERT_TRUE(main->NavegadorMoverPara(int(planilha)));

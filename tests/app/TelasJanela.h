@@ -50,7 +50,7 @@ protected:
 
     // The summary position of the first topic of class `classe` whose key
     // is `chave` (any key when empty); 0 when the plan has none.
-    long posicao(const QString& classe, const QString& chave = QString()) const
+    long posicao(ClasseTopico classe, const QString& chave = QString()) const
     {
         TSumario* s = main->Sumario();
         for (long k = 1; k <= s->Count(); ++k)
@@ -77,7 +77,7 @@ protected:
     // screen as the host embedded it (null when the plan has no such topic).
     template <typename Tela = QWidget> Tela* vaiPara(const QString& chave)
     {
-        const long pos = posicao(QStringLiteral("E"), chave);
+        const long pos = posicao(ClasseTopico::EntradaDados, chave);
         if (pos == 0)
             return nullptr;
         clicaNo(pos);
@@ -118,7 +118,7 @@ protected:
     }
 
     // Leaves the current topic for the first text topic.
-    void saiDoTopico() { clicaNo(posicao(QStringLiteral("T"))); }
+    void saiDoTopico() { clicaNo(posicao(ClasseTopico::Texto)); }
 
     // The save shortcut, pressed where the focus is.
     void ctrlB()

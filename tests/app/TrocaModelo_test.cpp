@@ -218,6 +218,31 @@ TEST_F(TrocaModeloTeste, IdaEVoltaAoSimplificadoGuardaTextosStatusEValoresComLug
     EXPECT_EQ(main->ItemAtual()->StatusEdicao(), StatusTopico::Concluido);
 }
 
+// A loan's date that an older simplified plan kept as text, in each form
+// the screens read as a date (two-digit years 00 to 29 are 2000 to 2029), is
+// that date after the change to a detailed template, not the plan's start
+// (2031-03-01), which stands in for a loan without a date.
+TEST_F(TrocaModeloTeste, DataDoEmprestimoEmTextoChegaComoAsTelasALeem)
+{
+    ASSERT_NO_FATAL_FAILURE(trocaPara(QStringLiteral("SIMPLIFICADO")));
+    const QDate data(2029, 3, 15);
+    for (const char* texto :
+         {"15/03/2029", "15/3/2029", "15/03/29", "15/3/29", " 15/03/2029 ", "2029-03-15"}) {
+        SCOPED_TRACE(texto);
+        escreve({{"B125", QStringLiteral("S")},
+                 {"B128", QStringLiteral("Banco do bairro")},
+                 {"B129", 80000.0},
+                 {"B130", QString::fromLatin1(texto)}});
+        ASSERT_TRUE(main->PlanoSalvar(true));
+        EXPECT_EQ(DataArmazenada(main->Planilha()->value(entradaDados(), 130, 2)), data)
+            << "as the screens read it";
+        ASSERT_NO_FATAL_FAILURE(trocaPara(QStringLiteral("UNIVERSAL")));
+        confere(
+            {{"A228", QStringLiteral("Banco do bairro")}, {"C228", double(bv::sheet::dateToSerial(data))}});
+        ASSERT_NO_FATAL_FAILURE(trocaPara(QStringLiteral("SIMPLIFICADO")));
+    }
+}
+
 TEST_F(TrocaModeloTeste, MesmaFamiliaLevaOsValoresSemConverter)
 {
     escreve({{"A150", QStringLiteral("Sócia")}, {"B150", 1500.0}});
@@ -583,7 +608,7 @@ protected:
         };
         TSumario* s = main->Sumario();
         for (long k = 1; k <= s->Count(); ++k) {
-            if (s->Item(k)->Classe() != QStringLiteral("E"))
+            if (s->Item(k)->Classe() != ClasseTopico::EntradaDados)
                 continue;
             const QString chave = s->Item(k)->EntradaDadosKey();
             const auto antes = tipos();

@@ -27,7 +27,12 @@ folder (moc output, generated headers) belongs to the target whose build
 folder holds it; since one such file serves every layer of its target, it
 may use what any of them may, and counts as the lowest of them when used.
 Files from outside src/ and the build (Qt, the standard library) are not
-the layers' business. Each fault is one line naming the file or folder,
+the layers' business. A path is judged where it leads: a symbolic link
+counts as the file it names (and a link of one layer naming a file of a
+layer above it is a fault of its own). What a precompiled header holds is
+read by every object that uses it, though the compiler may record none of
+it (GCC leaves a precompiled header out of an object's dependencies): the
+headers its own build read are judged for each target that uses it. Each fault is one line naming the file or folder,
 what it uses and the rule it breaks; the check fails when there is any.
 """
 import argparse
@@ -264,9 +269,19 @@ def verifica_inclusoes(regras, raiz):
     """Each #include resolved as the compiler would (beside the including
     file first, then from src/), so "../shell/X.h" counts as much as
     "shell/X.h"."""
-    src = os.path.join(raiz, 'src')
+    src = os.path.realpath(os.path.join(raiz, 'src'))
     achados = []
     lidos = 0
+
+    def lugar(caminho):
+        """Where a file leads (a link counts as the file it names); None
+        outside src/."""
+        relativo = os.path.relpath(os.path.realpath(caminho), src)
+        if relativo.startswith('../'):
+            return None
+        camada = regras.camada_de(relativo)
+        return Lugar(f'src/{relativo}', regras.pasta_de(relativo), [camada] if camada else [])
+
     for fonte in fontes(src):
         relativo = os.path.relpath(fonte, src)
         minha_camada = regras.camada_de(relativo)
@@ -275,23 +290,23 @@ def verifica_inclusoes(regras, raiz):
             continue
         lidos += 1
         quem = Lugar(f'src/{relativo}', regras.pasta_de(relativo), [minha_camada])
+        if os.path.islink(fonte):
+            oque = lugar(fonte)
+            motivo = oque and julga(regras, quem, oque)
+            if motivo:
+                achados.append(f'src/{relativo}: a link to {oque.nome}  ({motivo})')
         aqui = os.path.dirname(fonte)
         for linha, aspas, incluido in inclusoes(fonte):
             if incluido == '?':
                 achados.append(f'src/{relativo}: {linha}  (no header named on the line: name it)')
                 continue
             if aspas == '"' and os.path.exists(os.path.join(aqui, incluido)):
-                alvo = os.path.normpath(os.path.join(aqui, incluido))
+                oque = lugar(os.path.join(aqui, incluido))
             elif os.path.exists(os.path.join(src, incluido)):
-                alvo = os.path.normpath(os.path.join(src, incluido))
+                oque = lugar(os.path.join(src, incluido))
             else:
                 continue
-            alvo_relativo = os.path.relpath(alvo, src)
-            if alvo_relativo.startswith('../'):
-                continue
-            camada = regras.camada_de(alvo_relativo)
-            oque = Lugar(alvo_relativo, regras.pasta_de(alvo_relativo), [camada] if camada else [])
-            motivo = julga(regras, quem, oque)
+            motivo = oque and julga(regras, quem, oque)
             if motivo:
                 achados.append(f'src/{relativo}: {linha}  ({motivo})')
     if lidos == 0:
@@ -305,9 +320,9 @@ class Lugares:
     """Places the paths of the sources and of the build folder."""
     def __init__(self, regras, raiz, build):
         self.regras = regras
-        self.src = os.path.abspath(os.path.join(raiz, 'src'))
-        self.raiz = os.path.abspath(raiz)
-        self.build = os.path.abspath(build)
+        self.src = os.path.realpath(os.path.join(raiz, 'src'))
+        self.raiz = os.path.realpath(raiz)
+        self.build = os.path.realpath(build)
         # Build folders of the targets, longest first.
         self.binarios = sorted(((os.path.normpath(os.path.join(self.build, d)), p)
                                 for p, _, d in regras.alvos), reverse=True)
@@ -319,9 +334,9 @@ class Lugares:
         return caminho
 
     def de(self, caminho):
-        """The place of a file (or, ending in "/", of a folder); None outside
-        src/ and the build folders of its targets."""
-        caminho = os.path.normpath(caminho) + ('/' if caminho.endswith('/') else '')
+        """The place of a file (or, ending in "/", of a folder) where it
+        leads; None outside src/ and the build folders of its targets."""
+        caminho = os.path.realpath(caminho) + ('/' if caminho.endswith('/') else '')
         if caminho.startswith(self.src + '/'):
             relativo = caminho[len(self.src) + 1:]
             camada = self.regras.camada_de(relativo)
@@ -351,7 +366,7 @@ class Lugares:
         """The places an include folder reaches: its own, or, for a folder
         that holds layers (src/platform), each of them. src/ itself, the
         root every include is named from, reaches none."""
-        caminho = os.path.normpath(caminho)
+        caminho = os.path.realpath(caminho)
         if caminho == self.src:
             return []
         if caminho.startswith(self.src + '/'):
@@ -411,6 +426,25 @@ def _saida(args, entrada):
         if a.startswith('-o') and len(a) > 2:
             return a[2:]
     return None
+
+
+def _incluidos_a_forca(args, diretorio):
+    """The headers the command puts before the source (-include, and
+    clang's -include-pch behind -Xclang), as given."""
+    limpos = []
+    i = 0
+    while i < len(args):
+        if args[i] == '-Xclang' and i + 1 < len(args):
+            limpos.append(args[i + 1])
+            i += 2
+        else:
+            limpos.append(args[i])
+            i += 1
+    achados = []
+    for i, a in enumerate(limpos):
+        if a in ('-include', '-include-pch') and i + 1 < len(limpos):
+            achados.append(os.path.normpath(os.path.join(diretorio, limpos[i + 1])))
+    return achados
 
 
 def _dependencias(ninja, build, saidas):
@@ -478,19 +512,23 @@ def verifica_compilacao(regras, raiz, build, ninja, nm):
     pastas_objeto = sorted(((os.path.normpath(os.path.join(build, d, 'CMakeFiles', n + '.dir')), p)
                             for p, n, d in regras.alvos), reverse=True)
 
-    compilados = []  # (target folder, source, output)
+    compilados = []  # (target folder, source, output, include folders)
+    saidas_todas = set()
+    forcados = {}  # output: the headers put before its source
     for e in entradas:
         args = _comando(e)
-        diretorio = e.get('directory', build)
+        diretorio = os.path.realpath(e.get('directory', build))
         saida = _saida(args, e)
         if saida is None:
             continue
         saida = os.path.normpath(os.path.join(diretorio, saida))
+        saidas_todas.add(saida)
         pasta = next((p for d, p in pastas_objeto if saida.startswith(d + '/')), None)
         if pasta is None:
             continue
         fonte = os.path.normpath(os.path.join(diretorio, e['file']))
         compilados.append((pasta, fonte, saida, _pastas_de_inclusao(args, diretorio)))
+        forcados[saida] = _incluidos_a_forca(args, diretorio)
     if not compilados:
         sys.exit(f'No source of src/ in {build}/compile_commands.json')
 
@@ -516,17 +554,44 @@ def verifica_compilacao(regras, raiz, build, ninja, nm):
                     pastas_vistas.append(f'src/{pasta}: include path {oque.nome}  ({motivo})')
                     break
 
-    # The headers each object read.
+    # The precompiled headers each object uses: the build of each (its
+    # output, "<header>.gch" for GCC, the file given for clang) read them.
+    precompilados = {}  # object: outputs that built its precompiled headers
+    for _, _, saida, _ in compilados:
+        precompilados[saida] = []
+        for h in forcados[saida]:
+            feito = next((c for c in (h + '.gch', h + '.pch', h) if c in saidas_todas), None)
+            if feito and feito not in precompilados[saida]:
+                precompilados[saida].append(feito)
+
+    # The headers each object read, and those of its precompiled headers,
+    # which the object's own record may leave out: judged once for the
+    # target that uses them.
     saidas = [os.path.relpath(s, build) for _, _, s, _ in compilados]
-    lidas = _dependencias(ninja, build, saidas)
+    saidas_pch = sorted({os.path.relpath(p, build) for ps in precompilados.values() for p in ps})
+    lidas = _dependencias(ninja, build, saidas + saidas_pch)
+    for p in saidas_pch:
+        if p not in lidas:
+            faltam.append(p)
     for (pasta, fonte, saida, _), relativa in zip(compilados, saidas):
         quem = lugares.do_objeto(fonte)
         if relativa not in lidas or not os.path.exists(saida):
             faltam.append(relativa)
             continue
+        alvo = Lugar(f'src/{pasta}', pasta, regras.camadas_da_pasta(pasta))
+        do_precompilado = set()
+        for p in precompilados[saida]:
+            for cabecalho in lidas.get(os.path.relpath(p, build), []):
+                do_precompilado.add(os.path.realpath(cabecalho))
+                oque = lugares.de(cabecalho)
+                motivo = oque and julga(regras, alvo, oque)
+                if motivo:
+                    cabecalhos.append(f'src/{pasta}: precompiled header includes {oque.nome}  ({motivo})')
         if quem is None or not quem.camadas:
             continue
         for cabecalho in lidas[relativa]:
+            if os.path.realpath(cabecalho) in do_precompilado:
+                continue
             oque = lugares.de(cabecalho)
             if oque is None:
                 continue

@@ -65,7 +65,7 @@ long EDTeste::posicaoDaChave(const QString& chave) const
 {
     TSumario* s = main->Sumario();
     for (long k = 1; k <= s->Count(); ++k)
-        if (s->Item(k)->Classe() == QStringLiteral("E") &&
+        if (s->Item(k)->Classe() == ClasseTopico::EntradaDados &&
             s->Item(k)->EntradaDadosKey().compare(chave, Qt::CaseInsensitive) == 0)
             return k;
     return 0;

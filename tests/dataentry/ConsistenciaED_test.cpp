@@ -30,13 +30,13 @@ protected:
     {
         int n = 0;
         for (const auto& l : *main->Sumario())
-            n += l->Classe() == QStringLiteral("E");
+            n += l->Classe() == ClasseTopico::EntradaDados;
         return n;
     }
     long primeiroTexto() const
     {
         for (long k = 1; k <= main->Sumario()->Count(); ++k)
-            if (main->Sumario()->Item(k)->Classe() == QStringLiteral("T"))
+            if (main->Sumario()->Item(k)->Classe() == ClasseTopico::Texto)
                 return k;
         return 0;
     }
@@ -52,7 +52,7 @@ TEST_F(HostED, AoAbrirCriaTodasAsTelasSemLerNenhuma)
     // data-entry topic of the outline has its screen, each made once.
     EXPECT_GE(contrato().Registro().Carregados(), 9);
     for (const auto& l : *main->Sumario()) {
-        if (l->Classe() == QStringLiteral("E")) {
+        if (l->Classe() == ClasseTopico::EntradaDados) {
             EXPECT_FALSE(l->LoadForm()) << l->Titulo().toStdString();
         }
     }
@@ -136,7 +136,7 @@ TEST_F(HostED, VerificacaoDeTodasListaOsTopicosDeCimaParaBaixo)
     EXPECT_EQ(titulos, topicosED());
     long primeiro = 0;
     for (long k = 1; k <= main->Sumario()->Count() && !primeiro; ++k)
-        if (main->Sumario()->Item(k)->Classe() == QStringLiteral("E"))
+        if (main->Sumario()->Item(k)->Classe() == ClasseTopico::EntradaDados)
             primeiro = k;
     EXPECT_EQ(lista->Item(1)->Descricao, main->Sumario()->Item(primeiro)->Titulo());
     // Screens never shown were read for the check, but stay unread for the host.

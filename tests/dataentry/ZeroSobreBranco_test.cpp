@@ -80,7 +80,7 @@ TEST_P(TelasComoEstavam, LidasEGravadasNaoMudamOArmazem)
     abre(QString::fromLatin1(GetParam()));
     long texto = 0;
     for (long k = 1; k <= main->Sumario()->Count() && texto == 0; ++k)
-        if (main->Sumario()->Item(k)->Classe() == QStringLiteral("T"))
+        if (main->Sumario()->Item(k)->Classe() == ClasseTopico::Texto)
             texto = k;
     ASSERT_GT(texto, 0);
     ASSERT_TRUE(main->NavegadorMoverPara(int(texto)));
@@ -89,7 +89,7 @@ TEST_P(TelasComoEstavam, LidasEGravadasNaoMudamOArmazem)
     ASSERT_GT(antes.size(), 100u);
     int telas = 0;
     for (long k = 1; k <= main->Sumario()->Count(); ++k) {
-        if (main->Sumario()->Item(k)->Classe() != QStringLiteral("E"))
+        if (main->Sumario()->Item(k)->Classe() != ClasseTopico::EntradaDados)
             continue;
         ++telas;
         ASSERT_TRUE(main->NavegadorMoverPara(int(k)));

@@ -106,7 +106,8 @@ TEST(mdlPlanFunc, StoredCellFilledFigureAndShownNumber)
 }
 
 // A stored date: a serial number as the screens store it, or a date an
-// older plan kept as the user typed it; nothing else is a date.
+// older plan kept as the user typed it or the ISO way; nothing else is a
+// date.
 TEST(mdlPlanFunc, StoredDate)
 {
     const QLocale anterior = DefineLocalUsuario(QLocale(QLocale::Portuguese, QLocale::Brazil));
@@ -119,6 +120,8 @@ TEST(mdlPlanFunc, StoredDate)
         {"serial with a time", Value::fromNumber(47922.75), QDate(2031, 3, 15)},
         {"typed", Value::fromText(QStringLiteral(" 15/03/2031 ")), QDate(2031, 3, 15)},
         {"typed short", Value::fromText(QStringLiteral("15/3/29")), QDate(2029, 3, 15)},
+        {"ISO", Value::fromText(QStringLiteral("2031-03-15")), QDate(2031, 3, 15)},
+        {"ISO, not a day", Value::fromText(QStringLiteral("2031-02-30")), QDate()},
         {"zero", Value::fromNumber(0), QDate()},
         {"negative", Value::fromNumber(-3), QDate()},
         {"a word", Value::fromText(QStringLiteral("amanhã")), QDate()},

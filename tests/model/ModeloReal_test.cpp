@@ -54,7 +54,7 @@ TEST_F(ModeloReal, EveryTemplateLoadsWithItsWholeOutline)
         ASSERT_NE(dao.Parametros(), nullptr);
         auto planilha = m->TopicoPlanilha();
         ASSERT_NE(planilha, nullptr);
-        EXPECT_EQ(planilha->Topico()->Classe(), "P");
+        EXPECT_EQ(planilha->Topico()->Classe(), ClasseTopico::Planilha);
         EXPECT_EQ(planilha->Pasta().toInt(), 1);
         EXPECT_EQ(m->NumeroMaximoProdutos(), 10);
         EXPECT_EQ(m->Propriedades("MaxAnos").toInt(), 4);
@@ -68,12 +68,12 @@ TEST_F(ModeloReal, EveryTemplateLoadsWithItsWholeOutline)
                 EXPECT_NE(i->Pai(), nullptr) << i->codigo();
             }
             EXPECT_GE(i->MinimoProduto(), i->Nivel() > 1 ? i->Pai()->MinimoProduto() : 0);
-            if (i->Topico()->Classe() == "P" && posicao == 0)
+            if (i->Topico()->Classe() == ClasseTopico::Planilha && posicao == 0)
                 posicao = p;
         }
         EXPECT_EQ(posicao, planilha->Ordem());
-        EXPECT_EQ(itens->Item(posicao - 2)->Topico()->Classe(), "E");
-        EXPECT_NE(itens->Item(posicao - 1)->Topico()->Classe(), "E");
+        EXPECT_EQ(itens->Item(posicao - 2)->Topico()->Classe(), ClasseTopico::EntradaDados);
+        EXPECT_NE(itens->Item(posicao - 1)->Topico()->Classe(), ClasseTopico::EntradaDados);
         EXPECT_TRUE(itens->Item("115T.")->Descendentes()->Count() > 0);
         // Guidance and example texts are RTF.
         EXPECT_TRUE(itens->Item("10T.")->Orientacao().startsWith("{\\rtf1"));

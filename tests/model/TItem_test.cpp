@@ -75,7 +75,7 @@ TEST_F(ItemTeste, ColumnsOfTheTemplateRow)
     EXPECT_EQ(a->TipoItem(), "M");
     EXPECT_EQ(a->Key(), "1T.");
     EXPECT_EQ(a->TimeStamp(), "");
-    EXPECT_EQ(a->Topico()->Classe(), "T");
+    EXPECT_EQ(a->Topico()->Classe(), ClasseTopico::Texto);
     EXPECT_EQ(a->Modelo(), modelo);
     EXPECT_EQ(item(30)->Pasta().toInt(), 1);
     EXPECT_EQ(item(5)->MinimoProduto(), -1);
@@ -217,4 +217,34 @@ TEST_F(ItemTeste, AbsentRequiredColumnFailsTheLoad)
     TTopico t;
     EXPECT_FALSE(t.load(&outro, 31));
     EXPECT_EQ(avisos(), QStringList({"Bravento.TItem.Load.0.94", "Bravento.TTopico.Load.0.94"}));
+}
+
+// The template database keeps a topic's kind as one letter, compared
+// without regard to case; a letter the program does not know keeps its
+// value and is none of the kinds, and anything but one letter is none.
+TEST_F(ItemTeste, ClasseDoTopicoNoBanco)
+{
+    struct Caso {
+        int cod;
+        const char* letra;
+        ClasseTopico classe;
+    };
+    const Caso casos[] = {{1, "T", ClasseTopico::Texto},          {2, "p", ClasseTopico::Planilha},
+                          {3, " e ", ClasseTopico::EntradaDados}, {4, "X", static_cast<ClasseTopico>(u'X')},
+                          {5, "", ClasseTopico::Nenhuma},         {30, "TP", ClasseTopico::Nenhuma}};
+    QTemporaryDir d;
+    const QString arq = d.filePath("classes.mdb");
+    CriaBancoTeste(arq).close();
+    {
+        auto w = bv::db::Database::open(arq, bv::db::OpenMode::Exclusive);
+        for (const Caso& c : casos)
+            w.execute("UPDATE Topico SET TopTip = ? WHERE TopCod = ?", {QString::fromUtf8(c.letra), c.cod});
+    }
+    TDAOBravento outro;
+    outro.load(bv::db::Database::open(arq, bv::db::OpenMode::ReadOnly));
+    for (const Caso& c : casos) {
+        TTopico t;
+        ASSERT_TRUE(t.load(&outro, c.cod)) << c.letra;
+        EXPECT_EQ(t.Classe(), c.classe) << c.letra;
+    }
 }

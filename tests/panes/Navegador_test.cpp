@@ -146,11 +146,12 @@ TEST(NavegadorImagens, ImagemPorClasseECabecalho)
     std::vector<NoNavegador> nos;
     int k = 0;
     for (const Caso& c : casos) {
-        EXPECT_EQ(frmNavegador::ImagemNo(QLatin1String(c.classe), c.cabecalho), c.imagem) << c.classe;
+        EXPECT_EQ(frmNavegador::ImagemNo(ClasseTopicoDoBanco(QLatin1String(c.classe)), c.cabecalho), c.imagem)
+            << c.classe;
         NoNavegador n;
         n.chave = QStringLiteral("%1T.").arg(++k);
         n.titulo = QStringLiteral("Tópico %1").arg(k);
-        n.classe = QLatin1String(c.classe);
+        n.classe = ClasseTopicoDoBanco(QLatin1String(c.classe));
         n.cabecalho = c.cabecalho;
         nos.push_back(n);
     }

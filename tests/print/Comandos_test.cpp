@@ -334,7 +334,7 @@ TEST_F(ImpressaoTeste, TopicoDeEntradaDeDadosNaoEImpresso)
 {
     abrePadaria(false);
     ASSERT_TRUE(main->NavegadorMoverParaTopico(200));
-    ASSERT_EQ(main->ItemAtual()->Classe(), QStringLiteral("E"));
+    ASSERT_EQ(main->ItemAtual()->Classe(), ClasseTopico::EntradaDados);
     janelas.status.clear();
     prompt->caixas.clear();
     EXPECT_FALSE(main->PlanoImprimirTopico());
@@ -480,7 +480,7 @@ TEST_F(ImpressaoTeste, FalhasDosComandosSaoRelatadasComSuasEtiquetas)
 {
     abrePadaria(true);
     ASSERT_TRUE(main->NavegadorMoverParaTopico(321));
-    ASSERT_EQ(main->ItemAtual()->Classe(), QStringLiteral("P"));
+    ASSERT_EQ(main->ItemAtual()->Classe(), ClasseTopico::Planilha);
     bv::sheet::Workbook* wb = main->Planilha();
     wb->DeleteSheets(20, wb->NumSheets() - 19); // "Cenário B" and after
     bool ok = true;

@@ -870,7 +870,7 @@ protected:
     QString titulosDoPrograma(const QString& nome)
     {
         for (const auto& linha : *main->Sumario())
-            if (linha->Classe() == QLatin1String("P") &&
+            if (linha->Classe() == ClasseTopico::Planilha &&
                 Impressao::NomePlanilhaExportacao(linha->Titulo().trimmed(), {}) == nome)
                 return main->Planilha()->pageSetup(linha->Pasta()).printTitleRows;
         return {};
@@ -1258,7 +1258,7 @@ protected:
         main->Plano()->setNivelQuebra(9);
         int n = 0;
         for (const auto& linha : *main->Sumario()) {
-            if (linha->Classe() != QLatin1String("T"))
+            if (linha->Classe() != ClasseTopico::Texto)
                 continue;
             QTextDocument doc;
             QTextCursor c(&doc);

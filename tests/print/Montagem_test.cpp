@@ -49,7 +49,7 @@ TEST_F(ImpressaoTeste, NumeraOsTopicosEDeixaDeForaEntradasDeDados)
                                             "1.4 - Objetivos e Metas|2 - A Empresa|2.1 - Dados da Empresa"));
     QStringList financeiro;
     for (const TTopicoImpressao* x : t) {
-        EXPECT_NE(x->Topico->Classe(), QStringLiteral("E")) << x->Titulo.toStdString();
+        EXPECT_NE(x->Topico->Classe(), ClasseTopico::EntradaDados) << x->Titulo.toStdString();
         if (x->NumeroTopico.startsWith(QLatin1String("7.")))
             financeiro << x->NumeroTopico;
     }
@@ -98,7 +98,7 @@ TEST_F(ImpressaoTeste, NivelDeQuebraDecideAsSecoesDeTexto)
                 continue;
             // A sheet is a section of its own.
             ASSERT_EQ(s->Topicos.size(), 1u);
-            EXPECT_EQ(s->Topicos.front()->Topico->Classe(), QStringLiteral("P"));
+            EXPECT_EQ(s->Topicos.front()->Topico->Classe(), ClasseTopico::Planilha);
         }
     }
     // Level 0: the first topic, and the text after the sheets (7.3

@@ -58,24 +58,24 @@ TEST(Secoes, QuemAbreUmaSecaoNova)
     TSecaoImpressao texto, planilha;
     planilha.Tipo = QStringLiteral("P");
     struct Caso {
-        QString classe;
+        ClasseTopico classe;
         int nivel, quebra;
         const TSecaoImpressao* ultima;
         bool abre;
     };
     const Caso casos[] = {
-        {"T", 1, 1, nullptr, true},   // the first topic
-        {"T", 1, 1, &texto, true},    // at the break level
-        {"T", 2, 1, &texto, false},   // below it: joins
-        {"T", 2, 2, &texto, true},    // break level 2
-        {"T", 1, 0, &texto, false},   // break level 0: only the first
-        {"P", 3, 0, &texto, true},    // a sheet always
-        {"T", 3, 1, &planilha, true}, // text after a sheet: its own section
-        {"P", 3, 1, &planilha, true},
+        {ClasseTopico::Texto, 1, 1, nullptr, true},   // the first topic
+        {ClasseTopico::Texto, 1, 1, &texto, true},    // at the break level
+        {ClasseTopico::Texto, 2, 1, &texto, false},   // below it: joins
+        {ClasseTopico::Texto, 2, 2, &texto, true},    // break level 2
+        {ClasseTopico::Texto, 1, 0, &texto, false},   // break level 0: only the first
+        {ClasseTopico::Planilha, 3, 0, &texto, true}, // a sheet always
+        {ClasseTopico::Texto, 3, 1, &planilha, true}, // text after a sheet: its own section
+        {ClasseTopico::Planilha, 3, 1, &planilha, true},
     };
     for (const Caso& c : casos)
         EXPECT_EQ(AbreSecao(c.classe, c.nivel, c.quebra, c.ultima), c.abre)
-            << c.classe.toStdString() << " " << c.nivel << " " << c.quebra;
+            << char(c.classe) << " " << c.nivel << " " << c.quebra;
 }
 
 namespace {

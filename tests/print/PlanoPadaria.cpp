@@ -212,7 +212,7 @@ void Preenche(TMain& principal, const QString& arquivoTextos, int vezes)
 
     const QMap<int, QByteArray> textos = Textos(arquivoTextos, vezes);
     for (const auto& linha : *principal.Sumario()) {
-        if (linha->Classe() != QLatin1String("T") || !linha->ItemModelo())
+        if (linha->Classe() != ClasseTopico::Texto || !linha->ItemModelo())
             continue;
         const auto it = textos.find(linha->ItemModelo()->codigo());
         if (it != textos.end()) {

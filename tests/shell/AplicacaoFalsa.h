@@ -1,8 +1,8 @@
 #pragma once
 // A stand-in for the application object: holds a plan's state in fields and
 // records the operations the window calls.
+#include "app/IAplicacao.h"
 #include "foundation/ServicoMensagens.h"
-#include "shell/IAplicacao.h"
 
 #include <QStringList>
 #include <functional>
@@ -48,7 +48,7 @@ public:
     void MarcaPlanoModificado() override { modificado = true; }
     QString AnotacaoTexto() const override { return anotacao; }
     void DefineAnotacaoTexto(const QString& t) override { anotacao = t; }
-    std::optional<ItemSumarioVista> ItemAtual() const override { return item; }
+    std::optional<ItemSumarioVista> ItemAtualVista() const override { return item; }
     int SumarioQuantidade() const override { return sumario; }
 
     bool PlanoFechar() override
@@ -86,19 +86,28 @@ public:
         argumentos << chave;
         return false;
     }
-    void PlanoAbrir() override { registra(QStringLiteral("PlanoAbrir")); }
+    bool PlanoAbrir(const QString&) override
+    {
+        registra(QStringLiteral("PlanoAbrir"));
+        return false;
+    }
     bool PlanoAbrirRecentFile(const QString& caminho) override
     {
         registra(QStringLiteral("PlanoAbrirRecentFile"));
         argumentos << caminho;
         return false;
     }
-    void PlanoSalvarComo() override { registra(QStringLiteral("PlanoSalvarComo")); }
+    bool PlanoSalvarComo() override
+    {
+        registra(QStringLiteral("PlanoSalvarComo"));
+        return false;
+    }
     void PlanoEditar() override { registra(QStringLiteral("PlanoEditar")); }
-    void PlanoImprimir(bool dialogo, bool jaMontou) override
+    bool PlanoImprimir(bool dialogo, bool jaMontou) override
     {
         registra(QStringLiteral("PlanoImprimir"));
         argumentos << QStringLiteral("%1,%2").arg(dialogo).arg(jaMontou);
+        return true;
     }
     void Editar_Desfazer() override { registra(QStringLiteral("Editar_Desfazer")); }
     void Editar_Repetir() override { registra(QStringLiteral("Editar_Repetir")); }

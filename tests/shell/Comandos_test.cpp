@@ -41,7 +41,7 @@ void abrePlano(MDIBravento& j, AplicacaoFalsa& app)
     app.aberto = true;
     app.sumario = 3;
     app.item = ItemSumarioVista{QStringLiteral("T.1"),
-                                QStringLiteral("T"),
+                                ClasseTopico::Texto,
                                 QStringLiteral("Sumário"),
                                 QStringLiteral("1. Sumário"),
                                 StatusTopico::EmEdicao,

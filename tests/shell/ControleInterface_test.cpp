@@ -57,7 +57,7 @@ protected:
         app.aberto = true;
         app.sumario = 3;
         app.item = ItemSumarioVista{QStringLiteral("T.2"),
-                                    QStringLiteral("T"),
+                                    ClasseTopico::Texto,
                                     QStringLiteral("Mercado"),
                                     QStringLiteral("2. Mercado"),
                                     StatusTopico::EmEdicao,

@@ -1,8 +1,8 @@
 // Shows the main window for screenshots: without a plan (start page), or
 // with "--plano" a stand-in plan open with its panes docked.
+#include "app/IAplicacao.h"
 #include "foundation/ArquivosRecentes.h"
 #include "shell/Dialogo.h"
-#include "shell/IAplicacao.h"
 #include "shell/MDIBravento.h"
 #include "shell/TControleInterface.h"
 #include "shell/mdlCommandBars.h"
@@ -33,10 +33,10 @@ public:
     void MarcaPlanoModificado() override { modificado = true; }
     QString AnotacaoTexto() const override { return anotacao; }
     void DefineAnotacaoTexto(const QString& t) override { anotacao = t; }
-    std::optional<ItemSumarioVista> ItemAtual() const override
+    std::optional<ItemSumarioVista> ItemAtualVista() const override
     {
         return ItemSumarioVista{QStringLiteral("T.2"),
-                                QStringLiteral("T"),
+                                ClasseTopico::Texto,
                                 QStringLiteral("Descrição do Negócio"),
                                 QStringLiteral("1.1 Descrição do Negócio"),
                                 StatusTopico::EmEdicao,

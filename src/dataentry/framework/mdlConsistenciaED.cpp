@@ -179,7 +179,7 @@ std::unique_ptr<TInconsistencia> ConEntDad()
     EsperaVerificacao espera(m->Janelas(), false);
     const bool ok = protegido("EntDat", "ConEntDad", [&] {
         const auto item = m->ItemAtual();
-        if (!item || item->Classe() != QLatin1String("E"))
+        if (!item || item->Classe() != ClasseTopico::EntradaDados)
             return;
         AddIn_IEntDadProxy* contrato = m->DaoBravento() ? m->DaoBravento()->EntradasDeDados() : nullptr;
         if (!contrato)
@@ -206,7 +206,7 @@ std::unique_ptr<TInconsistencia> ConEntDadTodas(AddIn_IEntDadProxy& contrato)
         // from the bottom up leaves it reading from the top down.
         for (long p = sumario->Count(); p >= 1; --p) {
             const auto& item = sumario->Item(p);
-            if (!item || item->Classe() != QLatin1String("E"))
+            if (!item || item->Classe() != ClasseTopico::EntradaDados)
                 continue;
             IFormularioED* tela = telaDe(contrato, *item);
             tela->SetProxy(&contrato);

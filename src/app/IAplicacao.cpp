@@ -1,29 +1,28 @@
-#include "shell/IAplicacao.h"
+#include "app/IAplicacao.h"
 
 #include "foundation/ServicoMensagens.h"
 
-void IAplicacao::SemTratador()
+bool IAplicacao::SemTratador()
 {
     ServicoMensagens().beep();
+    return false;
 }
 
 bool IAplicacao::PlanoNovo(const QString&)
 {
-    SemTratador();
-    return false;
+    return SemTratador();
 }
-void IAplicacao::PlanoAbrir()
+bool IAplicacao::PlanoAbrir(const QString&)
 {
-    SemTratador();
+    return SemTratador();
 }
 bool IAplicacao::PlanoAbrirRecentFile(const QString&)
 {
-    SemTratador();
-    return false;
+    return SemTratador();
 }
-void IAplicacao::PlanoSalvarComo()
+bool IAplicacao::PlanoSalvarComo()
 {
-    SemTratador();
+    return SemTratador();
 }
 void IAplicacao::PlanoEditar()
 {
@@ -33,25 +32,25 @@ void IAplicacao::ConfImp()
 {
     SemTratador();
 }
-void IAplicacao::PlanoVisualizarImpressao()
+bool IAplicacao::PlanoVisualizarImpressao()
 {
-    SemTratador();
+    return SemTratador();
 }
-void IAplicacao::PlanoImprimir(bool, bool)
+bool IAplicacao::PlanoImprimir(bool, bool)
 {
-    SemTratador();
+    return SemTratador();
 }
-void IAplicacao::PlanoImprimirTopico()
+bool IAplicacao::PlanoImprimirTopico()
 {
-    SemTratador();
+    return SemTratador();
 }
-void IAplicacao::PlanoTrocarModelo()
+bool IAplicacao::PlanoTrocarModelo()
 {
-    SemTratador();
+    return SemTratador();
 }
-void IAplicacao::PlanoExportar()
+bool IAplicacao::PlanoExportar()
 {
-    SemTratador();
+    return SemTratador();
 }
 void IAplicacao::Editar_Desfazer()
 {
@@ -119,51 +118,49 @@ void IAplicacao::VerificarOrtografia()
 }
 bool IAplicacao::ConsisteTodasEntradaDeDados(const QString&)
 {
-    SemTratador();
-    return false;
+    return SemTratador();
 }
 void IAplicacao::TopicoAlterarTitulo()
 {
     SemTratador();
 }
-void IAplicacao::TextoInserirFigura()
+bool IAplicacao::TextoInserirFigura()
 {
-    SemTratador();
+    return SemTratador();
 }
 bool IAplicacao::FormatarTabela()
 {
-    SemTratador();
-    return false;
+    return SemTratador();
 }
-void IAplicacao::TabelaInserirLinha()
+bool IAplicacao::TabelaInserirLinha()
 {
-    SemTratador();
+    return SemTratador();
 }
-void IAplicacao::TabelaInserirColuna()
+bool IAplicacao::TabelaInserirColuna()
 {
-    SemTratador();
+    return SemTratador();
 }
-void IAplicacao::TabelaExcluirLinha()
+bool IAplicacao::TabelaExcluirLinha()
 {
-    SemTratador();
+    return SemTratador();
 }
-void IAplicacao::TabelaExcluirColuna()
+bool IAplicacao::TabelaExcluirColuna()
 {
-    SemTratador();
+    return SemTratador();
 }
-void IAplicacao::NavegadorMoverAvancar()
+bool IAplicacao::NavegadorMoverAvancar()
 {
-    SemTratador();
+    return SemTratador();
 }
-void IAplicacao::NavegadorMoverAnterior()
+bool IAplicacao::NavegadorMoverAnterior()
 {
-    SemTratador();
+    return SemTratador();
 }
-void IAplicacao::NavegadorAbrirAll()
+bool IAplicacao::NavegadorAbrirAll()
 {
-    SemTratador();
+    return SemTratador();
 }
-void IAplicacao::NavegadorFecharAll()
+bool IAplicacao::NavegadorFecharAll()
 {
-    SemTratador();
+    return SemTratador();
 }

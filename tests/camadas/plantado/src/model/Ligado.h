@@ -1,0 +1,1 @@
+../app/Constantes.h
