@@ -7,9 +7,15 @@
 #include "model/TModelo.h"
 #include "model/TPlano.h"
 
+#include <QCryptographicHash>
+#include <QFile>
+#include <QFileInfo>
+#include <QHash>
 #include <QProcess>
-#include <QStandardPaths>
 #include <QRegularExpression>
+#include <QStandardPaths>
+#include <functional>
+#include <optional>
 
 namespace {
 
@@ -154,15 +160,58 @@ bool TemPdftotext()
            !QStandardPaths::findExecutable(QStringLiteral("pdfinfo")).isEmpty();
 }
 
+namespace {
+
+// What pdftotext prints for a page of a PDF (options as `opcoes`). From the
+// second page asked of the same contents on, a document of a plan's size is
+// read whole, once: pdftotext lays out each page apart, so a page's text is
+// the same either way, and a test that reads every page of a plan starts it
+// once instead of once a page.
+QString SaidaPdftotext(const QStringList& opcoes, const QString& pdf, int pagina,
+                       const std::function<QStringList(const QString&)>& separa)
+{
+    struct Lido {
+        QByteArray conteudo;
+        int pedidos = 0;
+        QStringList paginas;
+    };
+    static QHash<QString, Lido> lidos;
+    const auto executa = [&](const QStringList& paginas) {
+        QProcess p;
+        p.start(QStringLiteral("pdftotext"), opcoes + paginas + QStringList{pdf, QStringLiteral("-")});
+        return p.waitForFinished(30000) ? std::optional(QString::fromUtf8(p.readAllStandardOutput()))
+                                        : std::nullopt;
+    };
+    QFile f(pdf);
+    if (!f.open(QIODevice::ReadOnly))
+        return QString();
+    const QByteArray conteudo = QCryptographicHash::hash(f.readAll(), QCryptographicHash::Sha1);
+    Lido& l = lidos[opcoes.join(QLatin1Char(' ')) + QLatin1Char(' ') + QFileInfo(pdf).absoluteFilePath()];
+    if (l.conteudo != conteudo)
+        l = Lido{conteudo, 0, {}};
+    if (++l.pedidos == 2)
+        if (const int total = PaginasPdf(pdf); total > 0 && total <= 200)
+            if (const auto tudo = executa({}); tudo && separa(*tudo).size() == total)
+                l.paginas = separa(*tudo);
+    if (!l.paginas.isEmpty())
+        return pagina >= 1 && pagina <= l.paginas.size() ? l.paginas[pagina - 1] : QString();
+    return executa(
+               {QStringLiteral("-f"), QString::number(pagina), QStringLiteral("-l"), QString::number(pagina)})
+        .value_or(QString());
+}
+
+} // namespace
+
 QString TextoPaginaPdf(const QString& pdf, int pagina)
 {
-    QProcess p;
-    p.start(QStringLiteral("pdftotext"),
-            {QStringLiteral("-layout"), QStringLiteral("-f"), QString::number(pagina), QStringLiteral("-l"),
-             QString::number(pagina), pdf, QStringLiteral("-")});
-    if (!p.waitForFinished(30000))
-        return QString();
-    return QString::fromUtf8(p.readAllStandardOutput());
+    // Each page's text ends in a form feed.
+    return SaidaPdftotext({QStringLiteral("-layout")}, pdf, pagina, [](const QString& tudo) {
+        QStringList paginas = tudo.split(QLatin1Char('\f'));
+        paginas.removeLast();
+        for (QString& p : paginas)
+            p += QLatin1Char('\f');
+        return paginas;
+    });
 }
 
 QSizeF TamanhoPaginaPdf(const QString& pdf, int pagina)
@@ -180,16 +229,16 @@ QSizeF TamanhoPaginaPdf(const QString& pdf, int pagina)
 
 QList<PalavraPdf> PalavrasComTextoPdf(const QString& pdf, int pagina)
 {
-    QProcess p;
-    p.start(QStringLiteral("pdftotext"),
-            {QStringLiteral("-bbox"), QStringLiteral("-f"), QString::number(pagina), QStringLiteral("-l"),
-             QString::number(pagina), pdf, QStringLiteral("-")});
+    // Each page's words in a <page> element of their own.
+    const QString saida = SaidaPdftotext({QStringLiteral("-bbox")}, pdf, pagina, [](const QString& tudo) {
+        QStringList paginas = tudo.split(QStringLiteral("<page "));
+        paginas.removeFirst();
+        return paginas;
+    });
     QList<PalavraPdf> r;
-    if (!p.waitForFinished(30000))
-        return r;
     const QRegularExpression palavra(QStringLiteral(
         "<word xMin=\"([\\d.]+)\" yMin=\"([\\d.]+)\" xMax=\"([\\d.]+)\" yMax=\"([\\d.]+)\">([^<]*)</word>"));
-    auto it = palavra.globalMatch(QString::fromUtf8(p.readAllStandardOutput()));
+    auto it = palavra.globalMatch(saida);
     while (it.hasNext()) {
         const QRegularExpressionMatch m = it.next();
         r << PalavraPdf{m.captured(5), QRectF(QPointF(m.captured(1).toDouble(), m.captured(2).toDouble()),

@@ -3,17 +3,21 @@
 // object the C library's numeric locale writes and reads a decimal comma
 // (printf("%.1f", 1.5) gives "1,5"), as it does in the program on such a
 // desktop once Qt has set the locale from the environment. An installed
-// locale is used when there is one; else pt_BR is compiled with localedef
-// into a temporary folder (LOCPATH). Disponivel() is false where neither can
-// be had.
+// locale is used when there is one; else pt_BR, compiled with localedef once
+// for the test programs of the build (it takes seconds) into a folder of the
+// build's tests (LOCPATH). Disponivel() is false where neither can be had.
 #include <QByteArray>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QLockFile>
 #include <QProcess>
 #include <QTemporaryDir>
 #include <clocale>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
-#include <memory>
+#include <gnu/libc-version.h>
 #include <string>
 
 class LocalComVirgula {
@@ -25,17 +29,31 @@ public:
         for (const char* nome : {"pt_BR.UTF-8", "pt_BR.utf8", "de_DE.UTF-8", "de_DE.utf8", "fr_FR.UTF-8"})
             if (defineLocal(nome))
                 return;
-        m_pasta = std::make_unique<QTemporaryDir>();
-        if (!m_pasta->isValid())
-            return;
-        const QString destino = m_pasta->filePath(QStringLiteral("pt_BR.UTF-8"));
-        if (QProcess::execute(QStringLiteral("localedef"),
-                              {QStringLiteral("-i"), QStringLiteral("pt_BR"), QStringLiteral("-f"),
-                               QStringLiteral("UTF-8"), destino}) != 0)
-            return;
+        // One folder per C library, whose version the compiled files follow.
+        const QString pasta = QStringLiteral(BV_PROGRAM_DIR "/../tests/localidade-") +
+                              QString::fromLatin1(gnu_get_libc_version());
+        const QString destino = pasta + QStringLiteral("/pt_BR.UTF-8");
+        if (!QFileInfo::exists(destino + QStringLiteral("/LC_NUMERIC"))) {
+            QDir().mkpath(pasta);
+            QLockFile trava(pasta + QStringLiteral("/.trava"));
+            trava.setStaleLockTime(0); // held for as long as localedef takes
+            if (!trava.lock())
+                return;
+            if (!QFileInfo::exists(destino + QStringLiteral("/LC_NUMERIC"))) {
+                // Compiled aside and put in place whole.
+                QTemporaryDir novo(pasta + QStringLiteral("/novo-XXXXXX"));
+                const QString compilado = novo.filePath(QStringLiteral("pt_BR.UTF-8"));
+                if (!novo.isValid() ||
+                    QProcess::execute(QStringLiteral("localedef"),
+                                      {QStringLiteral("-i"), QStringLiteral("pt_BR"), QStringLiteral("-f"),
+                                       QStringLiteral("UTF-8"), compilado}) != 0 ||
+                    !QDir().rename(compilado, destino))
+                    return;
+            }
+        }
         m_locpathAntes = qgetenv("LOCPATH");
         m_temLocpathAntes = qEnvironmentVariableIsSet("LOCPATH");
-        qputenv("LOCPATH", m_pasta->path().toLocal8Bit());
+        qputenv("LOCPATH", QFile::encodeName(pasta));
         m_mudouLocpath = true;
         defineLocal("pt_BR.UTF-8");
     }
@@ -68,7 +86,6 @@ private:
     }
 
     std::string m_antes;
-    std::unique_ptr<QTemporaryDir> m_pasta;
     QByteArray m_locpathAntes;
     bool m_temLocpathAntes = false;
     bool m_mudouLocpath = false;
