@@ -201,6 +201,10 @@ TEST(XlsxExport, SheetNamesAreMadeValidAndUnique)
          {QStringLiteral("Projeção do Fluxo de Caixa")},
          "Projeção do Fluxo de Caixa (2)"},
         {"Anotações e observações complementares", {}, "Anotações e observações"},
+        // What the file's XML cannot hold goes, as from a cell's text.
+        {"Resumo\xEF\xBF\xBE do ano\xEF\xBF\xBF", {}, "Resumo do ano"},
+        {"\xEF\xBF\xBE", {}, "Planilha"},
+        {"Metas \xF0\x9F\x8E\xAF", {}, "Metas \xF0\x9F\x8E\xAF"},
     };
     for (const auto& c : casos) {
         const QString nome = xlsxSheetName(QString::fromUtf8(c.nome), c.usados);
@@ -223,7 +227,7 @@ TEST(XlsxExport, ControlCharactersLeaveEveryPartWellFormed)
 {
     QTemporaryDir dir;
     MemoryWorkbook book;
-    MemorySheet& s = book.add(QStringLiteral("Pre\x01ços\vmensais"));
+    MemorySheet& s = book.add(QStringLiteral("Pre\x01ços\vmensais") + QChar(0xFFFE));
     s.text(1, 1, QStringLiteral("Pão\vde queijo"));
     s.text(2, 1, QStringLiteral("código _x0041_ literal"));
     s.put(
