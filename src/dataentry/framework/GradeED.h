@@ -15,7 +15,9 @@
 //  - the editor of a cell the program fills with a formula opens on the
 //    number shown, never on the formula;
 //  - Ctrl+C, Ctrl+V, Ctrl+X and Delete act on the selection (TeclaPlanilhaED);
-//  - grids that must not scroll go back to their top-left corner.
+//  - grids that must not scroll go back to their top-left corner;
+//  - a column widens to show every number it holds whole, never "###"
+//    (a grid fitted to its content is fitted again).
 // The screen builds the grid's design (column headings, formats, computed
 // cells, extent) in code and listens to `recalculada` (values settled after
 // any change, the program's included) and `alteradaPeloUsuario` (a typed,
@@ -24,6 +26,7 @@
 
 #include <QWidget>
 #include <memory>
+#include <optional>
 #include <utility>
 #include <vector>
 
@@ -152,6 +155,7 @@ private:
     void recusada(int linha, int coluna, const QString& texto);
     void mostraDica(int linha, int coluna, const QString& dica);
     void ajustaAoTexto();
+    void alargaParaNumeros();
     void mostraFracoes(int planilha, int linha1, int coluna1, int linha2, int coluna2, TipoColuna tipo);
 
     std::unique_ptr<bv::sheet::Workbook> m_pasta;
@@ -173,5 +177,6 @@ private:
     ValidadorDataED* m_data;
     QString m_ultimaDica;
     int m_aoTexto = 0;                               // column fitted to its texts (0: none)
+    std::optional<bool> m_ajusteConteudo;            // the last AjustaAoConteudo (its `largura`)
     double m_aoTextoMinimo = 0, m_aoTextoMaximo = 0; // characters
 };
