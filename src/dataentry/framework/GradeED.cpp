@@ -46,14 +46,21 @@ GradeED::GradeED(QWidget* parent)
 
     // Every edit start pauses the on-the-fly check; a locked cell is refused
     // by the grid itself, with a beep, before this signal.
-    connect(m_grade, &bv::sheet::GridView::editStarting, this, [](int, int, bool&) {
+    connect(m_grade, &bv::sheet::GridView::editStarting, this, [this](int linha, int coluna, bool&) {
         if (TMain* m = MainObjectED())
             m->PausaConsistenciaED();
+        // The row as the entry about to be typed finds it.
+        Digitacao d{linha, coluna, {}};
+        const int s = m_pasta->Sheet();
+        for (int c = 0; c <= m_pasta->MaxCol(); ++c)
+            d.antes.push_back(c > 0 ? m_pasta->value(s, linha, c) : bv::sheet::Value());
+        m_digitacao = std::move(d);
     });
     // An edit that ends with nothing taken (Escape, a refused entry) gives a
     // check still owed its five seconds back, so that the report does not
     // keep a finding the screen no longer has until the next change.
-    connect(m_grade, &bv::sheet::GridView::editClosed, this, [] {
+    connect(m_grade, &bv::sheet::GridView::editClosed, this, [this] {
+        m_digitacao.reset();
         TMain* m = MainObjectED();
         if (m && m->Janelas() && m->Janelas()->VerificacaoPendente())
             m->AtualizaConsistenciaED();
@@ -80,7 +87,7 @@ GradeED::GradeED(QWidget* parent)
     connect(m_grade, &bv::sheet::GridView::recalcFinished, this, &GradeED::recalculada);
     connect(m_grade, &bv::sheet::GridView::recalcFinished, this, &GradeED::ajustaAoTexto);
     connect(m_grade, &bv::sheet::GridView::recalcFinished, this, &GradeED::alargaParaNumeros);
-    connect(m_grade, &bv::sheet::GridView::modified, this, &GradeED::alteradaPeloUsuario);
+    connect(m_grade, &bv::sheet::GridView::modified, this, &GradeED::alterada);
     connect(m_grade, &bv::sheet::GridView::focusIn, this, &GradeED::focoRecebido);
     connect(m_grade, &bv::sheet::GridView::focusOut, this, &GradeED::focoPerdido);
 }
@@ -90,6 +97,17 @@ GradeED::~GradeED()
     // The view goes before the workbook it shows.
     delete m_grade;
     m_grade = nullptr;
+}
+
+void GradeED::alterada()
+{
+    // A change while a cell's editor is open is that entry, taken.
+    if (m_digitacao && m_grade->isEditing()) {
+        const Digitacao d = std::move(*m_digitacao);
+        m_digitacao.reset();
+        emit digitada(d.linha, d.coluna, d.antes);
+    }
+    emit alteradaPeloUsuario();
 }
 
 void GradeED::voltaAoCanto(int linha, int coluna)

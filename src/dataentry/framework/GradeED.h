@@ -20,8 +20,9 @@
 //    (a grid fitted to its content is fitted again).
 // The screen builds the grid's design (column headings, formats, computed
 // cells, extent) in code and listens to `recalculada` (values settled after
-// any change, the program's included) and `alteradaPeloUsuario` (a typed,
-// pasted, cut or cleared change).
+// any change, the program's included), `alteradaPeloUsuario` (a typed,
+// pasted, cut or cleared change) and `digitada` (an entry typed into one
+// cell, with its row as it was before).
 #include "platform/sheet/Workbook.h"
 
 #include <QWidget>
@@ -138,6 +139,10 @@ public:
 signals:
     // The grid's values settled after a change (typed or set by the program).
     void recalculada();
+    // An entry typed into one cell (its editor) was taken, on the sheet
+    // shown; `antes` holds the cell's row as it was when the editor opened
+    // (index: column). Told before `alteradaPeloUsuario`.
+    void digitada(int linha, int coluna, const std::vector<bv::sheet::Value>& antes);
     // The user typed, pasted, cut or cleared cells.
     void alteradaPeloUsuario();
     void focoRecebido();
@@ -157,6 +162,7 @@ private:
     void ajustaAoTexto();
     void alargaParaNumeros();
     void mostraFracoes(int planilha, int linha1, int coluna1, int linha2, int coluna2, TipoColuna tipo);
+    void alterada();
 
     std::unique_ptr<bv::sheet::Workbook> m_pasta;
     std::unique_ptr<bv::sheet::EngineWorkbookAccess> m_acesso;
@@ -179,4 +185,9 @@ private:
     int m_aoTexto = 0;                               // column fitted to its texts (0: none)
     std::optional<bool> m_ajusteConteudo;            // the last AjustaAoConteudo (its `largura`)
     double m_aoTextoMinimo = 0, m_aoTextoMaximo = 0; // characters
+    struct Digitacao {
+        int linha = 0, coluna = 0;
+        std::vector<bv::sheet::Value> antes;
+    };
+    std::optional<Digitacao> m_digitacao; // the cell whose editor is open
 };
