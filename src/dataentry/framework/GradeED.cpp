@@ -87,6 +87,8 @@ GradeED::GradeED(QWidget* parent)
     connect(m_grade, &bv::sheet::GridView::recalcFinished, this, &GradeED::recalculada);
     connect(m_grade, &bv::sheet::GridView::recalcFinished, this, &GradeED::ajustaAoTexto);
     connect(m_grade, &bv::sheet::GridView::recalcFinished, this, &GradeED::alargaParaNumeros);
+    // A sheet recalculated while another was shown is measured when shown.
+    connect(m_grade, &bv::sheet::GridView::sheetChanged, this, &GradeED::alargaParaNumeros);
     connect(m_grade, &bv::sheet::GridView::modified, this, &GradeED::alterada);
     connect(m_grade, &bv::sheet::GridView::focusIn, this, &GradeED::focoRecebido);
     connect(m_grade, &bv::sheet::GridView::focusOut, this, &GradeED::focoPerdido);
