@@ -699,6 +699,10 @@ def financiamento(pasta, est):
         (14, "Correção monetária (% a.m.)", lambda er: ed(er, 9), est.taxa),
         (15, "Juros pagos na carência",
          lambda er: f'IF({ed(er, 8)}=1,"Sim","Não")', est.texto),
+        # what the correction does in the grace period: paid, or added to
+        # the balance
+        (16, "Correção paga na carência",
+         lambda er: f'IF({ed(er, 10)}=1,"Sim","Não")', est.texto),
     ]
     for r, rot, fn, s in dados:
         sh.valor(r, 1, rot, est.rotulo)
@@ -710,11 +714,11 @@ def financiamento(pasta, est):
         sh.formula(11, k + 3, f"{L}9+{L}10", est.inteiro)
     sh.formula(7, 9, "SUM(D7:H7)", est.tot)
     # yearly summary per loan from the schedule of "ED - Emprestimos"
-    blocos = [(17, "Liberação dos recursos", 15, "soma"),
-              (25, "Juros pagos", 9, "soma"),
-              (33, "Amortização", 3, "soma"),
-              (41, "Saldo devedor ao final", 21, "saldo"),
-              (49, "Juros e correção incorridos", 27, "soma")]
+    blocos = [(18, "Liberação dos recursos", 15, "soma"),
+              (26, "Juros pagos", 9, "soma"),
+              (34, "Amortização", 3, "soma"),
+              (42, "Saldo devedor ao final", 21, "saldo"),
+              (50, "Juros e correção incorridos", 27, "soma")]
     for r0, titulo, base, modo in blocos:
         sh.valor(r0, 1, titulo, est.secao)
         for c in range(4, 10):
@@ -735,7 +739,7 @@ def financiamento(pasta, est):
                     f = ref(EMP, er, 13 + j)
                 sh.formula(r, k + 3, f, est.moeda)
             sh.formula(r, 9, f"SUM(D{r}:H{r})", est.tot)
-    sh.pagina("portrait", "A1:I55", "1:5", 1, 0)
+    sh.pagina("portrait", "A1:I56", "1:5", 1, 0)
     return sh
 
 

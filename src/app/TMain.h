@@ -256,6 +256,7 @@ private:
     std::unique_ptr<bv::sheet::Workbook> m_planilha;
     std::unique_ptr<IImpressaoPlano> m_impressao;
     OpcoesExportacao m_exportacao; // the export dialog's last answer
+    QString m_exportacaoArquivo;   // the plan file's name that answer was for
     QPageLayout m_paginaImpressao{QPageSize(QPageSize::A4), QPageLayout::Portrait, QMarginsF(25, 25, 25, 25),
                                   QPageLayout::Millimeter};
     int m_parametrosPasta = -1;

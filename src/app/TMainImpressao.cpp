@@ -128,10 +128,14 @@ bool TMain::PlanoExportar()
     if (!ItemSincroniza())
         return false;
     try {
-        // The files are named after the plan's file, else its title.
-        if (m_exportacao.nome.isEmpty())
-            m_exportacao.nome = NomeArquivoDeTitulo(
-                m_plano->NomeArquivo(), NomeArquivoDeTitulo(m_plano->Nome(), QStringLiteral("Plano")));
+        // The files are named after the plan's file, else its title; a plan
+        // saved under another name since proposes its new name.
+        const QString arquivo = m_plano->NomeArquivo();
+        if (m_exportacao.nome.isEmpty() || arquivo != m_exportacaoArquivo) {
+            m_exportacao.nome =
+                NomeArquivoDeTitulo(arquivo, NomeArquivoDeTitulo(m_plano->Nome(), QStringLiteral("Plano")));
+            m_exportacaoArquivo = arquivo;
+        }
         if (m_exportacao.pasta.isEmpty())
             m_exportacao.pasta = PastaInicial(PastaPlanos());
         // "No" to the replace question asks again for another name.

@@ -283,11 +283,14 @@ bool TMain::ConsisteEntradaDeDados(bool P_Silencioso, bool P_ApenasEDAtual)
                 if (P_ApenasEDAtual && j)
                     j->MostraAvisos();
             } else {
-                resposta = MsgBox(QStringLiteral("O documento possui pelo menos %1 inconsistências. As Projeções "
-                                                 "Financeiras podem apresentar erros ou informações distorcidadas."
-                                                 "\n\nDeseja continuar assim mesmo?")
-                                      .arg(n),
-                                  Botoes::SimNao, Icone::Pergunta, TituloAtencao) == Resposta::Sim;
+                resposta =
+                    MsgBox(QStringLiteral("O documento possui pelo menos %1 %2. As Projeções "
+                                          "Financeiras podem apresentar erros ou informações distorcidas."
+                                          "\n\nDeseja continuar assim mesmo?")
+                               .arg(n)
+                               .arg(n == 1 ? QStringLiteral("inconsistência")
+                                           : QStringLiteral("inconsistências")),
+                           Botoes::SimNao, Icone::Pergunta, TituloAtencao) == Resposta::Sim;
             }
         } catch (const std::exception& e) {
             ErroClasse(QStringLiteral("ConsED"), 0, NumeroErro(e));

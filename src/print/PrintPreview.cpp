@@ -225,7 +225,7 @@ QString PrintPreview::RotuloPagina() const
         return QStringLiteral("Capa");
     if (s.Tipo == QLatin1String("I"))
         return QStringLiteral("Índice Analítico");
-    return FormataMensagem(QStringLiteral("Pagina %1% de %2%"), s.NumeroPagina(F_PaginaCorrente),
+    return FormataMensagem(QStringLiteral("Página %1% de %2%"), s.NumeroPagina(F_PaginaCorrente),
                            F_TotalPaginas);
 }
 

@@ -32,7 +32,7 @@ public:
     int F_SecaoCorrente = 0;
     int F_PaginaCorrente = 0;
     long F_TotalPaginas = 0;
-    // "Capa", "Índice Analítico" or "Pagina n de N".
+    // "Capa", "Índice Analítico" or "Página n de N".
     QString RotuloPagina() const;
     const TSecaoImpressao& Secao() const;
 

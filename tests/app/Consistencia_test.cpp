@@ -73,17 +73,25 @@ TEST_F(ConsistenciaTeste, SilenciosaDaTelaAtualMostraOPainel)
     EXPECT_TRUE(caixas().isEmpty());
 }
 
-TEST_F(ConsistenciaTeste, EmVozAltaPerguntaComONumero)
+// The question names the count in the singular or the plural it takes.
+class ConsistenciaContada : public ConsistenciaTeste, public ::testing::WithParamInterface<int> {};
+
+TEST_P(ConsistenciaContada, EmVozAltaPerguntaComONumero)
 {
-    abre(2);
+    const int n = GetParam();
+    abre(n);
+    const QString achados =
+        n == 1 ? QStringLiteral("1 inconsistência") : QStringLiteral("%1 inconsistências").arg(n);
     for (const auto& [resposta, esperado] : {std::pair{Resposta::Nao, false}, std::pair{Resposta::Sim, true}}) {
         prompt->caixas.clear();
         prompt->respostas.push_back(resposta);
         EXPECT_EQ(main->ConsisteTodasEntradaDeDados(QStringLiteral("imprimir")), esperado);
         ASSERT_EQ(prompt->caixas.size(), 1);
-        EXPECT_EQ(prompt->caixas[0].texto,
-                  QStringLiteral("O documento possui pelo menos 2 inconsistências. As Projeções Financeiras podem "
-                                 "apresentar erros ou informações distorcidadas.\n\nDeseja continuar assim mesmo?"));
+        EXPECT_EQ(
+            prompt->caixas[0].texto,
+            QStringLiteral("O documento possui pelo menos %1. As Projeções Financeiras podem "
+                           "apresentar erros ou informações distorcidas.\n\nDeseja continuar assim mesmo?")
+                .arg(achados));
         EXPECT_EQ(prompt->caixas[0].titulo, QStringLiteral("Atenção"));
     }
     // Closing checks silently.
@@ -91,6 +99,8 @@ TEST_F(ConsistenciaTeste, EmVozAltaPerguntaComONumero)
     EXPECT_FALSE(main->ConsisteTodasEntradaDeDados(QStringLiteral("Fechar")));
     EXPECT_TRUE(prompt->caixas.isEmpty());
 }
+
+INSTANTIATE_TEST_SUITE_P(UmaEDuas, ConsistenciaContada, ::testing::Values(1, 2));
 
 // A check that could not run is never "consistent": silently it answers
 // false and leaves the pane alone; aloud the user decides.

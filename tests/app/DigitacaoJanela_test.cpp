@@ -109,9 +109,9 @@ protected:
 // was typed: in the grid, in the store and after the plan is saved, closed
 // and opened again, twice. A key typed into "Total Ano I" is told beside
 // the cell. F2 and a double click on months never typed (the program's
-// formulas repeat the first month) open on the number shown, selected, and
-// the number typed replaces it; the months after a typed one follow it
-// until the next typed one.
+// formulas repeat the first month, and hold its number once "VARIÁVEIS" is
+// chosen) open on the number shown; the months after a changed one that
+// showed what it showed follow it, up to the first that showed another.
 TEST_F(DigitacaoJanela, LinhaDigitadaComTabEMesesNuncaDigitados)
 {
     abreNaJanela();
@@ -167,28 +167,34 @@ TEST_F(DigitacaoJanela, LinhaDigitadaComTabEMesesNuncaDigitados)
         << "beside the cell";
     QToolTip::hideText();
 
-    // Product 2's months were never typed: the number shown, selected.
+    // Product 2's months were never typed: they show the first month's
+    // number, which F2 opens for editing in place.
     clicaCelula(g, 2, F::PrimeiroMes + 4);
     teclaAqui(tabela, Qt::Key_F2);
     ASSERT_TRUE(g.Grade().isEditing());
     auto* editor = qobject_cast<QLineEdit*>(QApplication::focusWidget());
     ASSERT_NE(editor, nullptr);
     EXPECT_EQ(editor->text(), QStringLiteral("80"));
-    EXPECT_EQ(editor->selectedText(), QStringLiteral("80"));
+    teclaAqui(tabela, Qt::Key_Backspace);
+    teclaAqui(tabela, Qt::Key_Backspace);
     teclasAqui(tabela, QStringLiteral("3100"));
     teclaAqui(tabela, Qt::Key_Return);
     EXPECT_FALSE(g.Grade().isEditing());
-    // F2 and Enter on Mês 4 with nothing typed: it goes on following Mês 3.
+    // F2 and Enter on Mês 4 with nothing typed changes nothing.
     clicaCelula(g, 2, F::PrimeiroMes + 3);
     teclaAqui(tabela, Qt::Key_F2);
     ASSERT_TRUE(g.Grade().isEditing());
     teclaAqui(tabela, Qt::Key_Return);
     EXPECT_FALSE(g.Grade().isEditing());
+    // Mês 3 by a double click: the months after it that showed its 80 (Mês
+    // 4) follow the new figure; the 3100 typed apart stops the carry.
     clicaCelula(g, 2, F::PrimeiroMes + 2, true);
     ASSERT_TRUE(g.Grade().isEditing());
     editor = qobject_cast<QLineEdit*>(QApplication::focusWidget());
     ASSERT_NE(editor, nullptr);
-    EXPECT_EQ(editor->selectedText(), QStringLiteral("80"));
+    EXPECT_EQ(editor->text(), QStringLiteral("80"));
+    teclaAqui(tabela, Qt::Key_Backspace);
+    teclaAqui(tabela, Qt::Key_Backspace);
     teclasAqui(tabela, QStringLiteral("90"));
     teclaAqui(tabela, Qt::Key_Return);
     // Month by month as the user reads them: 80, 80, 90 (typed), 90 (F2 and

@@ -18,12 +18,15 @@
 #include "foundation/mdlRegional.h"
 #include "model/IFormularioED.h"
 #include "model/TInconsistencia.h"
+#include "platform/sheet/CellPainter.h"
 #include "platform/sheet/DateSerial.h"
+#include "platform/sheet/NumberFormat.h"
 #include "platform/sheetview/GridView.h"
 
 #include <QApplication>
 #include <QClipboard>
 #include <QGroupBox>
+#include <QHeaderView>
 #include <QLabel>
 #include <QRadioButton>
 #include <QTabWidget>
@@ -101,6 +104,32 @@ protected:
         return linhas;
     }
 
+    // Each screen of a family the plan has, shown in turn, then hidden.
+    template <typename Acao> void emCadaTela(const std::vector<TelaED>& telas, Acao acao)
+    {
+        for (const TelaED& t : telas) {
+            const QString chave = chaveNoPlano(t.chaves);
+            QWidget* w = chave.isEmpty() ? nullptr : exibe(chave);
+            if (!w)
+                continue;
+            acao(chave, w);
+            w->hide();
+        }
+    }
+    // Each sheet of each grid of a screen, shown in turn.
+    template <typename Acao> static void emCadaFolha(QWidget* w, Acao acao)
+    {
+        for (GradeED* g : w->findChildren<GradeED*>()) {
+            if (!g->isVisibleTo(w) && g->Pasta().maxRow(1) == 0)
+                continue;
+            for (int s = 1; s <= g->Pasta().NumSheets(); ++s) {
+                g->Grade().setCurrentSheet(s);
+                acao(*g, s);
+            }
+            g->Grade().setCurrentSheet(1);
+        }
+    }
+
     // Every open column of every grid of every screen of a family: letters
     // and words never reach a number or date column, typed or pasted, while
     // numbers in the user's form do; text columns take anything. Answers
@@ -109,39 +138,27 @@ protected:
     {
         abre(modelo, 3, 4);
         int colunas = 0;
-        for (const TelaED& t : telas) {
-            const QString chave = chaveNoPlano(t.chaves);
-            if (chave.isEmpty())
-                continue;
-            QWidget* w = exibe(chave);
-            if (!w)
-                continue;
-            for (GradeED* g : w->findChildren<GradeED*>()) {
-                if (!g->isVisibleTo(w) && g->Pasta().maxRow(1) == 0)
-                    continue;
-                for (int s = 1; s <= g->Pasta().NumSheets(); ++s) {
-                    g->Grade().setCurrentSheet(s);
-                    for (int c = 1; c <= g->Pasta().maxCol(s); ++c) {
-                        confereQuantidade(*g, s, c);
-                        conferePercentual(*g, s, c);
-                        for (const int r : linhasAbertas(*g, c)) {
-                            SCOPED_TRACE(QStringLiteral("%1 %2 planilha %3 linha %4 coluna %5")
-                                             .arg(chave, g->objectName())
-                                             .arg(s)
-                                             .arg(r)
-                                             .arg(c)
-                                             .toStdString());
-                            confereColuna(*g, r, c);
-                            ++colunas;
-                        }
+        emCadaTela(telas, [&](const QString& chave, QWidget* w) {
+            emCadaFolha(w, [&](GradeED& g, int s) {
+                for (int c = 1; c <= g.Pasta().maxCol(s); ++c) {
+                    confereQuantidade(g, s, c);
+                    conferePercentual(g, s, c);
+                    for (const int r : linhasAbertas(g, c)) {
+                        SCOPED_TRACE(QStringLiteral("%1 %2 planilha %3 linha %4 coluna %5")
+                                         .arg(chave, g.objectName())
+                                         .arg(s)
+                                         .arg(r)
+                                         .arg(c)
+                                         .toStdString());
+                        confereColuna(g, r, c);
+                        ++colunas;
                     }
-                    // No English error can come out of typing.
-                    for (int r = 1; r <= g->Pasta().maxRow(s); ++r)
-                        for (int c = 1; c <= g->Pasta().maxCol(s); ++c)
-                            EXPECT_NE(g->Pasta().value(s, r, c).type, ValueType::Error) << r << "," << c;
                 }
-                g->Grade().setCurrentSheet(1);
-            }
+                // No English error can come out of typing.
+                for (int r = 1; r <= g.Pasta().maxRow(s); ++r)
+                    for (int c = 1; c <= g.Pasta().maxCol(s); ++c)
+                        EXPECT_NE(g.Pasta().value(s, r, c).type, ValueType::Error) << r << "," << c;
+            });
             // With each period typed (VARIÁVEIS), the grey totals lie
             // between the open months and years: Tab passes them.
             for (ModoValoresED* modo : w->findChildren<ModoValoresED*>())
@@ -150,17 +167,8 @@ protected:
                     QTest::mouseClick(modo->oCreVar(), Qt::LeftButton, {},
                                       QPoint(8, modo->oCreVar()->height() / 2));
                 }
-            for (GradeED* g : w->findChildren<GradeED*>()) {
-                if (!g->isVisibleTo(w) && g->Pasta().maxRow(1) == 0)
-                    continue;
-                for (int s = 1; s <= g->Pasta().NumSheets(); ++s) {
-                    g->Grade().setCurrentSheet(s);
-                    confereTab(*g);
-                }
-                g->Grade().setCurrentSheet(1);
-            }
-            w->hide();
-        }
+            emCadaFolha(w, [&](GradeED& g, int) { confereTab(g); });
+        });
         return colunas;
     }
 
@@ -347,9 +355,80 @@ protected:
         }
         g.Pasta().setValue(g.Pasta().Sheet(), r, c, antes);
     }
+
+    // Every grid of every screen of a family with the largest figure the
+    // screen takes (999.999.999,99; 100 per cent) in every number cell the
+    // program does not compute: each figure shown, the months and years
+    // that repeat it and the totals included, fits its column, never
+    // "###". Answers how many figures were seen.
+    int numerosInteiros(const QString& modelo, const std::vector<TelaED>& telas)
+    {
+        abre(modelo, 3, 4);
+        int vistos = 0;
+        emCadaTela(telas, [&](const QString& chave, QWidget* w) {
+            // Typed: every open number cell, and every number the program put
+            // in a cell; the screen then copies and repeats them as it does
+            // after the user's changes.
+            emCadaFolha(w, [&](GradeED& g, int s) {
+                bv::sheet::Workbook& wb = g.Pasta();
+                for (int r = 1; r <= wb.maxRow(s); ++r)
+                    for (int c = 1; c <= wb.maxCol(s); ++c) {
+                        const Tipo tipo = g.TipoCelula(r, c);
+                        const Value v = wb.value(s, r, c);
+                        if (wb.hasFormula(s, r, c) || tipo == Tipo::Data || tipo == Tipo::Texto ||
+                            !(v.isNumber() || (v.isEmpty() && !wb.style(s, r, c).locked)))
+                            continue;
+                        wb.SetNumberSRC(s, r, c,
+                                        tipo == Tipo::Percentual ? 100
+                                        : tipo == Tipo::Inteiro  ? 999999999
+                                                                 : 999999999.99);
+                    }
+                emit g.alteradaPeloUsuario();
+            });
+            QApplication::processEvents();
+            emCadaFolha(w, [&](GradeED& g, int s) {
+                const bv::sheet::Workbook& wb = g.Pasta();
+                mostraPagina(&g);
+                QApplication::processEvents();
+                QTableView* tabela = g.Grade().table();
+                for (int r = 1; r <= wb.maxRow(s); ++r)
+                    for (int c = 1; c <= wb.maxCol(s); ++c) {
+                        const Value v = wb.value(s, r, c);
+                        if (!v.isNumber() || wb.isRowHidden(s, r) || wb.isColHidden(s, c))
+                            continue;
+                        // As the grid draws it: its font, a padding of 3 on each side.
+                        const bv::sheet::CellStyle estilo = g.Grade().currentSheetAccess()->style(r, c);
+                        const QString texto =
+                            bv::sheet::formatValue(
+                                v, bv::sheet::cellFormat(estilo.numFmt, estilo.keepFraction, v))
+                                .text;
+                        const int largura = tabela->horizontalHeader()->sectionSize(c - 1);
+                        EXPECT_LE(QFontMetrics(bv::sheet::fontFor(estilo, 1.0)).horizontalAdvance(texto) +
+                                      2 * 3,
+                                  largura)
+                            << chave.toStdString() << " " << g.objectName().toStdString() << " sheet " << s
+                            << " row " << r << " column " << c << ": " << texto.toStdString();
+                        ++vistos;
+                    }
+            });
+        });
+        return vistos;
+    }
 };
 
 } // namespace
+
+// A month of 1.000.000,00, and any figure up to 999.999.999,99, shows whole
+// in its column and in the totals it makes, on every grid of both families.
+TEST_F(EntradaGrades, CadaNumeroCabeNaSuaColuna)
+{
+    EXPECT_GT(numerosInteiros(QStringLiteral("UNIVERSAL"), TelasDetalhado()), 500);
+}
+
+TEST_F(EntradaGrades, CadaNumeroCabeNaSuaColunaSimplificado)
+{
+    EXPECT_GT(numerosInteiros(QStringLiteral("SIMPLIFICADO"), TelasSimplificado()), 100);
+}
 
 TEST_F(EntradaGrades, TelasDetalhadas)
 {

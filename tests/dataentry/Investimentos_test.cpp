@@ -1,6 +1,6 @@
 // The detailed investments screen ("Investimentos") on a real UNIVERSAL
 // plan: dated items written cell by cell with the rate columns crossed,
-// the implementation start for items without a date, totals and checks.
+// items without a date left without one, totals and checks.
 #include "ApoioDetalhado.h"
 #include "dataentry/detailed/AddUni_frmEntinvIni.h"
 #include "dataentry/framework/mdlConsistenciaED.h"
@@ -22,6 +22,7 @@ protected:
     {
         abre(QStringLiteral("UNIVERSAL"), 2, 4);
         main->Plano()->setDataInicioImplantacao(QStringLiteral("01/02/2024"));
+        defineED(3, 1, Value::fromNumber(serial(2024, 2, 1)));
         defineED(3, 2, Value::fromText(QStringLiteral("Forno")));
         defineED(3, 3, Value::fromNumber(1));
         defineED(3, 4, Value::fromNumber(15000));
@@ -34,7 +35,27 @@ protected:
 
 } // namespace
 
-TEST_F(Investimentos, ItemSemDataCompraNaImplantacaoEColunasCruzadas)
+// An item stored without a date shows none and keeps none: the check asks
+// for it, as it did before the plan was saved (no date of the plan's is
+// put in its place).
+TEST_F(Investimentos, ItemSemDataFicaSemDataEColunasCruzadas)
+{
+    abre(QStringLiteral("UNIVERSAL"), 2, 4);
+    main->Plano()->setDataInicioImplantacao(QStringLiteral("01/02/2024"));
+    defineED(5, 2, Value::fromText(QStringLiteral("Mesa")));
+    defineED(5, 4, Value::fromNumber(300));
+    auto* sem = mostraTela<AddUni_frmEntinvIni>(QStringLiteral("ENTINVINI"));
+    ASSERT_NE(sem, nullptr);
+    EXPECT_TRUE(sem->F1InvIni(1)->Pasta().value(1, 3, 1).isBlank());
+    TInconsistencia lista;
+    EXPECT_FALSE(sem->ConsistenciaCompleta(true, &lista));
+    EXPECT_TRUE(mensagens(lista).contains(
+        QStringLiteral("Investimentos: Entre com todas as informações para a 3ª linha.")));
+    ASSERT_TRUE(sem->EscreveDadosPlanilha());
+    EXPECT_TRUE(valorED(5, 1).isEmpty());
+}
+
+TEST_F(Investimentos, ItemComDataEColunasCruzadas)
 {
     auto* t = abreInvestimentos();
     ASSERT_NE(t, nullptr);
@@ -54,7 +75,7 @@ TEST_F(Investimentos, ItemSemDataCompraNaImplantacaoEColunasCruzadas)
     digita(*t, *t->F1InvIni(2), 1, 2, QStringLiteral("Segundo forno"));
     ASSERT_TRUE(t->EscreveDadosPlanilha());
 
-    EXPECT_EQ(numeroED(3, 1), serial(2024, 2, 1)) << "the implementation start is stored";
+    EXPECT_EQ(numeroED(3, 1), serial(2024, 2, 1));
     EXPECT_EQ(numeroED(4, 1), serial(2024, 3, 15));
     EXPECT_EQ(textoED(4, 2), QStringLiteral("Balcao"));
     EXPECT_EQ(numeroED(4, 3), 2);

@@ -239,6 +239,33 @@ TEST_F(ExportacaoTeste, NomeOferecidoServeDeNomeDeArquivo)
     EXPECT_EQ(roteiro.pedidosExportacao[0].nome.toStdString(), "Salão- Corte & Cor-");
 }
 
+// After "Salvar Como", the export offers the plan's new name; a name the
+// user chose for the same file is offered again while the file keeps it.
+TEST_F(ExportacaoTeste, DepoisDeSalvarComoOfereceONovoNome)
+{
+    abrePadaria(true); // a filled plan: exporting asks nothing about the data entry
+    OpcoesExportacao escolhida;
+    escolhida.planilhas = true;
+    escolhida.nome = QStringLiteral("Para o banco");
+    escolhida.pasta = pasta.path();
+    roteiro.exportacoes = {std::nullopt, escolhida, std::nullopt};
+    EXPECT_TRUE(main->PlanoExportar());
+    EXPECT_TRUE(main->PlanoExportar());
+    EXPECT_TRUE(main->PlanoExportar());
+    ASSERT_EQ(roteiro.pedidosExportacao.size(), 3u);
+    const QString antigo = roteiro.pedidosExportacao[0].nome;
+    EXPECT_EQ(antigo, main->Plano()->NomeArquivo());
+    EXPECT_EQ(roteiro.pedidosExportacao[2].nome, QStringLiteral("Para o banco"));
+
+    janelas.arquivos.push_back(pasta.filePath(QStringLiteral("Plano revisto.plnx")));
+    ASSERT_TRUE(main->PlanoSalvarComo());
+    ASSERT_EQ(main->Plano()->NomeArquivo(), QStringLiteral("Plano revisto"));
+    roteiro.exportacoes = {std::nullopt};
+    EXPECT_TRUE(main->PlanoExportar());
+    ASSERT_EQ(roteiro.pedidosExportacao.size(), 4u);
+    EXPECT_EQ(roteiro.pedidosExportacao[3].nome, QStringLiteral("Plano revisto"));
+}
+
 TEST_F(ExportacaoTeste, PlanilhaSemEntradaDeDadosComValoresCongelados)
 {
     if (!temOpenpyxl())

@@ -88,7 +88,7 @@ TEST_F(ImpressaoTeste, VisualizacaoNavegaPelasSecoes)
     const long total = layout()->UltimaPaginaCorpo();
     for (long i = 0; i < layout()->Secoes[1]->NumeroPaginas; ++i)
         v.bavancar->click();
-    EXPECT_EQ(v.pPag->text(), QStringLiteral("Pagina 1 de %1").arg(total));
+    EXPECT_EQ(v.pPag->text(), QStringLiteral("Página 1 de %1").arg(total));
     // Forward through every body page, text and spreadsheet alike.
     QStringList rotulos;
     bool planilhaDeitada = false;
@@ -99,17 +99,17 @@ TEST_F(ImpressaoTeste, VisualizacaoNavegaPelasSecoes)
             planilhaDeitada = planilhaDeitada || v.TamanhoPagina().width() > v.TamanhoPagina().height();
     }
     EXPECT_EQ(rotulos.size(), total - 1);
-    EXPECT_EQ(rotulos.last(), QStringLiteral("Pagina %1 de %1").arg(total));
+    EXPECT_EQ(rotulos.last(), QStringLiteral("Página %1 de %1").arg(total));
     EXPECT_TRUE(planilhaDeitada);
     EXPECT_FALSE(v.bUltimo->isEnabled());
     tecla(v, Qt::Key_PageDown);
-    EXPECT_EQ(v.pPag->text(), QStringLiteral("Pagina %1 de %1").arg(total));
+    EXPECT_EQ(v.pPag->text(), QStringLiteral("Página %1 de %1").arg(total));
     tecla(v, Qt::Key_PageUp);
-    EXPECT_EQ(v.pPag->text(), QStringLiteral("Pagina %1 de %2").arg(total - 1).arg(total));
+    EXPECT_EQ(v.pPag->text(), QStringLiteral("Página %1 de %2").arg(total - 1).arg(total));
     v.bPrimeiro->click();
     EXPECT_EQ(v.pPag->text(), QStringLiteral("Capa"));
     v.bUltimo->click();
-    EXPECT_EQ(v.pPag->text(), QStringLiteral("Pagina %1 de %1").arg(total));
+    EXPECT_EQ(v.pPag->text(), QStringLiteral("Página %1 de %1").arg(total));
 }
 
 TEST_F(ImpressaoTeste, VisualizacaoZoom)

@@ -3,6 +3,7 @@
 // figures that plain arithmetic gives, and a shorter planning period hides
 // the later years without changing the visible ones.
 #include "ExemploPadaria.h"
+#include "platform/sheet/CellRef.h"
 
 #include <QRegularExpression>
 #include <array>
@@ -278,6 +279,36 @@ TEST_F(Detalhado, ExemploComCarenciaPrejuizoECredito)
     EXPECT_NEAR(numero(*wb, DRE, "O27"), 0.7 * e.lair[2] * Padaria::impostoLucro, centavo);
     // depreciation on 27 000 (30 000 less its 10 % credit) and 6 000
     EXPECT_NEAR(numero(*wb, DRE, "B19"), 33000 * 0.1 / 12, centavo);
+}
+
+// The loan sheet says what the loan does in its grace period: whether the
+// interest and the monetary correction are paid or added to the balance,
+// in rows of the printed area, as the loan screen's two choices.
+TEST_F(Detalhado, CarenciaDoEmprestimoDizOQueSePaga)
+{
+    preencheCasosDetalhado(*wb);
+    const int fin = planilha(*wb, QStringLiteral("FINANCIAMENTO"));
+    const auto linhaDe = [&](const QString& rotulo) {
+        for (int r = 1; r <= wb->lastRow(fin); ++r)
+            if (wb->TextSRC(fin, r, 1) == rotulo)
+                return r;
+        return 0;
+    };
+    const int juros = linhaDe(QStringLiteral("Juros pagos na carência"));
+    const int correcao = linhaDe(QStringLiteral("Correção paga na carência"));
+    ASSERT_GT(juros, 0);
+    ASSERT_GT(correcao, 0);
+    bv::sheet::RangePos area;
+    ASSERT_TRUE(bv::sheet::parseRangeAddress(wb->pageSetup(fin).printArea, area));
+    EXPECT_LE(correcao, area.row2) << "printed";
+    for (const auto& [pagaJuros, pagaCorrecao] : {std::pair{1, 0}, std::pair{0, 1}, std::pair{1, 1}}) {
+        poe(*wb, ED, 228, 8, pagaJuros);
+        poe(*wb, ED, 228, 10, pagaCorrecao);
+        wb->Recalc();
+        const auto simNao = [](int s) { return s ? QStringLiteral("Sim") : QStringLiteral("Não"); };
+        EXPECT_EQ(wb->TextSRC(fin, juros, 4), simNao(pagaJuros));
+        EXPECT_EQ(wb->TextSRC(fin, correcao, 4), simNao(pagaCorrecao));
+    }
 }
 
 // Inputs dearer than the price: no positive margin gives no break-even

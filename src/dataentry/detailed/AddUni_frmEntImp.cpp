@@ -78,6 +78,13 @@ AddUni_frmEntImp::AddUni_frmEntImp(QWidget* parent)
     // pane has room for long product names.
     g.DefineColunaElastica(1, 36, 50);
     g.AjustaAoConteudo(true);
+    // A rate typed in the variable mode carries into the later years that
+    // showed what the year before them showed.
+    connect(&g, &GradeED::digitada, this, [this](int linha, int, const std::vector<Value>& antes) {
+        if (!ValoresConstantes() && linhaDeTaxa(linha))
+            ModoValoresED::LevaAdiante(m_valores->Pasta(), 1, linha, antes,
+                                       ModoValoresED::EmSequencia(PrimeiroAnoImp, UltimoAnoImp));
+    });
     connect(&g, &GradeED::alteradaPeloUsuario, this, [this] { ValoresAlterados(); });
     pagina->addWidget(&g);
     pagina->addStretch(1);
@@ -96,13 +103,15 @@ void AddUni_frmEntImp::ValoresAlterados()
         if (!linhaDeTaxa(g))
             continue;
         // Constant: years II to V repeat the year on their left, locked and
-        // grey; variable: open, keeping what they show.
+        // grey; variable: open, holding what they show.
         m_valores->Bloqueia(g, PrimeiroAnoImp + 1, g, UltimoAnoImp, constantes);
         for (int c = PrimeiroAnoImp + 1; c <= UltimoAnoImp; ++c) {
             if (c > PrimeiroAnoImp + p)
                 wb.SetNumberSRC(1, g, c, 0); // beyond the planning period
             else if (constantes)
                 wb.SetFormulaSRC(1, g, c, LetraColuna(c - 1) + QString::number(g));
+            else
+                ModoValoresED::FixaValores(wb, 1, g, g, {c});
         }
     }
     wb.SetColHidden(PrimeiroAnoImp + 1, UltimoAnoImp, false);

@@ -7,7 +7,6 @@
 #include "foundation/mdlMultiLanguage.h"
 #include "foundation/mdlPlanFunc.h"
 #include "foundation/mdlRegional.h"
-#include "model/TPlano.h"
 #include "platform/sheet/DateSerial.h"
 
 #include <QGroupBox>
@@ -129,31 +128,21 @@ void AddUni_frmEntinvIni::atualizaTotais()
 
 void AddUni_frmEntinvIni::Le(const ArmazemED& armazem)
 {
-    TMain* m = Principal();
-    const auto plano = m && m->PlanoAberto() ? m->Plano() : nullptr;
-    const QDate implantacao = plano ? LeDataUsuario(plano->DataInicioImplantacao()) : QDate();
     for (Lista& l : m_listas) {
         GradeED& g = *l.grade;
         Workbook& wb = g.Pasta();
         bv::sheet::BatchUpdate lote(wb);
         for (int r = 1; r <= l.itens; ++r) {
             const int s = l.linhaED + r - 1;
+            // A date as a date; a text that is none stays (the check names
+            // it). A row stored without a date shows none: the check asks
+            // for it, as it did before the plan was saved.
             const Value data = armazem.Valor(s, ColData);
-            const bool temData = !data.isBlank();
-            const bool temDescricao = !armazem.Texto(s, ColDescricao).trimmed().isEmpty();
-            if (temData) {
-                // A date as a date; a text that is none stays (the check names it).
-                const QDate d = DataArmazenada(data);
-                if (d.isValid())
-                    wb.SetNumberSRC(1, r, ColData, bv::sheet::dateToSerial(d));
-                else
-                    wb.setValue(1, r, ColData, data);
-            } else if (temDescricao && implantacao.isValid()) {
-                // An item without a date is bought when the implementation starts.
-                wb.SetNumberSRC(1, r, ColData, bv::sheet::dateToSerial(implantacao));
-            } else {
-                wb.setValue(1, r, ColData, Value::empty());
-            }
+            const QDate d = data.isBlank() ? QDate() : DataArmazenada(data);
+            if (d.isValid())
+                wb.SetNumberSRC(1, r, ColData, bv::sheet::dateToSerial(d));
+            else
+                wb.setValue(1, r, ColData, data.isBlank() ? Value::empty() : data);
             LeTexto(armazem, s, ColDescricao, g, r, ColDescricao);
             LeNumero(armazem, s, ColQtde, g, r, ColQtde);
             LeNumero(armazem, s, ColValor, g, r, ColValor);

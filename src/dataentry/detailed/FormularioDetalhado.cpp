@@ -30,6 +30,21 @@ namespace {
 // The grids show more rows in the same height than the sheet default.
 constexpr double AlturaLinha = 13.5; // points
 
+// Each period of the month layout and the one it follows.
+const std::vector<ModoValoresED::Elo>& ElosMensais()
+{
+    // Year II follows "Total Ano I".
+    static const std::vector<ModoValoresED::Elo> elos = [] {
+        std::vector<ModoValoresED::Elo> e =
+            ModoValoresED::EmSequencia(FormularioDetalhado::PrimeiroMes, FormularioDetalhado::UltimoMes);
+        for (const ModoValoresED::Elo& a :
+             ModoValoresED::EmSequencia(FormularioDetalhado::ColunaAnoI, FormularioDetalhado::UltimoAno))
+            e.push_back(a);
+        return e;
+    }();
+    return elos;
+}
+
 QString soma(int linha)
 {
     const QString r = QString::number(linha);
@@ -125,6 +140,10 @@ void FormularioDetalhado::RegistraGrade(GradeED& grade, int pagina, bool nomes)
 {
     m_grades.push_back({&grade, pagina});
     grade.Pasta().setDefaultRowHeight(1, AlturaLinha);
+    connect(&grade, &GradeED::digitada, this,
+            [this, g = &grade](int linha, int, const std::vector<Value>& antes) {
+                levaAdiante(*g, linha, antes);
+            });
     connect(&grade, &GradeED::alteradaPeloUsuario, this, [this, nomes, g = &grade] {
         if (nomes)
             nomesAlterados();
@@ -249,6 +268,12 @@ void FormularioDetalhado::AplicaModoValores()
         if (b.modo->Constante()) {
             g.Bloqueia(b.primeira, PrimeiroMes + 1, b.ultima, UltimoAno, true);
         } else {
+            // The periods hold what they show: the carry goes by values, as
+            // it does once the plan is read again.
+            std::vector<int> periodos;
+            for (const ModoValoresED::Elo& e : ElosMensais())
+                periodos.push_back(e.celula);
+            ModoValoresED::FixaValores(wb, 1, b.primeira, b.ultima, periodos);
             g.Bloqueia(b.primeira, PrimeiroMes + 1, b.ultima, UltimoAno, false);
             g.Bloqueia(b.primeira, ColunaAnoI, b.ultima, ColunaAnoI, true);
             // "Total Ano I" is the total of the months again: in constant mode
@@ -276,9 +301,26 @@ void FormularioDetalhado::opcaoClicada()
     AlteracaoDoUsuario();
 }
 
+void FormularioDetalhado::levaAdiante(const GradeED& grade, int linha, const std::vector<Value>& antes)
+{
+    for (const BlocoModo& b : m_blocosModo)
+        if (b.grade == &grade && !b.modo->Constante() && linha >= b.primeira && linha <= b.ultima)
+            ModoValoresED::LevaAdiante(b.grade->Pasta(), 1, linha, antes, ElosMensais());
+}
+
 void FormularioDetalhado::nomesAlterados()
 {
+    // Month 1 changed by the copy step carries as a typed one does.
+    std::vector<std::vector<Value>> antes;
+    for (const BlocoModo& b : m_blocosModo)
+        for (int r = b.primeira; r <= b.ultima; ++r)
+            antes.push_back(ModoValoresED::Linha(b.grade->Pasta(), 1, r));
     CopiaPasso();
+    auto linha = antes.begin();
+    for (const BlocoModo& b : m_blocosModo)
+        for (int r = b.primeira; r <= b.ultima; ++r, ++linha)
+            if (!b.modo->Constante())
+                ModoValoresED::LevaAdiante(b.grade->Pasta(), 1, r, *linha, ElosMensais());
     AplicaPeriodo();
     ValoresAlterados();
 }

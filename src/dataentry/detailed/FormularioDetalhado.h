@@ -43,8 +43,10 @@
 // their left, "Total Ano I" is twelve times month 12 or the sum of the
 // months, and each later year repeats the one before. In variable mode the
 // block is open but for "Total Ano I", which stays grey and sums the twelve
-// months; the repeating formulas stay until the user types over them, so a
-// value typed into one month carries into the months after it. A screen may
+// months, and holds values: a value typed into a period, or brought into
+// month 1 by the copy step, carries into the following periods of its row
+// that showed what the period before them showed (ModoValoresED::LevaAdiante),
+// the same before a save and after the plan is opened again. A screen may
 // hold more than one mode, each over rows of its own (the staff screen's
 // food and transport follow a choice of their own).
 //
@@ -274,6 +276,9 @@ private:
     bool valoresProprios(const ModoValoresED* modo) const;
     void nomesAlterados();
     void opcaoClicada();
+    // The variable mode's carry in the mode rows of a grid, from a row as
+    // it was (`antes`) to the row as it is.
+    void levaAdiante(const GradeED& grade, int linha, const std::vector<bv::sheet::Value>& antes);
     bool confere(GradeED& grade, bool ok);
     void nomeiaPlanilhas();
     void restauraTotais();

@@ -11,6 +11,7 @@
 #include "model/AddIn_IEntDadProxy.h"
 #include "platform/sheet/CellPainter.h"
 #include "platform/sheet/EngineAccess.h"
+#include "platform/sheet/NumberFormat.h"
 #include "platform/sheet/SheetUnits.h"
 #include "platform/sheetview/GridView.h"
 #include "widgets/CampoNumero.h"
@@ -47,14 +48,21 @@ GradeED::GradeED(QWidget* parent)
 
     // Every edit start pauses the on-the-fly check; a locked cell is refused
     // by the grid itself, with a beep, before this signal.
-    connect(m_grade, &bv::sheet::GridView::editStarting, this, [](int, int, bool&) {
+    connect(m_grade, &bv::sheet::GridView::editStarting, this, [this](int linha, int coluna, bool&) {
         if (TMain* m = MainObjectED())
             m->PausaConsistenciaED();
+        // The row as the entry about to be typed finds it.
+        Digitacao d{linha, coluna, {}};
+        const int s = m_pasta->Sheet();
+        for (int c = 0; c <= m_pasta->MaxCol(); ++c)
+            d.antes.push_back(c > 0 ? m_pasta->value(s, linha, c) : bv::sheet::Value());
+        m_digitacao = std::move(d);
     });
     // An edit that ends with nothing taken (Escape, a refused entry) gives a
     // check still owed its five seconds back, so that the report does not
     // keep a finding the screen no longer has until the next change.
-    connect(m_grade, &bv::sheet::GridView::editClosed, this, [] {
+    connect(m_grade, &bv::sheet::GridView::editClosed, this, [this] {
+        m_digitacao.reset();
         TMain* m = MainObjectED();
         if (m && m->Janelas() && m->Janelas()->VerificacaoPendente())
             m->AtualizaConsistenciaED();
@@ -86,7 +94,10 @@ GradeED::GradeED(QWidget* parent)
     connect(m_grade, &bv::sheet::GridView::topLeftChanged, this, &GradeED::voltaAoCanto);
     connect(m_grade, &bv::sheet::GridView::recalcFinished, this, &GradeED::recalculada);
     connect(m_grade, &bv::sheet::GridView::recalcFinished, this, &GradeED::ajustaAoTexto);
-    connect(m_grade, &bv::sheet::GridView::modified, this, &GradeED::alteradaPeloUsuario);
+    connect(m_grade, &bv::sheet::GridView::recalcFinished, this, &GradeED::alargaParaNumeros);
+    // A sheet recalculated while another was shown is measured when shown.
+    connect(m_grade, &bv::sheet::GridView::sheetChanged, this, &GradeED::alargaParaNumeros);
+    connect(m_grade, &bv::sheet::GridView::modified, this, &GradeED::alterada);
     connect(m_grade, &bv::sheet::GridView::focusIn, this, &GradeED::focoRecebido);
     connect(m_grade, &bv::sheet::GridView::focusOut, this, &GradeED::focoPerdido);
 }
@@ -96,6 +107,17 @@ GradeED::~GradeED()
     // The view goes before the workbook it shows.
     delete m_grade;
     m_grade = nullptr;
+}
+
+void GradeED::alterada()
+{
+    // A change while a cell's editor is open is that entry, taken.
+    if (m_digitacao && m_grade->isEditing()) {
+        const Digitacao d = std::move(*m_digitacao);
+        m_digitacao.reset();
+        emit digitada(d.linha, d.coluna, d.antes);
+    }
+    emit alteradaPeloUsuario();
 }
 
 void GradeED::voltaAoCanto(int linha, int coluna)
@@ -408,6 +430,42 @@ void GradeED::ajustaAoTexto()
         m_pasta->setColWidth(p, m_aoTexto, m_aoTexto, caracteres);
 }
 
+void GradeED::alargaParaNumeros()
+{
+    bv::sheet::SheetAccess* s = m_grade->currentSheetAccess();
+    if (!s)
+        return;
+    const int p = m_pasta->Sheet();
+    bool alargou = false;
+    for (int c = 1; c <= s->maxCol(); ++c) {
+        if (s->isColumnHidden(c))
+            continue;
+        int maior = 0;
+        for (int r = 1; r <= s->maxRow(); ++r) {
+            const bv::sheet::CellData d = s->cell(r, c);
+            if (d.type != bv::sheet::CellType::Number || s->isRowHidden(r))
+                continue;
+            // Without the fill that spreads the figure over the column.
+            const bv::sheet::CellStyle estilo = s->style(r, c);
+            const bv::sheet::Value v = bv::sheet::Value::fromNumber(d.number);
+            const QString texto =
+                bv::sheet::formatValue(v, bv::sheet::cellFormat(estilo.numFmt, estilo.keepFraction, v)).text;
+            // The grid's padding on both sides and its gridline.
+            maior = std::max(maior, QFontMetrics(bv::sheet::fontFor(estilo, 1.0)).horizontalAdvance(texto) +
+                                        2 * 3 + 1);
+        }
+        if (maior > bv::sheet::units::columnPixels(s->columnWidth(c))) {
+            m_pasta->setColWidth(p, c, c, std::ceil(bv::sheet::units::pixelsToChars(maior) * 10) / 10);
+            alargou = true;
+        }
+    }
+    if (!alargou)
+        return;
+    ajustaLarguras();
+    if (m_ajusteConteudo)
+        AjustaAoConteudo(*m_ajusteConteudo);
+}
+
 void GradeED::DefineExtensao(int linhas, int colunas, int planilha)
 {
     while (m_pasta->NumSheets() < planilha) {
@@ -450,6 +508,7 @@ void GradeED::Bloqueia(int linha1, int coluna1, int linha2, int coluna2, bool bl
 
 void GradeED::AjustaAoConteudo(bool largura)
 {
+    m_ajusteConteudo = largura;
     // The view lays the sheet out again at once, so that the header and the
     // sections measured below follow the design just made.
     m_grade->setHeadingsVisible(m_grade->headingsVisible());

@@ -22,16 +22,20 @@
 //    on its white cells: the tip says what a paste left out (values on grey
 //    or hidden cells, past the grid's edges) and that grey cells were left
 //    as they were; one value pasted into several cells fills each;
-//  - grids that must not scroll go back to their top-left corner.
+//  - grids that must not scroll go back to their top-left corner;
+//  - a column widens to show every number it holds whole, never "###"
+//    (a grid fitted to its content is fitted again).
 // The screen builds the grid's design (column headings, formats, computed
 // cells, extent) in code and listens to `recalculada` (values settled after
-// any change, the program's included) and `alteradaPeloUsuario` (a typed,
-// pasted, cut or cleared change).
+// any change, the program's included), `alteradaPeloUsuario` (a typed,
+// pasted, cut or cleared change) and `digitada` (an entry typed into one
+// cell, with its row as it was before).
 #include "platform/sheet/Workbook.h"
 #include "platform/sheetview/GridView.h"
 
 #include <QWidget>
 #include <memory>
+#include <optional>
 #include <utility>
 #include <vector>
 
@@ -146,6 +150,10 @@ public:
 signals:
     // The grid's values settled after a change (typed or set by the program).
     void recalculada();
+    // An entry typed into one cell (its editor) was taken, on the sheet
+    // shown; `antes` holds the cell's row as it was when the editor opened
+    // (index: column). Told before `alteradaPeloUsuario`.
+    void digitada(int linha, int coluna, const std::vector<bv::sheet::Value>& antes);
     // The user typed, pasted, cut or cleared cells.
     void alteradaPeloUsuario();
     void focoRecebido();
@@ -163,7 +171,9 @@ private:
     void recusada(int linha, int coluna, const QString& texto);
     void mostraDica(int linha, int coluna, const QString& dica);
     void ajustaAoTexto();
+    void alargaParaNumeros();
     void mostraFracoes(int planilha, int linha1, int coluna1, int linha2, int coluna2, TipoColuna tipo);
+    void alterada();
 
     std::unique_ptr<bv::sheet::Workbook> m_pasta;
     std::unique_ptr<bv::sheet::EngineWorkbookAccess> m_acesso;
@@ -185,5 +195,11 @@ private:
     ValidadorTextoLinha* m_texto;
     QString m_ultimaDica;
     int m_aoTexto = 0;                               // column fitted to its texts (0: none)
+    std::optional<bool> m_ajusteConteudo;            // the last AjustaAoConteudo (its `largura`)
     double m_aoTextoMinimo = 0, m_aoTextoMaximo = 0; // characters
+    struct Digitacao {
+        int linha = 0, coluna = 0;
+        std::vector<bv::sheet::Value> antes;
+    };
+    std::optional<Digitacao> m_digitacao; // the cell whose editor is open
 };

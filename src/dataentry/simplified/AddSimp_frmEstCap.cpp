@@ -258,7 +258,10 @@ bool AddSimp_frmEstCap::LeDadosPlanilha()
         campoed::Mostra(m_atratividade, armazem.Valor(LinhaAtratividade, Col));
         m_descricao->setText(armazem.Texto(LinhaDescricao, Col));
         campoed::Mostra(m_valor, armazem.Valor(LinhaValor, Col));
-        campoed::MostraData(m_data, armazem.Valor(LinhaData, Col));
+        // The mark of a date left empty reads as the empty field it stands for.
+        const Value data = armazem.Valor(LinhaData, Col);
+        campoed::MostraData(m_data,
+                            data.isText() && data.text.trimmed() == QLatin1String(SemData) ? Value() : data);
         campoed::Mostra(m_amortizacao, armazem.Valor(LinhaAmortizacao, Col));
         campoed::Mostra(m_carencia, armazem.Valor(LinhaCarencia, Col));
         const int sistema = int(armazem.Numero(LinhaSistema, Col));

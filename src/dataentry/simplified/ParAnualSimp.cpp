@@ -64,10 +64,23 @@ ParAnualSimp::ParAnualSimp(const Desenho& desenho, QWidget* paiGrades)
     ajustaLargurasMinimas();
 
     connect(m_itens, &GradeED::alteradaPeloUsuario, this, [this] {
+        // A year I brought by the copy carries as a typed one does.
+        std::vector<std::vector<bv::sheet::Value>> antes;
+        for (int s = 1; s <= Planilhas(); ++s)
+            for (int r = 1; r <= Linhas(); ++r)
+                antes.push_back(ModoValoresED::Linha(m_valores->Pasta(), s, r));
         CopiaPrimeiroAno();
+        auto linha = antes.begin();
+        for (int s = 1; s <= Planilhas(); ++s)
+            for (int r = 1; r <= Linhas(); ++r, ++linha)
+                levaAdiante(s, r, *linha);
         RepeteValoresConstantes();
         emit itensAlterados();
     });
+    connect(m_valores, &GradeED::digitada, this,
+            [this](int linha, int, const std::vector<bv::sheet::Value>& antes) {
+                levaAdiante(PlanilhaMostrada(), linha, antes);
+            });
     connect(m_valores, &GradeED::alteradaPeloUsuario, this, &ParAnualSimp::valoresAlterados);
     m_modo->DefineValoresProprios([this] {
         // The constant fill repeats year I in every later year shown.
@@ -193,8 +206,20 @@ void ParAnualSimp::RepeteValoresConstantes()
 void ParAnualSimp::AplicaModoValores()
 {
     const bool constante = m_modo->Constante();
-    for (int s = 1; s <= Planilhas(); ++s)
+    for (int s = 1; s <= Planilhas(); ++s) {
         m_valores->Bloqueia(1, ColunaAno2, Linhas(), ColunaAno5, constante, s);
+        // The years hold what they show: the carry goes by values, as it
+        // does once the plan is read again.
+        if (!constante)
+            ModoValoresED::FixaValores(m_valores->Pasta(), s, 1, Linhas(), {ColunaAno2, 4, 5, ColunaAno5});
+    }
+}
+
+void ParAnualSimp::levaAdiante(int planilha, int linha, const std::vector<bv::sheet::Value>& antes)
+{
+    if (!m_modo->Constante())
+        ModoValoresED::LevaAdiante(m_valores->Pasta(), planilha, linha, antes,
+                                   ModoValoresED::EmSequencia(ColunaAno1, ColunaAno5));
 }
 
 void ParAnualSimp::EscondeAnos(int periodo)

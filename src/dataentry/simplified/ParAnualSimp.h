@@ -16,8 +16,10 @@
 // sums the item rows; the screens read their totals there.
 //
 // In the constant mode years II to V repeat year I (formulas), locked and
-// grey; in the variable mode they are white and typed, keeping the
-// formulas until typed over. Neither grid ever scrolls.
+// grey; in the variable mode they are white, typed and hold values: a year
+// typed, or year I brought by the copy, carries into the later years that
+// showed what the year before them showed (ModoValoresED::LevaAdiante).
+// Neither grid ever scrolls.
 //
 // The name column of each grid takes the width the others leave. The
 // screens place the two grids (with what goes under each) in the layout
@@ -98,6 +100,8 @@ signals:
     void modoAlterado();
 
 private:
+    // The variable mode's carry on a row of the values grid.
+    void levaAdiante(int planilha, int linha, const std::vector<bv::sheet::Value>& antes);
     void desenhaItens();
     void desenhaValores();
     void ajustaLargurasMinimas();

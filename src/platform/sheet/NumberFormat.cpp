@@ -528,6 +528,33 @@ bool hasNonZeroDigit(const QString& s)
     return false;
 }
 
+// A figure that the section shows with no digit other than zero (a loan's
+// balance left at -0,000008 by the sums): it is zero, shown as zero.
+bool roundsToZero(const Section& s, double v)
+{
+    if (v == 0 || !std::isfinite(v) || s.isDate || s.isGeneral || s.exponent || !s.hasDigits)
+        return false;
+    double x = v;
+    for (int k = 0; k < s.percent; ++k)
+        x *= 100;
+    for (int k = 0; k < s.scaleThousands; ++k)
+        x /= 1000;
+    QString intDigits, fracDigits;
+    splitDigits(x, s.decimals, intDigits, fracDigits);
+    return intDigits.isEmpty() && !hasNonZeroDigit(fracDigits);
+}
+
+// The section a number takes by its sign, without conditions.
+const Section& sectionBySign(const ParsedFormat& f, double x)
+{
+    const auto& secs = f.sections;
+    if (x < 0 && secs.size() >= 2 && !secs[1].isText)
+        return secs[1];
+    if (x == 0 && secs.size() >= 3 && !secs[2].isText)
+        return secs[2];
+    return secs[0];
+}
+
 QString renderNumber(const Section& s, double v, bool showMinus, int widthChars)
 {
     double x = v;
@@ -864,10 +891,10 @@ FormattedValue formatValue(const Value& v, const QString& code, int widthChars)
         out.color = s->color;
         return out;
     }
-    const double x = v.number;
+    const bool conditional = secs[0].hasCondition || (secs.size() > 1 && secs[1].hasCondition);
+    const double x = !conditional && roundsToZero(sectionBySign(f, v.number), v.number) ? 0.0 : v.number;
     const Section* s = &secs[0];
     bool showMinus = true;
-    const bool conditional = secs[0].hasCondition || (secs.size() > 1 && secs[1].hasCondition);
     if (conditional) {
         if (secs[0].hasCondition && conditionHolds(secs[0], x)) {
             s = &secs[0];
@@ -880,11 +907,9 @@ FormattedValue formatValue(const Value& v, const QString& code, int widthChars)
         }
         // a condition that already speaks of negatives drops the sign
         showMinus = !(s->hasCondition && (s->condOp == 2 || s->condOp == 3) && s->condValue <= 0);
-    } else if (x < 0 && secs.size() >= 2 && !secs[1].isText) {
-        s = &secs[1];
-        showMinus = false;
-    } else if (x == 0 && secs.size() >= 3 && !secs[2].isText) {
-        s = &secs[2];
+    } else {
+        s = &sectionBySign(f, x);
+        showMinus = !(secs.size() >= 2 && s == &secs[1]);
     }
     out.hasColor = s->hasColor;
     out.color = s->color;
@@ -901,6 +926,17 @@ FormattedValue formatValue(const Value& v, const QString& code, int widthChars)
         out.text = renderNumber(*s, x, showMinus, widthChars);
     }
     return out;
+}
+
+bool showsAsZero(const Value& v, const QString& code)
+{
+    if (!v.isNumber() || v.number == 0 || code.isEmpty() ||
+        code.compare(QLatin1String("General"), Qt::CaseInsensitive) == 0)
+        return false;
+    const ParsedFormat& f = cachedFormat(code);
+    const auto& secs = f.sections;
+    const bool conditional = secs[0].hasCondition || (secs.size() > 1 && secs[1].hasCondition);
+    return !conditional && roundsToZero(sectionBySign(f, v.number), v.number);
 }
 
 bool hasFraction(double d)

@@ -425,18 +425,21 @@ QString xlsxSheetName(const QString& name, const QStringList& taken)
 {
     constexpr int limit = 31;
     // Separators read as a dash, brackets as parentheses; the wildcards go.
+    // Characters the file's XML cannot hold go too (a non-character such as
+    // U+FFFE, half of a surrogate pair), as they do from a cell's text.
     QString clean;
-    for (QChar ch : name) {
-        if (ch == u'/' || ch == u'\\' || ch == u':')
+    for (const char32_t ch : name.toUcs4()) {
+        if (ch == U'/' || ch == U'\\' || ch == U':')
             clean += u'-';
-        else if (ch == u'[')
+        else if (ch == U'[')
             clean += u'(';
-        else if (ch == u']')
+        else if (ch == U']')
             clean += u')';
-        else if (ch.isSpace())
+        else if (QChar::isSpace(ch))
             clean += u' ';
-        else if (ch != u'*' && ch != u'?' && ch.category() != QChar::Other_Control)
-            clean += ch;
+        else if (ch != U'*' && ch != U'?' && QChar::category(ch) != QChar::Other_Control &&
+                 !QChar::isNonCharacter(ch) && !QChar::isSurrogate(ch))
+            clean += QString::fromUcs4(&ch, 1);
     }
     clean = clean.simplified();
     while (clean.startsWith(u'\'') || clean.endsWith(u'\''))
@@ -544,6 +547,10 @@ XlsxResult exportXlsx(const WorkbookAccess& book, const QString& path, const QLi
                 // The format the cell shows this value with.
                 if (st.keepFraction && d.type == CellType::Number && hasFraction(d.number))
                     st.numFmt = fractionFormat(st.numFmt);
+                // A residue the format shows as zero is zero there too, never
+                // a red "-0,00".
+                if (d.type == CellType::Number && showsAsZero(Value::fromNumber(d.number), st.numFmt))
+                    d.number = 0;
                 const bool styled = styleKey(st) != plainKey;
                 if (d.type == CellType::Empty && d.formula.isEmpty() && !styled)
                     continue;

@@ -135,7 +135,7 @@ TEST_P(Anual, MediaDigitadaNoModoConstanteGravaCelulaACelula)
         EXPECT_TRUE(valorED(ultima, c).isEmpty()) << c;
 }
 
-TEST_P(Anual, ModosTrocamBloqueioEConservamAsFormulas)
+TEST_P(Anual, ModosTrocamBloqueioEVariaveisGuardamValores)
 {
     auto* t = abreAnual();
     ASSERT_NE(t, nullptr);
@@ -160,7 +160,9 @@ TEST_P(Anual, ModosTrocamBloqueioEConservamAsFormulas)
     clica(t->Modo()->oCreVar());
     EXPECT_FALSE(bloqueada(v, 1, 4));
     EXPECT_TRUE(v.Pasta().style(1, 1, 4).fill.isEmpty());
-    EXPECT_TRUE(v.Pasta().hasFormula(1, 1, 4)) << "the years still repeat year I until typed over";
+    // The years hold the figures they showed, as a reopened plan holds them.
+    EXPECT_FALSE(v.Pasta().hasFormula(1, 1, 4));
+    EXPECT_EQ(v.Numero(1, 4, 1), 1200);
     digita(v, 1, 4, QStringLiteral("2000"));
     EXPECT_EQ(v.Numero(1, 5, 1), 2000) << "a typed year carries into the later ones";
     EXPECT_EQ(v.Numero(1, 3, 1), 1200);

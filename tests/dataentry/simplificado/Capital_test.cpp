@@ -47,7 +47,7 @@ TEST_F(Capital, LeOModeloComEmprestimoRetido)
     EXPECT_FALSE(t->TabEd()->isTabEnabled(1)) << "no loan: the loan tab is withheld";
     // the loan fields still show what is stored
     EXPECT_EQ(t->txtDescricao()->text(), QStringLiteral("Empréstimo"));
-    EXPECT_EQ(t->txtDatEnt()->text(), QStringLiteral("01/01/1900"));
+    EXPECT_EQ(t->txtDatEnt()->text(), QString()) << "the mark of an empty date reads as one";
     EXPECT_EQ(t->txtPerAmortizacao()->text(), QStringLiteral("24"));
     EXPECT_EQ(t->cmbJurosAmortiz()->currentIndex(), 1);
     EXPECT_TRUE(t->chkPagJurCar()->isChecked());
@@ -191,7 +191,9 @@ TEST_F(Capital, DataDeEntradaSemLimiteAnterior)
     }
 }
 
-TEST_F(Capital, DataVaziaGuarda1900EReleAssim)
+// An empty date is stored as the mark "1/1/1900" and read back as the
+// empty field it stands for: the check still asks for the date.
+TEST_F(Capital, DataVaziaGuarda1900ELeVazia)
 {
     auto* t = abreCapital();
     ASSERT_NE(t, nullptr);
@@ -204,7 +206,10 @@ TEST_F(Capital, DataVaziaGuarda1900EReleAssim)
     ASSERT_TRUE(t->EscreveDadosPlanilha());
     EXPECT_EQ(valorED(130, 2), Value::fromText(QStringLiteral("1/1/1900")));
     ASSERT_TRUE(t->LeDadosPlanilha());
-    EXPECT_EQ(t->txtDatEnt()->text(), QStringLiteral("01/01/1900"));
+    EXPECT_EQ(t->txtDatEnt()->text(), QString());
+    EXPECT_TRUE(verifica(*t).contains(QStringLiteral("Informe a data de entrada do empréstimo.")));
+    ASSERT_TRUE(t->EscreveDadosPlanilha());
+    EXPECT_EQ(valorED(130, 2), Value::fromText(QStringLiteral("1/1/1900")));
 }
 
 TEST_F(Capital, TextosQueNaoSaoNumerosNuncaFicamNoArmazem)

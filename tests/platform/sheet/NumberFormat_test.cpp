@@ -2,6 +2,7 @@
 #include "QtPrinters.h"
 #include "platform/sheet/NumberFormat.h"
 
+#include <cmath>
 #include <gtest/gtest.h>
 
 using namespace bv::sheet;
@@ -41,6 +42,43 @@ INSTANTIATE_TEST_SUITE_P(
                       FmtCase{47922, "dddd", "sábado"}, FmtCase{1234.5, "General", "1234,5"},
                       FmtCase{1.0 / 3, "General", "0,333333333"}, FmtCase{1e12, "General", "1E+12"},
                       FmtCase{-0.001, "0.00", "0,00"}, FmtCase{7, "0\" meses\"", "7 meses"}));
+
+// A figure that rounds to zero where it shows is zero: never a red
+// "-0,00" (a loan paid off keeps a balance of -0,000008), in whichever
+// section a zero takes; the negative section still shows what is not zero.
+TEST(NumberFormat, AResidueThatRoundsToZeroShowsAsZero)
+{
+    const char* money = "#,##0.00;[Red]-#,##0.00";
+    const char* screens = "_(\"R$\"* #,##0.00_);[Red](\"R$\"* #,##0.00);_(\"R$\"* \"-\"??_);_(@_)";
+    const struct {
+        double value;
+        const char* code;
+        const char* text;
+        bool red;
+    } cases[] = {
+        {-0.000008, money, "0,00", false},
+        {-0.004999, money, "0,00", false},
+        {-0.005, money, "-0,01", true},
+        {0.000008, money, "0,00", false},
+        {-0.000008, kAccounting, " $-   ", false},
+        {-0.0004, "0.0%;[Red]-0.0%", "0,0%", false},
+        {-0.0006, "0.0%;[Red]-0.0%", "-0,1%", true},
+        {-0.4, "#,##0;[Red]-#,##0;\"zero\"", "zero", false},
+        {-1e-9, "0.00E+00;[Red]-0.00E+00", "-1,00E-09", true},
+    };
+    for (const auto& c : cases) {
+        const FormattedValue f = formatValue(Value::fromNumber(c.value), QString::fromUtf8(c.code));
+        EXPECT_EQ(f.text, QString::fromUtf8(c.text)) << c.value << " " << c.code;
+        EXPECT_EQ(f.hasColor, c.red) << c.value << " " << c.code;
+        EXPECT_EQ(showsAsZero(Value::fromNumber(c.value), QString::fromUtf8(c.code)),
+                  !c.red && c.value != 0 && std::abs(c.value) < 0.5)
+            << c.value << " " << c.code;
+    }
+    // The money of the data-entry grids: a residue shows as the zero's dash.
+    EXPECT_EQ(formatValue(Value::fromNumber(-0.000008), screens).text,
+              formatValue(Value::fromNumber(0), screens).text);
+    EXPECT_FALSE(formatValue(Value::fromNumber(-0.000008), screens).hasColor);
+}
 
 TEST(NumberFormat, NegativeAccountingSectionIsRed)
 {

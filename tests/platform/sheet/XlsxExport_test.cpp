@@ -201,6 +201,10 @@ TEST(XlsxExport, SheetNamesAreMadeValidAndUnique)
          {QStringLiteral("Projeção do Fluxo de Caixa")},
          "Projeção do Fluxo de Caixa (2)"},
         {"Anotações e observações complementares", {}, "Anotações e observações"},
+        // What the file's XML cannot hold goes, as from a cell's text.
+        {"Resumo\xEF\xBF\xBE do ano\xEF\xBF\xBF", {}, "Resumo do ano"},
+        {"\xEF\xBF\xBE", {}, "Planilha"},
+        {"Metas \xF0\x9F\x8E\xAF", {}, "Metas \xF0\x9F\x8E\xAF"},
     };
     for (const auto& c : casos) {
         const QString nome = xlsxSheetName(QString::fromUtf8(c.nome), c.usados);
@@ -223,7 +227,7 @@ TEST(XlsxExport, ControlCharactersLeaveEveryPartWellFormed)
 {
     QTemporaryDir dir;
     MemoryWorkbook book;
-    MemorySheet& s = book.add(QStringLiteral("Pre\x01ços\vmensais"));
+    MemorySheet& s = book.add(QStringLiteral("Pre\x01ços\vmensais") + QChar(0xFFFE));
     s.text(1, 1, QStringLiteral("Pão\vde queijo"));
     s.text(2, 1, QStringLiteral("código _x0041_ literal"));
     s.put(
@@ -252,4 +256,32 @@ TEST(XlsxExport, ControlCharactersLeaveEveryPartWellFormed)
     EXPECT_EQ(cells["A3"]["v"].toString(), QStringLiteral("Pão de queijo"));
     EXPECT_EQ(cells["A40"]["v"].toDouble(), 40) << "every row is read";
     EXPECT_EQ(sheets[0]["footer"].toString(), QStringLiteral("Rodapé do plano"));
+}
+
+// A figure its format shows as zero (a residue of the sums: -0,000008 on a
+// loan paid off) is written as 0, so that a spreadsheet program shows 0,00
+// and not a red -0,00, a value or a formula's last result alike; a figure
+// the format shows, and one without a format, stay as they are.
+TEST(XlsxExport, AResidueItsFormatShowsAsZeroIsWrittenAsZero)
+{
+    QTemporaryDir dir;
+    MemoryWorkbook book;
+    MemorySheet& s = book.add(QStringLiteral("Financiamento"));
+    CellStyle money;
+    money.numFmt = QStringLiteral("#,##0.00;[Red]-#,##0.00");
+    s.number(1, 1, -0.000008);
+    s.put(2, 1, CellData{CellType::Number, -0.000008, {}, QStringLiteral("A1*1"), {}, {}});
+    s.number(3, 1, -0.01);
+    s.number(4, 1, -0.000008);
+    for (int r = 1; r <= 3; ++r)
+        s.styles.insert({r, 1}, money);
+    const QString file = dir.filePath("residuo.xlsx");
+    ASSERT_TRUE(exportXlsx(book, file).ok);
+    const QJsonArray sheets = readBack(file)["sheets"].toArray();
+    ASSERT_EQ(sheets.size(), 1);
+    const QJsonObject cells = sheets[0].toObject()["cells"].toObject();
+    EXPECT_EQ(cells["A1"]["v"].toDouble(-1), 0);
+    EXPECT_EQ(cells["A2"]["v"].toDouble(-1), 0);
+    EXPECT_EQ(cells["A3"]["v"].toDouble(), -0.01);
+    EXPECT_EQ(cells["A4"]["v"].toDouble(), -0.000008);
 }
