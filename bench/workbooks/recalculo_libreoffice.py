@@ -8,7 +8,7 @@ python3-uno; the bridge belongs to the system Python, /usr/bin/python3.
 1. The worked example's detailed workbook as .xlsx (written by our
    exporter, formulas kept) and the results of its formulas:
 
-     build/bench/workbooks/bench_pastas_modelo --soma \\
+     build/bench/bench_pastas_modelo --soma \\
          --xlsx=/tmp/detalhado.xlsx --valores=/tmp/detalhado.tsv
 
 2. Both recalculations, pinned to the same cores, in alternating rounds
@@ -16,13 +16,16 @@ python3-uno; the bridge belongs to the system Python, /usr/bin/python3.
 
      taskset -c 6,7 /usr/bin/python3 bench/workbooks/recalculo_libreoffice.py \\
          /tmp/detalhado.xlsx --valores /tmp/detalhado.tsv \\
-         --nosso build/bench/workbooks/bench_pastas_modelo --rodadas 5
+         --nosso build/bench/bench_pastas_modelo --rodadas 5
 
    Each round times --vezes calls of calculateAll() in LibreOffice and
    --repeticoes repetitions of RecalculoCompleto/detalhado in ours. The
-   script prints the median and the spread of each and their ratio; with
-   --valores it first checks that LibreOffice computes the results ours
-   computed. Without --nosso it times LibreOffice alone.
+   script prints the median and the spread of each and their ratio, by the
+   clock and by CPU time (every thread of soffice; the benchmark's own), as
+   other processes on the same cores stretch the clock. --nosso may be given
+   twice (the build before a change and the one after) to time both in the
+   same rounds. With --valores it first checks that LibreOffice computes the
+   results ours computed. Without --nosso it times LibreOffice alone.
 """
 
 import argparse
@@ -126,13 +129,41 @@ def confere(documento, valores):
 
 
 def nossos_tempos(programa, repeticoes):
-    """Repetitions of RecalculoCompleto/detalhado, in milliseconds."""
+    """Repetitions of RecalculoCompleto/detalhado: (real, CPU) in milliseconds."""
     saida = subprocess.run(
         [programa, "--benchmark_filter=^RecalculoCompleto/detalhado$",
          "--benchmark_repetitions=%d" % repeticoes, "--benchmark_format=json"],
         check=True, capture_output=True, text=True).stdout
     corridas = json.loads(saida)["benchmarks"]
-    return [c["real_time"] for c in corridas if c.get("run_type") == "iteration"]
+    return [(c["real_time"], c["cpu_time"]) for c in corridas if c.get("run_type") == "iteration"]
+
+
+def descendentes(pid):
+    """pid and every process under it (soffice runs soffice.bin as a child)."""
+    todos, fila = [], [pid]
+    while fila:
+        p = fila.pop()
+        todos.append(p)
+        try:
+            for t in os.listdir("/proc/%d/task" % p):
+                with open("/proc/%d/task/%s/children" % (p, t)) as f:
+                    fila += [int(x) for x in f.read().split()]
+        except OSError:
+            pass
+    return todos
+
+
+def cpu_ms(pids):
+    """CPU time (user + system, every thread) of the processes, in milliseconds."""
+    total = 0
+    for p in pids:
+        try:
+            with open("/proc/%d/stat" % p) as f:
+                campos = f.read().rsplit(")", 1)[1].split()
+            total += int(campos[11]) + int(campos[12])
+        except OSError:
+            pass
+    return total * 1000.0 / os.sysconf("SC_CLK_TCK")
 
 
 def resumo(nome, tempos):
@@ -147,7 +178,8 @@ def main():
     a.add_argument("--vezes", type=int, default=10, help="calculateAll() por rodada")
     a.add_argument("--rodadas", type=int, default=3)
     a.add_argument("--valores", help="resultados das nossas fórmulas (--valores= do bench)")
-    a.add_argument("--nosso", help="bench_pastas_modelo, para rodadas alternadas")
+    a.add_argument("--nosso", action="append", default=[],
+                   help="bench_pastas_modelo, para rodadas alternadas (pode repetir: antes, depois)")
     a.add_argument("--repeticoes", type=int, default=5, help="repetições do nosso por rodada")
     args = a.parse_args()
     if hasattr(os, "sched_getaffinity"):
@@ -161,24 +193,35 @@ def main():
         documento.calculateAll()  # the first one builds what later ones reuse
         if args.valores:
             confere(documento, args.valores)
-        deles, nossos = [], []
+        deles, deles_cpu = [], []
+        nossos = {n: [] for n in args.nosso}
+        pids = descendentes(lo.processo.pid)
         for rodada in range(args.rodadas):
+            c = cpu_ms(pids)
             for _ in range(args.vezes):
                 t = time.perf_counter()
                 documento.calculateAll()
                 deles.append((time.perf_counter() - t) * 1000)
-            if args.nosso:
-                nossos += nossos_tempos(args.nosso, args.repeticoes)
-            print("rodada %d: LibreOffice %.3f ms%s" % (
-                rodada + 1, statistics.median(deles[-args.vezes:]),
-                ", nosso %.3f ms" % statistics.median(nossos[-args.repeticoes:]) if args.nosso else ""))
+            deles_cpu.append((cpu_ms(pids) - c) / args.vezes)
+            linha = "rodada %d: LibreOffice %.3f ms" % (rodada + 1, statistics.median(deles[-args.vezes:]))
+            for n in args.nosso:
+                nossos[n] += nossos_tempos(n, args.repeticoes)
+                linha += ", %s %.3f ms" % (n, statistics.median(x for x, _ in nossos[n][-args.repeticoes:]))
+            print(linha, flush=True)
         documento.close(True)
     finally:
         lo.fecha()
+    # Other processes on the same cores stretch the clock; CPU time (every
+    # thread of soffice, the benchmark's own thread) is told beside it.
     resumo("LibreOffice", deles)
-    if nossos:
-        resumo("nosso", nossos)
-        print("LibreOffice / nosso: %.1f vezes" % (statistics.median(deles) / statistics.median(nossos)))
+    resumo("  CPU", deles_cpu)
+    for n, tempos in nossos.items():
+        print(n)
+        resumo("nosso", [x for x, _ in tempos])
+        resumo("  CPU", [y for _, y in tempos])
+        print("LibreOffice / nosso: %.1f vezes (relógio), %.1f vezes (CPU)" % (
+            statistics.median(deles) / statistics.median(x for x, _ in tempos),
+            statistics.median(deles_cpu) / statistics.median(y for _, y in tempos)))
 
 
 if __name__ == "__main__":
