@@ -35,6 +35,20 @@ QDate serialToDate(double serial, bool* leapBug)
 
 int daysInMonth(int year, int month) { return QDate(year, month, 1).daysInMonth(); }
 
+bool datePartOfSerial(double serial, DatePart part, int& out)
+{
+    if (serial == 0) {
+        out = part == DatePart::Year ? 1900 : part == DatePart::Month ? 1 : 0;
+        return true;
+    }
+    bool leap = false;
+    const QDate d = serialToDate(serial, &leap);
+    if (!d.isValid())
+        return false;
+    out = part == DatePart::Year ? d.year() : part == DatePart::Month ? d.month() : leap ? 29 : d.day();
+    return true;
+}
+
 bool serialFromParts(double year, double month, double day, double& serial)
 {
     if (!std::isfinite(year) || !std::isfinite(month) || !std::isfinite(day))

@@ -17,4 +17,9 @@ bool serialFromParts(double year, double month, double day, double& serial);
 // Days of a month (1..12) in a year.
 int daysInMonth(int year, int month);
 
+enum class DatePart { Year, Month, Day };
+// YEAR, MONTH and DAY of a serial: serial 0 reads as 1900-01-00 and 60 as
+// the phantom 1900-02-29. False (#NUM!) for a serial with no date.
+bool datePartOfSerial(double serial, DatePart part, int& out);
+
 } // namespace bv::sheet

@@ -144,6 +144,14 @@ public:
         return d;
     }
 
+    CellData value(int row, int col) const override
+    {
+        if (!alive() || row < 1 || col < 1)
+            return {};
+        const Cell* c = data().cell(row, col);
+        return c ? dataOf(c->value) : CellData();
+    }
+
     bool hasValue(int row, int col) const override
     {
         if (!alive() || row < 1 || col < 1)

@@ -1,7 +1,9 @@
 #include "platform/sheet/FastEval.h"
 
+#include "platform/sheet/DateSerial.h"
 #include "platform/sheet/DecimalRound.h"
 #include "platform/sheet/Functions.h"
+#include "platform/sheet/NumberFormat.h"
 #include "platform/sheet/Workbook.h"
 
 #include <cmath>
@@ -30,15 +32,26 @@ const std::vector<FunctionOps>& functionOps()
             bool areas;
         };
         const Named named[] = {
-            {"IF", FastOp::If, 2, 3, false},          {"IFERROR", FastOp::IfError, 2, 2, false},
-            {"AND", FastOp::And, 1, 255, true},       {"OR", FastOp::Or, 1, 255, true},
-            {"NOT", FastOp::Not, 1, 1, false},        {"SUM", FastOp::Sum, 1, 255, true},
-            {"MIN", FastOp::Min, 1, 255, true},       {"MAX", FastOp::Max, 1, 255, true},
-            {"AVERAGE", FastOp::Average, 1, 255, true}, {"ROUND", FastOp::Round, 2, 2, false},
-            {"ROUNDUP", FastOp::RoundUp, 2, 2, false}, {"ROUNDDOWN", FastOp::RoundDown, 2, 2, false},
-            {"TRUNC", FastOp::Trunc, 1, 2, false},    {"INT", FastOp::Int, 1, 1, false},
-            {"ABS", FastOp::Abs, 1, 1, false},        {"TRUE", FastOp::Bool, 0, 0, false},
+            {"IF", FastOp::If, 2, 3, false},
+            {"IFERROR", FastOp::IfError, 2, 2, false},
+            {"AND", FastOp::And, 1, 255, true},
+            {"OR", FastOp::Or, 1, 255, true},
+            {"NOT", FastOp::Not, 1, 1, false},
+            {"SUM", FastOp::Sum, 1, 255, true},
+            {"MIN", FastOp::Min, 1, 255, true},
+            {"MAX", FastOp::Max, 1, 255, true},
+            {"AVERAGE", FastOp::Average, 1, 255, true},
+            {"ROUND", FastOp::Round, 2, 2, false},
+            {"ROUNDUP", FastOp::RoundUp, 2, 2, false},
+            {"ROUNDDOWN", FastOp::RoundDown, 2, 2, false},
+            {"TRUNC", FastOp::Trunc, 1, 2, false},
+            {"INT", FastOp::Int, 1, 1, false},
+            {"ABS", FastOp::Abs, 1, 1, false},
+            {"TRUE", FastOp::Bool, 0, 0, false},
             {"FALSE", FastOp::Bool, 0, 0, false},
+            {"YEAR", FastOp::Year, 1, 1, false},
+            {"MONTH", FastOp::Month, 1, 1, false},
+            {"SUMPRODUCT", FastOp::SumProduct, 1, 255, true},
         };
         std::vector<FunctionOps> v;
         for (const Named& n : named)
@@ -57,8 +70,7 @@ const FunctionOps* opsOf(int id)
     return nullptr;
 }
 
-// The operators of the quick route, by the formula operator they stand for;
-// joining, which builds texts, is left to the general evaluator.
+// The operators of the quick route, by the formula operator they stand for.
 struct Operator {
     Op op;
     FastOp fast;
@@ -70,7 +82,7 @@ constexpr Operator kOperators[] = {
     {Op::Div, FastOp::Div, 2},   {Op::Pow, FastOp::Pow, 2},         {Op::Eq, FastOp::Eq, 2},
     {Op::Ne, FastOp::Ne, 2},     {Op::Lt, FastOp::Lt, 2},           {Op::Le, FastOp::Le, 2},
     {Op::Gt, FastOp::Gt, 2},     {Op::Ge, FastOp::Ge, 2},           {Op::Neg, FastOp::Neg, 1},
-    {Op::Plus, FastOp::Plus, 1}, {Op::Percent, FastOp::Percent, 1},
+    {Op::Plus, FastOp::Plus, 1}, {Op::Percent, FastOp::Percent, 1}, {Op::Concat, FastOp::Concat, 2},
 };
 
 const Operator* operatorOf(Op op)
@@ -85,45 +97,50 @@ const Operator* operatorOf(Op op)
 
 bool compileFast(const CompiledFormula& f, FastCode& out)
 {
-    const std::size_t codeMark = out.code.size(), stringMark = out.strings.size();
+    std::vector<FastIns>& code = out.code;
+    const std::size_t codeMark = code.size(), stringMark = out.strings.size();
     auto fail = [&] {
-        out.code.resize(codeMark);
+        code.resize(codeMark);
         out.strings.resize(stringMark);
         return false;
     };
-    // what each stack entry will be: a value (false) or a range (true)
+    // What each stack entry will be, a value (false) or a range (true), and
+    // where the code that computes it starts.
     bool area[kMaxDepth];
+    std::size_t start[kMaxDepth];
     int top = 0;
-    auto push = [&](bool isArea) {
+    auto push = [&](bool isArea, std::size_t from) {
         if (top == kMaxDepth)
             return false;
+        start[top] = from;
         area[top++] = isArea;
         return true;
+    };
+    // A jump over the `skip` instructions at `at`, put in before them.
+    auto jumpAt = [&](std::size_t at, FastOp op, std::size_t skip) {
+        FastIns j;
+        j.op = op;
+        j.sheet = std::uint32_t(skip);
+        code.insert(code.begin() + std::ptrdiff_t(at), j);
     };
     for (const Token& t : f.code) {
         FastIns ins;
         switch (t.op) {
         case Op::Num:
-            ins.op = FastOp::Num;
-            ins.num = t.num;
-            if (!push(false))
-                return fail();
-            out.code.push_back(ins);
-            break;
         case Op::Bool:
-            ins.op = FastOp::Bool;
-            ins.num = t.a ? 1 : 0;
-            if (!push(false))
+            ins.op = t.op == Op::Num ? FastOp::Num : FastOp::Bool;
+            ins.num = t.op == Op::Num ? t.num : t.a ? 1 : 0;
+            if (!push(false, code.size()))
                 return fail();
-            out.code.push_back(ins);
+            code.push_back(ins);
             break;
         case Op::Str:
             ins.op = FastOp::Str;
             ins.sheet = std::uint32_t(out.strings.size());
             out.strings.push_back(f.strings[std::size_t(t.a)]);
-            if (!push(false))
+            if (!push(false, code.size()))
                 return fail();
-            out.code.push_back(ins);
+            code.push_back(ins);
             break;
         case Op::Ref:
         case Op::Area: {
@@ -133,14 +150,14 @@ bool compileFast(const CompiledFormula& f, FastCode& out)
             ins.op = single ? FastOp::Ref : FastOp::Area;
             ins.sheet = t.sheet;
             ins.at = {t.r1, t.c1};
-            if (!push(!single))
+            if (!push(!single, code.size()))
                 return fail();
-            out.code.push_back(ins);
+            code.push_back(ins);
             if (!single) {
                 FastIns end;
                 end.op = FastOp::AreaEnd;
                 end.at = {t.r2, t.c2};
-                out.code.push_back(end);
+                code.push_back(end);
             }
             break;
         }
@@ -150,17 +167,46 @@ bool compileFast(const CompiledFormula& f, FastCode& out)
             const FunctionOps* fo = opsOf(t.a);
             if (!fo || t.argc < fo->minArgs || t.argc > fo->maxArgs || top < t.argc)
                 return fail();
-            for (int i = top - t.argc; i < top; ++i)
+            const int first = top - t.argc;
+            for (int i = first; i < top; ++i) {
                 if (area[i] && !fo->areas)
                     return fail();
-            top -= t.argc;
-            if (!push(false))
+                // SUMPRODUCT multiplies ranges cell by cell, by position
+                if (fo->op == FastOp::SumProduct) {
+                    if (!area[i])
+                        return fail();
+                    code[start[i]].op = FastOp::GridArea;
+                }
+            }
+            const std::size_t from = t.argc ? start[first] : code.size();
+            if (fo->op == FastOp::If) {
+                // Only the branch the condition picks runs: the code of the
+                // other is jumped over.
+                const std::size_t then = start[first + 1];
+                const std::size_t otherwise = t.argc == 3 ? start[first + 2] : code.size();
+                if (t.argc == 3) {
+                    jumpAt(otherwise, FastOp::Jump, code.size() - otherwise);
+                } else { // no third branch: FALSE
+                    FastIns no;
+                    no.op = FastOp::Bool;
+                    no.num = 0;
+                    jumpAt(otherwise, FastOp::Jump, 1);
+                    code.push_back(no);
+                }
+                jumpAt(then, FastOp::Unless, otherwise - then + 1); // to the other branch
+            } else if (fo->op == FastOp::IfError) {
+                // No error reaches this route: the value is the first one.
+                jumpAt(start[first + 1], FastOp::Jump, code.size() - start[first + 1]);
+            } else {
+                ins.op = fo->op;
+                ins.argc = std::uint8_t(t.argc);
+                if (fo->op == FastOp::Bool) // TRUE(), FALSE()
+                    ins.num = fo->id == functionId(QStringLiteral("TRUE")) ? 1 : 0;
+                code.push_back(ins);
+            }
+            top = first;
+            if (!push(false, from))
                 return fail();
-            ins.op = fo->op;
-            ins.argc = std::uint8_t(t.argc);
-            if (fo->op == FastOp::Bool) // TRUE(), FALSE()
-                ins.num = fo->id == functionId(QStringLiteral("TRUE")) ? 1 : 0;
-            out.code.push_back(ins);
             break;
         }
         default: {
@@ -171,16 +217,31 @@ bool compileFast(const CompiledFormula& f, FastCode& out)
             for (int i = top - o->operands; i < top; ++i)
                 if (area[i])
                     return fail();
-            top -= o->operands - 1;
             ins.op = o->fast;
-            out.code.push_back(ins);
+            // A number, a text or a cell just pushed as the right operand
+            // goes into the operator itself: one instruction less to run.
+            const FastIns& last = code.back();
+            if (o->operands == 2 && start[top - 1] == code.size() - 1 &&
+                (last.op == FastOp::Num || last.op == FastOp::Str || last.op == FastOp::Ref)) {
+                const Source from = last.op == FastOp::Num   ? Source::Number
+                                    : last.op == FastOp::Str ? Source::Text
+                                                             : Source::Ref;
+                ins = last; // its number, string or cell
+                ins.op = o->fast;
+                ins.from = from;
+                code.pop_back();
+            }
+            const std::size_t from = start[top - o->operands];
+            top -= o->operands;
+            push(false, from);
+            code.push_back(ins);
             break;
         }
         }
     }
     if (top != 1 || area[0])
         return fail();
-    out.code.emplace_back(); // End
+    code.emplace_back(); // End
     return true;
 }
 
@@ -189,45 +250,85 @@ namespace {
 enum class Tag : std::uint8_t { Num, Bool, Empty, Str, Area };
 
 struct Slot {
-    double num;
-    const void* p; // Str: the QString; Area: its first instruction
+    union {
+        double num;    // Num, Bool (0 or 1), Empty (0)
+        const void* p; // Str: the QString; Area: its first instruction
+    };
     Tag tag;
     bool ref; // read from a cell reference (functions treat those apart)
 };
 
+Slot numberSlot(double d)
+{
+    Slot s;
+    s.num = d;
+    s.tag = Tag::Num;
+    s.ref = false;
+    return s;
+}
+
+Slot boolSlot(bool b)
+{
+    Slot s;
+    s.num = b ? 1 : 0;
+    s.tag = Tag::Bool;
+    s.ref = false;
+    return s;
+}
+
+Slot textSlot(const QString* t)
+{
+    Slot s;
+    s.p = t;
+    s.tag = Tag::Str;
+    s.ref = false;
+    return s;
+}
+
 // The cell values a stack entry of the quick route can hold; an error in a
 // cell sends the formula to the general evaluator.
-bool readCell(const SheetData* s, int row, int col, Slot& out)
+bool readValue(const Value* v, Slot& out)
 {
     out.ref = true;
-    const Cell* c = s->cell(row, col);
-    if (!c) {
+    if (!v) {
         out.tag = Tag::Empty;
         out.num = 0;
         return true;
     }
-    const Value& v = c->value;
-    switch (v.type) {
-    case ValueType::Number:
+    if (v->type == ValueType::Number) { // the common case first
         out.tag = Tag::Num;
-        out.num = v.number;
+        out.num = v->number;
         return true;
+    }
+    switch (v->type) {
     case ValueType::Empty:
         out.tag = Tag::Empty;
         out.num = 0;
         return true;
     case ValueType::Boolean:
         out.tag = Tag::Bool;
-        out.num = v.boolean ? 1 : 0;
+        out.num = v->boolean ? 1 : 0;
         return true;
     case ValueType::Text:
         out.tag = Tag::Str;
-        out.p = &v.text;
+        out.p = &v->text;
         return true;
+    case ValueType::Number:
     case ValueType::Error:
-        return false;
+        break;
     }
     return false;
+}
+
+const Value* valueAt(const SheetData* s, int row, int col)
+{
+    const Cell* c = s->cell(row, col);
+    return c ? &c->value : nullptr;
+}
+
+const SheetData* sheetOf(const std::vector<SheetData*>& byId, std::uint32_t id)
+{
+    return id < byId.size() ? byId[id] : nullptr;
 }
 
 // A value used as a number; texts would need reading, which the general
@@ -249,17 +350,20 @@ bool truth(const Slot& s, bool& b)
     return true;
 }
 
+const QString kEmptyText;
+
 // The ordering of compareValues: numbers < texts < booleans, texts without
 // case; an empty cell takes the other side's kind.
 int compare(Slot x, Slot y)
 {
     if (x.tag == Tag::Empty && y.tag == Tag::Empty)
         return 0;
-    static const QString emptyText;
     auto fill = [](Slot& e, const Slot& other) {
         e.tag = other.tag;
-        e.num = 0;
-        e.p = &emptyText;
+        if (other.tag == Tag::Str)
+            e.p = &kEmptyText;
+        else
+            e.num = 0;
     };
     if (x.tag == Tag::Empty)
         fill(x, y);
@@ -276,48 +380,75 @@ int compare(Slot x, Slot y)
     return x.num < y.num ? -1 : x.num > y.num ? 1 : 0;
 }
 
-const SheetData* sheetOf(const std::vector<SheetData*>& byId, std::uint32_t id)
+// Visits the stored values of a range, in rows then columns: f(value)
+// answers false to stop. False when f stopped or the sheet is gone.
+template <typename F>
+bool storedValues(const FastIns* ins, const FastCode& owner, const std::vector<SheetData*>& byId, F&& f)
 {
-    return id < byId.size() ? byId[id] : nullptr;
+    if (ins->op == FastOp::Cells) {
+        const Value* const* v = owner.cells.data() + ins->first;
+        for (std::uint32_t i = 0; i < ins->sheet; ++i)
+            if (!f(*v[i]))
+                return false;
+        return true;
+    }
+    const SheetData* s = sheetOf(byId, ins->sheet);
+    return s && s->forEachStored(ins->at.row, ins->at.col, ins[1].at.row, ins[1].at.col,
+                                 [&f](int, int, const Cell& c) { return f(c.value); });
 }
 
-// Visits the numbers of the arguments the way SUM and its kin count them:
-// numbers and booleans given directly, only numbers from references (texts,
-// booleans and empty cells there are left out). False on an error or a
-// value only the general evaluator reads.
-template <typename F>
-bool numbersOf(const Slot* args, int n, const std::vector<SheetData*>& byId, F&& f)
+// SUM, MIN, MAX and AVERAGE of the arguments, counted the way the general
+// evaluator counts them: numbers and booleans given directly, only numbers
+// from references (texts, booleans and empty cells there are left out).
+// False on an error, a value only the general evaluator reads, or an
+// average of nothing.
+template <FastOp Op>
+[[gnu::noinline]] bool aggregate(const Slot* args, int n, const FastCode& owner,
+                                 const std::vector<SheetData*>& byId, double& out)
 {
+    double acc = 0;
+    long long count = 0;
+    auto take = [&acc, &count](double d) {
+        if constexpr (Op == FastOp::Min)
+            acc = count == 0 || d < acc ? d : acc;
+        else if constexpr (Op == FastOp::Max)
+            acc = count == 0 || d > acc ? d : acc;
+        else
+            acc += d;
+        ++count;
+    };
     for (int i = 0; i < n; ++i) {
         const Slot& a = args[i];
-        if (a.tag == Tag::Area) {
-            const FastIns* ins = static_cast<const FastIns*>(a.p);
-            const SheetData* s = sheetOf(byId, ins->sheet);
-            if (!s)
-                return false;
-            const bool clean = s->forEachStored(ins->at.row, ins->at.col, ins[1].at.row, ins[1].at.col,
-                                                [&f](int, int, const Cell& c) {
-                                                    if (c.value.isNumber())
-                                                        f(c.value.number);
-                                                    return !c.value.isError();
-                                                });
+        if (a.tag == Tag::Num) {
+            take(a.num);
+        } else if (a.tag == Tag::Area) {
+            const bool clean =
+                storedValues(static_cast<const FastIns*>(a.p), owner, byId, [&take](const Value& v) {
+                    if (v.isNumber())
+                        take(v.number);
+                    return !v.isError();
+                });
             if (!clean)
                 return false;
-        } else if (a.ref) {
-            if (a.tag == Tag::Num)
-                f(a.num);
-        } else {
+        } else if (!a.ref) {
             if (a.tag == Tag::Str)
                 return false;
-            f(a.num);
+            take(a.num);
         }
     }
-    return true;
+    if constexpr (Op == FastOp::Average) {
+        if (count == 0)
+            return false;
+        acc /= double(count);
+    }
+    out = acc;
+    return std::isfinite(acc);
 }
 
 // AND and OR: booleans and numbers count; from references, texts and empty
 // cells are left out.
-bool logicalOf(const Slot* args, int n, const std::vector<SheetData*>& byId, bool isAnd, bool& out)
+[[gnu::noinline]] bool logicalOf(const Slot* args, int n, const FastCode& owner,
+                                 const std::vector<SheetData*>& byId, bool isAnd, bool& out)
 {
     bool acc = isAnd, any = false;
     auto take = [&](bool b) {
@@ -327,19 +458,14 @@ bool logicalOf(const Slot* args, int n, const std::vector<SheetData*>& byId, boo
     for (int i = 0; i < n; ++i) {
         const Slot& a = args[i];
         if (a.tag == Tag::Area) {
-            const FastIns* ins = static_cast<const FastIns*>(a.p);
-            const SheetData* s = sheetOf(byId, ins->sheet);
-            if (!s)
-                return false;
-            const bool clean = s->forEachStored(ins->at.row, ins->at.col, ins[1].at.row, ins[1].at.col,
-                                                [&take](int, int, const Cell& c) {
-                                                    const Value& v = c.value;
-                                                    if (v.isNumber())
-                                                        take(v.number != 0);
-                                                    else if (v.isBool())
-                                                        take(v.boolean);
-                                                    return !v.isError();
-                                                });
+            const bool clean =
+                storedValues(static_cast<const FastIns*>(a.p), owner, byId, [&take](const Value& v) {
+                    if (v.isNumber())
+                        take(v.number != 0);
+                    else if (v.isBool())
+                        take(v.boolean);
+                    return !v.isError();
+                });
             if (!clean)
                 return false;
         } else if (a.ref) {
@@ -356,6 +482,44 @@ bool logicalOf(const Slot* args, int n, const std::vector<SheetData*>& byId, boo
     return any;
 }
 
+// SUMPRODUCT of ranges of one shape: the products of the cells at each
+// position, in rows then columns, summed; texts, booleans and empty cells
+// count as zero. False on an error in a cell, or ranges of other shapes.
+[[gnu::noinline]] bool sumProduct(const Slot* args, int n, const std::vector<SheetData*>& byId, double& out)
+{
+    constexpr int kMaxRanges = 8;
+    if (n < 1 || n > kMaxRanges)
+        return false;
+    const SheetData* sheets[kMaxRanges] = {};
+    const FastIns* at[kMaxRanges] = {};
+    for (int i = 0; i < n; ++i) {
+        at[i] = static_cast<const FastIns*>(args[i].p);
+        sheets[i] = sheetOf(byId, at[i]->sheet);
+        if (!sheets[i])
+            return false;
+    }
+    const long long rows = at[0][1].at.row - at[0]->at.row + 1, cols = at[0][1].at.col - at[0]->at.col + 1;
+    for (int i = 1; i < n; ++i)
+        if (at[i][1].at.row - at[i]->at.row + 1 != rows || at[i][1].at.col - at[i]->at.col + 1 != cols)
+            return false;
+    if (double(rows) * double(cols) > 1e6)
+        return false;
+    double s = 0;
+    for (int r = 0; r < rows; ++r)
+        for (int c = 0; c < cols; ++c) {
+            double p = 1;
+            for (int i = 0; i < n; ++i) {
+                const Value* v = valueAt(sheets[i], at[i]->at.row + r, at[i]->at.col + c);
+                if (v && v->isError())
+                    return false;
+                p *= v && v->isNumber() ? v->number : 0.0;
+            }
+            s += p;
+        }
+    out = s;
+    return std::isfinite(s);
+}
+
 bool finite(double d) { return std::isfinite(d); }
 
 // What an operation answers when it declines its operands (a division by
@@ -363,15 +527,13 @@ bool finite(double d) { return std::isfinite(d); }
 // general evaluator.
 constexpr double kDecline = std::numeric_limits<double>::quiet_NaN();
 
-// An operation on one or two numbers, taken from the top of the stack and
-// replaced by its result. False for a text operand or a result that is not
-// finite.
-template <int N, typename F>
-bool numeric(Slot* st, int& top, F f)
+// An operation on the numbers of a[0] (and a[1]), its result put in a[0].
+// False for a text operand or a result that is not finite.
+template <int N, typename F> bool numeric(Slot* a, F f)
 {
     double x[N];
     for (int i = 0; i < N; ++i)
-        if (!number(st[top - N + i], x[i]))
+        if (!number(a[i], x[i]))
             return false;
     double r;
     if constexpr (N == 1)
@@ -380,9 +542,15 @@ bool numeric(Slot* st, int& top, F f)
         r = f(x[0], x[1]);
     if (!finite(r))
         return false;
-    top -= N - 1;
-    st[top - 1] = {r, nullptr, Tag::Num, false};
+    a[0] = numberSlot(r);
     return true;
+}
+
+// YEAR and MONTH of a serial; a serial with no date declines (#NUM!).
+double datePart(double serial, DatePart part)
+{
+    int v;
+    return datePartOfSerial(serial, part, v) ? double(v) : kDecline;
 }
 
 // The comparisons, from Eq to Ge in the order of FastOp: whether each holds
@@ -397,76 +565,288 @@ constexpr bool kComparisons[6][3] = {
 };
 static_assert(int(FastOp::Ge) - int(FastOp::Eq) == 5, "the comparisons follow one another in FastOp");
 
+// Texts put together by one run of the code, alive until it ends. Each is
+// on the stack once at most, so joining onto one may change it in place.
+// Kept between runs (most formulas join nothing and need not build it).
+struct Joined {
+    static constexpr int kSize = 4;
+    QString texts[kSize];
+    int used = 0;
+    bool holds(const QString* t) const { return t >= texts && t < texts + used; }
+    static Joined& scratch()
+    {
+        static thread_local Joined joined;
+        return joined;
+    }
+};
+
+// A value joined as text, the way valueToText writes it; `spare` holds a
+// number written out.
+const QString* textOf(const Slot& s, QString& spare)
+{
+    static const QString yes = QStringLiteral("VERDADEIRO"), no = QStringLiteral("FALSO");
+    switch (s.tag) {
+    case Tag::Str:
+        return static_cast<const QString*>(s.p);
+    case Tag::Empty:
+        return &kEmptyText;
+    case Tag::Bool:
+        return s.num != 0 ? &yes : &no;
+    case Tag::Num:
+        spare = numberToText(s.num);
+        return &spare;
+    case Tag::Area:
+        break;
+    }
+    return nullptr;
+}
+
+// a[0] & a[1] into a[0]. A text longer than a cell holds goes to the
+// general evaluator (#VALUE!).
+[[gnu::noinline]] bool concat(Slot* a, Joined& joined)
+{
+    QString left, right;
+    const QString* x = textOf(a[0], left);
+    const QString* y = textOf(a[1], right);
+    if (!x || !y || x->size() + y->size() > kMaxTextLength)
+        return false;
+    const QString* r = y->isEmpty() ? x : x->isEmpty() ? y : nullptr; // X&"": X's text as it is
+    if (!r || r == &left || r == &right) {
+        QString* into = r || !joined.holds(x) ? nullptr : const_cast<QString*>(x);
+        if (!into) {
+            if (joined.used == Joined::kSize)
+                return false;
+            into = &joined.texts[joined.used++];
+            const QString* from = r ? r : x;
+            if (from == &left || from == &right)
+                *into = std::move(*const_cast<QString*>(from));
+            else
+                *into = *from;
+        }
+        if (!r)
+            *into += *y;
+        r = into;
+    }
+    a[0] = textSlot(r);
+    return true;
+}
+
+// The value left on the stack, written into the formula's cell.
+bool result(const Slot& r, const Joined* joined, Value& out)
+{
+    switch (r.tag) {
+    case Tag::Num:
+    case Tag::Empty: // a formula pointing at an empty cell shows 0
+    case Tag::Bool:
+        if (out.type == ValueType::Text)
+            out.text = QString();
+        out.type = r.tag == Tag::Bool ? ValueType::Boolean : ValueType::Number;
+        out.number = r.tag == Tag::Bool ? 0 : r.num;
+        out.boolean = r.tag == Tag::Bool && r.num != 0;
+        out.error = ErrorCode::None;
+        return true;
+    case Tag::Str: {
+        const QString* text = static_cast<const QString*>(r.p);
+        if (text->size() > kMaxTextLength) // #VALUE!, as the general evaluator says
+            return false;
+        if (joined && joined->holds(text))
+            out.text = std::move(*const_cast<QString*>(text));
+        else if (&out.text != text)
+            out.text = *text;
+        out.type = ValueType::Text;
+        out.number = 0;
+        out.boolean = false;
+        out.error = ErrorCode::None;
+        return true;
+    }
+    case Tag::Area:
+        break;
+    }
+    return false;
+}
+
 } // namespace
 
-bool runFast(const FastIns* ins, const FastCode& owner, const std::vector<SheetData*>& byId, FastResult& out)
+void bindFast(FastCode& code, std::size_t from, std::size_t to, const std::vector<SheetData*>& byId,
+              std::vector<FastIns>& bound)
 {
-    Slot st[kMaxDepth];
-    int top = 0;
+    // A range of more stored cells than this is read in place: its list of
+    // values would cost more memory than the look-ups it saves.
+    constexpr std::size_t kMaxBoundCells = 4096;
+    if (bound.size() < to)
+        bound.resize(to);
+    for (std::size_t i = from; i < to; ++i) {
+        const FastIns& ins = code.code[i];
+        FastIns& b = bound[i];
+        b = ins;
+        if (ins.from == Source::Ref) {
+            if (const SheetData* s = sheetOf(byId, ins.sheet)) {
+                b.from = Source::Cell;
+                b.cell = valueAt(s, ins.at.row, ins.at.col);
+            }
+            continue;
+        }
+        const SheetData* s =
+            ins.op == FastOp::Ref || ins.op == FastOp::Area ? sheetOf(byId, ins.sheet) : nullptr;
+        if (!s)
+            continue;
+        if (ins.op == FastOp::Ref) {
+            b.op = FastOp::Cell;
+            b.cell = valueAt(s, ins.at.row, ins.at.col);
+            continue;
+        }
+        const std::size_t first = code.cells.size();
+        const bool few = s->forEachStored(ins.at.row, ins.at.col, code.code[i + 1].at.row,
+                                          code.code[i + 1].at.col, [&](int, int, const Cell& c) {
+                                              code.cells.push_back(&c.value);
+                                              return code.cells.size() - first <= kMaxBoundCells;
+                                          });
+        if (!few) {
+            code.cells.resize(first);
+            continue;
+        }
+        b.op = FastOp::Cells;
+        b.sheet = std::uint32_t(code.cells.size() - first);
+        b.first = std::uint32_t(first);
+    }
+}
+
+bool runFast(const FastIns* ins, const FastCode& owner, const std::vector<SheetData*>& byId, Value& out)
+{
+    Slot stack[kMaxDepth];
+    Slot* sp = stack;         // the first free entry
+    Joined* joined = nullptr; // taken at the first joining
     for (;; ++ins) {
+        // the right operand an operator holds goes on the stack first
+        if (ins->from != Source::Stack) {
+            switch (ins->from) {
+            case Source::Stack:
+                break;
+            case Source::Number:
+                *sp++ = numberSlot(ins->num);
+                break;
+            case Source::Text:
+                *sp++ = textSlot(&owner.strings[ins->sheet]);
+                break;
+            case Source::Cell:
+                if (!readValue(ins->cell, *sp++))
+                    return false;
+                break;
+            case Source::Ref: {
+                const SheetData* s = sheetOf(byId, ins->sheet);
+                if (!s || !readValue(valueAt(s, ins->at.row, ins->at.col), *sp++))
+                    return false;
+                break;
+            }
+            }
+        }
         switch (ins->op) {
         case FastOp::Num:
-            st[top++] = {ins->num, nullptr, Tag::Num, false};
+            *sp++ = numberSlot(ins->num);
             break;
         case FastOp::Bool:
-            st[top++] = {ins->num, nullptr, Tag::Bool, false};
+            *sp++ = boolSlot(ins->num != 0);
             break;
         case FastOp::Str:
-            st[top++] = {0, &owner.strings[ins->sheet], Tag::Str, false};
+            *sp++ = textSlot(&owner.strings[ins->sheet]);
+            break;
+        case FastOp::Cell:
+            if (!readValue(ins->cell, *sp++))
+                return false;
             break;
         case FastOp::Ref: {
             const SheetData* s = sheetOf(byId, ins->sheet);
-            if (!s || !readCell(s, ins->at.row, ins->at.col, st[top]))
+            if (!s || !readValue(valueAt(s, ins->at.row, ins->at.col), *sp++))
                 return false;
-            ++top;
             break;
         }
         case FastOp::Area:
-            st[top++] = {0, ins, Tag::Area, true};
+        case FastOp::GridArea:
+        case FastOp::Cells:
+            sp->p = ins;
+            sp->tag = Tag::Area;
+            sp->ref = true;
+            ++sp;
             ++ins; // AreaEnd
             break;
-        case FastOp::AreaEnd:
         case FastOp::End:
+            return result(stack[0], joined, out);
+        case FastOp::Jump:
+            ins += ins->sheet;
             break;
-        case FastOp::Add:
-            if (!numeric<2>(st, top, [](double x, double y) { return x + y; }))
+        case FastOp::Unless: {
+            bool c;
+            if (!truth(*--sp, c))
                 return false;
+            if (!c)
+                ins += ins->sheet;
+            break;
+        }
+        case FastOp::AreaEnd:
+        case FastOp::If: // compiled into jumps
+        case FastOp::IfError:
+            return false;
+        case FastOp::Add:
+            if (!numeric<2>(sp -= 2, [](double x, double y) { return x + y; }))
+                return false;
+            ++sp;
             break;
         case FastOp::Sub:
-            if (!numeric<2>(st, top, [](double x, double y) { return x - y; }))
+            if (!numeric<2>(sp -= 2, [](double x, double y) { return x - y; }))
                 return false;
+            ++sp;
             break;
         case FastOp::Mul:
-            if (!numeric<2>(st, top, [](double x, double y) { return x * y; }))
+            if (!numeric<2>(sp -= 2, [](double x, double y) { return x * y; }))
                 return false;
+            ++sp;
             break;
         case FastOp::Div:
-            if (!numeric<2>(st, top, [](double x, double y) { return y == 0 ? kDecline : x / y; }))
+            if (!numeric<2>(sp -= 2, [](double x, double y) { return y == 0 ? kDecline : x / y; }))
                 return false;
+            ++sp;
             break;
         case FastOp::Pow:
-            if (!numeric<2>(st, top,
+            if (!numeric<2>(sp -= 2,
                             [](double x, double y) { return x == 0 && y <= 0 ? kDecline : std::pow(x, y); }))
                 return false;
+            ++sp;
+            break;
+        case FastOp::Concat:
+            if (!joined) {
+                joined = &Joined::scratch();
+                joined->used = 0;
+            }
+            if (!concat(sp -= 2, *joined))
+                return false;
+            ++sp;
             break;
         case FastOp::Neg:
-            if (!numeric<1>(st, top, [](double x) { return -x; }))
+            if (!numeric<1>(sp - 1, [](double x) { return -x; }))
                 return false;
             break;
         case FastOp::Plus:
-            if (!numeric<1>(st, top, [](double x) { return x; }))
+            if (!numeric<1>(sp - 1, [](double x) { return x; }))
                 return false;
             break;
         case FastOp::Percent:
-            if (!numeric<1>(st, top, [](double x) { return x / 100; }))
+            if (!numeric<1>(sp - 1, [](double x) { return x / 100; }))
                 return false;
             break;
         case FastOp::Int:
-            if (!numeric<1>(st, top, [](double x) { return std::floor(x); }))
+            if (!numeric<1>(sp - 1, [](double x) { return std::floor(x); }))
                 return false;
             break;
         case FastOp::Abs:
-            if (!numeric<1>(st, top, [](double x) { return std::fabs(x); }))
+            if (!numeric<1>(sp - 1, [](double x) { return std::fabs(x); }))
+                return false;
+            break;
+        case FastOp::Year:
+            if (!numeric<1>(sp - 1, [](double x) { return datePart(x, DatePart::Year); }))
+                return false;
+            break;
+        case FastOp::Month:
+            if (!numeric<1>(sp - 1, [](double x) { return datePart(x, DatePart::Month); }))
                 return false;
             break;
         case FastOp::Eq:
@@ -475,67 +855,49 @@ bool runFast(const FastIns* ins, const FastCode& owner, const std::vector<SheetD
         case FastOp::Le:
         case FastOp::Gt:
         case FastOp::Ge: {
-            const int c = compare(st[top - 2], st[top - 1]);
-            const bool b = kComparisons[int(ins->op) - int(FastOp::Eq)][c + 1];
-            --top;
-            st[top - 1] = {b ? 1.0 : 0.0, nullptr, Tag::Bool, false};
+            sp -= 2;
+            const int c = compare(sp[0], sp[1]);
+            *sp++ = boolSlot(kComparisons[int(ins->op) - int(FastOp::Eq)][c + 1]);
             break;
         }
-        case FastOp::If: {
-            Slot* a = st + top - ins->argc;
-            bool c;
-            if (!truth(a[0], c))
-                return false;
-            a[0] = c ? a[1] : ins->argc == 3 ? a[2] : Slot{0, nullptr, Tag::Bool, false};
-            top -= ins->argc - 1;
-            break;
-        }
-        case FastOp::IfError: // no error reaches this route
-            --top;
-            break;
         case FastOp::And:
         case FastOp::Or: {
             bool b;
-            if (!logicalOf(st + top - ins->argc, ins->argc, byId, ins->op == FastOp::And, b))
+            sp -= ins->argc;
+            if (!logicalOf(sp, ins->argc, owner, byId, ins->op == FastOp::And, b))
                 return false;
-            top -= ins->argc - 1;
-            st[top - 1] = {b ? 1.0 : 0.0, nullptr, Tag::Bool, false};
+            *sp++ = boolSlot(b);
             break;
         }
         case FastOp::Not: {
             bool b;
-            if (!truth(st[top - 1], b))
+            if (!truth(sp[-1], b))
                 return false;
-            st[top - 1] = {b ? 0.0 : 1.0, nullptr, Tag::Bool, false};
+            sp[-1] = boolSlot(!b);
             break;
         }
         case FastOp::Sum:
         case FastOp::Min:
         case FastOp::Max:
         case FastOp::Average: {
-            double acc = 0;
-            long long count = 0;
-            const FastOp op = ins->op;
-            auto take = [&](double d) {
-                if (op == FastOp::Min)
-                    acc = count == 0 || d < acc ? d : acc;
-                else if (op == FastOp::Max)
-                    acc = count == 0 || d > acc ? d : acc;
-                else
-                    acc += d;
-                ++count;
-            };
-            if (!numbersOf(st + top - ins->argc, ins->argc, byId, take))
+            double r;
+            sp -= ins->argc;
+            const bool ok = ins->op == FastOp::Sum   ? aggregate<FastOp::Sum>(sp, ins->argc, owner, byId, r)
+                            : ins->op == FastOp::Min ? aggregate<FastOp::Min>(sp, ins->argc, owner, byId, r)
+                            : ins->op == FastOp::Max
+                                ? aggregate<FastOp::Max>(sp, ins->argc, owner, byId, r)
+                                : aggregate<FastOp::Average>(sp, ins->argc, owner, byId, r);
+            if (!ok)
                 return false;
-            if (op == FastOp::Average) {
-                if (count == 0)
-                    return false;
-                acc /= double(count);
-            }
-            if (!finite(acc))
+            *sp++ = numberSlot(r);
+            break;
+        }
+        case FastOp::SumProduct: {
+            double s;
+            sp -= ins->argc;
+            if (!sumProduct(sp, ins->argc, byId, s))
                 return false;
-            top -= ins->argc - 1;
-            st[top - 1] = {acc, nullptr, Tag::Num, false};
+            *sp++ = numberSlot(s);
             break;
         }
         case FastOp::Round:
@@ -543,8 +905,9 @@ bool runFast(const FastIns* ins, const FastCode& owner, const std::vector<SheetD
         case FastOp::RoundDown:
         case FastOp::Trunc: {
             const int n = ins->argc;
+            sp -= n;
             double x, d = 0;
-            if (!number(st[top - n], x) || (n == 2 && !number(st[top - 1], d)))
+            if (!number(sp[0], x) || (n == 2 && !number(sp[1], d)))
                 return false;
             if (!finite(d) || std::fabs(d) > 9e15)
                 return false;
@@ -554,58 +917,10 @@ bool runFast(const FastIns* ins, const FastCode& owner, const std::vector<SheetD
             const double r = roundDecimal(x, (long long)std::trunc(d), mode);
             if (!finite(r))
                 return false;
-            top -= n - 1;
-            st[top - 1] = {r, nullptr, Tag::Num, false};
+            *sp++ = numberSlot(r);
             break;
         }
         }
-        if (ins->op == FastOp::End)
-            break;
-    }
-    const Slot& r = st[0];
-    switch (r.tag) {
-    case Tag::Num:
-    case Tag::Empty: // a formula pointing at an empty cell shows 0
-        out.type = ValueType::Number;
-        out.number = r.num;
-        return true;
-    case Tag::Bool:
-        out.type = ValueType::Boolean;
-        out.boolean = r.num != 0;
-        return true;
-    case Tag::Str:
-        out.type = ValueType::Text;
-        out.text = static_cast<const QString*>(r.p);
-        return true;
-    case Tag::Area:
-        break;
-    }
-    return false;
-}
-
-void storeFast(Value& v, const FastResult& r)
-{
-    switch (r.type) {
-    case ValueType::Number:
-        if (v.type == ValueType::Text)
-            v.text = QString();
-        v.type = ValueType::Number;
-        v.number = r.number;
-        v.error = ErrorCode::None;
-        break;
-    case ValueType::Boolean:
-        if (v.type == ValueType::Text)
-            v.text = QString();
-        v.type = ValueType::Boolean;
-        v.boolean = r.boolean;
-        v.error = ErrorCode::None;
-        break;
-    default:
-        if (&v.text != r.text)
-            v.text = *r.text;
-        v.type = ValueType::Text;
-        v.error = ErrorCode::None;
-        break;
     }
 }
 

@@ -791,29 +791,29 @@ bool dateArg(Args& g, int i, QDate& out, bool& leap)
     return true;
 }
 
-enum class Part { Year, Month, Day };
-Operand datePart(const EvalContext& ctx, Operand* a, int n, Part p)
+Operand datePart(const EvalContext& ctx, Operand* a, int n, DatePart p)
 {
     Args g{ctx, a, n};
-    QDate d;
-    bool leap;
-    if (!dateArg(g, 0, d, leap))
+    double s;
+    if (!g.number(0, s))
         return g.fail();
-    if (!d.isValid()) // serial 0
-        return Operand::number(p == Part::Year ? 1900 : p == Part::Month ? 1 : 0);
-    switch (p) {
-    case Part::Year:
-        return Operand::number(d.year());
-    case Part::Month:
-        return Operand::number(d.month());
-    case Part::Day:
-        return Operand::number(leap ? 29 : d.day());
-    }
-    return Operand::error(ErrorCode::Value);
+    int part;
+    if (!datePartOfSerial(s, p, part))
+        return Operand::error(ErrorCode::Num);
+    return Operand::number(part);
 }
-Operand fnYear(const EvalContext& c, Operand* a, int n) { return datePart(c, a, n, Part::Year); }
-Operand fnMonth(const EvalContext& c, Operand* a, int n) { return datePart(c, a, n, Part::Month); }
-Operand fnDay(const EvalContext& c, Operand* a, int n) { return datePart(c, a, n, Part::Day); }
+Operand fnYear(const EvalContext& c, Operand* a, int n)
+{
+    return datePart(c, a, n, DatePart::Year);
+}
+Operand fnMonth(const EvalContext& c, Operand* a, int n)
+{
+    return datePart(c, a, n, DatePart::Month);
+}
+Operand fnDay(const EvalContext& c, Operand* a, int n)
+{
+    return datePart(c, a, n, DatePart::Day);
+}
 
 Operand monthShift(const EvalContext& ctx, Operand* a, int n, bool endOfMonth)
 {

@@ -110,6 +110,9 @@ public:
         const CellData d = cell(row, col);
         return d.type != CellType::Empty && !(d.type == CellType::Text && d.text.trimmed().isEmpty());
     }
+    // A cell's value alone, its displayed text left empty: cheaper than
+    // cell() for readers that only test values.
+    virtual CellData value(int row, int col) const { return cell(row, col); }
     virtual QString formula(int row, int col) const { return cell(row, col).formula; }
     virtual CellStyle style(int row, int col) const = 0;
     virtual PrintSetup pageSetup() const = 0;

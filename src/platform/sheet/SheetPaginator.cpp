@@ -3,6 +3,7 @@
 #include "platform/sheet/CellPainter.h"
 #include "platform/sheet/CellRef.h"
 #include "platform/sheet/SheetUnits.h"
+#include "platform/sheet/Value.h"
 
 #include <QFontMetricsF>
 #include <QPaintDevice>
@@ -438,22 +439,32 @@ void SheetPaginator::layout()
         return;
     }
     m_rowBands = splitRows(rows, m_body.height() / m_scale, &m_brokenRows);
+    Line previous; // the columns of the band before, split the same way again
+    int previousBroken = 0;
     for (qsizetype b = 0; b < m_rowBands.size(); ++b) {
-        int broken = 0;
-        m_colBands.append(
-            splitColumns(columnsFor(cols, m_rowBands[b].items), m_body.width() / m_scale, &broken));
-        m_brokenCols += broken;
+        Line own = columnsFor(cols, m_rowBands[b].items);
+        if (b == 0 || own.lastShown != previous.lastShown || own.spacer != previous.spacer) {
+            m_colBands.append(splitColumns(own, m_body.width() / m_scale, &previousBroken));
+            previous = std::move(own);
+        } else {
+            m_colBands.append(m_colBands.last());
+        }
+        m_brokenCols += previousBroken;
         // A page across where none of the band's rows shows anything is
         // left out: it would hold titles and labels alone. So is one where
         // they show only zeros (dashes) while another page of the band
         // shows a figure: a page of dashes tells a reader nothing.
-        QList<bool> holds, nonZero;
-        for (const Band& colBand : m_colBands.last()) {
+        const QList<Band>& across = m_colBands.last();
+        QList<bool> holds, nonZero(across.size(), false);
+        for (const Band& colBand : across) {
             bool h = false;
             rowsOnPage(rows, m_rowBands[b], colBand, &h);
             holds.append(h);
-            nonZero.append(h && showsNonZero(m_rowBands[b], colBand));
         }
+        // Only where two pages or more hold rows may one of them be left out.
+        if (holds.count(true) > 1)
+            for (qsizetype k = 0; k < across.size(); ++k)
+                nonZero[k] = holds[k] && showsNonZero(m_rowBands[b], across[k]);
         const bool any = holds.contains(true), anyNonZero = nonZero.contains(true);
         for (qsizetype k = 0; k < holds.size(); ++k)
             if (anyNonZero ? nonZero[k] : holds[k] || !any)
@@ -467,11 +478,24 @@ bool SheetPaginator::showsNonZero(const Band& band, const Band& across) const
         if (std::binary_search(m_headingRows.begin(), m_headingRows.end(), r) || m_titleRows.contains(r))
             continue;
         for (int c : across.items) {
-            if (m_titleCols.contains(c) || !m_sheet.hasValue(r, c))
+            if (m_titleCols.contains(c))
                 continue;
-            const CellData d = m_sheet.cell(r, c);
-            if (d.type != CellType::Number || d.number != 0)
+            // the value alone: its text through the number format is not needed
+            const CellData d = m_sheet.value(r, c);
+            switch (d.type) {
+            case CellType::Empty:
+                break;
+            case CellType::Number:
+                if (d.number != 0)
+                    return true;
+                break;
+            case CellType::Text:
+                if (!isBlankText(d.text))
+                    return true;
+                break;
+            default:
                 return true;
+            }
         }
     }
     return false;

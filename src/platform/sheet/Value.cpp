@@ -1,5 +1,6 @@
 #include "platform/sheet/Value.h"
 
+#include <algorithm>
 #include <charconv>
 #include <cmath>
 #include <cstring>
@@ -32,6 +33,11 @@ ErrorCode errorFromText(const QString& text)
         if (text.compare(QLatin1String(n.text), Qt::CaseInsensitive) == 0)
             return n.code;
     return ErrorCode::None;
+}
+
+bool isBlankText(const QString& text)
+{
+    return std::all_of(text.cbegin(), text.cend(), [](QChar c) { return c.isSpace(); });
 }
 
 bool Value::operator==(const Value& o) const

@@ -19,6 +19,10 @@ QString errorText(ErrorCode e);
 // The error named by the text (case-insensitive), or ErrorCode::None.
 ErrorCode errorFromText(const QString& text);
 
+// A text of blanks only (or none): what trimming would leave empty, told
+// without building the trimmed copy.
+bool isBlankText(const QString& text);
+
 struct Value {
     ValueType type = ValueType::Empty;
     ErrorCode error = ErrorCode::None;
@@ -63,7 +67,7 @@ struct Value {
     bool isError() const { return type == ValueType::Error; }
     // A cell that shows nothing: empty, or a text of blanks only. The one
     // test of blankness for every reader of a cell.
-    bool isBlank() const { return isEmpty() || (isText() && text.trimmed().isEmpty()); }
+    bool isBlank() const { return isEmpty() || (isText() && isBlankText(text)); }
 
     bool operator==(const Value& o) const;
     bool operator!=(const Value& o) const { return !(*this == o); }

@@ -5,6 +5,7 @@
 #include "platform/sheet/NumberFormat.h"
 
 #include <algorithm>
+#include <atomic>
 #include <bit>
 #include <cmath>
 #include <deque>
@@ -38,12 +39,20 @@ QString sheetMsg(int sheet) { return QStringLiteral("Planilha inexistente: %1").
 
 // ---------------------------------------------------------------- SheetData
 
+std::uint64_t StorageStamp::next()
+{
+    static std::atomic<std::uint64_t> last{0};
+    return ++last;
+}
+
 Cell& SheetData::cellForWrite(int row, int col, bool* added)
 {
     bool newRow = false, newCell = false;
     Cell& c = rows.get(row, &newRow).get(col, &newCell);
     if (newCell)
         widest = std::max(widest, col);
+    if (newRow || newCell)
+        stamp.renew();
     if (added)
         *added = newRow || newCell;
     return c;
@@ -803,10 +812,12 @@ void Workbook::recalcAll()
     m_d.pendingCells.clear();
     if (!m_d.plan.valid)
         buildPlan();
-    const Plan& plan = m_d.plan;
-    const int ranks = int(plan.slotOf.size());
-    for (int r = 0; r < ranks; ++r)
-        evaluateRank(r);
+    const int ranks = int(m_d.plan.steps.size());
+    if (planBound(true))
+        runBound(0, ranks);
+    else
+        for (int r = 0; r < ranks; ++r)
+            evaluateRank<false>(r);
     const bool cycles = markCycles();
     if (!m_silent && (ranks > 0 || cycles))
         emit recalcFinished();
@@ -926,38 +937,43 @@ void Workbook::buildPlan()
     // Kahn's order, first in first out: formulas run level by level, mostly
     // in the order they are stored, which keeps memory access close to
     // sequential. What never becomes ready lies on or behind a cycle.
-    plan.slotOf.clear();
+    std::vector<int>& order = m_ready;
+    order.clear();
     for (std::size_t f = 0; f < n; ++f)
         if (m_d.formulas[f].alive && indeg[f] == 0)
-            plan.slotOf.push_back(int(f));
-    for (std::size_t head = 0; head < plan.slotOf.size(); ++head) {
-        const int f = plan.slotOf[head];
+            order.push_back(int(f));
+    for (std::size_t head = 0; head < order.size(); ++head) {
+        const int f = order[head];
         for (int e = start[std::size_t(f)]; e < start[std::size_t(f) + 1]; ++e)
             if (--indeg[std::size_t(list[std::size_t(e)])] == 0)
-                plan.slotOf.push_back(list[std::size_t(e)]);
+                order.push_back(list[std::size_t(e)]);
     }
     plan.rankOf.assign(n, -1);
-    for (std::size_t r = 0; r < plan.slotOf.size(); ++r)
-        plan.rankOf[std::size_t(plan.slotOf[r])] = int(r);
+    for (std::size_t r = 0; r < order.size(); ++r)
+        plan.rankOf[std::size_t(order[r])] = int(r);
     plan.cycle.clear();
     for (std::size_t f = 0; f < n; ++f)
         if (m_d.formulas[f].alive && plan.rankOf[f] < 0)
             plan.cycle.push_back(int(f));
     // the same graph by rank, and the quick code in the order it runs
-    const std::size_t ranks = plan.slotOf.size();
+    const std::size_t ranks = order.size();
     plan.depStart.assign(ranks + 1, 0);
     plan.depList.clear();
-    plan.codeAt.assign(ranks, Plan::kGeneral);
+    plan.steps.assign(ranks, Plan::Step());
     plan.code.clear();
+    plan.bound.clear();
+    plan.stamps.clear();
+    plan.unboundRuns = 0;
     for (std::size_t r = 0; r < ranks; ++r) {
-        const int f = plan.slotOf[r];
+        const int f = order[r];
         plan.depStart[r] = int(plan.depList.size());
         for (int e = start[std::size_t(f)]; e < start[std::size_t(f) + 1]; ++e)
             if (const int d = plan.rankOf[std::size_t(list[std::size_t(e)])]; d >= 0)
                 plan.depList.push_back(d);
+        plan.steps[r].slot = f;
         const std::size_t at = plan.code.code.size();
         if (compileFast(m_d.formulas[std::size_t(f)].code, plan.code))
-            plan.codeAt[r] = std::uint32_t(at);
+            plan.steps[r].code = std::uint32_t(at);
     }
     plan.depStart[ranks] = int(plan.depList.size());
     plan.cyclic = !plan.cycle.empty();
@@ -983,9 +999,8 @@ void Workbook::planRemove(int slot)
         plan.valid = false;
         return;
     }
-    plan.slotOf[std::size_t(rank)] = -1;
+    plan.steps[std::size_t(rank)] = Plan::Step();
     plan.rankOf[std::size_t(slot)] = -1;
-    plan.codeAt[std::size_t(rank)] = Plan::kGeneral;
 }
 
 void Workbook::planPlace(int slot, int oldRank)
@@ -995,7 +1010,7 @@ void Workbook::planPlace(int slot, int oldRank)
         return;
     // Many edits leave dead ranks, side edges and unused code behind: past
     // a share of the plan, building it again costs less than carrying them.
-    if (++plan.edits > 1024 + plan.slotOf.size() / 4) {
+    if (++plan.edits > 1024 + plan.steps.size() / 4) {
         plan.valid = false;
         return;
     }
@@ -1057,16 +1072,15 @@ void Workbook::planPlace(int slot, int oldRank)
     } else if (oldRank >= 0 && latest < oldRank && earliest > oldRank) {
         rank = oldRank; // its cell's edges to the formulas that read it stay
     } else if (earliest == std::numeric_limits<int>::max()) {
-        rank = int(plan.slotOf.size());
-        plan.slotOf.push_back(-1);
-        plan.codeAt.push_back(Plan::kGeneral);
+        rank = int(plan.steps.size());
+        plan.steps.emplace_back();
         plan.extraHead.push_back(-1);
         plan.depStart.push_back(plan.depStart.back());
     } else {
         plan.valid = false;
         return;
     }
-    plan.slotOf[std::size_t(rank)] = slot;
+    plan.steps[std::size_t(rank)].slot = slot;
     if (plan.rankOf.size() <= std::size_t(slot))
         plan.rankOf.resize(std::size_t(slot) + 1, -1);
     plan.rankOf[std::size_t(slot)] = rank;
@@ -1076,7 +1090,9 @@ void Workbook::planPlace(int slot, int oldRank)
     }
     const std::size_t at = plan.code.code.size();
     if (compileFast(f.code, plan.code))
-        plan.codeAt[std::size_t(rank)] = std::uint32_t(at);
+        plan.steps[std::size_t(rank)].code = std::uint32_t(at);
+    if (!plan.stamps.empty()) // bound before: the new code and cell too
+        bindStep(rank);
 }
 
 Value Workbook::evaluate(const FormulaSlot& s)
@@ -1098,23 +1114,85 @@ Value Workbook::evaluate(const FormulaSlot& s)
     }
 }
 
-void Workbook::evaluateRank(int rank)
+bool Workbook::planBound(bool bind)
 {
+    Plan& plan = m_d.plan;
+    bool bound = !plan.stamps.empty();
+    for (std::size_t id = 0; bound && id < plan.stamps.size(); ++id) {
+        const SheetData* s = sheetById(std::uint32_t(id));
+        bound = plan.stamps[id] == (s ? s->stamp.value() : 0);
+    }
+    if (!bound && bind) {
+        bindPlan();
+        bound = true;
+    }
+    return bound;
+}
+
+void Workbook::bindPlan()
+{
+    Plan& plan = m_d.plan;
+    plan.code.cells.clear();
+    plan.bound.clear();
+    bindFast(plan.code, 0, plan.code.code.size(), m_d.byId, plan.bound);
+    for (Plan::Step& st : plan.steps)
+        st.cell = st.slot < 0 ? nullptr : storedValue(m_d.formulas[std::size_t(st.slot)]);
+    plan.stamps.assign(m_d.byId.size(), 0);
+    for (std::size_t id = 0; id < m_d.byId.size(); ++id)
+        if (const SheetData* s = m_d.byId[id])
+            plan.stamps[id] = s->stamp.value();
+    plan.unboundRuns = 0;
+}
+
+void Workbook::bindStep(int rank)
+{
+    Plan& plan = m_d.plan;
+    Plan::Step& st = plan.steps[std::size_t(rank)];
+    bindFast(plan.code, plan.bound.size(), plan.code.code.size(), m_d.byId, plan.bound);
+    st.cell = storedValue(m_d.formulas[std::size_t(st.slot)]);
+}
+
+Value* Workbook::storedValue(const FormulaSlot& f) const
+{
+    SheetData* s = sheetById(f.sheet);
+    CellRow* row = s ? s->rows.find(f.row) : nullptr;
+    Cell* c = row ? row->find(f.col) : nullptr;
+    return c ? &c->value : nullptr;
+}
+
+void Workbook::runBound(int from, int to)
+{
+    // The cell of the formula a few ranks ahead is fetched while these run:
+    // the first read of a formula's own cell was a wait on memory.
+    constexpr int kAhead = 6;
     const Plan& plan = m_d.plan;
-    const int slot = plan.slotOf[std::size_t(rank)];
-    if (slot < 0) // its formula is gone
+    for (int r = from; r < std::min(to, from + kAhead); ++r)
+        __builtin_prefetch(plan.steps[std::size_t(r)].cell, 1);
+    for (int r = from; r < to; ++r) {
+        if (r + kAhead < to)
+            __builtin_prefetch(plan.steps[std::size_t(r + kAhead)].cell, 1);
+        evaluateRank<true>(r);
+    }
+}
+
+template <bool Bound> void Workbook::evaluateRank(int rank)
+{
+    Plan& plan = m_d.plan;
+    const Plan::Step& st = plan.steps[std::size_t(rank)];
+    if (st.slot < 0) // its formula is gone
         return;
-    const FormulaSlot& f = m_d.formulas[std::size_t(slot)];
-    SheetData* sheet = sheetById(f.sheet);
-    if (!sheet)
-        return;
-    Value& v = sheet->cellForWrite(f.row, f.col).value;
-    const std::uint32_t at = plan.codeAt[std::size_t(rank)];
-    FastResult r;
-    if (at != Plan::kGeneral && runFast(&plan.code.code[at], plan.code, m_d.byId, r))
-        storeFast(v, r);
-    else
-        v = evaluate(f);
+    Value* v = Bound ? st.cell : nullptr;
+    if (!v) {
+        const FormulaSlot& f = m_d.formulas[std::size_t(st.slot)];
+        SheetData* sheet = sheetById(f.sheet);
+        if (!sheet)
+            return;
+        v = &sheet->cellForWrite(f.row, f.col).value;
+        ++plan.unboundRuns;
+    }
+    if (st.code == Plan::kGeneral ||
+        !runFast(Bound ? &plan.bound[st.code] : &plan.code.code[st.code], plan.code, m_d.byId, *v))
+        *v = evaluate(m_d.formulas[std::size_t(st.slot)]);
 }
 
 void Workbook::evaluateUnplanned(int slot)
@@ -1125,17 +1203,18 @@ void Workbook::evaluateUnplanned(int slot)
         return;
     Value& v = sheet->cellForWrite(f.row, f.col).value;
     m_scratchCode.clear();
-    FastResult r;
-    if (compileFast(f.code, m_scratchCode) && runFast(m_scratchCode.code.data(), m_scratchCode, m_d.byId, r))
-        storeFast(v, r);
-    else
+    if (!compileFast(f.code, m_scratchCode) ||
+        !runFast(m_scratchCode.code.data(), m_scratchCode, m_d.byId, v))
         v = evaluate(f);
 }
 
 void Workbook::recalcPlanned(const std::vector<int>& roots)
 {
     const Plan& plan = m_d.plan;
-    const int ranks = int(plan.slotOf.size());
+    const int ranks = int(plan.steps.size());
+    // Binding costs about what a full recalculation costs: after cells were
+    // stored, the formulas run unbound until they have cost as much.
+    const bool bound = planBound(plan.unboundRuns >= plan.steps.size());
     const std::size_t words = (std::size_t(ranks) + 63) / 64;
     m_dirty.assign(words, 0);
     int lo = ranks;
@@ -1162,7 +1241,10 @@ void Workbook::recalcPlanned(const std::vector<int>& roots)
         }
         m_dirty[w] = bits & (bits - 1);
         const int r = int(w << 6) + std::countr_zero(bits);
-        evaluateRank(r);
+        if (bound)
+            evaluateRank<true>(r);
+        else
+            evaluateRank<false>(r);
         for (int e = plan.depStart[std::size_t(r)]; e < plan.depStart[std::size_t(r) + 1]; ++e) {
             const int d = plan.depList[std::size_t(e)];
             m_dirty[std::size_t(d) >> 6] |= 1ull << (d & 63);
@@ -1174,8 +1256,11 @@ void Workbook::recalcPlanned(const std::vector<int>& roots)
         ++windowRan;
         if (r - windowStart + 1 >= kWindow) {
             if (windowRan * 64 >= (r - windowStart + 1) * 63) {
-                for (int rest = r + 1; rest < ranks; ++rest)
-                    evaluateRank(rest);
+                if (bound || planBound(ranks - r > 4096))
+                    runBound(r + 1, ranks);
+                else
+                    for (int rest = r + 1; rest < ranks; ++rest)
+                        evaluateRank<false>(rest);
                 break;
             }
             windowStart = r + 1;

@@ -87,6 +87,27 @@ struct Cell {
 // The stored cells of one row, by column.
 using CellRow = SparseVector<Cell>;
 
+// Tells apart every state of a sheet's cell storage: a new stamp whenever
+// a cell is stored (cells may then move) and for every copy, never the same
+// for two sheets, so that addresses of cells taken under one stamp hold as
+// long as the stamp does.
+class StorageStamp {
+public:
+    StorageStamp() : m_value(next()) {}
+    StorageStamp(const StorageStamp&) : m_value(next()) {}
+    StorageStamp& operator=(const StorageStamp&)
+    {
+        m_value = next();
+        return *this;
+    }
+    void renew() { m_value = next(); }
+    std::uint64_t value() const { return m_value; }
+
+private:
+    static std::uint64_t next();
+    std::uint64_t m_value;
+};
+
 // One sheet's data. Read access is public for the grid widget and the
 // paginator; change it through the Workbook so that recalculation and
 // notifications follow.
@@ -96,6 +117,7 @@ struct SheetData {
     // Rows by number, cells by column; both hold only what was written, so
     // memory follows the stored cells, not the positions they name.
     SparseVector<CellRow> rows;
+    StorageStamp stamp;                  // renewed by cellForWrite when it stores a cell
     int widest = 0;                      // highest column ever stored (an upper bound)
     int maxRow = 0, maxCol = 0;          // designed extent; 0 = the used extent
     bool hidden = false;
@@ -362,17 +384,28 @@ private:
     // earlier, or a new last rank when nothing reads its cell; the edges
     // it brings go to a side list. Anything else drops the plan, and it is
     // built again when a recalculation needs it.
+    //
+    // The quick code is also kept bound to the cells it reads, with each
+    // formula's own cell, while no sheet has stored a cell since (their
+    // stamps): a recalculation then looks up no cell.
     struct Plan {
         static constexpr std::uint32_t kGeneral = 0xffffffffu; // no quick code
+        struct Step {
+            int slot = -1;                 // formula slot; -1 once the formula is gone
+            std::uint32_t code = kGeneral; // start of its quick code
+            Value* cell = nullptr;         // its cell's value, while bound
+        };
         bool valid = false;
-        std::vector<int> slotOf;            // rank -> formula slot; -1 once the formula is gone
+        std::vector<Step> steps;            // by rank
         std::vector<int> rankOf;            // slot -> rank; -1 on or behind a cycle, or gone
         std::vector<int> cycle;             // slots on or behind a cycle
         std::vector<int> depStart, depList; // rank -> ranks of the formulas that read it
         std::vector<int> extraHead;         // rank -> first edge added since, or -1
         std::vector<std::pair<int, int>> extra; // (rank of the reader, next edge)
-        std::vector<std::uint32_t> codeAt;  // rank -> start of its quick code, or kGeneral
         FastCode code;
+        std::vector<FastIns> bound;        // the code bound to cells; empty when not bound
+        std::vector<std::uint64_t> stamps; // sheet id -> stamp when bound (0: no sheet)
+        std::size_t unboundRuns = 0;       // formulas run unbound since it was last bound
         std::size_t edits = 0; // formulas placed since it was built
         // Formulas were last seen on or behind a cycle. Those behind one
         // show its error, which only the whole order tells apart from an
@@ -431,7 +464,16 @@ private:
     void afterChange();
     void finishBatch() noexcept;
     Value evaluate(const FormulaSlot& s);
-    void evaluateRank(int rank);
+    template <bool Bound> void evaluateRank(int rank);
+    // Ranks [from, to) of a bound plan, in order.
+    void runBound(int from, int to);
+    // Whether the plan's code is bound to the cells as they are now; with
+    // `bind`, binds it when it is not.
+    bool planBound(bool bind);
+    void bindPlan();
+    void bindStep(int rank);
+    // The value of a formula's cell, found without storing it (nullptr: none).
+    Value* storedValue(const FormulaSlot& f) const;
     void evaluateUnplanned(int slot);
     void buildPlan();
     void recalcPlanned(const std::vector<int>& roots);

@@ -106,9 +106,14 @@ public:
             return QString(fns[pick(std::size(fns))]) + "(" + expression(depth - 1) + "," + digits() + ")";
         }
         case 8: {
-            static const char* fns[] = {"INT", "ABS", "NOT", "TRUNC", "LEN"};
+            static const char* fns[] = {"INT", "ABS", "NOT", "TRUNC", "LEN", "YEAR", "MONTH"};
             return QString(fns[pick(std::size(fns))]) + "(" + expression(depth - 1) + ")";
         }
+        case 9:
+            if (pick(2))
+                return "SUMPRODUCT(" + cellName() + ":" + cellName() + "," + cellName() + ":" + cellName() +
+                       ")";
+            return leaf();
         default:
             return leaf();
         }
@@ -189,18 +194,126 @@ TEST(FastEval, AgreesWithTheGeneralEvaluator)
             FastCode code;
             if (!compileFast(f, code))
                 continue;
-            FastResult r;
-            if (!runFast(code.code.data(), code, ctx.byId, r))
+            Value fast = Value::fromError(ErrorCode::Null);
+            if (!runFast(code.code.data(), code, ctx.byId, fast))
                 continue;
             ++quick;
-            Value fast = Value::fromError(ErrorCode::Null);
-            storeFast(fast, r);
             EXPECT_TRUE(sameValue(fast, general))
                 << text.toStdString() << ": quick " << show(fast) << ", general " << show(general);
         }
     }
     // the quick route must really be exercised, not skipped
     EXPECT_GT(quick, total / 4) << quick << " of " << total;
+}
+
+// Joining, YEAR, MONTH and SUMPRODUCT over cells of every kind: the quick
+// route, and its code bound to the cells, answer where they meet only
+// numbers, texts, booleans and empty cells, and give what the general
+// evaluator gives; errors, texts read as dates and ranges of other shapes
+// are left to the general evaluator.
+TEST(FastEval, JoiningDatesAndSumProductsAgreeWithTheGeneralEvaluator)
+{
+    struct Case {
+        const char* formula;
+        bool quick; // the quick route must answer
+        Value expected;
+    };
+    const Value num46388 = Value::fromNumber(46388);
+    const Case cases[] = {
+        {"A6&\"\"", true, Value::fromText("abc")},
+        {"A5&\"\"", true, Value::fromText("")},
+        {"A10&\"\"", true, Value::fromText("1234,5")},
+        {"A8&\"\"", true, Value::fromText("VERDADEIRO")},
+        {"\"\"&A12", true, Value::fromText("  ")},
+        {"A9&\"\"", false, Value::fromError(ErrorCode::Div0)},
+        {"\"x\"&A10&A6&A11", true, Value::fromText("x1234,5abc0")},
+        {"A6&A6&A6&A6&A6&A6", true, Value::fromText("abcabcabcabcabcabc")},
+        {"(\"a\"&A6)&(\"b\"&A6)&(\"c\"&A6)&(\"d\"&A6)&(\"e\"&A6)", false,
+         Value::fromText("aabcbabccabcdabceabc")},
+        {"IF(A5=\"\",\"\",\"T - \"&A5)", true, Value::fromText("")},
+        {"IF(A6=\"\",\"\",\"T - \"&A6)", true, Value::fromText("T - abc")},
+        {"A6&A7=\"ABC46388\"", true, Value::fromBool(true)},
+        {"(A10&\"\")*2", false, Value::fromNumber(2469)},
+        {"A14&A14", false, Value::fromError(ErrorCode::Value)}, // longer than a cell holds
+        {"YEAR(A1)", true, Value::fromNumber(2027)},
+        {"MONTH(A1+45)", true, Value::fromNumber(2)},
+        {"YEAR(A2)", true, Value::fromNumber(1900)},
+        {"MONTH(A2)", true, Value::fromNumber(2)},
+        {"YEAR(A5)", true, Value::fromNumber(1900)},
+        {"MONTH(A5)", true, Value::fromNumber(1)},
+        {"MONTH(A11)", true, Value::fromNumber(1)},
+        {"YEAR(A8)", true, Value::fromNumber(1900)},
+        {"YEAR(A3)", false, Value::fromError(ErrorCode::Num)},
+        {"YEAR(A4)", false, Value::fromError(ErrorCode::Num)},
+        {"MONTH(A13)", false, Value::fromError(ErrorCode::Num)},
+        {"YEAR(A6)", false, Value::fromError(ErrorCode::Value)},
+        {"YEAR(A7)", false, Value::fromNumber(2027)},
+        {"MONTH(A9)", false, Value::fromError(ErrorCode::Div0)},
+        {"(YEAR(A1)-YEAR(A2))*12+MONTH(A1)-MONTH(A2)+1", true, Value::fromNumber(1524)},
+        {"IF(A5=\"\",1,MAX(1,YEAR(A5)))", true, Value::fromNumber(1)},
+        {"SUMPRODUCT(B1:B4,C1:C4)", true, Value::fromNumber(10)}, // texts and booleans count as zero
+        {"SUMPRODUCT(C1:C4)", true, Value::fromNumber(80)},
+        {"SUMPRODUCT(B1:C2,C1:D2)", true, Value::fromNumber(20)},
+        {"SUMPRODUCT(B1:B4,Dois!A1:A4)+1", true, Value::fromNumber(1)},
+        {"SUMPRODUCT(E1:E9,F1:F9)", true, Value::fromNumber(0)},
+        {"SUMPRODUCT(B1:B3,D1:D3)", false, Value::fromError(ErrorCode::NA)},
+        {"SUMPRODUCT(B1:B4,C1:C3)", false, Value::fromError(ErrorCode::Value)},
+        {"SUMPRODUCT(A1,A10)", false, Value::fromNumber(46388 * 1234.5)},
+        {"SUMPRODUCT(B1:B4*C1:C4)", false, Value::fromError(ErrorCode::Value)},
+    };
+    TwoSheets ctx;
+    auto put = [&ctx](int row, int col, const Value& v) { ctx.first.cellForWrite(row, col).value = v; };
+    put(1, 1, num46388);              // 2027-01-01
+    put(2, 1, Value::fromNumber(60)); // the phantom 1900-02-29
+    put(3, 1, Value::fromNumber(0.5));
+    put(4, 1, Value::fromNumber(-1));
+    put(5, 1, Value()); // stored, empty
+    put(6, 1, Value::fromText("abc"));
+    put(7, 1, Value::fromText("46388"));
+    put(8, 1, Value::fromBool(true));
+    put(9, 1, Value::fromError(ErrorCode::Div0));
+    put(10, 1, Value::fromNumber(1234.5));
+    put(11, 1, Value::fromNumber(0));
+    put(12, 1, Value::fromText("  "));
+    put(13, 1, Value::fromNumber(2958466)); // the day after 9999-12-31
+    put(14, 1, Value::fromText(QString(20000, 'a')));
+    // B1:B4 = 1, 2, "x", TRUE; C1:C4 = 10, (none), 30, 40; D1:D3 = 1, 2, #N/A
+    put(1, 2, Value::fromNumber(1));
+    put(2, 2, Value::fromNumber(2));
+    put(3, 2, Value::fromText("x"));
+    put(4, 2, Value::fromBool(true));
+    put(1, 3, Value::fromNumber(10));
+    put(3, 3, Value::fromNumber(30));
+    put(4, 3, Value::fromNumber(40));
+    put(1, 4, Value::fromNumber(1));
+    put(2, 4, Value::fromNumber(2));
+    put(3, 4, Value::fromError(ErrorCode::NA));
+    std::vector<Operand> stack;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.formula);
+        const CompiledFormula f = compileFormula(c.formula, 1, ctx.names());
+        const Value general = evaluateFormula(f, ctx, stack);
+        EXPECT_TRUE(sameValue(general, c.expected)) << show(general);
+        FastCode code;
+        std::vector<FastIns> bound;
+        const bool compiled = compileFast(f, code);
+        if (compiled)
+            bindFast(code, 0, code.code.size(), ctx.byId, bound);
+        for (const bool bind : {false, true}) {
+            Value fast = Value::fromError(ErrorCode::Null);
+            const bool answered =
+                compiled && runFast(bind ? bound.data() : code.code.data(), code, ctx.byId, fast);
+            if (c.quick) {
+                EXPECT_TRUE(answered) << (bind ? "bound" : "unbound");
+            }
+            if (!answered) {
+                EXPECT_EQ(fast, Value::fromError(ErrorCode::Null)) << "written, then declined";
+                continue;
+            }
+            EXPECT_TRUE(sameValue(fast, general))
+                << (bind ? "bound" : "unbound") << ": quick " << show(fast) << ", general " << show(general);
+        }
+    }
 }
 
 // What the quick route answers in the workbook, against the results the

@@ -178,3 +178,37 @@ TEST(Recalc, WideAndNarrowChangesAgreeWithFull)
     wb.SetNumberRC(1500, 1, -4);
     ASSERT_EQ(firstDifference(wb, *recalculatedFromScratch(wb), 3000, 3), "");
 }
+
+// A recalculation reads the cells at the places it found them. Storing a
+// cell that was never stored moves the cells of its row; a copied workbook
+// holds its own cells. Either way every formula still reads, and writes,
+// the cells of its own workbook as they are now.
+TEST(Recalc, CellsStoredOrCopiedAfterARecalculationAreReadWhereTheyAre)
+{
+    Workbook wb;
+    wb.SetNumberRC(1, 3, 1); // C1 and E1 only: the rest of row 1 is stored later
+    wb.SetNumberRC(1, 5, 2);
+    for (int r = 2; r <= 40; ++r)
+        wb.SetFormulaRC(r, 1, QString("C1*%1+E1+SUM(B1:H1)+IF(D1=\"\",0,D1)").arg(r));
+    wb.SetFormulaRC(41, 1, "SUMPRODUCT(A2:A40,A2:A40)");
+    wb.SetFormulaRC(42, 1, "C1&\"-\"&E1");
+    wb.recalcAll();
+    double v = 1;
+    for (int col : {2, 1, 4, 6, 8, 7, 30, 600}) {
+        wb.SetNumberRC(1, col, v += 1); // before, between and after C1 and E1
+        wb.SetNumberRC(1, 3, v += 1);   // C1 wherever it went
+        ASSERT_EQ(firstDifference(wb, *recalculatedFromScratch(wb), 42, 8), "") << "column " << col;
+        wb.recalcAll();
+        wb.SetNumberRC(1, 5, v += 1);
+        ASSERT_EQ(firstDifference(wb, *recalculatedFromScratch(wb), 42, 8), "") << "column " << col;
+    }
+
+    Workbook copy;
+    copy.copyAll(wb);
+    const Value before = wb.value(1, 41, 1);
+    copy.SetNumberRC(1, 3, 1000); // a cell both hold: only the copy changes
+    EXPECT_EQ(wb.value(1, 2, 1), recalculatedFromScratch(wb)->value(1, 2, 1));
+    EXPECT_EQ(wb.value(1, 41, 1), before);
+    EXPECT_EQ(firstDifference(copy, *recalculatedFromScratch(copy), 42, 8), "");
+    EXPECT_NE(copy.value(1, 41, 1), before);
+}
