@@ -6,7 +6,10 @@
 
 #include <QDir>
 #include <QFile>
+#include <algorithm>
 #include <csignal>
+#include <cstring>
+#include <malloc.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -17,6 +20,64 @@ int linhasInformacao(bv::db::Database& bd)
 {
     return bd.scalar(QStringLiteral("select count(*) from Informacao")).toInt();
 }
+
+// The bytes of a topic's value, read from the file a piece at a time (no
+// large text is made of them), compared with `tamanho` bytes `c`.
+::testing::AssertionResult ValorRepete(bv::db::Database& bd, int topico, char c, int tamanho)
+{
+    const QVariant linha =
+        bd.scalar(QStringLiteral("select rowid from Informacao where TopCod = ?"), {topico});
+    if (!linha.isValid())
+        return ::testing::AssertionFailure() << "no row";
+    const QString tipo =
+        bd.scalar(QStringLiteral("select typeof(infval) from Informacao where rowid = ?"), {linha})
+            .toString();
+    if (tipo != QLatin1String("text"))
+        return ::testing::AssertionFailure() << "a value of type " << tipo.toStdString();
+    sqlite3_blob* valor = nullptr;
+    if (sqlite3_blob_open(bd.handle(), "main", "Informacao", "infval", linha.toLongLong(), 0, &valor) !=
+        SQLITE_OK) {
+        sqlite3_blob_close(valor);
+        return ::testing::AssertionFailure() << sqlite3_errmsg(bd.handle());
+    }
+    const int bytes = sqlite3_blob_bytes(valor);
+    const QByteArray esperado(1 << 20, c);
+    QByteArray pedaco(esperado.size(), '\0');
+    int diferente = -1;
+    for (int em = 0; em < bytes && diferente < 0; em += pedaco.size()) {
+        const int n = std::min<int>(pedaco.size(), bytes - em);
+        if (sqlite3_blob_read(valor, pedaco.data(), n, em) != SQLITE_OK ||
+            std::memcmp(pedaco.constData(), esperado.constData(), static_cast<size_t>(n)) != 0)
+            diferente = em;
+    }
+    sqlite3_blob_close(valor);
+    if (bytes != tamanho)
+        return ::testing::AssertionFailure() << bytes << " bytes";
+    if (diferente >= 0)
+        return ::testing::AssertionFailure() << "another byte in the piece at " << diferente;
+    return ::testing::AssertionSuccess();
+}
+
+// While it lives, memory the process frees stays with it for the next
+// allocation (large blocks included) instead of going back to the system
+// to be faulted in again page by page: a save of a text of tens of MB
+// copies it through memory many times.
+class MemoriaRetida {
+public:
+    MemoriaRetida()
+    {
+        mallopt(M_MMAP_MAX, 0);
+        mallopt(M_TRIM_THRESHOLD, 1 << 30);
+    }
+    ~MemoriaRetida()
+    {
+        mallopt(M_MMAP_MAX, 65536);
+        mallopt(M_TRIM_THRESHOLD, 128 * 1024);
+        malloc_trim(0);
+    }
+    MemoriaRetida(const MemoriaRetida&) = delete;
+    MemoriaRetida& operator=(const MemoriaRetida&) = delete;
+};
 } // namespace
 
 TEST_F(PlanoTeste, SegundoItemFalhaDesfazTudoEAProximaGravacaoConfirma)
@@ -301,6 +362,7 @@ TEST_F(PlanoTeste, SalvarComoSobrePlanoAbertoEmOutroProgramaFalha)
 TEST_F(PlanoTeste, GravacaoGrandeRecusadaNoMeioGuardaTudoParaSalvarComo)
 {
     constexpr int Tamanho = 70 * 1000 * 1000;
+    const MemoriaRetida memoria;
     const QString caminho = criaPlano();
     const QString outro = criaPlano(QStringLiteral("Outro"));
     {
@@ -354,11 +416,9 @@ TEST_F(PlanoTeste, GravacaoGrandeRecusadaNoMeioGuardaTudoParaSalvarComo)
     plano.reset();
     EXPECT_TRUE(BytesArquivo(caminho) == doOutro);
     auto bd = leitura(novo);
+    EXPECT_TRUE(bd.integrityCheck().isEmpty());
+    EXPECT_EQ(linhasInformacao(bd), 2);
     EXPECT_EQ(bd.scalar(QStringLiteral("select infval from Informacao where TopCod = 900")).toString(),
               QStringLiteral("fora do sumario"));
-    EXPECT_EQ(bd.scalar(QStringLiteral("select length(infval) from Informacao where TopCod = 1")).toInt(),
-              Tamanho);
-    EXPECT_EQ(
-        bd.scalar(QStringLiteral("select substr(infval, 1, 3) from Informacao where TopCod = 1")).toString(),
-        QStringLiteral("bbb"));
+    EXPECT_TRUE(ValorRepete(bd, 1, 'b', Tamanho));
 }
