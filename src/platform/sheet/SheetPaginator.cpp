@@ -138,6 +138,7 @@ QList<SheetPaginator::Band> SheetPaginator::splitRows(const Line& line, double a
     double used = 0, room = available;
     auto start = [&](qsizetype i) {
         current = {};
+        current.items.reserve(std::min<qsizetype>(items.size() - i, 128));
         first = -1;
         figures = false;
         used = 0;
@@ -351,6 +352,10 @@ void SheetPaginator::layout()
 
     const QRect area = printArea(m_sheet, m_setup);
     Line rows, cols;
+    rows.items.reserve(area.height());
+    rows.sizes.reserve(area.height());
+    cols.items.reserve(area.width());
+    cols.sizes.reserve(area.width());
     for (int r = area.top(); r <= area.bottom(); ++r)
         if (!m_sheet.isRowHidden(r)) {
             rows.items.append(r);
@@ -385,17 +390,27 @@ void SheetPaginator::layout()
 
     // What each row shows: anything, and anything beyond its labels (the
     // title columns, else the first column).
+    // The figures are looked at first: a row that shows one needs no look
+    // at its labels.
     const QList<int> labels = m_titleCols.isEmpty() ? QList<int>{cols.items.value(0)} : m_titleCols;
+    std::vector<int> own;
+    own.reserve(std::size_t(cols.items.size()));
+    for (int c : cols.items)
+        if (!labels.contains(c))
+            own.push_back(c);
     QList<bool> shows(rows.items.size(), false), figures(rows.items.size(), false);
-    for (qsizetype i = 0; i < rows.items.size(); ++i)
-        for (int c : cols.items)
-            if (m_sheet.hasValue(rows.items[i], c)) {
-                shows[i] = true;
-                if (!labels.contains(c)) {
-                    figures[i] = true;
-                    break;
-                }
+    bool* const showsAt = shows.data();
+    bool* const figuresAt = figures.data();
+    for (qsizetype i = 0; i < rows.items.size(); ++i) {
+        const int r = rows.items[i];
+        for (int c : own)
+            if (m_sheet.hasValue(r, c)) {
+                showsAt[i] = figuresAt[i] = true;
+                break;
             }
+        for (qsizetype k = 0; k < labels.size() && !showsAt[i]; ++k)
+            showsAt[i] = cols.items.contains(labels[k]) && m_sheet.hasValue(r, labels[k]);
+    }
     for (qsizetype i = rows.items.size() - 1; i >= 0 && rows.lastShown < 0; --i)
         if (shows[i])
             rows.lastShown = i;
@@ -506,6 +521,7 @@ SheetPaginator::Line SheetPaginator::columnsFor(const Line& all, const QList<int
     Line cols = all;
     cols.lastShown = -1;
     cols.spacer.fill(false, cols.items.size());
+    bool* const spacer = cols.spacer.data();
     for (qsizetype i = 0; i < cols.items.size(); ++i) {
         bool shows = false;
         for (qsizetype k = 0; k < rows.size() && !shows; ++k)
@@ -513,7 +529,7 @@ SheetPaginator::Line SheetPaginator::columnsFor(const Line& all, const QList<int
         if (shows)
             cols.lastShown = i;
         else
-            cols.spacer[i] = m_sheet.columnWidth(cols.items[i]) <= kSpacerWidth;
+            spacer[i] = m_sheet.columnWidth(cols.items[i]) <= kSpacerWidth;
     }
     return cols;
 }

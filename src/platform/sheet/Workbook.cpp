@@ -813,7 +813,9 @@ void Workbook::recalcAll()
     if (!m_d.plan.valid)
         buildPlan();
     const int ranks = int(m_d.plan.steps.size());
-    if (planBound(true))
+    // Binding costs about a recalculation: a plan just built (a workbook
+    // just loaded, often recalculated once) runs unbound the first time.
+    if (planBound(m_d.plan.unboundRuns >= m_d.plan.steps.size()))
         runBound(0, ranks);
     else
         for (int r = 0; r < ranks; ++r)

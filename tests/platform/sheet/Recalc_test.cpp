@@ -193,6 +193,7 @@ TEST(Recalc, CellsStoredOrCopiedAfterARecalculationAreReadWhereTheyAre)
     wb.SetFormulaRC(41, 1, "SUMPRODUCT(A2:A40,A2:A40)");
     wb.SetFormulaRC(42, 1, "C1&\"-\"&E1");
     wb.recalcAll();
+    wb.recalcAll(); // the second binds the plan to the cells
     double v = 1;
     for (int col : {2, 1, 4, 6, 8, 7, 30, 600}) {
         wb.SetNumberRC(1, col, v += 1); // before, between and after C1 and E1
