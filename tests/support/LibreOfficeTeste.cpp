@@ -28,8 +28,15 @@ bool ConverteNoLibreOffice(const QStringList& arquivos, const QString& formato, 
         p.kill();
         p.waitForFinished();
     }
-    if (mensagens)
+    if (mensagens) {
         *mensagens = terminou ? QString::fromUtf8(p.readAll())
                               : QStringLiteral("LibreOffice não terminou em %1 s").arg(prazoMs / 1000);
+        // How the converter ended, when it is not a plain success: a crash
+        // says nothing of its own.
+        if (terminou && p.exitStatus() != QProcess::NormalExit)
+            *mensagens += QStringLiteral("\n(o conversor caiu)");
+        else if (terminou && p.exitCode() != 0)
+            *mensagens += QStringLiteral("\n(o conversor terminou com o código %1)").arg(p.exitCode());
+    }
     return terminou && p.exitStatus() == QProcess::NormalExit && p.exitCode() == 0;
 }

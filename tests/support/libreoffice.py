@@ -333,4 +333,10 @@ def main(args):
 
 
 if __name__ == "__main__":
-    sys.exit(main(sys.argv[1:]))
+    codigo = main(sys.argv[1:])
+    # Out at once, without the interpreter's teardown: with the UNO bridge's
+    # threads still alive, that teardown can crash the process after every
+    # file was converted, and the test would take it for a failed conversion.
+    sys.stdout.flush()
+    sys.stderr.flush()
+    os._exit(codigo)
