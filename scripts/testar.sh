@@ -7,4 +7,6 @@ bash "$raiz/scripts/instalar-dependencias.sh"
 bash "$raiz/scripts/compilar.sh"
 cd "$raiz/${BRAVENTO_BUILD_DIR:-build}"
 export QT_QPA_PLATFORM=offscreen
-ctest --output-on-failure -j "$(nproc)" --timeout 600
+# Um teste a mais que os núcleos: vários esperam (o LibreOffice, processos
+# filhos, temporizadores), e o núcleo fica livre para outro.
+ctest --output-on-failure -j "$(($(nproc) + 1))" --timeout 600
