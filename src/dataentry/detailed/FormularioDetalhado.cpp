@@ -11,6 +11,7 @@
 #include <QFrame>
 #include <QLabel>
 #include <QLayout>
+#include <QPainter>
 #include <QRadioButton>
 #include <QTabWidget>
 #include <QVBoxLayout>
@@ -45,6 +46,29 @@ const std::vector<ModoValoresED::Elo>& ElosMensais()
     return elos;
 }
 
+// The blue frame around a page's contents, painted here: a style sheet on
+// it would style every widget inside as well, and each widget placed in it
+// would be restyled, which was most of what building a screen cost.
+class MolduraAzul final : public QFrame {
+public:
+    explicit MolduraAzul(QWidget* parent) : QFrame(parent)
+    {
+        // One pixel of border, which the contents margins count.
+        setFrameStyle(QFrame::Box | QFrame::Plain);
+        setLineWidth(1);
+    }
+
+protected:
+    void paintEvent(QPaintEvent*) override
+    {
+        QPainter p(this);
+        p.setRenderHint(QPainter::Antialiasing);
+        p.setPen(QPen(QColor(0x9D, 0xB3, 0xCF), 1));
+        p.setBrush(QColor(0xF6, 0xF9, 0xFC));
+        p.drawRoundedRect(QRectF(rect()).adjusted(0.5, 0.5, -0.5, -0.5), 3, 3);
+    }
+};
+
 QString soma(int linha)
 {
     const QString r = QString::number(linha);
@@ -75,11 +99,8 @@ QVBoxLayout* FormularioDetalhado::AdicionaPagina(const QString& titulo)
     auto* pagina = new QWidget;
     auto* lp = new QVBoxLayout(pagina);
     lp->setContentsMargins(6, 6, 6, 6);
-    auto* moldura = new QFrame(pagina);
+    auto* moldura = new MolduraAzul(pagina);
     moldura->setObjectName(QStringLiteral("frameazul_%1").arg(indice));
-    moldura->setStyleSheet(QStringLiteral("QFrame#frameazul_%1 { border: 1px solid #9DB3CF; border-radius: 3px;"
-                                          " background: #F6F9FC; }")
-                               .arg(indice));
     lp->addWidget(moldura);
     auto* l = new QVBoxLayout(moldura);
     l->setContentsMargins(10, 8, 10, 8);

@@ -42,7 +42,10 @@ GradeED::GradeED(QWidget* parent)
     m_pasta->SetSheetName(1, QStringLiteral("Planilha1"));
     m_pasta->setSheetProtected(1, true);
     m_pasta->setShowGridlines(1, true);
-    m_grade->setWorkbook(m_acesso.get());
+    // The grid takes its workbook when the screen gives it an extent
+    // (DefineExtensao): laying the thousand rows of a blank sheet out in
+    // every pane, only to cut them down a moment later, was most of what
+    // opening a screen cost.
     m_grade->setSheetTabsVisible(false);
     setFocusProxy(m_grade);
 
@@ -477,6 +480,8 @@ void GradeED::DefineExtensao(int linhas, int colunas, int planilha)
     m_pasta->SetMaxRow(linhas);
     m_pasta->SetMaxCol(colunas);
     m_pasta->SetSheet(antes);
+    if (!m_grade->workbook())
+        m_grade->setWorkbook(m_acesso.get());
 }
 
 void GradeED::DefineTituloColuna(int coluna, const QString& titulo, int planilha)
