@@ -164,7 +164,7 @@ function(bv_add_test name)
   # Every test program runs with settings and user folders of its own.
   add_executable(${name} ${ARG_SOURCES} ${CMAKE_SOURCE_DIR}/tests/support/AmbienteProprio.cxx)
   target_link_libraries(${name} PRIVATE ${ARG_LIBS} bv_testsupport GTest::gtest GTest::gmock)
-  target_compile_options(${name} PRIVATE ${BV_WARNINGS})
+  target_compile_options(${name} PRIVATE ${BV_WARNINGS} ${BV_OTIMIZACAO_TESTES})
   target_compile_definitions(${name} PRIVATE
     BV_TEST_SOURCE_DIR="${CMAKE_CURRENT_SOURCE_DIR}"
     BV_PROGRAM_DIR="${BV_PROGRAM_DIR}")

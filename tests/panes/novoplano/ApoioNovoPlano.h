@@ -9,7 +9,7 @@
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
-inline QString BancoModelos()
+inline QString CaminhoBancoModelos()
 {
     return QStringLiteral(BV_PROGRAM_DIR "/Bin/BraventoX.mdb");
 }
@@ -25,7 +25,7 @@ protected:
         ASSERT_TRUE(pasta.isValid());
         DefinePastaPrograma(QStringLiteral(BV_PROGRAM_DIR));
         DefineBaseTemporaria(temporarios.path());
-        bd = bv::db::Database::open(BancoModelos(), bv::db::OpenMode::ReadOnly);
+        bd = bv::db::Database::open(CaminhoBancoModelos(), bv::db::OpenMode::ReadOnly);
         dao.load(bd);
     }
     QStringList textos() const
