@@ -33,10 +33,32 @@
 #include <QTableView>
 #include <QToolTip>
 #include <QWindow>
+#include <functional>
 
 namespace {
 
 using F = FormularioDetalhado;
+
+// Calls its function with every widget shown while it lives.
+class AoMostrar : public QObject {
+public:
+    explicit AoMostrar(std::function<void(QObject*)> f) : m_f(std::move(f))
+    {
+        qApp->installEventFilter(this);
+    }
+    ~AoMostrar() override { qApp->removeEventFilter(this); }
+
+protected:
+    bool eventFilter(QObject* o, QEvent* e) override
+    {
+        if (e->type() == QEvent::Show)
+            m_f(o);
+        return false;
+    }
+
+private:
+    std::function<void(QObject*)> m_f;
+};
 
 class DigitandoJanela : public TelasJanela {
 protected:
@@ -264,18 +286,23 @@ TEST_F(DigitandoJanela, GravacaoAutomaticaNaoTomaTeclaDeQuemDigita)
         clicaCelula(g, c.linha, c.coluna);
         teclas(c.antes);
         ASSERT_NE(editor(g), nullptr);
-        // A key pressed while the wait box is up.
-        bool durante = false;
-        QTimer vigia;
-        QObject::connect(&vigia, &QTimer::timeout, [&] {
-            if (durante || !Dialogo::Instancia() || !Dialogo::Instancia()->isVisible())
+        // A key pressed while the wait box is up, before the save writes:
+        // it arrives at the first pass of the event loop after the box shows
+        // (a clock would make it land before or after the write by chance).
+        bool pedida = false, durante = false;
+        AoMostrar vigia([&](QObject* o) {
+            if (pedida || o != Dialogo::Instancia())
                 return;
-            durante = true;
-            teclas(c.durante);
+            pedida = true;
+            QMetaObject::invokeMethod(
+                qApp,
+                [&] {
+                    durante = Dialogo::Instancia() && Dialogo::Instancia()->isVisible();
+                    teclas(c.durante);
+                },
+                Qt::QueuedConnection);
         });
-        vigia.start(1);
         janela->TickAutoSave();
-        vigia.stop();
         EXPECT_TRUE(durante);
         EXPECT_FALSE(modificado()) << "saved";
         EXPECT_EQ(noArquivo(c.linhaED, c.colunaED), c.gravado);
