@@ -270,7 +270,7 @@ template <class A> struct Tabela {
           .visivel = E::ComPlano,
           .editor = Ed::AlgumEditor,
           .painel = RelatorioInconsistencias},
-         [](A& a, bool) { a.ConsisteTodasEntradaDeDados(QStringLiteral("Fechar")); }},
+         [](A& a, bool) { a.ConsisteTodasEntradaDeDados(AcaoConsistencia::Verificar); }},
         {{.id = TrocarRoteiro, .legenda = "Trocar &Roteiro...", .lugares = {{{MenuFerramentas, 40, true}}}},
          [](A& a, bool) { a.PlanoTrocarModelo(); }},
         {{.id = AlterarTituloTopico,

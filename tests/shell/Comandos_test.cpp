@@ -274,7 +274,7 @@ TEST(Despacho, RoteiaOsComandosComSeusArgumentos)
     j.ExecutaAcao(Comando::VerificarConsistencia);
     j.ExecutaAcao(Comando::Novo);
     EXPECT_EQ(app.chamadas, (QStringList{"PlanoImprimir", "ConsisteTodasEntradaDeDados", "PlanoNovo"}));
-    EXPECT_EQ(app.argumentos, (QStringList{"1,0", "Fechar", ""}));
+    EXPECT_EQ(app.argumentos, (QStringList{"1,0", "Verificar", ""}));
     EXPECT_EQ(prompt->beeps, 0);
 }
 
