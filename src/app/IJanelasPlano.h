@@ -60,10 +60,13 @@ enum class AtualizacaoInterface {
 // The pane an edit command acts on (TMain::PainelDaEdicao).
 enum class PainelEdicao { Nenhum, Notas, Texto, Planilha, EntradaDados };
 
-// The plan-file dialog: action 1 open, 2 save as. Answers the chosen path or
-// nullopt when cancelled.
+// What the plan-file dialog is asked for.
+enum class AcaoArquivo { Abrir, SalvarComo };
+
+// The plan-file dialog's options. Answers the chosen path or nullopt when
+// cancelled.
 struct PedidoArquivo {
-    int acao = 1;
+    AcaoArquivo acao = AcaoArquivo::Abrir;
     QString titulo;
     QString filtro;
     int filtroIndice = 0;

@@ -109,7 +109,7 @@ bool TMain::PlanoAbrir(const QString& P_RecentFile)
             sel.load(m_janelas);
             sel.Titulo = QStringLiteral("Abrir");
             sel.Path = PastaInicial(PastaPlanos()) + QStringLiteral("/*.plnx");
-            sel.Seleciona(1);
+            sel.Seleciona(AcaoArquivo::Abrir);
             const bool vazio = sel.Resultado == TSelecaoArquivo::Novo && QFileInfo(sel.Path).isFile();
             if (sel.Resultado != TSelecaoArquivo::Existente && !vazio)
                 return false;
@@ -389,7 +389,7 @@ bool TMain::PlanoSalvarComo()
         sel.ConfirmarSobrescrever = true;
         sel.Titulo = QStringLiteral("Salvar como");
         sel.PodeSobrescrever = true;
-        sel.Seleciona(2);
+        sel.Seleciona(AcaoArquivo::SalvarComo);
         if (sel.Resultado == TSelecaoArquivo::Cancelado) {
             AdicionaArquivoRecente(m_plano->Path());
             return false;

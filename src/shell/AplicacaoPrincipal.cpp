@@ -666,7 +666,7 @@ std::optional<QString> AplicacaoPrincipal::DialogoArquivo(const PedidoArquivo& p
         return RespostaArquivo(p);
     const QString filtro = QStringLiteral("Bravento 10! (*.plnx);;Todos os arquivos (*)");
     QString escolhido;
-    if (p.acao == 2) {
+    if (p.acao == AcaoArquivo::SalvarComo) {
         escolhido = SeletorArquivo::Gravar(m_janela, p.titulo, p.caminho, filtro, p.confirmarSobrescrever);
     } else {
         escolhido = SeletorArquivo::Abrir(m_janela, p.titulo, p.caminho, filtro);

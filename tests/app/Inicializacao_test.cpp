@@ -12,7 +12,7 @@ TEST_F(AppTeste, LinhaComandoAbrirPedeArquivoECancelarSegue)
 {
     EXPECT_TRUE(main->AplicacaoInicializa(QStringLiteral("abrir")));
     ASSERT_EQ(janelas.pedidosArquivo.size(), 1u);
-    EXPECT_EQ(janelas.pedidosArquivo[0].acao, 1);
+    EXPECT_EQ(janelas.pedidosArquivo[0].acao, AcaoArquivo::Abrir);
     EXPECT_FALSE(main->PlanoAberto());
     EXPECT_EQ(janelas.estado, 1);
 }
