@@ -194,7 +194,7 @@ bool TMain::PlanoRefresh(const QString& P_PlnPath)
             } else {
                 NavegadorAbrirAll();
                 if (j) {
-                    j->InterfaceAtualiza(AtualizacaoInterface::PlanoAberto);
+                    j->InterfaceDefineEstado(EstadoInterface::PlanoAberto);
                     j->InterfaceAtualiza(AtualizacaoInterface::Plano);
                 }
             }
@@ -465,7 +465,7 @@ bool TMain::PlanoFechar()
             resposta = true;
             LimpaPlano();
             if (m_janelas)
-                m_janelas->InterfaceAtualiza(AtualizacaoInterface::SemPlano);
+                m_janelas->InterfaceDefineEstado(EstadoInterface::SemPlano);
         } else if (!ItemSincroniza()) {
             // What is being typed is refused where it was typed: the plan stays open with it.
             resposta = false;
@@ -509,7 +509,7 @@ bool TMain::PlanoFechar()
             if (resposta) {
                 LimpaPlano();
                 if (m_janelas)
-                    m_janelas->InterfaceAtualiza(AtualizacaoInterface::SemPlano);
+                    m_janelas->InterfaceDefineEstado(EstadoInterface::SemPlano);
             }
         }
     } catch (const std::exception& e) {
@@ -551,7 +551,7 @@ void TMain::teardown()
     }
     if (m_janelas) {
         m_janelas->DestroiInterfacePlano();
-        m_janelas->InterfaceAtualiza(AtualizacaoInterface::SemPlano);
+        m_janelas->InterfaceDefineEstado(EstadoInterface::SemPlano);
     }
 }
 

@@ -20,7 +20,9 @@ struct AmbientePlanoNovo {
     std::function<TPlano*()> Plano;                   // the open plan (or nullptr)
     std::function<void(int)> QtdProdutosNovoPlano;    // highest product count of the new plan
     std::function<void(bool)> DefinePlanoAberto;
+    std::function<void(EstadoInterface)> InterfaceDefineEstado;
     std::function<void(AtualizacaoInterface)> InterfaceAtualiza;
+    std::function<void(EditorCentral)> InterfaceExibeEditor;
     std::function<void(const QString&)> ShowMsg;
     std::function<bool()> TopicoAtualPlanilha; // the current topic is a spreadsheet topic
 };

@@ -225,6 +225,18 @@ QTextEdit* AplicacaoPrincipal::leitor(QWidget* forma) const
     return forma ? forma->findChild<QTextEdit*>() : nullptr;
 }
 
+void AplicacaoPrincipal::InterfaceDefineEstado(EstadoInterface estado)
+{
+    if (m_janela)
+        m_janela->ControleInterface().InterfaceDefineEstado(estado);
+}
+
+void AplicacaoPrincipal::InterfaceExibeEditor(EditorCentral editor)
+{
+    if (m_janela)
+        m_janela->ControleInterface().InterfaceExibeEditor(editor);
+}
+
 void AplicacaoPrincipal::InterfaceAtualiza(AtualizacaoInterface atualizacao)
 {
     if (m_janela)

@@ -47,10 +47,10 @@ void abrePlano(MDIBravento& j, AplicacaoFalsa& app)
                                 QStringLiteral("1. Sumário"),
                                 StatusTopico::EmEdicao,
                                 2};
-    j.ControleInterface().InterfaceAtualiza(AtualizacaoInterface::PlanoAberto);
+    j.ControleInterface().InterfaceDefineEstado(EstadoInterface::PlanoAberto);
     j.ControleInterface().CriaInterfacePlanoAberto();
     j.ControleInterface().InterfaceAtualiza(AtualizacaoInterface::Plano);
-    j.ControleInterface().InterfaceAtualiza(AtualizacaoInterface::Texto);
+    j.ControleInterface().InterfaceExibeEditor(EditorCentral::Texto);
 }
 
 TEST(Acoes, TabelaTemCadaIdUmaVezComLegendasEDicasExatas)
@@ -63,7 +63,7 @@ TEST(Acoes, TabelaTemCadaIdUmaVezComLegendasEDicasExatas)
         QAction* a = b.Acao(d.id);
         ASSERT_NE(a, nullptr) << d.id;
         EXPECT_EQ(a->data().toInt(), d.id);
-        if (d.id != 505) {
+        if (d.id != Comando::Sobre) {
             EXPECT_EQ(a->text(), QString::fromUtf8(d.legenda)) << d.id;
         }
         // An empty tooltip is left to Qt, which shows the caption.
