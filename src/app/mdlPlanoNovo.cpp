@@ -32,9 +32,11 @@ bool PlanoNovo(AmbientePlanoNovo& amb, IDialogosPlano& dialogos, const QString& 
         return false;
     if (amb.QtdProdutosNovoPlano)
         amb.QtdProdutosNovoPlano(modelo->QtDProdutoDefault);
-    const IDialogosPlano::Resultado r = dialogos.Propriedades(QStringLiteral("I"), &*modelo, nullptr);
+    using Desfecho = IDialogosPlano::Desfecho;
+    const IDialogosPlano::Resultado r =
+        dialogos.Propriedades(IDialogosPlano::Operacao::Inclusao, &*modelo, nullptr);
     bool falha = true;
-    if (r.F_Resultado == QLatin1String("K")) {
+    if (r.desfecho == Desfecho::Gravado) {
         if (amb.PlanoRefresh && amb.PlanoRefresh(r.F_PlnPath)) {
             avisa(amb.InterfaceDefineEstado, EstadoInterface::PlanoAberto);
             avisa(amb.InterfaceAtualiza, AtualizacaoInterface::Plano);
@@ -60,13 +62,15 @@ bool PlanoEditar(AmbientePlanoNovo& amb, IDialogosPlano& dialogos)
         TPlano* plano = amb.Plano ? amb.Plano() : nullptr;
         if (!plano)
             return false;
-        const IDialogosPlano::Resultado r = dialogos.Propriedades(QStringLiteral("A"), nullptr, plano);
+        using Desfecho = IDialogosPlano::Desfecho;
+        const IDialogosPlano::Resultado r =
+            dialogos.Propriedades(IDialogosPlano::Operacao::Alteracao, nullptr, plano);
         bool resposta = true;
-        if ((r.F_Resultado == QLatin1String("K") && r.alterado) || r.F_Resultado == QLatin1String("REC")) {
+        if ((r.desfecho == Desfecho::Gravado && r.alterado) || r.desfecho == Desfecho::Recarregar) {
             plano->Marca(TPlano::StatusModificado);
             plano->setUltimaAlteracao(TPlano::Agora());
         }
-        if (r.F_Resultado == QLatin1String("REC")) {
+        if (r.desfecho == Desfecho::Recarregar) {
             if (amb.PlanoSalvar && amb.PlanoSalvar(true)) {
                 // Read after the save, which may have written a plan this
                 // user could not write into another file.
