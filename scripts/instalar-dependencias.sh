@@ -7,6 +7,7 @@ set -euo pipefail
 
 PACOTES=(
   build-essential g++ cmake ninja-build pkg-config git lld
+  clang-format-14
   qt6-base-dev qt6-base-dev-tools libqt6svg6 qt6-l10n-tools
   libgl-dev libxkbcommon-dev
   qt6-translations-l10n

@@ -30,6 +30,20 @@ template <int N, class A> void abreRecente(A& a, bool)
     a.PlanoAbrirRecentFile(CaminhoArquivoRecente(N));
 }
 
+// The caption of each recent plan's entry before the list gives it a plan,
+// numbered as the start page's buttons.
+inline constexpr const char* legendasRecentes[] = {"Arquivo 1", "Arquivo 2", "Arquivo 3", "Arquivo 4"};
+
+// The File menu's entry for recent plan N, after the print group.
+template <int N, class A> constexpr ComandoDe<A> linhaRecente()
+{
+    static_assert(N >= 1 && N <= 4);
+    return {{.id = Comando::ArquivoRecente(N),
+             .legenda = legendasRecentes[N - 1],
+             .lugares = {{{Comando::MenuArquivo, 100 + 10 * N, N == 1}}}},
+            abreRecente<N, A>};
+}
+
 template <class A> struct Tabela {
     using E = Comando::NoEstado;
     using Ed = Comando::NoEditor;
@@ -112,14 +126,10 @@ template <class A> struct Tabela {
           .editor = Ed::ForaDaEntradaDados},
          [](A& a, bool) { a.PlanoImprimirTopico(); }},
         // The recent plans, hidden until the list gives them one.
-        {{.id = ArquivoRecente1, .legenda = "Arquivo 1", .lugares = {{{MenuArquivo, 110, true}}}},
-         abreRecente<1, A>},
-        {{.id = ArquivoRecente2, .legenda = "Arquivo 1", .lugares = {{{MenuArquivo, 120}}}},
-         abreRecente<2, A>},
-        {{.id = ArquivoRecente3, .legenda = "Arquivo 1", .lugares = {{{MenuArquivo, 130}}}},
-         abreRecente<3, A>},
-        {{.id = ArquivoRecente4, .legenda = "Arquivo 1", .lugares = {{{MenuArquivo, 140}}}},
-         abreRecente<4, A>},
+        linhaRecente<1, A>(),
+        linhaRecente<2, A>(),
+        linhaRecente<3, A>(),
+        linhaRecente<4, A>(),
 
         // Edit menu: the commands act on the pane TMain::PainelDaEdicao chooses.
         {.acao = {.id = Desfazer,
@@ -260,7 +270,7 @@ template <class A> struct Tabela {
           .visivel = E::ComPlano,
           .editor = Ed::AlgumEditor,
           .painel = RelatorioInconsistencias},
-         [](A& a, bool) { a.ConsisteTodasEntradaDeDados(QStringLiteral("Fechar")); }},
+         [](A& a, bool) { a.ConsisteTodasEntradaDeDados(AcaoConsistencia::Verificar); }},
         {{.id = TrocarRoteiro, .legenda = "Trocar &Roteiro...", .lugares = {{{MenuFerramentas, 40, true}}}},
          [](A& a, bool) { a.PlanoTrocarModelo(); }},
         {{.id = AlterarTituloTopico,

@@ -22,6 +22,11 @@ struct ItemSumarioVista {
     int OrdemSumario = 0; // 1-based position in the summary
 };
 
+// The action a check of every data-entry screen comes before: the check
+// command's own runs silently (the report pane shows what it finds);
+// printing and export ask whether to go on when it finds anything.
+enum class AcaoConsistencia { Verificar, Imprimir, Exportar };
+
 class IAplicacao {
 public:
     virtual ~IAplicacao() = default;

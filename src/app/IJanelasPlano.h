@@ -44,26 +44,32 @@ enum class ComandoEdicao {
     Sublinhado,
 };
 
-// What the interface controller brings up to date when the application
-// asks (IJanelasPlano::InterfaceAtualiza).
+// The state of the interface: created (before the start-up says anything),
+// ready without a plan, or with a plan open.
+enum class EstadoInterface { Criada, SemPlano, PlanoAberto };
+
+// What the central area of the window shows: the editor of the current
+// topic's kind, or the learning pane in their place. The commands each
+// editor enables follow it.
+enum class EditorCentral { Texto, Planilha, EntradaDados, Aprendizado };
+
+// What else the interface controller brings up to date when the
+// application asks (IJanelasPlano::InterfaceAtualiza).
 enum class AtualizacaoInterface {
-    SemPlano,     // the commands, caption and toolbars of the program without a plan
-    PlanoAberto,  // those of an open plan
-    Plano,        // the plan's name in the caption, its file in the status bar, the auto-save timer
-    Topico,       // the current topic in the caption, its node's marks, previous and next
-    Texto,        // the text editor comes forward, with the commands it enables
-    Planilha,     // the workbook
-    EntradaDados, // the data-entry host
-    Aprendizado,  // the learning pane, in place of the editors
+    Plano,  // the plan's name in the caption, its file in the status bar, the auto-save timer
+    Topico, // the current topic in the caption, its node's marks, previous and next
 };
 
 // The pane an edit command acts on (TMain::PainelDaEdicao).
 enum class PainelEdicao { Nenhum, Notas, Texto, Planilha, EntradaDados };
 
-// The plan-file dialog: action 1 open, 2 save as. Answers the chosen path or
-// nullopt when cancelled.
+// What the plan-file dialog is asked for.
+enum class AcaoArquivo { Abrir, SalvarComo };
+
+// The plan-file dialog's options. Answers the chosen path or nullopt when
+// cancelled.
 struct PedidoArquivo {
-    int acao = 1;
+    AcaoArquivo acao = AcaoArquivo::Abrir;
     QString titulo;
     QString filtro;
     int filtroIndice = 0;
@@ -77,6 +83,11 @@ public:
     virtual ~IJanelasPlano() = default;
 
     // --- interface controller and main window -------------------------------
+    // The commands, caption and toolbars of the state (SemPlano or
+    // PlanoAberto); the auto-save timer stops until the plan asks for it.
+    virtual void InterfaceDefineEstado(EstadoInterface estado) = 0;
+    // Brings the editor forward, with the commands it enables.
+    virtual void InterfaceExibeEditor(EditorCentral editor) = 0;
     virtual void InterfaceAtualiza(AtualizacaoInterface atualizacao) = 0;
     // Refreshes the current topic's node caption and the status commands.
     virtual void InterfaceAtualizaNavegador() = 0;

@@ -174,7 +174,7 @@ bool TMain::AplicacaoInicializa(const QString& linhaComando, const std::function
         m_bdModelo = m_bdBravento;
         m_bdPlano = bv::db::Database();
         if (m_janelas) {
-            m_janelas->InterfaceAtualiza(AtualizacaoInterface::SemPlano);
+            m_janelas->InterfaceDefineEstado(EstadoInterface::SemPlano);
             m_janelas->MostraJanelaPrincipal();
         }
         AtualizaMenuRecentes();
@@ -393,13 +393,13 @@ void TMain::ModoAprendizado(bool P_Ativar)
     }
     try {
         if (m_modoAprendizado) {
-            m_janelas->InterfaceAtualiza(AtualizacaoInterface::Aprendizado);
+            m_janelas->InterfaceExibeEditor(EditorCentral::Aprendizado);
             return;
         }
         if (!m_itemAtual)
             return;
         if (const auto editor = tmain::EditorDaClasse(m_itemAtual->Classe()))
-            m_janelas->InterfaceAtualiza(*editor);
+            m_janelas->InterfaceExibeEditor(*editor);
     } catch (...) {
     }
 }

@@ -150,7 +150,7 @@ public:
     // current screen follows each pause in editing.
     void AtualizaConsistenciaED();
     void PausaConsistenciaED();
-    bool ConsisteTodasEntradaDeDados(const QString& P_Acao = QString());
+    bool ConsisteTodasEntradaDeDados(AcaoConsistencia P_Acao);
 
     // --- edit commands ------------------------------------------------------------------
     // The pane the edit commands (and bold, italic and underline) act on,

@@ -12,17 +12,16 @@ namespace tmain {
 inline const QString Modulo = QStringLiteral("TMain");
 inline const QString TituloAtencao = QStringLiteral("Atenção");
 
-// The editor that IJanelasPlano::InterfaceAtualiza brings forward for a
-// topic of that kind; none for any other kind.
-inline std::optional<AtualizacaoInterface> EditorDaClasse(ClasseTopico classe)
+// The editor that shows a topic of that kind; none for any other kind.
+inline std::optional<EditorCentral> EditorDaClasse(ClasseTopico classe)
 {
     switch (classe) {
     case ClasseTopico::Texto:
-        return AtualizacaoInterface::Texto;
+        return EditorCentral::Texto;
     case ClasseTopico::Planilha:
-        return AtualizacaoInterface::Planilha;
+        return EditorCentral::Planilha;
     case ClasseTopico::EntradaDados:
-        return AtualizacaoInterface::EntradaDados;
+        return EditorCentral::EntradaDados;
     case ClasseTopico::Nenhuma:
         break;
     }

@@ -67,7 +67,7 @@ bool TMain::PlanoImprimir(bool P_Dialogo, bool P_JaMontou)
         ServicoMensagens().beep();
         return false;
     }
-    if (!P_JaMontou && (!ItemSincroniza() || !ConsisteTodasEntradaDeDados(QStringLiteral("IMPRIMIR"))))
+    if (!P_JaMontou && (!ItemSincroniza() || !ConsisteTodasEntradaDeDados(AcaoConsistencia::Imprimir)))
         return false;
     OpcoesImpressao opcoes;
     if (P_Dialogo || !P_JaMontou) {
@@ -102,7 +102,7 @@ bool TMain::PlanoVisualizarImpressao()
         ServicoMensagens().beep();
         return false;
     }
-    if (!ItemSincroniza() || !ConsisteTodasEntradaDeDados(QStringLiteral("IMPRIMIR")))
+    if (!ItemSincroniza() || !ConsisteTodasEntradaDeDados(AcaoConsistencia::Imprimir))
         return false;
     PedidoOpcoesImpressao pedido;
     pedido.intervalo = false;
@@ -141,7 +141,7 @@ bool TMain::PlanoExportar()
         // "No" to the replace question asks again for another name.
         QString caminho;
         for (;;) {
-            if (!ConsisteTodasEntradaDeDados(QStringLiteral("EXPORTAR")))
+            if (!ConsisteTodasEntradaDeDados(AcaoConsistencia::Exportar))
                 return false;
             const std::optional<OpcoesExportacao> escolha = impressao->PedeExportacao(m_exportacao);
             if (!escolha)

@@ -87,7 +87,7 @@ bool TMain::NavegadorMoverPara(int P_Indice, bool P_ForcarPosicionamento)
                     resultado = false;
                 } else if (j) {
                     if (const auto editor = tmain::EditorDaClasse(m_itemAtual->Classe()))
-                        j->InterfaceAtualiza(*editor);
+                        j->InterfaceExibeEditor(*editor);
                 }
                 if (j) {
                     j->DefineNegrito(P_Indice, true);

@@ -109,7 +109,7 @@ bool TMain::PlanoAbrir(const QString& P_RecentFile)
             sel.load(m_janelas);
             sel.Titulo = QStringLiteral("Abrir");
             sel.Path = PastaInicial(PastaPlanos()) + QStringLiteral("/*.plnx");
-            sel.Seleciona(1);
+            sel.Seleciona(AcaoArquivo::Abrir);
             const bool vazio = sel.Resultado == TSelecaoArquivo::Novo && QFileInfo(sel.Path).isFile();
             if (sel.Resultado != TSelecaoArquivo::Existente && !vazio)
                 return false;
@@ -194,7 +194,7 @@ bool TMain::PlanoRefresh(const QString& P_PlnPath)
             } else {
                 NavegadorAbrirAll();
                 if (j) {
-                    j->InterfaceAtualiza(AtualizacaoInterface::PlanoAberto);
+                    j->InterfaceDefineEstado(EstadoInterface::PlanoAberto);
                     j->InterfaceAtualiza(AtualizacaoInterface::Plano);
                 }
             }
@@ -389,7 +389,7 @@ bool TMain::PlanoSalvarComo()
         sel.ConfirmarSobrescrever = true;
         sel.Titulo = QStringLiteral("Salvar como");
         sel.PodeSobrescrever = true;
-        sel.Seleciona(2);
+        sel.Seleciona(AcaoArquivo::SalvarComo);
         if (sel.Resultado == TSelecaoArquivo::Cancelado) {
             AdicionaArquivoRecente(m_plano->Path());
             return false;
@@ -465,7 +465,7 @@ bool TMain::PlanoFechar()
             resposta = true;
             LimpaPlano();
             if (m_janelas)
-                m_janelas->InterfaceAtualiza(AtualizacaoInterface::SemPlano);
+                m_janelas->InterfaceDefineEstado(EstadoInterface::SemPlano);
         } else if (!ItemSincroniza()) {
             // What is being typed is refused where it was typed: the plan stays open with it.
             resposta = false;
@@ -509,7 +509,7 @@ bool TMain::PlanoFechar()
             if (resposta) {
                 LimpaPlano();
                 if (m_janelas)
-                    m_janelas->InterfaceAtualiza(AtualizacaoInterface::SemPlano);
+                    m_janelas->InterfaceDefineEstado(EstadoInterface::SemPlano);
             }
         }
     } catch (const std::exception& e) {
@@ -551,7 +551,7 @@ void TMain::teardown()
     }
     if (m_janelas) {
         m_janelas->DestroiInterfacePlano();
-        m_janelas->InterfaceAtualiza(AtualizacaoInterface::SemPlano);
+        m_janelas->InterfaceDefineEstado(EstadoInterface::SemPlano);
     }
 }
 

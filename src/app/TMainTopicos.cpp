@@ -299,10 +299,16 @@ bool TMain::ConsisteEntradaDeDados(bool P_Silencioso, bool P_ApenasEDAtual)
     return resposta;
 }
 
-bool TMain::ConsisteTodasEntradaDeDados(const QString& P_Acao)
+// Every screen is checked: silently for the check command, whose findings
+// the report pane shows; aloud before printing or export.
+bool TMain::ConsisteTodasEntradaDeDados(AcaoConsistencia P_Acao)
 {
-    const QString acao = P_Acao.toUpper();
-    if (acao == QStringLiteral("IMPRIMIR") || acao == QStringLiteral("EXPORTAR"))
+    switch (P_Acao) {
+    case AcaoConsistencia::Verificar:
+        return ConsisteEntradaDeDados(true, false);
+    case AcaoConsistencia::Imprimir:
+    case AcaoConsistencia::Exportar:
         return ConsisteEntradaDeDados(false, false);
-    return ConsisteEntradaDeDados(true, false);
+    }
+    return false;
 }

@@ -16,7 +16,7 @@ void TSelecaoArquivo::load(IJanelasPlano* P_CMD)
     m_carregado = P_CMD != nullptr;
 }
 
-void TSelecaoArquivo::Seleciona(int P_Action)
+void TSelecaoArquivo::Seleciona(AcaoArquivo P_Action)
 {
     if (!m_carregado) {
         TrataErro(91, QStringLiteral("TSelArq"), QStringLiteral("Sel"), 2);

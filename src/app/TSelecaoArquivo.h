@@ -6,22 +6,24 @@
 
 class TSelecaoArquivo {
 public:
-    enum : long { Existente = 4, Cancelado = 8, Novo = 16 };
+    // What the dialog gave: an existing file, a new name (or an empty
+    // file), or nothing, the path kept.
+    enum class Desfecho { Existente, Cancelado, Novo };
+    using enum Desfecho;
 
     TSelecaoArquivo();
 
     QString Titulo = QStringLiteral("Seleçao de Arquivo");
     QString Filtro;
     int FiltroDefault = 0;
-    long Resultado = Cancelado;
+    Desfecho Resultado = Cancelado;
     QString Path;
     bool PodeNovo = false;
     bool PodeSobrescrever = true;
     bool ConfirmarSobrescrever = true;
 
     void load(IJanelasPlano* P_CMD);
-    // 1 open, 2 save as.
-    void Seleciona(int P_Action);
+    void Seleciona(AcaoArquivo P_Action);
 
 private:
     IJanelasPlano* m_dialogo = nullptr;

@@ -15,10 +15,11 @@
 #include "platform/sheet/Workbook.h"
 
 namespace {
-void atualiza(AmbientePlanoNovo& amb, AtualizacaoInterface atualizacao)
+// Tells the interface, when the commands were given one.
+template <class Valor> void avisa(const std::function<void(Valor)>& interface, Valor valor)
 {
-    if (amb.InterfaceAtualiza)
-        amb.InterfaceAtualiza(atualizacao);
+    if (interface)
+        interface(valor);
 }
 } // namespace
 
@@ -31,19 +32,21 @@ bool PlanoNovo(AmbientePlanoNovo& amb, IDialogosPlano& dialogos, const QString& 
         return false;
     if (amb.QtdProdutosNovoPlano)
         amb.QtdProdutosNovoPlano(modelo->QtDProdutoDefault);
-    const IDialogosPlano::Resultado r = dialogos.Propriedades(QStringLiteral("I"), &*modelo, nullptr);
+    using Desfecho = IDialogosPlano::Desfecho;
+    const IDialogosPlano::Resultado r =
+        dialogos.Propriedades(IDialogosPlano::Operacao::Inclusao, &*modelo, nullptr);
     bool falha = true;
-    if (r.F_Resultado == QLatin1String("K")) {
+    if (r.desfecho == Desfecho::Gravado) {
         if (amb.PlanoRefresh && amb.PlanoRefresh(r.F_PlnPath)) {
-            atualiza(amb, AtualizacaoInterface::PlanoAberto);
-            atualiza(amb, AtualizacaoInterface::Plano);
+            avisa(amb.InterfaceDefineEstado, EstadoInterface::PlanoAberto);
+            avisa(amb.InterfaceAtualiza, AtualizacaoInterface::Plano);
             falha = false;
         } else {
             MsgBox(QStringLiteral("Não foi possível criar um novo plano."), Botoes::Ok, Icone::Atencao,
                    QStringLiteral("Atenção"));
             if (amb.LimpaPlano)
                 amb.LimpaPlano();
-            atualiza(amb, AtualizacaoInterface::SemPlano);
+            avisa(amb.InterfaceDefineEstado, EstadoInterface::SemPlano);
         }
     }
     if (amb.ShowMsg)
@@ -59,13 +62,15 @@ bool PlanoEditar(AmbientePlanoNovo& amb, IDialogosPlano& dialogos)
         TPlano* plano = amb.Plano ? amb.Plano() : nullptr;
         if (!plano)
             return false;
-        const IDialogosPlano::Resultado r = dialogos.Propriedades(QStringLiteral("A"), nullptr, plano);
+        using Desfecho = IDialogosPlano::Desfecho;
+        const IDialogosPlano::Resultado r =
+            dialogos.Propriedades(IDialogosPlano::Operacao::Alteracao, nullptr, plano);
         bool resposta = true;
-        if ((r.F_Resultado == QLatin1String("K") && r.alterado) || r.F_Resultado == QLatin1String("REC")) {
+        if ((r.desfecho == Desfecho::Gravado && r.alterado) || r.desfecho == Desfecho::Recarregar) {
             plano->Marca(TPlano::StatusModificado);
             plano->setUltimaAlteracao(TPlano::Agora());
         }
-        if (r.F_Resultado == QLatin1String("REC")) {
+        if (r.desfecho == Desfecho::Recarregar) {
             if (amb.PlanoSalvar && amb.PlanoSalvar(true)) {
                 // Read after the save, which may have written a plan this
                 // user could not write into another file.
@@ -84,9 +89,9 @@ bool PlanoEditar(AmbientePlanoNovo& amb, IDialogosPlano& dialogos)
                 resposta = false;
             }
         }
-        atualiza(amb, AtualizacaoInterface::Plano);
+        avisa(amb.InterfaceAtualiza, AtualizacaoInterface::Plano);
         if (resposta && amb.TopicoAtualPlanilha && amb.TopicoAtualPlanilha())
-            atualiza(amb, AtualizacaoInterface::Planilha);
+            avisa(amb.InterfaceExibeEditor, EditorCentral::Planilha);
         return resposta;
     } catch (const std::exception&) {
         TrataErro(0, QStringLiteral("TMain"), QStringLiteral("PlnEdi"));
@@ -102,9 +107,17 @@ AmbientePlanoNovo AmbientePlanoNovoDe(TMain& principal)
     a.PlanoRefresh = [m](const QString& caminho) { return m->PlanoRefresh(caminho); };
     a.PlanoSalvar = [m](bool silencioso) { return m->PlanoSalvar(silencioso); };
     a.Plano = [m]() -> TPlano* { return m->PlanoAberto() ? m->Plano().get() : nullptr; };
+    a.InterfaceDefineEstado = [m](EstadoInterface estado) {
+        if (m->Janelas())
+            m->Janelas()->InterfaceDefineEstado(estado);
+    };
     a.InterfaceAtualiza = [m](AtualizacaoInterface atualizacao) {
         if (m->Janelas())
             m->Janelas()->InterfaceAtualiza(atualizacao);
+    };
+    a.InterfaceExibeEditor = [m](EditorCentral editor) {
+        if (m->Janelas())
+            m->Janelas()->InterfaceExibeEditor(editor);
     };
     a.ShowMsg = [m](const QString& texto) {
         if (m->Janelas())

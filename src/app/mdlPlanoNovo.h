@@ -20,7 +20,9 @@ struct AmbientePlanoNovo {
     std::function<TPlano*()> Plano;                   // the open plan (or nullptr)
     std::function<void(int)> QtdProdutosNovoPlano;    // highest product count of the new plan
     std::function<void(bool)> DefinePlanoAberto;
+    std::function<void(EstadoInterface)> InterfaceDefineEstado;
     std::function<void(AtualizacaoInterface)> InterfaceAtualiza;
+    std::function<void(EditorCentral)> InterfaceExibeEditor;
     std::function<void(const QString&)> ShowMsg;
     std::function<bool()> TopicoAtualPlanilha; // the current topic is a spreadsheet topic
 };
@@ -33,16 +35,20 @@ public:
     // throws.
     virtual std::optional<TModeloEscolha> EscolheModelo(const QString& roteiro) = 0;
 
+    // What the properties dialog works on: a new plan's properties, with the
+    // chosen template, or the open plan's.
+    enum class Operacao { Inclusao, Alteracao };
+    // How the dialog closed: cancelled, OK, or OK with a change after which
+    // the plan is saved, closed and opened again.
+    enum class Desfecho { Cancelado, Gravado, Recarregar };
     struct Resultado {
-        QString F_Resultado; // "K", "REC" or "E"
-        QString F_PlnPath;   // new plan: the file created
-        // "K" on the open plan: false when the OK changed none of its
+        Desfecho desfecho = Desfecho::Cancelado;
+        QString F_PlnPath; // new plan: the file created
+        // Gravado on the open plan: false when the OK changed none of its
         // properties (the plan is then not marked modified).
         bool alterado = true;
     };
-    // The properties dialog: "I" with the chosen template, "A" on the open
-    // plan.
-    virtual Resultado Propriedades(const QString& operacao, const TModeloEscolha* modelo, TPlano* plano) = 0;
+    virtual Resultado Propriedades(Operacao operacao, const TModeloEscolha* modelo, TPlano* plano) = 0;
 };
 
 // "Novo": closes the open plan, chooses the template, shows the properties

@@ -27,13 +27,16 @@ std::optional<TModeloEscolha> DialogosPlano::EscolheModelo(const QString& roteir
     return w.Escolhido();
 }
 
-IDialogosPlano::Resultado DialogosPlano::Propriedades(const QString& operacao, const TModeloEscolha* modelo,
+// The dialog's modes and results keep its own codes: "I" and "A"; "K",
+// "REC" and "E".
+IDialogosPlano::Resultado DialogosPlano::Propriedades(Operacao operacao, const TModeloEscolha* modelo,
                                                       TPlano* plano)
 {
-    Plncadma d(operacao, plano, m_janela);
+    const bool inclusao = operacao == Operacao::Inclusao;
+    Plncadma d(inclusao ? QStringLiteral("I") : QStringLiteral("A"), plano, m_janela);
     d.AplicaPlanilha = AplicaPlanilha;
     d.AutoGravacao = AutoGravacao;
-    if (operacao == QLatin1String("I") && modelo) {
+    if (inclusao && modelo) {
         d.SetaModelo(modelo->Nome, modelo->DescricaoResumida, modelo->Periodo);
         d.lqtdpro->setText(QStringLiteral("Quantidade de Produtos"));
         d.tPlnQtdPro->setText(QString::number(modelo->QtDProdutoDefault));
@@ -46,7 +49,10 @@ IDialogosPlano::Resultado DialogosPlano::Propriedades(const QString& operacao, c
     else
         d.exec();
     Resultado r;
-    r.F_Resultado = d.F_Resultado.isEmpty() ? QStringLiteral("E") : d.F_Resultado;
+    if (d.F_Resultado == QLatin1String("K"))
+        r.desfecho = Desfecho::Gravado;
+    else if (d.F_Resultado == QLatin1String("REC"))
+        r.desfecho = Desfecho::Recarregar;
     r.F_PlnPath = d.F_PlnPath;
     r.alterado = d.Alterou();
     return r;

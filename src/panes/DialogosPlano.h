@@ -16,7 +16,7 @@ public:
     DialogosPlano(bv::db::Database& bdBravento, QWidget* janela) : m_bd(bdBravento), m_janela(janela) {}
 
     std::optional<TModeloEscolha> EscolheModelo(const QString& roteiro) override;
-    Resultado Propriedades(const QString& operacao, const TModeloEscolha* modelo, TPlano* plano) override;
+    Resultado Propriedades(Operacao operacao, const TModeloEscolha* modelo, TPlano* plano) override;
 
     // Mode "A": the plan workbook follow-up (see Plncadma::AplicaPlanilha).
     std::function<bool(const ResultadoPropriedades&)> AplicaPlanilha;

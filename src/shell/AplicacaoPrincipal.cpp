@@ -225,6 +225,18 @@ QTextEdit* AplicacaoPrincipal::leitor(QWidget* forma) const
     return forma ? forma->findChild<QTextEdit*>() : nullptr;
 }
 
+void AplicacaoPrincipal::InterfaceDefineEstado(EstadoInterface estado)
+{
+    if (m_janela)
+        m_janela->ControleInterface().InterfaceDefineEstado(estado);
+}
+
+void AplicacaoPrincipal::InterfaceExibeEditor(EditorCentral editor)
+{
+    if (m_janela)
+        m_janela->ControleInterface().InterfaceExibeEditor(editor);
+}
+
 void AplicacaoPrincipal::InterfaceAtualiza(AtualizacaoInterface atualizacao)
 {
     if (m_janela)
@@ -666,7 +678,7 @@ std::optional<QString> AplicacaoPrincipal::DialogoArquivo(const PedidoArquivo& p
         return RespostaArquivo(p);
     const QString filtro = QStringLiteral("Bravento 10! (*.plnx);;Todos os arquivos (*)");
     QString escolhido;
-    if (p.acao == 2) {
+    if (p.acao == AcaoArquivo::SalvarComo) {
         escolhido = SeletorArquivo::Gravar(m_janela, p.titulo, p.caminho, filtro, p.confirmarSobrescrever);
     } else {
         escolhido = SeletorArquivo::Abrir(m_janela, p.titulo, p.caminho, filtro);

@@ -34,6 +34,8 @@ public:
     TMain& Main() const { return m_main; }
 
     // --- IJanelasPlano
+    void InterfaceDefineEstado(EstadoInterface estado) override;
+    void InterfaceExibeEditor(EditorCentral editor) override;
     void InterfaceAtualiza(AtualizacaoInterface atualizacao) override;
     void InterfaceAtualizaNavegador() override;
     void ShowMsg(const QString& mensagem) override;

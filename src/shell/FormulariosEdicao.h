@@ -23,6 +23,22 @@ enum class Formulario {
     MaisInfo,
 };
 
+// The form that shows an editor in the central area.
+constexpr Formulario FormularioDoEditor(EditorCentral editor)
+{
+    switch (editor) {
+    case EditorCentral::Texto:
+        return Formulario::EdicaoTexto;
+    case EditorCentral::Planilha:
+        return Formulario::EdicaoPlanilha;
+    case EditorCentral::EntradaDados:
+        return Formulario::EdicaoED;
+    case EditorCentral::Aprendizado:
+        break;
+    }
+    return Formulario::MaisInfo;
+}
+
 class IFabricaFormularios {
 public:
     virtual ~IFabricaFormularios() = default;

@@ -5,10 +5,7 @@
 #include <QString>
 
 class TBarraComandos;
-
-// What the central area of the window shows: the editor of the current
-// topic's kind, or the learning pane in their place.
-enum class EditorCentral { Texto, Planilha, EntradaDados, Aprendizado };
+enum class EditorCentral; // app/IJanelasPlano.h
 
 class IJanelaPrincipal {
 public:

@@ -298,9 +298,9 @@ void MDIBravento::criaFormulariosEdicao()
         garanteForma(f);
     // The editors and the learning-mode form live in the central area,
     // hidden until one is brought to the front.
-    for (Formulario f :
-         {Formulario::EdicaoED, Formulario::EdicaoTexto, Formulario::EdicaoPlanilha, Formulario::MaisInfo}) {
-        QWidget* w = forma(f);
+    for (EditorCentral e : {EditorCentral::EntradaDados, EditorCentral::Texto, EditorCentral::Planilha,
+                            EditorCentral::Aprendizado}) {
+        QWidget* w = forma(FormularioDoEditor(e));
         if (w && m_centro->indexOf(w) < 0)
             m_centro->addWidget(w);
     }
@@ -327,22 +327,7 @@ void MDIBravento::DestroiFormulariosEdicao()
 
 void MDIBravento::ExibeEditor(EditorCentral qual)
 {
-    Formulario f = Formulario::EdicaoTexto;
-    switch (qual) {
-    case EditorCentral::Texto:
-        f = Formulario::EdicaoTexto;
-        break;
-    case EditorCentral::Planilha:
-        f = Formulario::EdicaoPlanilha;
-        break;
-    case EditorCentral::EntradaDados:
-        f = Formulario::EdicaoED;
-        break;
-    case EditorCentral::Aprendizado:
-        f = Formulario::MaisInfo;
-        break;
-    }
-    QWidget* w = forma(f);
+    QWidget* w = forma(FormularioDoEditor(qual));
     if (!w)
         return;
     if (m_centro->indexOf(w) < 0)

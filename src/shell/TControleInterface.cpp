@@ -16,6 +16,19 @@
 namespace {
 TControleInterface* g_controle = nullptr;
 const QString Produto = QStringLiteral("Bravento");
+
+// Carries out what the application asked; an error is reported with
+// "IntAtu" and answers false.
+template <class Pedido> bool atende(const Pedido& pedido)
+{
+    try {
+        pedido();
+        return true;
+    } catch (const std::exception&) {
+        TrataErroClasse(QStringLiteral("TControleInterface"), QStringLiteral("IntAtu"), 0, 0);
+        return false;
+    }
+}
 } // namespace
 
 TControleInterface* ControleInterface()
@@ -31,7 +44,6 @@ TControleInterface::TControleInterface(IJanelaPrincipal& janela, IAplicacao* apl
     : m_janela(janela), m_aplicacao(aplicacao)
 {
     try {
-        m_planoAberto = false;
         DefineEstado(EstadoInterface::Criada);
         m_habilitado = true;
     } catch (const std::exception&) {
@@ -43,9 +55,8 @@ void TControleInterface::DefineEstado(EstadoInterface estado)
 {
     if (estado == m_estado)
         return;
-    m_planoAberto = (estado == EstadoInterface::PlanoAberto);
     m_estado = estado;
-    m_editorDefinido = false;
+    m_editor.reset();
     AtualizaComandos();
     AtualizaJanela();
 }
@@ -77,57 +88,51 @@ void TControleInterface::defineMarcada(int id, bool valor)
 void TControleInterface::AtualizaComandos()
 {
     using Comando::NoEstado;
-    const auto vale = [this](NoEstado regra) { return regra == NoEstado::Sempre || m_planoAberto; };
+    const auto vale = [this](NoEstado regra) { return regra == NoEstado::Sempre || planoAberto(); };
     for (const DefinicaoAcao& d : TabelaAcoes()) {
         if (d.visivel != NoEstado::Fica)
             defineVisivel(d.id, vale(d.visivel));
         if (d.habilitada != NoEstado::Fica)
             defineHabilitada(d.id, vale(d.habilitada));
-        if (d.controle == Comando::Controle::Alterna && !m_planoAberto)
+        if (d.controle == Comando::Controle::Alterna && !planoAberto())
             defineMarcada(d.id, false);
     }
 }
 
 void TControleInterface::AtualizaJanela()
 {
-    if (!m_planoAberto) {
+    if (!planoAberto()) {
         m_janela.DefineTitulo(Produto);
         m_janela.DefineTextoStatus(1, QString());
     }
-    m_janela.Comandos().MostraBarraFerramentas(IdBarraArquivo, m_planoAberto);
-    m_janela.Comandos().MostraBarraFerramentas(IdBarraFormatacao, m_planoAberto);
-    m_janela.Comandos().MostraBarraFerramentas(IdBarraNavegacao, m_planoAberto);
+    m_janela.Comandos().MostraBarraFerramentas(IdBarraArquivo, planoAberto());
+    m_janela.Comandos().MostraBarraFerramentas(IdBarraFormatacao, planoAberto());
+    m_janela.Comandos().MostraBarraFerramentas(IdBarraNavegacao, planoAberto());
 }
 
 bool TControleInterface::AutoSaveDevido() const
 {
-    return AutoGravacaoAtiva && m_planoAberto && m_aplicacao && m_aplicacao->PlanoAberto() &&
+    return AutoGravacaoAtiva && planoAberto() && m_aplicacao && m_aplicacao->PlanoAberto() &&
            m_aplicacao->PlanoMinutos() >= 1;
+}
+
+bool TControleInterface::InterfaceDefineEstado(EstadoInterface estado)
+{
+    return atende([&] {
+        DefineEstado(estado);
+        m_janela.DefineTimerAutoSave(false);
+    });
+}
+
+bool TControleInterface::InterfaceExibeEditor(EditorCentral editor)
+{
+    return atende([&] { ExibeEditor(editor); });
 }
 
 bool TControleInterface::InterfaceAtualiza(AtualizacaoInterface atualizacao)
 {
-    try {
+    return atende([&] {
         switch (atualizacao) {
-        case AtualizacaoInterface::SemPlano:
-        case AtualizacaoInterface::PlanoAberto:
-            DefineEstado(atualizacao == AtualizacaoInterface::PlanoAberto ? EstadoInterface::PlanoAberto
-                                                                          : EstadoInterface::SemPlano);
-            m_janela.DefineTimerAutoSave(false);
-            break;
-        case AtualizacaoInterface::Texto:
-            InterfaceTextoAtualiza();
-            break;
-        case AtualizacaoInterface::Planilha:
-            InterfacePlanilha_LeArquivoTrabalho();
-            break;
-        case AtualizacaoInterface::EntradaDados:
-            InterfaceEntradaDadosAtualiza();
-            break;
-        case AtualizacaoInterface::Aprendizado:
-            InterfaceModoAprendizado();
-            m_janela.ExibeEditor(EditorCentral::Aprendizado);
-            break;
         case AtualizacaoInterface::Plano:
             if (m_aplicacao && m_aplicacao->PlanoAberto()) {
                 m_janela.DefineTitulo(Produto + QStringLiteral(" - ") + m_aplicacao->PlanoNome().toUpper());
@@ -152,11 +157,7 @@ bool TControleInterface::InterfaceAtualiza(AtualizacaoInterface atualizacao)
             }
             break;
         }
-        return true;
-    } catch (const std::exception&) {
-        ErroClasse(QStringLiteral("IntAtu"), 0, 0);
-        return false;
-    }
+    });
 }
 
 // "Anterior" and "Próximo" follow the current topic, also when the
@@ -190,43 +191,40 @@ void TControleInterface::CriaInterfacePlanoAberto()
     m_janela.criaFormulariosEdicao();
 }
 
-bool TControleInterface::TextoPlanilhaEntradaDeDados(bool texto, bool planilha, bool entradaDados)
+// In learning mode the learning pane keeps the centre and the editors'
+// commands stay off, whichever editor the topic has.
+void TControleInterface::ExibeEditor(EditorCentral editor)
 {
-    QAction* aprendizado = m_janela.Comandos().Acao(Comando::ModoAprendizado);
-    if (aprendizado && aprendizado->isChecked())
-        texto = planilha = entradaDados = false;
-    m_editorDefinido = true;
-    m_texto = texto;
-    m_planilha = planilha;
-    m_entradaDados = entradaDados;
+    const QAction* aprendizado = m_janela.Comandos().Acao(Comando::ModoAprendizado);
+    const bool modoAprendizado = aprendizado && aprendizado->isChecked();
+    m_editor = modoAprendizado ? EditorCentral::Aprendizado : editor;
     HabilitaEdicao();
-    if (planilha)
-        m_janela.ExibeEditor(EditorCentral::Planilha);
-    if (texto)
-        m_janela.ExibeEditor(EditorCentral::Texto);
-    if (entradaDados)
-        m_janela.ExibeEditor(EditorCentral::EntradaDados);
-    return false;
+    if (!modoAprendizado || editor == EditorCentral::Aprendizado)
+        m_janela.ExibeEditor(editor);
 }
 
 // Each command's row says with which editor in front it is enabled.
 void TControleInterface::HabilitaEdicao()
 {
     using Comando::NoEditor;
-    const auto vale = [this](NoEditor regra) {
+    const EditorCentral editor = m_editor.value_or(EditorCentral::Aprendizado);
+    const bool texto = editor == EditorCentral::Texto;
+    const bool planilha = editor == EditorCentral::Planilha;
+    const bool entradaDados = editor == EditorCentral::EntradaDados;
+    const auto vale = [&](NoEditor regra) {
         switch (regra) {
         case NoEditor::Sempre:
             return true;
         case NoEditor::Texto:
-            return m_texto;
+            return texto;
         case NoEditor::TextoOuNotas:
-            return m_texto || m_nasNotas;
+            return texto || m_nasNotas;
         case NoEditor::TextoPlanilhaNotas:
-            return m_texto || m_planilha || m_nasNotas;
+            return texto || planilha || m_nasNotas;
         case NoEditor::AlgumEditor:
-            return m_texto || m_planilha || m_entradaDados;
+            return texto || planilha || entradaDados;
         case NoEditor::ForaDaEntradaDados:
-            return !m_entradaDados;
+            return !entradaDados;
         case NoEditor::Fica:
             break;
         }
@@ -243,7 +241,7 @@ void TControleInterface::DefineEdicaoNasNotas(bool nasNotas)
         return;
     m_nasNotas = nasNotas;
     // Before the plan's first topic shows, the plan's commands are all on.
-    if (m_planoAberto && m_editorDefinido)
+    if (planoAberto() && m_editor)
         HabilitaEdicao();
 }
 

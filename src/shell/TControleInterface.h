@@ -1,16 +1,14 @@
 #pragma once
 // The interface state machine: keeps the commands, toolbars, caption and
 // status bar of the main window in step with what the user is doing.
+#include "app/IJanelasPlano.h"
+
 #include <QString>
+#include <optional>
 
 class IAplicacao;
 class IJanelaPrincipal;
 struct ItemSumarioVista;
-enum class AtualizacaoInterface;
-
-// Created (before the start-up says anything), ready without a plan, or
-// with a plan open.
-enum class EstadoInterface { Criada, SemPlano, PlanoAberto };
 
 class TControleInterface {
 public:
@@ -32,17 +30,16 @@ public:
     void InterfaceAtualizaNavegador(const ItemSumarioVista& item, bool eClick = false);
     void AtualizaAnteriorProximo();
     void CriaInterfacePlanoAberto();
-    void ControlaAmbienteEdicao() {}
 
-    // What the application asks to bring up to date (see AtualizacaoInterface).
+    // What the application asks (IJanelasPlano): the state without or with
+    // a plan, which stops the auto-save timer until the plan asks for it;
+    // the editor in front, whose commands are enabled (in learning mode the
+    // learning pane stays in front and enables none); and the caption and
+    // marks of the plan or the topic. An error is reported with "IntAtu".
+    bool InterfaceDefineEstado(EstadoInterface estado);
+    bool InterfaceExibeEditor(EditorCentral editor);
     bool InterfaceAtualiza(AtualizacaoInterface atualizacao);
 
-    bool EntradaDeDados(bool) { return false; }
-    bool TextoPlanilhaEntradaDeDados(bool texto, bool planilha, bool entradaDados);
-    bool InterfaceModoAprendizado() { return TextoPlanilhaEntradaDeDados(false, false, false); }
-    bool InterfaceTextoAtualiza() { return TextoPlanilhaEntradaDeDados(true, false, false); }
-    bool InterfacePlanilha_LeArquivoTrabalho() { return TextoPlanilhaEntradaDeDados(false, true, false); }
-    bool InterfaceEntradaDadosAtualiza() { return TextoPlanilhaEntradaDeDados(false, false, true); }
     // While the notes have the keyboard focus, the editing commands and
     // bold, italic and underline act on them: they are enabled whatever the
     // current topic's editor allows (Comando::NoEditor::TextoOuNotas), and
@@ -61,20 +58,18 @@ private:
     void defineHabilitada(int id, bool valor);
     void defineVisivel(int id, bool valor);
     void defineMarcada(int id, bool valor);
+    void ExibeEditor(EditorCentral editor);
     void HabilitaEdicao();
+    bool planoAberto() const { return m_estado == EstadoInterface::PlanoAberto; }
 
     IJanelaPrincipal& m_janela;
     IAplicacao* m_aplicacao;
     // Anything but Criada, so that the constructor's first state applies.
     EstadoInterface m_estado = EstadoInterface::SemPlano;
     bool m_habilitado = false;
-    bool m_planoAberto = false;
-    // The editor of the current topic, as TextoPlanilhaEntradaDeDados last
-    // set it (none until a topic is shown), and the notes' focus.
-    bool m_editorDefinido = false;
-    bool m_texto = false;
-    bool m_planilha = false;
-    bool m_entradaDados = false;
+    // The editor in front, whose commands are enabled (none until a topic
+    // of the state shows), and the notes' focus.
+    std::optional<EditorCentral> m_editor;
     bool m_nasNotas = false;
 };
 

@@ -28,7 +28,7 @@ TEST_F(AppTeste, AbrirPlanoEstado2PrimeiroTopicoNavegadorERecentes)
     const QString caminho = criaPlano(QStringLiteral("Aberto"));
     ASSERT_TRUE(main->PlanoAbrirRecentFile(caminho));
     EXPECT_TRUE(main->PlanoAberto());
-    EXPECT_EQ(janelas.estado, 2);
+    EXPECT_EQ(janelas.estado, EstadoInterface::PlanoAberto);
     EXPECT_TRUE(janelas.atualizacoes.contains(QStringLiteral("P")));
     ASSERT_TRUE(main->ItemAtual());
     EXPECT_EQ(main->ItemAtual()->OrdemSumario(), 1);
@@ -116,7 +116,7 @@ TEST_F(AppTeste, SenhaCanceladaNaoDeixaPlanoNemArquivoDeAnotacao)
     EXPECT_TRUE(antesDaSenha.isEmpty()) << antesDaSenha.join(QLatin1Char(',')).toStdString();
     EXPECT_FALSE(main->PlanoAberto());
     EXPECT_EQ(main->Plano(), nullptr);
-    EXPECT_EQ(janelas.estado, 1);
+    EXPECT_EQ(janelas.estado, EstadoInterface::SemPlano);
     EXPECT_FALSE(janelas.paineis);
     EXPECT_TRUE(textosCaixas().contains(QStringLiteral("Não foi possível abrir este plano.")));
     EXPECT_TRUE(CaminhoArquivoRecente(1).isEmpty());
@@ -130,7 +130,7 @@ TEST_F(AppTeste, SenhaCertaEmOutraCaixaAbre)
     janelas.senhas = {QStringLiteral("segredo")};
     EXPECT_TRUE(main->PlanoAbrirRecentFile(caminho));
     EXPECT_TRUE(main->PlanoAberto());
-    EXPECT_EQ(janelas.estado, 2);
+    EXPECT_EQ(janelas.estado, EstadoInterface::PlanoAberto);
 }
 
 TEST_F(AppTeste, ArquivoQueNaoEPlanoFalhaSemTocarNoAtual)
@@ -160,7 +160,7 @@ TEST_F(AppTeste, FalhaAoCarregarTerminaNumSoEstado)
     EXPECT_FALSE(main->PlanoAbrir(caminho));
     EXPECT_FALSE(main->PlanoAberto());
     EXPECT_EQ(main->Plano(), nullptr);
-    EXPECT_EQ(janelas.estado, 1);
+    EXPECT_EQ(janelas.estado, EstadoInterface::SemPlano);
     EXPECT_FALSE(janelas.paineis);
     EXPECT_TRUE(CaminhoArquivoRecente(1).isEmpty());
     EXPECT_TRUE(janelas.habilitada);

@@ -85,7 +85,7 @@ TEST_P(ConsistenciaContada, EmVozAltaPerguntaComONumero)
     for (const auto& [resposta, esperado] : {std::pair{Resposta::Nao, false}, std::pair{Resposta::Sim, true}}) {
         prompt->caixas.clear();
         prompt->respostas.push_back(resposta);
-        EXPECT_EQ(main->ConsisteTodasEntradaDeDados(QStringLiteral("imprimir")), esperado);
+        EXPECT_EQ(main->ConsisteTodasEntradaDeDados(AcaoConsistencia::Imprimir), esperado);
         ASSERT_EQ(prompt->caixas.size(), 1);
         EXPECT_EQ(
             prompt->caixas[0].texto,
@@ -94,9 +94,9 @@ TEST_P(ConsistenciaContada, EmVozAltaPerguntaComONumero)
                 .arg(achados));
         EXPECT_EQ(prompt->caixas[0].titulo, QStringLiteral("Atenção"));
     }
-    // Closing checks silently.
+    // The check command checks silently.
     prompt->caixas.clear();
-    EXPECT_FALSE(main->ConsisteTodasEntradaDeDados(QStringLiteral("Fechar")));
+    EXPECT_FALSE(main->ConsisteTodasEntradaDeDados(AcaoConsistencia::Verificar));
     EXPECT_TRUE(prompt->caixas.isEmpty());
 }
 
@@ -113,7 +113,7 @@ TEST_F(ConsistenciaTeste, VerificacaoQueNaoRodaNaoEConsistente)
     for (const auto& [resposta, esperado] : {std::pair{Resposta::Nao, false}, std::pair{Resposta::Sim, true}}) {
         prompt->caixas.clear();
         prompt->respostas.push_back(resposta);
-        EXPECT_EQ(main->ConsisteTodasEntradaDeDados(QStringLiteral("EXPORTAR")), esperado);
+        EXPECT_EQ(main->ConsisteTodasEntradaDeDados(AcaoConsistencia::Exportar), esperado);
         ASSERT_EQ(prompt->caixas.size(), 1);
         EXPECT_EQ(prompt->caixas[0].texto, QStringLiteral("Não foi possível verificar a consistência dos dados de "
                                                           "entrada.\n\nDeseja continuar assim mesmo?"));

@@ -73,7 +73,7 @@ TEST_F(FecharTeste, SemMudancasNaoPergunta)
     EXPECT_TRUE(main->PlanoFechar());
     EXPECT_TRUE(prompt->caixas.isEmpty());
     EXPECT_FALSE(main->PlanoAberto());
-    EXPECT_EQ(janelas.estado, 1);
+    EXPECT_EQ(janelas.estado, EstadoInterface::SemPlano);
     EXPECT_FALSE(janelas.paineis);
     EXPECT_EQ(janelas.status.last(), QStringLiteral("Concluído."));
 }
@@ -320,7 +320,7 @@ TEST_F(FecharTeste, FecharSemPlanoRespondeVerdadeiro)
 {
     ASSERT_TRUE(main->PlanoFechar());
     EXPECT_TRUE(main->PlanoFechar());
-    EXPECT_EQ(janelas.estado, 1);
+    EXPECT_EQ(janelas.estado, EstadoInterface::SemPlano);
 }
 
 TEST_F(FecharTeste, SalvarComTelaDeEntradaAtualNaoDeixaOPlanoModificado)

@@ -43,7 +43,7 @@ class DialogoPeriodo : public IDialogosPlano {
 public:
     DialogoPeriodo(TMain& m, int periodo) : m_main(m), m_periodo(periodo) {}
     std::optional<TModeloEscolha> EscolheModelo(const QString&) override { return std::nullopt; }
-    Resultado Propriedades(const QString&, const TModeloEscolha*, TPlano* plano) override
+    Resultado Propriedades(Operacao, const TModeloEscolha*, TPlano* plano) override
     {
         const int antes = plano->PeriodoPlanejamento();
         plano->setPeriodoPlanejamento(m_periodo);
@@ -53,9 +53,9 @@ public:
         aplicou = AplicaPlanilhaPlano(m_main, r);
         if (!aplicou) {
             plano->setPeriodoPlanejamento(antes);
-            return {QStringLiteral("E"), QString()};
+            return {Desfecho::Cancelado, QString()};
         }
-        return {QStringLiteral("K"), QString()};
+        return {Desfecho::Gravado, QString()};
     }
     bool aplicou = false;
 

@@ -12,9 +12,9 @@ TEST_F(AppTeste, LinhaComandoAbrirPedeArquivoECancelarSegue)
 {
     EXPECT_TRUE(main->AplicacaoInicializa(QStringLiteral("abrir")));
     ASSERT_EQ(janelas.pedidosArquivo.size(), 1u);
-    EXPECT_EQ(janelas.pedidosArquivo[0].acao, 1);
+    EXPECT_EQ(janelas.pedidosArquivo[0].acao, AcaoArquivo::Abrir);
     EXPECT_FALSE(main->PlanoAberto());
-    EXPECT_EQ(janelas.estado, 1);
+    EXPECT_EQ(janelas.estado, EstadoInterface::SemPlano);
 }
 
 TEST_F(AppTeste, LinhaComandoCriarPedeModelo)
@@ -48,7 +48,7 @@ TEST_F(AppTeste, LinhaComandoComCaminhoAbreOPlano)
     const QString caminho = criaPlano(QStringLiteral("Linha"));
     EXPECT_TRUE(main->AplicacaoInicializa(caminho));
     EXPECT_TRUE(main->PlanoAberto());
-    EXPECT_EQ(janelas.estado, 2);
+    EXPECT_EQ(janelas.estado, EstadoInterface::PlanoAberto);
 }
 
 // `cd ~/Planos && bravento Padaria.plnx`: the plan is found in the folder

@@ -20,33 +20,50 @@ std::optional<QString> proxima(std::deque<std::optional<QString>>& fila)
 }
 } // namespace
 
-// Recorded as short codes, "M1" and "M2" the state without and with a plan.
-void JanelasTeste::InterfaceAtualiza(AtualizacaoInterface atualizacao)
+// Recorded as short codes: the state as its name, "P" the plan, "N" the
+// topic, and the editor brought forward "T", "H", "D" or "A".
+void JanelasTeste::InterfaceDefineEstado(EstadoInterface e)
 {
-    using A = AtualizacaoInterface;
-    switch (atualizacao) {
-    case A::SemPlano:
-    case A::PlanoAberto:
-        estado = atualizacao == A::PlanoAberto ? 2 : 1;
-        atualizacoes << QStringLiteral("M%1").arg(estado);
+    estado = e;
+    switch (e) {
+    case EstadoInterface::Criada:
+        atualizacoes << QStringLiteral("Criada");
         return;
-    case A::Plano:
-        atualizacoes << QStringLiteral("P");
+    case EstadoInterface::SemPlano:
+        atualizacoes << QStringLiteral("SemPlano");
         return;
-    case A::Topico:
-        atualizacoes << QStringLiteral("N");
+    case EstadoInterface::PlanoAberto:
+        atualizacoes << QStringLiteral("PlanoAberto");
         return;
-    case A::Texto:
+    }
+}
+
+void JanelasTeste::InterfaceExibeEditor(EditorCentral editor)
+{
+    switch (editor) {
+    case EditorCentral::Texto:
         atualizacoes << QStringLiteral("T");
         return;
-    case A::Planilha:
+    case EditorCentral::Planilha:
         atualizacoes << QStringLiteral("H");
         return;
-    case A::EntradaDados:
+    case EditorCentral::EntradaDados:
         atualizacoes << QStringLiteral("D");
         return;
-    case A::Aprendizado:
+    case EditorCentral::Aprendizado:
         atualizacoes << QStringLiteral("A");
+        return;
+    }
+}
+
+void JanelasTeste::InterfaceAtualiza(AtualizacaoInterface atualizacao)
+{
+    switch (atualizacao) {
+    case AtualizacaoInterface::Plano:
+        atualizacoes << QStringLiteral("P");
+        return;
+    case AtualizacaoInterface::Topico:
+        atualizacoes << QStringLiteral("N");
         return;
     }
 }

@@ -12,6 +12,8 @@
 
 class JanelasTeste : public IJanelasPlano {
 public:
+    void InterfaceDefineEstado(EstadoInterface estado) override;
+    void InterfaceExibeEditor(EditorCentral editor) override;
     void InterfaceAtualiza(AtualizacaoInterface atualizacao) override;
     void InterfaceAtualizaNavegador() override { ++atualizacoesNavegador; }
     void ShowMsg(const QString& mensagem) override { status << mensagem; }
@@ -91,9 +93,9 @@ public:
     void digita(const QString& t);
 
     // Recorded state.
-    int estado = -1;
+    EstadoInterface estado = EstadoInterface::Criada;
     int verificacoesOrtografia = 0;
-    QStringList atualizacoes; // every InterfaceAtualiza, "M1", "P", "T"...
+    QStringList atualizacoes; // every state, update and editor: "SemPlano", "P", "T"...
     QStringList status;
     bool paineis = false;
     bool habilitada = true;

@@ -1,5 +1,5 @@
-// The plan-file dialog's outcome: 4 an existing file, 16 a new name (or an
-// empty file), 8 cancelled with the path kept.
+// The plan-file dialog's outcome: an existing file, a new name (or an empty
+// file), or cancelled with the path kept.
 #include "ApoioApp.h"
 #include "app/TSelecaoArquivo.h"
 
@@ -16,7 +16,7 @@ TEST_F(AppTeste, SelecaoArquivoResultados)
     const QString novo = pasta.filePath(QStringLiteral("Novo.plnx"));
     struct Caso {
         std::optional<QString> escolha;
-        long resultado;
+        TSelecaoArquivo::Desfecho resultado;
         QString path;
     } casos[] = {
         {std::nullopt, TSelecaoArquivo::Cancelado, QStringLiteral("inicial.plnx")},
@@ -30,13 +30,13 @@ TEST_F(AppTeste, SelecaoArquivoResultados)
         sel.Path = QStringLiteral("inicial.plnx");
         sel.PodeNovo = true;
         janelas.arquivos.push_back(c.escolha);
-        sel.Seleciona(2);
+        sel.Seleciona(AcaoArquivo::SalvarComo);
         EXPECT_EQ(sel.Resultado, c.resultado) << c.path.toStdString();
         EXPECT_EQ(sel.Path, c.path);
     }
     // The dialog gets the options it was given.
     ASSERT_FALSE(janelas.pedidosArquivo.empty());
-    EXPECT_EQ(janelas.pedidosArquivo.back().acao, 2);
+    EXPECT_EQ(janelas.pedidosArquivo.back().acao, AcaoArquivo::SalvarComo);
     EXPECT_TRUE(janelas.pedidosArquivo.back().podeNovo);
     EXPECT_TRUE(janelas.pedidosArquivo.back().filtro.contains(QStringLiteral("*.plnx")));
 }
@@ -44,7 +44,7 @@ TEST_F(AppTeste, SelecaoArquivoResultados)
 TEST_F(AppTeste, SelecaoArquivoSemCargaRelataEMantemResultado)
 {
     TSelecaoArquivo sel;
-    sel.Seleciona(1);
+    sel.Seleciona(AcaoArquivo::Abrir);
     EXPECT_EQ(sel.Resultado, TSelecaoArquivo::Cancelado);
     EXPECT_TRUE(janelas.pedidosArquivo.empty());
     ASSERT_EQ(prompt->erros.size(), 1);

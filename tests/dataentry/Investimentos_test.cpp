@@ -164,11 +164,12 @@ TEST_F(Investimentos, ValorDeErroNasProjecoesEAchadoDaTelaQueAsAlimenta)
             .arg(QRegularExpression::escape(titulo)));
     EXPECT_TRUE(texto.match(erros.front()).hasMatch()) << erros.front().toStdString();
 
-    for (const char* acao : {"IMPRIMIR", "EXPORTAR"}) {
+    for (const auto& [acao, nome] : {std::pair{AcaoConsistencia::Imprimir, "imprimir"},
+                                     std::pair{AcaoConsistencia::Exportar, "exportar"}}) {
         prompt->caixas.clear();
         prompt->respostas.push_back(Resposta::Nao);
-        EXPECT_FALSE(main->ConsisteTodasEntradaDeDados(QString::fromLatin1(acao))) << acao;
-        ASSERT_EQ(prompt->caixas.size(), 1) << acao;
+        EXPECT_FALSE(main->ConsisteTodasEntradaDeDados(acao)) << nome;
+        ASSERT_EQ(prompt->caixas.size(), 1) << nome;
         EXPECT_TRUE(prompt->caixas.front().texto.startsWith(QStringLiteral("O documento possui pelo menos")));
     }
 

@@ -140,10 +140,20 @@ public:
         registra(QStringLiteral("EditarTelaCheia"));
         argumentos << QString::number(ativar);
     }
-    bool ConsisteTodasEntradaDeDados(const QString& acao)
+    bool ConsisteTodasEntradaDeDados(AcaoConsistencia acao)
     {
         registra(QStringLiteral("ConsisteTodasEntradaDeDados"));
-        argumentos << acao;
+        switch (acao) {
+        case AcaoConsistencia::Verificar:
+            argumentos << QStringLiteral("Verificar");
+            break;
+        case AcaoConsistencia::Imprimir:
+            argumentos << QStringLiteral("Imprimir");
+            break;
+        case AcaoConsistencia::Exportar:
+            argumentos << QStringLiteral("Exportar");
+            break;
+        }
         return true;
     }
 

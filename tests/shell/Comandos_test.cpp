@@ -47,10 +47,10 @@ void abrePlano(MDIBravento& j, AplicacaoFalsa& app)
                                 QStringLiteral("1. Sumário"),
                                 StatusTopico::EmEdicao,
                                 2};
-    j.ControleInterface().InterfaceAtualiza(AtualizacaoInterface::PlanoAberto);
+    j.ControleInterface().InterfaceDefineEstado(EstadoInterface::PlanoAberto);
     j.ControleInterface().CriaInterfacePlanoAberto();
     j.ControleInterface().InterfaceAtualiza(AtualizacaoInterface::Plano);
-    j.ControleInterface().InterfaceAtualiza(AtualizacaoInterface::Texto);
+    j.ControleInterface().InterfaceExibeEditor(EditorCentral::Texto);
 }
 
 TEST(Acoes, TabelaTemCadaIdUmaVezComLegendasEDicasExatas)
@@ -63,7 +63,7 @@ TEST(Acoes, TabelaTemCadaIdUmaVezComLegendasEDicasExatas)
         QAction* a = b.Acao(d.id);
         ASSERT_NE(a, nullptr) << d.id;
         EXPECT_EQ(a->data().toInt(), d.id);
-        if (d.id != 505) {
+        if (d.id != Comando::Sobre) {
             EXPECT_EQ(a->text(), QString::fromUtf8(d.legenda)) << d.id;
         }
         // An empty tooltip is left to Qt, which shows the caption.
@@ -78,12 +78,24 @@ TEST(Acoes, TabelaTemCadaIdUmaVezComLegendasEDicasExatas)
         const char* legenda;
     };
     for (const Caso& c : {Caso{505, "&Sobre o Bravento 10!..."}, Caso{501, "Guia do Usuário..."},
-                          Caso{4076, "Excluir Co&luna"}, Caso{1131, "Arquivo 1"}, Caso{1134, "Arquivo 1"},
+                          Caso{4076, "Excluir Co&luna"}, Caso{1131, "Arquivo 1"}, Caso{1134, "Arquivo 4"},
                           Caso{106, "Propriedades/Configurações..."}, Caso{208, "&Localizar..."},
                           Caso{209, "Su&bstituir..."}})
         EXPECT_EQ(b.Acao(c.id)->text(), QString::fromUtf8(c.legenda)) << c.id;
     EXPECT_EQ(b.Acao(Comando::VisualizarImpressao)->toolTip(), QStringLiteral("Visualizar impressão"));
     EXPECT_EQ(b.Acao(999), nullptr);
+}
+
+// Each recent-plan entry waits for the list under its own number, hidden.
+TEST(Acoes, ArquivosRecentesAguardamComOProprioNumero)
+{
+    MDIBravento j;
+    for (int n = 1; n <= 4; ++n) {
+        QAction* a = j.Comandos().Acao(Comando::ArquivoRecente(n));
+        ASSERT_NE(a, nullptr) << n;
+        EXPECT_EQ(a->text(), QStringLiteral("Arquivo %1").arg(n));
+        EXPECT_FALSE(a->isVisible()) << n;
+    }
 }
 
 // The fifteen keys of the command table, plus find (Ctrl+L) and replace
@@ -262,7 +274,7 @@ TEST(Despacho, RoteiaOsComandosComSeusArgumentos)
     j.ExecutaAcao(Comando::VerificarConsistencia);
     j.ExecutaAcao(Comando::Novo);
     EXPECT_EQ(app.chamadas, (QStringList{"PlanoImprimir", "ConsisteTodasEntradaDeDados", "PlanoNovo"}));
-    EXPECT_EQ(app.argumentos, (QStringList{"1,0", "Fechar", ""}));
+    EXPECT_EQ(app.argumentos, (QStringList{"1,0", "Verificar", ""}));
     EXPECT_EQ(prompt->beeps, 0);
 }
 

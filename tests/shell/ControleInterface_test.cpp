@@ -45,15 +45,15 @@ void confereComandos(bool p)
 }
 
 // The editor a case names by its old one-letter code.
-AtualizacaoInterface editorDoCodigo(std::string_view codigo)
+EditorCentral editorDoCodigo(std::string_view codigo)
 {
     if (codigo == "T")
-        return AtualizacaoInterface::Texto;
+        return EditorCentral::Texto;
     if (codigo == "H")
-        return AtualizacaoInterface::Planilha;
+        return EditorCentral::Planilha;
     if (codigo == "D")
-        return AtualizacaoInterface::EntradaDados;
-    return AtualizacaoInterface::Aprendizado;
+        return EditorCentral::EntradaDados;
+    return EditorCentral::Aprendizado;
 }
 
 class ControleTeste : public ::testing::Test {
@@ -75,7 +75,7 @@ protected:
                                     QStringLiteral("2. Mercado"),
                                     StatusTopico::EmEdicao,
                                     2};
-        c().InterfaceAtualiza(AtualizacaoInterface::PlanoAberto);
+        c().InterfaceDefineEstado(EstadoInterface::PlanoAberto);
         c().CriaInterfacePlanoAberto();
         c().InterfaceAtualiza(AtualizacaoInterface::Plano);
     }
@@ -92,7 +92,7 @@ TEST_F(ControleTeste, EstadosCriadoProntoEPlanoAberto)
     confereComandos(false);
     EXPECT_EQ(janela->windowTitle(), QStringLiteral("Bravento"));
 
-    c().InterfaceAtualiza(AtualizacaoInterface::SemPlano);
+    c().InterfaceDefineEstado(EstadoInterface::SemPlano);
     EXPECT_EQ(c().Estado(), EstadoInterface::SemPlano);
     confereComandos(false);
 
@@ -101,7 +101,7 @@ TEST_F(ControleTeste, EstadosCriadoProntoEPlanoAberto)
     confereComandos(true);
 
     app.aberto = false;
-    c().InterfaceAtualiza(AtualizacaoInterface::SemPlano);
+    c().InterfaceDefineEstado(EstadoInterface::SemPlano);
     confereComandos(false);
     EXPECT_EQ(janela->windowTitle(), QStringLiteral("Bravento"));
     EXPECT_TRUE(janela->TextoStatus(1).isEmpty());
@@ -109,7 +109,7 @@ TEST_F(ControleTeste, EstadosCriadoProntoEPlanoAberto)
 
 TEST_F(ControleTeste, MenusOcultosSeguemSuasAcoes)
 {
-    c().InterfaceAtualiza(AtualizacaoInterface::SemPlano);
+    c().InterfaceDefineEstado(EstadoInterface::SemPlano);
     for (int id : {200, 300, 400})
         EXPECT_FALSE(janela->Comandos().Menu(id)->menuAction()->isVisible()) << id;
     EXPECT_TRUE(janela->Comandos().Menu(100)->menuAction()->isVisible());
@@ -139,7 +139,7 @@ TEST_F(ControleTeste, CodigosForaDaTabelaNaoFazemNada)
                                        QString>);
     static_assert(!std::is_invocable_v<decltype(&IJanelasPlano::InterfaceAtualiza), IJanelasPlano&, QString, int>);
     static_assert(!std::is_invocable_v<decltype(&IJanelaPrincipal::ExibeEditor), IJanelaPrincipal&, char>);
-    c().InterfaceAtualiza(AtualizacaoInterface::SemPlano);
+    c().InterfaceDefineEstado(EstadoInterface::SemPlano);
     for (int foraDaTabela : {-1, 8, 77, 109})
         EXPECT_TRUE(c().InterfaceAtualiza(static_cast<AtualizacaoInterface>(foraDaTabela)));
     EXPECT_EQ(c().Estado(), EstadoInterface::SemPlano);
@@ -159,7 +159,7 @@ TEST_F(ControleTeste, TimerDeAutoGravacaoPeloIntervaloDoPlano)
         app.minutos = k.minutos;
         abre();
         EXPECT_EQ(janela->TimerAutoSaveLigado(), k.ligado) << k.chave << ' ' << k.minutos;
-        c().InterfaceAtualiza(AtualizacaoInterface::SemPlano);
+        c().InterfaceDefineEstado(EstadoInterface::SemPlano);
         EXPECT_FALSE(janela->TimerAutoSaveLigado());
     }
     // The properties dialog turns it off for the run, and on again.
@@ -184,7 +184,7 @@ TEST_F(ControleTeste, EditorDaClasseHabilitaSeusComandos)
     for (const Caso& k :
          {Caso{"T", true, true, true, true, true, true}, Caso{"H", false, false, true, true, true, true},
           Caso{"D", false, false, false, false, true, false}}) {
-        c().InterfaceAtualiza(editorDoCodigo(k.codigo));
+        c().InterfaceExibeEditor(editorDoCodigo(k.codigo));
         for (int id : {208, 209})
             EXPECT_EQ(habilitada(id), k.localizar) << k.codigo << ' ' << id;
         EXPECT_EQ(habilitada(10000), k.formatacao) << k.codigo;
@@ -202,13 +202,13 @@ TEST_F(ControleTeste, EditorDaClasseHabilitaSeusComandos)
     }
     auto* centro = qobject_cast<QStackedWidget*>(janela->centralWidget());
     ASSERT_NE(centro, nullptr);
-    c().InterfaceAtualiza(AtualizacaoInterface::Texto);
+    c().InterfaceExibeEditor(EditorCentral::Texto);
     EXPECT_EQ(centro->currentWidget(), janela->FormEdicaoTextos());
-    c().InterfaceAtualiza(AtualizacaoInterface::Planilha);
+    c().InterfaceExibeEditor(EditorCentral::Planilha);
     EXPECT_EQ(centro->currentWidget(), janela->FormEdicaoPlanilhas());
-    c().InterfaceAtualiza(AtualizacaoInterface::EntradaDados);
+    c().InterfaceExibeEditor(EditorCentral::EntradaDados);
     EXPECT_EQ(centro->currentWidget(), janela->FormEdicaoEDs());
-    c().InterfaceAtualiza(AtualizacaoInterface::Aprendizado);
+    c().InterfaceExibeEditor(EditorCentral::Aprendizado);
     EXPECT_EQ(centro->currentWidget(), janela->FormMaisInfo());
 }
 
@@ -216,7 +216,7 @@ TEST_F(ControleTeste, ModoAprendizadoDesligaOsComandosDosEditores)
 {
     abre();
     AcaoComando(7)->setChecked(true);
-    c().InterfaceAtualiza(AtualizacaoInterface::Texto);
+    c().InterfaceExibeEditor(EditorCentral::Texto);
     for (int id : {10000, 201, 202, 206, 207, 401, 407, 402})
         EXPECT_FALSE(habilitada(id)) << id;
     EXPECT_TRUE(habilitada(212));
@@ -231,7 +231,7 @@ TEST_F(ControleTeste, NotasComOFocoHabilitamOsComandosDeEdicao)
 {
     abre();
     for (const char* codigo : {"T", "H", "D", "A"}) {
-        c().InterfaceAtualiza(editorDoCodigo(codigo));
+        c().InterfaceExibeEditor(editorDoCodigo(codigo));
         const bool texto = codigo == std::string_view("T");
         c().DefineEdicaoNasNotas(true);
         for (int id : {201, 202, 203, 204, 205, 206, 207, 208, 209, 10000, 10001, 10002})

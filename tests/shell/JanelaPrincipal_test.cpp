@@ -31,7 +31,7 @@ protected:
         app.aberto = true;
         app.minutos = minutos;
         app.sumario = 2;
-        c().InterfaceAtualiza(AtualizacaoInterface::PlanoAberto);
+        c().InterfaceDefineEstado(EstadoInterface::PlanoAberto);
         c().CriaInterfacePlanoAberto();
         c().InterfaceAtualiza(AtualizacaoInterface::Plano);
     }
@@ -113,7 +113,7 @@ TEST_F(JanelaTeste, PlanoReabertoComIntervaloEAutoGravadoSemConfirmarPropriedade
 {
     abre(1);
     app.aberto = false;
-    c().InterfaceAtualiza(AtualizacaoInterface::SemPlano);
+    c().InterfaceDefineEstado(EstadoInterface::SemPlano);
     janela->DestroiFormulariosEdicao();
     janela->DestroiPaineisEdicao();
     abre(1);

@@ -48,7 +48,7 @@ int main(int argc, char** argv)
     PlanoDemonstracao plano;
     MDIBravento janela(&plano);
     const QStringList args = app.arguments();
-    janela.ControleInterface().InterfaceAtualiza(AtualizacaoInterface::SemPlano);
+    janela.ControleInterface().InterfaceDefineEstado(EstadoInterface::SemPlano);
     for (const QString& p : {QStringLiteral("/home/ana/Documentos/Planos/Oficina Mecânica.plnx"),
                              QStringLiteral("/home/ana/Documentos/Planos/Padaria.plnx")})
         AdicionaArquivoRecente(p);
@@ -56,7 +56,7 @@ int main(int argc, char** argv)
         plano.aberto = true;
         plano.anotacao = QStringLiteral("{\\rtf1 Conferir os custos de energia com o contador.}");
         auto& c = janela.ControleInterface();
-        c.InterfaceAtualiza(AtualizacaoInterface::PlanoAberto);
+        c.InterfaceDefineEstado(EstadoInterface::PlanoAberto);
         c.CriaInterfacePlanoAberto();
         c.InterfaceAtualiza(AtualizacaoInterface::Plano);
         if (QTreeWidget* t = janela.tNavegador()) {
@@ -84,7 +84,7 @@ int main(int argc, char** argv)
         if (auto* o = janela.FormOrientacao()->findChild<QTextBrowser*>())
             o->setHtml(QStringLiteral("<h3>Descrição do Negócio</h3><p>Descreva o que a empresa faz, "
                                       "para quem, e o que a diferencia dos concorrentes.</p>"));
-        c.InterfaceAtualiza(AtualizacaoInterface::Texto);
+        c.InterfaceExibeEditor(EditorCentral::Texto);
         c.InterfaceAtualiza(AtualizacaoInterface::Topico);
         if (QTextEdit* t = janela.tTexto())
             t->setHtml(QStringLiteral("<h2>Descrição do Negócio</h2><p>A Padaria Pão Dourado produzirá pães "

@@ -47,12 +47,12 @@ protected:
         amb.PlanoSalvar = [this](bool) { return plano && plano->Update(); };
         amb.Plano = [this] { return plano.get(); };
         amb.DefinePlanoAberto = [this](bool v) { aberto = v; };
-        amb.InterfaceAtualiza = [this](AtualizacaoInterface a) { interface << a; };
+        amb.InterfaceDefineEstado = [this](EstadoInterface e) { estados << e; };
     }
     AmbientePlanoNovo amb;
     std::unique_ptr<TPlano> plano;
     QStringList abertos;
-    QList<AtualizacaoInterface> interface;
+    QList<EstadoInterface> estados;
     int fechamentos = 0;
     bool podeFechar = true;
     bool aberto = false;
@@ -73,7 +73,7 @@ TEST_F(ComandosTeste, NewPlanThroughTheWizardAndTheDialogOpensIt)
     EXPECT_TRUE(aberto);
     EXPECT_EQ(abertos, QStringList{pasta.path() + QStringLiteral("/NovoProjeto.plnx")});
     EXPECT_EQ(plano->CodigoModelo(), QStringLiteral("UNIVERSAL"));
-    EXPECT_TRUE(interface.contains(AtualizacaoInterface::PlanoAberto));
+    EXPECT_TRUE(estados.contains(EstadoInterface::PlanoAberto));
 }
 
 TEST_F(ComandosTeste, NamedTemplateSkipsTheWizard)

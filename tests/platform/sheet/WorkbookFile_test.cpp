@@ -130,30 +130,40 @@ TEST(WorkbookFile, RefusesDamagedOrForeignFiles)
     EXPECT_THROW(wb.load("/nonexistent/dir/x.bwb"), SheetError);
 }
 
+// A file cut short is refused and leaves the workbook as it was. One with
+// random bytes changed is refused the same way or, when it still reads,
+// holds a workbook that saves and loads back to the same bytes.
 TEST(WorkbookFile, TruncatedAndRandomBytesFailCleanly)
 {
     const QByteArray good = kSample;
-    for (int len = 0; len < good.size(); len += 7) {
-        Workbook wb;
-        try {
-            wb.loadFromBytes(good.left(len));
-        } catch (const SheetError&) {
-        }
-    }
+    for (int len = 0; len < good.size(); len += 7)
+        expectRefused(good.left(len));
     QRandomGenerator rng(1234);
+    int refused = 0;
+    int read = 0;
     for (int i = 0; i < 300; ++i) {
         QByteArray b = good;
         const int flips = 1 + int(rng.bounded(8));
         for (int k = 0; k < flips; ++k)
             b[int(rng.bounded(b.size()))] = char(rng.bounded(256));
         Workbook wb;
+        wb.SetNumberRC(1, 1, 42);
         try {
             wb.loadFromBytes(b);
-            wb.saveToBytes();
         } catch (const SheetError&) {
+            ++refused;
+            EXPECT_DOUBLE_EQ(wb.NumberRC(1, 1), 42) << i;
+            continue;
         }
+        ++read;
+        const QByteArray saved = wb.saveToBytes();
+        Workbook again;
+        EXPECT_NO_THROW(again.loadFromBytes(saved)) << i;
+        EXPECT_EQ(again.saveToBytes(), saved) << i;
     }
-    SUCCEED();
+    // Both roads were taken.
+    EXPECT_GT(refused, 0);
+    EXPECT_GT(read, 0);
 }
 
 TEST(WorkbookFile, RefusalNamesThePlace)
