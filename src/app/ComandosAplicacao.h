@@ -30,16 +30,16 @@ template <int N, class A> void abreRecente(A& a, bool)
     a.PlanoAbrirRecentFile(CaminhoArquivoRecente(N));
 }
 
-// The caption of each recent plan's entry before the list gives it a plan,
-// numbered as the start page's buttons.
-inline constexpr const char* legendasRecentes[] = {"Arquivo 1", "Arquivo 2", "Arquivo 3", "Arquivo 4"};
+// Every recent plan's entry is created with the one placeholder caption
+// "Arquivo 1"; it stays hidden until the list gives it a plan and its name.
+inline constexpr const char* legendaRecenteVazia = "Arquivo 1";
 
 // The File menu's entry for recent plan N, after the print group.
 template <int N, class A> constexpr ComandoDe<A> linhaRecente()
 {
     static_assert(N >= 1 && N <= 4);
     return {{.id = Comando::ArquivoRecente(N),
-             .legenda = legendasRecentes[N - 1],
+             .legenda = legendaRecenteVazia,
              .lugares = {{{Comando::MenuArquivo, 100 + 10 * N, N == 1}}}},
             abreRecente<N, A>};
 }

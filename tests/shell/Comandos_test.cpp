@@ -78,7 +78,7 @@ TEST(Acoes, TabelaTemCadaIdUmaVezComLegendasEDicasExatas)
         const char* legenda;
     };
     for (const Caso& c : {Caso{505, "&Sobre o Bravento 10!..."}, Caso{501, "Guia do Usuário..."},
-                          Caso{4076, "Excluir Co&luna"}, Caso{1131, "Arquivo 1"}, Caso{1134, "Arquivo 4"},
+                          Caso{4076, "Excluir Co&luna"}, Caso{1131, "Arquivo 1"}, Caso{1134, "Arquivo 1"},
                           Caso{106, "Propriedades/Configurações..."}, Caso{208, "&Localizar..."},
                           Caso{209, "Su&bstituir..."}})
         EXPECT_EQ(b.Acao(c.id)->text(), QString::fromUtf8(c.legenda)) << c.id;
@@ -86,14 +86,15 @@ TEST(Acoes, TabelaTemCadaIdUmaVezComLegendasEDicasExatas)
     EXPECT_EQ(b.Acao(999), nullptr);
 }
 
-// Each recent-plan entry waits for the list under its own number, hidden.
+// Each recent-plan entry waits for the list under its own number, hidden,
+// with the placeholder caption the list replaces.
 TEST(Acoes, ArquivosRecentesAguardamComOProprioNumero)
 {
     MDIBravento j;
     for (int n = 1; n <= 4; ++n) {
         QAction* a = j.Comandos().Acao(Comando::ArquivoRecente(n));
         ASSERT_NE(a, nullptr) << n;
-        EXPECT_EQ(a->text(), QStringLiteral("Arquivo %1").arg(n));
+        EXPECT_EQ(a->text(), QStringLiteral("Arquivo 1")) << n;
         EXPECT_FALSE(a->isVisible()) << n;
     }
 }
