@@ -20,16 +20,55 @@
 
 #include <QFile>
 #include <filesystem>
+#include <optional>
 
 using tmain::TituloAtencao;
 
 namespace {
 
+// What a change of family keeps for a change back: the store the plan
+// leaves and the one the change writes (ConversaoRoteiros).
+struct ArmazensGuardados {
+    QString pasta;   // the workbook of the family the plan leaves
+    QString armazem; // its store there
+    QString convertido;
+    bool porFaturamento = false;
+};
+
+// What the plan kept when it last left the family whose workbook is
+// `pasta`; none when it never was there, or left another family last.
+std::optional<ConversaoRoteiros::Guardado> guardadoPara(bv::db::Database& bd, const QString& pasta)
+{
+    std::optional<ConversaoRoteiros::Guardado> r;
+    QString pastaGuardada;
+    bv::db::Query q =
+        bd.query(QStringLiteral("select TopCod, InfTopTit, infval from Informacao where PlnSig = ? "
+                                "and TopCod in (?, ?)"),
+                 {TPlano::SiglaPadrao, ConversaoRoteiros::TopicoArmazemGuardado,
+                  ConversaoRoteiros::TopicoArmazemConvertido});
+    ConversaoRoteiros::Guardado g;
+    int linhas = 0;
+    while (q.next()) {
+        ++linhas;
+        if (bv::db::asLong(q.value(0)) == ConversaoRoteiros::TopicoArmazemGuardado) {
+            pastaGuardada = q.value(1).toString();
+            g.armazem = q.value(2).toString();
+        } else {
+            g.porFaturamento = q.value(1).toString() == QLatin1String("F");
+            g.convertido = q.value(2).toString();
+        }
+    }
+    if (linhas == 2 && pastaGuardada.compare(pasta, Qt::CaseInsensitive) == 0)
+        r = g;
+    return r;
+}
+
 // The rows of the plan file that move the plan to its new template, written
 // on a copy of the closed file in one transaction: the original is replaced
 // only when the copy is complete.
 void reescrevePlano(const QString& nome, const TModeloEscolha& novo, int produtos, int periodo,
-                    qint32 topicoAntigo, const QString& valores)
+                    qint32 topicoAntigo, const QString& valores,
+                    const std::optional<ArmazensGuardados>& guardar)
 {
     // A plan opened through a symbolic link is rewritten where the link
     // points: the link stays, and the file it names gets the new template.
@@ -62,6 +101,18 @@ void reescrevePlano(const QString& nome, const TModeloEscolha& novo, int produto
             bd.execute(QStringLiteral("insert into Informacao (PlnSig, TopCod, InfSta, InfTopTit, infval) "
                                       "values (?, ?, ?, ?, ?)"),
                        {sigla, novo.TopicoPlanilha, status, titulo, valores});
+            if (guardar) {
+                const qint32 guardado = ConversaoRoteiros::TopicoArmazemGuardado,
+                             convertido = ConversaoRoteiros::TopicoArmazemConvertido;
+                bd.execute(QStringLiteral("delete from Informacao where PlnSig = ? and TopCod in (?, ?)"),
+                           {sigla, guardado, convertido});
+                const QString insere = QStringLiteral(
+                    "insert into Informacao (PlnSig, TopCod, InfTopTit, infval) values (?, ?, ?, ?)");
+                bd.execute(insere, {sigla, guardado, guardar->pasta, guardar->armazem});
+                bd.execute(insere, {sigla, convertido,
+                                    guardar->porFaturamento ? QStringLiteral("F") : QStringLiteral("Q"),
+                                    guardar->convertido});
+            }
             t.commit();
             bd.close();
         }
@@ -98,6 +149,7 @@ bool TMain::PlanoTrocarModelo()
     QString caminho, valores;
     int produtos = 0, periodo = 0;
     qint32 topicoAntigo = 0;
+    std::optional<ArmazensGuardados> guardar;
     try {
         // What the plan holds now, the values on screen included.
         ItemSincroniza();
@@ -121,6 +173,8 @@ bool TMain::PlanoTrocarModelo()
                                         PastaBin() + QLatin1Char('/') + novo->Planilha,
                                         LeDataUsuario(m_plano->DataInicioPlano()), m_plano->QTDProdutos(),
                                         m_plano->ReceitaPorFaturamento());
+            if (const auto guardado = guardadoPara(m_plano->BDPlano(), novo->Planilha))
+                conversao.DefineGuardado(*guardado);
             QString convertidos;
             if (!conversao.ConverteRoteiros(valores, convertidos,
                                             novo->Nome.toUpper() != QStringLiteral("SIMPLIFICADO"))) {
@@ -139,6 +193,10 @@ bool TMain::PlanoTrocarModelo()
                 const QStringList& perdas = conversao.Perdas();
                 for (qsizetype i = 0; i < perdas.size(); ++i)
                     texto += QStringLiteral("\n• ") + perdas[i] + QChar(i + 1 < perdas.size() ? u';' : u'.');
+                texto +=
+                    QStringLiteral("\n\nO arquivo guarda os dados de agora: se o plano voltar ao roteiro %1, "
+                                   "volta cada parte deles que não mudar até lá.")
+                        .arg(atual->Nome());
                 texto += QStringLiteral(
                     "\n\nAs projeções serão calculadas com os dados convertidos. Deseja trocar "
                     "o roteiro assim mesmo?");
@@ -146,6 +204,8 @@ bool TMain::PlanoTrocarModelo()
                     Resposta::Sim)
                     return true;
             }
+            guardar =
+                ArmazensGuardados{atual->Planilha(), valores, convertidos, m_plano->ReceitaPorFaturamento()};
             valores = convertidos;
         }
     } catch (const std::exception& e) {
@@ -159,7 +219,7 @@ bool TMain::PlanoTrocarModelo()
     }
     bool trocado = true;
     try {
-        reescrevePlano(caminho, *novo, produtos, periodo, topicoAntigo, valores);
+        reescrevePlano(caminho, *novo, produtos, periodo, topicoAntigo, valores, guardar);
     } catch (const std::exception& e) {
         trocado = false;
         ErroClasse(QStringLiteral("PlnTrcMod"), 0, NumeroErro(e));

@@ -133,7 +133,9 @@ protected:
 
 } // namespace
 
-TEST_F(TrocaModeloTeste, IdaEVoltaAoSimplificadoGuardaTextosStatusEValoresComLugar)
+// There and back, with nothing typed in between: the texts, the statuses and
+// every value come back, those the simplified family has no place for too.
+TEST_F(TrocaModeloTeste, IdaEVoltaAoSimplificadoGuardaTextosStatusEValores)
 {
     const qint32 topico = escreveTexto(QStringLiteral("Uma padaria artesanal no centro."));
     ASSERT_TRUE(main->PlanoSalvar(true));
@@ -154,9 +156,12 @@ TEST_F(TrocaModeloTeste, IdaEVoltaAoSimplificadoGuardaTextosStatusEValoresComLug
         main->Planilha()->setValue(entradaDados(), 112, c, Value::fromNumber(40000 + 1000 * c));
     // The months of year I become their average: the user is told before
     // anything is written, and "No" keeps the plan as it is.
-    const QString mudanca = QStringLiteral("\n\n• os valores mês a mês do ano I viram a média mensal de cada "
-                                           "item.\n\nAs projeções serão calculadas com os dados convertidos. "
-                                           "Deseja trocar o roteiro assim mesmo?");
+    const QString mudanca =
+        QStringLiteral("\n\n• os valores mês a mês do ano I viram a média mensal de cada "
+                       "item.\n\nO arquivo guarda os dados de agora: se o plano voltar ao "
+                       "roteiro UNIVERSAL, volta cada parte deles que não mudar até lá.\n\nAs "
+                       "projeções serão calculadas com os dados convertidos. Deseja trocar o "
+                       "roteiro assim mesmo?");
     prompt->respostas.push_back(Resposta::Nao);
     janelas.trocas.push_back(modelo(QStringLiteral("SIMPLIFICADO")));
     EXPECT_TRUE(main->PlanoTrocarModelo());
@@ -197,14 +202,16 @@ TEST_F(TrocaModeloTeste, IdaEVoltaAoSimplificadoGuardaTextosStatusEValoresComLug
     EXPECT_EQ(textoDoTopico(topico), QStringLiteral("Uma padaria artesanal no centro."));
     EXPECT_EQ(main->ItemAtual()->StatusEdicao(), StatusTopico::Concluido);
 
+    prompt->caixas.clear();
     ASSERT_NO_FATAL_FAILURE(trocaPara(QStringLiteral("UNIVERSAL")));
+    EXPECT_TRUE(textosCaixas().isEmpty()) << textosCaixas().join(QLatin1Char('\n')).toStdString();
     confere({{"A112", QStringLiteral("Padeiro")},
-             {"B112", 3000.0},
-             {"M112", 3000.0},
+             {"B112", 2000.0},
+             {"M112", 4000.0},
              {"N112", 54000.0},
              {"Q112", 57000.0},
-             {"R112", 1.0},
-             {"S112", 3000.0},
+             {"R112", QVariant()},
+             {"S112", QVariant()},
              {"A136", QStringLiteral("V")},
              {"B132", 0.3},
              {"C220", 50000.0},
@@ -214,8 +221,9 @@ TEST_F(TrocaModeloTeste, IdaEVoltaAoSimplificadoGuardaTextosStatusEValoresComLug
              {"H228", 0.0},
              {"A239", QStringLiteral("Pão francês")},
              {"I239", 0.8},
-             {"M239", 0.8},
-             {"A150", QVariant()}}); // partners have no place in the simplified store
+             {"M239", QVariant()},
+             // partners have no place in the simplified store: kept for the way back
+             {"A150", QStringLiteral("Sócio sem lugar no simplificado")}});
     EXPECT_EQ(textoDoTopico(topico), QStringLiteral("Uma padaria artesanal no centro."));
     EXPECT_EQ(main->ItemAtual()->StatusEdicao(), StatusTopico::Concluido);
 }
