@@ -301,8 +301,8 @@ void TrocaIdaEVolta::preenche()
 
 } // namespace
 
-// Detailed → SIMPLIFICADO → detailed, twice, with every screen of the
-// simplified plan looked over in between: every stored cell comes back as
+// Detailed → SIMPLIFICADO → detailed, twice (UNIVERSAL, then EVTEC), with
+// every screen of the simplified plan looked over in between: every stored cell comes back as
 // it was, and a price, a salary, a rate and a tax changed afterwards give
 // the figures of the plan that never changed its template.
 TEST_F(TrocaIdaEVolta, DetalhadoSimplificadoDetalhadoDevolveCadaCelula)
@@ -328,8 +328,9 @@ TEST_F(TrocaIdaEVolta, DetalhadoSimplificadoDetalhadoDevolveCadaCelula)
     const QString original = pasta.filePath(QStringLiteral("Original.plnx"));
     ASSERT_TRUE(QFile::copy(caminho, original));
 
-    for (int vez = 1; vez <= 2; ++vez) {
-        SCOPED_TRACE(vez);
+    // The second time back to another detailed template.
+    for (const QString& detalhado : {QStringLiteral("UNIVERSAL"), QStringLiteral("EVTEC")}) {
+        SCOPED_TRACE(detalhado.toStdString());
         const QString ida = trocaPara(QStringLiteral("SIMPLIFICADO"));
         ASSERT_EQ(main->Plano()->Modelo()->Nome(), QStringLiteral("SIMPLIFICADO"));
         // What the simplified plan shows otherwise is said before the change.
@@ -349,8 +350,8 @@ TEST_F(TrocaIdaEVolta, DetalhadoSimplificadoDetalhadoDevolveCadaCelula)
         const Linhas simplificado = salvaFechaLeDuasVezes();
         EXPECT_EQ(simplificado.count(-300) + simplificado.count(-301), 2u) << "the kept stores";
 
-        EXPECT_EQ(trocaPara(QStringLiteral("UNIVERSAL")), QString()) << "nothing is lost on the way back";
-        ASSERT_EQ(main->Plano()->Modelo()->Nome(), QStringLiteral("UNIVERSAL"));
+        EXPECT_EQ(trocaPara(detalhado), QString()) << "nothing is lost on the way back";
+        ASSERT_EQ(main->Plano()->Modelo()->Nome(), detalhado);
         const QString depois = armazem(salvaFechaLeDuasVezes());
         const QStringList mudadas = diferencas(celulas(antes), celulas(depois));
         EXPECT_TRUE(mudadas.isEmpty()) << mudadas.join(QLatin1Char('\n')).toStdString();
