@@ -26,41 +26,36 @@ using tmain::TituloAtencao;
 
 namespace {
 
-// What a change of family keeps for a change back: the store the plan
-// leaves and the one the change writes (ConversaoRoteiros).
+// What a change of family keeps for a change back (ConversaoRoteiros): the
+// store the plan leaves, of the layout of workbook `pasta`, and the one the
+// change writes.
 struct ArmazensGuardados {
-    QString pasta;   // the workbook of the family the plan leaves
-    QString armazem; // its store there
-    QString convertido;
-    bool porFaturamento = false;
+    QString pasta;
+    ConversaoRoteiros::Guardado armazens;
 };
 
 // What the plan kept when it last left the family whose workbook is
 // `pasta`; none when it never was there, or left another family last.
 std::optional<ConversaoRoteiros::Guardado> guardadoPara(bv::db::Database& bd, const QString& pasta)
 {
-    std::optional<ConversaoRoteiros::Guardado> r;
-    QString pastaGuardada;
     bv::db::Query q =
         bd.query(QStringLiteral("select TopCod, InfTopTit, infval from Informacao where PlnSig = ? "
                                 "and TopCod in (?, ?)"),
                  {TPlano::SiglaPadrao, ConversaoRoteiros::TopicoArmazemGuardado,
                   ConversaoRoteiros::TopicoArmazemConvertido});
     ConversaoRoteiros::Guardado g;
-    int linhas = 0;
+    bool mesmaPasta = false, convertido = false;
     while (q.next()) {
-        ++linhas;
         if (bv::db::asLong(q.value(0)) == ConversaoRoteiros::TopicoArmazemGuardado) {
-            pastaGuardada = q.value(1).toString();
+            mesmaPasta = q.value(1).toString().compare(pasta, Qt::CaseInsensitive) == 0;
             g.armazem = q.value(2).toString();
         } else {
+            convertido = true;
             g.porFaturamento = q.value(1).toString() == QLatin1String("F");
             g.convertido = q.value(2).toString();
         }
     }
-    if (linhas == 2 && pastaGuardada.compare(pasta, Qt::CaseInsensitive) == 0)
-        r = g;
-    return r;
+    return mesmaPasta && convertido ? std::optional(g) : std::nullopt;
 }
 
 // The rows of the plan file that move the plan to its new template, written
@@ -108,10 +103,10 @@ void reescrevePlano(const QString& nome, const TModeloEscolha& novo, int produto
                            {sigla, guardado, convertido});
                 const QString insere = QStringLiteral(
                     "insert into Informacao (PlnSig, TopCod, InfTopTit, infval) values (?, ?, ?, ?)");
-                bd.execute(insere, {sigla, guardado, guardar->pasta, guardar->armazem});
-                bd.execute(insere, {sigla, convertido,
-                                    guardar->porFaturamento ? QStringLiteral("F") : QStringLiteral("Q"),
-                                    guardar->convertido});
+                const ConversaoRoteiros::Guardado& a = guardar->armazens;
+                bd.execute(insere, {sigla, guardado, guardar->pasta, a.armazem});
+                bd.execute(insere, {sigla, convertido, a.porFaturamento ? QStringLiteral("F") : QStringLiteral("Q"),
+                                    a.convertido});
             }
             t.commit();
             bd.close();
@@ -122,6 +117,21 @@ void reescrevePlano(const QString& nome, const TModeloEscolha& novo, int produto
         QFile::remove(copia);
         throw;
     }
+}
+
+// The question before a change of family: what the plan loses or has
+// changed, one line each, and that the file keeps the data of now.
+QString textoDasPerdas(const QString& novo, const QString& atual, const QStringList& perdas)
+{
+    QString texto =
+        QStringLiteral("Na troca para o roteiro %1, os dados financeiros deste plano mudam assim:\n").arg(novo);
+    for (qsizetype i = 0; i < perdas.size(); ++i)
+        texto += QStringLiteral("\n• ") + perdas[i] + QChar(i + 1 < perdas.size() ? u';' : u'.');
+    texto += QStringLiteral("\n\nO arquivo guarda os dados de agora: se o plano voltar ao roteiro %1, volta cada "
+                            "parte deles que não mudar até lá.")
+                 .arg(atual);
+    return texto + QStringLiteral("\n\nAs projeções serão calculadas com os dados convertidos. Deseja trocar o "
+                                  "roteiro assim mesmo?");
 }
 
 } // namespace
@@ -186,26 +196,12 @@ bool TMain::PlanoTrocarModelo()
             // The other family has no place for some of what this plan
             // holds, or computes it another way: the user hears which,
             // before anything is written, and may keep the plan as it is.
-            if (!conversao.Perdas().isEmpty()) {
-                QString texto = QStringLiteral("Na troca para o roteiro %1, os dados financeiros deste plano "
-                                               "mudam assim:\n")
-                                    .arg(novo->Nome);
-                const QStringList& perdas = conversao.Perdas();
-                for (qsizetype i = 0; i < perdas.size(); ++i)
-                    texto += QStringLiteral("\n• ") + perdas[i] + QChar(i + 1 < perdas.size() ? u';' : u'.');
-                texto +=
-                    QStringLiteral("\n\nO arquivo guarda os dados de agora: se o plano voltar ao roteiro %1, "
-                                   "volta cada parte deles que não mudar até lá.")
-                        .arg(atual->Nome());
-                texto += QStringLiteral(
-                    "\n\nAs projeções serão calculadas com os dados convertidos. Deseja trocar "
-                    "o roteiro assim mesmo?");
-                if (MsgBox(texto, Botoes::SimNao, Icone::Pergunta, TituloAtencao, Resposta::Sim) !=
-                    Resposta::Sim)
-                    return true;
-            }
-            guardar =
-                ArmazensGuardados{atual->Planilha(), valores, convertidos, m_plano->ReceitaPorFaturamento()};
+            if (!conversao.Perdas().isEmpty() &&
+                MsgBox(textoDasPerdas(novo->Nome, atual->Nome(), conversao.Perdas()), Botoes::SimNao,
+                       Icone::Pergunta, TituloAtencao, Resposta::Sim) != Resposta::Sim)
+                return true;
+            // What the plan leaves is kept for a change back.
+            guardar = ArmazensGuardados{atual->Planilha(), {valores, convertidos, m_plano->ReceitaPorFaturamento()}};
             valores = convertidos;
         }
     } catch (const std::exception& e) {

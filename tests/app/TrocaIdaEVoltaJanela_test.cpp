@@ -345,7 +345,6 @@ TEST_F(TrocaIdaEVolta, DetalhadoSimplificadoDetalhadoDevolveCadaCelula)
                                   "UNIVERSAL, volta cada parte deles "
                                   "que não mudar até lá."})
             EXPECT_TRUE(ida.contains(QString::fromUtf8(linha))) << linha << "\n" << ida.toStdString();
-        salvaFechaLeDuasVezes();
         visitaTelas();
         const Linhas simplificado = salvaFechaLeDuasVezes();
         EXPECT_EQ(simplificado.count(-300) + simplificado.count(-301), 2u) << "the kept stores";
