@@ -5,7 +5,8 @@ Uso: gerar_conversao.py roteiros.csv SAIDA
 
 Regras e formato no LEIAME.md. Uma tabela que quebre uma regra (regra
 desconhecida, faixas de formatos incompatíveis, dois destinos na mesma
-célula, célula de um armazém que nenhuma linha cita) interrompe a geração.
+célula, célula de um armazém que nenhuma linha cita, célula de um armazém
+fora das partes ou em duas delas) interrompe a geração.
 """
 import re
 import shutil
@@ -17,7 +18,7 @@ LINHAS, COLUNAS = 400, 20
 ARMAZEM = {
     "S": ["A3:B22", "A26:G45", "B46:B47", "A50:G54", "B60", "A66:G78", "B79", "A84:G93",
           "C101:N110", "B111:B112", "B115:B116", "B121:B126", "B128:B135", "A140:C149"],
-    "U": ["A3:F52", "A55:F84", "A88:R105", "A107", "A112:S131", "B132", "B133:Q134", "A136",
+    "U": ["A3:F52", "A55:F84", "A88:R105", "A107", "A112:S131", "B132", "B133:Q134", "A135", "A136",
           "A140:S144", "A146", "A150:S154", "A156", "B162:F162", "B164:F173", "A175",
           "B180:Q189", "B191:Q200", "B201:Q201", "B203:E212", "A214", "C218:C223", "C225",
           "A228:K232", "A239:M248", "A252:D252", "A378:C387"]
@@ -62,12 +63,16 @@ def verifica(caminho):
         raise ErroTabela("cabeçalho deve ser Sentido;Origem;Destino;Regra;Nota")
     destinos = {"S>U": {}, "U>S": {}}
     origens = {"S>U": set(), "U>S": set()}
+    partes = {"U": {}, "S": {}}
     for n, texto in linhas[1:]:
         origem = f"roteiros.csv:{n}"
         campos = texto.split(";")
         if len(campos) != 5:
             raise ErroTabela(f"{origem}: esperados 5 campos")
         sentido, o, d, regra, _nota = campos
+        if sentido == "U=S":
+            parte(o, d, regra, partes, origem)
+            continue
         if sentido not in destinos:
             raise ErroTabela(f"{origem}: sentido '{sentido}' (S>U ou U>S)")
         nome = regra.split(":", 1)[0]
@@ -112,6 +117,33 @@ def verifica(caminho):
             r, c = min(faltam)
             raise ErroTabela(f"{sentido}: {len(faltam)} células do armazém sem linha, a primeira na linha {r}, "
                              f"coluna {c}")
+    for familia in ("U", "S"):
+        faltam = set()
+        for f in ARMAZEM[familia]:
+            faltam |= celulas(faixa(f, "armazém")) - partes[familia].keys()
+        if faltam:
+            r, c = min(faltam)
+            raise ErroTabela(f"U=S: {len(faltam)} células do armazém {familia} fora das partes, a primeira na "
+                             f"linha {r}, coluna {c}")
+
+
+def parte(detalhado, simplificado, regra, partes, origem):
+    """A line "U=S": the cells of one part of the plan in each family's store."""
+    if regra not in ("linhas", "todo"):
+        raise ErroTabela(f"{origem}: parte '{regra}' desconhecida (linhas ou todo)")
+    lados = {"U": [faixa(f, origem) for f in detalhado.split("+")] if detalhado else [],
+             "S": [faixa(f, origem) for f in simplificado.split("+")] if simplificado else []}
+    if not lados["U"] and not lados["S"]:
+        raise ErroTabela(f"{origem}: parte sem células")
+    if regra == "linhas" and len({f[2] - f[0] for f in lados["U"] + lados["S"]}) != 1:
+        raise ErroTabela(f"{origem}: linhas pede faixas com o mesmo número de linhas")
+    for familia, faixas in lados.items():
+        for f in faixas:
+            for cel in celulas(f):
+                if cel in partes[familia]:
+                    raise ErroTabela(f"{origem}: a célula {cel} do armazém {familia} já está na parte da linha "
+                                     f"{partes[familia][cel]}")
+                partes[familia][cel] = origem
 
 
 def main():

@@ -10,6 +10,7 @@
 #include <QRegularExpression>
 #include <algorithm>
 #include <cmath>
+#include <memory>
 #include <optional>
 #include <stdexcept>
 
@@ -126,6 +127,19 @@ public:
         for (int l = 23; l <= 84 && !alemDoVigesimo; ++l)
             alemDoVigesimo = (l <= 52 || l >= 55) && investimento(l);
         diz(alemDoVigesimo, "os investimentos além do 20º e as ampliações se perdem");
+        bool unidades = false;
+        for (int l = 3; l <= 22 && !unidades; ++l)
+            unidades = investimento(l) && !um(valor(l, 3));
+        diz(unidades, "a quantidade e o valor unitário de cada investimento viram um valor só");
+        bool pessoas = false;
+        for (auto [r1, r2] : {std::pair{112, 131}, {140, 144}})
+            for (int l = r1; l <= r2 && !pessoas; ++l)
+                pessoas = Preenchido(valor(l, 18)) && !um(valor(l, 18));
+        diz(pessoas, "a quantidade de pessoas e o salário de cada cargo e de cada contrato de terceiros "
+                     "viram o gasto mensal do item");
+        diz(insumosNomeados(),
+            "os insumos de cada produto passam a ser fretes, embalagens e \"Compras ou custos "
+            "de produção\", este com a soma dos demais, sem os nomes dados a eles");
 
         diz(varia(162, 2, 162, 6), "o imposto sobre o lucro do ano I passa a valer para todos os anos");
         diz(difereDe(164, 2, 163 + m_produtos, 6, valor(164, 2)),
@@ -198,6 +212,22 @@ private:
                     return true;
         return false;
     }
+    static bool um(const Value& v) { return std::abs(NumeroArmazenado(v) - 1.0) <= 1e-9; }
+    // Inputs the simplified layout has no place for: a name given to the
+    // third input or beyond, or a cost of the fourth or beyond.
+    bool insumosNomeados() const
+    {
+        for (int p = 1; p <= m_produtos; ++p)
+            for (int i = 3; i <= 10; ++i) {
+                const int l = 12 * p + 243 + i;
+                const Value nome = valor(l, 1);
+                if ((i >= 4 && algum(l, 2, l, 2)) ||
+                    (Preenchido(nome) &&
+                     textoDe(nome).trimmed() != QStringLiteral("Compras ou custos de produção")))
+                    return true;
+            }
+        return false;
+    }
     // An investment row with a value (quantity times unit value).
     bool investimento(int r) const
     {
@@ -219,11 +249,17 @@ private:
     QDate m_inicio;
 };
 
-} // namespace
-
-std::vector<ConversaoRoteiros::Regra> ConversaoRoteiros::LeRegras(const QString& texto, const QString& sentido)
+// The rules of the map file: a line's fields, its checks.
+[[noreturn]] void falha(int linha, const char* motivo)
 {
-    std::vector<Regra> regras;
+    throw std::runtime_error(
+        QStringLiteral("linha %1: %2").arg(linha).arg(QLatin1String(motivo)).toStdString());
+}
+
+// Visits the lines of one direction of a map text (after the header, past
+// blank lines and comments): f(line number, fields).
+template <typename F> void paraCadaLinha(const QString& texto, const QString& sentido, F&& f)
+{
     const QStringList linhas = texto.split(QLatin1Char('\n'));
     bool cabecalho = true;
     for (int i = 0; i < linhas.size(); ++i) {
@@ -234,38 +270,269 @@ std::vector<ConversaoRoteiros::Regra> ConversaoRoteiros::LeRegras(const QString&
             cabecalho = false;
             continue;
         }
-        const QStringList f = l.split(QLatin1Char(';'));
-        auto falha = [&](const char* motivo) {
-            throw std::runtime_error(QStringLiteral("linha %1: %2").arg(i + 1).arg(QLatin1String(motivo)).toStdString());
-        };
-        if (f.size() != 5)
-            falha("esperados 5 campos");
-        if (f[0] != sentido)
-            continue;
+        const QStringList campos = l.split(QLatin1Char(';'));
+        if (campos.size() != 5)
+            falha(i + 1, "esperados 5 campos");
+        if (campos[0] == sentido)
+            f(i + 1, campos);
+    }
+}
+
+// Sums and averages of figures typed with cents give the figure, not the
+// binary neighbour that the arithmetic leaves (14,72 + 0,30 is 15,02).
+double semRuido(double d)
+{
+    return QString::number(d, 'g', 15).toDouble();
+}
+
+// The destination row k of a rule: the same offset in the origin, or the
+// one row of a single-row origin.
+int linhaOrigem(const ConversaoRoteiros::Regra& g, int k)
+{
+    return g.r1 == g.r2 ? g.r1 : g.r1 + k;
+}
+
+bool linhaPreenchida(const ConversaoRoteiros::Regra& g, const Workbook& e, int r)
+{
+    for (int c = g.c1; c <= g.c2; ++c)
+        if (Preenchido(e.value(1, r, c)))
+            return true;
+    return false;
+}
+
+bool agregada(const ConversaoRoteiros::Regra& g)
+{
+    return g.nome == QLatin1String("soma") || g.nome == QLatin1String("media") ||
+           g.nome == QLatin1String("produto");
+}
+
+// The sum, average or product of the origin's rows ra to rb; empty when
+// every cell is.
+Value agregado(const ConversaoRoteiros::Regra& g, const Workbook& e, int ra, int rb)
+{
+    double soma = 0, produto = 1;
+    int n = 0;
+    bool algum = false;
+    for (int r = ra; r <= rb; ++r)
+        for (int c = g.c1; c <= g.c2; ++c) {
+            const Value v = e.value(1, r, c);
+            algum = algum || !v.isBlank();
+            soma += NumeroArmazenado(v);
+            produto *= NumeroArmazenado(v);
+            ++n;
+        }
+    if (!algum)
+        return Value();
+    const double d = g.nome == QLatin1String("soma")    ? soma
+                     : g.nome == QLatin1String("media") ? soma / n
+                                                        : produto;
+    return Value::fromNumber(semRuido(d));
+}
+
+void aplicaAgregada(const ConversaoRoteiros::Regra& g, const Workbook& e, Workbook& s)
+{
+    // One destination cell: the whole origin; else row by row.
+    if (g.dr1 == g.dr2 && g.dc1 == g.dc2 && g.r2 > g.r1) {
+        s.setValue(1, g.dr1, g.dc1, agregado(g, e, g.r1, g.r2));
+        return;
+    }
+    for (int k = 0; k <= g.dr2 - g.dr1; ++k) {
+        const int r = linhaOrigem(g, k);
+        s.setValue(1, g.dr1 + k, g.dc1, agregado(g, e, r, r));
+    }
+}
+
+// "mapa:a=b,c=d,*=e": the value the origin's text maps to.
+Value mapeado(const ConversaoRoteiros::Regra& g, const Value& origem)
+{
+    const QString atual = textoDe(origem).trimmed();
+    std::optional<QString> outro;
+    for (const QString& par : g.argumento.split(QLatin1Char(','))) {
+        const qsizetype igual = par.indexOf(QLatin1Char('='));
+        const QString de = par.left(igual), para = par.mid(igual + 1);
+        if (de == QLatin1String("*"))
+            outro = para;
+        else if (de == atual)
+            return valorDoTexto(para);
+    }
+    if (!outro)
+        return Value();
+    return *outro == QLatin1String("*") ? origem : valorDoTexto(*outro);
+}
+
+// What a cell rule writes from origin cell (ro, co).
+Value valorDaRegra(const ConversaoRoteiros::Regra& g, const Workbook& e, int ro, int co, const QDate& inicio)
+{
+    const Value origem = e.value(1, ro, co);
+    const QString& n = g.nome;
+    if (n == QLatin1String("copia"))
+        return origem;
+    if (n == QLatin1String("padrao"))
+        return origem.isBlank() ? valorDoTexto(g.argumento) : origem;
+    if (n == QLatin1String("repete") || n == QLatin1String("repete_produtos"))
+        return e.value(1, ro, g.c1);
+    if (n == QLatin1String("se_preenchido"))
+        return linhaPreenchida(g, e, ro) ? valorDoTexto(g.argumento) : Value();
+    if (n == QLatin1String("data_inicio"))
+        return linhaPreenchida(g, e, ro) ? valorData(inicio) : Value();
+    if (n == QLatin1String("data_ou_inicio")) {
+        const QDate d = dataDe(origem);
+        return valorData(d.isValid() ? d : inicio);
+    }
+    if (n == QLatin1String("mapa"))
+        return mapeado(g, origem);
+    return Value();
+}
+
+// Writes the destination of one rule; `produtos` is the plan's product count
+// (the rows of products beyond it keep the template's defaults, as the new
+// family's screen leaves them).
+void aplicaRegra(const ConversaoRoteiros::Regra& g, const Workbook& e, Workbook& s, int produtos,
+                 const QDate& inicio)
+{
+    if (agregada(g)) {
+        aplicaAgregada(g, e, s);
+        return;
+    }
+    const bool soProdutos = g.nome == QLatin1String("repete_produtos");
+    for (int k = 0; k <= g.dr2 - g.dr1 && !(soProdutos && k >= produtos); ++k)
+        for (int j = 0; j <= g.dc2 - g.dc1; ++j) {
+            Value v = valorDaRegra(g, e, linhaOrigem(g, k), g.c1 + std::min(j, g.c2 - g.c1), inicio);
+            if (v.isError())
+                v = Value();
+            s.setValue(1, g.dr1 + k, g.dc1 + j, v);
+        }
+}
+
+// A store's tabbed text in a sheet of its own, where its formulas give
+// their values; null, reported, when the text cannot be written there.
+std::unique_ptr<Workbook> armazemDe(const QString& texto)
+{
+    auto w = std::make_unique<Workbook>();
+    w->SetSheetName(1, QStringLiteral("EntradaDados"));
+    w->SetMaxRow(LinhasTabulacao);
+    w->SetMaxCol(ColunasTabulacao);
+    if (!DPPFromTAG(*w, texto, QStringLiteral("EntradaDados")))
+        return nullptr;
+    w->recalcAll();
+    return w;
+}
+
+// The same for a kept store, which is left aside, without a word, when the
+// file holds one that no sheet can.
+std::unique_ptr<Workbook> armazemGuardado(const QString& texto)
+{
+    return !texto.isEmpty() && Workbook::tabbedTextFits(1, 1, texto) ? armazemDe(texto) : nullptr;
+}
+
+// Two stored cells say the same: the same formula, or values that read
+// alike (a blank, 0 and an empty text alike; numbers to their rounding).
+bool mesmaCelula(const Workbook& a, const Workbook& b, int r, int c)
+{
+    const bool fa = a.hasFormula(1, r, c), fb = b.hasFormula(1, r, c);
+    if (fa || fb)
+        return fa && fb && a.FormulaSRC(1, r, c) == b.FormulaSRC(1, r, c);
+    const Value va = a.value(1, r, c), vb = b.value(1, r, c);
+    if (!Preenchido(va) && !Preenchido(vb))
+        return true;
+    bool na = false, nb = false;
+    const double x = NumeroArmazenado(va, &na), y = NumeroArmazenado(vb, &nb);
+    if (na && nb)
+        return std::abs(x - y) <= 1e-9 * std::max({1.0, std::abs(x), std::abs(y)});
+    return va == vb;
+}
+
+bool mesmoConteudo(const Workbook& a, const Workbook& b, const std::vector<ConversaoRoteiros::Faixa>& faixas)
+{
+    for (const auto& f : faixas)
+        for (int r = f.r1; r <= f.r2; ++r)
+            for (int c = f.c1; c <= f.c2; ++c)
+                if (!mesmaCelula(a, b, r, c))
+                    return false;
+    return true;
+}
+
+// The cells of the ranges, formulas included, from one store into another.
+void copiaFaixas(const Workbook& origem, Workbook& destino,
+                 const std::vector<ConversaoRoteiros::Faixa>& faixas)
+{
+    for (const auto& f : faixas)
+        destino.setTabbedText(1, f.r1, f.c1, origem.tabbedText(1, f.r1, f.c1, f.r2, f.c2));
+}
+
+} // namespace
+
+std::vector<ConversaoRoteiros::Regra> ConversaoRoteiros::LeRegras(const QString& texto,
+                                                                  const QString& sentido)
+{
+    static const QStringList conhecidas = {
+        QStringLiteral("copia"),       QStringLiteral("padrao"),          QStringLiteral("mapa"),
+        QStringLiteral("repete"),      QStringLiteral("repete_produtos"), QStringLiteral("soma"),
+        QStringLiteral("media"),       QStringLiteral("produto"),         QStringLiteral("se_preenchido"),
+        QStringLiteral("data_inicio"), QStringLiteral("data_ou_inicio"),  QStringLiteral("sem_lugar"),
+        QStringLiteral("derivado")};
+    std::vector<Regra> regras;
+    paraCadaLinha(texto, sentido, [&regras](int linha, const QStringList& f) {
         Regra r;
-        r.linha = i + 1;
+        r.linha = linha;
         const qsizetype p = f[3].indexOf(QLatin1Char(':'));
         r.nome = p < 0 ? f[3] : f[3].left(p);
         r.argumento = p < 0 ? QString() : f[3].mid(p + 1);
         if (!leFaixa(f[1], r.r1, r.c1, r.r2, r.c2))
-            falha("origem inválida");
+            falha(linha, "origem inválida");
         if (!f[2].isEmpty() && !leFaixa(f[2], r.dr1, r.dc1, r.dr2, r.dc2))
-            falha("destino inválida");
-        static const QStringList conhecidas = {
-            QStringLiteral("copia"),       QStringLiteral("padrao"),          QStringLiteral("mapa"),
-            QStringLiteral("repete"),      QStringLiteral("repete_produtos"), QStringLiteral("soma"),
-            QStringLiteral("media"),       QStringLiteral("produto"),         QStringLiteral("se_preenchido"),
-            QStringLiteral("data_inicio"), QStringLiteral("data_ou_inicio"),  QStringLiteral("sem_lugar"),
-            QStringLiteral("derivado")};
+            falha(linha, "destino inválida");
         if (!conhecidas.contains(r.nome))
-            falha("regra desconhecida");
+            falha(linha, "regra desconhecida");
         const bool semDestino = r.nome == QLatin1String("sem_lugar") || r.nome == QLatin1String("derivado");
         if (semDestino != f[2].isEmpty())
-            falha("destino não combina com a regra");
+            falha(linha, "destino não combina com a regra");
         if (!semDestino)
             regras.push_back(r);
-    }
+    });
     return regras;
+}
+
+std::vector<ConversaoRoteiros::Parte> ConversaoRoteiros::LePartes(const QString& texto)
+{
+    std::vector<Parte> partes;
+    paraCadaLinha(texto, QStringLiteral("U=S"), [&partes](int linha, const QStringList& f) {
+        auto faixas = [linha](const QString& lado) {
+            std::vector<Faixa> r;
+            for (const QString& t : lado.split(QLatin1Char('+'), Qt::SkipEmptyParts)) {
+                Faixa x;
+                if (!leFaixa(t, x.r1, x.c1, x.r2, x.c2))
+                    falha(linha, "faixa inválida");
+                r.push_back(x);
+            }
+            return r;
+        };
+        const Parte toda{f[4], faixas(f[1]), faixas(f[2])};
+        if (toda.detalhado.empty() && toda.simplificado.empty())
+            falha(linha, "parte sem células");
+        if (f[3] == QLatin1String("todo")) {
+            partes.push_back(toda);
+            return;
+        }
+        if (f[3] != QLatin1String("linhas"))
+            falha(linha, "parte desconhecida");
+        // One part per row: row k of every range, named with its number.
+        const Faixa& primeira = toda.detalhado.empty() ? toda.simplificado.front() : toda.detalhado.front();
+        const int linhas = primeira.r2 - primeira.r1 + 1;
+        auto linhaK = [&](const std::vector<Faixa>& lado, int k) {
+            std::vector<Faixa> r;
+            for (const Faixa& x : lado) {
+                if (x.r2 - x.r1 + 1 != linhas)
+                    falha(linha, "linhas pede faixas com o mesmo número de linhas");
+                r.push_back({x.r1 + k, x.c1, x.r1 + k, x.c2});
+            }
+            return r;
+        };
+        for (int k = 0; k < linhas; ++k)
+            partes.push_back({QString(toda.nome).replace(QStringLiteral("%1"), QString::number(k + 1)),
+                              linhaK(toda.detalhado, k), linhaK(toda.simplificado, k)});
+    });
+    return partes;
 }
 
 ConversaoRoteiros::ConversaoRoteiros(const QString& tabela, const QString& pastaModeloDestino,
@@ -275,25 +542,94 @@ ConversaoRoteiros::ConversaoRoteiros(const QString& tabela, const QString& pasta
 {
 }
 
+std::optional<ConversaoRoteiros::Mapa> ConversaoRoteiros::leMapa(bool paraDetalhado) const
+{
+    QFile f(m_tabela);
+    if (!f.open(QIODevice::ReadOnly)) {
+        TrataErro(ErroArquivoNaoEncontrado, ModuloConversao, QStringLiteral("ConverteRoteiros"), 0);
+        return std::nullopt;
+    }
+    try {
+        const QString texto = QString::fromUtf8(f.readAll());
+        return Mapa{LeRegras(texto, paraDetalhado ? QStringLiteral("S>U") : QStringLiteral("U>S")),
+                    LePartes(texto)};
+    } catch (const std::exception&) {
+        TrataErro(ErroFormatoInvalido, ModuloConversao, QStringLiteral("ConverteRoteiros"), 0);
+        return std::nullopt;
+    }
+}
+
+std::unique_ptr<Workbook> ConversaoRoteiros::converte(const std::vector<Regra>& regras,
+                                                      const Workbook& entrada, const QString& padroes,
+                                                      bool paraDetalhado, bool porFaturamento) const
+{
+    auto saida = armazemDe(padroes);
+    if (!saida)
+        return nullptr;
+    {
+        bv::sheet::BatchUpdate lote(*saida);
+        for (const Regra& g : regras)
+            aplicaRegra(g, entrada, *saida, m_produtos, m_inicio);
+    }
+    // The map carries values; the revenue series the new family derives
+    // from the prices becomes its formulas again (and the measure the plan
+    // types is named where the layout names it), as a plan made on that
+    // template holds them, so that a later price change still flows.
+    receitas::DefineDerivadas(*saida, 1, !paraDetalhado, porFaturamento);
+    return saida;
+}
+
+void ConversaoRoteiros::reuneGuardado(Workbook& saida, const Workbook& atual, const Mapa& mapa,
+                                      const QString& padroes, bool paraDetalhado)
+{
+    if (!m_guardado)
+        return;
+    const auto guardado = armazemGuardado(m_guardado->armazem);
+    const auto convertido = armazemGuardado(m_guardado->convertido);
+    if (!guardado || !convertido)
+        return;
+    // What the rules alone would bring back: a part whose kept cells differ
+    // from it held what the plan's present family cannot.
+    const auto semGuardado =
+        converte(mapa.regras, *convertido, padroes, paraDetalhado, m_guardado->porFaturamento);
+    if (!semGuardado)
+        return;
+    // The revenue formulas of a part kept under another basis would go
+    // round in a circle with the ones the new basis derives.
+    const bool mesmaBase = m_guardado->porFaturamento == m_porFaturamento;
+    QStringList naoVoltam;
+    for (const Parte& p : mapa.partes) {
+        const auto& deixa = paraDetalhado ? p.simplificado : p.detalhado;
+        const auto& recebe = paraDetalhado ? p.detalhado : p.simplificado;
+        if (recebe.empty())
+            continue;
+        if (mesmaBase && mesmoConteudo(atual, *convertido, deixa))
+            copiaFaixas(*guardado, saida, recebe);
+        else if (!mesmoConteudo(*guardado, *semGuardado, recebe))
+            naoVoltam << p.nome;
+    }
+    if (naoVoltam.isEmpty())
+        return;
+    if (!mesmaBase) {
+        m_perdas << QStringLiteral(
+            "o que a última troca de roteiro guardou deste plano não volta, porque a forma "
+            "de informar as receitas mudou desde então");
+        return;
+    }
+    for (const QString& nome : naoVoltam)
+        m_perdas << QStringLiteral(
+                        "%1: mudou depois da última troca de roteiro e fica como está, sem o que só o "
+                        "outro roteiro guardava")
+                        .arg(nome);
+}
+
 bool ConversaoRoteiros::ConverteRoteiros(const QString& P_De, QString& P_Para, bool P_DeResumidoParaUniversal)
 {
+    const bool paraDetalhado = P_DeResumidoParaUniversal;
     m_perdas.clear();
-    std::vector<Regra> regras;
-    {
-        QFile f(m_tabela);
-        if (!f.open(QIODevice::ReadOnly)) {
-            TrataErro(ErroArquivoNaoEncontrado, ModuloConversao, QStringLiteral("ConverteRoteiros"), 0);
-            return false;
-        }
-        try {
-            regras = LeRegras(QString::fromUtf8(f.readAll()),
-                              P_DeResumidoParaUniversal ? QStringLiteral("S>U") : QStringLiteral("U>S"));
-        } catch (const std::exception&) {
-            TrataErro(ErroFormatoInvalido, ModuloConversao, QStringLiteral("ConverteRoteiros"), 0);
-            return false;
-        }
-    }
-
+    const std::optional<Mapa> mapa = leMapa(paraDetalhado);
+    if (!mapa)
+        return false;
     // The new template's own store: the defaults every unmapped cell keeps.
     Workbook modelo;
     if (!LoadWBook(m_modeloDestino, modelo))
@@ -301,136 +637,19 @@ bool ConversaoRoteiros::ConverteRoteiros(const QString& P_De, QString& P_Para, b
     const QString padroes = TAGsFromDPP(modelo, QStringLiteral("EntradaDados"));
     if (padroes.isEmpty())
         return false;
-
-    // The plan's store in a sheet of its own, where the screens' formulas
-    // (revenues computed through the prices) give their values.
-    Workbook entrada;
-    entrada.SetSheetName(1, QStringLiteral("EntradaDados"));
-    entrada.SetMaxRow(LinhasTabulacao);
-    entrada.SetMaxCol(ColunasTabulacao);
-    if (!DPPFromTAG(entrada, P_De, QStringLiteral("EntradaDados")))
+    // The plan's store, its formulas (revenues computed through the prices)
+    // giving their values.
+    const auto entrada = armazemDe(P_De);
+    if (!entrada)
         return false;
-    entrada.recalcAll();
-    {
-        const PerdasDoPlano perdas(entrada, m_produtos, m_inicio);
-        m_perdas = P_DeResumidoParaUniversal ? perdas.DoSimplificado() : perdas.DoDetalhado();
-    }
+    const PerdasDoPlano perdas(*entrada, m_produtos, m_inicio);
+    m_perdas = paraDetalhado ? perdas.DoSimplificado() : perdas.DoDetalhado();
 
-    Workbook saida;
-    saida.SetSheetName(1, QStringLiteral("EntradaDados"));
-    saida.SetMaxRow(LinhasTabulacao);
-    saida.SetMaxCol(ColunasTabulacao);
-    if (!DPPFromTAG(saida, padroes, QStringLiteral("EntradaDados")))
+    const auto saida = converte(mapa->regras, *entrada, padroes, paraDetalhado, m_porFaturamento);
+    if (!saida)
         return false;
-
-    auto origem = [&](int r, int c) { return entrada.value(1, r, c); };
-    auto grava = [&](int r, int c, const Value& v) { saida.setValue(1, r, c, v); };
-
-    {
-        bv::sheet::BatchUpdate lote(saida);
-        for (const Regra& g : regras) {
-            const int linhasOrigem = g.r2 - g.r1 + 1;
-            const int linhasDestino = g.dr2 - g.dr1 + 1;
-            const bool umaCelula = g.dr1 == g.dr2 && g.dc1 == g.dc2;
-            // The origin row of destination row k: the same offset, or the
-            // one row of a single-row origin.
-            auto linhaOrigem = [&](int k) { return linhasOrigem == 1 ? g.r1 : g.r1 + k; };
-            auto linhaPreenchida = [&](int r) {
-                for (int c = g.c1; c <= g.c2; ++c)
-                    if (Preenchido(origem(r, c)))
-                        return true;
-                return false;
-            };
-
-            if (g.nome == QLatin1String("soma") || g.nome == QLatin1String("media") ||
-                g.nome == QLatin1String("produto")) {
-                // One destination cell: the whole origin; else row by row.
-                const bool todaFaixa = umaCelula && linhasOrigem > 1;
-                for (int k = 0; k < (todaFaixa ? 1 : linhasDestino); ++k) {
-                    const int ra = todaFaixa ? g.r1 : linhaOrigem(k);
-                    const int rb = todaFaixa ? g.r2 : ra;
-                    double soma = 0, produto = 1;
-                    int n = 0;
-                    bool algum = false;
-                    for (int r = ra; r <= rb; ++r)
-                        for (int c = g.c1; c <= g.c2; ++c) {
-                            const Value v = origem(r, c);
-                            algum = algum || !v.isBlank();
-                            soma += NumeroArmazenado(v);
-                            produto *= NumeroArmazenado(v);
-                            ++n;
-                        }
-                    Value v;
-                    if (algum) {
-                        const double d = g.nome == QLatin1String("soma")    ? soma
-                                         : g.nome == QLatin1String("media") ? soma / n
-                                                                            : produto;
-                        v = Value::fromNumber(d);
-                    }
-                    grava(g.dr1 + k, g.dc1, v);
-                }
-                continue;
-            }
-            const bool soProdutos = g.nome == QLatin1String("repete_produtos");
-            for (int k = 0; k < linhasDestino; ++k) {
-                // The rows of products beyond the plan's count keep the
-                // template's defaults, as the new family's screen leaves them.
-                if (soProdutos && k >= m_produtos)
-                    break;
-                const int ro = linhaOrigem(k);
-                const int rd = g.dr1 + k;
-                for (int j = 0; j <= g.dc2 - g.dc1; ++j) {
-                    const int cd = g.dc1 + j;
-                    const int co = g.c1 + std::min(j, g.c2 - g.c1);
-                    Value v;
-                    if (g.nome == QLatin1String("copia")) {
-                        v = origem(ro, co);
-                    } else if (g.nome == QLatin1String("padrao")) {
-                        v = origem(ro, co);
-                        if (v.isBlank())
-                            v = valorDoTexto(g.argumento);
-                    } else if (g.nome == QLatin1String("repete") || soProdutos) {
-                        v = origem(ro, g.c1);
-                    } else if (g.nome == QLatin1String("se_preenchido")) {
-                        if (linhaPreenchida(ro))
-                            v = valorDoTexto(g.argumento);
-                    } else if (g.nome == QLatin1String("data_inicio")) {
-                        if (linhaPreenchida(ro))
-                            v = valorData(m_inicio);
-                    } else if (g.nome == QLatin1String("data_ou_inicio")) {
-                        const QDate d = dataDe(origem(ro, co));
-                        v = valorData(d.isValid() ? d : m_inicio);
-                    } else if (g.nome == QLatin1String("mapa")) {
-                        const QString atual = textoDe(origem(ro, co)).trimmed();
-                        QString outro;
-                        bool achou = false, temOutro = false;
-                        for (const QString& par : g.argumento.split(QLatin1Char(','))) {
-                            const qsizetype igual = par.indexOf(QLatin1Char('='));
-                            const QString de = par.left(igual), para = par.mid(igual + 1);
-                            if (de == QLatin1String("*")) {
-                                temOutro = true;
-                                outro = para;
-                            } else if (!achou && de == atual) {
-                                achou = true;
-                                v = valorDoTexto(para);
-                            }
-                        }
-                        if (!achou && temOutro)
-                            v = outro == QLatin1String("*") ? origem(ro, co) : valorDoTexto(outro);
-                    }
-                    if (v.isError())
-                        v = Value();
-                    grava(rd, cd, v);
-                }
-            }
-        }
-    }
-    // The map carries values; the revenue series the new family derives
-    // from the prices becomes its formulas again (and the measure the plan
-    // types is named where the layout names it), as a plan made on that
-    // template holds them, so that a later price change still flows.
-    receitas::DefineDerivadas(saida, 1, !P_DeResumidoParaUniversal, m_porFaturamento);
-    const QString texto = TAGsFromDPP(saida, QStringLiteral("EntradaDados"));
+    reuneGuardado(*saida, *entrada, *mapa, padroes, paraDetalhado);
+    const QString texto = TAGsFromDPP(*saida, QStringLiteral("EntradaDados"));
     if (texto.isEmpty())
         return false;
     P_Para = texto;

@@ -6,13 +6,40 @@
 // data/conversao). The output starts from the new template's own store, so
 // that every cell the map does not write keeps the template's default, and
 // ends with the formulas the new family's screens keep in the store.
+//
+// A plan that goes back to a family it had before gets back what that
+// family held and the other could not (the months of year I, the input
+// names, the partners...): the plan file keeps the store it had there and
+// the store that change wrote, and each part of the plan (the map's "U=S"
+// lines) not changed since comes back as it was kept.
 #include <QDate>
 #include <QString>
 #include <QStringList>
+#include <memory>
+#include <optional>
 #include <vector>
+
+namespace bv::sheet {
+class Workbook;
+}
 
 class ConversaoRoteiros {
 public:
+    // The rows of the plan file's Informacao table, under codes no topic
+    // has, that keep the store of the family the plan left at its last
+    // change of family (InfTopTit: the workbook file of that layout) and
+    // the store that change wrote (InfTopTit: "F" when the plan typed its
+    // turnover then, else "Q").
+    static constexpr qint32 TopicoArmazemGuardado = -300;
+    static constexpr qint32 TopicoArmazemConvertido = -301;
+
+    // What the last change of family kept, for a change back to it.
+    struct Guardado {
+        QString armazem;             // the store in the family the plan goes back to
+        QString convertido;          // the store that change wrote
+        bool porFaturamento = false; // the plan's revenue basis then
+    };
+
     // `tabela`: the field map; `pastaModeloDestino`: the workbook file of the
     // template the plan moves to; `inicioPlano`: the plan's start date, given
     // to the investments and loans that the simplified layout keeps undated;
@@ -22,6 +49,9 @@ public:
     // which says the revenue series the new family derives by formulas.
     ConversaoRoteiros(const QString& tabela, const QString& pastaModeloDestino, const QDate& inicioPlano,
                       int produtos = 10, bool porFaturamento = false);
+
+    // What the plan kept when it left the family it now goes back to.
+    void DefineGuardado(const Guardado& guardado) { m_guardado = guardado; }
 
     // Converts `P_De`; on success `P_Para` receives the converted text. True
     // converts from the simplified to the detailed layout, false back. False,
@@ -46,11 +76,42 @@ public:
     // std::runtime_error naming the line of a malformed one.
     static std::vector<Regra> LeRegras(const QString& texto, const QString& sentido);
 
+    struct Faixa {
+        int r1 = 0, c1 = 0, r2 = 0, c2 = 0;
+    };
+    // One part of the plan: its cells in each family's store (none in one
+    // of them for what the other family cannot hold) and its name as the
+    // user reads it.
+    struct Parte {
+        QString nome;
+        std::vector<Faixa> detalhado, simplificado;
+    };
+    // The parts of a map text ("U=S" lines), a "linhas" line giving one
+    // part per row; throws std::runtime_error as LeRegras.
+    static std::vector<Parte> LePartes(const QString& texto);
+
 private:
+    struct Mapa {
+        std::vector<Regra> regras;
+        std::vector<Parte> partes;
+    };
+    std::optional<Mapa> leMapa(bool paraDetalhado) const;
+    // The store the rules give from `entrada`, over the new template's own
+    // store `padroes`, with the revenue formulas of the basis given.
+    std::unique_ptr<bv::sheet::Workbook> converte(const std::vector<Regra>& regras,
+                                                  const bv::sheet::Workbook& entrada, const QString& padroes,
+                                                  bool paraDetalhado, bool porFaturamento) const;
+    // Brings the kept store back into `saida` for each part that `atual`
+    // still holds as the last change wrote it; names the others that held
+    // more than the rules give.
+    void reuneGuardado(bv::sheet::Workbook& saida, const bv::sheet::Workbook& atual, const Mapa& mapa,
+                       const QString& padroes, bool paraDetalhado);
+
     QString m_tabela;
     QString m_modeloDestino;
     QDate m_inicio;
     int m_produtos = 10;
     bool m_porFaturamento = false;
+    std::optional<Guardado> m_guardado;
     QStringList m_perdas;
 };

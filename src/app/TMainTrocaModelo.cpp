@@ -20,16 +20,50 @@
 
 #include <QFile>
 #include <filesystem>
+#include <optional>
 
 using tmain::TituloAtencao;
 
 namespace {
 
+// What a change of family keeps for a change back (ConversaoRoteiros): the
+// store the plan leaves, of the layout of workbook `pasta`, and the one the
+// change writes.
+struct ArmazensGuardados {
+    QString pasta;
+    ConversaoRoteiros::Guardado armazens;
+};
+
+// What the plan kept when it last left the family whose workbook is
+// `pasta`; none when it never was there, or left another family last.
+std::optional<ConversaoRoteiros::Guardado> guardadoPara(bv::db::Database& bd, const QString& pasta)
+{
+    bv::db::Query q =
+        bd.query(QStringLiteral("select TopCod, InfTopTit, infval from Informacao where PlnSig = ? "
+                                "and TopCod in (?, ?)"),
+                 {TPlano::SiglaPadrao, ConversaoRoteiros::TopicoArmazemGuardado,
+                  ConversaoRoteiros::TopicoArmazemConvertido});
+    ConversaoRoteiros::Guardado g;
+    bool mesmaPasta = false, convertido = false;
+    while (q.next()) {
+        if (bv::db::asLong(q.value(0)) == ConversaoRoteiros::TopicoArmazemGuardado) {
+            mesmaPasta = q.value(1).toString().compare(pasta, Qt::CaseInsensitive) == 0;
+            g.armazem = q.value(2).toString();
+        } else {
+            convertido = true;
+            g.porFaturamento = q.value(1).toString() == QLatin1String("F");
+            g.convertido = q.value(2).toString();
+        }
+    }
+    return mesmaPasta && convertido ? std::optional(g) : std::nullopt;
+}
+
 // The rows of the plan file that move the plan to its new template, written
 // on a copy of the closed file in one transaction: the original is replaced
 // only when the copy is complete.
 void reescrevePlano(const QString& nome, const TModeloEscolha& novo, int produtos, int periodo,
-                    qint32 topicoAntigo, const QString& valores)
+                    qint32 topicoAntigo, const QString& valores,
+                    const std::optional<ArmazensGuardados>& guardar)
 {
     // A plan opened through a symbolic link is rewritten where the link
     // points: the link stays, and the file it names gets the new template.
@@ -62,6 +96,18 @@ void reescrevePlano(const QString& nome, const TModeloEscolha& novo, int produto
             bd.execute(QStringLiteral("insert into Informacao (PlnSig, TopCod, InfSta, InfTopTit, infval) "
                                       "values (?, ?, ?, ?, ?)"),
                        {sigla, novo.TopicoPlanilha, status, titulo, valores});
+            if (guardar) {
+                const qint32 guardado = ConversaoRoteiros::TopicoArmazemGuardado,
+                             convertido = ConversaoRoteiros::TopicoArmazemConvertido;
+                bd.execute(QStringLiteral("delete from Informacao where PlnSig = ? and TopCod in (?, ?)"),
+                           {sigla, guardado, convertido});
+                const QString insere = QStringLiteral(
+                    "insert into Informacao (PlnSig, TopCod, InfTopTit, infval) values (?, ?, ?, ?)");
+                const ConversaoRoteiros::Guardado& a = guardar->armazens;
+                bd.execute(insere, {sigla, guardado, guardar->pasta, a.armazem});
+                bd.execute(insere, {sigla, convertido, a.porFaturamento ? QStringLiteral("F") : QStringLiteral("Q"),
+                                    a.convertido});
+            }
             t.commit();
             bd.close();
         }
@@ -71,6 +117,21 @@ void reescrevePlano(const QString& nome, const TModeloEscolha& novo, int produto
         QFile::remove(copia);
         throw;
     }
+}
+
+// The question before a change of family: what the plan loses or has
+// changed, one line each, and that the file keeps the data of now.
+QString textoDasPerdas(const QString& novo, const QString& atual, const QStringList& perdas)
+{
+    QString texto =
+        QStringLiteral("Na troca para o roteiro %1, os dados financeiros deste plano mudam assim:\n").arg(novo);
+    for (qsizetype i = 0; i < perdas.size(); ++i)
+        texto += QStringLiteral("\n• ") + perdas[i] + QChar(i + 1 < perdas.size() ? u';' : u'.');
+    texto += QStringLiteral("\n\nO arquivo guarda os dados de agora: se o plano voltar ao roteiro %1, volta cada "
+                            "parte deles que não mudar até lá.")
+                 .arg(atual);
+    return texto + QStringLiteral("\n\nAs projeções serão calculadas com os dados convertidos. Deseja trocar o "
+                                  "roteiro assim mesmo?");
 }
 
 } // namespace
@@ -98,6 +159,7 @@ bool TMain::PlanoTrocarModelo()
     QString caminho, valores;
     int produtos = 0, periodo = 0;
     qint32 topicoAntigo = 0;
+    std::optional<ArmazensGuardados> guardar;
     try {
         // What the plan holds now, the values on screen included.
         ItemSincroniza();
@@ -121,6 +183,8 @@ bool TMain::PlanoTrocarModelo()
                                         PastaBin() + QLatin1Char('/') + novo->Planilha,
                                         LeDataUsuario(m_plano->DataInicioPlano()), m_plano->QTDProdutos(),
                                         m_plano->ReceitaPorFaturamento());
+            if (const auto guardado = guardadoPara(m_plano->BDPlano(), novo->Planilha))
+                conversao.DefineGuardado(*guardado);
             QString convertidos;
             if (!conversao.ConverteRoteiros(valores, convertidos,
                                             novo->Nome.toUpper() != QStringLiteral("SIMPLIFICADO"))) {
@@ -132,20 +196,12 @@ bool TMain::PlanoTrocarModelo()
             // The other family has no place for some of what this plan
             // holds, or computes it another way: the user hears which,
             // before anything is written, and may keep the plan as it is.
-            if (!conversao.Perdas().isEmpty()) {
-                QString texto = QStringLiteral("Na troca para o roteiro %1, os dados financeiros deste plano "
-                                               "mudam assim:\n")
-                                    .arg(novo->Nome);
-                const QStringList& perdas = conversao.Perdas();
-                for (qsizetype i = 0; i < perdas.size(); ++i)
-                    texto += QStringLiteral("\n• ") + perdas[i] + QChar(i + 1 < perdas.size() ? u';' : u'.');
-                texto += QStringLiteral(
-                    "\n\nAs projeções serão calculadas com os dados convertidos. Deseja trocar "
-                    "o roteiro assim mesmo?");
-                if (MsgBox(texto, Botoes::SimNao, Icone::Pergunta, TituloAtencao, Resposta::Sim) !=
-                    Resposta::Sim)
-                    return true;
-            }
+            if (!conversao.Perdas().isEmpty() &&
+                MsgBox(textoDasPerdas(novo->Nome, atual->Nome(), conversao.Perdas()), Botoes::SimNao,
+                       Icone::Pergunta, TituloAtencao, Resposta::Sim) != Resposta::Sim)
+                return true;
+            // What the plan leaves is kept for a change back.
+            guardar = ArmazensGuardados{atual->Planilha(), {valores, convertidos, m_plano->ReceitaPorFaturamento()}};
             valores = convertidos;
         }
     } catch (const std::exception& e) {
@@ -159,7 +215,7 @@ bool TMain::PlanoTrocarModelo()
     }
     bool trocado = true;
     try {
-        reescrevePlano(caminho, *novo, produtos, periodo, topicoAntigo, valores);
+        reescrevePlano(caminho, *novo, produtos, periodo, topicoAntigo, valores, guardar);
     } catch (const std::exception& e) {
         trocado = false;
         ErroClasse(QStringLiteral("PlnTrcMod"), 0, NumeroErro(e));

@@ -28,6 +28,7 @@
 #include "model/TModeloEscolha.h"
 #include "model/TPlano.h"
 #include "platform/db/Database.h"
+#include "platform/sheet/CellRef.h"
 #include "platform/sheet/DateSerial.h"
 #include "platform/sheet/Workbook.h"
 
@@ -133,7 +134,9 @@ protected:
 
 } // namespace
 
-TEST_F(TrocaModeloTeste, IdaEVoltaAoSimplificadoGuardaTextosStatusEValoresComLugar)
+// There and back, with nothing typed in between: the texts, the statuses and
+// every value come back, those the simplified family has no place for too.
+TEST_F(TrocaModeloTeste, IdaEVoltaAoSimplificadoGuardaTextosStatusEValores)
 {
     const qint32 topico = escreveTexto(QStringLiteral("Uma padaria artesanal no centro."));
     ASSERT_TRUE(main->PlanoSalvar(true));
@@ -154,9 +157,12 @@ TEST_F(TrocaModeloTeste, IdaEVoltaAoSimplificadoGuardaTextosStatusEValoresComLug
         main->Planilha()->setValue(entradaDados(), 112, c, Value::fromNumber(40000 + 1000 * c));
     // The months of year I become their average: the user is told before
     // anything is written, and "No" keeps the plan as it is.
-    const QString mudanca = QStringLiteral("\n\n• os valores mês a mês do ano I viram a média mensal de cada "
-                                           "item.\n\nAs projeções serão calculadas com os dados convertidos. "
-                                           "Deseja trocar o roteiro assim mesmo?");
+    const QString mudanca =
+        QStringLiteral("\n\n• os valores mês a mês do ano I viram a média mensal de cada "
+                       "item.\n\nO arquivo guarda os dados de agora: se o plano voltar ao "
+                       "roteiro UNIVERSAL, volta cada parte deles que não mudar até lá.\n\nAs "
+                       "projeções serão calculadas com os dados convertidos. Deseja trocar o "
+                       "roteiro assim mesmo?");
     prompt->respostas.push_back(Resposta::Nao);
     janelas.trocas.push_back(modelo(QStringLiteral("SIMPLIFICADO")));
     EXPECT_TRUE(main->PlanoTrocarModelo());
@@ -197,14 +203,16 @@ TEST_F(TrocaModeloTeste, IdaEVoltaAoSimplificadoGuardaTextosStatusEValoresComLug
     EXPECT_EQ(textoDoTopico(topico), QStringLiteral("Uma padaria artesanal no centro."));
     EXPECT_EQ(main->ItemAtual()->StatusEdicao(), StatusTopico::Concluido);
 
+    prompt->caixas.clear();
     ASSERT_NO_FATAL_FAILURE(trocaPara(QStringLiteral("UNIVERSAL")));
+    EXPECT_TRUE(textosCaixas().isEmpty()) << textosCaixas().join(QLatin1Char('\n')).toStdString();
     confere({{"A112", QStringLiteral("Padeiro")},
-             {"B112", 3000.0},
-             {"M112", 3000.0},
+             {"B112", 2000.0},
+             {"M112", 4000.0},
              {"N112", 54000.0},
              {"Q112", 57000.0},
-             {"R112", 1.0},
-             {"S112", 3000.0},
+             {"R112", QVariant()},
+             {"S112", QVariant()},
              {"A136", QStringLiteral("V")},
              {"B132", 0.3},
              {"C220", 50000.0},
@@ -214,8 +222,9 @@ TEST_F(TrocaModeloTeste, IdaEVoltaAoSimplificadoGuardaTextosStatusEValoresComLug
              {"H228", 0.0},
              {"A239", QStringLiteral("Pão francês")},
              {"I239", 0.8},
-             {"M239", 0.8},
-             {"A150", QVariant()}}); // partners have no place in the simplified store
+             {"M239", QVariant()},
+             // partners have no place in the simplified store: kept for the way back
+             {"A150", QStringLiteral("Sócio sem lugar no simplificado")}});
     EXPECT_EQ(textoDoTopico(topico), QStringLiteral("Uma padaria artesanal no centro."));
     EXPECT_EQ(main->ItemAtual()->StatusEdicao(), StatusTopico::Concluido);
 }
@@ -397,15 +406,111 @@ TEST_F(Conversao, UmaFonteDeUmaLinhaValeParaTodasAsLinhasDoDestino)
 
 TEST_F(Conversao, MapaIlegivelFalhaSemTocarNaSaida)
 {
-    ConversaoRoteiros c(mapa(QStringLiteral("S>U;A1;B1;inventada;\n")), pasta.filePath(QStringLiteral("Modelo.bwb")),
-                        QDate(2031, 3, 1));
     QString para = QStringLiteral("intocado");
-    EXPECT_FALSE(c.ConverteRoteiros(QStringLiteral("x"), para));
-    EXPECT_EQ(para, QStringLiteral("intocado"));
+    for (const char* linha :
+         {"S>U;A1;B1;inventada;", "U=S;A1:A2;B1;linhas;linhas diferentes", "U=S;A1;B1;inventada;parte",
+          "U=S;;;todo;sem células", "U=S;A1;B1:Z9;todo;fora"}) {
+        SCOPED_TRACE(linha);
+        ConversaoRoteiros c(mapa(QString::fromUtf8(linha) + QLatin1Char('\n')),
+                            pasta.filePath(QStringLiteral("Modelo.bwb")), QDate(2031, 3, 1));
+        EXPECT_FALSE(c.ConverteRoteiros(QStringLiteral("x"), para));
+        EXPECT_EQ(para, QStringLiteral("intocado"));
+    }
     ConversaoRoteiros semModelo(pasta.filePath(QStringLiteral("mapa-inexistente.csv")),
                                 pasta.filePath(QStringLiteral("Modelo.bwb")), QDate());
     EXPECT_FALSE(semModelo.ConverteRoteiros(QStringLiteral("x"), para));
     EXPECT_EQ(para, QStringLiteral("intocado"));
+}
+
+// Sums and averages of figures typed with cents give those figures, without
+// the binary neighbour the arithmetic leaves.
+TEST_F(Conversao, SomasSemRuidoBinario)
+{
+    const auto w =
+        converte(QStringLiteral("S>U;A1:A2;B4;soma;\nS>U;A1:A3;C4;media;\nS>U;A1:B1;D4;produto;\n"),
+                 QStringLiteral("14.72\t3\r\n0.3\r\n0.1"));
+    EXPECT_EQ(w->value(1, 4, 2), Value::fromNumber(15.02));
+    EXPECT_EQ(w->value(1, 4, 3), Value::fromNumber(5.04));
+    EXPECT_EQ(w->value(1, 4, 4), Value::fromNumber(44.16));
+}
+
+// A change back brings what the last change kept, part by part: a part the
+// plan still holds as that change wrote it comes back as it was kept; a
+// part changed since is converted, and named when it held more than the
+// rules bring; nothing comes back under another revenue basis.
+TEST_F(Conversao, GuardadoVoltaNasPartesQueNaoMudaram)
+{
+    // Detailed: a name and two amounts in row 1, a note in row 2 that the
+    // simplified layout has no place for, and row 3 that it holds whole.
+    const QString regras = QStringLiteral("U>S;A1;A1;copia;\n"
+                                          "U>S;B1:C1;B1;soma;\n"
+                                          "U>S;A3;A3;copia;\n"
+                                          "S>U;A1;A1;copia;\n"
+                                          "S>U;B1;B1;copia;\n"
+                                          "S>U;A3;A3;copia;\n"
+                                          "U=S;A1:C1;A1:B1;todo;a linha 1\n"
+                                          "U=S;A2;;todo;a nota\n"
+                                          "U=S;A3;A3;todo;a linha 3\n");
+    const QString detalhado = QStringLiteral("Ana\t2\t3\r\nnota\r\nBia");
+    ConversaoRoteiros ida(mapa(regras), pasta.filePath(QStringLiteral("Modelo.bwb")), QDate(2031, 3, 1));
+    QString simplificado;
+    ASSERT_TRUE(ida.ConverteRoteiros(detalhado, simplificado, false));
+
+    struct Caso {
+        const char* nome;
+        std::vector<std::tuple<int, int, QString>> mudancas; // typed in the simplified store
+        bool porFaturamento;
+        const char* linha1;
+        const char* nota;
+        QStringList perdas;
+    };
+    const QString mudou =
+        QStringLiteral(": mudou depois da última troca de roteiro e fica como está, sem o que só o "
+                       "outro roteiro guardava");
+    const Caso casos[] = {
+        {"nada mudou", {}, false, "Ana\t2\t3", "nota", {}},
+        {"a linha 3 mudou", {{3, 1, QStringLiteral("Caio")}}, false, "Ana\t2\t3", "nota", {}},
+        {"a linha 1 mudou",
+         {{1, 2, QStringLiteral("6")}},
+         false,
+         "Ana\t6\t",
+         "nota",
+         {QStringLiteral("a linha 1") + mudou}},
+        {"um 0 digitado sobre o vazio", {{2, 2, QStringLiteral("0")}}, false, "Ana\t2\t3", "nota", {}},
+        {"outra base das receitas",
+         {},
+         true,
+         "Ana\t5\t",
+         "",
+         {QStringLiteral("o que a última troca de roteiro guardou deste plano não volta, porque a forma de "
+                         "informar as receitas mudou desde então")}},
+    };
+    for (const Caso& caso : casos) {
+        SCOPED_TRACE(caso.nome);
+        bv::sheet::Workbook s;
+        s.setTabbedText(1, 1, 1, simplificado);
+        for (const auto& [l, c, texto] : caso.mudancas)
+            s.SetEntrySRC(1, l, c, texto);
+        ConversaoRoteiros volta(mapa(regras), pasta.filePath(QStringLiteral("Modelo.bwb")), QDate(2031, 3, 1),
+                                10, caso.porFaturamento);
+        volta.DefineGuardado({detalhado, simplificado, false});
+        QString para;
+        ASSERT_TRUE(volta.ConverteRoteiros(s.tabbedText(1, 1, 1, 400, 20), para, true));
+        bv::sheet::Workbook d;
+        d.setTabbedText(1, 1, 1, para);
+        EXPECT_EQ(d.tabbedText(1, 1, 1, 1, 3), QString::fromUtf8(caso.linha1));
+        EXPECT_EQ(d.TextSRC(1, 2, 1), QString::fromUtf8(caso.nota));
+        EXPECT_EQ(d.TextSRC(1, 3, 1), caso.mudancas.empty() || std::get<0>(caso.mudancas.front()) != 3
+                                          ? QStringLiteral("Bia")
+                                          : QStringLiteral("Caio"));
+        EXPECT_EQ(volta.Perdas(), caso.perdas);
+    }
+    // A kept store that no sheet holds is left aside.
+    ConversaoRoteiros volta(mapa(regras), pasta.filePath(QStringLiteral("Modelo.bwb")), QDate(2031, 3, 1));
+    volta.DefineGuardado({QStringLiteral("x\t").repeated(bv::sheet::kMaxCols + 1), simplificado, false});
+    QString para;
+    ASSERT_TRUE(volta.ConverteRoteiros(simplificado, para, true));
+    EXPECT_TRUE(para.startsWith(QStringLiteral("Ana\t5\t"))) << para.left(40).toStdString();
 }
 
 // The program's own map converts every field the two families share and
@@ -897,6 +1002,7 @@ TEST_P(TrocaEmCadeia, ReceitasSeguemOPrecoComoNoPlanoQueNaoMudou)
     ASSERT_TRUE(main->PlanoFechar());
     ASSERT_TRUE(main->PlanoAbrir(caminho));
     confereFiguras(Projecoes, antes);
+    const QStringList armazemInicial = armazem();
 
     for (const char* roteiro : cadeia.roteiros) {
         SCOPED_TRACE(roteiro);
@@ -909,6 +1015,11 @@ TEST_P(TrocaEmCadeia, ReceitasSeguemOPrecoComoNoPlanoQueNaoMudou)
         if (modificado()) {
             ASSERT_NO_FATAL_FAILURE(salvaFechaReabre());
         }
+    }
+    // Back on the template it started on, the plan holds what it held.
+    if (simplificado()) {
+        const QStringList mudadas = diferencas(armazemInicial, armazem());
+        EXPECT_TRUE(mudadas.isEmpty()) << mudadas.join(QLatin1Char('\n')).toStdString();
     }
     ASSERT_NO_FATAL_FAILURE(mudaPreco(QStringLiteral("15")));
     confereFiguras(Projecoes, esperadas);
@@ -977,6 +1088,31 @@ TEST_F(Conversao, PerdasDizemSoOQueOPlanoTem)
         {"crédito do investimento", true, item(5, {{5, 5, 0.05}}),
          "o crédito de impostos dos investimentos deixa de ser descontado"},
         {"investimento 21", true, item(23), "os investimentos além do 20º e as ampliações se perdem"},
+        {"duas unidades de um investimento",
+         true,
+         {{3, 3, 2.0}, {3, 4, 500.0}, {3, 6, 0.1}},
+         "a quantidade e o valor unitário de cada investimento viram um valor só"},
+        {"cargo de duas pessoas",
+         true,
+         {{112, 18, 2.0}, {112, 19, 2000.0}},
+         "a quantidade de pessoas e o salário de cada cargo e de cada contrato de terceiros viram o gasto "
+         "mensal "
+         "do item"},
+        {"contrato de duas pessoas",
+         true,
+         {{140, 18, 2.0}, {140, 19, 500.0}},
+         "a quantidade de pessoas e o salário de cada cargo e de cada contrato de terceiros viram o gasto "
+         "mensal "
+         "do item"},
+        {"cargo de uma pessoa", true, {{112, 18, 1.0}, {112, 19, 2000.0}}, nullptr},
+        {"quarto insumo",
+         true,
+         {{259, 2, 0.3}},
+         "os insumos de cada produto passam a ser fretes, embalagens e \"Compras ou custos de produção\", "
+         "este "
+         "com a soma dos demais, sem os nomes dados a eles"},
+        {"terceiro insumo", true, {{258, 2, 14.72}}, nullptr},
+        {"quarto insumo de um produto fora do plano", true, {{283, 2, 0.3}}, nullptr},
         {"ampliação", true, item(55), "os investimentos além do 20º e as ampliações se perdem"},
         {"imposto sobre o lucro que muda",
          true,
