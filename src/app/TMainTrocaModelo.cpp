@@ -105,8 +105,9 @@ void reescrevePlano(const QString& nome, const TModeloEscolha& novo, int produto
                     "insert into Informacao (PlnSig, TopCod, InfTopTit, infval) values (?, ?, ?, ?)");
                 const ConversaoRoteiros::Guardado& a = guardar->armazens;
                 bd.execute(insere, {sigla, guardado, guardar->pasta, a.armazem});
-                bd.execute(insere, {sigla, convertido, a.porFaturamento ? QStringLiteral("F") : QStringLiteral("Q"),
-                                    a.convertido});
+                bd.execute(insere,
+                           {sigla, convertido, a.porFaturamento ? QStringLiteral("F") : QStringLiteral("Q"),
+                            a.convertido});
             }
             t.commit();
             bd.close();
@@ -124,14 +125,17 @@ void reescrevePlano(const QString& nome, const TModeloEscolha& novo, int produto
 QString textoDasPerdas(const QString& novo, const QString& atual, const QStringList& perdas)
 {
     QString texto =
-        QStringLiteral("Na troca para o roteiro %1, os dados financeiros deste plano mudam assim:\n").arg(novo);
+        QStringLiteral("Na troca para o roteiro %1, os dados financeiros deste plano mudam assim:\n")
+            .arg(novo);
     for (qsizetype i = 0; i < perdas.size(); ++i)
         texto += QStringLiteral("\n• ") + perdas[i] + QChar(i + 1 < perdas.size() ? u';' : u'.');
-    texto += QStringLiteral("\n\nO arquivo guarda os dados de agora: se o plano voltar ao roteiro %1, volta cada "
-                            "parte deles que não mudar até lá.")
-                 .arg(atual);
-    return texto + QStringLiteral("\n\nAs projeções serão calculadas com os dados convertidos. Deseja trocar o "
-                                  "roteiro assim mesmo?");
+    texto +=
+        QStringLiteral("\n\nO arquivo guarda os dados de agora: se o plano voltar ao roteiro %1, volta cada "
+                       "parte deles que não mudar até lá.")
+            .arg(atual);
+    return texto +
+           QStringLiteral("\n\nAs projeções serão calculadas com os dados convertidos. Deseja trocar o "
+                          "roteiro assim mesmo?");
 }
 
 } // namespace
@@ -201,7 +205,8 @@ bool TMain::PlanoTrocarModelo()
                        Icone::Pergunta, TituloAtencao, Resposta::Sim) != Resposta::Sim)
                 return true;
             // What the plan leaves is kept for a change back.
-            guardar = ArmazensGuardados{atual->Planilha(), {valores, convertidos, m_plano->ReceitaPorFaturamento()}};
+            guardar = ArmazensGuardados{atual->Planilha(),
+                                        {valores, convertidos, m_plano->ReceitaPorFaturamento()}};
             valores = convertidos;
         }
     } catch (const std::exception& e) {
