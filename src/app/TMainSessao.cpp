@@ -30,11 +30,13 @@ namespace {
 constexpr long NaoEBanco = 3343;
 
 // A copy of a closed plan file beside it with the extension ".Bak". A file
-// that fails the quick check never replaces the copy it would spoil.
-// Answers why no copy was made, empty when it was.
+// that fails the quick check never replaces the copy it would spoil; one
+// unchanged since its last copy is not copied again. Answers why no copy
+// was made, empty when it was or needed none.
 QString copiaBackup(const QString& caminho)
 {
-    if (caminho.isEmpty())
+    // Nothing changed since the last copy: it stays as it is, unread.
+    if (caminho.isEmpty() || BackupEmDia(caminho))
         return QString();
     const QString destino = RemoveExtensao(caminho) + QStringLiteral(".Bak");
     const QString anterior = QStringLiteral("%nl%A cópia anterior, se houver, continua como estava.");

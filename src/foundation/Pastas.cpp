@@ -13,7 +13,9 @@
 #include <QStandardPaths>
 #include <QTemporaryDir>
 #include <cstdio>
+#include <fcntl.h>
 #include <memory>
+#include <sys/stat.h>
 
 namespace {
 QString& pastaProgramaDefinida()
@@ -148,21 +150,52 @@ void ApagaTemporarios(const QString& nomeArquivo)
             QFile::remove(dir.filePath(f));
 }
 
+namespace {
+
+QString caminhoBackup(const QString& caminho)
+{
+    // A copy that is a symbolic link is written where it points, and stays
+    // a link.
+    return CaminhoReal(RemoveExtensao(caminho) + QStringLiteral(".Bak"));
+}
+
+bool antes(const timespec& a, const timespec& b)
+{
+    return a.tv_sec < b.tv_sec || (a.tv_sec == b.tv_sec && a.tv_nsec < b.tv_nsec);
+}
+
+} // namespace
+
 bool CopiaBackup(const QString& caminho)
 {
     if (caminho.isEmpty() || caminho.right(4).compare(QStringLiteral(".bak"), Qt::CaseInsensitive) == 0)
         return true;
-    // A copy that is a symbolic link is written where it points, and stays
-    // a link; one rename puts the new copy in place of the older one.
-    const QString destino = CaminhoReal(RemoveExtensao(caminho) + QStringLiteral(".Bak"));
+    // One rename puts the new copy in place of the older one.
+    const QString destino = caminhoBackup(caminho);
     const QString parcial = destino + QStringLiteral(".tmp");
     QFile::remove(parcial);
-    if (!QFile::copy(caminho, parcial) ||
-        std::rename(QFile::encodeName(parcial).constData(), QFile::encodeName(destino).constData()) != 0) {
-        QFile::remove(parcial);
-        return false;
+    struct stat origem {};
+    bool ok = ::stat(QFile::encodeName(caminho).constData(), &origem) == 0 && QFile::copy(caminho, parcial);
+    if (ok) {
+        // The copy's modification time says which state of the file it holds.
+        const timespec horas[2] = {{0, UTIME_OMIT}, origem.st_mtim};
+        ok = ::utimensat(AT_FDCWD, QFile::encodeName(parcial).constData(), horas, 0) == 0 &&
+             std::rename(QFile::encodeName(parcial).constData(), QFile::encodeName(destino).constData()) == 0;
     }
-    return true;
+    if (!ok)
+        QFile::remove(parcial);
+    return ok;
+}
+
+bool BackupEmDia(const QString& caminho)
+{
+    struct stat arquivo {};
+    struct stat copia {};
+    return !caminho.isEmpty() && ::stat(QFile::encodeName(caminho).constData(), &arquivo) == 0 &&
+           ::stat(QFile::encodeName(caminhoBackup(caminho)).constData(), &copia) == 0 &&
+           S_ISREG(copia.st_mode) && copia.st_size == arquivo.st_size &&
+           copia.st_mtim.tv_sec == arquivo.st_mtim.tv_sec &&
+           copia.st_mtim.tv_nsec == arquivo.st_mtim.tv_nsec && antes(arquivo.st_ctim, copia.st_ctim);
 }
 
 QString CaminhoReal(const QString& caminho)

@@ -52,8 +52,15 @@ void ApagaTemporarios(const QString& nomeArquivo);
 // renamed over the older copy only when complete, so that a failed copy
 // never leaves a broken backup in place of the older one. False when the
 // copy could not be made (the older copy, if any, stays). It copies bytes
-// only: whether the file deserves a backup is the caller's question.
+// only: whether the file deserves a backup is the caller's question. The
+// copy takes the file's modification time.
 bool CopiaBackup(const QString& caminho);
+// Whether the backup copy of a file holds the file as it is now: made from
+// it (the copy has its size and modification time) and the file not
+// touched since (its change time, which no program sets back, is older than
+// the copy's). A write whose modification time was put back moves the
+// change time. Reads neither file.
+bool BackupEmDia(const QString& caminho);
 
 // The file a path names: a symbolic link's target (through every link, a
 // missing target included), else the path itself, absolute. A file written

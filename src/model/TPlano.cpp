@@ -20,6 +20,7 @@
 #include <QFileInfo>
 #include <QLocale>
 #include <cstdio>
+#include <cstring>
 
 namespace {
 
@@ -486,23 +487,18 @@ bool TPlano::SalvarComo(const QString& novoCaminho)
         } else
             m_bd.backupTo(temporario);
         bv::db::Database novo = bv::db::Database::open(temporario, bv::db::OpenMode::Exclusive);
+        // A new file with no room for the copy it is written in is never
+        // written: the disk's own cause is what fails the save.
+        if (!novo.keepsOwnCopy())
+            throw bv::db::Error(novo.ownCopyFailure(),
+                                QStringLiteral("No working copy for '%1'").arg(temporario));
         setBDPlano(novo);
         if (m_bd.path() == novo.path() && Update()) {
-            // Only a sound file takes the target's name, and only a file that
-            // opens sound there is reported saved.
+            // Only a sound file takes the target's name, in one step: up to
+            // it the name holds what it held, and from it on the plan goes
+            // on in the new file, the same connection holding it.
             exigeIntegro(m_bd);
-            m_bd.close();
-            m_informacao.reset();
-            if (std::rename(QFile::encodeName(temporario).constData(),
-                            QFile::encodeName(caminhoFinal).constData()) != 0)
-                throw bv::db::Error(bv::db::err::InvalidPath,
-                                    QStringLiteral("Não foi possível renomear o arquivo."));
-            bv::db::Database definitivo = bv::db::Database::open(QFileInfo(novoCaminho).absoluteFilePath(),
-                                                                 bv::db::OpenMode::Exclusive);
-            exigeIntegro(definitivo);
-            m_bd = bv::db::Database();
-            setBDPlano(definitivo);
-            abreTabelas();
+            m_bd.moveTo(QFileInfo(novoCaminho).absoluteFilePath());
             ok = true;
         }
     } catch (const std::exception& e) {
@@ -518,6 +514,7 @@ bool TPlano::SalvarComo(const QString& novoCaminho)
         }
         m_status = statusAntigo;
         m_tstamp = stampAntigo;
+        QFile::remove(temporario + QStringLiteral("-journal"));
         QFile::remove(temporario);
         return false;
     }
@@ -535,13 +532,23 @@ bool TPlano::SalvarComo(const QString& novoCaminho)
 void TPlano::RemoveSobrasDeSalvarComo(const QString& pasta)
 {
     const QDir dir(pasta);
-    const QStringList sobras = dir.entryList({QStringLiteral(".*.novo")}, QDir::Files | QDir::Hidden);
-    for (const QString& nome : sobras) {
+    const QDir::Filters arquivos = QDir::Files | QDir::Hidden;
+    // The hidden file of a "Salvar Como", and the copy it was made from,
+    // that no program is writing: removed with their journals.
+    for (const QString& nome :
+         dir.entryList({QStringLiteral(".*.novo"), QStringLiteral(".*.novo.tmp-backup")}, arquivos)) {
         const QString caminho = dir.filePath(nome);
         if (bv::db::Database::heldByAProgram(caminho))
             continue;
         QFile::remove(caminho + QStringLiteral("-journal"));
         QFile::remove(caminho);
+    }
+    // A journal whose file is gone.
+    for (const QString& nome : dir.entryList(
+             {QStringLiteral(".*.novo-journal"), QStringLiteral(".*.novo.tmp-backup-journal")}, arquivos)) {
+        const QString caminho = dir.filePath(nome);
+        if (!QFileInfo::exists(caminho.chopped(int(std::strlen("-journal")))))
+            QFile::remove(caminho);
     }
 }
 

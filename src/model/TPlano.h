@@ -131,9 +131,10 @@ public:
     // everything the plan holds. The same name is a save in place, unless
     // another program replaced the file there.
     bool SalvarComo(const QString& novoCaminho);
-    // What a "Salvar Como" into `pasta` left there when its program died
-    // (the hidden file it was writing, and its journal) goes; one that a
-    // program still writes stays.
+    // What a "Salvar Como" into `pasta` left there when it failed or its
+    // program died (the hidden file it was writing, the copy that file was
+    // made from, and their journals) goes; what a program still writes
+    // stays.
     static void RemoveSobrasDeSalvarComo(const QString& pasta);
 
     bool carregado() const { return m_carregado; }

@@ -43,27 +43,6 @@ namespace {
 
 MDIBravento* g_janela = nullptr;
 
-// Keeps the File menu disabled while a file command runs and
-// enables it again at every exit, also when the command fails.
-class GuardaArquivo {
-public:
-    explicit GuardaArquivo(TBarraComandos& barra) : m_acao(barra.Acao(Comando::MenuArquivo))
-    {
-        if (m_acao)
-            m_acao->setEnabled(false);
-    }
-    ~GuardaArquivo()
-    {
-        if (m_acao)
-            m_acao->setEnabled(true);
-    }
-    GuardaArquivo(const GuardaArquivo&) = delete;
-    GuardaArquivo& operator=(const GuardaArquivo&) = delete;
-
-private:
-    QPointer<QAction> m_acao;
-};
-
 // Title bar of a docking pane: the pane's title and a close button. The tab
 // of a pane shows its shorter caption (the dock's window title).
 class TituloPainel : public QWidget {
@@ -123,6 +102,35 @@ QDockWidget* ControlePorId(int id)
     return g_janela ? g_janela->Painel(id) : nullptr;
 }
 
+// The File menu disabled from the outermost step's start to its end, also
+// when it fails; a close asked meanwhile, asked again after it.
+class MDIBravento::PassoArquivo {
+public:
+    explicit PassoArquivo(MDIBravento& j) : m_j(j)
+    {
+        if (m_j.m_passosArquivo++ > 0)
+            return;
+        m_menu = m_j.m_barra->Acao(Comando::MenuArquivo);
+        if (m_menu)
+            m_menu->setEnabled(false);
+    }
+    ~PassoArquivo()
+    {
+        if (--m_j.m_passosArquivo > 0)
+            return;
+        if (m_menu)
+            m_menu->setEnabled(true);
+        if (std::exchange(m_j.m_fecharDepois, false))
+            QTimer::singleShot(0, &m_j, &QWidget::close);
+    }
+    PassoArquivo(const PassoArquivo&) = delete;
+    PassoArquivo& operator=(const PassoArquivo&) = delete;
+
+private:
+    MDIBravento& m_j;
+    QPointer<QAction> m_menu;
+};
+
 MDIBravento::MDIBravento(IAplicacao* aplicacao, std::unique_ptr<IFabricaFormularios> fabrica, QWidget* parent)
     : QMainWindow(parent), m_aplicacao(aplicacao),
       m_fabrica(fabrica ? std::move(fabrica) : std::make_unique<FabricaFormulariosPadrao>()),
@@ -181,10 +189,11 @@ MDIBravento::MDIBravento(IAplicacao* aplicacao, std::unique_ptr<IFabricaFormular
     m_centro->addWidget(m_painelTarefas);
     m_centro->addWidget(m_vazio);
     setCentralWidget(m_centro);
-    connect(m_painelTarefas, &frmPainelTarefas::novoPlano, this,
-            [this](const QString& chave) { naAplicacao([&](IAplicacao& a) { a.PlanoNovo(chave); }); });
+    connect(m_painelTarefas, &frmPainelTarefas::novoPlano, this, [this](const QString& chave) {
+        emPassoArquivo([&] { naAplicacao([&](IAplicacao& a) { a.PlanoNovo(chave); }); });
+    });
     connect(m_painelTarefas, &frmPainelTarefas::abreRecente, this, [this](const QString& caminho) {
-        naAplicacao([&](IAplicacao& a) { a.PlanoAbrirRecentFile(caminho); });
+        emPassoArquivo([&] { naAplicacao([&](IAplicacao& a) { a.PlanoAbrirRecentFile(caminho); }); });
     });
 
     qApp->installEventFilter(this);
@@ -542,8 +551,11 @@ void MDIBravento::TickStatus()
 
 void MDIBravento::TickAutoSave()
 {
-    if (isMinimized() || !m_aplicacao || !m_aplicacao->PlanoAberto())
+    // A tick that comes while a save runs (delivered by the event loop the
+    // save lets run) waits for the next minute.
+    if (m_passosArquivo > 0 || isMinimized() || !m_aplicacao || !m_aplicacao->PlanoAberto())
         return;
+    PassoArquivo passo(*this);
     // The file is looked at also when there is nothing to save: what was
     // saved may be gone from it.
     if (!m_aplicacao->PlanoModificado()) {
@@ -793,13 +805,16 @@ void MDIBravento::despacha(int id)
         a->setChecked(!a->isChecked());
         marcada = a->isChecked();
     }
-    std::optional<GuardaArquivo> guarda;
-    if (d->execucao == Comando::Execucao::GuardaArquivo)
-        guarda.emplace(*m_barra);
-    if (daAplicacao)
-        naAplicacao([&](IAplicacao& a) { a.ExecutaComando(id, marcada); });
-    if (daJanela && daJanela->executa)
-        daJanela->executa(*this, marcada);
+    const auto executa = [&] {
+        if (daAplicacao)
+            naAplicacao([&](IAplicacao& a) { a.ExecutaComando(id, marcada); });
+        if (daJanela && daJanela->executa)
+            daJanela->executa(*this, marcada);
+    };
+    if (d->execucao != Comando::Execucao::GuardaArquivo)
+        executa();
+    else if (!emPassoArquivo(executa))
+        return;
     if (d->painel) {
         MostraPainel(d->painel);
         AtivaPainel(d->painel);
@@ -1032,13 +1047,32 @@ void MDIBravento::AjustaLinhasBarras()
     }
 }
 
+bool MDIBravento::emPassoArquivo(const std::function<void()>& f)
+{
+    if (m_passosArquivo > 0) {
+        beep();
+        return false;
+    }
+    PassoArquivo passo(*this);
+    f();
+    return true;
+}
+
 void MDIBravento::closeEvent(QCloseEvent* e)
 {
     if (m_aplicacao) {
+        // Not in the middle of a save: after it.
+        if (m_passosArquivo > 0) {
+            m_fecharDepois = true;
+            e->ignore();
+            return;
+        }
         bool fechado = false;
         {
-            GuardaArquivo g(*m_barra);
+            PassoArquivo passo(*this);
             fechado = m_aplicacao->PlanoFechar();
+            // A close asked meanwhile is this one.
+            m_fecharDepois = false;
         }
         if (!fechado) {
             e->ignore();

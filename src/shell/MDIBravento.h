@@ -151,6 +151,14 @@ private:
     // Whether another program replaced or wrote the plan's file since the
     // plan was opened or last saved: the user hears of it once.
     bool avisaArquivoSubstituido();
+    // A file step (a command of the File menu, the automatic save, the
+    // window's closing) runs whole: while it runs the File menu is
+    // disabled, and nothing the event loop delivers meanwhile (a close from
+    // the window manager, a call queued for later, the next tick) starts
+    // another; a close asked meanwhile is carried out after it. `f` runs as
+    // one, unless one runs already (false then).
+    class PassoArquivo;
+    bool emPassoArquivo(const std::function<void()>& f);
 
     IAplicacao* m_aplicacao;
     std::unique_ptr<IFabricaFormularios> m_fabrica;
@@ -167,6 +175,8 @@ private:
     QTimer* m_tautosave;
     bool m_avisouFalhaAutoSave = false;
     bool m_avisouArquivoSubstituido = false;
+    int m_passosArquivo = 0;     // file steps running, one inside another
+    bool m_fecharDepois = false; // a close asked while one ran
 };
 
 // The main window in use (set while it exists).

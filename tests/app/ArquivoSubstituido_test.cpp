@@ -164,8 +164,9 @@ TEST_F(AppTeste, PlanoCopiadoPorCimaFechaSemCopiaDeSeguranca)
     EXPECT_EQ(bytesDe(arquivo), bytesDe(outro));
 }
 
-// A plan file that fails the quick check at closing never becomes the
-// backup copy, even when nothing shows that another program wrote it.
+// A plan file that another program damaged, putting its time back, never
+// becomes the backup copy: closing says the file was changed, and the
+// older copy stays.
 TEST_F(AppTeste, ArquivoDanificadoNaoViraCopiaDeSeguranca)
 {
     const QString arquivo = criaPlano(QStringLiteral("Loja"));
@@ -175,8 +176,8 @@ TEST_F(AppTeste, ArquivoDanificadoNaoViraCopiaDeSeguranca)
     ASSERT_TRUE(main->PlanoAbrir(arquivo));
     editaTexto(QStringLiteral("Gravado"));
     ASSERT_TRUE(main->PlanoSalvar());
-    // The second page (a table's root) spoiled, and the file's time put
-    // back: damage the program cannot tell from its own writing.
+    // The second page (a table's root) spoiled, and the file's modification
+    // time put back: its change time moved, and its pages tell.
     struct stat antes {};
     ASSERT_EQ(::stat(QFile::encodeName(arquivo).constData(), &antes), 0);
     {
@@ -187,17 +188,16 @@ TEST_F(AppTeste, ArquivoDanificadoNaoViraCopiaDeSeguranca)
     }
     const timespec tempos[2] = {antes.st_atim, antes.st_mtim};
     ASSERT_EQ(utimensat(AT_FDCWD, QFile::encodeName(arquivo).constData(), tempos, 0), 0);
-    ASSERT_FALSE(main->Plano()->ArquivoSubstituido());
+    ASSERT_TRUE(main->Plano()->ArquivoSubstituido());
 
     janelas.status.clear();
     prompt->caixas.clear();
+    prompt->respostas.push_back(Resposta::Nao);
     EXPECT_TRUE(main->PlanoFechar());
     EXPECT_EQ(bytesDe(bak), copiaAnterior);
-    EXPECT_TRUE(
-        janelas.status.contains(QStringLiteral("Não foi possível criar a cópia de segurança do plano.")));
-    // And in a box the user sees, with why.
+    // The box the user sees says what happened to the file.
     ASSERT_EQ(caixas().size(), 1);
-    EXPECT_TRUE(caixas()[0].texto.contains(QStringLiteral("não passou na verificação do banco de dados")));
+    EXPECT_TRUE(caixas()[0].texto.contains(QStringLiteral("Outro programa substituiu")));
 }
 
 // The "Salvar Como" that follows the word offers a new name beside the file
@@ -544,10 +544,10 @@ TEST_F(AppTeste, ArquivoApagadoOuTrocadoDuranteAGravacaoNaoEDadoComoGravado)
 }
 
 // Another program that changes a page of the plan's file and puts the
-// file's time back (dd, then touch -r) leaves a file that looks untouched;
-// Ctrl+B finds the change before it writes anything, and writes nothing
-// into that file: the plain word, and "Salvar Como" with the plan in
-// memory.
+// file's modification time back (dd, then touch -r) leaves a file of the
+// same size and time; its change time moved, and its pages tell: the change
+// is seen at once, and Ctrl+B writes nothing into that file: the plain word,
+// and "Salvar Como" with the plan in memory.
 TEST_F(AppTeste, PaginaMudadaComAHoraDevolvidaNaoRecebeNadaDaGravacao)
 {
     const QString arquivo = criaPlano(QStringLiteral("Loja"));
@@ -570,7 +570,7 @@ TEST_F(AppTeste, PaginaMudadaComAHoraDevolvidaNaoRecebeNadaDaGravacao)
                          "conv=notrunc", "seek=" + QString::number(onde)});
     outroPrograma("touch", {"-r", hora, arquivo});
     const QByteArray doOutro = bytesDe(arquivo);
-    EXPECT_FALSE(main->Plano()->ArquivoSubstituido());
+    EXPECT_TRUE(main->Plano()->ArquivoSubstituido());
 
     prompt->caixas.clear();
     janelas.status.clear();
@@ -939,4 +939,73 @@ TEST_F(AppTeste, SobrasDeSalvarComoMortoSaoApagadasNaAbertura)
     EXPECT_TRUE(QFileInfo::exists(vivo));
     EXPECT_TRUE(main->PlanoFechar());
     emCurso.close();
+}
+
+// "Salvar Como" to a new name and over another plan, with the disk failing
+// from one of its first operations on, or at that one only: a failure is
+// said to be the disk's, never a file not found, and leaves the chosen file
+// as it was; a success leaves the plan there. Either way the next Ctrl+B
+// saves to the plan's own file without a word. (Every operation in turn,
+// on the plan alone: SalvarComoNoDisco.)
+TEST_F(AppTeste, SalvarComoComODiscoFalhandoDizQueODiscoFalhouEOCtrlBSegueNoProprioArquivo)
+{
+    namespace faults = bv::db::faults;
+    const QString arquivo = criaPlano(QStringLiteral("Proprio"));
+    const QString outro = criaPlano(QStringLiteral("Outro"));
+    const QString novo = QDir(pasta.path()).filePath(QStringLiteral("Novo.plnx"));
+    const QByteArray original = bytesDe(arquivo);
+    const QByteArray doOutro = bytesDe(outro);
+    const struct {
+        const char* nome;
+        QString destino;
+        int vezes; // operations failing from the k-th on; -1: all
+    } casos[] = {
+        {"to a new name, from the k-th operation on", novo, -1},
+        {"to a new name, the k-th operation only", novo, 1},
+        {"over another plan, from the k-th operation on", outro, -1},
+        {"over another plan, the k-th operation only", outro, 1},
+    };
+    for (const auto& c : casos) {
+        for (int k = 1; k <= 8; ++k) {
+            SCOPED_TRACE(testing::Message() << c.nome << ", k = " << k);
+            QFile::remove(novo);
+            QFile f(arquivo);
+            ASSERT_TRUE(f.open(QIODevice::WriteOnly) && f.write(original) == original.size());
+            f.close();
+            QFile g(outro);
+            ASSERT_TRUE(g.open(QIODevice::WriteOnly) && g.write(doOutro) == doOutro.size());
+            g.close();
+            ASSERT_TRUE(main->PlanoAbrir(arquivo));
+            const qint32 topico = editaTexto(QStringLiteral("Salvo como"));
+            prompt->caixas.clear();
+            prompt->erros.clear();
+            janelas.arquivos.push_back(c.destino);
+            faults::failFrom(faults::All, k, EIO, c.vezes);
+            const bool salvou = main->PlanoSalvarComo();
+            const bool atingida = faults::calls(faults::All) >= k;
+            faults::clear();
+            const QString proprio = main->Plano()->Path();
+            if (salvou) {
+                EXPECT_EQ(proprio, c.destino);
+            } else {
+                EXPECT_EQ(proprio, arquivo);
+                EXPECT_TRUE(bytesDe(outro) == doOutro);
+                EXPECT_FALSE(QFileInfo::exists(novo));
+                for (const auto& e : prompt->erros)
+                    EXPECT_TRUE(e.numeroAviso.endsWith(QLatin1String(".3043")))
+                        << e.numeroAviso.toStdString();
+                for (const QString& t : textosCaixas())
+                    EXPECT_FALSE(t.contains(QStringLiteral("não encontrado"))) << t.toStdString();
+            }
+            prompt->caixas.clear();
+            prompt->erros.clear();
+            ASSERT_EQ(editaTexto(QStringLiteral(" e depois")), topico);
+            EXPECT_TRUE(main->PlanoSalvar());
+            EXPECT_TRUE(caixas().isEmpty()) << textosCaixas().join(QLatin1Char('\n')).toStdString();
+            EXPECT_TRUE(prompt->erros.isEmpty());
+            EXPECT_TRUE(main->PlanoFechar());
+            EXPECT_TRUE(textoDoTopico(proprio, topico).contains(QStringLiteral("Salvo como e depois")));
+            ASSERT_TRUE(atingida);
+        }
+    }
 }

@@ -12,7 +12,10 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QProcess>
+#include <functional>
 #include <sqlite3.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -124,6 +127,70 @@ TEST_F(FecharTeste, BackupSoDoArquivoFechado)
     EXPECT_FALSE(QFile::exists(bak + QStringLiteral(".tmp")));
     // The copy is a plan file that opens.
     EXPECT_NO_THROW(bv::db::Database::open(bak, bv::db::OpenMode::ReadOnly));
+}
+
+// A close with nothing changed since the last backup copy leaves that copy
+// as it is: a large plan is not read and copied again at every close. A
+// save, a touch, or a write whose time was put back, make the next close
+// copy the file again.
+TEST_F(FecharTeste, BackupSoDepoisDeUmaMudancaDesdeACopia)
+{
+    ASSERT_TRUE(main->Plano()->Backup());
+    const QString bak = caminho.left(caminho.size() - 5) + QStringLiteral(".Bak");
+    const auto copiaFeita = [&] {
+        struct stat st {};
+        EXPECT_EQ(::stat(QFile::encodeName(bak).constData(), &st), 0);
+        return std::make_pair(st.st_ino, st.st_ctim.tv_sec * 1000000000LL + st.st_ctim.tv_nsec);
+    };
+    const qint32 topico = editaTexto(QStringLiteral("Mudança"));
+    prompt->respostas.push_back(Resposta::Sim);
+    ASSERT_TRUE(main->PlanoFechar());
+    ASSERT_TRUE(bytes(bak) == bytes(caminho));
+    auto copia = copiaFeita();
+    for (int vez = 1; vez <= 2; ++vez) {
+        SCOPED_TRACE(vez);
+        ASSERT_TRUE(main->PlanoAbrirRecentFile(caminho));
+        EXPECT_TRUE(main->PlanoFechar());
+        EXPECT_EQ(copiaFeita(), copia);
+        EXPECT_TRUE(bytes(bak) == bytes(caminho));
+    }
+    const auto outroPrograma = [](const QString& programa, const QStringList& argumentos) {
+        EXPECT_EQ(QProcess::execute(programa, argumentos), 0) << programa.toStdString();
+    };
+    const QString hora = caminho + QStringLiteral(".hora");
+    const struct {
+        const char* nome;
+        std::function<void()> mudanca;
+    } casos[] = {
+        {"saved",
+         [&] {
+             ASSERT_TRUE(main->PlanoAbrirRecentFile(caminho));
+             ASSERT_EQ(editaTexto(QStringLiteral(" e mais")), topico);
+             ASSERT_TRUE(main->PlanoSalvar());
+             ASSERT_TRUE(main->PlanoFechar());
+         }},
+        {"touch", [&] { outroPrograma(QStringLiteral("touch"), {caminho}); }},
+        {"a page written again, its time put back",
+         [&] {
+             outroPrograma(QStringLiteral("touch"), {QStringLiteral("-r"), caminho, hora});
+             outroPrograma(QStringLiteral("dd"),
+                           {QStringLiteral("status=none"), QStringLiteral("if=") + caminho,
+                            QStringLiteral("of=") + caminho, QStringLiteral("bs=4096"),
+                            QStringLiteral("count=1"), QStringLiteral("skip=1"), QStringLiteral("seek=1"),
+                            QStringLiteral("conv=notrunc")});
+             outroPrograma(QStringLiteral("touch"), {QStringLiteral("-r"), hora, caminho});
+         }},
+    };
+    for (const auto& c : casos) {
+        SCOPED_TRACE(c.nome);
+        c.mudanca();
+        ASSERT_TRUE(main->PlanoAbrirRecentFile(caminho));
+        EXPECT_TRUE(main->PlanoFechar());
+        EXPECT_NE(copiaFeita(), copia);
+        EXPECT_TRUE(bytes(bak) == bytes(caminho));
+        copia = copiaFeita();
+    }
+    EXPECT_TRUE(textoGravado(bak, topico).contains(QStringLiteral(" e mais")));
 }
 
 TEST_F(FecharTeste, SalvarComoGravaTudoNoNovoESegueComEle)

@@ -17,6 +17,7 @@
 #include "panes/frmEdicaoPlanilha.h"
 #include "panes/frmNavegador.h"
 #include "platform/db/Database.h"
+#include "platform/db/FileFaults.h"
 #include "platform/sheet/SheetAccess.h"
 #include "platform/sheet/Workbook.h"
 #include "platform/sheetview/GridView.h"
@@ -30,6 +31,7 @@
 #include <QCloseEvent>
 #include <QComboBox>
 #include <QDockWidget>
+#include <QElapsedTimer>
 #include <QImage>
 #include <QLineEdit>
 #include <QMenu>
@@ -579,6 +581,77 @@ TEST_F(JanelaPlano, FecharDepoisQueOutroProgramaTrocouOArquivoOfereceSalvarComo)
         }
         EXPECT_TRUE(prompt->erros.isEmpty());
     }
+}
+
+// A close delivered while a save writes the file (the window manager's, or
+// one queued for later, as end-to-end runs close the window) never runs in
+// the middle of the save: the save ends whole with the File menu disabled
+// throughout, and the close is carried out after it, with nothing to ask.
+// A second save asked meanwhile waits for the first too.
+TEST_F(JanelaPlano, UmFecharDuranteAGravacaoEsperaAGravacaoTerminar)
+{
+    namespace faults = bv::db::faults;
+    ASSERT_TRUE(main->AplicacaoInicializa(caminho));
+    janela->show();
+    ASSERT_TRUE(main->NavegadorMoverPara(primeiroTexto()));
+    QTextEdit* texto = janela->tTexto();
+    ASSERT_NE(texto, nullptr);
+    texto->moveCursor(QTextCursor::End);
+    QTest::keyClicks(texto, QStringLiteral("Fornada das seis"));
+    QAction* menuArquivo = janela->Comandos().Acao(Comando::MenuArquivo);
+    ASSERT_NE(menuArquivo, nullptr);
+
+    struct {
+        bool chamado = false;
+        bool planoAberto = false;
+        bool menuHabilitado = true;
+        bool janelaVisivel = false;
+    } noMeio;
+    int trocas = 0;
+    faults::after(faults::Exchange, 1, [&] {
+        ++trocas;
+        // Delivered by the next turn of the event loop, whatever runs it.
+        QCoreApplication::postEvent(janela.get(), new QCloseEvent);
+        QTimer::singleShot(0, janela.get(), &QWidget::close);
+        QTimer::singleShot(0, janela.get(), [&] { janela->ExecutaAcao(Comando::Salvar); });
+        QTimer::singleShot(0, janela.get(), [&] {
+            noMeio.chamado = true;
+            noMeio.planoAberto = main->PlanoAberto();
+            noMeio.menuHabilitado = menuArquivo->isEnabled();
+            noMeio.janelaVisivel = janela->isVisible();
+        });
+    });
+    prompt->caixas.clear();
+    janela->ExecutaAcao(Comando::Salvar);
+    faults::clear();
+    EXPECT_EQ(trocas, 1);
+    // What ran inside the save found it still under way.
+    if (noMeio.chamado) {
+        EXPECT_TRUE(noMeio.planoAberto);
+        EXPECT_FALSE(noMeio.menuHabilitado);
+        EXPECT_TRUE(noMeio.janelaVisivel);
+    }
+    EXPECT_TRUE(prompt->erros.isEmpty());
+    {
+        const QString copia = pasta.filePath(QStringLiteral("copia.plnx"));
+        QFile::remove(copia);
+        ASSERT_TRUE(QFile::copy(caminho, copia));
+        auto bd = bv::db::Database::open(copia, bv::db::OpenMode::ReadOnly);
+        EXPECT_EQ(bd.scalar(QStringLiteral("select count(*) from Informacao where infval like ?"),
+                            {QStringLiteral("%Fornada das seis%")})
+                      .toInt(),
+                  1);
+    }
+    // Then the close is carried out, with nothing left to save.
+    QElapsedTimer relogio;
+    relogio.start();
+    while ((!noMeio.chamado || janela->isVisible()) && relogio.elapsed() < 2000)
+        QApplication::processEvents(QEventLoop::AllEvents, 50);
+    EXPECT_TRUE(noMeio.chamado);
+    EXPECT_FALSE(janela->isVisible());
+    EXPECT_FALSE(main->PlanoAberto());
+    EXPECT_TRUE(menuArquivo->isEnabled());
+    EXPECT_TRUE(prompt->caixas.isEmpty()) << prompt->caixas.value(0).texto.toStdString();
 }
 
 // A topic whose stored picture asks for an absurd size (a goal of a thousand

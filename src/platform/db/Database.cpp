@@ -1,257 +1,24 @@
 #include "platform/db/Database.h"
 
-#include "platform/db/WatchedFile.h"
+#include "platform/db/Connection.h"
+#include "platform/db/DiskErrors.h"
+#include "platform/db/Locks.h"
+#include "platform/db/SystemCalls.h"
+#include "platform/db/WorkingPlaces.h"
 
-#include <QDate>
-#include <QDateTime>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QTemporaryFile>
-#include <chrono>
-#include <exception>
+#include <cerrno>
 #include <fcntl.h>
-#include <filesystem>
-#include <random>
 #include <sqlite3.h>
-#include <sys/stat.h>
-#include <thread>
 #include <unistd.h>
 
 namespace bv::db {
 
-namespace detail {
-
-struct Connection {
-    sqlite3* db = nullptr;
-    QString path;
-    OpenMode mode = OpenMode::ReadOnly;
-    bool open = false;
-    int depth = 0; // transaction nesting
-    // Column lists of the tables opened so far; dropped whenever the schema
-    // may have changed through this connection.
-    struct InfoTabela {
-        QString nome;
-        QStringList colunas, chave;
-    };
-    QHash<QString, InfoTabela> tabelas;
-    // The file an exclusive open holds: the engine works in its private
-    // copy, which each write that ends puts at the file's name.
-    std::shared_ptr<HeldFile> held;
-
-    Database::DiskChange diskChange()
-    {
-        if (mode != OpenMode::Exclusive || !open || !db || !held)
-            return Database::DiskChange::None;
-        switch (held->check(path)) {
-        case HeldFile::State::Own:
-            return Database::DiskChange::None;
-        case HeldFile::State::Replaced:
-            return Database::DiskChange::Replaced;
-        case HeldFile::State::Overwritten:
-            break;
-        }
-        return Database::DiskChange::Overwritten;
-    }
-    // After a write of this connection ended: what it wrote goes to the
-    // file's name, unless another program changed or replaced the file
-    // there (answers False then, and nothing more is written).
-    bool stampOwnWrite()
-    {
-        if (mode != OpenMode::Exclusive || !open || !db || !held)
-            return true;
-        return held->publish();
-    }
-    // Before the first write of a transaction or of a statement outside
-    // one.
-    void requireUnchanged()
-    {
-        if (diskChange() != Database::DiskChange::None)
-            throw Error(err::FileReplaced,
-                        QStringLiteral("'%1' was replaced or changed by another program").arg(path));
-        // A working copy removed, or left unsure by a failed write, is made
-        // again before anything is written into it.
-        if (mode == OpenMode::Exclusive && open && held)
-            held->readyToWrite();
-    }
-    // A write that failed: when the disk failed under it, nothing of it is
-    // published. The connection's own failure is the one reported.
-    void writeEnded(const std::exception_ptr& failure)
-    {
-        if (held && failure) {
-            try {
-                std::rethrow_exception(failure);
-            } catch (const Error& e) {
-                const int code = e.sqliteCode() & 0xff;
-                if (code == SQLITE_FULL)
-                    held->writeFailed(ENOSPC);
-                else if (code == SQLITE_IOERR || code == SQLITE_CANTOPEN)
-                    held->writeFailed(EIO);
-            } catch (...) {
-            }
-        }
-        if (!sqlite3_get_autocommit(db))
-            return;
-        try {
-            stampOwnWrite();
-        } catch (...) {
-            if (!failure)
-                throw;
-        }
-    }
-
-    ~Connection()
-    {
-        if (db)
-            sqlite3_close_v2(db);
-    }
-
-    [[noreturn]] void fail(int rc, const QString& context) const
-    {
-        // A write refused because the working copy could not be made.
-        if (held)
-            if (auto e = held->refusal())
-                throw *e;
-        // A write refused because the file was no longer this connection's.
-        if (held && held->lost())
-            throw Error(
-                err::FileReplaced,
-                QStringLiteral("'%1' was changed by another program; nothing was written into it").arg(path),
-                rc);
-        const int ext = db ? sqlite3_extended_errcode(db) : rc;
-        const QString msg =
-            db ? QString::fromUtf8(sqlite3_errmsg(db)) : QString::fromUtf8(sqlite3_errstr(rc));
-        const int code = (ext & 0xff) == (rc & 0xff) ? ext : rc;
-        // A file a write needs (its journal) that could not be made: the
-        // disk's own cause, not a file missing.
-        if (held && open && held->writable() && (code & 0xff) == SQLITE_CANTOPEN)
-            throw Error(detail::numberForErrno(sqlite3_system_errno(db)),
-                        context.isEmpty() ? msg : msg + QStringLiteral(" (") + context + QLatin1Char(')'), code);
-        throw Error(numberForSqlite(code, msg),
-                    context.isEmpty() ? msg : msg + QStringLiteral(" (") + context + QLatin1Char(')'), code);
-    }
-    void check(int rc, const QString& context = QString()) const
-    {
-        if (rc != SQLITE_OK)
-            fail(rc, context);
-    }
-    void ensureOpen() const
-    {
-        if (!open || !db)
-            throw Error(err::ObjectInvalid, QStringLiteral("Database is closed"));
-    }
-};
-
-} // namespace detail
-
+using detail::bindAll;
 using detail::Connection;
-using detail::HeldFile;
-using detail::OpenAsHeld;
-using detail::watchingVfs;
-
-namespace {
-
-void bindAll(const Connection& c, sqlite3_stmt* st, const QVariantList& params)
-{
-    const int n = sqlite3_bind_parameter_count(st);
-    if (n != params.size())
-        throw Error(err::Reserved,
-                    QStringLiteral("Statement expects %1 parameters, %2 given").arg(n).arg(params.size()));
-    for (int i = 0; i < n; ++i) {
-        const QVariant& v = params[i];
-        int rc = SQLITE_OK;
-        if (isNull(v)) {
-            rc = sqlite3_bind_null(st, i + 1);
-        } else {
-            switch (v.typeId()) {
-            case QMetaType::Bool:
-                rc = sqlite3_bind_int(st, i + 1, v.toBool() ? 1 : 0);
-                break;
-            case QMetaType::Int:
-            case QMetaType::UInt:
-            case QMetaType::LongLong:
-            case QMetaType::ULongLong:
-            case QMetaType::Long:
-            case QMetaType::Short:
-            case QMetaType::UShort:
-            case QMetaType::UChar:
-            case QMetaType::SChar:
-            case QMetaType::Char:
-                rc = sqlite3_bind_int64(st, i + 1, v.toLongLong());
-                break;
-            case QMetaType::Double:
-            case QMetaType::Float:
-                rc = sqlite3_bind_double(st, i + 1, v.toDouble());
-                break;
-            case QMetaType::QByteArray: {
-                const QByteArray b = v.toByteArray();
-                rc = sqlite3_bind_blob64(st, i + 1, b.constData(), static_cast<sqlite3_uint64>(b.size()),
-                                         SQLITE_TRANSIENT);
-                break;
-            }
-            case QMetaType::QDate:
-                rc = sqlite3_bind_text(st, i + 1, v.toDate().toString(Qt::ISODate).toUtf8().constData(), -1,
-                                       SQLITE_TRANSIENT);
-                break;
-            case QMetaType::QDateTime:
-                rc = sqlite3_bind_text(st, i + 1, v.toDateTime().toString(Qt::ISODate).toUtf8().constData(),
-                                       -1, SQLITE_TRANSIENT);
-                break;
-            default: {
-                const QByteArray t = v.toString().toUtf8();
-                rc = sqlite3_bind_text64(st, i + 1, t.constData(), static_cast<sqlite3_uint64>(t.size()),
-                                         SQLITE_TRANSIENT, SQLITE_UTF8);
-                break;
-            }
-            }
-        }
-        c.check(rc, QStringLiteral("bind"));
-    }
-}
-
-sqlite3_stmt* prepare(const Connection& c, const QString& sql)
-{
-    c.ensureOpen();
-    const QByteArray utf8 = sql.toUtf8();
-    sqlite3_stmt* st = nullptr;
-    const char* tail = nullptr;
-    const int rc = sqlite3_prepare_v2(c.db, utf8.constData(), static_cast<int>(utf8.size()), &st, &tail);
-    if (rc != SQLITE_OK) {
-        sqlite3_finalize(st);
-        c.fail(rc, sql);
-    }
-    if (tail && QByteArray(tail).trimmed().size() > 0) {
-        sqlite3_finalize(st);
-        throw Error(err::Reserved, QStringLiteral("One statement at a time: ") + sql);
-    }
-    if (!st)
-        throw Error(err::Reserved, QStringLiteral("Empty statement"));
-    return st;
-}
-
-QVariant columnValue(sqlite3_stmt* st, int i)
-{
-    switch (sqlite3_column_type(st, i)) {
-    case SQLITE_NULL:
-        return QVariant();
-    case SQLITE_INTEGER:
-        return QVariant(static_cast<qlonglong>(sqlite3_column_int64(st, i)));
-    case SQLITE_FLOAT:
-        return QVariant(sqlite3_column_double(st, i));
-    case SQLITE_BLOB: {
-        const void* p = sqlite3_column_blob(st, i);
-        const int n = sqlite3_column_bytes(st, i);
-        return QVariant(QByteArray(static_cast<const char*>(p), n));
-    }
-    default: {
-        const auto* p = reinterpret_cast<const char*>(sqlite3_column_text(st, i));
-        const int n = sqlite3_column_bytes(st, i);
-        return QVariant(QString::fromUtf8(p ? p : "", n));
-    }
-    }
-}
-
-} // namespace
+using detail::prepare;
 
 QString quoteIdentifier(const QString& name)
 {
@@ -261,86 +28,6 @@ QString quoteIdentifier(const QString& name)
 }
 
 // ---------------------------------------------------------------- Database
-
-namespace detail {
-
-std::shared_ptr<Connection> openConnection(const QFileInfo& fi, OpenMode mode)
-{
-    const QString path = fi.filePath();
-    if (!fi.exists()) {
-        if (!fi.absoluteDir().exists())
-            throw Error(err::InvalidPath, QStringLiteral("'%1' is not a valid path").arg(path));
-        throw Error(err::FileNotFound, QStringLiteral("Could not find file '%1'").arg(path));
-    }
-    if (!fi.isFile())
-        throw Error(err::InvalidPath, QStringLiteral("'%1' is not a file").arg(path));
-    auto c = std::make_shared<Connection>();
-    c->path = fi.absoluteFilePath();
-    c->mode = mode;
-    int rc = SQLITE_OK;
-    if (mode == OpenMode::Exclusive) {
-        // Held for one writer until the connection closes: a second
-        // connection or program fails to open it, and the engine works in
-        // the held file's private copy (see HeldFile).
-        c->held = HeldFile::take(c->path, true);
-        const OpenAsHeld comoCopia(c->held);
-        rc = sqlite3_open_v2(QFile::encodeName(c->held->engineFileName()).constData(), &c->db,
-                             SQLITE_OPEN_READWRITE | SQLITE_OPEN_NOMUTEX, watchingVfs());
-    } else {
-        rc = sqlite3_open_v2(QFile::encodeName(c->path).constData(), &c->db,
-                             (mode == OpenMode::ReadOnly ? SQLITE_OPEN_READONLY : SQLITE_OPEN_READWRITE) |
-                                 SQLITE_OPEN_NOMUTEX,
-                             nullptr);
-    }
-    if (rc != SQLITE_OK) {
-        // The file was taken, and the engine could not open its working
-        // copy: that is what failed, not the file.
-        if (c->held && c->held->writable() && (rc & 0xff) == SQLITE_CANTOPEN)
-            throw Error(err::DiskError, QStringLiteral("Could not open the working copy of '%1'").arg(path),
-                        rc);
-        if ((rc & 0xff) == SQLITE_CANTOPEN && !fi.isReadable())
-            throw Error(err::NoPermission, QStringLiteral("No permission to open '%1'").arg(path), rc);
-        if ((rc & 0xff) == SQLITE_CANTOPEN && mode != OpenMode::ReadOnly && !fi.isWritable())
-            throw Error(err::ReadOnly, QStringLiteral("'%1' is read-only").arg(path), rc);
-        c->fail(rc, path);
-    }
-    c->open = true;
-    sqlite3_extended_result_codes(c->db, 1);
-    try {
-        if (mode == OpenMode::Exclusive) {
-            // The engine's journal stays beside the file between writes;
-            // its own locks are none of the file system's business (the
-            // held file's are). The private copy needs no flush of its own:
-            // it is flushed whole before it takes the file's place.
-            c->check(sqlite3_exec(c->db, "PRAGMA locking_mode=EXCLUSIVE", nullptr, nullptr, nullptr), path);
-            c->check(sqlite3_exec(c->db, "PRAGMA synchronous=OFF", nullptr, nullptr, nullptr), path);
-            // A file whose header asks for a newer format to write it, though
-            // it may be written: the engine would only read it.
-            c->check(sqlite3_exec(c->db, "SELECT count(*) FROM sqlite_master", nullptr, nullptr, nullptr),
-                     path);
-            if (c->held->writable() && sqlite3_db_readonly(c->db, "main") == 1)
-                throw Error(err::ReadOnly, QStringLiteral("'%1' can only be read by this engine").arg(path),
-                            SQLITE_READONLY);
-        } else {
-            sqlite3_busy_timeout(c->db, 200);
-        }
-        // Reading the schema proves that the file is a database and that no
-        // one holds it exclusively.
-        const int p = sqlite3_exec(c->db, "SELECT count(*) FROM sqlite_master", nullptr, nullptr, nullptr);
-        if ((p & 0xff) == SQLITE_BUSY || (p & 0xff) == SQLITE_LOCKED)
-            throw Error(err::TableLockedExclusive, QStringLiteral("'%1' is already in use").arg(path), p);
-        c->check(p, path);
-        if (mode != OpenMode::ReadOnly)
-            c->check(sqlite3_exec(c->db, "PRAGMA foreign_keys=ON", nullptr, nullptr, nullptr), path);
-    } catch (const Error& e) {
-        if (e.number() == err::Reserved && (e.sqliteCode() & 0xff) == SQLITE_NOTADB)
-            throw Error(err::NotADatabase, e.description(), e.sqliteCode());
-        throw;
-    }
-    return c;
-}
-
-} // namespace detail
 
 Database Database::open(const QString& path, OpenMode mode)
 {
@@ -653,12 +340,20 @@ void Database::backupTo(const QString& targetPath)
         throw Error(err::InvalidPath, QStringLiteral("'%1' is not a valid path").arg(targetPath));
     const QString tmp = fi.absoluteFilePath() + QStringLiteral(".tmp-backup");
     // A copy that died half-way leaves its journal too: it must not be
-    // rolled into the new copy.
-    QFile::remove(tmp + QStringLiteral("-journal"));
-    QFile::remove(tmp);
+    // rolled into the new copy. One that another program is making now is
+    // left alone.
+    if (!detail::heldByAProgram(tmp)) {
+        QFile::remove(tmp + QStringLiteral("-journal"));
+        QFile::remove(tmp);
+    }
+    // Held from its first moment, so that no sweep of leftovers takes it,
+    // and removed on every way out but the last; a new database file's
+    // access, as the engine makes one.
+    detail::NewFile copy = detail::createLocked(tmp, 0644);
+    if (!copy)
+        throw Error(detail::numberForErrno(errno), QStringLiteral("Could not write '%1'").arg(targetPath));
     sqlite3* dst = nullptr;
-    int rc = sqlite3_open_v2(QFile::encodeName(tmp).constData(), &dst,
-                             SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr);
+    int rc = sqlite3_open_v2(QFile::encodeName(tmp).constData(), &dst, SQLITE_OPEN_READWRITE, nullptr);
     if (rc == SQLITE_OK) {
         sqlite3_backup* b = sqlite3_backup_init(dst, "main", c.db, "main");
         if (!b) {
@@ -671,346 +366,35 @@ void Database::backupTo(const QString& targetPath)
     }
     const QString msg = dst ? QString::fromUtf8(sqlite3_errmsg(dst)) : QString();
     sqlite3_close_v2(dst);
-    if (rc != SQLITE_OK) {
-        QFile::remove(tmp);
+    if (rc != SQLITE_OK)
         throw Error(numberForSqlite(rc, msg),
                     QStringLiteral("Backup to '%1' failed: %2").arg(targetPath, msg), rc);
-    }
-    std::error_code ec;
-    std::filesystem::rename(QFile::encodeName(tmp).toStdString(),
-                            QFile::encodeName(fi.absoluteFilePath()).toStdString(), ec);
-    if (ec) {
-        QFile::remove(tmp);
-        throw Error(err::DiskError, QStringLiteral("Could not write '%1'").arg(targetPath));
-    }
+    if (detail::sys::rename(QFile::encodeName(tmp).constData(),
+                            QFile::encodeName(fi.absoluteFilePath()).constData()) != 0)
+        throw Error(detail::numberForErrno(errno), QStringLiteral("Could not write '%1'").arg(targetPath));
+    copy.keep();
 }
 
-// ------------------------------------------------------------------- Query
-
-Query::Query(std::shared_ptr<Connection> c, sqlite3_stmt* st) : c_(std::move(c)), st_(st) {}
-Query::Query(Query&& o) noexcept : c_(std::move(o.c_)), st_(o.st_), row_(o.row_)
+void Database::moveTo(const QString& path)
 {
-    o.st_ = nullptr;
-}
-Query& Query::operator=(Query&& o) noexcept
-{
-    if (this != &o) {
-        close();
-        c_ = std::move(o.c_);
-        st_ = o.st_;
-        row_ = o.row_;
-        o.st_ = nullptr;
-    }
-    return *this;
-}
-Query::~Query()
-{
-    close();
-}
-
-void Query::close()
-{
-    if (st_)
-        sqlite3_finalize(st_);
-    st_ = nullptr;
-    row_ = false;
-}
-
-bool Query::next()
-{
-    if (!st_)
-        return false;
-    c_->ensureOpen();
-    const int rc = sqlite3_step(st_);
-    if (rc == SQLITE_ROW)
-        return row_ = true;
-    row_ = false;
-    if (rc == SQLITE_DONE)
-        return false;
-    c_->fail(rc, QString::fromUtf8(sqlite3_sql(st_)));
-}
-
-int Query::columnCount() const
-{
-    return st_ ? sqlite3_column_count(st_) : 0;
-}
-QString Query::columnName(int i) const
-{
-    return st_ ? QString::fromUtf8(sqlite3_column_name(st_, i)) : QString();
-}
-
-int Query::indexOf(const QString& column) const
-{
-    const int n = columnCount();
-    for (int i = 0; i < n; ++i)
-        if (QString::compare(columnName(i), column, Qt::CaseInsensitive) == 0)
-            return i;
-    throw Error(err::ItemNotFound, QStringLiteral("Item '%1' not found in this collection").arg(column));
-}
-
-QVariant Query::value(int i) const
-{
-    if (!row_)
-        throw Error(err::NoCurrentRecord, QStringLiteral("No current record"));
-    if (i < 0 || i >= columnCount())
-        throw Error(err::ItemNotFound, QStringLiteral("Column %1 out of range").arg(i));
-    return columnValue(st_, i);
-}
-
-QVariant Query::value(const QString& column) const
-{
-    return value(indexOf(column));
-}
-
-// ------------------------------------------------------------------- Table
-
-Table::Table(std::shared_ptr<Connection> c, QString name, QStringList cols, QStringList pk)
-    : c_(std::move(c)), name_(std::move(name)), columns_(std::move(cols)), pk_(std::move(pk))
-{}
-Table::Table(Table&&) noexcept = default;
-Table& Table::operator=(Table&&) noexcept = default;
-Table::~Table() = default;
-
-QString Table::name() const
-{
-    return name_;
-}
-QStringList Table::columns() const
-{
-    return columns_;
-}
-QStringList Table::primaryKey() const
-{
-    return pk_;
-}
-QString Table::index() const
-{
-    return index_;
-}
-
-void Table::close()
-{
-    current_.reset();
-    c_.reset();
-}
-
-void Table::setIndex(const QString& indexName)
-{
-    if (QString::compare(indexName, QLatin1String("PrimaryKey"), Qt::CaseInsensitive) != 0 || pk_.isEmpty())
-        throw Error(err::NotAnIndex, QStringLiteral("'%1' is not an index in this table").arg(indexName));
-    index_ = indexName;
-}
-
-QString Table::quotedColumns(const QStringList& names) const
-{
-    QStringList q;
-    for (const QString& n : names)
-        q << quoteIdentifier(n);
-    return q.join(QStringLiteral(", "));
-}
-
-int Table::indexOf(const QString& column) const
-{
-    for (int i = 0; i < columns_.size(); ++i)
-        if (QString::compare(columns_[i], column, Qt::CaseInsensitive) == 0)
-            return i;
-    throw Error(err::ItemNotFound, QStringLiteral("Item '%1' not found in this collection").arg(column));
-}
-
-void Table::load(Query& q)
-{
-    if (q.next()) {
-        Row r;
-        r.rowid = q.value(0).toLongLong();
-        for (int i = 0; i < columns_.size(); ++i)
-            r.values << q.value(i + 1);
-        current_ = std::move(r);
-    } else {
-        current_.reset();
-    }
-}
-
-bool Table::seek(const QVariantList& keyValues)
-{
-    if (!c_)
-        throw Error(err::ObjectInvalid, QStringLiteral("Table is closed"));
-    if (index_.isEmpty())
-        throw Error(err::NoCurrentIndex, QStringLiteral("Operation invalid without a current index"));
-    if (keyValues.isEmpty() || keyValues.size() > pk_.size())
-        throw Error(err::TypeMismatch, QStringLiteral("Wrong number of key values for '%1'").arg(name_));
-    QStringList where;
-    for (int i = 0; i < keyValues.size(); ++i)
-        where << quoteIdentifier(pk_[i]) + QStringLiteral(" = ?");
-    const QString sql = QStringLiteral("SELECT rowid, %1 FROM %2 WHERE %3 ORDER BY %4 LIMIT 1")
-                            .arg(quotedColumns(columns_), quoteIdentifier(name_),
-                                 where.join(QStringLiteral(" AND ")), quotedColumns(pk_));
-    Query q = Database(c_).query(sql, keyValues);
-    load(q);
-    noMatch_ = !current_.has_value();
-    return !noMatch_;
-}
-
-bool Table::moveFirst()
-{
-    if (!c_)
-        throw Error(err::ObjectInvalid, QStringLiteral("Table is closed"));
-    Query q = Database(c_).query(QStringLiteral("SELECT rowid, %1 FROM %2 ORDER BY rowid LIMIT 1")
-                                     .arg(quotedColumns(columns_), quoteIdentifier(name_)));
-    load(q);
-    return current_.has_value();
-}
-
-bool Table::moveNext()
-{
-    if (!current_)
-        throw Error(err::NoCurrentRecord, QStringLiteral("No current record"));
-    Query q =
-        Database(c_).query(QStringLiteral("SELECT rowid, %1 FROM %2 WHERE rowid > ? ORDER BY rowid LIMIT 1")
-                               .arg(quotedColumns(columns_), quoteIdentifier(name_)),
-                           {QVariant::fromValue<qlonglong>(current_->rowid)});
-    load(q);
-    return current_.has_value();
-}
-
-QVariant Table::value(const QString& column) const
-{
-    const int i = indexOf(column);
-    if (!current_)
-        throw Error(err::NoCurrentRecord, QStringLiteral("No current record"));
-    return current_->values.at(i);
-}
-
-Bookmark Table::bookmark() const
-{
-    if (!current_)
-        throw Error(err::NoCurrentRecord, QStringLiteral("No current record"));
-    return current_->rowid;
-}
-
-void Table::setBookmark(Bookmark b)
-{
-    if (!c_)
-        throw Error(err::ObjectInvalid, QStringLiteral("Table is closed"));
-    Query q = Database(c_).query(QStringLiteral("SELECT rowid, %1 FROM %2 WHERE rowid = ?")
-                                     .arg(quotedColumns(columns_), quoteIdentifier(name_)),
-                                 {QVariant::fromValue<qlonglong>(b)});
-    load(q);
-    if (!current_)
-        throw Error(err::RecordDeleted, QStringLiteral("Record is deleted"));
-}
-
-Bookmark Table::insert(const QVariantMap& values)
-{
-    if (!c_)
-        throw Error(err::ObjectInvalid, QStringLiteral("Table is closed"));
-    QStringList cols;
-    QVariantList params;
-    QStringList marks;
-    for (auto it = values.begin(); it != values.end(); ++it) {
-        cols << columns_[indexOf(it.key())];
-        params << it.value();
-        marks << QStringLiteral("?");
-    }
-    Database db(c_);
-    db.execute(QStringLiteral("INSERT INTO %1 (%2) VALUES (%3)")
-                   .arg(quoteIdentifier(name_), quotedColumns(cols), marks.join(QStringLiteral(", "))),
-               params);
-    const Bookmark b = db.lastInsertRowId();
-    setBookmark(b);
-    return b;
-}
-
-void Table::updateCurrent(const QVariantMap& values)
-{
-    const Bookmark b = bookmark();
-    if (values.isEmpty())
-        return;
-    QStringList sets;
-    QVariantList params;
-    for (auto it = values.begin(); it != values.end(); ++it) {
-        sets << quoteIdentifier(columns_[indexOf(it.key())]) + QStringLiteral(" = ?");
-        params << it.value();
-    }
-    params << QVariant::fromValue<qlonglong>(b);
-    Database db(c_);
-    db.execute(QStringLiteral("UPDATE %1 SET %2 WHERE rowid = ?")
-                   .arg(quoteIdentifier(name_), sets.join(QStringLiteral(", "))),
-               params);
-    if (db.changes() == 0)
-        throw Error(err::RecordDeleted, QStringLiteral("Record is deleted"));
-    setBookmark(b);
-}
-
-void Table::deleteCurrent()
-{
-    const Bookmark b = bookmark();
-    Database db(c_);
-    db.execute(QStringLiteral("DELETE FROM %1 WHERE rowid = ?").arg(quoteIdentifier(name_)),
-               {QVariant::fromValue<qlonglong>(b)});
-    current_.reset();
-}
-
-// ------------------------------------------------------------- Transaction
-
-Transaction::Transaction(Database& db) : c_(db.c_)
-{
-    Connection& c = db.conn();
-    level_ = c.depth + 1;
-    if (level_ == 1)
-        db.execute(QStringLiteral("BEGIN IMMEDIATE"));
-    else
-        db.execute(QStringLiteral("SAVEPOINT bv_sp%1").arg(level_));
-    c.depth = level_;
-    active_ = true;
-}
-
-Transaction::~Transaction()
-{
-    if (active_) {
-        try {
-            rollback();
-        } catch (...) {
-            // Destructors never throw; the connection's state is reset below.
-        }
-    }
-}
-
-void Transaction::commit()
-{
-    if (!active_)
-        throw Error(err::ObjectInvalid, QStringLiteral("Transaction is not active"));
-    if (!c_->open || c_->depth != level_)
-        throw Error(err::ObjectInvalid, QStringLiteral("An inner transaction is still active"));
-    Database db(c_);
-    try {
-        if (level_ == 1)
-            db.execute(QStringLiteral("COMMIT"));
-        else
-            db.execute(QStringLiteral("RELEASE bv_sp%1").arg(level_));
-    } catch (...) {
-        rollback();
-        throw;
-    }
-    c_->depth = level_ - 1;
-    active_ = false;
-}
-
-void Transaction::rollback()
-{
-    if (!active_)
-        return;
-    active_ = false;
-    if (!c_->open)
-        return;
-    c_->depth = level_ - 1;
-    Database db(c_);
-    if (level_ == 1) {
-        if (!sqlite3_get_autocommit(c_->db))
-            db.execute(QStringLiteral("ROLLBACK"));
-    } else {
-        db.execute(QStringLiteral("ROLLBACK TO bv_sp%1").arg(level_));
-        db.execute(QStringLiteral("RELEASE bv_sp%1").arg(level_));
-    }
+    Connection& c = conn();
+    if (c.mode != OpenMode::Exclusive || !c.held)
+        throw Error(err::ObjectInvalid, QStringLiteral("Only a file opened exclusively can be moved"));
+    if (c.depth > 0 || !sqlite3_get_autocommit(c.db))
+        throw Error(err::ObjectInvalid, QStringLiteral("A transaction is under way"));
+    // Through a symbolic link the file it names is replaced, and the link
+    // stays a link.
+    const QString name = QFileInfo(path).absoluteFilePath();
+    QFileInfo real(name);
+    for (int n = 0; n < 40 && real.isSymLink(); ++n)
+        real.setFile(real.symLinkTarget());
+    // The engine lets go of the journal it keeps between writes: the next
+    // write makes it again, beside the file under its new name.
+    sqlite3_exec(c.db, "PRAGMA locking_mode=NORMAL", nullptr, nullptr, nullptr);
+    sqlite3_exec(c.db, "SELECT count(*) FROM sqlite_master", nullptr, nullptr, nullptr);
+    sqlite3_exec(c.db, "PRAGMA locking_mode=EXCLUSIVE", nullptr, nullptr, nullptr);
+    c.held->moveTo(real.absoluteFilePath());
+    c.path = name;
 }
 
 } // namespace bv::db

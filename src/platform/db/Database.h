@@ -147,6 +147,15 @@ public:
     // A consistent copy of the whole database into a new file (SQLite's
     // backup API); the copy is written under a temporary name and renamed.
     void backupTo(const QString& targetPath);
+    // An exclusive open's file goes to `path` (a symbolic link there is
+    // written through: the file it names is replaced, the link stays), on
+    // the same file system, in one step: what was at that name is replaced,
+    // and the file's old name is gone. Through the move the connection
+    // holds the file as before, and path() answers the new name. Fails
+    // (err::DiskError, err::DiskFull, err::ReadOnly) with nothing moved, or
+    // with err::ObjectInvalid for an open that is not exclusive or a
+    // transaction under way.
+    void moveTo(const QString& path);
 
     sqlite3* handle() const;
 

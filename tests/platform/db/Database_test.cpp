@@ -856,14 +856,15 @@ TEST_F(DatabaseTest, AFileRemovedOrReplacedDuringACommitFailsIt)
     }
 }
 
-// Another program that changes a page and puts the file's time back (dd,
-// then touch -r) leaves a file that looks untouched: same size, header and
-// time. The write finds the change when its result would take the file's
-// place, and nothing goes into it: the write fails, the file is exactly as
-// the other program left it, and no journal is left beside it to be rolled
-// into it later. The same when the change comes while a commit writes. The
-// connection's copy holds what the write wrote (before, the write found
-// the change at its first page and its copy was the file before it).
+// Another program that changes a page and puts the file's modification
+// time back (dd, then touch -r) leaves a file of the same size, header and
+// modification time; its change time moved, and its pages tell: the change
+// is found before the next write begins, and the write fails. When the
+// change comes while a commit writes, the write finds it when its result
+// would take the file's place. Either way nothing goes into the file: it is
+// exactly as the other program left it, and no journal is left beside it
+// to be rolled into it later. The connection's copy holds what the
+// connection wrote.
 TEST_F(DatabaseTest, AFileChangedUnderTheConnectionGetsNothingOfAWrite)
 {
     const QString alvo = dir.filePath("alvo.db");
@@ -918,31 +919,30 @@ TEST_F(DatabaseTest, AFileChangedUnderTheConnectionGetsNothingOfAWrite)
         };
         if (!c.durante) {
             mexe();
-            // Nothing the file shows tells.
-            ASSERT_EQ(db.diskChange(), Database::DiskChange::None);
-        }
-        {
+            EXPECT_EQ(db.diskChange(), Database::DiskChange::Overwritten);
+            EXPECT_EQ(numeroDoErro([&] { Transaction tr(db); }), err::FileReplaced);
+        } else {
             Transaction tr(db);
             db.execute("UPDATE Nota SET Texto = ?", {"Gravado"});
             db.execute("UPDATE Grande SET Dados = ? WHERE Id = 40", {QByteArray(3000, 'z')});
-            if (c.durante)
-                outroPrograma.depoisDaProxima(mexe);
+            outroPrograma.depoisDaProxima(mexe);
             EXPECT_EQ(numeroDoErro([&] { tr.commit(); }), err::FileReplaced);
             EXPECT_FALSE(outroPrograma.armada());
         }
         EXPECT_EQ(db.diskChange(), Database::DiskChange::Overwritten);
         EXPECT_EQ(numeroDoErro([&] { db.execute("UPDATE Nota SET Texto = ?", {"Depois"}); }),
                   err::FileReplaced);
-        // The connection's copy holds the write.
+        // The connection's copy holds what it wrote.
         ASSERT_TRUE(db.copyOwnTo(copia));
         db.close();
         EXPECT_TRUE(bytesDe(alvo) == esperado);
         {
             Database lido = Database::open(copia, OpenMode::ReadOnly);
             EXPECT_TRUE(lido.integrityCheck().isEmpty());
-            EXPECT_EQ(asText(lido.scalar("SELECT Texto FROM Nota")), "Gravado");
+            EXPECT_EQ(asText(lido.scalar("SELECT Texto FROM Nota")),
+                      c.durante ? "Gravado" : "Texto do plano e mais");
             EXPECT_EQ(lido.scalar("SELECT Dados FROM Grande WHERE Id = 40").toByteArray(),
-                      QByteArray(3000, 'z'));
+                      QByteArray(3000, c.durante ? 'z' : 'n'));
         }
         // Whoever opens the file next finds no journal to roll into it.
         {
@@ -1777,4 +1777,154 @@ TEST_F(DatabaseTest, ASaveKeepsTheOwnerWhereTheUserMayGiveItAway)
         EXPECT_EQ(depois.st_gid, 65534u);
         EXPECT_EQ(depois.st_mode & 07777, 0666u);
     }
+}
+
+// A working copy that had to move beside the file (the cache folder could
+// not take the exchange for a moment) is left there by a program killed
+// later on: the next opening, with its own copy in the cache folder,
+// removes every copy of a dead owner beside the file too.
+TEST_F(DatabaseTest, ACopyBesideTheFileOfAKilledProgramGoesAtTheNextOpening)
+{
+    const QString alvo = dir.filePath("alvo.db");
+    criaBancoGemeo(alvo, textoDaGravacao(0));
+    const auto aoLado = [&] { return copiasDeTrabalho(dir.path(), ".~alvo.db.bv-").size(); };
+    for (int vez = 1; vez <= 3; ++vez) {
+        SCOPED_TRACE(vez);
+        const pid_t filho = fork();
+        if (filho == 0) {
+            Database db = Database::open(alvo, OpenMode::Exclusive);
+            faults::failFrom(faults::Exchange, 1, EACCES, 1);
+            grava(db, vez);
+            faults::clear();
+            raise(SIGKILL);
+            _exit(1);
+        }
+        int fim = 0;
+        ASSERT_EQ(waitpid(filho, &fim, 0), filho);
+        ASSERT_TRUE(WIFSIGNALED(fim));
+        EXPECT_EQ(gravacaoNoArquivo(alvo, dir.filePath("copia.db")), vez);
+        ASSERT_EQ(aoLado(), 1);
+        Database db = Database::open(alvo, OpenMode::Exclusive);
+        EXPECT_EQ(aoLado(), 0);
+        EXPECT_EQ(copiasDeTrabalho(pastaDeTrabalho(), "bv-").size(), 1);
+        db.close();
+        EXPECT_EQ(copiasDeTrabalho(pastaDeTrabalho(), "bv-").size(), 0);
+    }
+}
+
+// Another program copies its file over the plan's right before a save's
+// exchange, and then the exchange back and the rename that would put its
+// file back both fail: the save says that another program changed the
+// file, and that program's version is never left only under a hidden name
+// that the next opening removes.
+TEST_F(DatabaseTest, APutBackThatFailsNeverLosesTheOtherProgramsVersion)
+{
+    const QString alvo = dir.filePath("alvo.db");
+    const QString gemeo = dir.filePath("gemeo.db");
+    criaBancoGemeo(alvo, textoDaGravacao(0));
+    criaBancoGemeo(gemeo, textoDaGravacao(9));
+    const QByteArray doOutro = bytesDe(gemeo);
+    Database db = Database::open(alvo, OpenMode::Exclusive);
+    // The exchange itself is the first call of the two; the way back, by
+    // exchange or by rename, fails.
+    faults::failFrom(faults::Exchange | faults::Rename, 2, EIO);
+    faults::after(faults::Sync, 1, [&] { outroExecuta("cp", {gemeo, alvo}); });
+    EXPECT_EQ(numeroDoErro([&] { grava(db, 1); }), err::FileReplaced);
+    faults::clear();
+    EXPECT_NE(db.diskChange(), Database::DiskChange::None);
+    db.close();
+    Database::open(alvo, OpenMode::Exclusive).close();
+    QStringList comOsBytesDoOutro;
+    for (const QString& f : QDir(dir.path()).entryList(QDir::Files | QDir::Hidden))
+        if (f != "gemeo.db" && bytesDe(dir.filePath(f)) == doOutro)
+            comOsBytesDoOutro << f;
+    EXPECT_FALSE(comOsBytesDoOutro.isEmpty())
+        << QDir(dir.path()).entryList(QDir::Files | QDir::Hidden).join(' ').toStdString();
+}
+
+// A write of the same size whose modification time is then put back
+// (dd, then touch -r) is found as soon as the file is looked at, not only
+// by the next save; a time set alone, or the access bits changed, is not a
+// change.
+TEST_F(DatabaseTest, AWriteWithItsTimePutBackIsFoundAtTheNextLook)
+{
+    const QString alvo = dir.filePath("alvo.db");
+    const QString hora = dir.filePath("hora");
+    const struct {
+        const char* nome;
+        std::function<void()> outro;
+        Database::DiskChange esperado;
+    } casos[] = {
+        {"a page written, its time put back",
+         [&] {
+             outroExecuta("touch", {"-r", alvo, hora});
+             outroExecuta("dd", {"status=none", "if=/dev/urandom", "of=" + alvo, "bs=1", "count=100",
+                                 "conv=notrunc", "seek=5000"});
+             outroExecuta("touch", {"-r", hora, alvo});
+         },
+         Database::DiskChange::Overwritten},
+        {"touch", [&] { outroExecuta("touch", {alvo}); }, Database::DiskChange::None},
+        {"chmod",
+         [&] {
+             outroExecuta("chmod", {"0640", alvo});
+         },
+         Database::DiskChange::None},
+    };
+    for (const auto& c : casos) {
+        SCOPED_TRACE(c.nome);
+        for (const QString& f : {alvo, hora, alvo + "-journal"})
+            QFile::remove(f);
+        criaBancoGemeo(alvo, textoDaGravacao(0));
+        Database db = Database::open(alvo, OpenMode::Exclusive);
+        grava(db, 1);
+        c.outro();
+        EXPECT_EQ(db.diskChange(), c.esperado);
+        EXPECT_EQ(db.diskChange(), c.esperado);
+        if (c.esperado == Database::DiskChange::None)
+            EXPECT_NO_THROW(grava(db, 2));
+        else
+            EXPECT_EQ(numeroDoErro([&] { grava(db, 2); }), err::FileReplaced);
+    }
+}
+
+// A file held for writing moved to another name in one step, over another
+// file (as "Salvar Como" puts its new file at the chosen name): a rename
+// that fails moves nothing; one that works leaves the connection going on
+// there, its journal beside the file under the new name, and nothing under
+// the old one.
+TEST_F(DatabaseTest, AFileMovedToAnotherNameGoesOnThereWithItsJournal)
+{
+    const QString rascunho = dir.filePath(".alvo.db.novo");
+    const QString alvo = dir.filePath("alvo.db");
+    const QString copia = dir.filePath("copia.db");
+    criaBancoGemeo(rascunho, textoDaGravacao(0));
+    criaBancoGemeo(alvo, textoDaGravacao(9));
+    const QByteArray doOutro = bytesDe(alvo);
+    Database db = Database::open(rascunho, OpenMode::Exclusive);
+    grava(db, 1);
+    ASSERT_TRUE(QFile::exists(rascunho + "-journal"));
+    faults::failFrom(faults::Rename, 1, EIO);
+    EXPECT_EQ(numeroDoErro([&] { db.moveTo(alvo); }), err::DiskError);
+    faults::clear();
+    EXPECT_TRUE(bytesDe(alvo) == doOutro);
+    EXPECT_EQ(db.path(), rascunho);
+    EXPECT_EQ(db.diskChange(), Database::DiskChange::None);
+
+    db.moveTo(alvo);
+    EXPECT_EQ(db.path(), alvo);
+    EXPECT_TRUE(db.holds(alvo));
+    EXPECT_FALSE(QFile::exists(rascunho));
+    EXPECT_FALSE(QFile::exists(rascunho + "-journal"));
+    EXPECT_EQ(db.diskChange(), Database::DiskChange::None);
+    EXPECT_EQ(gravacaoNoArquivo(alvo, copia), 1);
+    grava(db, 2);
+    EXPECT_TRUE(QFile::exists(alvo + "-journal"));
+    EXPECT_FALSE(QFile::exists(rascunho + "-journal"));
+    EXPECT_EQ(gravacaoNoArquivo(alvo, copia), 2);
+    db.close();
+    EXPECT_FALSE(QFile::exists(alvo + "-journal"));
+    EXPECT_EQ(QDir(dir.path()).entryList({".alvo.db*", "alvo.db-*"}, QDir::Files | QDir::Hidden).join(' '),
+              QString());
+    Database lido = Database::open(alvo, OpenMode::Exclusive);
+    EXPECT_EQ(asText(lido.scalar("SELECT Texto FROM Nota")), textoDaGravacao(2));
 }

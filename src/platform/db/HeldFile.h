@@ -15,19 +15,14 @@
 // is. A working file removed from its folder, or in a folder that can no
 // longer be written, is made again from its own descriptor elsewhere.
 //
-// The file at the name is held with open file description locks, which no
-// other descriptor of the process drops when it is closed (a file dialog
-// reading the file's type): the engine's lock bytes, so that no other
-// connection or program reads or writes a file one writer holds, and a
-// byte of its own, so that another copy of this program finds it held.
-//
-// The engine's rollback journal keeps its usual name beside the file, but
-// its first header carries a mark of its own in place of the engine's: it
-// belongs to the working file, and no engine, this one or another, ever
-// rolls it into the file at the name.
+// The file at the name is held with the locks of Locks.h; the engine's
+// journal keeps its usual name beside the file, wherever the file moves
+// (Journals.h, EngineShim.h).
 //
 // Internal to platform/db.
 #include "platform/db/Error.h"
+#include "platform/db/OwnedFiles.h"
+#include "platform/db/PageHashes.h"
 
 #include <QByteArray>
 #include <QString>
@@ -43,14 +38,6 @@ struct sqlite3_file;
 
 namespace bv::db::detail {
 
-// Page hashes of a file's bytes.
-struct Account {
-    int pageSize = 0; // 0: no database header (an empty file)
-    std::int64_t size = 0;
-    std::vector<std::uint64_t> pages;
-    bool operator==(const Account&) const = default;
-};
-
 class HeldFile {
 public:
     enum class State { Own, Replaced, Overwritten };
@@ -61,15 +48,16 @@ public:
     // err::TableLockedExclusive), then the locks of its own; a journal an
     // interrupted write left beside it; the working file. A file this user
     // may not write, or whose folder they may not write, is held for
-    // reading only (`writable()` false) and never written. An interrupted
-    // write's journal is rolled back only into a file it was written for,
-    // and in the working file first: a sound result is put at the name, a
-    // damaged one fails with err::NotADatabase with the file and journal
-    // left as they were; a journal of another file fails with
-    // err::ForeignJournal; a journal beside a file that cannot be written
-    // fails with err::ReadOnly. A file in write-ahead-log mode is read with
-    // its log, in the working file; when writable, the result is put at
-    // the name and the log removed.
+    // reading only (`writable()` false) and never written; so is one for
+    // whose working file no place had room. An interrupted write's journal
+    // is rolled back only into a file it was written for, and in the
+    // working file first: a sound result is put at the name, a damaged one
+    // fails with err::NotADatabase with the file and journal left as they
+    // were; a journal of another file fails with err::ForeignJournal; a
+    // journal beside a file that cannot be written fails with
+    // err::ReadOnly. A file in write-ahead-log mode is read with its log,
+    // in the working file; when writable, the result is put at the name and
+    // the log removed.
     static std::shared_ptr<HeldFile> take(const QString& path, bool wantWrite);
     ~HeldFile();
     HeldFile(const HeldFile&) = delete;
@@ -77,28 +65,32 @@ public:
 
     bool writable() const { return phase_ != Phase::Reading; }
     // The file the engine opens in place of the held one (an engine file
-    // name, as the engine's file system expects it); null when no folder
-    // had room for it and the engine reads the held file itself.
-    const char* workingName() const;
-    bool keepsCopy() const { return workFd_ >= 0; }
+    // name); null when the engine opens the held file itself.
+    const char* workingName() const { return work_ ? workName_.get() : nullptr; }
+    // Whether a working file is kept, or made by the next write.
+    bool keepsCopy() const { return bool(work_) || phase_ == Phase::ReadingHeld; }
     // Why no working file could be made (an error number), 0 with one.
     int copyFailure() const;
     QString realPath() const { return realPath_; }
     // The name to open the engine's connection by: the held file's own for
     // one that is written (its journal goes beside it), the working file's
     // for one only read (nothing of the held file's name is looked at).
-    QString engineFileName() const { return writable() || workFd_ < 0 ? realPath_ : workPath_; }
+    QString engineFileName() const { return writable() || !work_ ? realPath_ : work_.path(); }
+    // Where the engine's journal of a held file that is written goes:
+    // beside it, named for it wherever it moved. Empty for one only read
+    // (its engine names a working file, and writes no journal).
+    QByteArray journalName() const { return writable() ? journalName_ : QByteArray(); }
 
     // The file at `path` against what the connection last put at its name
     // (or found there when it opened it). A file with those very bytes put
     // there under another identity (a sync tool renaming its copy into
     // place) is taken on as the held file. Reads the whole file only when
-    // only its time moved.
+    // only its times moved.
     State check(const QString& path);
     // Whether `path`, its links followed, names the very file held.
     bool holds(const QString& path) const;
     // Before a write begins: a working file that is gone from its name, or
-    // that a failed write left unsure, is made again from what the
+    // that a failed write left unsure, or none, is made again from what the
     // connection holds. Throws Error naming the cause when none can be made.
     void readyToWrite();
     // A write that ended: the working file goes to the name. False when
@@ -115,9 +107,14 @@ public:
     bool lost() const { return phase_ == Phase::Lost; }
     // The error a write refused by this file fails with, when it knows one.
     std::optional<Error> refusal() const;
-    // Writes the working file (everything the connection wrote) to a new
-    // file or over one. False without a working file.
+    // Writes what the connection holds (everything it wrote) to a new file
+    // or over one. False when it keeps nothing of its own to write.
     bool copyTo(const QString& path) const;
+    // The held file, under the name it has now, goes to `target` (a file's
+    // real path on the same file system, links resolved) in one step,
+    // replacing what is there; its journal follows it. Throws Error naming
+    // the cause, with nothing moved, when it cannot.
+    void moveTo(const QString& target);
 
     // The engine's file of the working file, to be opened again when the
     // working file changes.
@@ -131,54 +128,71 @@ public:
 private:
     // What the held file is to this connection.
     enum class Phase {
-        Reading, // only read: nothing is ever written
-        Ready,   // the working file holds, page for page, what the connection wrote
-        Unsure,  // the disk failed under a write: never published, made again when it ends
-        Remake,  // the working file is unsure or gone: a new one before the next write
-        Lost,    // a publish was refused: nothing more is written
+        Reading,     // only read: nothing is ever written
+        Ready,       // the working file holds, page for page, what the connection wrote
+        Unsure,      // the disk failed under a write: never published, made again when it ends
+        ReadingHeld, // no working file for now: the engine reads the file at the name, and
+                     // the next write makes one
+        Remake,      // the working file is unsure and the engine still on it: a new one
+                     // before anything is written
+        Lost,        // a publish was refused: nothing more is written
     };
     HeldFile() = default;
-    static void holdFile(HeldFile& h, const QString& path, const QString& real);
+
+    // HeldFile.cpp: taking, checking and moving the file.
+    void holdFile(const QString& path);
     void rollBackLeftovers(const QString& path);
+    bool repairInWorking(const QString& journal, const QString& wal);
+    bool adopt(const QString& path);
+    // The held file's state, when untouched since it was last found as
+    // published: its size, its pages' header and both its times.
+    bool untouched(const struct stat& now) const;
+    void stamp(int fd);
+    void stampPublished(const struct stat& out, const QByteArray& header);
+    void refuse(State s);
+    [[noreturn]] void fail(int error, const char* what) const;
+
+    // HeldFileWorking.cpp: the working file.
     QStringList places() const;
     QString prefixFor(const QString& place) const;
     bool makeWorking();
-    bool newWorkingFrom(int sourceFd, const QString& folder, const QString& prefix, Account* copied);
-    bool switchWorking(int fd, const QString& path);
-    void forgetChanges();
-    void noteOwnWrite();
+    bool newWorkingFrom(int sourceFd, const QString& place, Account* copied);
+    bool switchWorking(NewFile next);
+    bool reopenEngine();
     bool remake();
     bool relocate(bool besideOnly);
-    void readHeldMeanwhile();
+    void readHeldMeanwhile(bool engineOnHeld);
+    void forgetChanges();
+    void noteOwnWrite();
     bool workingIntact();
-    void nextWorking(bool linked, int spareFd, const QString& sparePath, const Account& had);
-    bool applyChanges(int target, const Account& had) const;
-    void repairStarted();
-    bool reopenEngine();
-    void refuse(State s);
-    void stamp(int fd);
-    void stampPublished(const struct stat& out, const QByteArray& header);
-    bool adopt(const QString& path);
+
+    // HeldFilePublish.cpp: the working file put at the name.
     bool publishOnce(bool retried);
+    [[noreturn]] void remakeAfterFailure();
+    NewFile spareCopy();
+    bool exchangeFailed(int error, bool retried);
+    void exchangeBack(const QByteArray& work, const QByteArray& held, const QString& kept, bool same);
+    void nextWorking(bool linked, NewFile spare, const Account& had);
+    bool applyChanges(int target, const Account& had) const;
     QString keepBeside(const QByteArray& name) const;
+    bool keepCopyBeside(int fd) const;
     bool publishByRename();
     bool putBack(int from);
-    bool repairInWorking(const QString& journal, const QString& wal);
-    [[noreturn]] void fail(int error, const char* what);
 
     QString realPath_;
     QString folder_;
+    QByteArray journalName_;
     Phase phase_ = Phase::Reading;
     State lostState_ = State::Own; // when Lost
-    int heldFd_ = -1;   // the file at the name, locked
-    int folderFd_ = -1; // its folder, to make renames durable
-    QString workPath_;
-    QString parkFolder_, parkPrefix_;  // where working files are made, and their names' start
-    const char* engineName_ = nullptr; // workPath_ as the engine's file system takes names
-    int workFd_ = -1;
-    Account published_; // what is at the name
-    Account working_;   // the working file, as written
-    bool workingStale_ = false; // written otherwise than in whole pages: read it
+    int cause_ = 0;                // the errno that left no working file, or an unsure one
+    Descriptor held_;              // the file at the name, locked
+    Descriptor folderFd_;          // its folder, to make renames durable
+    NewFile work_;                 // the working file
+    EngineName workName_;          // its name as the engine takes it, or the held file's
+    QString place_;                // where working files are made
+    Account published_;            // what is at the name
+    Account working_;              // the working file, as written
+    bool workingStale_ = false;    // written otherwise than in whole pages: read it
     // The pages the connection wrote since the last publish, as written:
     // what brings the displaced file up to the published one without
     // reading the file at the name. None kept (`changesKept_` false) when
@@ -189,36 +203,13 @@ private:
     // The working file's times after the connection's last write there:
     // no one else wrote into it while they are still its times.
     struct stat ownWrite_ {};
-    int cause_ = 0; // the errno that left the working file to be made again
     sqlite3_file* engine_ = nullptr;
     // The held file's state when last found as published.
     struct stat stamped_ {};
     QByteArray header_;
-    // A time of the held file whose pages were found unlike the published.
-    std::optional<timespec> unlike_;
-};
-
-// Whether a program holds the file `path` names with an exclusive open.
-bool heldByAProgram(const QString& path);
-
-// The error number of a failed file operation by its errno: the disk is
-// full (err::DiskFull), the folder or file cannot be written
-// (err::ReadOnly), or the disk failed (err::DiskError).
-int numberForErrno(int error);
-
-// The name of a file system over the process's default one at the time of
-// the call (registered once for each): main database files of held files
-// are opened as their working files, with locks of the engine kept in the
-// connection, and main journals carry their own mark.
-const char* watchingVfs();
-// While one lives, the next main database the engine opens on this thread
-// through watchingVfs() is `held`'s working file.
-class OpenAsHeld {
-public:
-    explicit OpenAsHeld(std::shared_ptr<HeldFile> held);
-    ~OpenAsHeld();
-    OpenAsHeld(const OpenAsHeld&) = delete;
-    OpenAsHeld& operator=(const OpenAsHeld&) = delete;
+    // The state of the held file whose pages were last found unlike the
+    // published ones.
+    std::optional<struct stat> unlike_;
 };
 
 } // namespace bv::db::detail

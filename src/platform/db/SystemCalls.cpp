@@ -1,0 +1,133 @@
+#include "platform/db/SystemCalls.h"
+
+#include "platform/db/FileFaults.h"
+
+#include <QFile>
+#include <cerrno>
+#include <cstdio>
+#include <fcntl.h>
+#include <unistd.h>
+
+namespace bv::db::detail {
+
+namespace sys {
+
+namespace {
+
+// The call, unless a test makes it fail; once made, what a test does
+// right after it.
+template <class Call> auto counted(faults::Op op, Call call) -> decltype(call())
+{
+    if (const int e = faults::injected(op)) {
+        errno = e;
+        return -1;
+    }
+    const auto r = call();
+    const int e = errno;
+    if (r >= 0)
+        faults::made(op);
+    errno = e;
+    return r;
+}
+
+} // namespace
+
+int open(const char* path, int flags, mode_t mode)
+{
+    if (!(flags & (O_CREAT | O_WRONLY | O_RDWR)))
+        return ::open(path, flags, mode);
+    return counted(faults::Open, [&] { return ::open(path, flags, mode); });
+}
+
+ssize_t pwrite(int fd, const void* buf, std::size_t n, off_t offset)
+{
+    return counted(faults::Write, [&] { return ::pwrite(fd, buf, n, offset); });
+}
+
+int ftruncate(int fd, off_t size)
+{
+    return counted(faults::Truncate, [&] { return ::ftruncate(fd, size); });
+}
+
+int fsync(int fd)
+{
+    return counted(faults::Sync, [&] { return ::fsync(fd); });
+}
+
+int fdatasync(int fd)
+{
+    return counted(faults::Sync, [&] { return ::fdatasync(fd); });
+}
+
+int exchange(const char* a, const char* b)
+{
+    return counted(faults::Exchange, [&] { return ::renameat2(AT_FDCWD, a, AT_FDCWD, b, RENAME_EXCHANGE); });
+}
+
+int rename(const char* from, const char* to)
+{
+    return counted(faults::Rename, [&] { return ::rename(from, to); });
+}
+
+int link(const char* from, const char* to)
+{
+    return counted(faults::Link, [&] { return ::link(from, to); });
+}
+
+int unlink(const char* path)
+{
+    return counted(faults::Unlink, [&] { return ::unlink(path); });
+}
+
+} // namespace sys
+
+ssize_t readAt(int fd, void* buf, std::size_t n, std::int64_t offset)
+{
+    std::size_t done = 0;
+    while (done < n) {
+        const ssize_t r = ::pread(fd, static_cast<char*>(buf) + done, n - done, offset + std::int64_t(done));
+        if (r < 0 && errno == EINTR)
+            continue;
+        if (r < 0)
+            return -1;
+        if (r == 0)
+            break;
+        done += std::size_t(r);
+    }
+    return ssize_t(done);
+}
+
+bool writeAt(int fd, const void* buf, std::size_t n, std::int64_t offset)
+{
+    std::size_t done = 0;
+    while (done < n) {
+        const ssize_t r =
+            sys::pwrite(fd, static_cast<const char*>(buf) + done, n - done, offset + std::int64_t(done));
+        if (r < 0 && errno == EINTR)
+            continue;
+        if (r <= 0)
+            return false;
+        done += std::size_t(r);
+    }
+    return true;
+}
+
+bool sameTime(const timespec& a, const timespec& b)
+{
+    return a.tv_sec == b.tv_sec && a.tv_nsec == b.tv_nsec;
+}
+
+bool sameFile(const struct stat& a, const struct stat& b)
+{
+    return a.st_dev == b.st_dev && a.st_ino == b.st_ino;
+}
+
+bool names(const QString& path, int fd)
+{
+    struct stat there {};
+    struct stat mine {};
+    return fd >= 0 && ::stat(QFile::encodeName(path).constData(), &there) == 0 && ::fstat(fd, &mine) == 0 &&
+           sameFile(there, mine);
+}
+
+} // namespace bv::db::detail
