@@ -111,7 +111,28 @@ class GridHeader : public QHeaderView {
 public:
     using QHeaderView::QHeaderView;
 
+    // Whether the mouse is at work on the header: a section resized now is
+    // a width the user dragged (or asked for with a double click).
+    bool byUser() const { return m_mouse > 0; }
+
 protected:
+    void mousePressEvent(QMouseEvent* e) override
+    {
+        withMouse([&] { QHeaderView::mousePressEvent(e); });
+    }
+    void mouseMoveEvent(QMouseEvent* e) override
+    {
+        withMouse([&] { QHeaderView::mouseMoveEvent(e); });
+    }
+    void mouseReleaseEvent(QMouseEvent* e) override
+    {
+        withMouse([&] { QHeaderView::mouseReleaseEvent(e); });
+    }
+    void mouseDoubleClickEvent(QMouseEvent* e) override
+    {
+        withMouse([&] { QHeaderView::mouseDoubleClickEvent(e); });
+    }
+
     void paintSection(QPainter* painter, const QRect& rect, int logical) const override
     {
         if (!rect.isValid() || !model()) {
@@ -142,6 +163,15 @@ protected:
         QHeaderView::paintSection(painter, rect, logical);
         painter->restore();
     }
+
+private:
+    template <typename F> void withMouse(F&& f)
+    {
+        ++m_mouse;
+        f();
+        --m_mouse;
+    }
+    int m_mouse = 0;
 };
 
 class GridTable : public QTableView {
@@ -442,7 +472,7 @@ public:
         };
         SheetPaintOptions opts;
         opts.gridlines = sheet->showGridlines();
-        opts.padding = 3;
+        opts.padding = GridView::CellPadding;
         paintSheetCell(*p, *sheet, row, col, QRectF(cellRect), around, opts);
 
         if (option.state & QStyle::State_Selected) {
@@ -697,6 +727,8 @@ GridView::GridView(QWidget* parent) : QWidget(parent)
                     to->horizontalHeader()->resizeSection(section, size);
             if (m_model->sheet() && section < m_model->sheet()->frozenCols())
                 fitLeftPanes();
+            if (static_cast<GridHeader*>(from->horizontalHeader())->byUser())
+                emit columnResizedByUser(section + 1, size);
         });
 
     m_tabs = new QTabBar(this);
@@ -940,6 +972,25 @@ void GridView::reloadLayout()
     m_lastTop = m_lastLeft = -1;
     checkTopLeft();
     followSheetSelection();
+    emit layoutReloaded();
+}
+
+int GridView::columnPixels(int col) const
+{
+    for (GridTable* t : panes())
+        if (col >= 1 && !t->horizontalHeader()->isSectionHidden(col - 1))
+            return t->horizontalHeader()->sectionSize(col - 1);
+    return 0;
+}
+
+void GridView::setColumnPixels(int col, int pixels)
+{
+    // The pane that shows the column tells the others.
+    for (GridTable* t : panes())
+        if (col >= 1 && col <= m_model->columnCount() && !t->horizontalHeader()->isSectionHidden(col - 1)) {
+            t->horizontalHeader()->resizeSection(col - 1, pixels);
+            return;
+        }
 }
 
 std::array<GridTable*, 4> GridView::panes() const
