@@ -32,6 +32,7 @@
 #include <QTextBlock>
 #include <QTextCursor>
 #include <QTextDocument>
+#include <QTextList>
 #include <QXmlStreamReader>
 #include <algorithm>
 #include <csignal>
@@ -515,6 +516,102 @@ print("ok", comparados)
 )"),
                                  {xlsx, saidaLo + QStringLiteral("/formulas.xlsx")}, &ok);
     EXPECT_TRUE(ok) << saida.toStdString();
+}
+
+namespace {
+
+// What a word processor made of each paragraph of a flat ODF document: the
+// element names (prefixed) around each of its texts, in document order, and
+// whether the paragraph starts a page.
+struct TextoOdf {
+    QString texto;
+    QStringList pilha;
+    bool novaPagina = false;
+};
+
+std::vector<TextoOdf> textosOdf(const QString& arquivo)
+{
+    std::vector<TextoOdf> r;
+    QFile f(arquivo);
+    if (!f.open(QIODevice::ReadOnly))
+        return r;
+    QXmlStreamReader x(&f);
+    QStringList pilha;
+    QString estilo, paragrafo; // the style being read, the paragraph's
+    QSet<QString> quebram;     // styles that break the page before
+    while (!x.atEnd()) {
+        switch (x.readNext()) {
+        case QXmlStreamReader::StartElement:
+            pilha << x.qualifiedName().toString();
+            if (pilha.last() == QLatin1String("style:style"))
+                estilo = x.attributes().value(QStringLiteral("style:name")).toString();
+            else if (pilha.last() == QLatin1String("style:paragraph-properties") &&
+                     x.attributes().value(QStringLiteral("fo:break-before")) == QLatin1String("page"))
+                quebram << estilo;
+            else if (pilha.last() == QLatin1String("text:h") || pilha.last() == QLatin1String("text:p"))
+                paragrafo = x.attributes().value(QStringLiteral("text:style-name")).toString();
+            break;
+        case QXmlStreamReader::EndElement:
+            pilha.removeLast();
+            break;
+        case QXmlStreamReader::Characters:
+            if (!x.isWhitespace())
+                r.push_back({x.text().toString(), pilha, quebram.contains(paragrafo)});
+            break;
+        default:
+            break;
+        }
+    }
+    return r;
+}
+
+} // namespace
+
+// A chapter after a topic that ends with a bulleted list: in the exported
+// texts, read by LibreOffice, the chapter's title is a heading of the
+// first level on a new page, outside the list, whose items stay items.
+TEST_F(ExportacaoTeste, CapituloDepoisDeUmaListaContinuaTituloNoLibreOffice)
+{
+    if (Soffice().isEmpty())
+        GTEST_SKIP() << "LibreOffice (soffice) não instalado: a conferência pelo LibreOffice não roda";
+    abrePadaria(true);
+    // "Objetivos e Metas", the last topic of the first chapter.
+    QTextDocument metas;
+    QTextCursor c(&metas);
+    c.insertText(QStringLiteral("Metas do primeiro ano:"));
+    c.insertBlock();
+    QTextListFormat lista;
+    lista.setStyle(QTextListFormat::ListDisc);
+    c.createList(lista);
+    c.insertText(QStringLiteral("Abrir a loja em março"));
+    c.insertBlock();
+    c.insertText(QStringLiteral("Atender trezentos clientes por dia"));
+    linha(14)->SetValor(QString::fromLatin1(bv::richtext::writeRtf(metas)));
+    OpcoesExportacao e;
+    e.textos = true;
+    e.nome = QStringLiteral("Padaria");
+    e.pasta = pasta.path();
+    roteiro.exportacoes.push_back(e);
+    ASSERT_TRUE(main->PlanoExportar());
+
+    QTemporaryDir lo;
+    ASSERT_TRUE(converte(pasta.filePath(QStringLiteral("Padaria.rtf")), QStringLiteral("fodt"), lo.path()));
+    const auto textos = textosOdf(lo.filePath(QStringLiteral("Padaria.fodt")));
+    ASSERT_FALSE(textos.empty());
+    const auto onde = [&](const QString& texto) {
+        for (const TextoOdf& t : textos)
+            if (t.texto.contains(texto))
+                return t;
+        ADD_FAILURE() << texto.toStdString() << " not in LibreOffice's document";
+        return TextoOdf{};
+    };
+    const TextoOdf capitulo = onde(QStringLiteral("2 - A Empresa"));
+    const std::string caminho = capitulo.pilha.join(QLatin1Char('/')).toStdString();
+    EXPECT_TRUE(capitulo.pilha.contains(QStringLiteral("text:h"))) << caminho;
+    EXPECT_FALSE(capitulo.pilha.contains(QStringLiteral("text:list"))) << caminho;
+    EXPECT_TRUE(capitulo.novaPagina);
+    for (const QString& item : {QStringLiteral("Abrir a loja em março"), QStringLiteral("Atender trezentos")})
+        EXPECT_TRUE(onde(item).pilha.contains(QStringLiteral("text:list-item"))) << item.toStdString();
 }
 
 namespace {
