@@ -1,8 +1,9 @@
-// Every figure a user gets on screen can be read there: on a distributor's
-// plan, whose yearly totals pass ten million, each figure of every
-// spreadsheet topic is drawn whole in its column (never "###"), in both
-// families, in a window the size of a small screen; a column the user
-// widens stays so when the topic is left and shown again.
+// The spreadsheet topics as a user reads and copies them in the workbook
+// pane. Every figure can be read there: on a distributor's plan, whose
+// yearly totals pass ten million, each figure of every sheet is drawn whole
+// in its column (never "###"), in both families, in a window the size of a
+// small screen; a column the user widens stays so when the topic is left
+// and shown again. A sheet copied whole names the plan it comes from.
 #include "PlanoPadaria.h"
 #include "TelasJanela.h"
 #include "TextosPintados.h"
@@ -13,6 +14,7 @@
 #include "platform/sheet/Workbook.h"
 #include "platform/sheetview/GridView.h"
 
+#include <QClipboard>
 #include <QHeaderView>
 #include <QPainter>
 #include <QStyleOptionViewItem>
@@ -221,4 +223,47 @@ TEST_F(FigurasNaTela, ColunaAlargadaPeloUsuarioFicaAoVoltarAoTopico)
     clicaNo(resultados);
     EXPECT_LT(largura(coluna), arrastada);
     EXPECT_GE(largura(coluna), antes);
+}
+
+namespace {
+
+class PlanilhaCopiada : public FigurasNaTela {
+protected:
+    PlanilhaCopiada() : FigurasNaTela(QStringLiteral("EVTEC")) {}
+};
+
+} // namespace
+
+// "Projeção dos Resultados" of an EVTEC plan selected whole and copied: its
+// title rows, which the pane hides, carry the company, the plan's own title
+// (as the exported workbook does) and the topic's title.
+TEST_F(PlanilhaCopiada, LinhasDeTituloComOTituloDoPlano)
+{
+    abreDistribuidora(QStringLiteral("EVTEC"), 1);
+    long resultados = 0;
+    for (long pos : topicosPlanilha())
+        if (main->Sumario()->Item(pos)->Titulo() == QStringLiteral("Projeção dos Resultados"))
+            resultados = pos;
+    ASSERT_GT(resultados, 0);
+    clicaNo(resultados);
+    grade().table()->setFocus();
+    janela->ExecutaAcao(Comando::SelecionarTudo);
+    janela->ExecutaAcao(Comando::Copiar);
+    const QStringList linhas = QApplication::clipboard()->text().split(QLatin1Char('\n'));
+    ASSERT_GT(linhas.size(), 6);
+    const auto primeira = [&](int linha) { return linhas[linha - 1].section(QLatin1Char('\t'), 0, 0); };
+    EXPECT_EQ(primeira(1), main->Plano()->NomeEmpresa());
+    EXPECT_EQ(primeira(2), QStringLiteral("Padaria Pão Quente"));
+    EXPECT_EQ(primeira(3), QStringLiteral("Projeção dos Resultados"));
+
+    // A plan without a name carries its template's title.
+    main->Plano()->setNome(QString());
+    saiDoTopico();
+    clicaNo(resultados);
+    grade().table()->setFocus();
+    janela->ExecutaAcao(Comando::SelecionarTudo);
+    janela->ExecutaAcao(Comando::Copiar);
+    EXPECT_EQ(
+        QApplication::clipboard()->text().section(QLatin1Char('\n'), 1, 1).section(QLatin1Char('\t'), 0, 0),
+        QStringLiteral("Estudo de Viabilidade Técnica, Econômica e Comercial"));
 }
