@@ -104,6 +104,19 @@ protected:
         return celula.textos.join(QString());
     }
 
+    // Clicks the node of the spreadsheet topic of that title; its summary
+    // position (0, with a failure, when there is none).
+    long mostraTopico(const QString& titulo)
+    {
+        for (long pos : topicosPlanilha())
+            if (main->Sumario()->Item(pos)->Titulo() == titulo) {
+                clicaNo(pos);
+                return pos;
+            }
+        ADD_FAILURE() << "no topic " << titulo.toStdString();
+        return 0;
+    }
+
     // The spreadsheet topics the navigator shows, by summary position.
     std::vector<long> topicosPlanilha()
     {
@@ -181,12 +194,8 @@ INSTANTIATE_TEST_SUITE_P(Planos, FigurasDeCadaFamilia,
 TEST_F(FigurasNaTela, ColunaAlargadaPeloUsuarioFicaAoVoltarAoTopico)
 {
     abreDistribuidora(QStringLiteral("UNIVERSAL"), 400);
-    long resultados = 0;
-    for (long pos : topicosPlanilha())
-        if (main->Sumario()->Item(pos)->Titulo() == QStringLiteral("Projeção dos Resultados"))
-            resultados = pos;
+    const long resultados = mostraTopico(QStringLiteral("Projeção dos Resultados"));
     ASSERT_GT(resultados, 0);
-    clicaNo(resultados);
     const int coluna = 14; // "Ano I"
     const int antes = largura(coluna);
     ASSERT_GT(antes, 0);
@@ -240,12 +249,8 @@ protected:
 TEST_F(PlanilhaCopiada, LinhasDeTituloComOTituloDoPlano)
 {
     abreDistribuidora(QStringLiteral("EVTEC"), 1);
-    long resultados = 0;
-    for (long pos : topicosPlanilha())
-        if (main->Sumario()->Item(pos)->Titulo() == QStringLiteral("Projeção dos Resultados"))
-            resultados = pos;
+    const long resultados = mostraTopico(QStringLiteral("Projeção dos Resultados"));
     ASSERT_GT(resultados, 0);
-    clicaNo(resultados);
     grade().table()->setFocus();
     janela->ExecutaAcao(Comando::SelecionarTudo);
     janela->ExecutaAcao(Comando::Copiar);

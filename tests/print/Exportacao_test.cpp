@@ -142,6 +142,17 @@ protected:
         EXPECT_TRUE(main->PlanoExportar());
         return pasta.filePath(QStringLiteral("Padaria"));
     }
+    // Exports the open plan's texts alone, as <pasta>/<nome>.rtf; false when
+    // the export failed.
+    [[nodiscard]] bool exportaTextos(const QString& nome)
+    {
+        OpcoesExportacao e;
+        e.textos = true;
+        e.nome = nome;
+        e.pasta = pasta.path();
+        roteiro.exportacoes.push_back(e);
+        return main->PlanoExportar();
+    }
     // Exports the open plan's workbook alone, as <pasta>/Plano.xlsx; false
     // when the export failed.
     [[nodiscard]] bool exportaPlanilhas()
@@ -549,12 +560,7 @@ TEST_F(ExportacaoTeste, CapituloDepoisDeUmaListaContinuaTituloNoLibreOffice)
     c.insertBlock();
     c.insertText(QStringLiteral("Atender trezentos clientes por dia"));
     linha(14)->SetValor(QString::fromLatin1(bv::richtext::writeRtf(metas)));
-    OpcoesExportacao e;
-    e.textos = true;
-    e.nome = QStringLiteral("Padaria");
-    e.pasta = pasta.path();
-    roteiro.exportacoes.push_back(e);
-    ASSERT_TRUE(main->PlanoExportar());
+    ASSERT_TRUE(exportaTextos(QStringLiteral("Padaria")));
 
     QTemporaryDir lo;
     ASSERT_TRUE(converte(pasta.filePath(QStringLiteral("Padaria.rtf")), QStringLiteral("fodt"), lo.path()));
@@ -1331,12 +1337,7 @@ protected:
         }
         EXPECT_GT(n, 30);
         main->Plano()->Marca(TPlano::StatusModificado);
-        OpcoesExportacao e;
-        e.textos = true;
-        e.nome = QStringLiteral("Escalonados");
-        e.pasta = pasta.path();
-        roteiro.exportacoes.push_back(e);
-        EXPECT_TRUE(main->PlanoExportar());
+        EXPECT_TRUE(exportaTextos(QStringLiteral("Escalonados")));
         return pasta.filePath(QStringLiteral("Escalonados.rtf"));
     }
 };
