@@ -170,9 +170,13 @@ TEST_F(DisposicaoDetalhada, MaioresValoresDaEquipeCabemNoPainel)
         EXPECT_LE(larguraNoPainel(t, Painel1024), Painel1024.width());
         Hospedada h(t, Painel1024);
         EXPECT_TRUE(emVista(t, t->F1Cargos()->Grade().table()->horizontalHeader(), Painel1024));
-        for (QLabel* valor : {t->lblColaboradores(), t->lblTotalSalarios()}) {
-            EXPECT_TRUE(emVista(t, valor, Painel1024)) << valor->text().toStdString();
-            EXPECT_GE(valor->width(), valor->sizeHint().width()) << valor->text().toStdString();
+        for (QLabel* rotulo : t->findChildren<QLabel*>()) {
+            const bool legenda = rotulo->text().startsWith(QStringLiteral("Soma das Remunerações")) ||
+                                 rotulo->text().startsWith(QStringLiteral("Número de"));
+            if (legenda || rotulo == t->lblColaboradores() || rotulo == t->lblTotalSalarios()) {
+                EXPECT_TRUE(emVista(t, rotulo, Painel1024)) << rotulo->text().toStdString();
+                EXPECT_GE(rotulo->width(), rotulo->sizeHint().width()) << rotulo->text().toStdString();
+            }
         }
         // The total of every row, in the label's figures.
         const QString total = t->lblTotalSalarios()->text();
@@ -180,11 +184,12 @@ TEST_F(DisposicaoDetalhada, MaioresValoresDaEquipeCabemNoPainel)
             QString(total).remove(QLatin1Char('.')).replace(QLatin1Char(','), QLatin1Char('.')).toDouble(),
             c.linhas * 9999999 * 999999999.99, 1e4)
             << total.toStdString();
-        for (QLabel* legenda : t->findChildren<QLabel*>())
-            if (legenda->isVisible() && legenda->wordWrap()) {
-                EXPECT_TRUE(emVista(t, legenda, Painel1024)) << legenda->text().toStdString();
-                EXPECT_GE(legenda->height(), legenda->heightForWidth(legenda->width()))
-                    << legenda->text().toStdString();
+        // The screen's title and text above them, whole.
+        for (QLabel* texto : t->findChildren<QLabel*>())
+            if (texto->isVisible() && texto->wordWrap()) {
+                EXPECT_TRUE(emVista(t, texto, Painel1024)) << texto->text().toStdString();
+                EXPECT_GE(texto->height(), texto->heightForWidth(texto->width()))
+                    << texto->text().toStdString();
             }
     }
 }

@@ -94,15 +94,10 @@ void FormularioPessoas::montaNomes(QVBoxLayout* pagina)
     negrito.setBold(true);
     m_colaboradores->setFont(negrito);
     m_totalSalarios->setFont(negrito);
-    const auto legenda = [](const QString& texto) {
-        auto* l = new QLabel(texto);
-        l->setWordWrap(true);
-        return l;
-    };
-    linha->addWidget(legenda(m_desenho.rotuloQuantidade));
+    linha->addWidget(new QLabel(m_desenho.rotuloQuantidade));
     linha->addWidget(m_colaboradores);
     linha->addSpacing(24);
-    linha->addWidget(legenda(QStringLiteral("Soma das Remunerações (Mês 1):")));
+    linha->addWidget(new QLabel(QStringLiteral("Soma das Remunerações (Mês 1):")));
     linha->addWidget(m_totalSalarios);
     linha->addStretch(1);
     pagina->addLayout(linha);
