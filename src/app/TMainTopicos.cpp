@@ -57,6 +57,14 @@ bool TMain::ItemCarregar()
             } else {
                 const int pasta = m_itemAtual->Pasta();
                 if (pasta >= 1 && pasta <= m_planilha->NumSheets()) {
+                    // The title rows say whose figures these are, as the
+                    // exported sheet does: the plan's title (where the
+                    // template wrote one of its own), the topic's.
+                    const QString titulo = m_plano->TituloPlano();
+                    if (!m_planilha->hasFormula(pasta, 2, 1) &&
+                        m_planilha->value(pasta, 2, 1).type == bv::sheet::ValueType::Text &&
+                        m_planilha->TextSRC(pasta, 2, 1) != titulo)
+                        m_planilha->SetTextSRC(pasta, 2, 1, titulo);
                     m_planilha->SetTextSRC(pasta, 3, 1, m_itemAtual->Titulo());
                     m_planilha->SetSheet(pasta);
                 }

@@ -237,3 +237,15 @@ QVariant TModelo::Figura()
         return QVariant();
     }
 }
+
+QString TituloCapa(const QString& nomeModelo)
+{
+    const QString m = nomeModelo.trimmed().toUpper();
+    if (m == QLatin1String("SIMPLIFICADO"))
+        return QStringLiteral("Apresentação Preliminar de Empreendimento");
+    if (m == QLatin1String("EVTEC"))
+        return QStringLiteral("Estudo de Viabilidade Técnica, Econômica e Comercial");
+    if (m == QLatin1String("PIC"))
+        return QStringLiteral("Projeto de Inovação");
+    return QStringLiteral("Plano de Negócio");
+}

@@ -15,6 +15,10 @@ class TItem;
 
 using ColecaoItens = ColecaoChave<std::shared_ptr<TItem>>;
 
+// The title a template gives the plans made from it ("SIMPLIFICADO",
+// "UNIVERSAL", "EVTEC", "PIC", compared in capitals), on their cover.
+QString TituloCapa(const QString& nomeModelo);
+
 struct TLayout {
     QString Altura = QStringLiteral("0");
     QString Largura = QStringLiteral("0");

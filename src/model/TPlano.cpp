@@ -10,6 +10,7 @@
 #include "model/SenhaPlano.h"
 #include "model/TDAOBravento.h"
 #include "model/TItem.h"
+#include "model/TModelo.h"
 #include "model/TotalTopicosPorStatus.h"
 #include "model/mdlVersaoPlano.h"
 #include "platform/sheet/Workbook.h"
@@ -856,6 +857,15 @@ TModelo* TPlano::Modelo() const
     if (!guarda("GetMod"))
         return nullptr;
     return m_modelo.get();
+}
+
+QString TPlano::TituloPlano() const
+{
+    const QString nome = Nome().trimmed();
+    if (!nome.isEmpty())
+        return nome;
+    TModelo* modelo = Modelo();
+    return TituloCapa(modelo ? modelo->Nome() : QString());
 }
 
 TPlanoAnotacao* TPlano::Anotacao()

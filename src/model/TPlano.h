@@ -187,6 +187,9 @@ public:
     void setSigla(const QString& v);
     QString Nome() const;
     void setNome(const QString& v);
+    // The title the plan's pages and files carry: its name, else the title
+    // its template gives it.
+    QString TituloPlano() const;
     QString CodigoModelo() const;
     void setCodigoModelo(const QString& v);
     QString NomeEmpresa() const;

@@ -48,6 +48,11 @@ QString textoRecusa(ResultadoVersao r, const QString& caminho)
     case ResultadoVersao::SemVersao:
         return QStringLiteral("O arquivo informado não pode ser aberto: não é um projeto do Bravento "
                               "(não traz a indicação de versão).");
+    case ResultadoVersao::MarcaInvalida:
+        return QStringLiteral(
+            "O arquivo informado não pode ser aberto: a indicação de versão que ele traz não "
+            "é a de nenhum formato do Bravento (não é um projeto do Bravento ou está "
+            "danificado).");
     case ResultadoVersao::VersaoAnterior:
         return QStringLiteral("O arquivo informado não é um projeto no formato usado pelo Bravento 10! (foi "
                               "gravado num formato anterior).");
@@ -104,6 +109,8 @@ ResultadoVersao leMarca(const QString& caminho, bv::db::OpenMode modo = bv::db::
     const QString marca = bv::db::asText(q.value(0));
     q.close();
     bd.close();
+    if (partesMarca(marca).isEmpty())
+        return ResultadoVersao::MarcaInvalida;
     const int c = ComparaMarcaFormato(marca, QLatin1String(MarcaFormatoPlano));
     if (c == 0)
         return ResultadoVersao::Valido;

@@ -16,7 +16,8 @@ enum class ResultadoVersao {
     NaoRecuperavel,  // a save was interrupted and its rollback cannot be written here
     DiarioDeOutro,   // beside it, an interrupted save's journal written for another file
     SemVersao,       // a database without the marker table or without its row
-    VersaoAnterior,  // marker of an older format, or not a marker at all
+    MarcaInvalida,   // a marker that names no format ("abc", "-1", "1e9")
+    VersaoAnterior,  // marker of an older format
     VersaoPosterior, // marker of a newer format
 };
 

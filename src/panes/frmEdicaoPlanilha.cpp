@@ -1,11 +1,15 @@
 #include "panes/frmEdicaoPlanilha.h"
 
 #include "panes/DialogoLocalizar.h"
+#include "platform/sheet/CellPainter.h"
 #include "platform/sheet/EngineAccess.h"
+#include "platform/sheet/SheetUnits.h"
 #include "platform/sheet/Workbook.h"
 #include "platform/sheetview/GridView.h"
 
+#include <QTableView>
 #include <QVBoxLayout>
+#include <cmath>
 
 frmEdicaoPlanilha::frmEdicaoPlanilha(QWidget* parent) : QWidget(parent), m_grade(new bv::sheet::GridView(this))
 {
@@ -15,6 +19,15 @@ frmEdicaoPlanilha::frmEdicaoPlanilha(QWidget* parent) : QWidget(parent), m_grade
     l->setContentsMargins(0, 0, 0, 0);
     l->addWidget(m_grade);
     connect(m_grade, &bv::sheet::GridView::modified, this, &frmEdicaoPlanilha::Modificada);
+    // The grid takes its widths from the sheet whenever it lays the sheet
+    // out again; figures recalculated may need more room.
+    connect(m_grade, &bv::sheet::GridView::layoutReloaded, this, &frmEdicaoPlanilha::ajustaColunas);
+    connect(m_grade, &bv::sheet::GridView::recalcFinished, this, [this] {
+        if (isVisible())
+            ajustaColunas();
+    });
+    connect(m_grade, &bv::sheet::GridView::columnResizedByUser, this,
+            [this](int coluna, int largura) { m_arrastadas[m_grade->currentSheet()][coluna] = largura; });
 }
 
 frmEdicaoPlanilha::~frmEdicaoPlanilha()
@@ -26,6 +39,7 @@ void frmEdicaoPlanilha::DefinePasta(bv::sheet::Workbook* pasta)
 {
     m_grade->setWorkbook(nullptr);
     m_acesso.reset();
+    m_arrastadas.clear();
     m_pasta = pasta;
     if (pasta) {
         m_acesso = std::make_unique<bv::sheet::EngineWorkbookAccess>(*pasta);
@@ -40,12 +54,62 @@ void frmEdicaoPlanilha::Exibe(int folha)
     // One fixed presentation for every topic sheet: no tabs, headings shown.
     m_grade->setSheetTabsVisible(false);
     m_grade->setHeadingsVisible(true);
+    // Another sheet is laid out with its columns fitted; the same one shown
+    // again may hold other figures than when it was left.
+    const bool mesma = m_grade->currentSheet() == folha;
     m_grade->setCurrentSheet(folha);
+    if (mesma)
+        ajustaColunas();
     m_grade->setTopRow(1);
     m_grade->setLeftColumn(1);
     m_grade->setActiveCell(1, 1);
     m_grade->showActiveCell();
     m_grade->raise();
+}
+
+void frmEdicaoPlanilha::ajustaColunas()
+{
+    bv::sheet::SheetAccess* folha = m_grade->currentSheetAccess();
+    if (!folha)
+        return;
+    const auto arrastadas = m_arrastadas.find(m_grade->currentSheet());
+    for (int c = 1; c <= folha->maxCol(); ++c) {
+        if (folha->isColumnHidden(c))
+            continue;
+        int largura = std::max(bv::sheet::units::columnPixels(folha->columnWidth(c)), larguraFiguras(c));
+        if (arrastadas != m_arrastadas.end())
+            if (const auto it = arrastadas->second.find(c); it != arrastadas->second.end())
+                largura = it->second;
+        if (m_grade->columnPixels(c) != largura)
+            m_grade->setColumnPixels(c, largura);
+    }
+}
+
+// The room the widest figure of a column takes in the grid (0 when it holds
+// none): numbers, and texts that stand in a figure's place (aligned right or
+// centred, on one line), which are cut rather than run into the next cell.
+int frmEdicaoPlanilha::larguraFiguras(int coluna) const
+{
+    const bv::sheet::SheetAccess& folha = *m_grade->currentSheetAccess();
+    bv::sheet::CellPaintOptions opcoes;
+    opcoes.padding = bv::sheet::GridView::CellPadding;
+    double maior = 0;
+    for (int r = 1; r <= folha.maxRow(); ++r) {
+        if (folha.isRowHidden(r))
+            continue;
+        const bv::sheet::CellData d = folha.cell(r, coluna);
+        if (d.display.isEmpty() ||
+            (d.type != bv::sheet::CellType::Number && d.type != bv::sheet::CellType::Text))
+            continue;
+        const bv::sheet::CellStyle estilo = folha.style(r, coluna);
+        if (estilo.wrap || estilo.hAlign == bv::sheet::TextAlign::CenterAcross ||
+            estilo.hAlign == bv::sheet::TextAlign::Fill ||
+            (d.type == bv::sheet::CellType::Text && bv::sheet::overflowsRight(d, estilo)))
+            continue;
+        maior = std::max(maior, bv::sheet::textWidth(d, estilo, opcoes, m_grade->table()->viewport()));
+    }
+    // And the gridline on the right edge.
+    return maior > 0 ? int(std::ceil(maior)) + 1 : 0;
 }
 
 void frmEdicaoPlanilha::Copiar() { m_grade->copy(); }

@@ -1,7 +1,12 @@
 #pragma once
 // The workbook pane: the plan workbook in a grid, one topic's sheet at a
 // time, with the edit commands and a find dialog over its cells.
+//
+// Every figure shows whole: a column is as wide as the widest figure it
+// holds, its width in the sheet being the least; a width the user drags
+// stays, sheet by sheet, until another plan's workbook is given.
 #include <QWidget>
+#include <map>
 #include <memory>
 
 namespace bv::sheet {
@@ -18,7 +23,8 @@ public:
     bool ManterCarregado() const { return true; }
 
     bv::sheet::GridView* fPlanilha() const { return m_grade; }
-    // The workbook shown (not owned); call again after it was reloaded.
+    // The workbook shown (not owned); call again after it was reloaded. The
+    // widths dragged before are forgotten.
     void DefinePasta(bv::sheet::Workbook* pasta);
     // Brings a topic's sheet forward with the active cell at A1.
     void Exibe(int folha);
@@ -46,6 +52,12 @@ signals:
 
 private:
     bool substituiNaCelula(int r, int c, const QString& texto, const QString& novo);
+    // The shown sheet's columns as wide as their figures, or as dragged.
+    void ajustaColunas();
+    int larguraFiguras(int coluna) const;
+
+    // Widths the user dragged, in pixels, by sheet and column.
+    std::map<int, std::map<int, int>> m_arrastadas;
     bv::sheet::GridView* m_grade;
     bv::sheet::Workbook* m_pasta = nullptr;
     std::unique_ptr<bv::sheet::EngineWorkbookAccess> m_acesso;

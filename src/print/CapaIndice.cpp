@@ -60,18 +60,6 @@ std::unique_ptr<TSecaoImpressao> secaoFrente(const QString& tipo, std::unique_pt
 
 } // namespace
 
-QString TituloCapa(const QString& nomeModelo)
-{
-    const QString m = nomeModelo.trimmed().toUpper();
-    if (m == QLatin1String("SIMPLIFICADO"))
-        return QStringLiteral("Apresentação Preliminar de Empreendimento");
-    if (m == QLatin1String("EVTEC"))
-        return QStringLiteral("Estudo de Viabilidade Técnica, Econômica e Comercial");
-    if (m == QLatin1String("PIC"))
-        return QStringLiteral("Projeto de Inovação");
-    return QStringLiteral("Plano de Negócio");
-}
-
 std::unique_ptr<QTextDocument> NovoDocumentoSecao(const TPlano& plano, const GeometriaPagina& g)
 {
     auto doc = std::make_unique<QTextDocument>();

@@ -15,10 +15,6 @@ class TSecaoImpressao;
 
 namespace Impressao {
 
-// The cover title of a template ("SIMPLIFICADO", "UNIVERSAL", "EVTEC",
-// "PIC", compared in capitals).
-QString TituloCapa(const QString& nomeModelo);
-
 // A new document for a text section: the plan's body text as its default,
 // the page set-up of the text page.
 std::unique_ptr<QTextDocument> NovoDocumentoSecao(const TPlano& plano, const GeometriaPagina& geometria);

@@ -190,9 +190,7 @@ bool ImpressaoPlano::descreveExportacao(PlanilhaExportacao& e)
     PlanilhasExportacao& p = e.descricao;
     p.primeiraEntradaDados = plano->Modelo()->EntradaDadosPasta();
     p.tamanho = OpcoesTamanho{plano->ImprimirFitToPage(), plano->ZoomMinimo()};
-    p.tituloPlano = plano->Nome().trimmed();
-    if (p.tituloPlano.isEmpty())
-        p.tituloPlano = TituloCapa(plano->Modelo()->Nome());
+    p.tituloPlano = plano->TituloPlano();
     // The years of the period side by side, as the plan's workbook shows
     // them, and none of the rows that printing hides (items and placeholders
     // the plan does not use); the title rows, which the screen hides, say

@@ -191,11 +191,169 @@ private:
     IJanelasPlano* m_j;
 };
 
-// A failure of one topic, told to the user by its title.
-struct FalhaTopico {
-    QString titulo;
-    QString motivo;
+// The body of a layout: the summary's lines, one after the other, made
+// into numbered topics in sections with their pages, as the plan prints.
+class MontagemCorpo {
+public:
+    MontagemCorpo(LayoutImpressao& layout, const TPlano& plano, int nivelQuebra, const OpcoesTamanho& tamanho)
+        : m_layout(layout), m_plano(plano), m_nivelQuebra(nivelQuebra), m_tamanho(tamanho)
+    {}
+
+    // Lays out one line of the summary (throws when its sheet is missing).
+    // False for a data-entry screen, which prints through the projections
+    // it feeds and is no step of the wait box.
+    bool Adiciona(const std::shared_ptr<TItemSumario>& item);
+    // Closes the last section.
+    void Conclui() { fechaSecao(); }
+
+private:
+    bool imprime(TItemSumario& item);
+    void abreSecao(ClasseTopico classe);
+    void fechaSecao();
+    void adicionaPlanilha(TTopicoImpressao& topico, int pasta);
+
+    LayoutImpressao& m_layout;
+    const TPlano& m_plano;
+    const int m_nivelQuebra;
+    const OpcoesTamanho m_tamanho;
+    NumeracaoTopicos m_numeracao;
+    int m_nivelPulo = 99;
+    long m_pagina = 0; // the last body page laid out
+    TSecaoImpressao* m_secao = nullptr;
+    std::unique_ptr<QTextCursor> m_cursor;
+    std::vector<PosicaoTopico> m_posicoes;
 };
+
+bool MontagemCorpo::Adiciona(const std::shared_ptr<TItemSumario>& item)
+{
+    if (item->ItemModelo() && item->ItemModelo()->codigo() == CodigoAnexos)
+        m_numeracao.SemNumeros();
+    const ClasseTopico classe = item->Classe();
+    if (classe == ClasseTopico::EntradaDados)
+        return false;
+    if (!imprime(*item))
+        return true;
+    if (AbreSecao(classe, item->Nivel(), m_nivelQuebra, m_secao))
+        abreSecao(classe);
+
+    auto topico = std::make_unique<TTopicoImpressao>();
+    topico->Topico = item;
+    topico->Titulo = item->Titulo();
+    topico->Nivel = item->Nivel();
+    topico->NumeroTopico = m_numeracao.Proximo(item->Nivel());
+    if (classe == ClasseTopico::Texto) {
+        const PosicaoTopico p = RenderizaTopicoTexto(*m_cursor, m_plano, topico->Nivel, topico->Cabecalho(),
+                                                     item->Valor().toString());
+        topico->Inicio = p.inicio;
+        topico->Fim = p.fim;
+        m_posicoes.push_back(p);
+    } else if (!m_layout.Exportacao && m_layout.Copia) {
+        adicionaPlanilha(*topico, item->Pasta());
+    }
+    m_secao->Topicos.push_back(std::move(topico));
+    return true;
+}
+
+// Whether a line prints: not under an ignored topic (which leaves out its
+// subtopics), a text or a spreadsheet topic, and not a sheet the shaping
+// hid (a product slot with no name and no figure), whose numbers and
+// contents go on without it.
+bool MontagemCorpo::imprime(TItemSumario& item)
+{
+    const int nivel = item.Nivel();
+    if (nivel > m_nivelPulo)
+        return false;
+    if (item.StatusEdicao() == StatusTopico::Ignorado) {
+        m_nivelPulo = nivel;
+        return false;
+    }
+    m_nivelPulo = 99;
+    const ClasseTopico classe = item.Classe();
+    if (classe != ClasseTopico::Texto && classe != ClasseTopico::Planilha)
+        return false;
+    return classe != ClasseTopico::Planilha || !m_layout.Acesso ||
+           !m_layout.Acesso->isSheetHidden(item.Pasta());
+}
+
+void MontagemCorpo::abreSecao(ClasseTopico classe)
+{
+    fechaSecao();
+    auto nova = std::make_unique<TSecaoImpressao>();
+    nova->Tipo = classe == ClasseTopico::Texto ? QStringLiteral("T") : QStringLiteral("P");
+    nova->NumeroSecao = QString::number(m_layout.Secoes.size() + 1);
+    nova->PaginaInicial = m_pagina + 1;
+    m_secao = nova.get();
+    m_layout.Secoes.push_back(std::move(nova));
+    m_posicoes.clear();
+    m_cursor.reset();
+    if (classe == ClasseTopico::Texto) {
+        m_secao->Documento = NovoDocumentoSecao(m_plano, m_layout.Geometria);
+        m_cursor = std::make_unique<QTextCursor>(m_secao->Documento.get());
+    }
+}
+
+// The section being filled gets its pages, and its topics theirs.
+void MontagemCorpo::fechaSecao()
+{
+    if (!m_secao || m_secao->Planilha() || m_layout.Exportacao)
+        return;
+    PaginaCorpoTexto(*m_secao, m_layout.Geometria, m_posicoes);
+    const long base = m_secao->PaginaInicial - 1;
+    for (size_t i = 0; i < m_secao->Topicos.size(); ++i) {
+        TTopicoImpressao& t = *m_secao->Topicos[i];
+        t.PrimeiraPagina = base + m_secao->Paginas->pageOf(m_posicoes[i].inicio);
+        t.UltimaPagina = base + m_secao->Paginas->pageOf(m_posicoes[i].fim);
+    }
+    m_secao->NumeroPaginas = m_secao->Paginas->pageCount();
+    m_pagina = m_secao->UltimaPagina();
+}
+
+// A spreadsheet topic's sheet of the copy, paginated, in its own section.
+void MontagemCorpo::adicionaPlanilha(TTopicoImpressao& topico, int pasta)
+{
+    if (pasta < 1 || pasta > m_layout.Copia->NumSheets())
+        throw std::runtime_error("A planilha deste tópico não existe na pasta de trabalho do plano.");
+    // The sheet shows the topic's title as the plan names it.
+    m_layout.Copia->SetTextSRC(pasta, 3, 1, topico.Titulo);
+    ConfiguraPlanilhaImpressao(*m_layout.Copia, pasta, m_tamanho);
+    m_secao->Pasta = pasta;
+    m_secao->PaginasPlanilha = std::make_unique<bv::sheet::SheetPaginator>(*m_layout.Acesso->sheet(pasta));
+    topico.PrimeiraPagina = m_secao->PaginaInicial;
+    topico.UltimaPagina = m_secao->PaginaInicial + m_secao->PaginasPlanilha->pageCount() - 1;
+    m_secao->NumeroPaginas = m_secao->PaginasPlanilha->pageCount();
+    m_pagina = m_secao->UltimaPagina();
+}
+
+// The contents and the cover in front of the body; false when the user
+// asked to stop.
+bool poeFrente(LayoutImpressao& layout, const TPlano& plano, EsperaMontagem& espera)
+{
+    espera.Mensagem(QStringLiteral("Atualizando Numeração de Páginas..."));
+    if (!espera.Passo())
+        return false;
+    if (layout.Secoes.empty())
+        return true;
+    espera.Mensagem(QStringLiteral("Gerando Índice do Plano..."));
+    auto indice = GeraIndice(plano, layout.Secoes, layout.Geometria);
+    if (!espera.Passo())
+        return false;
+    espera.Mensagem(QStringLiteral("Gerando Capa do Plano..."));
+    auto capa = GeraCapa(plano, layout.Geometria, QDate::currentDate());
+    layout.Secoes.insert(layout.Secoes.begin(), std::move(indice));
+    layout.Secoes.insert(layout.Secoes.begin(), std::move(capa));
+    return espera.Passo();
+}
+
+// A failed assembly told to the user, by the topic it failed at when any.
+void relataFalha(const QString& titulo, const QString& motivo)
+{
+    const QString texto =
+        titulo.isEmpty()
+            ? FormataMensagem(QStringLiteral("Não foi possível montar a impressão do plano.%nl%%1%"), motivo)
+            : FormataMensagem(QStringLiteral("Não foi possível montar a impressão do tópico \"%1%\".%nl%%2%"),
+                              titulo, motivo);
+    MsgBox(texto, Botoes::Ok, Icone::Atencao, QStringLiteral("Atenção"));
+}
 
 } // namespace
 
@@ -305,16 +463,12 @@ bool TVisualizacao::MontarImpressao(int nivelQuebra, const QString& funcao, Opco
     if (m_layout && m_chave && *m_chave == k)
         return true;
 
-    IJanelasPlano* j = m_main.Janelas();
-    EsperaMontagem espera(j, funcao, static_cast<int>(sumario->Count()) + 3);
+    EsperaMontagem espera(m_main.Janelas(), funcao, static_cast<int>(sumario->Count()) + 3);
     auto novo = std::make_shared<LayoutImpressao>();
     novo->Exportacao = exportacao;
     novo->Geometria = k.geometria;
     novo->Rodape = plano->Cabecalho();
     novo->NumeroPagina = plano->NumeroPagina();
-    const GeometriaPagina& g = novo->Geometria;
-    const int periodoPlano = plano->PeriodoPlanejamento();
-
     QString tituloAtual;
     try {
         // The scratch copy of the plan workbook, shaped as the plan prints.
@@ -322,148 +476,26 @@ bool TVisualizacao::MontarImpressao(int nivelQuebra, const QString& funcao, Opco
             novo->Copia = CopiaPlanilhaPlano(m_main);
         if (novo->Copia) {
             novo->Acesso = std::make_unique<bv::sheet::EngineWorkbookAccess>(*novo->Copia);
-            FormaCopiaImpressao(*novo->Copia, ContratoEntradaDados(m_main), periodoPlano, periodo);
+            FormaCopiaImpressao(*novo->Copia, ContratoEntradaDados(m_main), plano->PeriodoPlanejamento(),
+                                periodo);
             plano->setSuprimirMeses(periodo == OpcoesImpressao::Periodo::Anos);
             plano->setSuprimirAnos(periodo == OpcoesImpressao::Periodo::Meses);
         }
 
         espera.Mensagem(QStringLiteral("Processando textos e planilhas.... Por favor Aguarde..."));
-        NumeracaoTopicos numeracao;
-        int nivelPulo = 99;
-        long pagina = 0; // the last body page laid out
-        TSecaoImpressao* secao = nullptr;
-        std::unique_ptr<QTextCursor> cursor;
-        std::vector<PosicaoTopico> posicoes;
-        // Closes the section being filled: its pages and its topics' pages.
-        auto fechaSecao = [&] {
-            if (!secao || secao->Planilha() || exportacao)
-                return;
-            PaginaCorpoTexto(*secao, g, posicoes);
-            const long base = secao->PaginaInicial - 1;
-            for (size_t i = 0; i < secao->Topicos.size(); ++i) {
-                TTopicoImpressao& t = *secao->Topicos[i];
-                t.PrimeiraPagina = base + secao->Paginas->pageOf(posicoes[i].inicio);
-                t.UltimaPagina = base + secao->Paginas->pageOf(posicoes[i].fim);
-            }
-            secao->NumeroPaginas = secao->Paginas->pageCount();
-            pagina = secao->UltimaPagina();
-        };
-
+        MontagemCorpo corpo(*novo, *plano, nivelQuebra, k.tamanho);
         for (const auto& item : *sumario) {
             tituloAtual = item->Titulo();
             espera.Mensagem(FormataMensagem(QStringLiteral("Processando Tópico: %1%"), tituloAtual));
-            if (item->ItemModelo() && item->ItemModelo()->codigo() == CodigoAnexos)
-                numeracao.SemNumeros();
-            const ClasseTopico classe = item->Classe();
-            // A data-entry screen prints through the projections it feeds.
-            if (classe == ClasseTopico::EntradaDados)
-                continue;
-            const int nivel = item->Nivel();
-            if (nivel > nivelPulo) {
-                if (!espera.Passo())
-                    return false;
-                continue;
-            }
-            if (item->StatusEdicao() == StatusTopico::Ignorado) {
-                // An ignored topic is left out with its subtopics.
-                nivelPulo = nivel;
-                if (!espera.Passo())
-                    return false;
-                continue;
-            }
-            nivelPulo = 99;
-            if (classe != ClasseTopico::Texto && classe != ClasseTopico::Planilha) {
-                if (!espera.Passo())
-                    return false;
-                continue;
-            }
-            // A sheet the shaping hid (a product slot with no name and no
-            // figure) prints no page: the numbers and the contents go on
-            // without it.
-            if (classe == ClasseTopico::Planilha && novo->Acesso &&
-                novo->Acesso->isSheetHidden(item->Pasta())) {
-                if (!espera.Passo())
-                    return false;
-                continue;
-            }
-
-            if (AbreSecao(classe, nivel, nivelQuebra, secao)) {
-                fechaSecao();
-                auto nova = std::make_unique<TSecaoImpressao>();
-                nova->Tipo = classe == ClasseTopico::Texto ? QStringLiteral("T") : QStringLiteral("P");
-                nova->NumeroSecao = QString::number(novo->Secoes.size() + 1);
-                nova->PaginaInicial = pagina + 1;
-                secao = nova.get();
-                novo->Secoes.push_back(std::move(nova));
-                posicoes.clear();
-                cursor.reset();
-                if (classe == ClasseTopico::Texto) {
-                    secao->Documento = NovoDocumentoSecao(*plano, g);
-                    cursor = std::make_unique<QTextCursor>(secao->Documento.get());
-                }
-            }
-
-            auto topico = std::make_unique<TTopicoImpressao>();
-            topico->Topico = item;
-            topico->Titulo = tituloAtual;
-            topico->Nivel = nivel;
-            topico->NumeroTopico = numeracao.Proximo(nivel);
-            if (classe == ClasseTopico::Texto) {
-                const PosicaoTopico p = RenderizaTopicoTexto(*cursor, *plano, nivel, topico->Cabecalho(),
-                                                             item->Valor().toString());
-                topico->Inicio = p.inicio;
-                topico->Fim = p.fim;
-                posicoes.push_back(p);
-            } else if (!exportacao && novo->Copia) {
-                const int pasta = item->Pasta();
-                if (pasta < 1 || pasta > novo->Copia->NumSheets())
-                    throw std::runtime_error(
-                        "A planilha deste tópico não existe na pasta de trabalho do plano.");
-                // The sheet shows the topic's title as the plan names it.
-                novo->Copia->SetTextSRC(pasta, 3, 1, tituloAtual);
-                ConfiguraPlanilhaImpressao(*novo->Copia, pasta, k.tamanho);
-                secao->Pasta = pasta;
-                secao->PaginasPlanilha =
-                    std::make_unique<bv::sheet::SheetPaginator>(*novo->Acesso->sheet(pasta));
-                topico->PrimeiraPagina = secao->PaginaInicial;
-                topico->UltimaPagina = secao->PaginaInicial + secao->PaginasPlanilha->pageCount() - 1;
-                secao->NumeroPaginas = secao->PaginasPlanilha->pageCount();
-                pagina = secao->UltimaPagina();
-            }
-            secao->Topicos.push_back(std::move(topico));
-            if (!espera.Passo())
+            if (corpo.Adiciona(item) && !espera.Passo())
                 return false;
         }
         tituloAtual.clear();
-        fechaSecao();
-
-        if (!exportacao) {
-            espera.Mensagem(QStringLiteral("Atualizando Numeração de Páginas..."));
-            if (!espera.Passo())
-                return false;
-            if (!novo->Secoes.empty()) {
-                espera.Mensagem(QStringLiteral("Gerando Índice do Plano..."));
-                auto indice = GeraIndice(*plano, novo->Secoes, g);
-                if (!espera.Passo())
-                    return false;
-                espera.Mensagem(QStringLiteral("Gerando Capa do Plano..."));
-                auto capa = GeraCapa(*plano, g, QDate::currentDate());
-                novo->Secoes.insert(novo->Secoes.begin(), std::move(indice));
-                novo->Secoes.insert(novo->Secoes.begin(), std::move(capa));
-                if (!espera.Passo())
-                    return false;
-            }
-        }
+        corpo.Conclui();
+        if (!exportacao && !poeFrente(*novo, *plano, espera))
+            return false;
     } catch (const std::exception& e) {
-        const QString motivo = QString::fromUtf8(e.what());
-        const QString texto =
-            tituloAtual.isEmpty()
-                ? FormataMensagem(QStringLiteral("Não foi possível montar a impressão do plano.%nl%%1%"),
-                                  motivo)
-                : FormataMensagem(
-                      QStringLiteral("Não foi possível montar a impressão do tópico \"%1%\".%nl%%2%"),
-                      tituloAtual, motivo);
-        MsgBox(texto, Botoes::Ok, Icone::Atencao, QStringLiteral("Atenção"));
+        relataFalha(tituloAtual, QString::fromUtf8(e.what()));
         return false;
     }
     m_layout = std::move(novo);

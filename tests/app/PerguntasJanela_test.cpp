@@ -10,11 +10,13 @@
 //  - choosing again what is already chosen (an option, an entry of a list)
 //    does not mark the plan modified; a real change does.
 #include "TelasJanela.h"
+#include "dataentry/detailed/AddUni_frmEntCusVar.h"
 #include "dataentry/detailed/TelasDetalhado.h"
 #include "dataentry/framework/FormularioED.h"
 #include "dataentry/framework/GradeED.h"
 #include "dataentry/framework/ModoValoresED.h"
 #include "dataentry/framework/RegistroFormulariosED.h"
+#include "dataentry/simplified/AddSimp_frmEntCusVar.h"
 #include "dataentry/simplified/TelasSimplificado.h"
 #include "foundation/Comando.h"
 #include "foundation/ServicoMensagens.h"
@@ -33,6 +35,7 @@
 #include <QRadioButton>
 #include <QScopeGuard>
 #include <QStackedWidget>
+#include <QTabBar>
 #include <QTabWidget>
 #include <QTimer>
 #include <limits>
@@ -715,4 +718,51 @@ TEST_F(RelatorioSimplificado, PrecoDigitadoEPrecoZero)
     EXPECT_TRUE(esperaAchado(produto1, preco, false)) << lista();
     digitaCampo(filho<QLineEdit>(*tela, "txtVenda"), QStringLiteral("0"));
     EXPECT_TRUE(esperaAchado(produto1, preco, true)) << lista();
+}
+
+// The products filled one after the other, each on its tab, as a user
+// fills them: once the second product has its name, unit and price, the
+// report drops its findings a few seconds later, the price still being
+// typed in its field and no other tab clicked.
+TEST_P(RelatorioFamilia, SegundoProdutoPreenchidoSaiDoRelatorio)
+{
+    abreNaJanela();
+    // A check a second after each change rather than five: sooner, and the
+    // more often in the middle of the typing.
+    QTimer* relogio = aplicacao->TimerConsistencia();
+    ASSERT_NE(relogio, nullptr);
+    relogio->setInterval(1000);
+    QWidget* tela = vaiPara<QWidget>(QStringLiteral("ENTCUSVAR"));
+    ASSERT_NE(tela, nullptr);
+    // The product's tab clicked and its fields, the price last, typed.
+    const auto preenche = [&](int p, const QString& nome) {
+        QLineEdit *campoNome = nullptr, *unidade = nullptr, *preco = nullptr;
+        QTabBar* abas = nullptr;
+        if (auto* s = dynamic_cast<AddSimp_frmEntCusVar*>(tela)) {
+            abas = s->TabEd();
+            campoNome = s->TxtNomeProd();
+            unidade = s->TxtUnidade();
+            preco = s->txtVenda();
+        } else {
+            auto* u = dynamic_cast<AddUni_frmEntCusVar*>(tela);
+            ASSERT_NE(u, nullptr);
+            abas = u->TabEd()->tabBar();
+            campoNome = u->produto(p).TxtNomeProd;
+            unidade = u->produto(p).TxtUnidade;
+            preco = u->produto(p).TxtValVenda[0];
+        }
+        QTest::mouseClick(abas, Qt::LeftButton, {}, abas->tabRect(p - 1).center());
+        QApplication::processEvents();
+        digitaCampo(campoNome, nome);
+        digitaCampo(unidade, QStringLiteral("kg"));
+        QTest::mouseClick(preco, Qt::LeftButton);
+        preco->selectAll();
+        DigitacaoED::teclas(preco, QStringLiteral("12,50"));
+        ASSERT_EQ(QApplication::focusWidget(), preco);
+    };
+    preenche(1, QStringLiteral("Pao frances"));
+    ASSERT_TRUE(esperaAchado(QStringLiteral("Produto 2:"), QString(), true)) << lista();
+    ASSERT_TRUE(esperaAchado(QStringLiteral("Produto 1:"), QString(), false)) << lista();
+    preenche(2, QStringLiteral("Bolo de cenoura"));
+    EXPECT_TRUE(esperaAchado(QStringLiteral("Produto 2:"), QString(), false)) << lista();
 }

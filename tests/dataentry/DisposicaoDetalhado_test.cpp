@@ -3,7 +3,7 @@
 // real plan's three products: no sideways scroll bar there; the products,
 // revenues, investments and capital screens need no vertical one either.
 // What the user reads first is in view without scrolling: the staff count
-// beside the staff grid, product names whole wherever they stand.
+// above the staff grid, product names whole wherever they stand.
 #include "ApoioDetalhado.h"
 #include "dataentry/detailed/AddUni_frmEntCusVar.h"
 #include "dataentry/detailed/AddUni_frmEntImp.h"
@@ -118,7 +118,7 @@ TEST_F(DisposicaoDetalhada, InvestimentosSemRolagemLateralNoPainelDe1024x768)
     w->setParent(dono);
 }
 
-// The number of staff and of contracts stands beside its grid, in view
+// The number of staff and of contracts stands above its grid, in view
 // without scrolling, whatever the count of rows below.
 TEST_F(DisposicaoDetalhada, ContagemDaEquipeEmVista)
 {
@@ -139,6 +139,59 @@ TEST_F(DisposicaoDetalhada, ContagemDaEquipeEmVista)
                                          QStringLiteral("Cabeleireira sênior especializada em coloração")));
             }
         }
+}
+
+// The staff and contracts screens with the largest entry they take on each
+// row, 9.999.999 people earning 999.999.999,99: in the pane of a 1024 x 768
+// screen they still need no sideways scroll bar, the grid's headings stand
+// in view, and the count and the first month's total, with their captions,
+// read whole beside the grid.
+TEST_F(DisposicaoDetalhada, MaioresValoresDaEquipeCabemNoPainel)
+{
+    abre(QStringLiteral("UNIVERSAL"), 3, 4);
+    const struct {
+        const char* chave;
+        int linha, linhas;
+    } telas[] = {{"ENTMOI", AddUni_frmEntMOI::LinhaCargos, AddUni_frmEntMOI::Cargos},
+                 {"AUTONOMOS", AddUni_frmEntTer::LinhaContratos, AddUni_frmEntTer::Contratos}};
+    for (const auto& c : telas) {
+        SCOPED_TRACE(c.chave);
+        for (int k = 0; k < c.linhas; ++k) {
+            defineED(c.linha + k, FormularioDetalhado::ColunaNome,
+                     bv::sheet::Value::fromText(QStringLiteral("Vendedor")));
+            defineED(c.linha + k, FormularioPessoas::ColunaQuantidadeED,
+                     bv::sheet::Value::fromNumber(9999999));
+            defineED(c.linha + k, FormularioPessoas::ColunaValorED,
+                     bv::sheet::Value::fromNumber(999999999.99));
+        }
+        auto* t = dynamic_cast<FormularioPessoas*>(mostra(QString::fromLatin1(c.chave)));
+        ASSERT_NE(t, nullptr);
+        t->TabEd()->setCurrentIndex(0);
+        EXPECT_LE(larguraNoPainel(t, Painel1024), Painel1024.width());
+        Hospedada h(t, Painel1024);
+        EXPECT_TRUE(emVista(t, t->F1Cargos()->Grade().table()->horizontalHeader(), Painel1024));
+        for (QLabel* rotulo : t->findChildren<QLabel*>()) {
+            const bool legenda = rotulo->text().startsWith(QStringLiteral("Soma das Remunerações")) ||
+                                 rotulo->text().startsWith(QStringLiteral("Número de"));
+            if (legenda || rotulo == t->lblColaboradores() || rotulo == t->lblTotalSalarios()) {
+                EXPECT_TRUE(emVista(t, rotulo, Painel1024)) << rotulo->text().toStdString();
+                EXPECT_GE(rotulo->width(), rotulo->sizeHint().width()) << rotulo->text().toStdString();
+            }
+        }
+        // The total of every row, in the label's figures.
+        const QString total = t->lblTotalSalarios()->text();
+        EXPECT_NEAR(
+            QString(total).remove(QLatin1Char('.')).replace(QLatin1Char(','), QLatin1Char('.')).toDouble(),
+            c.linhas * 9999999 * 999999999.99, 1e4)
+            << total.toStdString();
+        // The screen's title and text above them, whole.
+        for (QLabel* texto : t->findChildren<QLabel*>())
+            if (texto->isVisible() && texto->wordWrap()) {
+                EXPECT_TRUE(emVista(t, texto, Painel1024)) << texto->text().toStdString();
+                EXPECT_GE(texto->height(), texto->heightForWidth(texto->width()))
+                    << texto->text().toStdString();
+            }
+    }
 }
 
 // A long product name ("Kit xampu + condicionador profissional") is read

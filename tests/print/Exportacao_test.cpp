@@ -32,6 +32,7 @@
 #include <QTextBlock>
 #include <QTextCursor>
 #include <QTextDocument>
+#include <QTextList>
 #include <QXmlStreamReader>
 #include <algorithm>
 #include <csignal>
@@ -46,20 +47,6 @@ namespace {
 
 // Debian's interpreter, which carries python3-openpyxl.
 const QString Python = QStringLiteral("/usr/bin/python3");
-
-bool temOpenpyxl()
-{
-    QProcess p;
-    p.start(Python, {QStringLiteral("-c"), QStringLiteral("import openpyxl")});
-    return p.waitForFinished(30000) && p.exitStatus() == QProcess::NormalExit && p.exitCode() == 0;
-}
-
-// Calc's own library beside the program: Writer alone cannot read .xlsx.
-bool calcInstalado()
-{
-    const QFileInfo programa(QFileInfo(Soffice()).canonicalFilePath());
-    return programa.exists() && QFileInfo::exists(programa.absolutePath() + QStringLiteral("/libsclo.so"));
-}
 
 // The wait box of an export as the user sees it: each box's count of
 // steps and how far its bar went, and whether it offered "Cancelar".
@@ -154,6 +141,17 @@ protected:
         roteiro.exportacoes.push_back(e);
         EXPECT_TRUE(main->PlanoExportar());
         return pasta.filePath(QStringLiteral("Padaria"));
+    }
+    // Exports the open plan's texts alone, as <pasta>/<nome>.rtf; false when
+    // the export failed.
+    [[nodiscard]] bool exportaTextos(const QString& nome)
+    {
+        OpcoesExportacao e;
+        e.textos = true;
+        e.nome = nome;
+        e.pasta = pasta.path();
+        roteiro.exportacoes.push_back(e);
+        return main->PlanoExportar();
     }
     // Exports the open plan's workbook alone, as <pasta>/Plano.xlsx; false
     // when the export failed.
@@ -268,7 +266,7 @@ TEST_F(ExportacaoTeste, DepoisDeSalvarComoOfereceONovoNome)
 
 TEST_F(ExportacaoTeste, PlanilhaSemEntradaDeDadosComValoresCongelados)
 {
-    if (!temOpenpyxl())
+    if (!TemOpenpyxl())
         GTEST_SKIP() << "python3-openpyxl ausente em /usr/bin/python3";
     const QString xlsx = exporta() + QStringLiteral(".xlsx");
     bool ok = false;
@@ -326,7 +324,7 @@ TEST_F(ImpressaoExportada, SimplificadoImprimeComoOPrograma)
 
 void ImpressaoExportada::confere(const QString& modelo)
 {
-    if (!temOpenpyxl())
+    if (!TemOpenpyxl())
         GTEST_SKIP() << "python3-openpyxl ausente em /usr/bin/python3";
     {
         const QString xlsx = exporta(modelo) + QStringLiteral(".xlsx");
@@ -477,44 +475,111 @@ TEST_F(ExportacaoTeste, LibreOfficeLeOMesmoTextoECalculaOsMesmosNumeros)
         }
     }
 
-    if (!calcInstalado()) {
+    if (!TemCalc()) {
         GTEST_SKIP()
             << "LibreOffice Calc não instalado (libreoffice-calc): a conferência dos números não roda";
     }
-    if (!temOpenpyxl())
+    if (!TemOpenpyxl())
         GTEST_SKIP() << "python3-openpyxl ausente em /usr/bin/python3";
-    const QString xlsx = caminho + QStringLiteral(".xlsx");
-    // Without cached results LibreOffice must compute every formula.
-    bool ok = false;
-    const QString semValores = lo.filePath(QStringLiteral("formulas.xlsx"));
-    python(QStringLiteral("import sys, openpyxl\nopenpyxl.load_workbook(sys.argv[1]).save(sys.argv[2])"),
-           {xlsx, semValores}, &ok);
-    ASSERT_TRUE(ok);
-    const QString saidaLo = lo.filePath(QStringLiteral("calculado"));
-    QDir().mkpath(saidaLo);
-    ASSERT_TRUE(converte(semValores, QStringLiteral("xlsx:Calc MS Excel 2007 XML"), saidaLo));
-    const QString saida = python(QStringLiteral(R"(
-import sys, openpyxl
-nosso = openpyxl.load_workbook(sys.argv[1], data_only=True)
-lo = openpyxl.load_workbook(sys.argv[2], data_only=True)
-produtos = [n for n in nosso.sheetnames if n.startswith("Produto")]
-assert produtos == ["Produto-Serviço 1", "Produto-Serviço 2"], nosso.sheetnames
-assert lo.sheetnames == nosso.sheetnames, lo.sheetnames
-comparados = 0
-for ws in nosso.worksheets:
-    outra = lo[ws.title]
-    for linha in ws.iter_rows():
-        for c in linha:
-            if isinstance(c.value, (int, float)) and not isinstance(c.value, bool):
-                v = outra[c.coordinate].value
-                assert isinstance(v, (int, float)), (ws.title, c.coordinate, c.value, v)
-                assert abs(v - c.value) <= 1e-6 * max(1.0, abs(c.value)), (ws.title, c.coordinate, c.value, v)
-                comparados += 1
-assert comparados > 1000, comparados
-print("ok", comparados)
-)"),
-                                 {xlsx, saidaLo + QStringLiteral("/formulas.xlsx")}, &ok);
-    EXPECT_TRUE(ok) << saida.toStdString();
+    // Calc computes every formula anew and finds the same numbers, in the
+    // file's two product sheets and in every other.
+    const RecalculoLibreOffice r = RecalculaNoLibreOffice(caminho + QStringLiteral(".xlsx"), lo.path());
+    ASSERT_TRUE(r.feito) << r.mensagens.toStdString();
+    EXPECT_EQ(r.folhas.filter(QRegularExpression(QStringLiteral("^Produto"))),
+              (QStringList{QStringLiteral("Produto-Serviço 1"), QStringLiteral("Produto-Serviço 2")}));
+    EXPECT_GT(r.comparadas, 1000);
+    EXPECT_TRUE(r.diferentes.isEmpty()) << r.diferentes.join(QLatin1Char('\n')).toStdString();
+}
+
+namespace {
+
+// What a word processor made of each paragraph of a flat ODF document: the
+// element names (prefixed) around each of its texts, in document order, and
+// whether the paragraph starts a page.
+struct TextoOdf {
+    QString texto;
+    QStringList pilha;
+    bool novaPagina = false;
+};
+
+std::vector<TextoOdf> textosOdf(const QString& arquivo)
+{
+    std::vector<TextoOdf> r;
+    QFile f(arquivo);
+    if (!f.open(QIODevice::ReadOnly))
+        return r;
+    QXmlStreamReader x(&f);
+    QStringList pilha;
+    QString estilo, paragrafo; // the style being read, the paragraph's
+    QSet<QString> quebram;     // styles that break the page before
+    while (!x.atEnd()) {
+        switch (x.readNext()) {
+        case QXmlStreamReader::StartElement:
+            pilha << x.qualifiedName().toString();
+            if (pilha.last() == QLatin1String("style:style"))
+                estilo = x.attributes().value(QStringLiteral("style:name")).toString();
+            else if (pilha.last() == QLatin1String("style:paragraph-properties") &&
+                     x.attributes().value(QStringLiteral("fo:break-before")) == QLatin1String("page"))
+                quebram << estilo;
+            else if (pilha.last() == QLatin1String("text:h") || pilha.last() == QLatin1String("text:p"))
+                paragrafo = x.attributes().value(QStringLiteral("text:style-name")).toString();
+            break;
+        case QXmlStreamReader::EndElement:
+            pilha.removeLast();
+            break;
+        case QXmlStreamReader::Characters:
+            if (!x.isWhitespace())
+                r.push_back({x.text().toString(), pilha, quebram.contains(paragrafo)});
+            break;
+        default:
+            break;
+        }
+    }
+    return r;
+}
+
+} // namespace
+
+// A chapter after a topic that ends with a bulleted list: in the exported
+// texts, read by LibreOffice, the chapter's title is a heading of the
+// first level on a new page, outside the list, whose items stay items.
+TEST_F(ExportacaoTeste, CapituloDepoisDeUmaListaContinuaTituloNoLibreOffice)
+{
+    if (Soffice().isEmpty())
+        GTEST_SKIP() << "LibreOffice (soffice) não instalado: a conferência pelo LibreOffice não roda";
+    abrePadaria(true);
+    // "Objetivos e Metas", the last topic of the first chapter.
+    QTextDocument metas;
+    QTextCursor c(&metas);
+    c.insertText(QStringLiteral("Metas do primeiro ano:"));
+    c.insertBlock();
+    QTextListFormat lista;
+    lista.setStyle(QTextListFormat::ListDisc);
+    c.createList(lista);
+    c.insertText(QStringLiteral("Abrir a loja em março"));
+    c.insertBlock();
+    c.insertText(QStringLiteral("Atender trezentos clientes por dia"));
+    linha(14)->SetValor(QString::fromLatin1(bv::richtext::writeRtf(metas)));
+    ASSERT_TRUE(exportaTextos(QStringLiteral("Padaria")));
+
+    QTemporaryDir lo;
+    ASSERT_TRUE(converte(pasta.filePath(QStringLiteral("Padaria.rtf")), QStringLiteral("fodt"), lo.path()));
+    const auto textos = textosOdf(lo.filePath(QStringLiteral("Padaria.fodt")));
+    ASSERT_FALSE(textos.empty());
+    const auto onde = [&](const QString& texto) {
+        for (const TextoOdf& t : textos)
+            if (t.texto.contains(texto))
+                return t;
+        ADD_FAILURE() << texto.toStdString() << " not in LibreOffice's document";
+        return TextoOdf{};
+    };
+    const TextoOdf capitulo = onde(QStringLiteral("2 - A Empresa"));
+    const std::string caminho = capitulo.pilha.join(QLatin1Char('/')).toStdString();
+    EXPECT_TRUE(capitulo.pilha.contains(QStringLiteral("text:h"))) << caminho;
+    EXPECT_FALSE(capitulo.pilha.contains(QStringLiteral("text:list"))) << caminho;
+    EXPECT_TRUE(capitulo.novaPagina);
+    for (const QString& item : {QStringLiteral("Abrir a loja em março"), QStringLiteral("Atender trezentos")})
+        EXPECT_TRUE(onde(item).pilha.contains(QStringLiteral("text:list-item"))) << item.toStdString();
 }
 
 namespace {
@@ -640,56 +705,34 @@ TEST_P(TirExportada, LibreOfficeRecalculaCadaFormulaComoOPrograma)
 {
     if (Soffice().isEmpty())
         GTEST_SKIP() << "LibreOffice (soffice) não instalado: a conferência pelo LibreOffice não roda";
-    if (!calcInstalado())
+    if (!TemCalc())
         GTEST_SKIP()
             << "LibreOffice Calc não instalado (libreoffice-calc): a conferência dos números não roda";
-    if (!temOpenpyxl())
+    if (!TemOpenpyxl())
         GTEST_SKIP() << "python3-openpyxl ausente em /usr/bin/python3";
     abre();
     const bv::sheet::Value naTela = tirNaTela();
+    // The rate's cell in the file, under the name the export gives its sheet.
+    std::unique_ptr<bv::sheet::Workbook> copia = impressao().CopiaExportacaoPlano();
+    ASSERT_TRUE(copia);
+    const auto [s, r] = celulaTir(*copia);
+    ASSERT_GT(s, 0);
+    const QString tir = copia->SheetName(s) + QStringLiteral("!B") + QString::number(r);
     ASSERT_TRUE(exportaPlanilhas());
-    const QString xlsx = pasta.filePath(QStringLiteral("Plano.xlsx"));
     QTemporaryDir lo;
-    // Without the results the file keeps, LibreOffice computes every formula.
-    bool ok = false;
-    const QString semValores = lo.filePath(QStringLiteral("formulas.xlsx"));
-    python(QStringLiteral("import sys, openpyxl\nopenpyxl.load_workbook(sys.argv[1]).save(sys.argv[2])"),
-           {xlsx, semValores}, &ok);
-    ASSERT_TRUE(ok);
-    const QString saidaLo = lo.filePath(QStringLiteral("calculado"));
-    QDir().mkpath(saidaLo);
-    ASSERT_TRUE(converte(semValores, QStringLiteral("xlsx:Calc MS Excel 2007 XML"), saidaLo));
-    const QString saida = python(QStringLiteral(R"(
-import sys, openpyxl
-formulas = openpyxl.load_workbook(sys.argv[1])
-nosso = openpyxl.load_workbook(sys.argv[1], data_only=True)
-lo = openpyxl.load_workbook(sys.argv[2], data_only=True)
-comparadas, diferentes, tir = 0, [], None
-for ws in formulas.worksheets:
-    for linha in ws.iter_rows():
-        for c in linha:
-            if not (isinstance(c.value, str) and c.value.startswith("=")):
-                continue
-            a, b = nosso[ws.title][c.coordinate].value, lo[ws.title][c.coordinate].value
-            if "IRR(" in c.value:
-                tir = b
-            if isinstance(a, (int, float)) and not isinstance(a, bool):
-                igual = isinstance(b, (int, float)) and abs(a - b) <= 1e-6 * max(1.0, abs(a))
-            else:
-                igual = (a or "") == (b or "")
-            comparadas += 1
-            if not igual:
-                diferentes.append((ws.title, c.coordinate, c.value[:90], a, b))
-assert comparadas > 2000, comparadas
-assert not diferentes, (len(diferentes), diferentes[:5])
-print(repr(tir))
-)"),
-                                 {xlsx, saidaLo + QStringLiteral("/formulas.xlsx")}, &ok);
-    ASSERT_TRUE(ok) << saida.toStdString();
+    const RecalculoLibreOffice calculo =
+        RecalculaNoLibreOffice(pasta.filePath(QStringLiteral("Plano.xlsx")), lo.path(), {tir});
+    ASSERT_TRUE(calculo.feito) << calculo.mensagens.toStdString();
+    EXPECT_GT(calculo.comparadas, 2000);
+    EXPECT_TRUE(calculo.diferentes.isEmpty()) << calculo.diferentes.join(QLatin1Char('\n')).toStdString();
+    ASSERT_TRUE(calculo.valores.contains(tir))
+        << tir.toStdString() << " in " << calculo.folhas.join(QLatin1Char('|')).toStdString();
+    // Without a rate, LibreOffice's text is the plan's "n/d": every formula
+    // cell compared above reads alike.
     if (naTela.isNumber())
-        EXPECT_NEAR(saida.trimmed().toDouble(), naTela.number, 1e-9) << saida.toStdString();
+        EXPECT_NEAR(calculo.valores.value(tir).second, naTela.number, 1e-9);
     else
-        EXPECT_EQ(saida.trimmed().toStdString(), "'n/d'");
+        EXPECT_TRUE(std::isnan(calculo.valores.value(tir).second));
 }
 
 INSTANTIATE_TEST_SUITE_P(Planos, TirExportada, ::testing::ValuesIn(PlanosTir),
@@ -710,7 +753,7 @@ class PaybackExportado : public ExportacaoTeste,
 // alone that LibreOffice, computing it anew, brings to the same.
 TEST_P(PaybackExportado, PaybackDoArquivoEODoPlano)
 {
-    if (!temOpenpyxl())
+    if (!TemOpenpyxl())
         GTEST_SKIP() << "python3-openpyxl ausente em /usr/bin/python3";
     const auto [modelo, recuperaDeNovo] = GetParam();
     abrePadaria(true, QString::fromLatin1(modelo), 4, 3);
@@ -753,19 +796,13 @@ sys.exit("no payback")
     };
     confere(nosso[1]);
 
-    if (Soffice().isEmpty() || !calcInstalado())
+    if (Soffice().isEmpty() || !TemCalc())
         GTEST_SKIP() << "LibreOffice Calc não instalado: o cálculo pelo LibreOffice não foi conferido";
     QTemporaryDir lo;
-    const QString semValores = lo.filePath(QStringLiteral("formulas.xlsx"));
-    python(QStringLiteral("import sys, openpyxl\nopenpyxl.load_workbook(sys.argv[1]).save(sys.argv[2])"),
-           {xlsx, semValores}, &ok);
-    ASSERT_TRUE(ok);
-    const QString saidaLo = lo.filePath(QStringLiteral("calculado"));
-    QDir().mkpath(saidaLo);
-    ASSERT_TRUE(converte(semValores, QStringLiteral("xlsx:Calc MS Excel 2007 XML"), saidaLo));
-    const QStringList deles = python(leitura, {xlsx, saidaLo + QStringLiteral("/formulas.xlsx")}, &ok)
-                                  .trimmed()
-                                  .split(QLatin1Char('\n'));
+    QString mensagens;
+    const QString calculado = CalculadoPeloLibreOffice(xlsx, lo.path(), &mensagens);
+    ASSERT_FALSE(calculado.isEmpty()) << mensagens.toStdString();
+    const QStringList deles = python(leitura, {xlsx, calculado}, &ok).trimmed().split(QLatin1Char('\n'));
     ASSERT_TRUE(ok) << deles.join(QLatin1Char('\n')).toStdString();
     ASSERT_EQ(deles.size(), 2);
     confere(deles[1]);
@@ -785,7 +822,7 @@ INSTANTIATE_TEST_SUITE_P(Planos, PaybackExportado,
 // grouped as the other figures are.
 TEST_F(ExportacaoTeste, SoProdutosUsadosEPercentuaisComMilhar)
 {
-    if (!temOpenpyxl())
+    if (!TemOpenpyxl())
         GTEST_SKIP() << "python3-openpyxl ausente em /usr/bin/python3";
     abrePadaria(true, QStringLiteral("UNIVERSAL"), 4, 10);
     bv::sheet::Workbook& wb = *main->Planilha();
@@ -1017,7 +1054,7 @@ TEST_P(PaginasExportadas, LibreOfficeImprimeAsPaginasDoPrograma)
 {
     if (Soffice().isEmpty())
         GTEST_SKIP() << "LibreOffice (soffice) não instalado: a conferência pelo LibreOffice não roda";
-    if (!calcInstalado())
+    if (!TemCalc())
         GTEST_SKIP()
             << "LibreOffice Calc não instalado (libreoffice-calc): a impressão das planilhas não roda";
     if (!TemPdftotext())
@@ -1117,7 +1154,7 @@ TEST_F(ExportacaoTeste, LibreOfficeImprimeCadaPaginaComNumeros)
 {
     if (Soffice().isEmpty())
         GTEST_SKIP() << "LibreOffice (soffice) não instalado: a conferência pelo LibreOffice não roda";
-    if (!calcInstalado())
+    if (!TemCalc())
         GTEST_SKIP()
             << "LibreOffice Calc não instalado (libreoffice-calc): a impressão das planilhas não roda";
     if (!TemPdftotext())
@@ -1156,7 +1193,7 @@ TEST_F(ExportacaoTeste, LibreOfficeImprimeCadaPaginaComNumeros)
 // as wide as they need) and shows the quantity as stored beside its total.
 TEST_F(ExportacaoTeste, PlanilhasExportadasInteirasComCaracteresDeControle)
 {
-    if (!temOpenpyxl())
+    if (!TemOpenpyxl())
         GTEST_SKIP() << "python3-openpyxl ausente em /usr/bin/python3";
     abrePadaria(true);
     padaria::Distribuidora(*main, 400);
@@ -1190,7 +1227,7 @@ for ws in openpyxl.load_workbook(sys.argv[1]).worksheets:
 
     if (Soffice().isEmpty())
         GTEST_SKIP() << "LibreOffice (soffice) não instalado: a conferência pelo LibreOffice não roda";
-    if (!calcInstalado())
+    if (!TemCalc())
         GTEST_SKIP() << "LibreOffice Calc não instalado (libreoffice-calc): a leitura das planilhas não roda";
     // Every sheet as LibreOffice reads it, its cells as shown.
     QTemporaryDir lo;
@@ -1300,12 +1337,7 @@ protected:
         }
         EXPECT_GT(n, 30);
         main->Plano()->Marca(TPlano::StatusModificado);
-        OpcoesExportacao e;
-        e.textos = true;
-        e.nome = QStringLiteral("Escalonados");
-        e.pasta = pasta.path();
-        roteiro.exportacoes.push_back(e);
-        EXPECT_TRUE(main->PlanoExportar());
+        EXPECT_TRUE(exportaTextos(QStringLiteral("Escalonados")));
         return pasta.filePath(QStringLiteral("Escalonados.rtf"));
     }
 };

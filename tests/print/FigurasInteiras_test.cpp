@@ -7,6 +7,7 @@
 #include "ApoioImpressao.h"
 #include "LibreOfficeTeste.h"
 #include "PlanoPadaria.h"
+#include "TextosPintados.h"
 #include "app/TMain.h"
 #include "model/AddIn_IEntDadProxy.h"
 #include "model/TDAOBravento.h"
@@ -25,10 +26,8 @@
 #include <QFileInfo>
 #include <QFontMetricsF>
 #include <QImage>
-#include <QPaintEngine>
 #include <QProcess>
 #include <QRegularExpression>
-#include <climits>
 
 using Periodo = OpcoesImpressao::Periodo;
 
@@ -92,71 +91,11 @@ bool cabeNaColuna(const LayoutImpressao& l, const Figura& f)
     return fm.horizontalAdvance(f.texto) + 4 <= bv::sheet::units::columnPoints(folha.columnWidth(f.coluna));
 }
 
-// What the preview draws: a page painted by the function the preview paints
-// with, onto a device that keeps the texts drawn.
-class MotorTextos final : public QPaintEngine {
-public:
-    explicit MotorTextos(QStringList& textos) : QPaintEngine(AllFeatures), m_textos(textos) {}
-    bool begin(QPaintDevice*) override { return true; }
-    bool end() override { return true; }
-    void updateState(const QPaintEngineState&) override {}
-    void drawPixmap(const QRectF&, const QPixmap&, const QRectF&) override {}
-    void drawImage(const QRectF&, const QImage&, const QRectF&, Qt::ImageConversionFlags) override {}
-    void drawPath(const QPainterPath&) override {}
-    void drawPolygon(const QPointF*, int, PolygonDrawMode) override {}
-    void drawLines(const QLineF*, int) override {}
-    void drawRects(const QRectF*, int) override {}
-    void drawTextItem(const QPointF&, const QTextItem& item) override { m_textos << item.text(); }
-    Type type() const override { return User; }
-
-private:
-    QStringList& m_textos;
-};
-
-class PaginaDaVisualizacao final : public QPaintDevice {
-public:
-    PaginaDaVisualizacao() : m_motor(textos) {}
-    QPaintEngine* paintEngine() const override { return &m_motor; }
-    QStringList textos;
-
-protected:
-    int metric(PaintDeviceMetric m) const override
-    {
-        switch (m) {
-        case PdmWidth:
-            return 794; // an A4 page at the screen's 96 dpi, as the preview shows it at 100 %
-        case PdmHeight:
-            return 1123;
-        case PdmWidthMM:
-            return 210;
-        case PdmHeightMM:
-            return 297;
-        case PdmDpiX:
-        case PdmDpiY:
-        case PdmPhysicalDpiX:
-        case PdmPhysicalDpiY:
-            return 96;
-        case PdmNumColors:
-            return INT_MAX;
-        case PdmDepth:
-            return 32;
-        case PdmDevicePixelRatio:
-            return 1;
-        case PdmDevicePixelRatioScaled:
-            return int(devicePixelRatioFScale());
-        default:
-            return 0;
-        }
-    }
-
-private:
-    mutable MotorTextos m_motor;
-};
-
 // The texts the preview draws on page `indice` of a section.
 QStringList textosDaVisualizacao(const LayoutImpressao& l, const TSecaoImpressao& s, int indice)
 {
-    PaginaDaVisualizacao pagina;
+    // An A4 page at the screen's 96 dpi, as the preview shows it at 100 %.
+    DispositivoTextos pagina(794, 1123, QSize(210, 297));
     QPainter p(&pagina);
     const double papel = Impressao::ResolucaoLayout / 72.0;
     p.scale(794 / (595.0 * papel), 1123 / (842.0 * papel));

@@ -13,7 +13,9 @@
 #include <QAbstractTextDocumentLayout>
 #include <QTextBlock>
 #include <QTextDocument>
+#include <QTextFrame>
 #include <QTextLayout>
+#include <QTextTable>
 
 using Periodo = OpcoesImpressao::Periodo;
 
@@ -336,4 +338,100 @@ TEST_F(ImpressaoTeste, PaginasDasSecoesDeTextoSaoAsDoDocumento)
             EXPECT_EQ(s->Paginas->pageOf(t->Inicio), nova.pageOf(t->Inicio)) << t->Cabecalho().toStdString();
     }
     EXPECT_GT(secoes, 5);
+}
+
+namespace {
+
+// A text of a paragraph with `espaco` twips of space above it, then a
+// table of four rows.
+QString textoComTabela(int espaco)
+{
+    QString rtf = QStringLiteral("{\\rtf1\\ansi\\deff0{\\fonttbl{\\f0 Arial;}}\\pard\\sb%1\\f0\\fs20 "
+                                 "Metas do primeiro ano.\\par")
+                      .arg(espaco);
+    for (int r = 1; r <= 4; ++r)
+        rtf +=
+            QStringLiteral("\\trowd\\cellx4000\\cellx8000\\pard\\intbl Meta %1\\cell %2 clientes\\cell\\row")
+                .arg(r)
+                .arg(r * 100);
+    return rtf + QStringLiteral("\\pard\\par}");
+}
+
+} // namespace
+
+// A chapter whose text ends with a table that ends at the very foot of a
+// page: the next chapter starts on the next page, no page is printed with
+// only the running text at its foot, and the contents count the pages
+// printed.
+TEST_F(ImpressaoTeste, CapituloQueTerminaComTabelaNoPeDaPaginaNaoDeixaPaginaSoComRodape)
+{
+    if (!TemPdftotext())
+        GTEST_SKIP() << "pdftotext ausente";
+    abrePadaria(false);
+    main->Plano()->setCabecalho(QStringLiteral("Padaria Pão Quente — Plano de Negócio"));
+    // Two chapters: "Sumário Executivo" with its own text alone, then "A Empresa".
+    bool noPrimeiro = false;
+    for (const auto& l : *main->Sumario()) {
+        const int codigo = l->ItemModelo() ? l->ItemModelo()->codigo() : 0;
+        if (l->Nivel() <= 1)
+            noPrimeiro = codigo == 10;
+        if (codigo != 10 && codigo != 20 && (l->Nivel() <= 1 || noPrimeiro))
+            l->SetStatusEdicao(StatusTopico::Ignorado);
+    }
+    const auto capitulo = [&](int codigo) -> const TSecaoImpressao& {
+        for (const auto& s : layout()->Secoes)
+            if (s->Corpo() && s->Topicos.front()->Topico->ItemModelo()->codigo() == codigo)
+                return *s;
+        throw std::runtime_error("sem o capítulo");
+    };
+    // Whether the table's last row prints on the chapter's first page with
+    // that much space above the text.
+    const auto tabelaNaPrimeiraPagina = [&](int espaco) {
+        linha(10)->SetValor(textoComTabela(espaco));
+        EXPECT_TRUE(monta());
+        const TSecaoImpressao& s = capitulo(10);
+        for (QTextFrame* f : s.Documento->rootFrame()->childFrames())
+            if (auto* t = qobject_cast<QTextTable*>(f))
+                return s.Paginas->pageOf(t->cellAt(t->rows() - 1, 1).lastCursorPosition().position()) == 1;
+        ADD_FAILURE() << "no table";
+        return false;
+    };
+    // The most space that keeps the table on the first page: its last row
+    // then ends at the foot of the page.
+    int cabe = 0, naoCabe = 20000;
+    ASSERT_TRUE(tabelaNaPrimeiraPagina(cabe));
+    ASSERT_FALSE(tabelaNaPrimeiraPagina(naoCabe));
+    while (naoCabe - cabe > 1) {
+        const int meio = (cabe + naoCabe) / 2;
+        (tabelaNaPrimeiraPagina(meio) ? cabe : naoCabe) = meio;
+    }
+    ASSERT_TRUE(tabelaNaPrimeiraPagina(cabe));
+
+    EXPECT_EQ(capitulo(10).NumeroPaginas, 1);
+    EXPECT_EQ(capitulo(20).PaginaInicial, 2);
+    const QString pdf = pasta.filePath(QStringLiteral("rodape.pdf"));
+    {
+        Impressao::SaidaPdf saida(pdf);
+        ASSERT_TRUE(Impressao::ImpPln(*layout(), saida));
+    }
+    const int frente = int(layout()->PaginasFrente());
+    EXPECT_EQ(PaginasPdf(pdf), frente + 2);
+    const QString rodape = main->Plano()->Cabecalho();
+    for (int p = frente + 1; p <= PaginasPdf(pdf); ++p) {
+        QStringList linhas;
+        for (const QString& l : TextoPaginaPdf(pdf, p).split(QLatin1Char('\n'))) {
+            const QString t = l.trimmed();
+            bool numero = false;
+            t.toInt(&numero);
+            if (!t.isEmpty() && !numero && (rodape.isEmpty() || !t.startsWith(rodape)))
+                linhas << t;
+        }
+        EXPECT_FALSE(linhas.isEmpty()) << "page " << p << " holds only its footer";
+    }
+    EXPECT_TRUE(TextoPaginaPdf(pdf, frente + 1).contains(QStringLiteral("Meta 4")));
+    EXPECT_TRUE(TextoPaginaPdf(pdf, frente + 2).contains(QStringLiteral("2 - A Empresa")));
+    // The contents give "A Empresa" the page it prints on.
+    const QStringList indice = layout()->Secoes[1]->Documento->toPlainText().split(QLatin1Char('\n'));
+    EXPECT_TRUE(indice.contains(QStringLiteral("\t2 - A EMPRESA\t2")))
+        << indice.join(QLatin1Char('|')).toStdString();
 }

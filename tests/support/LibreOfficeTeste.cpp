@@ -63,26 +63,47 @@ bool python(const QString& script, const QStringList& argumentos, QString& saida
 
 } // namespace
 
-bool TemCalcEOpenpyxl()
+bool TemCalc()
 {
     const QFileInfo programa(QFileInfo(Soffice()).canonicalFilePath());
-    if (!programa.exists() || !QFileInfo::exists(programa.absolutePath() + QStringLiteral("/libsclo.so")))
-        return false;
+    return programa.exists() && QFileInfo::exists(programa.absolutePath() + QStringLiteral("/libsclo.so"));
+}
+
+bool TemOpenpyxl()
+{
     QString saida;
     return python(QStringLiteral("import openpyxl"), {}, saida);
 }
 
-RecalculoLibreOffice RecalculaNoLibreOffice(const QString& xlsx, const QString& pasta, const QStringList& celulas)
+bool TemCalcEOpenpyxl()
 {
-    RecalculoLibreOffice r;
+    return TemCalc() && TemOpenpyxl();
+}
+
+QString CalculadoPeloLibreOffice(const QString& xlsx, const QString& pasta, QString* mensagens)
+{
+    QString saida;
+    // Without the results the file keeps (openpyxl drops them), LibreOffice
+    // computes every formula.
     const QString semValores = QDir(pasta).filePath(QStringLiteral("formulas.xlsx"));
     const QString saidaLo = QDir(pasta).filePath(QStringLiteral("calculado"));
     QDir().mkpath(saidaLo);
-    if (!python(QStringLiteral("import sys, openpyxl\nopenpyxl.load_workbook(sys.argv[1]).save(sys.argv[2])"),
-                {xlsx, semValores}, r.mensagens))
-        return r;
-    if (!ConverteNoLibreOffice({semValores}, QStringLiteral("xlsx:Calc MS Excel 2007 XML"), saidaLo, 180000,
-                               &r.mensagens))
+    const bool ok =
+        python(QStringLiteral("import sys, openpyxl\nopenpyxl.load_workbook(sys.argv[1]).save(sys.argv[2])"),
+               {xlsx, semValores}, saida) &&
+        ConverteNoLibreOffice({semValores}, QStringLiteral("xlsx:Calc MS Excel 2007 XML"), saidaLo, 180000,
+                              &saida);
+    if (mensagens)
+        *mensagens = saida;
+    return ok ? QDir(saidaLo).filePath(QStringLiteral("formulas.xlsx")) : QString();
+}
+
+RecalculoLibreOffice RecalculaNoLibreOffice(const QString& xlsx, const QString& pasta,
+                                            const QStringList& celulas)
+{
+    RecalculoLibreOffice r;
+    const QString calculado = CalculadoPeloLibreOffice(xlsx, pasta, &r.mensagens);
+    if (calculado.isEmpty())
         return r;
     static const char* const compara = R"(
 import sys, json, openpyxl
@@ -114,8 +135,7 @@ print(json.dumps({"comparadas": comparadas, "diferentes": diferentes[:10], "tota
                   "valores": valores, "folhas": nosso.sheetnames}))
 )";
     QString saida;
-    if (!python(QString::fromUtf8(compara),
-                QStringList{xlsx, QDir(saidaLo).filePath(QStringLiteral("formulas.xlsx"))} + celulas, saida)) {
+    if (!python(QString::fromUtf8(compara), QStringList{xlsx, calculado} + celulas, saida)) {
         r.mensagens = saida;
         return r;
     }
@@ -123,6 +143,8 @@ print(json.dumps({"comparadas": comparadas, "diferentes": diferentes[:10], "tota
     r.feito = !o.isEmpty();
     r.mensagens = saida;
     r.comparadas = o.value(QStringLiteral("comparadas")).toInt();
+    for (const QJsonValue f : o.value(QStringLiteral("folhas")).toArray())
+        r.folhas << f.toString();
     for (const QJsonValue d : o.value(QStringLiteral("diferentes")).toArray())
         r.diferentes << d.toString();
     const int total = o.value(QStringLiteral("total")).toInt();

@@ -27,12 +27,21 @@ struct RecalculoLibreOffice {
     QStringList diferentes; // "Folha!B13 fórmula: nosso 1,5 deles 0", the first ones
     // The cells asked for: the value the file holds (the kept result of a
     // formula) and LibreOffice's, nan when not a number; left out when the
-    // file has no such sheet (`mensagens` names the sheets it has).
+    // file has no such sheet (see `folhas`).
     QMap<QString, std::pair<double, double>> valores;
+    QStringList folhas; // the file's sheets, in order
 };
-// Whether LibreOffice Calc and Debian's python3-openpyxl are installed.
+// Whether LibreOffice Calc is installed (its library beside the program:
+// Writer alone cannot read .xlsx).
+bool TemCalc();
+// Whether Debian's interpreter carries python3-openpyxl.
+bool TemOpenpyxl();
 bool TemCalcEOpenpyxl();
 // `celulas` are "Folha!B13" addresses whose values are wanted; `pasta` a
 // folder for the files made on the way.
 RecalculoLibreOffice RecalculaNoLibreOffice(const QString& xlsx, const QString& pasta,
                                             const QStringList& celulas = {});
+// The first half of it: the workbook without the results it keeps,
+// computed by LibreOffice Calc into a file of `pasta`, whose name it
+// answers; empty when that failed, `mensagens` then saying why.
+QString CalculadoPeloLibreOffice(const QString& xlsx, const QString& pasta, QString* mensagens = nullptr);

@@ -81,12 +81,11 @@ void FormularioPessoas::montaNomes(QVBoxLayout* pagina)
         return;
     }
 
-    // The count and the first month's total beside the grid, at its top:
-    // in view with the first rows, whatever the height of the screen.
+    // The count and the first month's total on one line above the grid: in
+    // view with the first rows, whatever the height of the screen, and
+    // taking none of the width the grid's figures may need (a total of
+    // hundreds of trillions beside it would push the screen past the pane).
     auto* linha = new QHBoxLayout;
-    linha->addWidget(&g, 0, Qt::AlignTop);
-    auto* rotulos = new QVBoxLayout;
-    rotulos->setSpacing(2);
     m_colaboradores = new QLabel(QStringLiteral("0"));
     m_colaboradores->setObjectName(QStringLiteral("lblColaboradores"));
     m_totalSalarios = new QLabel(QStringLiteral("0,00"));
@@ -95,19 +94,14 @@ void FormularioPessoas::montaNomes(QVBoxLayout* pagina)
     negrito.setBold(true);
     m_colaboradores->setFont(negrito);
     m_totalSalarios->setFont(negrito);
-    const auto legenda = [](const QString& texto) {
-        auto* l = new QLabel(texto);
-        l->setWordWrap(true);
-        return l;
-    };
-    rotulos->addWidget(legenda(m_desenho.rotuloQuantidade));
-    rotulos->addWidget(m_colaboradores);
-    rotulos->addSpacing(8);
-    rotulos->addWidget(legenda(QStringLiteral("Soma das Remunerações (Mês 1):")));
-    rotulos->addWidget(m_totalSalarios);
-    rotulos->addStretch(1);
-    linha->addLayout(rotulos, 1);
+    linha->addWidget(new QLabel(m_desenho.rotuloQuantidade));
+    linha->addWidget(m_colaboradores);
+    linha->addSpacing(24);
+    linha->addWidget(new QLabel(QStringLiteral("Soma das Remunerações (Mês 1):")));
+    linha->addWidget(m_totalSalarios);
+    linha->addStretch(1);
     pagina->addLayout(linha);
+    pagina->addWidget(&g);
     pagina->addStretch(1);
 }
 

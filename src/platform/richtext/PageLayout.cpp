@@ -236,6 +236,34 @@ std::vector<int> rulesOf(const QTextDocument& doc)
     return rules;
 }
 
+// Whether a paragraph gives a reader nothing: no text but spaces, no
+// picture, not in a table (an empty cell is drawn), no shading or rule.
+bool blank(const QTextBlock& b)
+{
+    if (!b.text().trimmed().isEmpty() || QTextCursor(b).currentTable())
+        return false;
+    const QTextBlockFormat f = b.blockFormat();
+    return f.background().style() == Qt::NoBrush && f.intProperty(kRuleAboveProperty) <= 0 &&
+           f.intProperty(kRuleBelowProperty) <= 0;
+}
+
+// The last page of a laid-out document that holds something to read (0 when
+// nothing does): the pages after it hold only empty paragraphs, such as the
+// space closing a text whose table ends at the foot of a page.
+int lastPageWithContent(const QTextDocument& doc, double pageHeight)
+{
+    QAbstractTextDocumentLayout* layout = doc.documentLayout();
+    for (QTextBlock b = doc.lastBlock(); b.isValid(); b = b.previous()) {
+        if (blank(b))
+            continue;
+        double y = layout->blockBoundingRect(b).top();
+        if (const QTextLayout* lines = b.layout(); lines && lines->lineCount() > 0)
+            y += lines->lineAt(lines->lineCount() - 1).y();
+        return static_cast<int>(y / pageHeight) + 1;
+    }
+    return 0;
+}
+
 } // namespace
 
 PageLayout::PageLayout(const QTextDocument& doc, QPaintDevice* device) : device_(device)
@@ -338,6 +366,10 @@ void PageLayout::number()
         run.pages = std::max(1, run.doc->pageCount());
         page += run.pages;
     }
+    // No page is printed blank at the end.
+    Run& last = runs_.back();
+    if (const int content = lastPageWithContent(*last.doc, pageHeight_); content >= 1 && content < last.pages)
+        last.pages = content;
 }
 
 int PageLayout::layoutPosition(int position) const

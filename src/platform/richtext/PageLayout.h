@@ -42,6 +42,8 @@ public:
     PageLayout(const PageLayout&) = delete;
     PageLayout& operator=(const PageLayout&) = delete;
 
+    // Pages at the end that would hold nothing but empty paragraphs are not
+    // counted, nor printed.
     int pageCount() const;
     // The page (from 1) that shows the line at a character position of the
     // document; positions past the end answer the last page.

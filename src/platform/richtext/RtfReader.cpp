@@ -86,6 +86,12 @@ private:
     Group& g() { return stack_.back(); }
 
     void controlWord(Keyword kw, bool hasParam, int param);
+    bool passesOver(Group& gr, Kw k, bool first, bool hasParam, int param);
+    bool anyDestinationWord(Group& gr, Kw k, bool hasParam, int param);
+    bool headWord(Group& gr, Keyword kw, int param);
+    bool characterWord(CharState& ch, Keyword kw, bool hasParam, int param);
+    bool paragraphWord(ParaState& pa, Keyword kw, bool on, int param);
+    void layoutWord(Keyword kw, int param, ParaState& pa);
     void destinationWord(Group& gr, Kw k, int value, int param);
     void shapeWord(Group& gr, Kw k, int value, int param);
     void controlSymbol(char c);
@@ -501,48 +507,8 @@ void Parser::controlWord(Keyword kw, bool hasParam, int param)
     const bool first = !gr.sawWord;
     gr.sawWord = true;
     const Kw k = kw.kind;
-
-    if (gr.dest == Dest::Skip) {
-        if (k == K_bin)
-            tok_.take(hasParam ? param : 0);
+    if (passesOver(gr, k, first, hasParam, param) || anyDestinationWord(gr, k, hasParam, param))
         return;
-    }
-    if (gr.ignorable && first) {
-        // "{\*\word": skipped unless it is a destination that is read.
-        if (k != K_shppict && k != K_listtable && k != K_listoverridetable && k != K_fldrslt &&
-            !(k == K_shpinst && gr.dest == Dest::Shape)) {
-            gr.dest = Dest::Skip;
-            return;
-        }
-    }
-    if (skip_ > 0 && k != K_u) {
-        --skip_;
-        if (k != K_par && k != K_cell && k != K_row)
-            return;
-    }
-    // What every destination does alike.
-    switch (k) {
-    case K_skipdest:
-        gr.dest = Dest::Skip;
-        return;
-    case K_u:
-        if (gr.dest == Dest::Pict)
-            return;
-        text(QChar(char16_t(param < 0 ? param + 65536 : param)));
-        skip_ = gr.uc;
-        return;
-    case K_bin:
-        // Binary data: a picture's, or bytes the text passes over.
-        if (gr.dest == Dest::Pict || gr.dest == Dest::Text) {
-            const std::string_view data = tok_.take(hasParam ? param : 0);
-            if (gr.dest == Dest::Pict)
-                picture_.append(data);
-            return;
-        }
-        break;
-    default:
-        break;
-    }
     if (gr.dest == Dest::StyleDef) {
         // A style's own words; its formatting is read as a paragraph's.
         if (styles_.word(k, param, gr.para) || !formatsStyle(k))
@@ -551,144 +517,237 @@ void Parser::controlWord(Keyword kw, bool hasParam, int param)
         destinationWord(gr, k, kw.value, param);
         return;
     }
-
-    CharState& ch = gr.ch;
-    ParaState& pa = gr.para;
     const bool on = !hasParam || param != 0;
+    if (!headWord(gr, kw, param) && !characterWord(gr.ch, kw, hasParam, param) &&
+        !paragraphWord(gr.para, kw, on, param))
+        layoutWord(kw, param, gr.para);
+}
+
+// Words that the group, or the text, lets go by: anything in a skipped
+// destination (binary data consumed), an ignorable destination the reader
+// does not read, and the fallback of a \uN.
+bool Parser::passesOver(Group& gr, Kw k, bool first, bool hasParam, int param)
+{
+    if (gr.dest == Dest::Skip) {
+        if (k == K_bin)
+            tok_.take(hasParam ? param : 0);
+        return true;
+    }
+    if (gr.ignorable && first) {
+        // "{\*\word": skipped unless it is a destination that is read.
+        if (k != K_shppict && k != K_listtable && k != K_listoverridetable && k != K_fldrslt &&
+            !(k == K_shpinst && gr.dest == Dest::Shape)) {
+            gr.dest = Dest::Skip;
+            return true;
+        }
+    }
+    if (skip_ > 0 && k != K_u) {
+        --skip_;
+        if (k != K_par && k != K_cell && k != K_row)
+            return true;
+    }
+    return false;
+}
+
+// What every destination does alike.
+bool Parser::anyDestinationWord(Group& gr, Kw k, bool hasParam, int param)
+{
     switch (k) {
+    case K_skipdest:
+        gr.dest = Dest::Skip;
+        return true;
+    case K_u:
+        if (gr.dest != Dest::Pict) {
+            text(QChar(char16_t(param < 0 ? param + 65536 : param)));
+            skip_ = gr.uc;
+        }
+        return true;
+    case K_bin:
+        // Binary data: a picture's, or bytes the text passes over.
+        if (gr.dest == Dest::Pict || gr.dest == Dest::Text) {
+            const std::string_view data = tok_.take(hasParam ? param : 0);
+            if (gr.dest == Dest::Pict)
+                picture_.append(data);
+            return true;
+        }
+        return false;
+    default:
+        return false;
+    }
+}
+
+// The document's head in the text: the tables and pictures that start a
+// destination, the default font and code page, special characters, styles.
+bool Parser::headWord(Group& gr, Keyword kw, int param)
+{
+    switch (kw.kind) {
     case K_unknown:
         if (gr.ignorable)
             gr.dest = Dest::Skip;
-        break;
+        return true;
     case K_fonttbl:
         gr.dest = Dest::FontTable;
-        break;
+        return true;
     case K_colortbl:
         gr.dest = Dest::ColorTable;
         colors_.start();
-        break;
+        return true;
     case K_stylesheet:
         gr.dest = Dest::StyleSheet;
-        break;
+        return true;
     case K_listtable:
         gr.dest = Dest::ListTable;
-        break;
+        return true;
     case K_listoverridetable:
         gr.dest = Dest::ListOverride;
-        break;
+        return true;
     case K_shp:
         gr.dest = Dest::Shape;
         shape_.start();
-        break;
+        return true;
     case K_pict:
         startPicture(gr);
-        break;
+        return true;
     case K_deff:
         fonts_.setDefault(param);
         formatGen_ = -1;
-        break;
+        return true;
     case K_ansicpg:
         codePage_ = param > 0 ? param : 1252;
-        break;
+        return true;
     case K_uc:
         gr.uc = std::clamp(param, 0, 10);
-        break;
+        return true;
     case K_char:
         text(QChar(char16_t(kw.value)));
-        break;
+        return true;
     case K_s:
-        styles_.apply(param, ch, pa);
-        break;
-    case K_outlinelevel:
-        pa.outline = param >= 0 && param <= 8 ? param : -1;
-        break;
+        styles_.apply(param, gr.ch, gr.para);
+        return true;
+    default:
+        return false;
+    }
+}
+
+bool Parser::characterWord(CharState& ch, Keyword kw, bool hasParam, int param)
+{
+    const bool on = !hasParam || param != 0;
+    switch (kw.kind) {
     case K_plain:
         ch = CharState{};
-        break;
+        return true;
     case K_f:
         ch.font = param;
-        break;
+        return true;
     case K_fs:
         if (param > 0)
             ch.halfPoints = std::clamp(param, 2, 3276);
-        break;
+        return true;
     case K_b:
         ch.bold = on;
-        break;
+        return true;
     case K_i:
         ch.italic = on;
-        break;
+        return true;
     case K_ul:
         ch.underline = on;
-        break;
+        return true;
     case K_ulnone:
         ch.underline = false;
-        break;
+        return true;
     case K_strike:
         ch.strike = on;
-        break;
+        return true;
     case K_cf:
         ch.fg = param;
-        break;
+        return true;
     case K_cb:
         ch.bg = param;
-        break;
+        return true;
     case K_vpos:
         ch.vpos = kw.value;
-        break;
+        return true;
     // Raised and lowered text, as LibreOffice writes superscripts and
     // subscripts.
     case K_raise:
         ch.vpos = hasParam && param == 0 ? 0 : kw.value;
-        break;
+        return true;
+    default:
+        return false;
+    }
+}
+
+bool Parser::paragraphWord(ParaState& pa, Keyword kw, bool on, int param)
+{
+    switch (kw.kind) {
     case K_pard:
         pa = ParaState{};
         paraProps_ = true;
         rowDef_.endParagraphBorders();
-        break;
+        return true;
+    case K_outlinelevel:
+        pa.outline = param >= 0 && param <= 8 ? param : -1;
+        return true;
     case K_align:
         pa.align = kw.value;
-        break;
+        return true;
     case K_li:
         pa.li = param;
         pa.liGiven = true;
-        break;
+        return true;
     case K_ri:
         pa.ri = param;
-        break;
+        return true;
     case K_fi:
         pa.fi = param;
         pa.fiGiven = true;
-        break;
+        return true;
     case K_sb:
         pa.sb = param;
-        break;
+        return true;
     case K_sa:
         pa.sa = param;
-        break;
+        return true;
     case K_sl:
         pa.sl = param;
-        break;
+        return true;
     case K_slmult:
         pa.slmult = on;
-        break;
+        return true;
     case K_tabkind:
         pa.pendingTab = QTextOption::TabType(kw.value);
-        break;
+        return true;
     case K_tx:
         if (pa.tabs.size() < 64)
             pa.tabs.emplace_back(param, pa.pendingTab);
         pa.pendingTab = QTextOption::LeftTab;
-        break;
+        return true;
     case K_pagebb:
         pa.pagebb = on;
-        break;
+        return true;
     case K_ls:
         pa.ls = param;
-        break;
+        return true;
     case K_ilvl:
         pa.ilvl = std::clamp(param, 0, 8);
-        break;
+        return true;
+    case K_intbl:
+        pa.intbl = true;
+        return true;
+    case K_itap:
+        pa.intbl = param > 0;
+        return true;
+    default:
+        return false;
+    }
+}
+
+// Where the text breaks (paragraphs, pages, cells and rows), the rows'
+// and cells' own words, and the page set-up.
+void Parser::layoutWord(Keyword kw, int param, ParaState& pa)
+{
+    const Kw k = kw.kind;
+    switch (k) {
     case K_par:
     case K_sect:
         endParagraph(true);
@@ -697,12 +756,6 @@ void Parser::controlWord(Keyword kw, bool hasParam, int param)
         if (!para_.runs.empty())
             endParagraph(true);
         pageBreakNext_ = true;
-        break;
-    case K_intbl:
-        pa.intbl = true;
-        break;
-    case K_itap:
-        pa.intbl = param > 0;
         break;
     case K_cell:
         endCell();

@@ -323,9 +323,12 @@ void Writer::writeImage(const QTextImageFormat& f)
 void Writer::writeBlock(const QTextBlock& b, bool inTable)
 {
     const QTextBlockFormat bf = b.blockFormat();
-    if (bf.pageBreakPolicy() & QTextFormat::PageBreak_AlwaysBefore)
-        out_.append("\\page");
     out_.append("\\pard");
+    // The break is the paragraph's own: a \page here would still belong to
+    // the paragraph before, and a word processor would keep this one in that
+    // one's list.
+    if (bf.pageBreakPolicy() & QTextFormat::PageBreak_AlwaysBefore)
+        out_.append("\\pagebb");
     // A heading repeats its spacing: the word processor's heading style would
     // otherwise fill in its own.
     const int heading = bf.headingLevel() >= 1 && bf.headingLevel() <= 9 ? bf.headingLevel() : 0;

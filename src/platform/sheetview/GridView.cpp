@@ -62,17 +62,19 @@ QRect normalisedArea(const QItemSelectionRange& r)
     return QRect(QPoint(r.left() + 1, r.top() + 1), QPoint(r.right() + 1, r.bottom() + 1));
 }
 
-// An empty cell under the leading-columns pane as tall as the body's
-// horizontal scroll bar while that bar shows: the pane then ends level with
-// the body's rows (both scroll up and down over the same height), and the
-// body's bar is the only one. The scroll area shows and hides the box that
-// holds its bar, so that box is the one followed.
+// An empty cell beside a frozen pane as thick as the body's scroll bar
+// along it while that bar shows: under the leading columns as tall as the
+// horizontal bar, right of the title rows as wide as the vertical one. The
+// pane then ends level with the body's cells (both scroll over the same
+// length, to the last row or column), and the body's bar is the only one.
+// The scroll area shows and hides the box that holds its bar, so that box
+// is the one followed.
 class PeDaBarra : public QObject {
 public:
     // Owned by the layout, so that it goes with the cell it sizes.
     PeDaBarra(QScrollBar* barra, QSpacerItem* pe, QLayout* layout)
         : QObject(layout), m_caixa(barra->parentWidget()), m_tabela(barra->parentWidget()->parentWidget()),
-          m_pe(pe), m_layout(layout)
+          m_pe(pe), m_layout(layout), m_vertical(barra->orientation() == Qt::Vertical)
     {
         m_caixa->installEventFilter(this);
     }
@@ -87,10 +89,15 @@ public:
 private:
     void ajusta()
     {
-        const int altura = m_caixa->isVisibleTo(m_tabela) ? m_caixa->height() : 0;
-        if (altura == m_pe->sizeHint().height())
+        const bool visivel = m_caixa->isVisibleTo(m_tabela);
+        const int espessura = visivel ? (m_vertical ? m_caixa->width() : m_caixa->height()) : 0;
+        const QSize agora = m_pe->sizeHint();
+        if (espessura == (m_vertical ? agora.width() : agora.height()))
             return;
-        m_pe->changeSize(0, altura, QSizePolicy::Minimum, QSizePolicy::Fixed);
+        if (m_vertical)
+            m_pe->changeSize(espessura, 0, QSizePolicy::Fixed, QSizePolicy::Minimum);
+        else
+            m_pe->changeSize(0, espessura, QSizePolicy::Minimum, QSizePolicy::Fixed);
         m_layout->invalidate();
     }
 
@@ -98,6 +105,7 @@ private:
     QWidget* m_tabela;
     QSpacerItem* m_pe;
     QLayout* m_layout;
+    bool m_vertical;
 };
 
 } // namespace
@@ -111,7 +119,28 @@ class GridHeader : public QHeaderView {
 public:
     using QHeaderView::QHeaderView;
 
+    // Whether the mouse is at work on the header: a section resized now is
+    // a width the user dragged (or asked for with a double click).
+    bool byUser() const { return m_mouse > 0; }
+
 protected:
+    void mousePressEvent(QMouseEvent* e) override
+    {
+        withMouse([&] { QHeaderView::mousePressEvent(e); });
+    }
+    void mouseMoveEvent(QMouseEvent* e) override
+    {
+        withMouse([&] { QHeaderView::mouseMoveEvent(e); });
+    }
+    void mouseReleaseEvent(QMouseEvent* e) override
+    {
+        withMouse([&] { QHeaderView::mouseReleaseEvent(e); });
+    }
+    void mouseDoubleClickEvent(QMouseEvent* e) override
+    {
+        withMouse([&] { QHeaderView::mouseDoubleClickEvent(e); });
+    }
+
     void paintSection(QPainter* painter, const QRect& rect, int logical) const override
     {
         if (!rect.isValid() || !model()) {
@@ -142,6 +171,15 @@ protected:
         QHeaderView::paintSection(painter, rect, logical);
         painter->restore();
     }
+
+private:
+    template <typename F> void withMouse(F&& f)
+    {
+        ++m_mouse;
+        f();
+        --m_mouse;
+    }
+    int m_mouse = 0;
 };
 
 class GridTable : public QTableView {
@@ -442,7 +480,7 @@ public:
         };
         SheetPaintOptions opts;
         opts.gridlines = sheet->showGridlines();
-        opts.padding = 3;
+        opts.padding = GridView::CellPadding;
         paintSheetCell(*p, *sheet, row, col, QRectF(cellRect), around, opts);
 
         if (option.state & QStyle::State_Selected) {
@@ -697,6 +735,8 @@ GridView::GridView(QWidget* parent) : QWidget(parent)
                     to->horizontalHeader()->resizeSection(section, size);
             if (m_model->sheet() && section < m_model->sheet()->frozenCols())
                 fitLeftPanes();
+            if (static_cast<GridHeader*>(from->horizontalHeader())->byUser())
+                emit columnResizedByUser(section + 1, size);
         });
 
     m_tabs = new QTabBar(this);
@@ -715,12 +755,15 @@ GridView::GridView(QWidget* parent) : QWidget(parent)
     layout->setSpacing(0);
     layout->addWidget(m_corner, 0, 0);
     layout->addWidget(m_frozen, 0, 1);
+    auto* lado = new QSpacerItem(0, 0, QSizePolicy::Fixed, QSizePolicy::Minimum);
+    layout->addItem(lado, 0, 2);
+    new PeDaBarra(m_table->verticalScrollBar(), lado, layout);
     layout->addWidget(m_left, 1, 0);
     auto* pe = new QSpacerItem(0, 0, QSizePolicy::Minimum, QSizePolicy::Fixed);
     layout->addItem(pe, 2, 0);
     new PeDaBarra(m_table->horizontalScrollBar(), pe, layout);
-    layout->addWidget(m_table, 1, 1, 2, 1);
-    layout->addWidget(m_tabs, 3, 0, 1, 2);
+    layout->addWidget(m_table, 1, 1, 2, 2);
+    layout->addWidget(m_tabs, 3, 0, 1, 3);
     layout->setRowStretch(1, 1);
     layout->setColumnStretch(1, 1);
     setFocusProxy(m_table);
@@ -940,6 +983,25 @@ void GridView::reloadLayout()
     m_lastTop = m_lastLeft = -1;
     checkTopLeft();
     followSheetSelection();
+    emit layoutReloaded();
+}
+
+int GridView::columnPixels(int col) const
+{
+    for (GridTable* t : panes())
+        if (col >= 1 && !t->horizontalHeader()->isSectionHidden(col - 1))
+            return t->horizontalHeader()->sectionSize(col - 1);
+    return 0;
+}
+
+void GridView::setColumnPixels(int col, int pixels)
+{
+    // The pane that shows the column tells the others.
+    for (GridTable* t : panes())
+        if (col >= 1 && col <= m_model->columnCount() && !t->horizontalHeader()->isSectionHidden(col - 1)) {
+            t->horizontalHeader()->resizeSection(col - 1, pixels);
+            return;
+        }
 }
 
 std::array<GridTable*, 4> GridView::panes() const

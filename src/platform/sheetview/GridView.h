@@ -26,6 +26,9 @@ class GridTable;
 class GridView : public QWidget {
     Q_OBJECT
 public:
+    // Room between a cell's edges and its text, in pixels.
+    static constexpr double CellPadding = 3;
+
     explicit GridView(QWidget* parent = nullptr);
     ~GridView() override;
 
@@ -94,6 +97,11 @@ public:
     // True when no entry is being typed.
     bool takePendingEntry(bool announce);
 
+    // The width a column is shown with, in pixels (0 while hidden). Set,
+    // it holds until the layout is next taken from the sheet (layoutReloaded).
+    int columnPixels(int col) const;
+    void setColumnPixels(int col, int pixels);
+
     QTableView* table() const;
     GridModel* model() const { return m_model; }
 
@@ -142,6 +150,11 @@ signals:
     void contextMenuRequested(QPoint globalPosition);
     void topLeftChanged(int row, int col);
     void recalcFinished();
+    // The sizes, hidden rows and columns and frozen panes taken anew from
+    // the sheet (another sheet shown, the sheet's layout changed).
+    void layoutReloaded();
+    // The user dragged a column heading's edge (or double-clicked it).
+    void columnResizedByUser(int col, int pixels);
     void sheetChanged(int sheet);
     // A typed entry the sheet could not take (a formula that does not read),
     // or, with an empty message, an entry the cell's validator refused.

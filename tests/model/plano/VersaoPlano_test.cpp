@@ -110,6 +110,32 @@ TEST_F(PlanoTeste, VerificaVersaoRecusaOQueNaoEPlanoDizendoPorque)
     }
 }
 
+// A version field that names no format at all (damaged, or written by
+// another program) is refused as such: never as a file of an older format,
+// which an older program could open.
+TEST_F(PlanoTeste, MarcaQueNaoEDeFormatoNenhumNaoEFormatoAnterior)
+{
+    const QString base = criaPlano(QStringLiteral("Base"));
+    for (const char* marca : {"1e9", "abc", "-1", "10!x", ""}) {
+        SCOPED_TRACE(marca);
+        const QString caminho = QDir(pasta.path()).filePath(QStringLiteral("marca.plnx"));
+        QFile::remove(caminho);
+        ASSERT_TRUE(QFile::copy(base, caminho));
+        {
+            auto bd = bv::db::Database::open(caminho, bv::db::OpenMode::Exclusive);
+            bd.execute(QStringLiteral("update Versao set versao = '%1'").arg(QLatin1String(marca)));
+        }
+        EXPECT_NE(ClassificaArquivoPlano(caminho), ResultadoVersao::VersaoAnterior);
+        prompt->caixas.clear();
+        EXPECT_FALSE(VerificaVersaoPlano(caminho, true));
+        ASSERT_EQ(prompt->caixas.size(), 1);
+        const QString texto = prompt->caixas[0].texto;
+        EXPECT_FALSE(texto.contains(QStringLiteral("anterior"))) << texto.toStdString();
+        EXPECT_TRUE(texto.contains(QStringLiteral("indicação de versão"))) << texto.toStdString();
+        EXPECT_TRUE(texto.contains(QStringLiteral("danificado"))) << texto.toStdString();
+    }
+}
+
 TEST_F(PlanoTeste, SegundoProgramaRecebeEmUsoEOPrimeiroContinua)
 {
     const QString caminho = criaPlano();

@@ -807,6 +807,43 @@ TEST_F(GridFixture, FrozenColumnsEndLevelWithTheBodyWithoutABarOfTheirOwn)
     }
 }
 
+// The frozen title rows scroll sideways with the body and stay level with
+// it to the last column, beside the body's vertical scroll bar as without
+// it: a column's heading and title stand over its own figures, and the
+// first column shown beside the frozen names is the one its heading names.
+TEST_F(GridFixture, TitleRowsStayLevelWithTheBodyScrolledToTheRight)
+{
+    sheet->rows = 40;
+    namesBesideMonths(*sheet, 40);
+    sheet->frozen = 1;
+    for (int c = 2; c <= 18; ++c)
+        sheet->text(1, c, QStringLiteral("Mês %1").arg(c - 1));
+    book.layoutChanged();
+    view.resize(640, 400);
+    for (int i = 0; i < 2; ++i)
+        QCoreApplication::processEvents();
+    QTableView* body = view.table();
+    ASSERT_TRUE(body->verticalScrollBar()->isVisible());
+    QTableView* titles = nullptr;
+    for (QTableView* t : view.findChildren<QTableView*>())
+        if (t != body && t->isVisible() && !t->isRowHidden(0) && !t->isColumnHidden(17))
+            titles = t;
+    ASSERT_NE(titles, nullptr);
+    for (int value : {0, body->horizontalScrollBar()->maximum()}) {
+        SCOPED_TRACE(value);
+        body->horizontalScrollBar()->setValue(value);
+        QCoreApplication::processEvents();
+        for (int c : {body->columnAt(0), 17}) {
+            const QRect title = titles->visualRect(titles->model()->index(0, c));
+            const QRect cell = body->visualRect(body->model()->index(10, c));
+            EXPECT_EQ(titles->viewport()->mapTo(&view, title.topLeft()).x(),
+                      body->viewport()->mapTo(&view, cell.topLeft()).x())
+                << "column " << c;
+            EXPECT_EQ(title.width(), cell.width());
+        }
+    }
+}
+
 // A frozen names column laid out while its view is hidden (a grid on a
 // tab page not shown yet) shows its whole width once shown: the row
 // numbers beside it take no room from it.

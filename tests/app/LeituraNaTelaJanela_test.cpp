@@ -1,0 +1,274 @@
+// The spreadsheet topics as a user reads and copies them in the workbook
+// pane. Every figure can be read there: on a distributor's plan, whose
+// yearly totals pass ten million, each figure of every sheet is drawn whole
+// in its column (never "###"), in both families, in a window the size of a
+// small screen; a column the user widens stays so when the topic is left
+// and shown again. A sheet copied whole names the plan it comes from.
+#include "PlanoPadaria.h"
+#include "TelasJanela.h"
+#include "TextosPintados.h"
+#include "dataentry/detailed/AddUni_frmEntCusVar.h"
+#include "dataentry/simplified/AddSimp_frmEntCusVar.h"
+#include "panes/frmEdicaoPlanilha.h"
+#include "platform/sheet/CellRef.h"
+#include "platform/sheet/Workbook.h"
+#include "platform/sheetview/GridView.h"
+
+#include <QClipboard>
+#include <QHeaderView>
+#include <QPainter>
+#include <QStyleOptionViewItem>
+#include <QTableView>
+#include <cmath>
+
+namespace {
+
+// A template grown into a distributor by `fator` (its yearly totals past
+// ten million).
+struct PlanoGrande {
+    const char* modelo;
+    double fator;
+};
+
+class FigurasNaTela : public TelasJanela {
+protected:
+    FigurasNaTela(const QString& modelo = QStringLiteral("UNIVERSAL"))
+        : TelasJanela(QStringLiteral("Distribuidora.plnx"), modelo)
+    {}
+
+    // The bakery of the print tests, filled and grown by `fator`, open in a
+    // window of 1024 x 768.
+    void abreDistribuidora(const QString& modelo, double fator)
+    {
+        caminho = padaria::CriaArquivo(pasta.path(), modelo);
+        ASSERT_FALSE(caminho.isEmpty());
+        abreNaJanela();
+        janela->resize(1024, 768);
+        QApplication::processEvents();
+        padaria::Preenche(*main, QStringLiteral(BV_TEST_SOURCE_DIR "/../print/padaria_textos.md"));
+        padaria::Distribuidora(*main, fator);
+        // The largest value the screens take, as a unit cost and, on the
+        // simplified plan, as a monthly expense.
+        const double maior = 999999999.99;
+        bv::sheet::Workbook& wb = *main->Planilha();
+        const int ed = wb.findSheet(QStringLiteral("EntradaDados"));
+        if (wb.findSheet(QStringLiteral("ProdServ_1")) > 0) {
+            const int linha = AddUni_frmEntCusVar::LinhaInsumo(1, 3);
+            wb.SetTextSRC(ed, linha, 1, QStringLiteral("Forno importado"));
+            wb.SetNumberSRC(ed, linha, 2, maior);
+        } else {
+            wb.SetNumberSRC(ed, AddSimp_frmEntCusVar::LinhaProduto1, 6, maior);
+            // name, monthly average, years I to V
+            wb.SetTextSRC(ed, 74, 1, QStringLiteral("Frota de entrega"));
+            wb.SetNumberSRC(ed, 74, 2, maior);
+            for (int c = 3; c <= 7; ++c)
+                wb.SetNumberSRC(ed, 74, c, 12 * maior);
+        }
+        wb.recalcAll();
+    }
+
+    bv::sheet::GridView& grade()
+    {
+        return *qobject_cast<frmEdicaoPlanilha*>(janela->FormEdicaoPlanilhas())->fPlanilha();
+    }
+
+    // The header that shows a column: the body's, or the frozen panes'.
+    QHeaderView* cabecalho(int coluna)
+    {
+        for (QHeaderView* h : grade().findChildren<QHeaderView*>())
+            if (h->orientation() == Qt::Horizontal && h->parentWidget()->isVisible() &&
+                !h->isSectionHidden(coluna - 1))
+                return h;
+        return nullptr;
+    }
+    // The width the grid shows a column with, in pixels.
+    int largura(int coluna)
+    {
+        QHeaderView* h = cabecalho(coluna);
+        return h ? h->sectionSize(coluna - 1) : 0;
+    }
+
+    // The texts the grid draws for a cell, painted by the grid's own
+    // delegate in the width the grid gives its column.
+    QString pintado(int linha, int coluna)
+    {
+        QTableView* t = grade().table();
+        const int largura = this->largura(coluna);
+        DispositivoTextos celula(std::max(largura, 1), 40);
+        QPainter p(&celula);
+        QStyleOptionViewItem opcao;
+        opcao.rect = QRect(0, 0, largura, 20);
+        opcao.font = t->font();
+        t->itemDelegate()->paint(&p, opcao, t->model()->index(linha - 1, coluna - 1));
+        p.end();
+        return celula.textos.join(QString());
+    }
+
+    // Clicks the node of the spreadsheet topic of that title; its summary
+    // position (0, with a failure, when there is none).
+    long mostraTopico(const QString& titulo)
+    {
+        for (long pos : topicosPlanilha())
+            if (main->Sumario()->Item(pos)->Titulo() == titulo) {
+                clicaNo(pos);
+                return pos;
+            }
+        ADD_FAILURE() << "no topic " << titulo.toStdString();
+        return 0;
+    }
+
+    // The spreadsheet topics the navigator shows, by summary position.
+    std::vector<long> topicosPlanilha()
+    {
+        std::vector<long> r;
+        TSumario* s = main->Sumario();
+        for (long k = 1; k <= s->Count(); ++k)
+            if (s->Item(k)->Classe() == ClasseTopico::Planilha &&
+                !main->Planilha()->sheetData(s->Item(k)->Pasta()).hidden)
+                r.push_back(k);
+        return r;
+    }
+};
+
+void PrintTo(const PlanoGrande& p, std::ostream* os)
+{
+    *os << p.modelo << " x" << p.fator;
+}
+
+class FigurasDeCadaFamilia : public FigurasNaTela, public ::testing::WithParamInterface<PlanoGrande> {
+protected:
+    FigurasDeCadaFamilia() : FigurasNaTela(QString::fromLatin1(GetParam().modelo)) {}
+};
+
+} // namespace
+
+// Every spreadsheet topic shown in turn: each figure of its visible rows
+// and columns is drawn as the sheet formats it, whole.
+TEST_P(FigurasDeCadaFamilia, CadaFiguraDeCadaPlanilhaMostradaInteira)
+{
+    abreDistribuidora(QString::fromLatin1(GetParam().modelo), GetParam().fator);
+    const std::vector<long> topicos = topicosPlanilha();
+    ASSERT_GE(topicos.size(), 8u);
+    int grandes = 0;
+    QMap<QString, QStringList> cortadas; // by topic
+    for (long pos : topicos) {
+        clicaNo(pos);
+        const QString titulo = main->ItemAtual()->Titulo();
+        bv::sheet::SheetAccess* folha = grade().currentSheetAccess();
+        ASSERT_NE(folha, nullptr) << titulo.toStdString();
+        ASSERT_EQ(grade().currentSheet(), main->ItemAtual()->Pasta());
+        for (int r = 1; r <= folha->maxRow(); ++r) {
+            if (folha->isRowHidden(r))
+                continue;
+            for (int c = 1; c <= folha->maxCol(); ++c) {
+                const bv::sheet::CellData d = folha->cell(r, c);
+                if (folha->isColumnHidden(c) || d.type != bv::sheet::CellType::Number || d.display.isEmpty())
+                    continue;
+                grandes += std::abs(d.number) >= 1e7;
+                const QString visto = pintado(r, c);
+                if (visto != d.display)
+                    cortadas[titulo] << QStringLiteral("%1 \"%2\" drawn \"%3\"")
+                                            .arg(bv::sheet::cellAddress(r, c), d.display, visto);
+            }
+        }
+    }
+    EXPECT_GE(grandes, 100) << "the distributor's figures pass ten million";
+    QStringList resumo;
+    for (auto it = cortadas.cbegin(); it != cortadas.cend(); ++it)
+        resumo << QStringLiteral("%1: %2 figures, as %3")
+                      .arg(it.key())
+                      .arg(it.value().size())
+                      .arg(it.value().front());
+    EXPECT_TRUE(resumo.isEmpty()) << resumo.join(QLatin1Char('\n')).toStdString();
+}
+
+INSTANTIATE_TEST_SUITE_P(Planos, FigurasDeCadaFamilia,
+                         ::testing::Values(PlanoGrande{"UNIVERSAL", 400}, PlanoGrande{"SIMPLIFICADO", 4000}),
+                         [](const ::testing::TestParamInfo<PlanoGrande>& i) {
+                             return std::string(i.param.modelo);
+                         });
+
+// A column of "Projeção dos Resultados" dragged wider by its heading's
+// edge keeps that width when another topic is shown and the sheet comes
+// back; a plan opened anew starts from the widths its figures need.
+TEST_F(FigurasNaTela, ColunaAlargadaPeloUsuarioFicaAoVoltarAoTopico)
+{
+    abreDistribuidora(QStringLiteral("UNIVERSAL"), 400);
+    const long resultados = mostraTopico(QStringLiteral("Projeção dos Resultados"));
+    ASSERT_GT(resultados, 0);
+    const int coluna = 14; // "Ano I"
+    const int antes = largura(coluna);
+    ASSERT_GT(antes, 0);
+
+    // The edge of the column's heading, in the header the user sees.
+    grade().setLeftColumn(coluna - 1);
+    QApplication::processEvents();
+    QHeaderView* h = cabecalho(coluna);
+    ASSERT_TRUE(h && h->isVisible());
+    const int borda = h->sectionViewportPosition(coluna - 1) + h->sectionSize(coluna - 1) - 1;
+    const int meio = h->height() / 2;
+    QWidget* area = h->viewport();
+    QTest::mousePress(area, Qt::LeftButton, {}, QPoint(borda, meio));
+    for (int dx = 10; dx <= 60; dx += 10) {
+        QMouseEvent move(QEvent::MouseMove, QPointF(borda + dx, meio),
+                         area->mapToGlobal(QPointF(borda + dx, meio)), Qt::NoButton, Qt::LeftButton,
+                         Qt::NoModifier);
+        QApplication::sendEvent(area, &move);
+    }
+    QTest::mouseRelease(area, Qt::LeftButton, {}, QPoint(borda + 60, meio));
+    const int arrastada = largura(coluna);
+    ASSERT_EQ(arrastada, antes + 60);
+
+    saiDoTopico();
+    clicaNo(resultados);
+    EXPECT_EQ(largura(coluna), arrastada);
+    // The figures recalculated while the topic is shown leave it as dragged.
+    padaria::Distribuidora(*main, 1.5);
+    QApplication::processEvents();
+    EXPECT_EQ(largura(coluna), arrastada);
+
+    // Another plan's workbook: the widths its own figures need.
+    salvaFechaReabre();
+    clicaNo(resultados);
+    EXPECT_LT(largura(coluna), arrastada);
+    EXPECT_GE(largura(coluna), antes);
+}
+
+namespace {
+
+class PlanilhaCopiada : public FigurasNaTela {
+protected:
+    PlanilhaCopiada() : FigurasNaTela(QStringLiteral("EVTEC")) {}
+};
+
+} // namespace
+
+// "Projeção dos Resultados" of an EVTEC plan selected whole and copied: its
+// title rows, which the pane hides, carry the company, the plan's own title
+// (as the exported workbook does) and the topic's title.
+TEST_F(PlanilhaCopiada, LinhasDeTituloComOTituloDoPlano)
+{
+    abreDistribuidora(QStringLiteral("EVTEC"), 1);
+    const long resultados = mostraTopico(QStringLiteral("Projeção dos Resultados"));
+    ASSERT_GT(resultados, 0);
+    grade().table()->setFocus();
+    janela->ExecutaAcao(Comando::SelecionarTudo);
+    janela->ExecutaAcao(Comando::Copiar);
+    const QStringList linhas = QApplication::clipboard()->text().split(QLatin1Char('\n'));
+    ASSERT_GT(linhas.size(), 6);
+    const auto primeira = [&](int linha) { return linhas[linha - 1].section(QLatin1Char('\t'), 0, 0); };
+    EXPECT_EQ(primeira(1), main->Plano()->NomeEmpresa());
+    EXPECT_EQ(primeira(2), QStringLiteral("Padaria Pão Quente"));
+    EXPECT_EQ(primeira(3), QStringLiteral("Projeção dos Resultados"));
+
+    // A plan without a name carries its template's title.
+    main->Plano()->setNome(QString());
+    saiDoTopico();
+    clicaNo(resultados);
+    grade().table()->setFocus();
+    janela->ExecutaAcao(Comando::SelecionarTudo);
+    janela->ExecutaAcao(Comando::Copiar);
+    EXPECT_EQ(
+        QApplication::clipboard()->text().section(QLatin1Char('\n'), 1, 1).section(QLatin1Char('\t'), 0, 0),
+        QStringLiteral("Estudo de Viabilidade Técnica, Econômica e Comercial"));
+}
