@@ -677,7 +677,7 @@ void Workbook::loadFromBytes(const QByteArray& bytes)
         for (int i = 0; i < sheets.size(); ++i)
             total += sheets[i].toObject().value(QLatin1String("cells")).toObject().size();
         w.m_d.formulas.reserve(std::size_t(total));
-        w.m_d.singleHeads.reserve(std::size_t(total));
+        w.m_d.calc.reserve(std::size_t(total));
     }
     // Formulas filled across a sheet differ only by their references: the
     // code compiled for one serves the others, moved by the offset between
@@ -796,7 +796,6 @@ void Workbook::loadFromBytes(const QByteArray& bytes)
     if (!tabs.isUndefined() && !tabs.isBool())
         bad(QStringLiteral("showTabs inválido"));
     w.m_d.showTabs = tabs.toBool(true);
-    w.m_d.pendingCells.clear();
     w.recalcAll();
     w.m_d.autoRecalc = true;
     w.m_d.modified = false;
