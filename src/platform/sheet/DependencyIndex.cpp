@@ -10,39 +10,35 @@ namespace {
 // where it covers at most this many.
 constexpr long long kMaxBlocksPerRange = 64;
 
-bool readsCells(const Token& t)
+// Calls single(key) for each reference of the code to one cell, range(t)
+// for each to a range of several.
+template <typename Single, typename Range>
+void forEachReference(const CompiledFormula& code, Single&& single, Range&& range)
 {
-    return (t.op == Op::Ref || t.op == Op::Area) && t.sheet != 0;
-}
-bool readsOneCell(const Token& t)
-{
-    return t.r1 == t.r2 && t.c1 == t.c2;
+    for (const Token& t : code.code) {
+        if ((t.op != Op::Ref && t.op != Op::Area) || t.sheet == 0)
+            continue;
+        if (t.r1 == t.r2 && t.c1 == t.c2)
+            single(t);
+        else
+            range(t);
+    }
 }
 
 } // namespace
 
 void DependencyIndex::add(int formula, const CompiledFormula& code)
 {
-    for (const Token& t : code.code) {
-        if (!readsCells(t))
-            continue;
-        if (readsOneCell(t))
-            addSingle(cellKey(t.sheet, t.r1, t.c1), formula);
-        else
-            addRange(t, formula);
-    }
+    forEachReference(
+        code, [&](const Token& t) { addSingle(cellKey(t.sheet, t.r1, t.c1), formula); },
+        [&](const Token& t) { addRange(t, formula); });
 }
 
 void DependencyIndex::remove(int formula, const CompiledFormula& code)
 {
-    for (const Token& t : code.code) {
-        if (!readsCells(t))
-            continue;
-        if (readsOneCell(t))
-            removeSingle(cellKey(t.sheet, t.r1, t.c1), formula);
-        else
-            removeRange(t, formula);
-    }
+    forEachReference(
+        code, [&](const Token& t) { removeSingle(cellKey(t.sheet, t.r1, t.c1), formula); },
+        [&](const Token& t) { removeRange(t, formula); });
 }
 
 void DependencyIndex::forgetSheet(std::uint32_t sheet)

@@ -1,3 +1,4 @@
+#include "CellAt.h"
 #include "QtPrinters.h"
 #include "TwoSheets.h"
 #include "platform/sheet/DependencyIndex.h"
@@ -11,14 +12,6 @@ using namespace bv::sheet;
 
 namespace {
 
-CellPos positionOf(const char* address)
-{
-    CellPos p;
-    if (!parseCellAddress(address, p))
-        throw std::invalid_argument(address);
-    return p;
-}
-
 // Formulas in cells of sheet Um, the plan of them, and the workbook's side
 // of the plan's runs: the cells as the two sheets hold them, the general
 // evaluator, and a count of the cells stored while the plan was bound.
@@ -26,19 +19,19 @@ class PlanFixture {
 public:
     void put(const char* address, double number)
     {
-        const CellPos p = positionOf(address);
+        const CellPos p = cellAt(address);
         sheets.first.cellForWrite(p.row, p.col).value = Value::fromNumber(number);
     }
     Value at(const char* address) const
     {
-        const CellPos p = positionOf(address);
+        const CellPos p = cellAt(address);
         const Value* v = sheets.cell(1, p.row, p.col);
         return v ? *v : Value();
     }
     // A formula in a cell, stored unless told otherwise; answers its slot.
     int formula(const char* address, const char* text, bool storeItsCell = true)
     {
-        const CellPos p = positionOf(address);
+        const CellPos p = cellAt(address);
         formulas.push_back({compileFormula(text, 1, sheets.names()), 1, p.row, p.col, true});
         const int slot = int(formulas.size()) - 1;
         index.add(slot, formulas.back().code);
