@@ -632,7 +632,7 @@ const QString* textOf(const Slot& s, QString& spare)
 }
 
 // The value left on the stack, written into the formula's cell.
-bool result(const Slot& r, const Joined* joined, Value& out)
+[[gnu::always_inline]] inline bool result(const Slot& r, const Joined* joined, Value& out)
 {
     switch (r.tag) {
     case Tag::Num:
@@ -688,27 +688,8 @@ bool result(const Slot& r, const Joined* joined, Value& out)
     return false;
 }
 
-// + - * / ^ of a[0] and a[1], into a[0].
-[[gnu::always_inline]] inline bool arithmetic(FastOp op, Slot* a)
-{
-    switch (op) {
-    case FastOp::Add:
-        return numeric<2>(a, [](double x, double y) { return x + y; });
-    case FastOp::Sub:
-        return numeric<2>(a, [](double x, double y) { return x - y; });
-    case FastOp::Mul:
-        return numeric<2>(a, [](double x, double y) { return x * y; });
-    case FastOp::Div:
-        return numeric<2>(a, [](double x, double y) { return y == 0 ? kDecline : x / y; });
-    case FastOp::Pow:
-        return numeric<2>(a, [](double x, double y) { return x == 0 && y <= 0 ? kDecline : std::pow(x, y); });
-    default:
-        return false;
-    }
-}
-
 // The operators and functions of one number, on a[0].
-[[gnu::always_inline]] inline bool unaryNumeric(FastOp op, Slot* a)
+bool unaryNumeric(FastOp op, Slot* a)
 {
     switch (op) {
     case FastOp::Neg:
@@ -746,8 +727,8 @@ bool rounding(FastOp op, const Slot* a, int n, double& out)
 }
 
 // The functions of many arguments that give a number.
-[[gnu::always_inline]] inline bool ofArguments(FastOp op, const Slot* a, int n, const FastCode& owner,
-                                               const std::vector<SheetData*>& byId, double& out)
+bool ofArguments(FastOp op, const Slot* a, int n, const FastCode& owner, const std::vector<SheetData*>& byId,
+                 double& out)
 {
     switch (op) {
     case FastOp::Sum:
@@ -866,11 +847,28 @@ bool runFast(const FastIns* ins, const FastCode& owner, const std::vector<SheetD
         case FastOp::IfError:
             return false;
         case FastOp::Add:
+            if (!numeric<2>(sp -= 2, [](double x, double y) { return x + y; }))
+                return false;
+            ++sp;
+            break;
         case FastOp::Sub:
+            if (!numeric<2>(sp -= 2, [](double x, double y) { return x - y; }))
+                return false;
+            ++sp;
+            break;
         case FastOp::Mul:
+            if (!numeric<2>(sp -= 2, [](double x, double y) { return x * y; }))
+                return false;
+            ++sp;
+            break;
         case FastOp::Div:
+            if (!numeric<2>(sp -= 2, [](double x, double y) { return y == 0 ? kDecline : x / y; }))
+                return false;
+            ++sp;
+            break;
         case FastOp::Pow:
-            if (!arithmetic(ins->op, sp -= 2))
+            if (!numeric<2>(sp -= 2,
+                            [](double x, double y) { return x == 0 && y <= 0 ? kDecline : std::pow(x, y); }))
                 return false;
             ++sp;
             break;

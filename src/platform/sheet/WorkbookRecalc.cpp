@@ -38,24 +38,28 @@ bool readsCellsOf(const Token& t)
 // The workbook's side of the plan's runs (see WorkbookPlan).
 class WorkbookRecalc::Runner {
 public:
-    Runner(WorkbookRecalc& calc, const FormulaStore& store) : m_calc(calc), m_store(store) {}
+    Runner(WorkbookRecalc& calc, const FormulaStore& store)
+        : m_calc(calc), m_store(store), m_byId(store.byId), m_formulas(store.formulas)
+    {}
 
-    const std::vector<SheetData*>& sheetsById() const { return m_store.byId; }
+    const std::vector<SheetData*>& sheetsById() const { return m_byId; }
     Value* storedCell(int slot) const { return storedValueOf(m_store, slot); }
     Value* storeCell(int slot)
     {
-        const FormulaSlot& f = m_store.formulas[std::size_t(slot)];
+        const FormulaSlot& f = m_formulas[std::size_t(slot)];
         SheetData* sheet = sheetWithId(m_store, f.sheet);
         return sheet ? &sheet->cellForWrite(f.row, f.col).value : nullptr;
     }
     void evaluate(int slot, Value& out)
     {
-        out = m_calc.evaluate(m_store.formulas[std::size_t(slot)], m_store.cells);
+        out = m_calc.evaluate(m_formulas[std::size_t(slot)], m_store.cells);
     }
 
 private:
     WorkbookRecalc& m_calc;
     const FormulaStore& m_store;
+    const std::vector<SheetData*>& m_byId;
+    const std::vector<FormulaSlot>& m_formulas;
 };
 
 // ---------------------------------------------------------------- edits
