@@ -78,7 +78,6 @@ public:
     void drop() { m_valid = false; }
     // How many ranks the plan has (dead ones included).
     int ranks() const { return int(m_steps.size()); }
-    const Step& step(int rank) const { return m_steps[std::size_t(rank)]; }
     // The rank of a slot's formula; -1 when none is planned.
     int rank(int slot) const
     {
@@ -118,8 +117,8 @@ public:
     // --- the runs
     // Runs every formula in order.
     template <class Host> void runAll(Host& host);
-    // Runs the formulas of the slots in roots and all that read them, in order;
-    // false when none of them is planned.
+    // Runs the formulas of the slots in `roots` and all that read them, in
+    // order; false when none of them is planned.
     template <class Host> bool runFrom(const std::vector<int>& roots, Host& host);
 
 private:
