@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # Compila os alvos de fuzzing com o clang (libFuzzer, AddressSanitizer e
-# UndefinedBehaviorSanitizer) em build-fuzz/ e executa cada um por um tempo
+# UndefinedBehaviorSanitizer, com as verificações assert()) em build-fuzz/ e
+# executa cada um por um tempo
 # limitado sobre o seu corpus de sementes: o leitor de RTF (fuzz_rtf), a
 # carga de pastas de trabalho (fuzz_pasta) e a abertura de um plano
 # (fuzz_plano). Achados (crash-*, timeout-*, oom-*, slow-unit-*) ficam em
@@ -20,7 +21,7 @@ nucleos="${BRAVENTO_FUZZ_JOBS:-4}"
 bash "$raiz/scripts/instalar-dependencias.sh" --fuzz
 if [ ! -f "$dir/build.ninja" ]; then
   CC=clang CXX=clang++ cmake -S "$raiz" -B "$dir" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
-    -DBRAVENTO_FUZZ=ON -DBRAVENTO_TESTS=OFF -DBRAVENTO_BENCH=OFF -DBRAVENTO_WERROR=OFF
+    -DBRAVENTO_FUZZ=ON -DBRAVENTO_ASSERTS=ON -DBRAVENTO_TESTS=OFF -DBRAVENTO_BENCH=OFF -DBRAVENTO_WERROR=OFF
 fi
 cmake --build "$dir" -j "$nucleos" --target fuzz_sementes "${alvos[@]}"
 QT_QPA_PLATFORM=offscreen "$dir/fuzz/fuzz_sementes" "$dir/sementes"

@@ -632,7 +632,7 @@ const QString* textOf(const Slot& s, QString& spare)
 }
 
 // The value left on the stack, written into the formula's cell.
-bool result(const Slot& r, const Joined* joined, Value& out)
+[[gnu::always_inline]] inline bool result(const Slot& r, const Joined* joined, Value& out)
 {
     switch (r.tag) {
     case Tag::Num:
@@ -663,6 +663,87 @@ bool result(const Slot& r, const Joined* joined, Value& out)
         break;
     }
     return false;
+}
+
+// The right operand an operator holds (Source), pushed before it runs.
+[[gnu::always_inline]] inline bool pushHeldOperand(const FastIns* ins, const FastCode& owner,
+                                                   const std::vector<SheetData*>& byId, Slot*& sp)
+{
+    switch (ins->from) {
+    case Source::Stack:
+        return true;
+    case Source::Number:
+        *sp++ = numberSlot(ins->num);
+        return true;
+    case Source::Text:
+        *sp++ = textSlot(&owner.strings[ins->sheet]);
+        return true;
+    case Source::Cell:
+        return readValue(ins->cell, *sp++);
+    case Source::Ref: {
+        const SheetData* s = sheetOf(byId, ins->sheet);
+        return s && readValue(valueAt(s, ins->at.row, ins->at.col), *sp++);
+    }
+    }
+    return false;
+}
+
+// The operators and functions of one number, on a[0].
+bool unaryNumeric(FastOp op, Slot* a)
+{
+    switch (op) {
+    case FastOp::Neg:
+        return numeric<1>(a, [](double x) { return -x; });
+    case FastOp::Plus:
+        return numeric<1>(a, [](double x) { return x; });
+    case FastOp::Percent:
+        return numeric<1>(a, [](double x) { return x / 100; });
+    case FastOp::Int:
+        return numeric<1>(a, [](double x) { return std::floor(x); });
+    case FastOp::Abs:
+        return numeric<1>(a, [](double x) { return std::fabs(x); });
+    case FastOp::Year:
+        return numeric<1>(a, [](double x) { return datePart(x, DatePart::Year); });
+    case FastOp::Month:
+        return numeric<1>(a, [](double x) { return datePart(x, DatePart::Month); });
+    default:
+        return false;
+    }
+}
+
+// ROUND, ROUNDUP, ROUNDDOWN and TRUNC of a[0] to a[1] digits (none: 0).
+bool rounding(FastOp op, const Slot* a, int n, double& out)
+{
+    double x, d = 0;
+    if (!number(a[0], x) || (n == 2 && !number(a[1], d)))
+        return false;
+    if (!finite(d) || std::fabs(d) > 9e15)
+        return false;
+    const RoundMode mode = op == FastOp::Round     ? RoundMode::Nearest
+                           : op == FastOp::RoundUp ? RoundMode::Up
+                                                   : RoundMode::Down;
+    out = roundDecimal(x, (long long)std::trunc(d), mode);
+    return finite(out);
+}
+
+// The functions of many arguments that give a number.
+bool ofArguments(FastOp op, const Slot* a, int n, const FastCode& owner, const std::vector<SheetData*>& byId,
+                 double& out)
+{
+    switch (op) {
+    case FastOp::Sum:
+        return aggregate<FastOp::Sum>(a, n, owner, byId, out);
+    case FastOp::Min:
+        return aggregate<FastOp::Min>(a, n, owner, byId, out);
+    case FastOp::Max:
+        return aggregate<FastOp::Max>(a, n, owner, byId, out);
+    case FastOp::Average:
+        return aggregate<FastOp::Average>(a, n, owner, byId, out);
+    case FastOp::SumProduct:
+        return sumProduct(a, n, byId, out);
+    default:
+        return rounding(op, a, n, out);
+    }
 }
 
 } // namespace
@@ -717,29 +798,8 @@ bool runFast(const FastIns* ins, const FastCode& owner, const std::vector<SheetD
     Slot* sp = stack;         // the first free entry
     Joined* joined = nullptr; // taken at the first joining
     for (;; ++ins) {
-        // the right operand an operator holds goes on the stack first
-        if (ins->from != Source::Stack) {
-            switch (ins->from) {
-            case Source::Stack:
-                break;
-            case Source::Number:
-                *sp++ = numberSlot(ins->num);
-                break;
-            case Source::Text:
-                *sp++ = textSlot(&owner.strings[ins->sheet]);
-                break;
-            case Source::Cell:
-                if (!readValue(ins->cell, *sp++))
-                    return false;
-                break;
-            case Source::Ref: {
-                const SheetData* s = sheetOf(byId, ins->sheet);
-                if (!s || !readValue(valueAt(s, ins->at.row, ins->at.col), *sp++))
-                    return false;
-                break;
-            }
-            }
-        }
+        if (ins->from != Source::Stack && !pushHeldOperand(ins, owner, byId, sp))
+            return false;
         switch (ins->op) {
         case FastOp::Num:
             *sp++ = numberSlot(ins->num);
@@ -822,31 +882,13 @@ bool runFast(const FastIns* ins, const FastCode& owner, const std::vector<SheetD
             ++sp;
             break;
         case FastOp::Neg:
-            if (!numeric<1>(sp - 1, [](double x) { return -x; }))
-                return false;
-            break;
         case FastOp::Plus:
-            if (!numeric<1>(sp - 1, [](double x) { return x; }))
-                return false;
-            break;
         case FastOp::Percent:
-            if (!numeric<1>(sp - 1, [](double x) { return x / 100; }))
-                return false;
-            break;
         case FastOp::Int:
-            if (!numeric<1>(sp - 1, [](double x) { return std::floor(x); }))
-                return false;
-            break;
         case FastOp::Abs:
-            if (!numeric<1>(sp - 1, [](double x) { return std::fabs(x); }))
-                return false;
-            break;
         case FastOp::Year:
-            if (!numeric<1>(sp - 1, [](double x) { return datePart(x, DatePart::Year); }))
-                return false;
-            break;
         case FastOp::Month:
-            if (!numeric<1>(sp - 1, [](double x) { return datePart(x, DatePart::Month); }))
+            if (!unaryNumeric(ins->op, sp - 1))
                 return false;
             break;
         case FastOp::Eq:
@@ -879,43 +921,15 @@ bool runFast(const FastIns* ins, const FastCode& owner, const std::vector<SheetD
         case FastOp::Sum:
         case FastOp::Min:
         case FastOp::Max:
-        case FastOp::Average: {
-            double r;
-            sp -= ins->argc;
-            const bool ok = ins->op == FastOp::Sum   ? aggregate<FastOp::Sum>(sp, ins->argc, owner, byId, r)
-                            : ins->op == FastOp::Min ? aggregate<FastOp::Min>(sp, ins->argc, owner, byId, r)
-                            : ins->op == FastOp::Max
-                                ? aggregate<FastOp::Max>(sp, ins->argc, owner, byId, r)
-                                : aggregate<FastOp::Average>(sp, ins->argc, owner, byId, r);
-            if (!ok)
-                return false;
-            *sp++ = numberSlot(r);
-            break;
-        }
-        case FastOp::SumProduct: {
-            double s;
-            sp -= ins->argc;
-            if (!sumProduct(sp, ins->argc, byId, s))
-                return false;
-            *sp++ = numberSlot(s);
-            break;
-        }
+        case FastOp::Average:
+        case FastOp::SumProduct:
         case FastOp::Round:
         case FastOp::RoundUp:
         case FastOp::RoundDown:
         case FastOp::Trunc: {
-            const int n = ins->argc;
-            sp -= n;
-            double x, d = 0;
-            if (!number(sp[0], x) || (n == 2 && !number(sp[1], d)))
-                return false;
-            if (!finite(d) || std::fabs(d) > 9e15)
-                return false;
-            const RoundMode mode = ins->op == FastOp::Round    ? RoundMode::Nearest
-                                   : ins->op == FastOp::RoundUp ? RoundMode::Up
-                                                                : RoundMode::Down;
-            const double r = roundDecimal(x, (long long)std::trunc(d), mode);
-            if (!finite(r))
+            double r;
+            sp -= ins->argc;
+            if (!ofArguments(ins->op, sp, ins->argc, owner, byId, r))
                 return false;
             *sp++ = numberSlot(r);
             break;

@@ -89,9 +89,113 @@ void addLiteral(Section& s, const QString& t)
         s.toks.push_back({Tok::Literal, t, 0});
 }
 
-Section parseSection(const QString& code)
+// What a section's [...] holds: a colour, a currency symbol ([$R$-416]),
+// a condition ([>100]) or elapsed time ([h]); anything else is ignored.
+void readBracket(const QString& inner, Section& s)
 {
-    Section s;
+    std::uint32_t rgb;
+    if (colorByName(inner, rgb)) {
+        s.hasColor = true;
+        s.color = rgb;
+    } else if (inner.startsWith(u'$')) {
+        const int dash = int(inner.indexOf(u'-'));
+        addLiteral(s, dash < 0 ? inner.mid(1) : inner.mid(1, dash - 1));
+    } else if (!inner.isEmpty() && (inner[0] == u'<' || inner[0] == u'>' || inner[0] == u'=')) {
+        static const char* ops[] = {"<>", "<=", ">=", "<", ">", "="};
+        static const int codes[] = {1, 3, 5, 2, 4, 0};
+        for (int k = 0; k < 6; ++k)
+            if (inner.startsWith(QLatin1String(ops[k]))) {
+                bool ok = false;
+                const double v = inner.mid(qsizetype(std::strlen(ops[k]))).toDouble(&ok);
+                if (ok) {
+                    s.hasCondition = true;
+                    s.condOp = codes[k];
+                    s.condValue = v;
+                }
+                break;
+            }
+    } else {
+        const QString low = inner.toLower();
+        if (!low.isEmpty() && (low[0] == u'h' || low[0] == u'm' || low[0] == u's')) {
+            s.toks.push_back({Tok::Elapsed, QString(low[0]), int(low.size())});
+            s.isDate = true;
+        }
+        // [ColorN] and anything else: ignored
+    }
+}
+
+// The date and time letters at code[i] (y, m, d, h, s; 'e' and 'a' of
+// some locales read as text), or an exponent ("E+"); answers where the
+// next token starts.
+int readLetters(const QString& code, int i, Section& s)
+{
+    const int n = int(code.size());
+    const QChar c = code[i];
+    const char16_t u = c.unicode();
+    const char16_t lu = (u >= 'A' && u <= 'Z') ? char16_t(u + 32) : u;
+    // 'e' and 'a' (ano) are year letters in some locales; 'E' before digits is an exponent
+    if ((u == 'E' || u == 'e') && i + 1 < n && (code[i + 1] == u'+' || code[i + 1] == u'-')) {
+        s.toks.push_back({Tok::Exp, code.mid(i + 1, 1), 0});
+        s.exponent = true;
+        return i + 2;
+    }
+    if (lu == 'e' || lu == 'a') {
+        addLiteral(s, QString(c));
+        return i + 1;
+    }
+    int j = i;
+    while (j < n && (code[j].toLower() == QChar(lu)))
+        ++j;
+    const int len = j - i;
+    Tok k = lu == 'y'   ? Tok::Year
+            : lu == 'm' ? Tok::Month
+            : lu == 'd' ? Tok::Day
+            : lu == 'h' ? Tok::Hour
+                        : Tok::Second;
+    s.toks.push_back({k, {}, len});
+    s.isDate = true;
+    return j;
+}
+
+// A placeholder or symbol of a number section; any other character is text.
+void readSymbol(QChar c, Section& s)
+{
+    switch (c.unicode()) {
+    case '0':
+        s.toks.push_back({Tok::Digit0, {}, 0});
+        s.hasDigits = true;
+        break;
+    case '#':
+        s.toks.push_back({Tok::DigitHash, {}, 0});
+        s.hasDigits = true;
+        break;
+    case '?':
+        s.toks.push_back({Tok::DigitQ, {}, 0});
+        s.hasDigits = true;
+        break;
+    case '.':
+        s.toks.push_back({Tok::Point, {}, 0});
+        break;
+    case ',':
+        s.toks.push_back({Tok::Comma, {}, 0});
+        break;
+    case '%':
+        s.toks.push_back({Tok::Percent, {}, 0});
+        ++s.percent;
+        break;
+    case '@':
+        s.toks.push_back({Tok::At, {}, 0});
+        s.isText = true;
+        break;
+    default:
+        addLiteral(s, QString(c));
+        break;
+    }
+}
+
+// The tokens of one section of a format code, and what they tell of it.
+void readTokens(const QString& code, Section& s)
+{
     const int n = int(code.size());
     int i = 0;
     while (i < n) {
@@ -129,35 +233,7 @@ Section parseSection(const QString& code)
             }
             const QString inner = code.mid(i + 1, close - i - 1);
             i = close + 1;
-            std::uint32_t rgb;
-            if (colorByName(inner, rgb)) {
-                s.hasColor = true;
-                s.color = rgb;
-            } else if (inner.startsWith(u'$')) {
-                const int dash = int(inner.indexOf(u'-'));
-                addLiteral(s, dash < 0 ? inner.mid(1) : inner.mid(1, dash - 1));
-            } else if (!inner.isEmpty() && (inner[0] == u'<' || inner[0] == u'>' || inner[0] == u'=')) {
-                static const char* ops[] = {"<>", "<=", ">=", "<", ">", "="};
-                static const int codes[] = {1, 3, 5, 2, 4, 0};
-                for (int k = 0; k < 6; ++k)
-                    if (inner.startsWith(QLatin1String(ops[k]))) {
-                        bool ok = false;
-                        const double v = inner.mid(qsizetype(std::strlen(ops[k]))).toDouble(&ok);
-                        if (ok) {
-                            s.hasCondition = true;
-                            s.condOp = codes[k];
-                            s.condValue = v;
-                        }
-                        break;
-                    }
-            } else {
-                const QString low = inner.toLower();
-                if (!low.isEmpty() && (low[0] == u'h' || low[0] == u'm' || low[0] == u's')) {
-                    s.toks.push_back({Tok::Elapsed, QString(low[0]), int(low.size())});
-                    s.isDate = true;
-                }
-                // [ColorN] and anything else: ignored
-            }
+            readBracket(inner, s);
             continue;
         }
         if (code.mid(i, 7).compare(QLatin1String("General"), Qt::CaseInsensitive) == 0) {
@@ -180,111 +256,71 @@ Section parseSection(const QString& code)
         }
         const char16_t lu = (u >= 'A' && u <= 'Z') ? char16_t(u + 32) : u;
         if (lu == 'y' || lu == 'm' || lu == 'd' || lu == 'h' || lu == 's' || lu == 'e' || lu == 'a') {
-            // 'e' and 'a' (ano) are year letters in some locales; 'E' before digits is an exponent
-            if ((u == 'E' || u == 'e') && i + 1 < n && (code[i + 1] == u'+' || code[i + 1] == u'-')) {
-                s.toks.push_back({Tok::Exp, code.mid(i + 1, 1), 0});
-                s.exponent = true;
-                i += 2;
-                continue;
-            }
-            if (lu == 'e' || lu == 'a') {
-                addLiteral(s, QString(c));
-                ++i;
-                continue;
-            }
-            int j = i;
-            while (j < n && (code[j].toLower() == QChar(lu)))
-                ++j;
-            const int len = j - i;
-            Tok k = lu == 'y' ? Tok::Year : lu == 'm' ? Tok::Month : lu == 'd' ? Tok::Day : lu == 'h' ? Tok::Hour : Tok::Second;
-            s.toks.push_back({k, {}, len});
-            s.isDate = true;
-            i = j;
+            i = readLetters(code, i, s);
             continue;
         }
-        switch (u) {
-        case '0':
-            s.toks.push_back({Tok::Digit0, {}, 0});
-            s.hasDigits = true;
-            break;
-        case '#':
-            s.toks.push_back({Tok::DigitHash, {}, 0});
-            s.hasDigits = true;
-            break;
-        case '?':
-            s.toks.push_back({Tok::DigitQ, {}, 0});
-            s.hasDigits = true;
-            break;
-        case '.':
-            s.toks.push_back({Tok::Point, {}, 0});
-            break;
-        case ',':
-            s.toks.push_back({Tok::Comma, {}, 0});
-            break;
-        case '%':
-            s.toks.push_back({Tok::Percent, {}, 0});
-            ++s.percent;
-            break;
-        case '@':
-            s.toks.push_back({Tok::At, {}, 0});
-            s.isText = true;
-            break;
-        default:
-            addLiteral(s, QString(c));
-            break;
-        }
+        readSymbol(c, s);
         ++i;
     }
-    if (s.isDate) {
-        // 'm' after an hour or before a second means minutes; ".0" after seconds is a fraction
-        for (std::size_t k = 0; k < s.toks.size(); ++k) {
-            if (s.toks[k].kind != Tok::Month || s.toks[k].len > 2)
-                continue;
-            bool minute = false;
-            for (std::size_t b = k; b-- > 0;) {
-                if (s.toks[b].kind == Tok::Hour || (s.toks[b].kind == Tok::Elapsed && s.toks[b].text == u"h")) {
-                    minute = true;
-                    break;
-                }
-                if (s.toks[b].kind != Tok::Literal)
-                    break;
+}
+
+// A date section's tokens as they print: 'm' after an hour or before a
+// second means minutes, ".0" after seconds is a fraction of a second, and
+// other points and digit placeholders are text.
+void settleDateTokens(Section& s)
+{
+    for (std::size_t k = 0; k < s.toks.size(); ++k) {
+        if (s.toks[k].kind != Tok::Month || s.toks[k].len > 2)
+            continue;
+        bool minute = false;
+        for (std::size_t b = k; b-- > 0;) {
+            if (s.toks[b].kind == Tok::Hour || (s.toks[b].kind == Tok::Elapsed && s.toks[b].text == u"h")) {
+                minute = true;
+                break;
             }
-            for (std::size_t f = k + 1; f < s.toks.size() && !minute; ++f) {
-                if (s.toks[f].kind == Tok::Second) {
-                    minute = true;
-                    break;
-                }
-                if (s.toks[f].kind != Tok::Literal)
-                    break;
-            }
-            if (minute)
-                s.toks[k].kind = Tok::Minute;
+            if (s.toks[b].kind != Tok::Literal)
+                break;
         }
-        std::vector<FmtToken> out;
-        for (std::size_t k = 0; k < s.toks.size(); ++k) {
-            if (s.toks[k].kind == Tok::Point && k > 0 && s.toks[k - 1].kind == Tok::Second) {
-                int zeros = 0;
-                while (k + 1 < s.toks.size() && s.toks[k + 1].kind == Tok::Digit0) {
-                    ++zeros;
-                    ++k;
-                }
-                out.push_back({Tok::FracSecond, {}, zeros});
-                continue;
+        for (std::size_t f = k + 1; f < s.toks.size() && !minute; ++f) {
+            if (s.toks[f].kind == Tok::Second) {
+                minute = true;
+                break;
             }
-            if (s.toks[k].kind == Tok::Point) {
-                out.push_back({Tok::Literal, QStringLiteral(","), 0});
-                continue;
-            }
-            if (s.toks[k].kind == Tok::Digit0 || s.toks[k].kind == Tok::DigitHash) {
-                out.push_back({Tok::Literal, s.toks[k].kind == Tok::Digit0 ? QStringLiteral("0") : QStringLiteral("#"), 0});
-                continue;
-            }
-            out.push_back(s.toks[k]);
+            if (s.toks[f].kind != Tok::Literal)
+                break;
         }
-        s.toks = std::move(out);
-        return s;
+        if (minute)
+            s.toks[k].kind = Tok::Minute;
     }
-    // number layout: decimals, grouping, scaling commas
+    std::vector<FmtToken> out;
+    for (std::size_t k = 0; k < s.toks.size(); ++k) {
+        if (s.toks[k].kind == Tok::Point && k > 0 && s.toks[k - 1].kind == Tok::Second) {
+            int zeros = 0;
+            while (k + 1 < s.toks.size() && s.toks[k + 1].kind == Tok::Digit0) {
+                ++zeros;
+                ++k;
+            }
+            out.push_back({Tok::FracSecond, {}, zeros});
+            continue;
+        }
+        if (s.toks[k].kind == Tok::Point) {
+            out.push_back({Tok::Literal, QStringLiteral(","), 0});
+            continue;
+        }
+        if (s.toks[k].kind == Tok::Digit0 || s.toks[k].kind == Tok::DigitHash) {
+            out.push_back(
+                {Tok::Literal, s.toks[k].kind == Tok::Digit0 ? QStringLiteral("0") : QStringLiteral("#"), 0});
+            continue;
+        }
+        out.push_back(s.toks[k]);
+    }
+    s.toks = std::move(out);
+}
+
+// A number section's layout: its decimals, and whether its commas group
+// thousands or scale the number by a thousand each.
+void settleNumberLayout(Section& s)
+{
     bool afterPoint = false;
     int lastDigit = -1;
     for (std::size_t k = 0; k < s.toks.size(); ++k) {
@@ -338,6 +374,16 @@ Section parseSection(const QString& code)
             t.text = QStringLiteral(",");
         }
     }
+}
+
+Section parseSection(const QString& code)
+{
+    Section s;
+    readTokens(code, s);
+    if (s.isDate)
+        settleDateTokens(s);
+    else
+        settleNumberLayout(s);
     return s;
 }
 

@@ -1,8 +1,7 @@
 // The workbook's storage and its public API: sheets, their cells and
 // formula table, extent, ranges, rows and columns, styles, sheet settings,
-// selection and tabbed text. What an edit leaves to recalculate, the
-// dependency index and the recalculation runs are WorkbookRecalc.cpp; the
-// calculation plan is WorkbookPlan.
+// selection and tabbed text. Recalculation is WorkbookRecalc, which the
+// edits here tell what they changed.
 #include "platform/sheet/Workbook.h"
 
 #include "platform/sheet/DateSerial.h"
@@ -275,10 +274,7 @@ void Workbook::DeleteSheets(int first, int count)
         });
         for (const CellPos& p : withFormulas)
             removeFormula(s, p.row, p.col);
-        const std::uint32_t id = s.id;
-        markAllDependentsOfSheet(id);
-        m_d.deps.erase(id);
-        formulasChanged();
+        m_d.calc.sheetDeleted(s.id);
         m_d.sheets.erase(m_d.sheets.begin() + (first - 1));
         rebuildIdIndex();
     }
@@ -503,17 +499,12 @@ void Workbook::putValue(SheetData& s, int row, int col, const Value& v0)
     if (c2.value == v)
         return;
     c2.value = v;
-    cellChanged(s, row, col);
+    m_d.calc.cellChanged(s.id, row, col);
 }
 
 void Workbook::putFormula(SheetData& s, int row, int col, CompiledFormula code)
 {
-    Cell& c = s.cellForWrite(row, col);
-    int oldRank = -1;
-    if (c.formula >= 0) {
-        oldRank = m_d.plan.rank(c.formula);
-        removeFormula(s, row, col);
-    }
+    const int oldRank = s.cellForWrite(row, col).formula >= 0 ? removeFormula(s, row, col) : -1;
     int slot;
     if (!m_d.freeFormulas.empty()) {
         slot = m_d.freeFormulas.back();
@@ -528,28 +519,25 @@ void Workbook::putFormula(SheetData& s, int row, int col, CompiledFormula code)
     f.row = row;
     f.col = col;
     f.alive = true;
-    f.epoch = 0;
     s.cellForWrite(row, col).formula = slot;
-    registerDeps(slot);
-    planPlace(slot, oldRank);
-    m_d.pendingFormulas.push_back(slot);
+    m_d.calc.formulaAdded(slot, oldRank, formulaStore());
 }
 
-void Workbook::removeFormula(SheetData& s, int row, int col)
+int Workbook::removeFormula(SheetData& s, int row, int col)
 {
     Cell& c = s.cellForWrite(row, col);
     const int slot = c.formula;
     if (slot < 0)
-        return;
-    unregisterDeps(slot);
-    m_d.plan.remove(slot);
+        return -1;
     FormulaSlot& f = m_d.formulas[std::size_t(slot)];
+    const int rank = m_d.calc.formulaRemoved(slot, f.code);
     f.alive = false;
     f.code = CompiledFormula();
     m_d.freeFormulas.push_back(slot);
     c.formula = -1;
     // the cell keeps its last value until overwritten; dependents recalc
-    cellChanged(s, row, col);
+    m_d.calc.cellChanged(s.id, row, col);
+    return rank;
 }
 
 void Workbook::touch(int sheetIndex, int r1, int c1, int r2, int c2)
@@ -567,7 +555,7 @@ void Workbook::finishBatch() noexcept
     } catch (...) {
         // The batch's changes are in place; only their recalculation failed
         // (memory ran out). The next recalculation redoes every formula.
-        m_d.pendingAll = true;
+        m_d.calc.redoAll();
     }
 }
 
@@ -577,6 +565,25 @@ void Workbook::afterChange()
         return;
     if (m_d.autoRecalc)
         Recalc();
+}
+
+void Workbook::SetAutoRecalc(bool on)
+{
+    m_d.autoRecalc = on;
+    if (on)
+        afterChange();
+}
+
+void Workbook::Recalc()
+{
+    if (m_d.calc.recalc(formulaStore()) && !m_silent)
+        emit recalcFinished();
+}
+
+void Workbook::recalcAll()
+{
+    if (m_d.calc.recalcAll(formulaStore()) && !m_silent)
+        emit recalcFinished();
 }
 
 void Workbook::setModified(bool on)
@@ -632,6 +639,7 @@ int Workbook::pinIrrGuesses(int sheet)
         return st;
     };
     std::vector<std::pair<std::pair<int, int>, QString>> changes;
+    std::vector<Operand> stack;
     for (const FormulaSlot& f : m_d.formulas) {
         if (!f.alive || f.sheet != s.id)
             continue;
@@ -652,7 +660,7 @@ int Workbook::pinIrrGuesses(int sheet)
                              code.code.begin() + std::ptrdiff_t(i) + 1);
             hostRow = f.row;
             hostCol = f.col;
-            const Value rate = evaluateFormula(call, *this, m_stack);
+            const Value rate = evaluateFormula(call, *this, stack);
             if (!rate.isNumber() || !std::isfinite(rate.number))
                 continue;
             // The values: the first argument as it was, then the rate.
@@ -837,7 +845,6 @@ void Workbook::MoveRange(int row1, int col1, int row2, int col2, int dRow, int d
     checkCell(row1 + dRow, col1 + dCol);
     checkCell(row2 + dRow, col2 + dCol);
     const RangePos moved{row1, col1, row2, col2};
-    formulasChanged();
     struct Item {
         Value v;
         int formula;
@@ -855,13 +862,13 @@ void Workbook::MoveRange(int row1, int col1, int row2, int col2, int dRow, int d
             }
             Item it{cell->value, cell->formula, cell->style};
             if (it.formula >= 0)
-                unregisterDeps(it.formula);
+                m_d.calc.formulaMoving(it.formula, m_d.formulas[std::size_t(it.formula)].code);
             Cell& w = s.cellForWrite(r, c);
             w.formula = -1;
             w.style = 0;
             if (!w.value.isEmpty()) {
                 w.value = Value();
-                cellChanged(s, r, c);
+                m_d.calc.cellChanged(s.id, r, c);
             }
             items.push_back(std::move(it));
         }
@@ -887,7 +894,7 @@ void Workbook::MoveRange(int row1, int col1, int row2, int col2, int dRow, int d
             continue;
         const bool lifted = std::any_of(items.begin(), items.end(), [&](const Item& it) { return it.formula == int(i); });
         if (!lifted)
-            unregisterDeps(int(i));
+            m_d.calc.formulaMoving(int(i), f.code);
         for (Token& t : f.code.code)
             if (follows(t)) {
                 t.r1 += dRow;
@@ -901,8 +908,7 @@ void Workbook::MoveRange(int row1, int col1, int row2, int col2, int dRow, int d
                 t = e;
             }
         if (!lifted)
-            registerDeps(int(i));
-        m_d.pendingFormulas.push_back(int(i));
+            m_d.calc.formulaMoved(int(i), f.code);
     }
     // put them down at the target, replacing what was there
     std::size_t k = 0;
@@ -920,10 +926,9 @@ void Workbook::MoveRange(int row1, int col1, int row2, int col2, int dRow, int d
                 FormulaSlot& f = m_d.formulas[std::size_t(it.formula)];
                 f.row = tr;
                 f.col = tc;
-                registerDeps(it.formula);
-                m_d.pendingFormulas.push_back(it.formula);
+                m_d.calc.formulaMoved(it.formula, f.code);
             }
-            cellChanged(s, tr, tc);
+            m_d.calc.cellChanged(s.id, tr, tc);
         }
     touch(m_d.current, std::min(row1, row1 + dRow), std::min(col1, col1 + dCol), std::max(row2, row2 + dRow),
           std::max(col2, col2 + dCol));

@@ -7,15 +7,13 @@
 // Member names follow the spreadsheet-control vocabulary the rest of the
 // program speaks (TextSRC, NumberRC, SetColHidden...): S is sheet, R row,
 // C column; the RC forms work on the current sheet.
-#include "platform/sheet/CellIndex.h"
 #include "platform/sheet/CellRef.h"
-#include "platform/sheet/FastEval.h"
 #include "platform/sheet/Formula.h"
 #include "platform/sheet/Functions.h"
 #include "platform/sheet/SparseVector.h"
 #include "platform/sheet/Style.h"
 #include "platform/sheet/Value.h"
-#include "platform/sheet/WorkbookPlan.h"
+#include "platform/sheet/WorkbookRecalc.h"
 
 #include <QByteArray>
 #include <QHash>
@@ -27,7 +25,6 @@
 #include <memory>
 #include <set>
 #include <stdexcept>
-#include <unordered_map>
 #include <vector>
 
 namespace bv::sheet {
@@ -355,31 +352,6 @@ signals:
     void showActiveCellRequested();
 
 private:
-    struct FormulaSlot {
-        CompiledFormula code;
-        std::uint32_t sheet = 0;
-        int row = 0, col = 0;
-        bool alive = false;
-        std::uint32_t epoch = 0;
-        int indeg = 0;
-    };
-    struct DepEntry {
-        int r1, c1, r2, c2;
-        int formula;
-    };
-    // Ranges read by formulas, by the blocks of the sheet they cover. Each
-    // range sits at the finest of four block sizes (16, 256, 4.096 and
-    // 65.536 rows and columns) at which it covers few blocks, so that a
-    // changed cell looks at one block per size, however large the ranges.
-    static constexpr int kDepLevels = 4;
-    struct SheetDeps {
-        std::unordered_map<std::uint64_t, std::vector<DepEntry>> blocks[kDepLevels];
-        std::size_t entries[kDepLevels] = {};
-    };
-    struct DepNode {
-        int formula;
-        int next;
-    };
     struct Data {
         std::vector<std::shared_ptr<SheetData>> sheets; // copy-on-write not needed: deep-copied by copyAll
         int current = 1;
@@ -388,16 +360,8 @@ private:
         QHash<Style, std::uint32_t> styleIndex{{Style(), 0u}};
         std::vector<FormulaSlot> formulas;
         std::vector<int> freeFormulas;
-        std::unordered_map<std::uint32_t, SheetDeps> deps;
-        // single-cell references: cell key -> first node of a list of formulas
-        CellIndex singleHeads;
-        std::vector<DepNode> singleNodes;
-        int freeNode = -1;
         std::vector<SheetData*> byId; // sheet by id; rebuilt when sheets change
-        std::vector<int> pendingFormulas;
-        std::vector<std::pair<std::uint32_t, std::pair<int, int>>> pendingCells;
-        bool pendingAll = false;
-        WorkbookPlan plan;
+        WorkbookRecalc calc;
         bool autoRecalc = true;
         bool modified = false;
         bool showTabs = true;
@@ -419,40 +383,16 @@ private:
 
     void putValue(SheetData& s, int row, int col, const Value& v);
     void putFormula(SheetData& s, int row, int col, CompiledFormula code);
-    void removeFormula(SheetData& s, int row, int col);
+    // Answers the rank the formula had in the calculation plan (-1: none).
+    int removeFormula(SheetData& s, int row, int col);
     void touch(int sheetIndex, int r1, int c1, int r2, int c2);
     void afterChange();
     void finishBatch() noexcept;
     int indexOf(std::uint32_t id) const;
     void rebuildIdIndex();
-    void formulasChanged() { m_d.plan.valid = false; }
     void adoptStyles(const Workbook& src, std::vector<std::uint32_t>& map) const;
-
-    // Marking, the dependency index and the recalculation runs
-    // (WorkbookRecalc.cpp).
-    void cellChanged(SheetData& s, int row, int col);
-    void markAllDependentsOfSheet(std::uint32_t id);
-    void registerDeps(int formula);
-    void unregisterDeps(int formula);
-    void addSingle(std::uint64_t key, int formula);
-    void dropSingle(std::uint64_t key, int formula);
-    template <typename F> void forEachDependent(std::uint32_t sheet, int row, int col, F&& f) const;
-    Value evaluate(const FormulaSlot& s);
-    template <bool Bound> void evaluateRank(int rank);
-    // Ranks [from, to) of a bound plan, in order.
-    void runBound(int from, int to);
-    // Whether the plan's code is bound to the cells as they are now; with
-    // `bind`, binds it when it is not.
-    bool planBound(bool bind);
-    // The value of a formula's cell, found without storing it (nullptr: none).
-    Value* storedValue(int slot) const;
-    WorkbookPlan::CellOf cellOfSlot() const;
-    void evaluateUnplanned(int slot);
-    void buildPlan();
-    void recalcPlanned(const std::vector<int>& roots);
-    bool markCycles();
-    void planPlace(int slot, int oldRank);
-    bool recalcUnplanned(const std::vector<int>& roots);
+    // What recalculation works on.
+    FormulaStore formulaStore() { return {m_d.formulas, m_d.byId, *this}; }
 
     friend class WorkbookFile;
     friend class BatchUpdate;
@@ -460,12 +400,6 @@ private:
     Data m_d;
     int m_batch = 0;
     bool m_silent = false;
-    // scratch space of recalculation, kept between runs
-    mutable std::vector<Operand> m_stack;
-    std::vector<int> m_order, m_ready;
-    std::vector<std::uint64_t> m_dirty; // by rank
-    std::vector<int> m_readRanks;
-    FastCode m_scratchCode;
 };
 
 // Defers recalculation and notifications until the outermost batch ends.

@@ -383,6 +383,238 @@ std::set<int> readIntList(const Reader& r, const json::Object& parent, const cha
     return s;
 }
 
+// The document's root, once it is known to be a workbook of a version this
+// program reads.
+json::Object readDocument(const QByteArray& bytes, json::Tree& doc)
+{
+    if (bytes.size() > kMaxFileSize)
+        bad(QStringLiteral("arquivo grande demais"));
+    QString perr;
+    qsizetype perrAt = 0;
+    if (!doc.parse(bytes, perr, perrAt))
+        bad(QStringLiteral("%1 (posição %2)").arg(perr).arg(perrAt));
+    if (!doc.root().isObject())
+        bad(QStringLiteral("o documento não é um objeto"));
+    const json::Object root = doc.root().toObject();
+    if (root.value(QLatin1String("format")).toString() != QLatin1String(kFormatName))
+        bad(QStringLiteral("não é uma pasta de trabalho do programa"));
+    const Reader top(QStringLiteral("documento"));
+    top.keys(root, {"format", "version", "activeSheet", "styles", "sheets", "showTabs"});
+    const json::Value ver = root.value(QLatin1String("version"));
+    if (!ver.isDouble() || ver.toDouble() != std::floor(ver.toDouble()) || ver.toDouble() < 1)
+        bad(QStringLiteral("versão ausente ou inválida"));
+    if (ver.toDouble() > kFormatVersion)
+        bad(QStringLiteral("versão %1 mais nova que a suportada").arg(ver.toDouble()));
+    return root;
+}
+
+PageSetup readPageSetup(const Reader& r, const json::Object& so, const QString& sheetName)
+{
+    PageSetup p;
+    const json::Object po = r.object(so, "pageSetup");
+    const Reader pr(QStringLiteral("pageSetup da planilha %1").arg(sheetName));
+    pr.keys(po, {"orientation", "paper", "margins", "centerH", "centerV", "scale", "fitWide", "fitTall",
+                 "header", "footer", "printArea", "printTitleRows", "printTitleCols", "printHeadingRows",
+                 "rowBreaks", "colBreaks", "gridlines", "headings"});
+    const QString orient = pr.string(po, "orientation", QStringLiteral("portrait"));
+    if (orient != u"portrait" && orient != u"landscape")
+        bad(QStringLiteral("orientação \"%1\" desconhecida").arg(orient));
+    p.orientation = orient == u"landscape" ? PageSetup::Landscape : PageSetup::Portrait;
+    p.paper = pr.string(po, "paper", p.paper);
+    if (p.paper != u"A4" && p.paper != u"Letter" && p.paper != u"Legal")
+        bad(QStringLiteral("papel \"%1\" desconhecido").arg(p.paper));
+    const json::Object mo = pr.object(po, "margins");
+    pr.keys(mo, {"left", "right", "top", "bottom", "header", "footer"});
+    p.marginLeft = pr.number(mo, "left", p.marginLeft, 0, 20);
+    p.marginRight = pr.number(mo, "right", p.marginRight, 0, 20);
+    p.marginTop = pr.number(mo, "top", p.marginTop, 0, 20);
+    p.marginBottom = pr.number(mo, "bottom", p.marginBottom, 0, 20);
+    p.marginHeader = pr.number(mo, "header", p.marginHeader, 0, 20);
+    p.marginFooter = pr.number(mo, "footer", p.marginFooter, 0, 20);
+    p.centerH = pr.boolean(po, "centerH", false);
+    p.centerV = pr.boolean(po, "centerV", false);
+    p.scale = pr.integer(po, "scale", 100, 10, 400);
+    p.fitWide = pr.integer(po, "fitWide", 0, 0, 1000);
+    p.fitTall = pr.integer(po, "fitTall", 0, 0, 1000);
+    p.header = pr.string(po, "header", {});
+    p.footer = pr.string(po, "footer", {});
+    p.printArea = pr.string(po, "printArea", {});
+    RangePos probe;
+    if (!p.printArea.isEmpty() && !parseRangeAddress(p.printArea, probe))
+        bad(QStringLiteral("área de impressão inválida: %1").arg(p.printArea));
+    p.printTitleRows = pr.string(po, "printTitleRows", {});
+    p.printTitleCols = pr.string(po, "printTitleCols", {});
+    p.printHeadingRows = pr.string(po, "printHeadingRows", {});
+    p.rowBreaks = pr.string(po, "rowBreaks", {});
+    p.colBreaks = pr.string(po, "colBreaks", {});
+    p.gridlines = pr.boolean(po, "gridlines", false);
+    p.headings = pr.boolean(po, "headings", false);
+    return p;
+}
+
+// A sheet and its settings as the file gives them, named as no sheet of
+// `book` is; its cells come once every sheet is known.
+std::shared_ptr<SheetData> readSheet(const json::Value& v, int number, const Workbook& book)
+{
+    if (!v.isObject())
+        bad(QStringLiteral("planilha %1 não é um objeto").arg(number));
+    const json::Object so = v.toObject();
+    const Reader r(QStringLiteral("planilha %1").arg(number));
+    r.keys(so, {"name", "colTexts", "maxRow", "maxCol", "hidden", "protected", "showGridlines",
+                "showHeadings", "frozenRows", "frozenCols", "defaultColWidth", "defaultRowHeight",
+                "colWidths", "rowHeights", "hiddenCols", "hiddenRows", "pageSetup", "cells"});
+    auto s = std::make_shared<SheetData>();
+    s->name = r.string(so, "name", {});
+    if (s->name.trimmed().isEmpty())
+        bad(QStringLiteral("planilha %1 sem nome").arg(number));
+    if (book.findSheet(s->name) > 0)
+        bad(QStringLiteral("nome de planilha repetido: %1").arg(s->name));
+    if (!so.value(QLatin1String("cells")).isObject())
+        bad(QStringLiteral("planilha %1 sem \"cells\"").arg(s->name));
+    s->maxRow = r.integer(so, "maxRow", 0, 0, kMaxRows);
+    s->maxCol = r.integer(so, "maxCol", 0, 0, kMaxCols);
+    s->hidden = r.boolean(so, "hidden", false);
+    s->protectedSheet = r.boolean(so, "protected", false);
+    s->showGridlines = r.boolean(so, "showGridlines", true);
+    s->showHeadings = r.boolean(so, "showHeadings", true);
+    s->frozenRows = r.integer(so, "frozenRows", 0, 0, kMaxRows);
+    s->frozenCols = r.integer(so, "frozenCols", 0, 0, kMaxCols);
+    s->defaultColWidth = r.number(so, "defaultColWidth", 10, 0, 255);
+    s->defaultRowHeight = r.number(so, "defaultRowHeight", 15, 0, 409);
+    s->colWidths = readIntMap(r, so, "colWidths", kMaxCols, 255);
+    const json::Object texts = r.object(so, "colTexts");
+    for (auto it = texts.begin(); it != texts.end(); ++it) {
+        bool ok = false;
+        const int k = it.key().toInt(&ok);
+        if (!ok || k < 1 || k > kMaxCols || !it.value().isString() || s->colTexts.count(k))
+            bad(QStringLiteral("entrada \"%1\" inválida em \"colTexts\"").arg(it.key()));
+        s->colTexts[k] = it.value().toString();
+    }
+    s->rowHeights = readIntMap(r, so, "rowHeights", kMaxRows, 409);
+    s->hiddenCols = readIntList(r, so, "hiddenCols", kMaxCols);
+    s->hiddenRows = readIntList(r, so, "hiddenRows", kMaxRows);
+    s->pageSetup = readPageSetup(r, so, s->name);
+    return s;
+}
+
+// Formulas filled across a sheet differ only by their references: the code
+// compiled for one serves the others, moved by the offset between the
+// cells, unless moving changes its shape (a reference falling off the
+// sheet, a range whose corners swap), when it is compiled anew. Each
+// spelling of a sheet name is looked up once: the sheets stay as they are
+// while cells load.
+class FilledFormulas {
+public:
+    explicit FilledFormulas(const SheetNames& names) : m_names(names)
+    {
+        m_names.idByName = [this, byName = names.idByName](const QString& name) {
+            auto it = m_idBySpelling.constFind(name);
+            if (it == m_idBySpelling.cend())
+                it = m_idBySpelling.insert(name, byName(name));
+            return it.value();
+        };
+    }
+    FilledFormulas(const FilledFormulas&) = delete;
+    FilledFormulas& operator=(const FilledFormulas&) = delete;
+
+    CompiledFormula compile(const QString& text, std::uint32_t sheetId, int row, int col)
+    {
+        if (text.size() > 1024 || !relativeFormulaKey(text, row, col, m_key))
+            return compileFormula(text, sheetId, m_names);
+        m_key += QChar(3);
+        m_key += QString::number(sheetId);
+        const auto it = m_byKey.constFind(m_key);
+        if (it != m_byKey.cend()) {
+            CompiledFormula code = it->code;
+            offsetRelativeRefs(code, row - it->row, col - it->col);
+            if (sameShape(code, it->code))
+                return code;
+            return compileFormula(text, sheetId, m_names);
+        }
+        CompiledFormula code = compileFormula(text, sheetId, m_names);
+        m_byKey.insert(m_key, CompiledAt{code, row, col});
+        return code;
+    }
+
+private:
+    struct CompiledAt {
+        CompiledFormula code;
+        int row, col;
+    };
+    static bool sameShape(const CompiledFormula& a, const CompiledFormula& b)
+    {
+        for (std::size_t i = 0; i < a.code.size(); ++i) {
+            const Token& t = a.code[i];
+            if (t.op != b.code[i].op || (t.op == Op::Area && (t.r1 > t.r2 || t.c1 > t.c2)))
+                return false;
+        }
+        return true;
+    }
+
+    SheetNames m_names;
+    QHash<QString, std::uint32_t> m_idBySpelling;
+    QHash<QString, CompiledAt> m_byKey;
+    QString m_key;
+};
+
+// The keys of one cell of the file.
+struct CellFields {
+    json::Value value{json::Value::Undefined}, error{json::Value::Undefined}, formula{json::Value::Undefined},
+        style{json::Value::Undefined};
+};
+
+// Reads the keys of a cell in one pass; `where` spells the place out, only
+// for a message.
+template <typename Where> CellFields readCellFields(const json::Object& co, const Where& where)
+{
+    CellFields k;
+    for (auto it = co.constBegin(); it != co.constEnd(); ++it) {
+        if (it.keyIs("v"))
+            k.value = it.value();
+        else if (it.keyIs("f"))
+            k.formula = it.value();
+        else if (it.keyIs("s"))
+            k.style = it.value();
+        else if (it.keyIs("e"))
+            k.error = it.value();
+        else
+            bad(QStringLiteral("chave desconhecida \"%1\" em %2").arg(it.key(), where()));
+    }
+    return k;
+}
+
+// A cell's style and value (a constant, or an error) as its keys give them.
+template <typename Where>
+void readCellValue(const CellFields& k, std::uint32_t styleCount, Cell& cell, const Where& where)
+{
+    const json::Value& st = k.style;
+    const json::Value& v = k.value;
+    const json::Value& e = k.error;
+    if (!st.isUndefined()) {
+        const double d = st.toDouble(-1);
+        if (!st.isDouble() || d < 0 || d != std::floor(d) || d >= double(styleCount))
+            bad(QStringLiteral("estilo inexistente em %1").arg(where()));
+        cell.style = std::uint32_t(d);
+    }
+    if (v.isDouble()) {
+        if (!std::isfinite(v.toDouble()))
+            bad(QStringLiteral("valor inválido em %1").arg(where()));
+        cell.value = Value::fromNumber(v.toDouble());
+    } else if (v.isString()) {
+        cell.value = capped(Value::fromText(v.toString()));
+    } else if (v.isBool()) {
+        cell.value = Value::fromBool(v.toBool());
+    } else if (!v.isUndefined()) {
+        bad(QStringLiteral("valor inválido em %1").arg(where()));
+    }
+    if (!e.isUndefined()) {
+        const ErrorCode code = e.isString() ? errorFromText(e.toString()) : ErrorCode::None;
+        if (code == ErrorCode::None || !v.isUndefined())
+            bad(QStringLiteral("erro inválido em %1").arg(where()));
+        cell.value = Value::fromError(code);
+    }
+}
+
 } // namespace
 
 QByteArray Workbook::saveToBytes() const
@@ -536,35 +768,43 @@ void Workbook::load(const QString& path)
     loadFromBytes(f.readAll());
 }
 
-void Workbook::loadFromBytes(const QByteArray& bytes)
-{
-    if (bytes.size() > kMaxFileSize)
-        bad(QStringLiteral("arquivo grande demais"));
-    json::Tree doc;
-    QString perr;
-    qsizetype perrAt = 0;
-    if (!doc.parse(bytes, perr, perrAt))
-        bad(QStringLiteral("%1 (posição %2)").arg(perr).arg(perrAt));
-    if (!doc.root().isObject())
-        bad(QStringLiteral("o documento não é um objeto"));
-    const json::Object root = doc.root().toObject();
-    if (root.value(QLatin1String("format")).toString() != QLatin1String(kFormatName))
-        bad(QStringLiteral("não é uma pasta de trabalho do programa"));
-    const Reader top(QStringLiteral("documento"));
-    top.keys(root, {"format", "version", "activeSheet", "styles", "sheets", "showTabs"});
-    const json::Value ver = root.value(QLatin1String("version"));
-    if (!ver.isDouble() || ver.toDouble() != std::floor(ver.toDouble()) || ver.toDouble() < 1)
-        bad(QStringLiteral("versão ausente ou inválida"));
-    if (ver.toDouble() > kFormatVersion)
-        bad(QStringLiteral("versão %1 mais nova que a suportada").arg(ver.toDouble()));
+// The reading of a file's parts into a new workbook, a friend of it.
+class WorkbookFile {
+public:
+    static void read(const json::Object& root, Workbook& w)
+    {
+        readStyles(root, w);
+        const json::Value sheetsV = root.value(QLatin1String("sheets"));
+        if (!sheetsV.isArray() || sheetsV.toArray().isEmpty())
+            bad(QStringLiteral("nenhuma planilha"));
+        const json::Array sheets = sheetsV.toArray();
+        if (sheets.size() > 4096)
+            bad(QStringLiteral("planilhas demais"));
+        // sheets first, so that formulas can name any of them
+        for (int i = 0; i < sheets.size(); ++i) {
+            auto s = readSheet(sheets[i], i + 1, w);
+            s->id = w.m_d.nextSheetId++;
+            w.m_d.sheets.push_back(std::move(s));
+        }
+        w.rebuildIdIndex();
+        qsizetype total = 0;
+        for (int i = 0; i < sheets.size(); ++i)
+            total += sheets[i].toObject().value(QLatin1String("cells")).toObject().size();
+        w.m_d.formulas.reserve(std::size_t(total));
+        w.m_d.calc.reserve(std::size_t(total));
+        FilledFormulas formulas(w.sheetNames());
+        for (int i = 0; i < sheets.size(); ++i)
+            readCells(sheets[i].toObject().value(QLatin1String("cells")).toObject(),
+                      *w.m_d.sheets[std::size_t(i)], formulas, w);
+        readView(root, int(sheets.size()), w);
+    }
 
-    // build into a fresh workbook and take it over only when complete
-    Workbook w;
-    w.m_silent = true;
-    w.m_d = Data();
-    w.m_d.autoRecalc = false;
-    const json::Array styles = top.array(root, "styles");
-    if (!styles.isEmpty()) {
+private:
+    static void readStyles(const json::Object& root, Workbook& w)
+    {
+        const json::Array styles = Reader(QStringLiteral("documento")).array(root, "styles");
+        if (styles.isEmpty())
+            return;
         w.m_d.styles.clear();
         w.m_d.styleIndex.clear();
         for (int i = 0; i < styles.size(); ++i) {
@@ -574,150 +814,10 @@ void Workbook::loadFromBytes(const QByteArray& bytes)
                 w.m_d.styleIndex.insert(st, std::uint32_t(i));
         }
     }
-    const json::Value sheetsV = root.value(QLatin1String("sheets"));
-    if (!sheetsV.isArray() || sheetsV.toArray().isEmpty())
-        bad(QStringLiteral("nenhuma planilha"));
-    const json::Array sheets = sheetsV.toArray();
-    if (sheets.size() > 4096)
-        bad(QStringLiteral("planilhas demais"));
-    // sheets first, so that formulas can name any of them
-    for (int i = 0; i < sheets.size(); ++i) {
-        if (!sheets[i].isObject())
-            bad(QStringLiteral("planilha %1 não é um objeto").arg(i + 1));
-        const json::Object so = sheets[i].toObject();
-        const Reader r(QStringLiteral("planilha %1").arg(i + 1));
-        r.keys(so, {"name", "colTexts", "maxRow", "maxCol", "hidden", "protected", "showGridlines", "showHeadings", "frozenRows",
-                    "frozenCols", "defaultColWidth", "defaultRowHeight", "colWidths", "rowHeights", "hiddenCols",
-                    "hiddenRows", "pageSetup", "cells"});
-        auto s = std::make_shared<SheetData>();
-        s->id = w.m_d.nextSheetId++;
-        s->name = r.string(so, "name", {});
-        if (s->name.trimmed().isEmpty())
-            bad(QStringLiteral("planilha %1 sem nome").arg(i + 1));
-        if (w.findSheet(s->name) > 0)
-            bad(QStringLiteral("nome de planilha repetido: %1").arg(s->name));
-        if (!so.value(QLatin1String("cells")).isObject())
-            bad(QStringLiteral("planilha %1 sem \"cells\"").arg(s->name));
-        s->maxRow = r.integer(so, "maxRow", 0, 0, kMaxRows);
-        s->maxCol = r.integer(so, "maxCol", 0, 0, kMaxCols);
-        s->hidden = r.boolean(so, "hidden", false);
-        s->protectedSheet = r.boolean(so, "protected", false);
-        s->showGridlines = r.boolean(so, "showGridlines", true);
-        s->showHeadings = r.boolean(so, "showHeadings", true);
-        s->frozenRows = r.integer(so, "frozenRows", 0, 0, kMaxRows);
-        s->frozenCols = r.integer(so, "frozenCols", 0, 0, kMaxCols);
-        s->defaultColWidth = r.number(so, "defaultColWidth", 10, 0, 255);
-        s->defaultRowHeight = r.number(so, "defaultRowHeight", 15, 0, 409);
-        s->colWidths = readIntMap(r, so, "colWidths", kMaxCols, 255);
-        const json::Object texts = r.object(so, "colTexts");
-        for (auto it = texts.begin(); it != texts.end(); ++it) {
-            bool ok = false;
-            const int k = it.key().toInt(&ok);
-            if (!ok || k < 1 || k > kMaxCols || !it.value().isString() || s->colTexts.count(k))
-                bad(QStringLiteral("entrada \"%1\" inválida em \"colTexts\"").arg(it.key()));
-            s->colTexts[k] = it.value().toString();
-        }
-        s->rowHeights = readIntMap(r, so, "rowHeights", kMaxRows, 409);
-        s->hiddenCols = readIntList(r, so, "hiddenCols", kMaxCols);
-        s->hiddenRows = readIntList(r, so, "hiddenRows", kMaxRows);
-        const json::Object po = r.object(so, "pageSetup");
-        const Reader pr(QStringLiteral("pageSetup da planilha %1").arg(s->name));
-        pr.keys(po, {"orientation", "paper", "margins", "centerH", "centerV", "scale", "fitWide", "fitTall", "header",
-                     "footer", "printArea", "printTitleRows", "printTitleCols", "printHeadingRows", "rowBreaks",
-                     "colBreaks", "gridlines", "headings"});
-        PageSetup& p = s->pageSetup;
-        const QString orient = pr.string(po, "orientation", QStringLiteral("portrait"));
-        if (orient != u"portrait" && orient != u"landscape")
-            bad(QStringLiteral("orientação \"%1\" desconhecida").arg(orient));
-        p.orientation = orient == u"landscape" ? PageSetup::Landscape : PageSetup::Portrait;
-        p.paper = pr.string(po, "paper", p.paper);
-        if (p.paper != u"A4" && p.paper != u"Letter" && p.paper != u"Legal")
-            bad(QStringLiteral("papel \"%1\" desconhecido").arg(p.paper));
-        const json::Object mo = pr.object(po, "margins");
-        pr.keys(mo, {"left", "right", "top", "bottom", "header", "footer"});
-        p.marginLeft = pr.number(mo, "left", p.marginLeft, 0, 20);
-        p.marginRight = pr.number(mo, "right", p.marginRight, 0, 20);
-        p.marginTop = pr.number(mo, "top", p.marginTop, 0, 20);
-        p.marginBottom = pr.number(mo, "bottom", p.marginBottom, 0, 20);
-        p.marginHeader = pr.number(mo, "header", p.marginHeader, 0, 20);
-        p.marginFooter = pr.number(mo, "footer", p.marginFooter, 0, 20);
-        p.centerH = pr.boolean(po, "centerH", false);
-        p.centerV = pr.boolean(po, "centerV", false);
-        p.scale = pr.integer(po, "scale", 100, 10, 400);
-        p.fitWide = pr.integer(po, "fitWide", 0, 0, 1000);
-        p.fitTall = pr.integer(po, "fitTall", 0, 0, 1000);
-        p.header = pr.string(po, "header", {});
-        p.footer = pr.string(po, "footer", {});
-        p.printArea = pr.string(po, "printArea", {});
-        RangePos probe;
-        if (!p.printArea.isEmpty() && !parseRangeAddress(p.printArea, probe))
-            bad(QStringLiteral("área de impressão inválida: %1").arg(p.printArea));
-        p.printTitleRows = pr.string(po, "printTitleRows", {});
-        p.printTitleCols = pr.string(po, "printTitleCols", {});
-        p.printHeadingRows = pr.string(po, "printHeadingRows", {});
-        p.rowBreaks = pr.string(po, "rowBreaks", {});
-        p.colBreaks = pr.string(po, "colBreaks", {});
-        p.gridlines = pr.boolean(po, "gridlines", false);
-        p.headings = pr.boolean(po, "headings", false);
-        w.m_d.sheets.push_back(s);
-    }
-    w.rebuildIdIndex();
-    // the sheets stay as they are while cells load: look each spelling of a
-    // sheet name up once
-    SheetNames names = w.sheetNames();
-    QHash<QString, std::uint32_t> idBySpelling;
-    names.idByName = [&w, &idBySpelling](const QString& name) {
-        auto it = idBySpelling.constFind(name);
-        if (it == idBySpelling.cend())
-            it = idBySpelling.insert(name, w.sheetIdByName(name));
-        return it.value();
-    };
+
+    static void readCells(const json::Object& cells, SheetData& s, FilledFormulas& formulas, Workbook& w)
     {
-        qsizetype total = 0;
-        for (int i = 0; i < sheets.size(); ++i)
-            total += sheets[i].toObject().value(QLatin1String("cells")).toObject().size();
-        w.m_d.formulas.reserve(std::size_t(total));
-        w.m_d.singleHeads.reserve(std::size_t(total));
-    }
-    // Formulas filled across a sheet differ only by their references: the
-    // code compiled for one serves the others, moved by the offset between
-    // the cells, unless moving changes its shape (a reference falling off
-    // the sheet, a range whose corners swap), when it is compiled anew.
-    struct CompiledAt {
-        CompiledFormula code;
-        int row, col;
-    };
-    QHash<QString, CompiledAt> compiledByKey;
-    QString key;
-    auto sameShape = [](const CompiledFormula& a, const CompiledFormula& b) {
-        for (std::size_t i = 0; i < a.code.size(); ++i) {
-            const Token& t = a.code[i];
-            if (t.op != b.code[i].op || (t.op == Op::Area && (t.r1 > t.r2 || t.c1 > t.c2)))
-                return false;
-        }
-        return true;
-    };
-    auto compile = [&](const QString& text, std::uint32_t sheetId, int row, int col) {
-        if (text.size() > 1024 || !relativeFormulaKey(text, row, col, key))
-            return compileFormula(text, sheetId, names);
-        key += QChar(3);
-        key += QString::number(sheetId);
-        const auto it = compiledByKey.constFind(key);
-        if (it != compiledByKey.cend()) {
-            CompiledFormula code = it->code;
-            offsetRelativeRefs(code, row - it->row, col - it->col);
-            if (sameShape(code, it->code))
-                return code;
-            return compileFormula(text, sheetId, names);
-        }
-        CompiledFormula code = compileFormula(text, sheetId, names);
-        compiledByKey.insert(key, CompiledAt{code, row, col});
-        return code;
-    };
-    const auto styleCount = std::uint32_t(w.m_d.styles.size());
-    for (int i = 0; i < sheets.size(); ++i) {
-        SheetData& s = *w.m_d.sheets[std::size_t(i)];
-        const json::Object cells = sheets[i].toObject().value(QLatin1String("cells")).toObject();
+        const auto styleCount = std::uint32_t(w.m_d.styles.size());
         for (auto it = cells.begin(); it != cells.end(); ++it) {
             const QString key = it.key();
             CellPos pos;
@@ -727,76 +827,55 @@ void Workbook::loadFromBytes(const QByteArray& bytes)
             if (!cv.isObject())
                 bad(QStringLiteral("célula %1 da planilha %2 não é um objeto").arg(key, s.name));
             const json::Object co = cv.toObject();
-            // one pass over the cell's keys; the place is spelled out only for a message
             auto where = [&] { return QStringLiteral("%1!%2").arg(s.name, key); };
-            json::Value v(json::Value::Undefined), e(json::Value::Undefined), f(json::Value::Undefined),
-                st(json::Value::Undefined);
-            for (auto k = co.constBegin(); k != co.constEnd(); ++k) {
-                if (k.keyIs("v"))
-                    v = k.value();
-                else if (k.keyIs("f"))
-                    f = k.value();
-                else if (k.keyIs("s"))
-                    st = k.value();
-                else if (k.keyIs("e"))
-                    e = k.value();
-                else
-                    bad(QStringLiteral("chave desconhecida \"%1\" em %2").arg(k.key(), where()));
-            }
+            const CellFields k = readCellFields(co, where);
             if (const Cell* before = s.cell(pos.row, pos.col); before && !before->blank())
                 bad(QStringLiteral("célula repetida %1").arg(where()));
-            Cell& cell = s.cellForWrite(pos.row, pos.col);
-            if (!st.isUndefined()) {
-                const double d = st.toDouble(-1);
-                if (!st.isDouble() || d < 0 || d != std::floor(d) || d >= double(styleCount))
-                    bad(QStringLiteral("estilo inexistente em %1").arg(where()));
-                cell.style = std::uint32_t(d);
-            }
-            if (v.isDouble()) {
-                if (!std::isfinite(v.toDouble()))
-                    bad(QStringLiteral("valor inválido em %1").arg(where()));
-                cell.value = Value::fromNumber(v.toDouble());
-            } else if (v.isString()) {
-                cell.value = capped(Value::fromText(v.toString()));
-            } else if (v.isBool()) {
-                cell.value = Value::fromBool(v.toBool());
-            } else if (!v.isUndefined()) {
-                bad(QStringLiteral("valor inválido em %1").arg(where()));
-            }
-            if (!e.isUndefined()) {
-                const ErrorCode code = e.isString() ? errorFromText(e.toString()) : ErrorCode::None;
-                if (code == ErrorCode::None || !v.isUndefined())
-                    bad(QStringLiteral("erro inválido em %1").arg(where()));
-                cell.value = Value::fromError(code);
-            }
-            if (!f.isUndefined()) {
-                if (!f.isString())
-                    bad(QStringLiteral("fórmula inválida em %1").arg(where()));
-                QString text = f.toString();
-                if (text.startsWith(u'='))
-                    text = text.mid(1);
-                try {
-                    w.putFormula(s, pos.row, pos.col, compile(text, s.id, pos.row, pos.col));
-                } catch (const FormulaError& err) {
-                    bad(QStringLiteral("fórmula inválida em %1: %2 (%3)")
-                            .arg(where(), text, QString::fromStdString(err.what())));
-                }
+            readCellValue(k, styleCount, s.cellForWrite(pos.row, pos.col), where);
+            if (k.formula.isUndefined())
+                continue;
+            if (!k.formula.isString())
+                bad(QStringLiteral("fórmula inválida em %1").arg(where()));
+            QString text = k.formula.toString();
+            if (text.startsWith(u'='))
+                text = text.mid(1);
+            try {
+                w.putFormula(s, pos.row, pos.col, formulas.compile(text, s.id, pos.row, pos.col));
+            } catch (const FormulaError& err) {
+                bad(QStringLiteral("fórmula inválida em %1: %2 (%3)")
+                        .arg(where(), text, QString::fromStdString(err.what())));
             }
         }
     }
-    const json::Value active = root.value(QLatin1String("activeSheet"));
-    w.m_d.current = 1;
-    if (!active.isUndefined()) {
-        const double a = active.toDouble(-1);
-        if (!active.isDouble() || a < 1 || a > sheets.size() || a != std::floor(a))
-            bad(QStringLiteral("activeSheet inválido"));
-        w.m_d.current = int(a);
+
+    // The sheet shown and whether the tabs are.
+    static void readView(const json::Object& root, int sheets, Workbook& w)
+    {
+        const json::Value active = root.value(QLatin1String("activeSheet"));
+        w.m_d.current = 1;
+        if (!active.isUndefined()) {
+            const double a = active.toDouble(-1);
+            if (!active.isDouble() || a < 1 || a > sheets || a != std::floor(a))
+                bad(QStringLiteral("activeSheet inválido"));
+            w.m_d.current = int(a);
+        }
+        const json::Value tabs = root.value(QLatin1String("showTabs"));
+        if (!tabs.isUndefined() && !tabs.isBool())
+            bad(QStringLiteral("showTabs inválido"));
+        w.m_d.showTabs = tabs.toBool(true);
     }
-    const json::Value tabs = root.value(QLatin1String("showTabs"));
-    if (!tabs.isUndefined() && !tabs.isBool())
-        bad(QStringLiteral("showTabs inválido"));
-    w.m_d.showTabs = tabs.toBool(true);
-    w.m_d.pendingCells.clear();
+};
+
+void Workbook::loadFromBytes(const QByteArray& bytes)
+{
+    json::Tree doc;
+    const json::Object root = readDocument(bytes, doc);
+    // build into a fresh workbook and take it over only when complete
+    Workbook w;
+    w.m_silent = true;
+    w.m_d = Data();
+    w.m_d.autoRecalc = false;
+    WorkbookFile::read(root, w);
     w.recalcAll();
     w.m_d.autoRecalc = true;
     w.m_d.modified = false;

@@ -1,3 +1,4 @@
+#include "CellAt.h"
 #include "QtPrinters.h"
 #include "platform/sheet/Workbook.h"
 
@@ -217,14 +218,6 @@ TEST(Recalc, CellsStoredOrCopiedAfterARecalculationAreReadWhereTheyAre)
 }
 
 namespace {
-
-CellPos cellAt(const char* address)
-{
-    CellPos p;
-    if (!parseCellAddress(address, p))
-        throw std::invalid_argument(address);
-    return p;
-}
 
 void enterAt(Workbook& wb, int sheet, const char* address, const QString& entry)
 {
