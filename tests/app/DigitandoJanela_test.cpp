@@ -28,10 +28,11 @@
 #include "TelasJanela.h"
 #include "dataentry/detailed/AddUni_frmEntCusfix.h"
 #include "dataentry/framework/AddSimp_frmCenarios.h"
-#include "dataentry/framework/ValidadorDataED.h"
 #include "dataentry/framework/GradeED.h"
 #include "dataentry/framework/ModoValoresED.h"
+#include "dataentry/framework/ValidadorDataED.h"
 #include "dataentry/simplified/AddSimp_frmEntCusfix.h"
+#include "dataentry/simplified/AddSimp_frmEntrec.h"
 #include "dataentry/simplified/AddSimp_frmEstCap.h"
 #include "model/TModelo.h"
 #include "platform/db/Database.h"
@@ -39,14 +40,14 @@
 #include "shell/Globais.h"
 #include "widgets/CampoNumero.h"
 
+#include <QAbstractSpinBox>
 #include <QApplication>
 #include <QCheckBox>
 #include <QClipboard>
-#include <QFile>
-#include <QLineEdit>
-#include <QAbstractSpinBox>
 #include <QComboBox>
+#include <QFile>
 #include <QLabel>
+#include <QLineEdit>
 #include <QSignalSpy>
 #include <QTabBar>
 #include <QTableView>
@@ -881,6 +882,50 @@ TEST_F(DigitandoSimplificado, EscapeDepoisDoSalvamentoDeixaALinhaComoEstava)
         },
         ParAnualSimp::ColunaAno2 + 1, [](int linha) { return AddSimp_frmEntCusfix::LinhaItem1 + linha - 1; },
         [](int c) { return c + 1; });
+}
+
+// The simplified Revenues (VARIÁVEIS), whose years grid has a sheet per
+// measure: "Ano II" of the first product on "Vendas" holding 7, typed "12",
+// saved, the grid's current sheet moved to "Faturamento" (as the screen's
+// steps and a check reporting a finding of that sheet move it), "34" and
+// Escape. Both sheets are as they were before the keys, and the file, once
+// saved again, holds the 7.
+TEST_F(DigitandoSimplificado, EscapeDepoisDoSalvamentoVoltaNaPlanilhaDaDigitacao)
+{
+    abreNaJanela();
+    auto* t = vaiPara<AddSimp_frmEntrec>(QStringLiteral("ENTREC"));
+    ASSERT_NE(t, nullptr);
+    clicaOpcao(*t->Modo()->oCreVar());
+    GradeED& g = *t->F1Valores();
+    ASSERT_EQ(g.Pasta().NumSheets(), 2);
+    ASSERT_EQ(g.Grade().currentSheet(), AddSimp_frmEntrec::Vendas);
+    constexpr int ano2 = ParAnualSimp::ColunaAno2;
+    clicaCelula(g, 1, ano2);
+    teclas(QStringLiteral("7"));
+    tecla(Qt::Key_Return);
+    auto linha = [&](int planilha) {
+        QStringList l;
+        for (int c = 1; c <= ParAnualSimp::ColunaAno5; ++c)
+            l << g.Texto(1, c, planilha);
+        return l;
+    };
+    const QStringList vendas = linha(AddSimp_frmEntrec::Vendas);
+    const QStringList faturamento = linha(AddSimp_frmEntrec::Faturamento);
+    ASSERT_EQ(vendas.at(ano2), QStringLiteral("7")) << "the 7 carries";
+
+    clicaCelula(g, 1, ano2);
+    teclas(QStringLiteral("12"));
+    ctrlB();
+    ASSERT_NE(editor(g), nullptr);
+    g.Pasta().SetSheet(AddSimp_frmEntrec::Faturamento);
+    teclas(QStringLiteral("34"));
+    tecla(Qt::Key_Escape);
+    EXPECT_FALSE(g.Grade().isEditing());
+    EXPECT_EQ(linha(AddSimp_frmEntrec::Vendas), vendas);
+    EXPECT_EQ(linha(AddSimp_frmEntrec::Faturamento), faturamento);
+    EXPECT_TRUE(modificado()) << "the file holds the 12 the save took";
+    ctrlB();
+    EXPECT_EQ(noArquivo(AddSimp_frmEntrec::LinhaReceita1, 11), QStringLiteral("7"));
 }
 
 // The items grid of Custos Fixos (VARIÁVEIS), and the simplified one's
