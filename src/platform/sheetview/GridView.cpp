@@ -584,11 +584,13 @@ protected:
                 return true;
             }
         } else if (event->type() == QEvent::FocusOut) {
-            // Another window brought up, or a menu opened over the editor, is
-            // no departure: the entry stays open, to be typed on when the
-            // keys come back.
+            // Another window brought up, a menu opened over the editor or the
+            // menu bar taking the keys, the window disabled while a long task
+            // runs: no departure. The entry stays open, to be typed on when
+            // the keys come back.
             const Qt::FocusReason reason = static_cast<QFocusEvent*>(event)->reason();
-            if (reason == Qt::ActiveWindowFocusReason || reason == Qt::PopupFocusReason)
+            if (reason == Qt::ActiveWindowFocusReason || reason == Qt::PopupFocusReason ||
+                reason == Qt::MenuBarFocusReason || (line && !line->isEnabled()))
                 return false;
             // The editor closes; an entry the cell refuses is dropped.
             QString t = line ? line->text() : QString();
