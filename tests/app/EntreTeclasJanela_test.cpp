@@ -18,12 +18,18 @@
 //  - after each act the focus is where it was, the cell's editor open, and
 //    the rest of the keys goes on after the first part: the cell takes the
 //    whole value, the field shows it, the topic reads it.
+// And Escape after a save on the team grid leaves the file as the same keys
+// with no save leave it.
 #include "TelasJanela.h"
 #include "dataentry/detailed/AddUni_frmEntCusfix.h"
+#include "dataentry/detailed/AddUni_frmEntMOI.h"
 #include "dataentry/framework/AddSimp_frmCenarios.h"
 #include "dataentry/framework/GradeED.h"
 #include "dataentry/framework/ModoValoresED.h"
 #include "dataentry/simplified/AddSimp_frmEntCusfix.h"
+#include "dataentry/simplified/AddSimp_frmEntMOI.h"
+#include "model/TModelo.h"
+#include "platform/db/Database.h"
 #include "print/DialogosImpressaoQt.h"
 #include "print/ImpressaoPlano.h"
 #include "print/frmOpcImpressao.h"
@@ -32,6 +38,7 @@
 #include <QApplication>
 #include <QDateEdit>
 #include <QDialog>
+#include <QFile>
 #include <QLineEdit>
 #include <QMenu>
 #include <QMenuBar>
@@ -626,6 +633,88 @@ TEST_P(EntreTeclas, OAtoEntreDuasTeclasNaoMudaOQueElasDao)
     }
     EXPECT_GT(rodadas, 15);
 }
+
+// The team's names grid, row 1 typed without a save and row 2 with Ctrl+B
+// in the middle of the salary, each given up with Escape: "Padeiro", Tab,
+// "2" people (the detailed family), Tab, "15", [Ctrl+B], "00", Escape; then
+// Ctrl+B. The two store rows hold the same, cell by cell: the save in the
+// middle leaves no 0 where the keys without it leave a blank.
+class EscapeNaEquipe : public TelasJanela, public ::testing::WithParamInterface<const char*> {
+protected:
+    EscapeNaEquipe() : TelasJanela(QStringLiteral("Equipe.plnx"), QString::fromLatin1(GetParam())) {}
+
+    void tecla(Qt::Key k, Qt::KeyboardModifiers m = {}) { QTest::keyClick(janela->windowHandle(), k, m); }
+    void teclas(const QString& texto)
+    {
+        for (const QChar c : texto)
+            QTest::keyClick(janela->windowHandle(), c.toLatin1());
+    }
+    // Row `linha` of "EntradaDados" as the plan's file holds it (a copy of
+    // the file is read: the program keeps the file itself to itself).
+    QStringList noArquivo(int linha)
+    {
+        const QString copia = pasta.filePath(QStringLiteral("lido.plnx"));
+        QFile::remove(copia);
+        if (!QFile::copy(caminho, copia))
+            return {QStringLiteral("(sem cópia)")};
+        QString tsv;
+        {
+            auto bd = bv::db::Database::open(copia, bv::db::OpenMode::ReadOnly);
+            tsv = bv::db::asText(bd.scalar(QStringLiteral("select infval from Informacao where TopCod = ?"),
+                                           {main->Plano()->Modelo()->CodigoTopicoPlanilha()}));
+        }
+        QFile::remove(copia);
+        return tsv.split(QStringLiteral("\r\n")).value(linha - 1).split(QLatin1Char('\t'));
+    }
+};
+
+TEST_P(EscapeNaEquipe, DepoisDoSalvamentoComoSemEle)
+{
+    abreNaJanela();
+    const bool detalhado = QLatin1String(GetParam()) == QLatin1String("UNIVERSAL");
+    GradeED* g = nullptr;
+    int linhaED = 0;
+    if (detalhado) {
+        auto* t = vaiPara<AddUni_frmEntMOI>(QStringLiteral("ENTMOI"));
+        ASSERT_NE(t, nullptr);
+        g = t->F1Cargos();
+        linhaED = AddUni_frmEntMOI::LinhaCargos;
+    } else {
+        auto* t = vaiPara<AddSimp_frmEntMOI>(QStringLiteral("ENTMOI"));
+        ASSERT_NE(t, nullptr);
+        g = t->F1Cargos();
+        linhaED = AddSimp_frmEntMOI::LinhaCargo1;
+    }
+    for (const bool salva : {false, true}) {
+        SCOPED_TRACE(salva);
+        const int linha = salva ? 2 : 1;
+        mostraPagina(g);
+        QTableView* t = g->Grade().table();
+        const QModelIndex i = t->model()->index(linha - 1, 0);
+        QTest::mouseClick(t->viewport(), Qt::LeftButton, {}, t->visualRect(i).center());
+        teclas(QStringLiteral("Padeiro"));
+        tecla(Qt::Key_Tab);
+        if (detalhado) {
+            teclas(QStringLiteral("2"));
+            tecla(Qt::Key_Tab);
+        }
+        teclas(QStringLiteral("15"));
+        if (salva) {
+            ctrlB();
+            ASSERT_FALSE(modificado());
+        }
+        teclas(QStringLiteral("00"));
+        tecla(Qt::Key_Escape);
+        ASSERT_FALSE(g->Grade().isEditing());
+    }
+    ctrlB();
+    ASSERT_FALSE(modificado());
+    EXPECT_EQ(noArquivo(linhaED + 1), noArquivo(linhaED));
+    EXPECT_EQ(noArquivo(linhaED).value(0), QStringLiteral("Padeiro"));
+}
+
+INSTANTIATE_TEST_SUITE_P(Familias, EscapeNaEquipe, ::testing::Values("UNIVERSAL", "SIMPLIFICADO"),
+                         [](const auto& info) { return std::string(info.param); });
 
 std::string nomeDaParte(const ::testing::TestParamInfo<Parte>& info)
 {

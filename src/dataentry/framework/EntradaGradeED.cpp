@@ -1,5 +1,6 @@
 #include "dataentry/framework/EntradaGradeED.h"
 
+#include "dataentry/framework/FormularioED.h"
 #include "platform/sheet/Workbook.h"
 #include "platform/sheetview/GridView.h"
 
@@ -32,17 +33,24 @@ void EntradaGradeED::Fecha()
     m_tomada = false;
     m_encontrada.clear();
     m_feitas.clear();
+    m_armazem.clear();
 }
 
 bool EntradaGradeED::Toma(bool avisa)
 {
-    return m_vista.takePendingEntry(avisa);
+    m_salvando = true;
+    const bool ok = m_vista.takePendingEntry(avisa);
+    m_salvando = false;
+    return ok;
 }
 
 EntradaGradeED::Valores EntradaGradeED::Tomada()
 {
     if (m_tomada)
         desfazLevadas(false);
+    // The save writes the store next: what it held goes back at Escape.
+    if (m_salvando && m_armazem.empty())
+        guardaArmazem();
     m_tomada = true;
     return valores(m_encontrada);
 }
@@ -66,6 +74,7 @@ void EntradaGradeED::Desiste(const std::function<void()>& avisa)
     if (m_estado != Estado::Aberta || !m_tomada)
         return;
     desfazLevadas(true);
+    devolveArmazem();
     m_estado = Estado::Desistindo;
     if (avisa)
         avisa();
@@ -79,9 +88,42 @@ void EntradaGradeED::desfazLevadas(bool inclusiveEntrada)
         poeDeVolta(a.onde, a.celulas);
 }
 
-EntradaGradeED::Celulas EntradaGradeED::le(const LinhaDeGrade& l)
+void EntradaGradeED::guardaArmazem()
 {
-    Celulas celulas(std::size_t(std::max(l.pasta->maxCol(l.planilha), 0)) + 1);
+    try {
+        ArmazemED armazem;
+        bv::sheet::Workbook& wb = armazem.Planilha();
+        const int s = armazem.Pasta();
+        for (int r = 1; r <= wb.lastRow(s); ++r)
+            m_armazem.push_back({{&wb, s, r}, le({&wb, s, r}, wb.lastCol(s))});
+    } catch (const std::exception&) {
+        // No plan workbook: nothing the save could write.
+    }
+}
+
+void EntradaGradeED::devolveArmazem()
+{
+    if (m_armazem.empty())
+        return;
+    const LinhaDeGrade& primeira = m_armazem.front().onde;
+    bv::sheet::Workbook& wb = *primeira.pasta;
+    const int s = primeira.planilha;
+    const int colunas = std::max(wb.lastCol(s), int(m_armazem.front().celulas.size()) - 1);
+    bv::sheet::BatchUpdate lote(wb);
+    // Rows and columns the save wrote beyond what the store held go blank.
+    for (int r = 1; r <= std::max(wb.lastRow(s), int(m_armazem.size())); ++r) {
+        Celulas antes = r <= int(m_armazem.size()) ? m_armazem[std::size_t(r - 1)].celulas : Celulas();
+        antes.resize(std::size_t(colunas) + 1);
+        poeDeVolta({&wb, s, r}, antes);
+    }
+    m_armazem.clear();
+}
+
+EntradaGradeED::Celulas EntradaGradeED::le(const LinhaDeGrade& l, int colunas)
+{
+    if (colunas <= 0)
+        colunas = l.pasta->maxCol(l.planilha);
+    Celulas celulas(std::size_t(std::max(colunas, 0)) + 1);
     for (int c = 1; c < int(celulas.size()); ++c)
         celulas[std::size_t(c)] = {l.pasta->value(l.planilha, l.linha, c),
                                    l.pasta->FormulaSRC(l.planilha, l.linha, c)};

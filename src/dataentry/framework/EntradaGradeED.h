@@ -16,9 +16,12 @@
 // that the entry carries the same with or without a save in the middle of
 // its typing. Escape gives the entry up (Desiste): after a take, the row
 // and the fed rows go back to what the editor found, on the sheet the
-// editor opened on whatever sheet is shown by then, and the screen hears
-// of it as of any change, so that the plan differs from the file holding
-// the part taken and the next save writes the row as it was.
+// editor opened on whatever sheet is shown by then, the plan's data-entry
+// store to what it held before the first save took the entry, and the
+// screen hears of it as of any change: the plan differs from the file
+// holding the part taken, and the next save writes the screen as the same
+// keys with no save between them leave it (a blank the entry never
+// reached stays blank, never a 0).
 #include "platform/sheet/Value.h"
 
 #include <QString>
@@ -83,19 +86,23 @@ private:
         Celulas celulas;
     };
 
-    static Celulas le(const LinhaDeGrade& l);
+    static Celulas le(const LinhaDeGrade& l, int colunas = 0);
     static Valores valores(const Celulas& celulas);
     // The cells of `l` that differ from `celulas` go back to them, but for
     // column `exceto`.
     static void poeDeVolta(const LinhaDeGrade& l, const Celulas& celulas, int exceto = 0);
     void desfazLevadas(bool inclusiveEntrada);
+    void guardaArmazem();
+    void devolveArmazem();
 
     bv::sheet::GridView& m_vista;
     bv::sheet::Workbook& m_pasta;
     std::function<std::vector<LinhaDeGrade>()> m_alimentadas;
     Estado m_estado = Estado::Nenhuma;
     int m_planilha = 0, m_linha = 0, m_coluna = 0;
-    Celulas m_encontrada;             // the entry's row as the editor found it
-    std::vector<Alimentada> m_feitas; // the fed rows as the editor found them
-    bool m_tomada = false;            // the cell took the entry at least once
+    Celulas m_encontrada;              // the entry's row as the editor found it
+    std::vector<Alimentada> m_feitas;  // the fed rows as the editor found them
+    bool m_tomada = false;             // the cell took the entry at least once
+    bool m_salvando = false;           // a save is taking the entry
+    std::vector<Alimentada> m_armazem; // the store's rows before the first save took the entry
 };
