@@ -244,4 +244,20 @@ void GridTable::moveActive(Movement m)
     m_owner->m_tabRunColumn = run;
 }
 
+void GridTable::endEdit()
+{
+    auto* line = editing() ? qobject_cast<QLineEdit*>(indexWidget(currentIndex())) : nullptr;
+    if (!line)
+        return;
+    QString text = line->text();
+    if (line->isModified() && line->validator() && !validatorAccepts(*line->validator(), text)) {
+        GridView::beep();
+        emit m_owner->entryRejected(currentIndex().row() + 1, currentIndex().column() + 1, line->text(),
+                                    QString());
+    } else {
+        commitData(line);
+    }
+    closeEditor(line, QAbstractItemDelegate::NoHint);
+}
+
 } // namespace bv::sheet

@@ -59,6 +59,9 @@ public:
     // Enter after a run of Tabs goes to the next row under the cell where
     // the run began, as a spreadsheet's data entry does.
     void moveActive(Movement m);
+    // Ends the entry being typed as leaving the cell does: the cell takes
+    // it when it would, else it is dropped with the tip.
+    void endEdit();
 
     // The view's own paint of the current-cell frame is replaced by ours.
     int sizeHintForColumn(int) const override { return 0; }

@@ -254,8 +254,10 @@ void GridView::setCurrentSheet(int number)
 {
     if (!m_book || number < 1 || number > m_book->sheetCount() || number == m_sheet)
         return;
-    if (isEditing())
-        m_table->setFocus(); // closes the editor, committing it
+    // An entry being typed ends in the sheet it was typed on, as leaving
+    // the cell ends it, whether or not the window has the keys.
+    for (GridTable* t : panes())
+        t->endEdit();
     m_sheet = number;
     if (m_book->currentSheet() != number)
         m_book->setCurrentSheet(number);
