@@ -144,6 +144,14 @@ protected:
         int linhaED(int linha) const { return linhaED1 + linha - 1; }
     };
     bool detalhado() const { return main->Plano()->Modelo()->Nome() == QLatin1String("UNIVERSAL"); }
+    // A grid of the family's Custos Fixos, as the screen shown has it.
+    template <typename Tela> std::function<GradeED*()> gradeDe(GradeED* (Tela::*grade)() const)
+    {
+        return [this, grade] {
+            auto* tela = vaiPara<Tela>(QStringLiteral("ENTCUSFIX"));
+            return tela ? (tela->*grade)() : nullptr;
+        };
+    }
     std::optional<CustosFixos> custosFixos()
     {
         abreNaJanela();
@@ -152,14 +160,8 @@ protected:
             if (!t)
                 return std::nullopt;
             clicaOpcao(*t->oCreVar());
-            return CustosFixos{[this] {
-                                   auto* tela = vaiPara<AddUni_frmEntCusfix>(QStringLiteral("ENTCUSFIX"));
-                                   return tela ? tela->F1Valores() : nullptr;
-                               },
-                               [this] {
-                                   auto* tela = vaiPara<AddUni_frmEntCusfix>(QStringLiteral("ENTCUSFIX"));
-                                   return tela ? tela->F1Cargos() : nullptr;
-                               },
+            return CustosFixos{gradeDe(&AddUni_frmEntCusfix::F1Valores),
+                               gradeDe(&AddUni_frmEntCusfix::F1Cargos),
                                2,
                                F::PrimeiroMes + 2,
                                F::PrimeiroMes + 4,
@@ -173,14 +175,8 @@ protected:
         if (!t)
             return std::nullopt;
         clicaOpcao(*t->Modo()->oCreVar());
-        return CustosFixos{[this] {
-                               auto* tela = vaiPara<AddSimp_frmEntCusfix>(QStringLiteral("ENTCUSFIX"));
-                               return tela ? tela->F1Valores() : nullptr;
-                           },
-                           [this] {
-                               auto* tela = vaiPara<AddSimp_frmEntCusfix>(QStringLiteral("ENTCUSFIX"));
-                               return tela ? tela->F1Cargos() : nullptr;
-                           },
+        return CustosFixos{gradeDe(&AddSimp_frmEntCusfix::F1Valores),
+                           gradeDe(&AddSimp_frmEntCusfix::F1Cargos),
                            t->Par().ColunaMedia(),
                            ParAnualSimp::ColunaAno2 + 1,
                            ParAnualSimp::ColunaAno2 + 1,
@@ -216,25 +212,6 @@ protected:
         AutoGravacaoAtiva = true;
     }
 
-    // A key as the keyboard sends it: to the window, which hands it to the
-    // widget with its focus (shortcuts first).
-    void tecla(Qt::Key k, Qt::KeyboardModifiers m = {}) { QTest::keyClick(janela->windowHandle(), k, m); }
-    void teclas(const QString& texto)
-    {
-        for (const QChar c : texto)
-            QTest::keyClick(janela->windowHandle(), c.toLatin1());
-    }
-
-    // A click on a cell of a grid, on the page that holds it.
-    static void clicaCelula(GradeED& g, int linha, int coluna)
-    {
-        mostraPagina(&g);
-        QTableView* t = g.Grade().table();
-        const QModelIndex i = t->model()->index(linha - 1, coluna - 1);
-        t->scrollTo(i);
-        QTest::mouseClick(t->viewport(), Qt::LeftButton, {}, t->visualRect(i).center());
-        QApplication::processEvents();
-    }
     static QLineEdit* editor(GradeED& g)
     {
         return g.Grade().isEditing() ? qobject_cast<QLineEdit*>(QApplication::focusWidget()) : nullptr;

@@ -116,24 +116,6 @@ protected:
         return {};
     }
 
-    // Keys as the keyboard sends them: to the window, which hands them to
-    // the widget with its focus (shortcuts first).
-    void tecla(Qt::Key k, Qt::KeyboardModifiers m = {}) { QTest::keyClick(janela->windowHandle(), k, m); }
-    void teclas(const QString& texto)
-    {
-        for (const QChar c : texto)
-            QTest::keyClick(janela->windowHandle(), c.toLatin1());
-    }
-
-    static void clicaCelula(GradeED& g, int linha, int coluna)
-    {
-        mostraPagina(&g);
-        QTableView* t = g.Grade().table();
-        const QModelIndex i = t->model()->index(linha - 1, coluna - 1);
-        t->scrollTo(i);
-        QTest::mouseClick(t->viewport(), Qt::LeftButton, {}, t->visualRect(i).center());
-        QApplication::processEvents();
-    }
     static void clicaCampo(QWidget* campo)
     {
         mostraPagina(campo);
@@ -643,12 +625,6 @@ class EscapeNaEquipe : public TelasJanela, public ::testing::WithParamInterface<
 protected:
     EscapeNaEquipe() : TelasJanela(QStringLiteral("Equipe.plnx"), QString::fromLatin1(GetParam())) {}
 
-    void tecla(Qt::Key k, Qt::KeyboardModifiers m = {}) { QTest::keyClick(janela->windowHandle(), k, m); }
-    void teclas(const QString& texto)
-    {
-        for (const QChar c : texto)
-            QTest::keyClick(janela->windowHandle(), c.toLatin1());
-    }
     // Row `linha` of "EntradaDados" as the plan's file holds it (a copy of
     // the file is read: the program keeps the file itself to itself).
     QStringList noArquivo(int linha)
@@ -688,10 +664,7 @@ TEST_P(EscapeNaEquipe, DepoisDoSalvamentoComoSemEle)
     for (const bool salva : {false, true}) {
         SCOPED_TRACE(salva);
         const int linha = salva ? 2 : 1;
-        mostraPagina(g);
-        QTableView* t = g->Grade().table();
-        const QModelIndex i = t->model()->index(linha - 1, 0);
-        QTest::mouseClick(t->viewport(), Qt::LeftButton, {}, t->visualRect(i).center());
+        clicaCelula(*g, linha, 1);
         teclas(QStringLiteral("Padeiro"));
         tecla(Qt::Key_Tab);
         if (detalhado) {
