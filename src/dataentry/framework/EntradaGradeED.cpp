@@ -59,7 +59,7 @@ std::vector<EntradaGradeED::Valores> EntradaGradeED::Alimentadas() const
 {
     std::vector<Valores> linhas;
     if (m_estado != Estado::Nenhuma) {
-        for (const Alimentada& a : m_feitas)
+        for (const LinhaGuardada& a : m_feitas)
             linhas.push_back(valores(a.celulas));
     } else if (m_alimentadas) {
         for (const LinhaDeGrade& l : m_alimentadas())
@@ -84,7 +84,7 @@ void EntradaGradeED::Desiste(const std::function<void()>& avisa)
 void EntradaGradeED::desfazLevadas(bool inclusiveEntrada)
 {
     poeDeVolta({&m_pasta, m_planilha, m_linha}, m_encontrada, inclusiveEntrada ? 0 : m_coluna);
-    for (const Alimentada& a : m_feitas)
+    for (const LinhaGuardada& a : m_feitas)
         poeDeVolta(a.onde, a.celulas);
 }
 

@@ -81,7 +81,7 @@ private:
         QString formula;
     };
     using Celulas = std::vector<Celula>; // index: column; 0 unused
-    struct Alimentada {
+    struct LinhaGuardada {
         LinhaDeGrade onde;
         Celulas celulas;
     };
@@ -100,9 +100,9 @@ private:
     std::function<std::vector<LinhaDeGrade>()> m_alimentadas;
     Estado m_estado = Estado::Nenhuma;
     int m_planilha = 0, m_linha = 0, m_coluna = 0;
-    Celulas m_encontrada;              // the entry's row as the editor found it
-    std::vector<Alimentada> m_feitas;  // the fed rows as the editor found them
-    bool m_tomada = false;             // the cell took the entry at least once
-    bool m_salvando = false;           // a save is taking the entry
-    std::vector<Alimentada> m_armazem; // the store's rows before the first save took the entry
+    Celulas m_encontrada;                 // the entry's row as the editor found it
+    std::vector<LinhaGuardada> m_feitas;  // the fed rows as the editor found them
+    bool m_tomada = false;                // the cell took the entry at least once
+    bool m_salvando = false;              // a save is taking the entry
+    std::vector<LinhaGuardada> m_armazem; // the store's rows before the first save took the entry
 };
