@@ -397,6 +397,16 @@ protected:
             return vaiPara<Tela>(QLatin1String(chave));
         };
     }
+    // A field of a screen (or of one of its loans): the screen's member
+    // that holds it.
+    template <typename Tela, typename Membro>
+    static std::function<QLineEdit*()> campoDe(std::function<Tela*()> tela, Membro membro)
+    {
+        return [tela, membro]() -> QLineEdit* {
+            Tela* t = tela();
+            return t ? std::invoke(membro, *t) : nullptr;
+        };
+    }
     std::function<QLineEdit*()> cenarioB()
     {
         auto c = tela<AddSimp_frmCenarios>("CENARIOS");
@@ -454,21 +464,12 @@ protected:
     {
         auto emprestimo = emprestimoDetalhado();
         return {
-            campo(
-                "Capital de giro",
-                [this] {
-                    auto* t = tela<AddUni_frmEstCap>("ESTCAP")();
-                    return t ? t->TProCapGiro() : nullptr;
-                },
-                QStringLiteral("500"), QStringLiteral("00")),
+            campo("Capital de giro",
+                  campoDe(tela<AddUni_frmEstCap>("ESTCAP"), &AddUni_frmEstCap::TProCapGiro),
+                  QStringLiteral("500"), QStringLiteral("00")),
             campo("Cenário B", cenarioB(), QStringLiteral("4"), QStringLiteral("2")),
-            campo(
-                "Empréstimo, Valor",
-                [emprestimo] {
-                    auto* e = emprestimo();
-                    return e ? e->txtValorFin : nullptr;
-                },
-                QStringLiteral("123"), QStringLiteral("45")),
+            campo("Empréstimo, Valor", campoDe(emprestimo, &AddUni_frmEstCap::Emprestimo::txtValorFin),
+                  QStringLiteral("123"), QStringLiteral("45")),
             campo(
                 "Empréstimo, Juros",
                 [emprestimo] {
@@ -476,13 +477,8 @@ protected:
                     return e ? e->txtTaxa[0] : nullptr;
                 },
                 QStringLiteral("1"), QStringLiteral(",5")),
-            campo(
-                "Empréstimo, Descrição",
-                [emprestimo] {
-                    auto* e = emprestimo();
-                    return e ? e->txtDescricao : nullptr;
-                },
-                QStringLiteral("Banco do "), QStringLiteral("Povo")),
+            campo("Empréstimo, Descrição", campoDe(emprestimo, &AddUni_frmEstCap::Emprestimo::txtDescricao),
+                  QStringLiteral("Banco do "), QStringLiteral("Povo")),
             {"Empréstimo, data (calendário)", [emprestimo] { ASSERT_NE(emprestimo(), nullptr); },
              [emprestimo] { clicaCampo(emprestimo()->Calendario); }, QStringLiteral("15/0"),
              QStringLiteral("3/2027"),
@@ -543,34 +539,14 @@ protected:
                 },
                 QStringLiteral("500"), QStringLiteral("00")),
             campo("Cenário B", cenarioB(), QStringLiteral("4"), QStringLiteral("2")),
-            campo(
-                "Empréstimo, Valor",
-                [emprestimo] {
-                    auto* t = emprestimo();
-                    return t ? t->txtValorFin() : nullptr;
-                },
-                QStringLiteral("123"), QStringLiteral("45")),
-            campo(
-                "Empréstimo, Carência",
-                [emprestimo] {
-                    auto* t = emprestimo();
-                    return t ? t->txtPerCarencia() : nullptr;
-                },
-                QStringLiteral("1"), QStringLiteral("2")),
-            campo(
-                "Empréstimo, Descrição",
-                [emprestimo] {
-                    auto* t = emprestimo();
-                    return t ? t->txtDescricao() : nullptr;
-                },
-                QStringLiteral("Banco do "), QStringLiteral("Povo")),
-            campo(
-                "Empréstimo, data",
-                [emprestimo] {
-                    auto* t = emprestimo();
-                    return t ? t->txtDatEnt() : nullptr;
-                },
-                QStringLiteral("15/0"), QStringLiteral("3/2027")),
+            campo("Empréstimo, Valor", campoDe(emprestimo, &AddSimp_frmEstCap::txtValorFin),
+                  QStringLiteral("123"), QStringLiteral("45")),
+            campo("Empréstimo, Carência", campoDe(emprestimo, &AddSimp_frmEstCap::txtPerCarencia),
+                  QStringLiteral("1"), QStringLiteral("2")),
+            campo("Empréstimo, Descrição", campoDe(emprestimo, &AddSimp_frmEstCap::txtDescricao),
+                  QStringLiteral("Banco do "), QStringLiteral("Povo")),
+            campo("Empréstimo, data", campoDe(emprestimo, &AddSimp_frmEstCap::txtDatEnt),
+                  QStringLiteral("15/0"), QStringLiteral("3/2027")),
         };
     }
 };
