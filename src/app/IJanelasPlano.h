@@ -145,6 +145,16 @@ public:
     virtual void TextoAplicaEstiloCorpo() = 0;
     virtual void TextoRegua() = 0; // the fixed tab stops
     virtual void TextoRolaInicio() = 0;
+    // Where the caret stands in the text (and what it selects) and how far
+    // the text is scrolled: a text topic left and come back to gets them
+    // back, so that what is typed next goes on after the last key.
+    struct PosicaoTexto {
+        int cursor = 0;
+        int ancora = 0;
+        int rolagem = 0;
+    };
+    virtual PosicaoTexto TextoPosicao() const { return {}; }
+    virtual void TextoPosiciona(const PosicaoTexto& /*posicao*/) { TextoRolaInicio(); }
     virtual bool TextoHabilitado() const = 0;
     virtual void TextoHabilita(bool habilitar) = 0;
     // Spell-checks the editor's whole text with the spelling dialog; false

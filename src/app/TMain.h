@@ -18,6 +18,7 @@
 
 #include <QString>
 #include <functional>
+#include <map>
 #include <memory>
 
 class TDAOBravento;
@@ -249,6 +250,9 @@ private:
     std::unique_ptr<IImpressaoPlano> m_impressao;
     OpcoesExportacao m_exportacao; // the export dialog's last answer
     QString m_exportacaoArquivo;   // the plan file's name that answer was for
+    // Where the caret stood in each text topic left (by topic key), for the
+    // topic's return; the plan's own.
+    std::map<QString, IJanelasPlano::PosicaoTexto> m_posicoesTexto;
     QPageLayout m_paginaImpressao{QPageSize(QPageSize::A4), QPageLayout::Portrait, QMarginsF(25, 25, 25, 25),
                                   QPageLayout::Millimeter};
     int m_parametrosPasta = -1;

@@ -76,6 +76,8 @@ bool TMain::NavegadorMoverPara(int P_Indice, bool P_ForcarPosicionamento)
                     ConsisteEntradaDeDados(true, true);
                 if (m_itemAtual)
                     ItemSincroniza();
+                if (m_itemAtual && j && m_itemAtual->Classe() == ClasseTopico::Texto)
+                    m_posicoesTexto[m_itemAtual->Key()] = j->TextoPosicao();
                 if (j) {
                     j->DefineDestaque(0);
                     j->LimpaSelecaoNavegador();

@@ -573,6 +573,7 @@ void TMain::LimpaPlano()
     if (m_sumario)
         m_sumario->Clear();
     m_itemAtual.reset();
+    m_posicoesTexto.clear();
     if (m_plano)
         m_plano->DefineSumario(nullptr);
     m_plano.reset();

@@ -44,7 +44,12 @@ bool TMain::ItemCarregar()
                 j->TextoRegua();
                 j->TextoLimpa();
                 j->TextoCarrega(m_itemAtual->Valor().toString().toUtf8());
-                j->TextoRolaInicio();
+                // A topic come back to has its caret where it was left.
+                const auto posicao = m_posicoesTexto.find(m_itemAtual->Key());
+                if (posicao != m_posicoesTexto.end())
+                    j->TextoPosiciona(posicao->second);
+                else
+                    j->TextoRolaInicio();
                 if (j->TextoSimples().trimmed().isEmpty())
                     j->TextoAplicaEstiloCorpo();
             }

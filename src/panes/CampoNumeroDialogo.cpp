@@ -54,7 +54,7 @@ public:
     }
 
 protected:
-    void AoEntrar() override { m_recusou = false; }
+    void AoEntrar(Qt::FocusReason) override { m_recusou = false; }
     void AoDigitar() override { m_recusou = false; }
     void AoRecusar() override
     {

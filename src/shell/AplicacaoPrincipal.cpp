@@ -40,8 +40,10 @@
 #include <QFileDialog>
 #include <QLineEdit>
 #include <QMenu>
+#include <QScrollBar>
 #include <QTextEdit>
 #include <QTreeWidget>
+#include <algorithm>
 
 AplicacaoPrincipal::AplicacaoPrincipal(TMain& main) : m_main(main)
 {
@@ -455,6 +457,30 @@ void AplicacaoPrincipal::TextoRolaInicio()
         t->moveCursor(QTextCursor::Start);
         t->ensureCursorVisible();
     }
+}
+
+IJanelasPlano::PosicaoTexto AplicacaoPrincipal::TextoPosicao() const
+{
+    QTextEdit* t = texto();
+    if (!t)
+        return {};
+    const QTextCursor c = t->textCursor();
+    return {c.position(), c.anchor(), t->verticalScrollBar()->value()};
+}
+
+void AplicacaoPrincipal::TextoPosiciona(const PosicaoTexto& posicao)
+{
+    QTextEdit* t = texto();
+    if (!t)
+        return;
+    // Within the text as it now is.
+    const int fim = std::max(0, t->document()->characterCount() - 1);
+    QTextCursor c(t->document());
+    c.setPosition(std::clamp(posicao.ancora, 0, fim));
+    c.setPosition(std::clamp(posicao.cursor, 0, fim), QTextCursor::KeepAnchor);
+    t->setTextCursor(c);
+    t->verticalScrollBar()->setValue(posicao.rolagem);
+    t->ensureCursorVisible();
 }
 
 bool AplicacaoPrincipal::TextoHabilitado() const

@@ -69,6 +69,8 @@ public:
     void TextoAplicaEstiloCorpo() override;
     void TextoRegua() override;
     void TextoRolaInicio() override;
+    PosicaoTexto TextoPosicao() const override;
+    void TextoPosiciona(const PosicaoTexto& posicao) override;
     bool TextoHabilitado() const override;
     void TextoHabilita(bool habilitar) override;
     bool TextoVerificaOrtografia() override;

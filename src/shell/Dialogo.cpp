@@ -100,7 +100,7 @@ Dialogo::Dialogo(QWidget* principal, bool bloqueia)
 
     // Load: the main window is disabled while the box is loaded.
     if (m_principal && m_bloqueia)
-        m_principal->setEnabled(false);
+        m_teclado.Desabilita(*m_principal);
     setEnabled(true);
     m_cabeca = 0;
     m_timer->start();
@@ -128,7 +128,7 @@ void Dialogo::Descarrega()
     g_dialogo = nullptr;
     d->m_timer->stop();
     if (d->m_principal && d->m_bloqueia)
-        d->m_principal->setEnabled(true);
+        d->m_teclado.Habilita(*d->m_principal);
     while (QApplication::overrideCursor())
         QApplication::restoreOverrideCursor();
     d->hide();

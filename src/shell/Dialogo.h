@@ -7,6 +7,8 @@
 // (CancelamentoPedido(), which the operation reads through
 // IJanelasPlano::CancelamentoPedido after each step); the box and the
 // disabled window stay until the operation returns and unloads the box.
+#include "shell/TecladoGuardado.h"
+
 #include <QColor>
 #include <QDialog>
 
@@ -69,6 +71,7 @@ private:
 
     QWidget* m_principal;
     bool m_bloqueia;
+    TecladoGuardado m_teclado;     // the keys given back when the box unloads
     bool m_principalAtiva = false; // the main window was the active one when a free box loaded
     QLabel* m_aviso;
     QWidget* m_animacao;

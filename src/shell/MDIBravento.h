@@ -7,6 +7,7 @@
 #include "foundation/Objetos.h"
 #include "shell/FormulariosEdicao.h"
 #include "shell/IJanelaPrincipal.h"
+#include "shell/TecladoGuardado.h"
 
 #include <QMainWindow>
 #include <functional>
@@ -104,7 +105,13 @@ public:
     void ParaTimerStatus() override;
     void DefineTimerAutoSave(bool ligado) override;
     bool TimerAutoSaveLigado() const override;
-    void HabilitaJanela(bool habilitar) override { setEnabled(habilitar); }
+    void HabilitaJanela(bool habilitar) override
+    {
+        if (habilitar)
+            m_teclado.Habilita(*this);
+        else
+            m_teclado.Desabilita(*this);
+    }
     bool NavegadorTemSelecao() const override;
     void DefineTextoNoNavegador(const QString& chave, const QString& texto) override;
     void ExibeEditor(EditorCentral qual) override;
@@ -133,6 +140,7 @@ protected:
     bool eventFilter(QObject* alvo, QEvent* e) override;
 
 private:
+    TecladoGuardado m_teclado; // the keys given back when the window is enabled again
     QWidget* forma(Formulario f) const;
     QWidget* garanteForma(Formulario f);
     QDockWidget* criaPainel(int id, Qt::DockWidgetArea area, const QString& titulo, const QString& aba);

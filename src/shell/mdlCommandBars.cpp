@@ -11,8 +11,10 @@
 
 #include <QAbstractItemView>
 #include <QAction>
+#include <QApplication>
 #include <QComboBox>
 #include <QFontDatabase>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMainWindow>
@@ -60,6 +62,31 @@ std::vector<std::pair<const DefinicaoAcao*, Comando::Lugar>> entradas(int barra)
 }
 
 TBarraComandos* g_barra = nullptr;
+
+// A menu of the menu bar closed with Escape gives the keys straight back to
+// where they were (a field, a cell's editor, the text), as a click outside
+// it does: the menu bar keeps none of them, and the next key goes on after
+// the last. A sub-menu closed with Escape goes back to its menu.
+class MenuDaBarra : public QMenu {
+public:
+    explicit MenuDaBarra(QMainWindow* janela) : QMenu(janela), m_janela(janela) {}
+
+protected:
+    void keyPressEvent(QKeyEvent* e) override
+    {
+        QMenu::keyPressEvent(e);
+        if (e->key() != Qt::Key_Escape || QApplication::activePopupWidget())
+            return;
+        QMenuBar* barra = m_janela->menuBar();
+        if (barra->hasFocus()) {
+            QKeyEvent sai(QEvent::KeyPress, Qt::Key_Escape, Qt::NoModifier);
+            QCoreApplication::sendEvent(barra, &sai);
+        }
+    }
+
+private:
+    QMainWindow* m_janela;
+};
 
 } // namespace
 
@@ -182,7 +209,7 @@ void TBarraComandos::CriaMenus(QMainWindow* janela)
     for (const DefinicaoAcao& d : TabelaAcoes()) {
         if (d.controle != Comando::Controle::Menu)
             continue;
-        auto* m = new QMenu(janela);
+        QMenu* m = new MenuDaBarra(janela);
         QAction* a = Acao(d.id);
         m->menuAction()->setData(d.id);
         if (!a->icon().isNull())

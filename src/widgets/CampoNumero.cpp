@@ -1,6 +1,7 @@
 #include "widgets/CampoNumero.h"
 
 #include "platform/sheetview/GridView.h"
+#include "widgets/Foco.h"
 
 #include <QAbstractItemView>
 #include <QApplication>
@@ -356,12 +357,12 @@ bool CampoNumero::eventFilter(QObject* alvo, QEvent* e)
         return false;
     switch (e->type()) {
     case QEvent::FocusIn:
-        AoEntrar();
+        AoEntrar(static_cast<QFocusEvent*>(e)->reason());
         break;
     case QEvent::FocusOut: {
-        // A window left or a menu opened over the field is no departure.
-        const Qt::FocusReason r = static_cast<QFocusEvent*>(e)->reason();
-        if (r == Qt::ActiveWindowFocusReason || r == Qt::PopupFocusReason)
+        // A window left, a menu opened over the field, the window disabled
+        // for a while: no departure.
+        if (foco::SaidaPassageira(*static_cast<QFocusEvent*>(e), *m_foco))
             break;
         Confirma();
         AoSair();

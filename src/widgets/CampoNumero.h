@@ -46,9 +46,10 @@ public:
     virtual bool Confirma() = 0;
 
 protected:
-    // The field's own steps: it got the focus; it was left, after the entry
-    // was judged; a key changed its text; an entry was refused.
-    virtual void AoEntrar() {}
+    // The field's own steps: it got the focus (`motivo`: how it came, the
+    // focus coming back from a menu or a dialog too); it was left, after
+    // the entry was judged; a key changed its text; an entry was refused.
+    virtual void AoEntrar(Qt::FocusReason /*motivo*/) {}
     virtual void AoSair() {}
     virtual void AoDigitar() {}
     virtual void AoRecusar() {}

@@ -28,10 +28,11 @@
 #include "TelasJanela.h"
 #include "dataentry/detailed/AddUni_frmEntCusfix.h"
 #include "dataentry/framework/AddSimp_frmCenarios.h"
-#include "dataentry/framework/ValidadorDataED.h"
 #include "dataentry/framework/GradeED.h"
 #include "dataentry/framework/ModoValoresED.h"
+#include "dataentry/framework/ValidadorDataED.h"
 #include "dataentry/simplified/AddSimp_frmEntCusfix.h"
+#include "dataentry/simplified/AddSimp_frmEntrec.h"
 #include "dataentry/simplified/AddSimp_frmEstCap.h"
 #include "model/TModelo.h"
 #include "platform/db/Database.h"
@@ -39,20 +40,21 @@
 #include "shell/Globais.h"
 #include "widgets/CampoNumero.h"
 
+#include <QAbstractSpinBox>
 #include <QApplication>
 #include <QCheckBox>
 #include <QClipboard>
-#include <QFile>
-#include <QLineEdit>
-#include <QAbstractSpinBox>
 #include <QComboBox>
+#include <QFile>
 #include <QLabel>
+#include <QLineEdit>
 #include <QSignalSpy>
 #include <QTabBar>
 #include <QTableView>
 #include <QToolTip>
 #include <QWindow>
 #include <functional>
+#include <optional>
 
 namespace {
 
@@ -126,31 +128,90 @@ protected:
             clicaOpcao(*t->oCreVar());
         return t;
     }
+    // What the tests of a value typed across a save use of the family's
+    // Custos Fixos, in the variable mode: its grids, the period typed into,
+    // and where the store keeps a cell of the values grid.
+    struct CustosFixos {
+        // The grids of the screen shown (again after the plan is reopened).
+        std::function<GradeED*()> valores;
+        std::function<GradeED*()> itens;
+        int colunaItem = 0;               // the item's value in the items grid
+        int periodo = 0;                  // "Mês 3", "Ano III"
+        int periodoItem = 0;              // a later period an item's first keys reach ("Mês 5", "Ano III")
+        QString preparoItem;              // what those keys make there
+        int linhaED1 = 0;                 // the store's row of the grid's row 1
+        std::function<int(int)> colunaED; // the store's column of a values column (0: none)
+        int linhaED(int linha) const { return linhaED1 + linha - 1; }
+    };
+    bool detalhado() const { return main->Plano()->Modelo()->Nome() == QLatin1String("UNIVERSAL"); }
+    // A grid of the family's Custos Fixos, as the screen shown has it.
+    template <typename Tela> std::function<GradeED*()> gradeDe(GradeED* (Tela::*grade)() const)
+    {
+        return [this, grade] {
+            auto* tela = vaiPara<Tela>(QStringLiteral("ENTCUSFIX"));
+            return tela ? (tela->*grade)() : nullptr;
+        };
+    }
+    std::optional<CustosFixos> custosFixos()
+    {
+        abreNaJanela();
+        if (detalhado()) {
+            auto* t = vaiPara<AddUni_frmEntCusfix>(QStringLiteral("ENTCUSFIX"));
+            if (!t)
+                return std::nullopt;
+            clicaOpcao(*t->oCreVar());
+            return CustosFixos{gradeDe(&AddUni_frmEntCusfix::F1Valores),
+                               gradeDe(&AddUni_frmEntCusfix::F1Cargos),
+                               2,
+                               F::PrimeiroMes + 2,
+                               F::PrimeiroMes + 4,
+                               QStringLiteral("12"),
+                               AddUni_frmEntCusfix::LinhaItens,
+                               [](int c) {
+                                   return c <= 1 || c == F::ColunaAnoI ? 0 : c < F::ColunaAnoI ? c : c - 1;
+                               }};
+        }
+        auto* t = vaiPara<AddSimp_frmEntCusfix>(QStringLiteral("ENTCUSFIX"));
+        if (!t)
+            return std::nullopt;
+        clicaOpcao(*t->Modo()->oCreVar());
+        return CustosFixos{gradeDe(&AddSimp_frmEntCusfix::F1Valores),
+                           gradeDe(&AddSimp_frmEntCusfix::F1Cargos),
+                           t->Par().ColunaMedia(),
+                           ParAnualSimp::ColunaAno2 + 1,
+                           ParAnualSimp::ColunaAno2 + 1,
+                           QStringLiteral("144"),
+                           AddSimp_frmEntCusfix::LinhaItem1,
+                           [](int c) { return c + 1; }};
+    }
+    // The simplified loan's value field, its loan ticked, clicked into and
+    // its text selected.
+    QLineEdit* valorDoEmprestimo()
+    {
+        auto* e = vaiPara<AddSimp_frmEstCap>(QStringLiteral("ESTCAP"));
+        if (!e)
+            return nullptr;
+        QCheckBox* tem = e->chkEmprestimo();
+        mostraPagina(tem);
+        if (!tem->isChecked())
+            QTest::mouseClick(tem, Qt::LeftButton, {}, QPoint(8, tem->height() / 2));
+        EXPECT_TRUE(tem->isChecked());
+        clicaNoValor(e->txtValorFin());
+        return e->txtValorFin();
+    }
+    static void clicaNoValor(QLineEdit* valor)
+    {
+        mostraPagina(valor);
+        QTest::mouseClick(valor, Qt::LeftButton, {}, valor->rect().center());
+        QApplication::processEvents();
+        valor->selectAll();
+    }
     void gravacaoAutomaticaAUmMinuto()
     {
         main->Plano()->setMinutos(1);
         AutoGravacaoAtiva = true;
     }
 
-    // A key as the keyboard sends it: to the window, which hands it to the
-    // widget with its focus (shortcuts first).
-    void tecla(Qt::Key k, Qt::KeyboardModifiers m = {}) { QTest::keyClick(janela->windowHandle(), k, m); }
-    void teclas(const QString& texto)
-    {
-        for (const QChar c : texto)
-            QTest::keyClick(janela->windowHandle(), c.toLatin1());
-    }
-
-    // A click on a cell of a grid, on the page that holds it.
-    static void clicaCelula(GradeED& g, int linha, int coluna)
-    {
-        mostraPagina(&g);
-        QTableView* t = g.Grade().table();
-        const QModelIndex i = t->model()->index(linha - 1, coluna - 1);
-        t->scrollTo(i);
-        QTest::mouseClick(t->viewport(), Qt::LeftButton, {}, t->visualRect(i).center());
-        QApplication::processEvents();
-    }
     static QLineEdit* editor(GradeED& g)
     {
         return g.Grade().isEditing() ? qobject_cast<QLineEdit*>(QApplication::focusWidget()) : nullptr;
@@ -651,56 +712,73 @@ protected:
     DigitandoSimplificado() : DigitandoJanela(QStringLiteral("SIMPLIFICADO")) {}
 };
 
+// The same test in each family.
+class DigitandoFamilia : public DigitandoJanela, public ::testing::WithParamInterface<const char*> {
+protected:
+    DigitandoFamilia() : DigitandoJanela(QString::fromLatin1(GetParam())) {}
+};
+
+// A save of each kind in the middle of a value, in each family.
+struct SalvamentoNaFamilia {
+    const char* modelo;
+    int salvamento; // DigitandoJanela::Salvamento
+};
+void PrintTo(const SalvamentoNaFamilia& s, std::ostream* os)
+{
+    *os << s.modelo << (s.salvamento == 1 ? ", Ctrl+B" : ", gravação automática");
+}
+class SalvandoNaFamilia : public DigitandoJanela, public ::testing::WithParamInterface<SalvamentoNaFamilia> {
+protected:
+    SalvandoNaFamilia() : DigitandoJanela(QString::fromLatin1(GetParam().modelo)) {}
+};
+
 } // namespace
 
-// Custos Fixos of a detailed plan: "Mês 2" of Seguros on Valores
-// (VARIÁVEIS) and a value of the items grid, typed and saved with Ctrl+B
-// at once; the plan closed and opened again shows them. "12O" is refused.
-TEST_F(DigitandoJanela, CtrlBComEditorAbertoGravaOQueFoiDigitado)
+// Custos Fixos (VARIÁVEIS) in each family: a period of the values grid
+// ("Mês 2", "Ano II") and a value of the items grid ("Média Mensal"),
+// typed and saved with Ctrl+B at once; "12O" is refused. The plan closed
+// and opened again shows what was saved, and the first period follows
+// the item.
+TEST_P(DigitandoFamilia, CtrlBComEditorAbertoGravaOQueFoiDigitado)
 {
-    auto* t = custosFixosVariaveis();
-    ASSERT_NE(t, nullptr);
+    const std::optional<CustosFixos> cf = custosFixos();
+    ASSERT_TRUE(cf);
     janela->ExecutaAcao(Comando::Salvar);
-    const int seguros = AddUni_frmEntCusfix::LinhaItens + 1;
-    salvaDigitando(*t->F1Valores(), 2, F::PrimeiroMes + 1, seguros, F::PrimeiroMes + 1, "Valores, Mês 2");
-    salvaDigitando(*t->F1Cargos(), 3, 2, seguros + 1, F::PrimeiroMes, "Itens de Despesa");
-    recusaDigitando(*t->F1Valores(), 4, F::PrimeiroMes + 2, seguros + 2, F::PrimeiroMes + 2);
+    const bool d = detalhado();
+    const int ano1 = d ? F::PrimeiroMes : ParAnualSimp::ColunaAno1; // follows the item
+    const int periodo2 = d ? F::PrimeiroMes + 1 : ParAnualSimp::ColunaAno2;
+    const struct {
+        const char* onde;
+        bool itens;
+        int linha, coluna;
+    } casos[] = {
+        {d ? "Valores, Mês 2" : "Ano II", false, 2, periodo2},
+        {d ? "Itens de Despesa" : "Média Mensal", true, 3, cf->colunaItem},
+    };
+    for (const auto& c : casos) {
+        GradeED& g = c.itens ? *cf->itens() : *cf->valores();
+        const int colunaED = c.itens ? (d ? F::PrimeiroMes : 2) : cf->colunaED(c.coluna);
+        salvaDigitando(g, c.linha, c.coluna, cf->linhaED(c.linha), colunaED, c.onde);
+    }
+    recusaDigitando(*cf->valores(), 4, periodo2, cf->linhaED(4), cf->colunaED(periodo2));
 
     saiDoTopico();
     salvaFechaReabre();
-    t = vaiPara<AddUni_frmEntCusfix>(QStringLiteral("ENTCUSFIX"));
-    ASSERT_NE(t, nullptr);
-    EXPECT_EQ(t->F1Valores()->Numero(2, F::PrimeiroMes + 1), 555);
-    EXPECT_EQ(t->F1Cargos()->Numero(3, 2), 555);
-    EXPECT_EQ(t->F1Valores()->Numero(3, F::PrimeiroMes), 555) << "month 1 follows the items grid";
+    GradeED* valores = cf->valores();
+    ASSERT_NE(valores, nullptr);
+    EXPECT_EQ(valores->Numero(2, periodo2), 555);
+    GradeED* itens = cf->itens();
+    ASSERT_NE(itens, nullptr);
+    EXPECT_EQ(itens->Numero(3, cf->colunaItem), 555);
+    EXPECT_EQ(valores->Numero(3, ano1), d ? 555 : 555 * 12) << "the first period follows the items grid";
 }
 
-// The simplified Custos Fixos: "Média Mensal" and "Ano II" (VARIÁVEIS), and
-// the loan's value field being typed, each saved with Ctrl+B at once.
-TEST_F(DigitandoSimplificado, CtrlBComEditorOuCampoAbertoGravaOQueFoiDigitado)
+// The simplified loan's value field being typed, saved with Ctrl+B at once.
+TEST_F(DigitandoSimplificado, CtrlBComCampoAbertoGravaOQueFoiDigitado)
 {
     abreNaJanela();
-    auto* t = vaiPara<AddSimp_frmEntCusfix>(QStringLiteral("ENTCUSFIX"));
-    ASSERT_NE(t, nullptr);
-    clicaOpcao(*t->Modo()->oCreVar());
-    janela->ExecutaAcao(Comando::Salvar);
-    const int seguros = AddSimp_frmEntCusfix::LinhaItem1 + 1;
-    salvaDigitando(*t->F1Cargos(), 2, t->Par().ColunaMedia(), seguros, 2, "Média Mensal");
-    salvaDigitando(*t->F1Valores(), 2, ParAnualSimp::ColunaAno2, seguros, 4, "Ano II");
-    recusaDigitando(*t->F1Valores(), 3, ParAnualSimp::ColunaAno2, seguros + 1, 4);
-
-    auto* e = vaiPara<AddSimp_frmEstCap>(QStringLiteral("ESTCAP"));
-    ASSERT_NE(e, nullptr);
-    QCheckBox* tem = e->chkEmprestimo();
-    mostraPagina(tem);
-    if (!tem->isChecked())
-        QTest::mouseClick(tem, Qt::LeftButton, {}, QPoint(8, tem->height() / 2));
-    ASSERT_TRUE(tem->isChecked());
-    QLineEdit* valor = e->txtValorFin();
-    mostraPagina(valor);
-    QTest::mouseClick(valor, Qt::LeftButton, {}, valor->rect().center());
-    QApplication::processEvents();
-    valor->selectAll();
+    QLineEdit* valor = valorDoEmprestimo();
+    ASSERT_NE(valor, nullptr);
     teclas(QStringLiteral("12345"));
     ctrlB();
     EXPECT_EQ(status(), QStringLiteral("Gravação concluída com sucesso."));
@@ -820,85 +898,82 @@ TEST_F(DigitandoJanela, GravacaoAutomaticaEsperaEntradaRecusada)
     tecla(Qt::Key_Escape);
 }
 
-// Seguros "Mês 3" on Custos Fixos > Valores (VARIÁVEIS), typed "12", saved,
-// "34" and Enter: months 4 to 12 and the years follow 1.234 as they do when
-// no save comes between the keys, with Ctrl+B and with the automatic save.
-TEST_F(DigitandoJanela, SalvamentoNoMeioDaDigitacaoNaoCortaOQueOValorLeva)
+// Seguros on Custos Fixos > Valores (VARIÁVEIS), "Mês 3" of the detailed
+// family and "Ano III" of the simplified one, typed "12", saved, "34" and
+// Enter: the later periods follow 1.234 as they do when no save comes
+// between the keys, with Ctrl+B and with the automatic save.
+TEST_P(DigitandoFamilia, SalvamentoNoMeioDaDigitacaoNaoCortaOQueOValorLeva)
 {
-    ASSERT_NE(custosFixosVariaveis(), nullptr);
+    const std::optional<CustosFixos> cf = custosFixos();
+    ASSERT_TRUE(cf);
     digitaAtravesDoSalvamento(
-        [this] {
-            auto* tela = vaiPara<AddUni_frmEntCusfix>(QStringLiteral("ENTCUSFIX"));
-            return tela ? tela->F1Valores() : nullptr;
-        },
-        F::PrimeiroMes + 2, [](int linha) { return AddUni_frmEntCusfix::LinhaItens + linha - 1; },
-        [](int c) { return c == F::ColunaAnoI ? 0 : c < F::ColunaAnoI ? c : c - 1; });
+        cf->valores, cf->periodo, [&](int l) { return cf->linhaED(l); }, cf->colunaED);
 }
 
-// The same on the simplified Custos Fixos' years grid, typed into "Ano III":
-// Ano IV and V follow.
-TEST_F(DigitandoSimplificado, SalvamentoNoMeioDaDigitacaoNaoCortaOQueOValorLeva)
+// Seguros "Mês 3" (detailed) or "Ano III" (simplified) on Custos Fixos >
+// Valores (VARIÁVEIS), holding 7: "12", a save, "34" and Escape leave every
+// period, the file and the plan reopened as Escape leaves them with no save
+// between the keys.
+TEST_P(DigitandoFamilia, EscapeDepoisDoSalvamentoDeixaALinhaComoEstava)
 {
-    abreNaJanela();
-    auto* t = vaiPara<AddSimp_frmEntCusfix>(QStringLiteral("ENTCUSFIX"));
-    ASSERT_NE(t, nullptr);
-    clicaOpcao(*t->Modo()->oCreVar());
-    digitaAtravesDoSalvamento(
-        [this] {
-            auto* tela = vaiPara<AddSimp_frmEntCusfix>(QStringLiteral("ENTCUSFIX"));
-            return tela ? tela->F1Valores() : nullptr;
-        },
-        ParAnualSimp::ColunaAno2 + 1, [](int linha) { return AddSimp_frmEntCusfix::LinhaItem1 + linha - 1; },
-        [](int c) { return c + 1; });
-}
-
-// Seguros "Mês 3" on Custos Fixos > Valores (VARIÁVEIS), holding 7:
-// "12", a save, "34" and Escape leave every period, the file and the plan
-// reopened as Escape leaves them with no save between the keys.
-TEST_F(DigitandoJanela, EscapeDepoisDoSalvamentoDeixaALinhaComoEstava)
-{
-    ASSERT_NE(custosFixosVariaveis(), nullptr);
+    const std::optional<CustosFixos> cf = custosFixos();
+    ASSERT_TRUE(cf);
     desisteAtravesDoSalvamento(
-        [this] {
-            auto* tela = vaiPara<AddUni_frmEntCusfix>(QStringLiteral("ENTCUSFIX"));
-            return tela ? tela->F1Valores() : nullptr;
-        },
-        F::PrimeiroMes + 2, [](int linha) { return AddUni_frmEntCusfix::LinhaItens + linha - 1; },
-        [](int c) { return c <= 1 || c == F::ColunaAnoI ? 0 : c < F::ColunaAnoI ? c : c - 1; });
+        cf->valores, cf->periodo, [&](int l) { return cf->linhaED(l); }, cf->colunaED);
 }
 
-// The same on the simplified Custos Fixos' years grid, "Ano III".
-TEST_F(DigitandoSimplificado, EscapeDepoisDoSalvamentoDeixaALinhaComoEstava)
+// The simplified Revenues (VARIÁVEIS), whose years grid has a sheet per
+// measure: "Ano II" of the first product on "Vendas" holding 7, typed "12",
+// saved, the grid's current sheet moved to "Faturamento" (as the screen's
+// steps and a check reporting a finding of that sheet move it), "34" and
+// Escape. Both sheets are as they were before the keys, and the file, once
+// saved again, holds the 7.
+TEST_F(DigitandoSimplificado, EscapeDepoisDoSalvamentoVoltaNaPlanilhaDaDigitacao)
 {
     abreNaJanela();
-    auto* t = vaiPara<AddSimp_frmEntCusfix>(QStringLiteral("ENTCUSFIX"));
+    auto* t = vaiPara<AddSimp_frmEntrec>(QStringLiteral("ENTREC"));
     ASSERT_NE(t, nullptr);
     clicaOpcao(*t->Modo()->oCreVar());
-    desisteAtravesDoSalvamento(
-        [this] {
-            auto* tela = vaiPara<AddSimp_frmEntCusfix>(QStringLiteral("ENTCUSFIX"));
-            return tela ? tela->F1Valores() : nullptr;
-        },
-        ParAnualSimp::ColunaAno2 + 1, [](int linha) { return AddSimp_frmEntCusfix::LinhaItem1 + linha - 1; },
-        [](int c) { return c + 1; });
+    GradeED& g = *t->F1Valores();
+    ASSERT_EQ(g.Pasta().NumSheets(), 2);
+    ASSERT_EQ(g.Grade().currentSheet(), AddSimp_frmEntrec::Vendas);
+    constexpr int ano2 = ParAnualSimp::ColunaAno2;
+    clicaCelula(g, 1, ano2);
+    teclas(QStringLiteral("7"));
+    tecla(Qt::Key_Return);
+    auto linha = [&](int planilha) {
+        QStringList l;
+        for (int c = 1; c <= ParAnualSimp::ColunaAno5; ++c)
+            l << g.Texto(1, c, planilha);
+        return l;
+    };
+    const QStringList vendas = linha(AddSimp_frmEntrec::Vendas);
+    const QStringList faturamento = linha(AddSimp_frmEntrec::Faturamento);
+    ASSERT_EQ(vendas.at(ano2), QStringLiteral("7")) << "the 7 carries";
+
+    clicaCelula(g, 1, ano2);
+    teclas(QStringLiteral("12"));
+    ctrlB();
+    ASSERT_NE(editor(g), nullptr);
+    g.Pasta().SetSheet(AddSimp_frmEntrec::Faturamento);
+    teclas(QStringLiteral("34"));
+    tecla(Qt::Key_Escape);
+    EXPECT_FALSE(g.Grade().isEditing());
+    EXPECT_EQ(linha(AddSimp_frmEntrec::Vendas), vendas);
+    EXPECT_EQ(linha(AddSimp_frmEntrec::Faturamento), faturamento);
+    EXPECT_TRUE(modificado()) << "the file holds the 12 the save took";
+    ctrlB();
+    EXPECT_EQ(noArquivo(AddSimp_frmEntrec::LinhaReceita1, 11), QStringLiteral("7"));
 }
 
-// The items grid of Custos Fixos (VARIÁVEIS), and the simplified one's
-// "Média Mensal": an item's value given up with Escape after a save leaves
-// the item and its months or years as they were.
-TEST_F(DigitandoJanela, EscapeNoItemDepoisDoSalvamentoDeixaOsValoresComoEstavam)
+// The items grid of Custos Fixos (VARIÁVEIS) in each family ("Média
+// Mensal" in the simplified one): an item's value given up with Escape
+// after a save leaves the item and its months or years as they were.
+TEST_P(DigitandoFamilia, EscapeNoItemDepoisDoSalvamentoDeixaOsValoresComoEstavam)
 {
-    auto* t = custosFixosVariaveis();
-    ASSERT_NE(t, nullptr);
-    desisteDoItemAtravesDoSalvamento(*t->F1Cargos(), 2, *t->F1Valores());
-}
-TEST_F(DigitandoSimplificado, EscapeNoItemDepoisDoSalvamentoDeixaOsValoresComoEstavam)
-{
-    abreNaJanela();
-    auto* t = vaiPara<AddSimp_frmEntCusfix>(QStringLiteral("ENTCUSFIX"));
-    ASSERT_NE(t, nullptr);
-    clicaOpcao(*t->Modo()->oCreVar());
-    desisteDoItemAtravesDoSalvamento(*t->F1Cargos(), t->Par().ColunaMedia(), *t->F1Valores());
+    const std::optional<CustosFixos> cf = custosFixos();
+    ASSERT_TRUE(cf);
+    desisteDoItemAtravesDoSalvamento(*cf->itens(), cf->colunaItem, *cf->valores());
 }
 
 // A number field keeps what is typed into it until it is left, Escape
@@ -907,20 +982,11 @@ TEST_F(DigitandoSimplificado, EscapeNoItemDepoisDoSalvamentoDeixaOsValoresComoEs
 TEST_F(DigitandoSimplificado, EscapeNoCampoDepoisDoSalvamentoComoSemSalvamento)
 {
     abreNaJanela();
-    auto* e = vaiPara<AddSimp_frmEstCap>(QStringLiteral("ESTCAP"));
-    ASSERT_NE(e, nullptr);
-    QCheckBox* tem = e->chkEmprestimo();
-    mostraPagina(tem);
-    if (!tem->isChecked())
-        QTest::mouseClick(tem, Qt::LeftButton, {}, QPoint(8, tem->height() / 2));
-    ASSERT_TRUE(tem->isChecked());
-    QLineEdit* valor = e->txtValorFin();
+    QLineEdit* valor = valorDoEmprestimo();
+    ASSERT_NE(valor, nullptr);
     for (const bool salvando : {false, true}) {
         SCOPED_TRACE(salvando);
-        mostraPagina(valor);
-        QTest::mouseClick(valor, Qt::LeftButton, {}, valor->rect().center());
-        QApplication::processEvents();
-        valor->selectAll();
+        clicaNoValor(valor);
         ASSERT_EQ(QApplication::focusWidget(), valor);
         teclas(QStringLiteral("12"));
         if (salvando)
@@ -933,61 +999,36 @@ TEST_F(DigitandoSimplificado, EscapeNoCampoDepoisDoSalvamentoComoSemSalvamento)
         EXPECT_FALSE(modificado());
         EXPECT_EQ(noArquivo(AddSimp_frmEstCap::LinhaValor, 2), QStringLiteral("1234"));
         // Another value between the two rounds.
-        mostraPagina(valor);
-        QTest::mouseClick(valor, Qt::LeftButton, {}, valor->rect().center());
-        QApplication::processEvents();
-        valor->selectAll();
+        clicaNoValor(valor);
         teclas(QStringLiteral("5"));
         tecla(Qt::Key_Tab);
     }
 }
 
-// Custos Fixos (VARIÁVEIS): an item's value typed across a save carries
-// into the months as it does with no save, "Mês 5" holding the 12 the
-// first keys of the value make.
-TEST_F(DigitandoJanela, SalvamentoNoMeioDoValorDoItemNaoMudaOQueEleLeva)
+// Custos Fixos (VARIÁVEIS) in each family: an item's value typed across a
+// save carries into the periods as it does with no save, "Mês 5" holding
+// the 12 the first keys of the value make (detailed), "Ano III" the 144
+// that they make of year I (simplified).
+TEST_P(DigitandoFamilia, SalvamentoNoMeioDoValorDoItemNaoMudaOQueEleLeva)
 {
-    auto* t = custosFixosVariaveis();
-    ASSERT_NE(t, nullptr);
-    digitaItemAtravesDoSalvamento(*t->F1Cargos(), 2, *t->F1Valores(), F::PrimeiroMes + 4, QStringLiteral("12"));
-}
-
-// The simplified Custos Fixos: "Média Mensal" typed across a save, "Ano III"
-// holding the 144 that the first keys make of year I.
-TEST_F(DigitandoSimplificado, SalvamentoNoMeioDoValorDoItemNaoMudaOQueEleLeva)
-{
-    abreNaJanela();
-    auto* t = vaiPara<AddSimp_frmEntCusfix>(QStringLiteral("ENTCUSFIX"));
-    ASSERT_NE(t, nullptr);
-    clicaOpcao(*t->Modo()->oCreVar());
-    digitaItemAtravesDoSalvamento(*t->F1Cargos(), t->Par().ColunaMedia(), *t->F1Valores(),
-                                  ParAnualSimp::ColunaAno2 + 1, QStringLiteral("144"));
+    const std::optional<CustosFixos> cf = custosFixos();
+    ASSERT_TRUE(cf);
+    digitaItemAtravesDoSalvamento(*cf->itens(), cf->colunaItem, *cf->valores(), cf->periodoItem,
+                                  cf->preparoItem);
 }
 
 // Every screen of both families: Ctrl+B between two keys typed into a field
 // or a cell leaves the typing where it was.
-TEST_F(DigitandoJanela, SalvarNoMeioDaDigitacaoDeixaTudoOndeEstava)
-{
-    salvaEmCadaTela();
-}
-TEST_F(DigitandoSimplificado, SalvarNoMeioDaDigitacaoDeixaTudoOndeEstava)
+TEST_P(DigitandoFamilia, SalvarNoMeioDaDigitacaoDeixaTudoOndeEstava)
 {
     salvaEmCadaTela();
 }
 
-// Cenário B with Ctrl+B in the middle of "42", then with the automatic save,
-// in both families: the keys after the save go on into B.
-TEST_F(DigitandoSimplificado, SalvarNoCenarioBContinuaNoCenarioB)
+// Cenário B with Ctrl+B in the middle of "42", in both families, and with
+// the automatic save: the keys after the save go on into B.
+TEST_P(SalvandoNaFamilia, SalvarNoCenarioBContinuaNoCenarioB)
 {
-    salvaNoCenarioB(Salvamento::CtrlB);
-}
-TEST_F(DigitandoSimplificado, GravacaoAutomaticaNoCenarioBContinuaNoCenarioB)
-{
-    salvaNoCenarioB(Salvamento::Automatico);
-}
-TEST_F(DigitandoJanela, SalvarNoCenarioBContinuaNoCenarioB)
-{
-    salvaNoCenarioB(Salvamento::CtrlB);
+    salvaNoCenarioB(Salvamento(GetParam().salvamento));
 }
 
 // "1,5" typed into Cenário B's "Receitas de vendas": a save with the field
@@ -1168,3 +1209,14 @@ TEST_F(DigitandoJanela, ColarEApagarSobreCelulasCinza)
     EXPECT_EQ(noArquivo(item + 3, F::PrimeiroMes + 5), QStringLiteral("77"));
     EXPECT_EQ(noArquivo(item + 4, F::UltimoMes), QStringLiteral("11"));
 }
+
+INSTANTIATE_TEST_SUITE_P(Familias, DigitandoFamilia, ::testing::Values("UNIVERSAL", "SIMPLIFICADO"),
+                         [](const auto& info) { return std::string(info.param); });
+INSTANTIATE_TEST_SUITE_P(Familias, SalvandoNaFamilia,
+                         ::testing::Values(SalvamentoNaFamilia{"UNIVERSAL", 1},
+                                           SalvamentoNaFamilia{"SIMPLIFICADO", 1},
+                                           SalvamentoNaFamilia{"SIMPLIFICADO", 2}),
+                         [](const auto& info) {
+                             return std::string(info.param.modelo) +
+                                    (info.param.salvamento == 1 ? "_CtrlB" : "_Automatica");
+                         });

@@ -22,6 +22,7 @@
 #include <QComboBox>
 #include <QLocale>
 #include <QRadioButton>
+#include <QTableView>
 #include <QTimer>
 #include <QTreeWidget>
 #include <functional>
@@ -115,6 +116,27 @@ protected:
         QTest::mouseClick(tem, Qt::LeftButton, {}, QPoint(8, tem->height() / 2));
         EXPECT_TRUE(tem->isChecked());
         return t;
+    }
+
+    // Keys as the keyboard sends them: to the window, which hands them to
+    // the widget with its focus (shortcuts first).
+    void tecla(Qt::Key k, Qt::KeyboardModifiers m = {}) { QTest::keyClick(janela->windowHandle(), k, m); }
+    void teclas(const QString& texto)
+    {
+        for (const QChar c : texto)
+            QTest::keyClick(janela->windowHandle(), c.toLatin1());
+    }
+    using DigitacaoED::teclas; // keys sent to a widget
+
+    // A click on a cell of a grid, on the page that holds it.
+    static void clicaCelula(GradeED& g, int linha, int coluna)
+    {
+        mostraPagina(&g);
+        QTableView* t = g.Grade().table();
+        const QModelIndex i = t->model()->index(linha - 1, coluna - 1);
+        t->scrollTo(i);
+        QTest::mouseClick(t->viewport(), Qt::LeftButton, {}, t->visualRect(i).center());
+        QApplication::processEvents();
     }
 
     // Leaves the current topic for the first text topic.

@@ -80,7 +80,7 @@ AddUni_frmEntImp::AddUni_frmEntImp(QWidget* parent)
     g.AjustaAoConteudo(true);
     // A rate typed in the variable mode carries into the later years that
     // showed what the year before them showed.
-    connect(&g, &GradeED::digitada, this, [this](int linha, int, const std::vector<Value>& antes) {
+    connect(&g, &GradeED::digitada, this, [this](int, int linha, int, const std::vector<Value>& antes) {
         if (!ValoresConstantes() && linhaDeTaxa(linha))
             ModoValoresED::LevaAdiante(m_valores->Pasta(), 1, linha, antes,
                                        ModoValoresED::EmSequencia(PrimeiroAnoImp, UltimoAnoImp));

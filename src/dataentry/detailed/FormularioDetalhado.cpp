@@ -162,9 +162,12 @@ void FormularioDetalhado::RegistraGrade(GradeED& grade, int pagina, bool nomes)
     m_grades.push_back({&grade, pagina});
     grade.Pasta().setDefaultRowHeight(1, AlturaLinha);
     connect(&grade, &GradeED::digitada, this,
-            [this, g = &grade](int linha, int, const std::vector<Value>& antes) {
+            [this, g = &grade](int, int linha, int, const std::vector<Value>& antes) {
                 levaAdiante(*g, linha, antes);
             });
+    // A name's grid feeds month 1 of the mode rows (the copy step).
+    if (nomes)
+        grade.Entrada().RegistraAlimentadas([this] { return linhasModo(); });
     connect(&grade, &GradeED::alteradaPeloUsuario, this, [this, nomes, g = &grade] {
         if (nomes)
             nomesAlterados(*g);
@@ -329,18 +332,24 @@ void FormularioDetalhado::levaAdiante(const GradeED& grade, int linha, const std
             ModoValoresED::LevaAdiante(b.grade->Pasta(), 1, linha, antes, ElosMensais());
 }
 
-void FormularioDetalhado::nomesAlterados(const GradeED& nomes)
+std::vector<EntradaGradeED::LinhaDeGrade> FormularioDetalhado::linhasModo() const
 {
-    // Month 1 changed by the copy step carries as a typed one does.
-    std::vector<ModoValoresED::LinhaGrade> linhas;
+    std::vector<EntradaGradeED::LinhaDeGrade> linhas;
     for (const BlocoModo& b : m_blocosModo)
         for (int r = b.primeira; r <= b.ultima; ++r)
             linhas.push_back({&b.grade->Pasta(), 1, r});
-    const std::vector<std::vector<Value>> antes = m_antesNomes.Linhas(nomes.SessaoDigitacao(), linhas);
+    return linhas;
+}
+
+void FormularioDetalhado::nomesAlterados(const GradeED& nomes)
+{
+    // Month 1 changed by the copy step carries as a typed one does, from
+    // the mode rows as the entry of the names grid found them.
+    const std::vector<std::vector<Value>> antes = nomes.Entrada().Alimentadas();
     CopiaPasso();
     auto linha = antes.begin();
     for (const BlocoModo& b : m_blocosModo)
-        for (int r = b.primeira; r <= b.ultima; ++r, ++linha)
+        for (int r = b.primeira; r <= b.ultima && linha != antes.end(); ++r, ++linha)
             if (!b.modo->Constante())
                 ModoValoresED::LevaAdiante(b.grade->Pasta(), 1, r, *linha, ElosMensais());
     AplicaPeriodo();

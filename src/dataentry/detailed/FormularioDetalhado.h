@@ -274,6 +274,8 @@ private:
     // The later periods of a mode's rows hold values the constant fill
     // would replace.
     bool valoresProprios(const ModoValoresED* modo) const;
+    // The rows of every mode block, in order: what the names grids feed.
+    std::vector<EntradaGradeED::LinhaDeGrade> linhasModo() const;
     void nomesAlterados(const GradeED& nomes);
     void opcaoClicada();
     // The variable mode's carry in the mode rows of a grid, from a row as
@@ -293,5 +295,4 @@ private:
     std::vector<Total> m_totais;
     bool m_silencioso = true;
     TInconsistencia* m_lista = nullptr;
-    ModoValoresED::AntesDaDigitacao m_antesNomes; // the mode rows as a names grid's entry found them
 };

@@ -1,8 +1,9 @@
 #include "dataentry/framework/CampoED.h"
 
 #include "foundation/tela.h"
+#include "widgets/Foco.h"
 
-#include <QEvent>
+#include <QFocusEvent>
 #include <QLineEdit>
 #include <QTimer>
 
@@ -13,10 +14,13 @@ public:
     FiltroCampo(QLineEdit* campo, std::function<void()> aoSair) : QObject(campo), m_aoSair(std::move(aoSair)) {}
     bool eventFilter(QObject* alvo, QEvent* e) override
     {
-        if (e->type() == QEvent::FocusIn)
-            // After the click that gave the focus, which would place the cursor.
+        // The user moving into the field selects its text, after the click
+        // that gave the focus, which would place the cursor; the focus
+        // coming back from a menu or a dialog leaves text and cursor alone.
+        if (e->type() == QEvent::FocusIn && foco::MovidoPeloUsuario(static_cast<QFocusEvent*>(e)->reason()))
             QTimer::singleShot(0, alvo, [alvo] { SelecionaTexto(alvo); });
-        else if (e->type() == QEvent::FocusOut && m_aoSair)
+        else if (e->type() == QEvent::FocusOut && m_aoSair &&
+                 !foco::SaidaPassageira(*static_cast<QFocusEvent*>(e), *static_cast<QWidget*>(alvo)))
             m_aoSair();
         return false;
     }

@@ -8,12 +8,14 @@
 #include "platform/sheet/NumberFormat.h"
 #include "platform/sheetview/GridView.h"
 #include "widgets/CampoNumero.h"
+#include "widgets/Foco.h"
 
 #include <QDateEdit>
 #include <QEvent>
 #include <QFocusEvent>
 #include <QKeyEvent>
 #include <QLineEdit>
+#include <QMouseEvent>
 #include <QTimer>
 #include <QToolTip>
 #include <algorithm>
@@ -121,10 +123,13 @@ public:
     using CampoNumero::DefineTexto;
 
 protected:
-    // After the click that gave the focus, which would place the cursor.
-    void AoEntrar() override
+    // The user moving into the field selects its text, after the click that
+    // gave the focus, which would place the cursor; the focus coming back
+    // from a menu or a dialog leaves the text and the cursor as they were.
+    void AoEntrar(Qt::FocusReason motivo) override
     {
-        QTimer::singleShot(0, Campo(), [c = Campo()] { SelecionaTexto(c); });
+        if (foco::MovidoPeloUsuario(motivo))
+            QTimer::singleShot(0, Campo(), [c = Campo()] { SelecionaTexto(c); });
     }
     void AoSair() override
     {
@@ -306,12 +311,14 @@ public:
         if (alvo != m_campo)
             return false;
         if (e->type() == QEvent::FocusIn) {
-            QTimer::singleShot(0, m_campo, [c = m_campo] { SelecionaTexto(c); });
+            if (foco::MovidoPeloUsuario(static_cast<QFocusEvent*>(e)->reason()))
+                QTimer::singleShot(0, m_campo, [c = m_campo] { SelecionaTexto(c); });
         } else if (e->type() == QEvent::MouseButtonPress) {
-            m_novaEntrada = true;
+            // A click puts the cursor; the right button opens the menu only.
+            if (static_cast<QMouseEvent*>(e)->button() == Qt::LeftButton)
+                m_novaEntrada = true;
         } else if (e->type() == QEvent::FocusOut) {
-            const Qt::FocusReason r = static_cast<QFocusEvent*>(e)->reason();
-            if (r != Qt::ActiveWindowFocusReason && r != Qt::PopupFocusReason) {
+            if (!foco::SaidaPassageira(*static_cast<QFocusEvent*>(e), *m_campo)) {
                 confirma();
                 if (m_aoSair)
                     m_aoSair();
@@ -600,6 +607,7 @@ public:
     QString m_ultimaDica;
     bool m_novaEntrada = true; // the next character starts an entry
     bool m_digitando = false;  // the entry is `m_teclas` alone
+    bool m_deixado = true;     // left by the user since it last had the focus
     QString m_teclas;
 
     void recusa(const QString& dica)
@@ -678,6 +686,10 @@ public:
     {
         switch (e->type()) {
         case QEvent::MouseButtonPress:
+            // The right button opens the picker's menu only.
+            if (static_cast<QMouseEvent*>(e)->button() != Qt::LeftButton)
+                return false;
+            [[fallthrough]];
         case QEvent::Wheel:
             // The cursor put somewhere, a date picked or stepped: what was
             // typed is judged first.
@@ -695,15 +707,20 @@ public:
         }
         if (alvo != m_campo)
             return false;
-        const Qt::FocusReason r = static_cast<QFocusEvent*>(e)->reason();
-        if (r == Qt::ActiveWindowFocusReason || r == Qt::PopupFocusReason)
-            return false;
+        // Gone for a while (a dialog, a menu, the window disabled): the
+        // entry goes on when the focus comes back.
         if (e->type() == QEvent::FocusIn) {
-            m_antes = m_campo->date();
-            m_digitando = false;
-            m_novaEntrada = true;
+            if (m_deixado) {
+                m_deixado = false;
+                m_antes = m_campo->date();
+                m_digitando = false;
+                m_novaEntrada = true;
+            }
             return false;
         }
+        if (foco::SaidaPassageira(*static_cast<QFocusEvent*>(e), *m_campo))
+            return false;
+        m_deixado = true;
         if (m_digitando) {
             julgaTeclas();
             return false;

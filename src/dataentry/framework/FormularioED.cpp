@@ -2,6 +2,7 @@
 
 #include "app/TMain.h"
 #include "dataentry/framework/CampoNumeroED.h"
+#include "dataentry/framework/GradeED.h"
 #include "foundation/mdlPlanFunc.h"
 #include "foundation/mdlRegional.h"
 #include "model/AddIn_IEntDadProxy.h"
@@ -214,8 +215,10 @@ bool FormularioED::TomaEntradaPendente(bool avisa)
     if (!foco || !isAncestorOf(foco))
         return true;
     for (QWidget* w = foco; w != this; w = w->parentWidget()) {
-        if (auto* grade = qobject_cast<bv::sheet::GridView*>(w))
-            return grade->takePendingEntry(avisa);
+        if (auto* grade = qobject_cast<bv::sheet::GridView*>(w)) {
+            auto* dono = qobject_cast<GradeED*>(grade->parentWidget());
+            return dono ? dono->Entrada().Toma(avisa) : grade->takePendingEntry(avisa);
+        }
         if (auto* data = qobject_cast<QDateEdit*>(w))
             return campoed::TomaEntrada(data, avisa);
     }

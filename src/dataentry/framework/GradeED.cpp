@@ -34,7 +34,7 @@ GradeED::GradeED(QWidget* parent)
       m_comSinal(new ValidadorNumeroED(NumeroED::ComSinal, this)),
       m_inteiro(new ValidadorNumeroED(NumeroED::Inteiro, this)),
       m_percentual(new ValidadorNumeroED(NumeroED::Acrescimo, this)), m_data(new ValidadorDataED(this)),
-      m_texto(new ValidadorTextoLinha(this))
+      m_texto(new ValidadorTextoLinha(this)), m_entrada(*m_grade, *m_pasta)
 {
     auto* l = new QVBoxLayout(this);
     l->setContentsMargins(0, 0, 0, 0);
@@ -54,21 +54,15 @@ GradeED::GradeED(QWidget* parent)
     connect(m_grade, &bv::sheet::GridView::editStarting, this, [this](int linha, int coluna, bool&) {
         if (TMain* m = MainObjectED())
             m->PausaConsistenciaED();
-        // The row as the entry about to be typed finds it.
-        Digitacao d{linha, coluna, ++m_sessoes, {}, {}, {}, false};
-        const int s = m_pasta->Sheet();
-        for (int c = 0; c <= m_pasta->MaxCol(); ++c)
-            d.antes.push_back(c > 0 ? m_pasta->value(s, linha, c) : bv::sheet::Value());
-        for (int c = 1; c <= m_pasta->MaxCol(); ++c)
-            d.linhaAntes.push_back({c, d.antes[std::size_t(c)], m_pasta->FormulaSRC(s, linha, c)});
-        m_digitacao = std::move(d);
+        m_entrada.Abre(linha, coluna);
     });
-    connect(m_grade, &bv::sheet::GridView::editCancelled, this, &GradeED::desfazTomada);
+    connect(m_grade, &bv::sheet::GridView::editCancelled, this,
+            [this] { m_entrada.Desiste([this] { emit alteradaPeloUsuario(); }); });
     // An edit that ends with nothing taken (Escape, a refused entry) gives a
     // check still owed its five seconds back, so that the report does not
     // keep a finding the screen no longer has until the next change.
     connect(m_grade, &bv::sheet::GridView::editClosed, this, [this] {
-        m_digitacao.reset();
+        m_entrada.Fecha();
         TMain* m = MainObjectED();
         if (m && m->Janelas() && m->Janelas()->VerificacaoPendente())
             m->AtualizaConsistenciaED();
@@ -117,70 +111,13 @@ GradeED::~GradeED()
 
 void GradeED::alterada()
 {
-    // A change while a cell's editor is open is that entry, taken. A save
-    // may take it before the editor closes: what that take carried into the
-    // row goes back first, and each take, the final one too, is told with
-    // the row as the editor found it, so that what the entry carries is the
-    // same with or without a save in the middle of the typing.
-    if (m_digitacao && m_grade->isEditing()) {
-        const int linha = m_digitacao->linha;
-        poeDeVolta(linha, m_digitacao->levadas);
-        m_digitacao->levadas.clear();
-        m_digitacao->tomada = true;
-        const int s = m_pasta->Sheet();
-        std::vector<Levada> antes;
-        for (int c = 1; c <= m_pasta->MaxCol(); ++c)
-            antes.push_back({c, m_pasta->value(s, linha, c), m_pasta->FormulaSRC(s, linha, c)});
-        const Digitacao d = *m_digitacao;
-        emit digitada(d.linha, d.coluna, d.antes);
-        // The cells the listeners changed (not a total recalculated), to put
-        // back should the entry be taken again.
-        if (m_digitacao && m_grade->isEditing())
-            for (const Levada& l : antes) {
-                const QString formula = m_pasta->FormulaSRC(s, linha, l.coluna);
-                if (l.coluna != d.coluna &&
-                    (formula != l.formula || (formula.isEmpty() && !(m_pasta->value(s, linha, l.coluna) == l.valor))))
-                    m_digitacao->levadas.push_back(l);
-            }
+    // A change while a cell's editor is open is that entry, taken (by a
+    // save, or as it ends): told with the row as the editor found it.
+    if (m_entrada.Aberta() && m_grade->isEditing()) {
+        const EntradaGradeED::Valores antes = m_entrada.Tomada();
+        emit digitada(m_entrada.Planilha(), m_entrada.Linha(), m_entrada.Coluna(), antes);
     }
     emit alteradaPeloUsuario();
-}
-
-void GradeED::poeDeVolta(int linha, const std::vector<Levada>& celulas)
-{
-    const int s = m_pasta->Sheet();
-    bv::sheet::BatchUpdate lote(*m_pasta);
-    for (const Levada& l : celulas) {
-        const QString formula = m_pasta->FormulaSRC(s, linha, l.coluna);
-        if (!l.formula.isEmpty()) {
-            if (formula != l.formula)
-                m_pasta->SetFormulaSRC(s, linha, l.coluna, l.formula);
-        } else if (!formula.isEmpty() || !(m_pasta->value(s, linha, l.coluna) == l.valor)) {
-            m_pasta->setValue(s, linha, l.coluna, l.valor);
-        }
-    }
-}
-
-void GradeED::desfazTomada()
-{
-    // Escape gives the entry up: with no save in the middle the cell never
-    // took it; after a save took part of it, the row (the cell and what
-    // the take carried) goes back to what the editor found, and the screen
-    // stores it as any change, so that the plan differs from the file that
-    // holds the part and the next save writes the row as it was.
-    if (!m_digitacao || !m_digitacao->tomada || m_digitacao->sessao == 0)
-        return;
-    poeDeVolta(m_digitacao->linha, m_digitacao->linhaAntes);
-    m_digitacao->levadas.clear();
-    m_desfazendo = true;
-    emit alteradaPeloUsuario();
-    m_desfazendo = false;
-    m_digitacao.reset();
-}
-
-int GradeED::SessaoDigitacao() const
-{
-    return m_digitacao && (m_grade->isEditing() || m_desfazendo) ? m_digitacao->sessao : 0;
 }
 
 void GradeED::voltaAoCanto(int linha, int coluna)

@@ -29,10 +29,11 @@
 // cells, extent) in code and listens to `recalculada` (values settled after
 // any change, the program's included), `alteradaPeloUsuario` (a typed,
 // pasted, cut or cleared change) and `digitada` (an entry typed into one
-// cell, with its row as it was before).
-// Escape gives an entry up: the row and the store are as the editor found
-// them, also when a save took part of the entry in the meantime (the row
-// is put back and told as a change).
+// cell, with its row as it was before). The entry being typed, its take
+// by a save and its give-up by Escape are the grid's EntradaGradeED
+// (`Entrada`), where the screen registers the rows of other grids that
+// the grid's entries feed.
+#include "dataentry/framework/EntradaGradeED.h"
 #include "platform/sheet/Workbook.h"
 #include "platform/sheetview/GridView.h"
 
@@ -103,11 +104,9 @@ public:
     {
         DefineTipoColuna(coluna, TipoColuna::Texto, planilha);
     }
-    // The entry being typed into a cell, while its editor is open: a number
-    // of its own (each editor opened gets another), 0 when none is. Also
-    // while an entry that a save took part of and Escape gave up is told
-    // (`alteradaPeloUsuario`, the row put back as the editor found it).
-    int SessaoDigitacao() const;
+    // The entry being typed into a cell, from its editor's opening to its end.
+    EntradaGradeED& Entrada() { return m_entrada; }
+    const EntradaGradeED& Entrada() const { return m_entrada; }
     // The tip shown beside the cell at the last refusal.
     const QString& UltimaDica() const { return m_ultimaDica; }
     // The first `colunas` columns stay in view while the grid scrolls
@@ -158,11 +157,11 @@ public:
 signals:
     // The grid's values settled after a change (typed or set by the program).
     void recalculada();
-    // An entry typed into one cell (its editor) was taken, on the sheet
-    // shown; `antes` holds the cell's row as it was when the editor opened
-    // (index: column), also when a save took the entry before (each take
-    // is told). Told before `alteradaPeloUsuario`.
-    void digitada(int linha, int coluna, const std::vector<bv::sheet::Value>& antes);
+    // An entry typed into one cell (its editor) was taken, on the sheet the
+    // editor opened on; `antes` holds the cell's row as it was when the
+    // editor opened (index: column), also when a save took the entry before
+    // (each take is told). Told before `alteradaPeloUsuario`.
+    void digitada(int planilha, int linha, int coluna, const std::vector<bv::sheet::Value>& antes);
     // The user typed, pasted, cut or cleared cells.
     void alteradaPeloUsuario();
     void focoRecebido();
@@ -206,23 +205,5 @@ private:
     int m_aoTexto = 0;                               // column fitted to its texts (0: none)
     std::optional<bool> m_ajusteConteudo;            // the last AjustaAoConteudo (its `largura`)
     double m_aoTextoMinimo = 0, m_aoTextoMaximo = 0; // characters
-    struct Levada { // a cell of the row as it was before the entry's carry
-        int coluna = 0;
-        bv::sheet::Value valor;
-        QString formula;
-    };
-    struct Digitacao {
-        int linha = 0, coluna = 0, sessao = 0;
-        std::vector<bv::sheet::Value> antes;
-        std::vector<Levada> levadas;    // what a save's take of the entry carried
-        std::vector<Levada> linhaAntes; // the row as the editor found it, formulas too
-        bool tomada = false;            // a save took the entry
-    };
-    // Puts the cells of `linha` back as `celulas` hold them (those that differ).
-    void poeDeVolta(int linha, const std::vector<Levada>& celulas);
-    // An editor closed by Escape after a save took its entry.
-    void desfazTomada();
-    std::optional<Digitacao> m_digitacao; // the cell whose editor is open
-    int m_sessoes = 0;                    // editors opened
-    bool m_desfazendo = false;            // an entry given up is being told
+    EntradaGradeED m_entrada;
 };

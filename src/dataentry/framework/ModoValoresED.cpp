@@ -161,37 +161,6 @@ void ModoValoresED::LevaAdiante(bv::sheet::Workbook& wb, int planilha, int linha
     }
 }
 
-std::vector<std::vector<bv::sheet::Value>> ModoValoresED::AntesDaDigitacao::Linhas(int sessao,
-                                                                                    const std::vector<LinhaGrade>& linhas)
-{
-    if (sessao != 0 && sessao == m_sessao && m_antes.size() == linhas.size()) {
-        for (std::size_t k = 0; k < linhas.size(); ++k) {
-            const LinhaGrade& l = linhas[k];
-            bv::sheet::BatchUpdate lote(*l.pasta);
-            for (int c = 1; c < int(m_antes[k].size()); ++c)
-                if (!l.pasta->hasFormula(l.planilha, l.linha, c) &&
-                    !(l.pasta->value(l.planilha, l.linha, c) == m_antes[k][std::size_t(c)]))
-                    l.pasta->setValue(l.planilha, l.linha, c, m_antes[k][std::size_t(c)]);
-        }
-        return m_antes;
-    }
-    std::vector<std::vector<bv::sheet::Value>> antes;
-    antes.reserve(linhas.size());
-    for (const LinhaGrade& l : linhas)
-        antes.push_back(Linha(*l.pasta, l.planilha, l.linha));
-    m_sessao = sessao;
-    m_antes = sessao != 0 ? antes : std::vector<std::vector<bv::sheet::Value>>();
-    return antes;
-}
-
-std::vector<bv::sheet::Value> ModoValoresED::Linha(const bv::sheet::Workbook& wb, int planilha, int linha)
-{
-    std::vector<bv::sheet::Value> v(std::size_t(std::max(wb.maxCol(planilha), 0)) + 1);
-    for (int c = 1; c < int(v.size()); ++c)
-        v[std::size_t(c)] = wb.value(planilha, linha, c);
-    return v;
-}
-
 void ModoValoresED::FixaValores(bv::sheet::Workbook& wb, int planilha, int linha1, int linha2,
                                 const std::vector<int>& colunas)
 {

@@ -90,29 +90,6 @@ public:
     // same text.
     static void LevaAdiante(bv::sheet::Workbook& wb, int planilha, int linha,
                             const std::vector<bv::sheet::Value>& antes, const std::vector<Elo>& elos);
-    // A row of a grid's workbook.
-    struct LinhaGrade {
-        bv::sheet::Workbook* pasta;
-        int planilha;
-        int linha;
-    };
-    // The rows an entry typed into another grid carries into (the items
-    // grid whose value the first period copies), as that entry's editor
-    // found them: read at the first change an editor makes (`sessao`, from
-    // GradeED::SessaoDigitacao; 0 for no editor, a paste) and, when a save
-    // took the same entry before, given again with what that take brought
-    // into the rows put back, so that the entry carries the same with or
-    // without a save in the middle of its typing.
-    class AntesDaDigitacao {
-    public:
-        std::vector<std::vector<bv::sheet::Value>> Linhas(int sessao, const std::vector<LinhaGrade>& linhas);
-
-    private:
-        int m_sessao = 0;
-        std::vector<std::vector<bv::sheet::Value>> m_antes;
-    };
-    // A row as it is now (index: column, up to the sheet's last column).
-    static std::vector<bv::sheet::Value> Linha(const bv::sheet::Workbook& wb, int planilha, int linha);
     // The formulas of the given columns of rows linha1..linha2 that show a
     // number become that number.
     static void FixaValores(bv::sheet::Workbook& wb, int planilha, int linha1, int linha2,

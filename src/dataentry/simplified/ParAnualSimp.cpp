@@ -63,25 +63,29 @@ ParAnualSimp::ParAnualSimp(const Desenho& desenho, QWidget* paiGrades)
     AjustaAlturas();
     ajustaLargurasMinimas();
 
-    connect(m_itens, &GradeED::alteradaPeloUsuario, this, [this] {
-        // A year I brought by the copy carries as a typed one does.
-        std::vector<ModoValoresED::LinhaGrade> linhas;
+    // An item's value feeds year I of its values row, on every sheet.
+    m_itens->Entrada().RegistraAlimentadas([this] {
+        std::vector<EntradaGradeED::LinhaDeGrade> linhas;
         for (int s = 1; s <= Planilhas(); ++s)
             for (int r = 1; r <= Linhas(); ++r)
                 linhas.push_back({&m_valores->Pasta(), s, r});
-        const std::vector<std::vector<bv::sheet::Value>> antes =
-            m_antesItens.Linhas(m_itens->SessaoDigitacao(), linhas);
+        return linhas;
+    });
+    connect(m_itens, &GradeED::alteradaPeloUsuario, this, [this] {
+        // A year I brought by the copy carries as a typed one does, from the
+        // values rows as the item's entry found them.
+        const std::vector<std::vector<bv::sheet::Value>> antes = m_itens->Entrada().Alimentadas();
         CopiaPrimeiroAno();
         auto linha = antes.begin();
         for (int s = 1; s <= Planilhas(); ++s)
-            for (int r = 1; r <= Linhas(); ++r, ++linha)
+            for (int r = 1; r <= Linhas() && linha != antes.end(); ++r, ++linha)
                 levaAdiante(s, r, *linha);
         RepeteValoresConstantes();
         emit itensAlterados();
     });
     connect(m_valores, &GradeED::digitada, this,
-            [this](int linha, int, const std::vector<bv::sheet::Value>& antes) {
-                levaAdiante(PlanilhaMostrada(), linha, antes);
+            [this](int planilha, int linha, int, const std::vector<bv::sheet::Value>& antes) {
+                levaAdiante(planilha, linha, antes);
             });
     connect(m_valores, &GradeED::alteradaPeloUsuario, this, &ParAnualSimp::valoresAlterados);
     m_modo->DefineValoresProprios([this] {

@@ -112,5 +112,4 @@ private:
     GradeED* m_itens;
     GradeED* m_valores;
     ModoValoresED* m_modo;
-    ModoValoresED::AntesDaDigitacao m_antesItens; // the values rows as an items entry found them
 };

@@ -1,60 +1,33 @@
 #include "platform/sheetview/GridView.h"
 
-#include "platform/sheet/CellPainter.h"
 #include "platform/sheet/ClipboardText.h"
 #include "platform/sheet/SheetUnits.h"
+#include "platform/sheetview/GridClipboard.h"
+#include "platform/sheetview/GridDelegate.h"
+#include "platform/sheetview/GridTable.h"
 
 #include <QApplication>
 #include <QClipboard>
 #include <QGridLayout>
 #include <QHeaderView>
-#include <QJsonArray>
-#include <QJsonDocument>
-#include <QJsonObject>
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QMimeData>
 #include <QScrollBar>
 #include <QSpacerItem>
-#include <QStyleOptionHeader>
-#include <QStyledItemDelegate>
 #include <QTabBar>
 #include <QTableView>
 #include <QTimer>
-#include <QToolTip>
 #include <QValidator>
-#include <memory>
 
 namespace bv::sheet {
 
 namespace {
 
-const char* const kCellsMime = "application/x-bravento-cells";
-const char* const kEditorFilled = "bvEditorFilled";
-const char* const kEditorTaken = "bvEditorTaken"; // the text a save took from an open editor
 std::function<void()>& beepHandler()
 {
     static std::function<void()> handler;
     return handler;
-}
-
-// Whether a validator accepts a text, after its fixup if need be; the
-// accepted text is left in `text`.
-bool validatorAccepts(const QValidator& validator, QString& text)
-{
-    QString t = text;
-    int pos = int(t.size());
-    QValidator::State state = validator.validate(t, pos);
-    if (state != QValidator::Acceptable) {
-        t = text;
-        validator.fixup(t);
-        pos = int(t.size());
-        state = validator.validate(t, pos);
-    }
-    if (state != QValidator::Acceptable)
-        return false;
-    text = t;
-    return true;
 }
 
 QRect normalisedArea(const QItemSelectionRange& r)
@@ -109,563 +82,6 @@ private:
 };
 
 } // namespace
-
-// ---------------------------------------------------------------------------
-
-// Column headings that always fit their section: a heading too long for it
-// in its face (bold while its column is selected, wrapped when the header
-// asks for it) is set a little smaller rather than cut.
-class GridHeader : public QHeaderView {
-public:
-    using QHeaderView::QHeaderView;
-
-    // Whether the mouse is at work on the header: a section resized now is
-    // a width the user dragged (or asked for with a double click).
-    bool byUser() const { return m_mouse > 0; }
-
-protected:
-    void mousePressEvent(QMouseEvent* e) override
-    {
-        withMouse([&] { QHeaderView::mousePressEvent(e); });
-    }
-    void mouseMoveEvent(QMouseEvent* e) override
-    {
-        withMouse([&] { QHeaderView::mouseMoveEvent(e); });
-    }
-    void mouseReleaseEvent(QMouseEvent* e) override
-    {
-        withMouse([&] { QHeaderView::mouseReleaseEvent(e); });
-    }
-    void mouseDoubleClickEvent(QMouseEvent* e) override
-    {
-        withMouse([&] { QHeaderView::mouseDoubleClickEvent(e); });
-    }
-
-    void paintSection(QPainter* painter, const QRect& rect, int logical) const override
-    {
-        if (!rect.isValid() || !model()) {
-            QHeaderView::paintSection(painter, rect, logical);
-            return;
-        }
-        QStyleOptionHeader opt;
-        initStyleOption(&opt);
-        initStyleOptionForIndex(&opt, logical);
-        const QString text = opt.text;
-        // The room inside the section's padding and border, with a pixel
-        // to spare on each side.
-        const QRect room = rect.adjusted(4, 1, -4, -1);
-        const int flags =
-            int(opt.textAlignment) | ((defaultAlignment() & Qt::TextWordWrap) ? Qt::TextWordWrap : 0);
-        const bool bold = opt.state & QStyle::State_On;
-        auto fits = [&](QFont f) {
-            f.setBold(bold);
-            const QRect need = QFontMetrics(f).boundingRect(room, flags, text);
-            return need.width() <= room.width() && need.height() <= room.height();
-        };
-        QFont f = painter->font();
-        const double size = f.pointSizeF() > 0 ? f.pointSizeF() : 9.0;
-        for (double s = size; !text.isEmpty() && !fits(f) && s > size * 0.7; s -= 0.5)
-            f.setPointSizeF(s - 0.5);
-        painter->save();
-        painter->setFont(f);
-        QHeaderView::paintSection(painter, rect, logical);
-        painter->restore();
-    }
-
-private:
-    template <typename F> void withMouse(F&& f)
-    {
-        ++m_mouse;
-        f();
-        --m_mouse;
-    }
-    int m_mouse = 0;
-};
-
-class GridTable : public QTableView {
-public:
-    GridTable(GridView* owner, QWidget* parent) : QTableView(parent), m_owner(owner) {}
-
-    bool replaceOnEdit = false;
-
-protected:
-    bool edit(const QModelIndex& index, EditTrigger trigger, QEvent* event) override
-    {
-        if (!index.isValid())
-            return false;
-        const bool wanted = trigger == AllEditTriggers || (editTriggers() & trigger);
-        if (!wanted || state() == EditingState)
-            return QTableView::edit(index, trigger, event);
-        const int row = index.row() + 1, col = index.column() + 1;
-        QString firstKey;
-        if (trigger == AnyKeyPressed) {
-            auto* key = event && event->type() == QEvent::KeyPress ? static_cast<QKeyEvent*>(event) : nullptr;
-            if (!key || key->text().isEmpty() || !key->text().at(0).isPrint() ||
-                (key->modifiers() & (Qt::ControlModifier | Qt::AltModifier)))
-                return false;
-            firstKey = key->text();
-        }
-        bool cancel = m_owner->m_model->isLocked(row, col);
-        if (cancel) {
-            GridView::beep();
-            emit m_owner->lockedCellTyped(row, col);
-            return false;
-        }
-        // A first key the cell would refuse, or drop (a blank), opens no
-        // editor; judging entries whole, only a blank.
-        if (const QValidator* v = m_owner->cellValidator(row, col); v && !firstKey.isEmpty()) {
-            QString t = firstKey;
-            int pos = int(t.size());
-            const bool refused = v->validate(t, pos) == QValidator::Invalid && !m_owner->m_wholeEntries;
-            if (refused || t.isEmpty()) {
-                GridView::beep();
-                emit m_owner->entryRejected(row, col, firstKey, QString());
-                return false;
-            }
-        }
-        emit m_owner->editStarting(row, col, cancel);
-        if (cancel || !m_owner->m_model->sheet()->beginEdit(row, col))
-            return false;
-        replaceOnEdit = trigger == AnyKeyPressed;
-        if (!QTableView::edit(index, trigger, event))
-            return false;
-        // Editing in place (F2, double click) puts the caret after the entry;
-        // a value shown in place of the program's formula stays selected.
-        if (trigger != AnyKeyPressed && !m_owner->opensOnValue(row, col))
-            if (auto* line = qobject_cast<QLineEdit*>(indexWidget(index))) {
-                line->deselect();
-                line->end(false);
-            }
-        return true;
-    }
-
-    void keyPressEvent(QKeyEvent* event) override
-    {
-        int key = event->key();
-        Qt::KeyboardModifiers mods = event->modifiers();
-        emit m_owner->keyDown(key, mods);
-        if (key == 0) {
-            event->accept();
-            return;
-        }
-        const bool ctrl = (mods & Qt::ControlModifier) && !(mods & Qt::AltModifier);
-        if (ctrl && key == Qt::Key_C) {
-            m_owner->copy();
-        } else if (ctrl && key == Qt::Key_V) {
-            m_owner->paste();
-        } else if (ctrl && key == Qt::Key_X) {
-            m_owner->cut();
-        } else if (ctrl && key == Qt::Key_A) {
-            m_owner->selectAll();
-        } else if (key == Qt::Key_Delete && !ctrl) {
-            m_owner->clearSelection();
-        } else if (key == Qt::Key_Return || key == Qt::Key_Enter) {
-            moveActive((mods & Qt::ShiftModifier) ? GoUp : GoDown);
-        } else if (key == Qt::Key_Tab || key == Qt::Key_Backtab) {
-            moveActive(key == Qt::Key_Backtab || (mods & Qt::ShiftModifier) ? GoLeft : GoRight);
-        } else {
-            QTableView::keyPressEvent(event);
-            return;
-        }
-        event->accept();
-    }
-
-    bool focusNextPrevChild(bool) override { return false; } // Tab moves between cells
-
-    // A text cut short by its column shows whole in a tip under the mouse.
-    bool viewportEvent(QEvent* event) override
-    {
-        if (event->type() == QEvent::ToolTip) {
-            auto* help = static_cast<QHelpEvent*>(event);
-            const QModelIndex at = indexAt(help->pos());
-            SheetAccess* sheet = m_owner->m_model->sheet();
-            if (at.isValid() && sheet) {
-                const QString shown = sheet->cell(at.row() + 1, at.column() + 1).display;
-                const QFont font = fontFor(sheet->style(at.row() + 1, at.column() + 1), 1.0);
-                if (!shown.isEmpty() &&
-                    QFontMetrics(font).horizontalAdvance(shown) + 6 > visualRect(at).width()) {
-                    QToolTip::showText(help->globalPos(), shown, viewport(), visualRect(at));
-                    return true;
-                }
-            }
-            QToolTip::hideText();
-            event->ignore();
-            return true;
-        }
-        return QTableView::viewportEvent(event);
-    }
-    // A key that opens no editor (a locked or refusing cell) does not go
-    // looking for a cell that starts with it.
-    void keyboardSearch(const QString&) override {}
-
-    // With frozen panes each table hides the others' rows or columns, so a
-    // plain step would stop at the pane's edge; steps follow the sheet.
-    QModelIndex moveCursor(CursorAction action, Qt::KeyboardModifiers mods) override
-    {
-        SheetAccess* sheet = m_owner->m_model->sheet();
-        const QModelIndex at = currentIndex();
-        const bool step = action == MoveLeft || action == MoveRight || action == MoveUp || action == MoveDown;
-        if (!sheet || !at.isValid() || !step || (mods & Qt::ControlModifier) ||
-            (sheet->frozenRows() <= 0 && sheet->frozenCols() <= 0))
-            return QTableView::moveCursor(action, mods);
-        const int dr = action == MoveUp ? -1 : action == MoveDown ? 1 : 0;
-        const int dc = action == MoveLeft ? -1 : action == MoveRight ? 1 : 0;
-        int r = at.row() + 1 + dr, c = at.column() + 1 + dc;
-        const int rows = m_owner->m_model->rowCount(), cols = m_owner->m_model->columnCount();
-        while (r >= 1 && r <= rows && c >= 1 && c <= cols && (sheet->isRowHidden(r) || sheet->isColumnHidden(c))) {
-            r += dr;
-            c += dc;
-        }
-        if (r < 1 || r > rows || c < 1 || c > cols)
-            return at;
-        return m_owner->m_model->index(r - 1, c - 1);
-    }
-
-    void mousePressEvent(QMouseEvent* event) override
-    {
-        emit m_owner->mouseDown(event->button(), event->modifiers(), event->position().toPoint());
-        if (event->button() == Qt::RightButton) {
-            const QModelIndex at = indexAt(event->position().toPoint());
-            if (at.isValid() && !selectionModel()->isSelected(at))
-                setCurrentIndex(at);
-            emit m_owner->contextMenuRequested(event->globalPosition().toPoint());
-            event->accept();
-            return;
-        }
-        QTableView::mousePressEvent(event);
-    }
-
-    void focusInEvent(QFocusEvent* event) override
-    {
-        QTableView::focusInEvent(event);
-        emit m_owner->focusIn();
-    }
-
-    void focusOutEvent(QFocusEvent* event) override
-    {
-        QTableView::focusOutEvent(event);
-        // Focus moving into our own editor is not leaving the grid.
-        if (!isAncestorOf(QApplication::focusWidget()))
-            emit m_owner->focusOut();
-    }
-
-    void closeEditor(QWidget* editor, QAbstractItemDelegate::EndEditHint hint) override
-    {
-        const Movement after = m_moveAfterEdit;
-        m_moveAfterEdit = NoMove;
-        const QModelIndex at = currentIndex();
-        const bool cancelled = hint == QAbstractItemDelegate::RevertModelCache;
-        // Tab in the editor moves without opening the next cell.
-        if (hint == QAbstractItemDelegate::EditNextItem || hint == QAbstractItemDelegate::EditPreviousItem) {
-            QTableView::closeEditor(editor, QAbstractItemDelegate::NoHint);
-            moveActive(hint == QAbstractItemDelegate::EditNextItem ? GoRight : GoLeft);
-        } else {
-            QTableView::closeEditor(editor, hint);
-            if (after != NoMove)
-                moveActive(after);
-        }
-        if (cancelled && at.isValid())
-            emit m_owner->editCancelled(at.row() + 1, at.column() + 1);
-        emit m_owner->editClosed();
-    }
-
-public:
-    enum Movement { NoMove, GoUp, GoDown, GoLeft, GoRight };
-    using QTableView::edit;
-    bool editing() const { return state() == EditingState; }
-    void setMoveAfterEdit(Movement m) { m_moveAfterEdit = m; }
-
-    // Tab and Enter go to the next cell that takes input, as a spreadsheet
-    // skips the locked cells of a protected sheet; none that way, they stay.
-    // Tab past a row's last such cell goes on to the next row's first, and
-    // Enter after a run of Tabs goes to the next row under the cell where
-    // the run began, as a spreadsheet's data entry does.
-    void moveActive(Movement m)
-    {
-        if (m == NoMove)
-            return;
-        const QModelIndex from = currentIndex();
-        QModelIndex next;
-        int run = 0;
-        if (m == GoLeft || m == GoRight) {
-            next = m_owner->nextTabCell(from, m == GoRight);
-            if (next.row() != from.row())
-                run = next.column() + 1;
-            else
-                run = m_owner->m_tabRunColumn > 0 ? m_owner->m_tabRunColumn : from.column() + 1;
-        } else {
-            if (m_owner->m_tabRunColumn > 0)
-                next = m_owner->nextRowAfterTabs(from, m == GoDown);
-            if (!next.isValid())
-                next = m_owner->nextInputCell(from, m == GoUp ? -1 : 1, 0);
-        }
-        if (!next.isValid())
-            return;
-        m_owner->m_movingByKey = true;
-        selectionModel()->setCurrentIndex(next, QItemSelectionModel::ClearAndSelect);
-        m_owner->m_movingByKey = false;
-        m_owner->m_tabRunColumn = run;
-    }
-
-    // The view's own paint of the current-cell frame is replaced by ours.
-    int sizeHintForColumn(int) const override { return 0; }
-
-private:
-    GridView* m_owner;
-    Movement m_moveAfterEdit = NoMove;
-};
-
-// ---------------------------------------------------------------------------
-
-// An editor's validator that lets every key in: the states of the cell's
-// validator, a refused character counting as half-typed.
-class WholeEntryValidator : public QValidator {
-public:
-    WholeEntryValidator(const QValidator* inner, QObject* parent) : QValidator(parent), m_inner(inner) {}
-    State validate(QString& text, int& pos) const override
-    {
-        const State s = m_inner->validate(text, pos);
-        return s == Invalid ? Intermediate : s;
-    }
-    void fixup(QString& text) const override { m_inner->fixup(text); }
-
-private:
-    const QValidator* m_inner;
-};
-
-class GridDelegate : public QStyledItemDelegate {
-public:
-    GridDelegate(GridView* owner, GridTable* table)
-        : QStyledItemDelegate(table), m_owner(owner), m_table(table)
-    {}
-
-    void paint(QPainter* p, const QStyleOptionViewItem& option, const QModelIndex& index) const override
-    {
-        SheetAccess* sheet = m_owner->m_model->sheet();
-        if (!sheet)
-            return;
-        const int row = index.row() + 1, col = index.column() + 1;
-        QHeaderView* h = m_table->horizontalHeader();
-        QHeaderView* v = m_table->verticalHeader();
-        const int cols = m_owner->m_model->columnCount(), rows = m_owner->m_model->rowCount();
-        CellNeighbourhood around;
-        around.nextColumn = [h, cols](int c) {
-            for (int k = c + 1; k <= cols; ++k)
-                if (!h->isSectionHidden(k - 1))
-                    return k;
-            return 0;
-        };
-        around.previousColumn = [h](int c) {
-            for (int k = c - 1; k >= 1; --k)
-                if (!h->isSectionHidden(k - 1))
-                    return k;
-            return 0;
-        };
-        around.nextRow = [v, rows](int r) {
-            for (int k = r + 1; k <= rows; ++k)
-                if (!v->isSectionHidden(k - 1))
-                    return k;
-            return 0;
-        };
-        around.previousRow = [v](int r) {
-            for (int k = r - 1; k >= 1; --k)
-                if (!v->isSectionHidden(k - 1))
-                    return k;
-            return 0;
-        };
-        const QRect cellRect = option.rect;
-        around.cellRect = [h, cellRect](int, int c) {
-            return QRectF(h->sectionViewportPosition(c - 1), cellRect.top(), h->sectionSize(c - 1),
-                          cellRect.height());
-        };
-        SheetPaintOptions opts;
-        opts.gridlines = sheet->showGridlines();
-        opts.padding = GridView::CellPadding;
-        paintSheetCell(*p, *sheet, row, col, QRectF(cellRect), around, opts);
-
-        if (option.state & QStyle::State_Selected) {
-            const bool current = m_table->currentIndex() == index;
-            if (!current)
-                p->fillRect(cellRect, QColor(0x21, 0x73, 0xE6, 48));
-        }
-        if (m_table->currentIndex() == index && m_owner->m_book) {
-            p->save();
-            p->setPen(QPen(QColor(0x1A, 0x56, 0xB0), 2));
-            p->setBrush(Qt::NoBrush);
-            p->drawRect(QRectF(cellRect).adjusted(1, 1, -1, -1));
-            p->restore();
-        }
-    }
-
-    QWidget* createEditor(QWidget* parent, const QStyleOptionViewItem&,
-                          const QModelIndex& index) const override
-    {
-        auto* edit = new QLineEdit(parent);
-        edit->setFrame(false);
-        const int row = index.row() + 1, col = index.column() + 1;
-        if (SheetAccess* sheet = m_owner->m_model->sheet())
-            edit->setFont(fontFor(sheet->style(row, col), 1.0));
-        const QValidator* v = m_owner->cellValidator(row, col);
-        if (v && m_owner->m_wholeEntries) {
-            edit->setValidator(new WholeEntryValidator(v, edit));
-            // A refused key is told at once, once while it stays.
-            auto refusing = std::make_shared<bool>(false);
-            connect(edit, &QLineEdit::textEdited, edit,
-                    [this, v, edit, row, col, refusing](const QString& text) {
-                        QString t = text;
-                        int pos = int(t.size());
-                        const bool invalid = v->validate(t, pos) == QValidator::Invalid;
-                        if (invalid && !*refusing) {
-                            GridView::beep();
-                            emit m_owner->entryRejected(row, col, edit->text(), QString());
-                        }
-                        *refusing = invalid;
-                    });
-        } else {
-            edit->setValidator(v);
-        }
-        return edit;
-    }
-
-    void setEditorData(QWidget* editor, const QModelIndex& index) const override
-    {
-        auto* edit = static_cast<QLineEdit*>(editor);
-        // An open editor keeps what is typed in it: the cell changing under
-        // it (its entry taken by a save, a recalculation) never rewrites it.
-        if (edit->property(kEditorFilled).toBool())
-            return;
-        edit->setProperty(kEditorFilled, true);
-        if (m_table->replaceOnEdit) {
-            edit->clear();
-            m_table->replaceOnEdit = false;
-        } else if (m_owner->opensOnValue(index.row() + 1, index.column() + 1)) {
-            CellData value = m_owner->m_model->sheet()->cell(index.row() + 1, index.column() + 1);
-            value.formula.clear();
-            edit->setText(GridModel::entryText(value));
-            edit->selectAll();
-        } else {
-            edit->setText(index.data(Qt::EditRole).toString());
-            edit->deselect();
-            edit->end(false);
-        }
-    }
-
-    void setModelData(QWidget* editor, QAbstractItemModel* model, const QModelIndex& index) const override
-    {
-        const auto* line = static_cast<QLineEdit*>(editor);
-        // Left as a save took it: the cell holds it already.
-        const QVariant taken = line->property(kEditorTaken);
-        if (taken.isValid() && taken.toString() == line->text())
-            return;
-        take(*line, line->text(), model, index);
-    }
-
-    // The cell takes `text`, the entry of `line`; false when the sheet
-    // refused it.
-    bool take(const QLineEdit& line, const QString& entry, QAbstractItemModel* model,
-              const QModelIndex& index) const
-    {
-        QString text = entry;
-        emit m_owner->editEnding(index.row() + 1, index.column() + 1, text);
-        // A program's formula shown as its value and left without a key
-        // typed stays a formula: the cell goes on following its source.
-        if (!line.isModified() && text == entry && m_owner->opensOnValue(index.row() + 1, index.column() + 1))
-            return true;
-        if (model->setData(index, text, Qt::EditRole)) {
-            m_owner->afterUserChange();
-            return true;
-        }
-        if (!m_owner->m_model->lastError().isEmpty()) {
-            GridView::beep();
-            emit m_owner->entryRejected(index.row() + 1, index.column() + 1, text,
-                                        m_owner->m_model->lastError());
-        }
-        return false;
-    }
-
-    void updateEditorGeometry(QWidget* editor, const QStyleOptionViewItem& option,
-                              const QModelIndex&) const override
-    {
-        editor->setGeometry(option.rect.adjusted(1, 1, -1, -1));
-    }
-
-protected:
-    bool eventFilter(QObject* object, QEvent* event) override
-    {
-        auto* line = qobject_cast<QLineEdit*>(object);
-        if (event->type() == QEvent::KeyPress) {
-            auto* key = static_cast<QKeyEvent*>(event);
-            const bool enter = key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter;
-            const bool tab = key->key() == Qt::Key_Tab || key->key() == Qt::Key_Backtab;
-            if ((enter || tab) && line && !settle(*line)) {
-                // Left as it was: the edit ends without a change; a refused
-                // entry keeps the editor open.
-                if (line->isModified()) {
-                    refuse(*line);
-                    return true;
-                }
-                if (enter)
-                    m_table->setMoveAfterEdit((key->modifiers() & Qt::ShiftModifier) ? GridTable::GoUp
-                                                                                     : GridTable::GoDown);
-                const bool back = key->key() == Qt::Key_Backtab || (key->modifiers() & Qt::ShiftModifier);
-                emit closeEditor(line, enter  ? QAbstractItemDelegate::NoHint
-                                       : back ? QAbstractItemDelegate::EditPreviousItem
-                                              : QAbstractItemDelegate::EditNextItem);
-                return true;
-            }
-            if (enter) {
-                auto* editor = qobject_cast<QWidget*>(object);
-                m_table->setMoveAfterEdit((key->modifiers() & Qt::ShiftModifier) ? GridTable::GoUp
-                                                                                 : GridTable::GoDown);
-                emit commitData(editor);
-                emit closeEditor(editor, QAbstractItemDelegate::NoHint);
-                return true;
-            }
-        } else if (event->type() == QEvent::FocusOut) {
-            // Another window brought up, or a menu opened over the editor, is
-            // no departure: the entry stays open, to be typed on when the
-            // keys come back.
-            const Qt::FocusReason reason = static_cast<QFocusEvent*>(event)->reason();
-            if (reason == Qt::ActiveWindowFocusReason || reason == Qt::PopupFocusReason)
-                return false;
-            // The editor closes; an entry the cell refuses is dropped.
-            QString t = line ? line->text() : QString();
-            if (line && line->isModified() && line->validator() && QApplication::focusWidget() != line &&
-                !validatorAccepts(*line->validator(), t))
-                refuse(*line);
-        }
-        return QStyledItemDelegate::eventFilter(object, event);
-    }
-
-private:
-    // Whether the editor's entry is one its cell takes; the entry the
-    // validator settled on replaces the typed one.
-    static bool settle(QLineEdit& line)
-    {
-        const QValidator* v = line.validator();
-        if (!v)
-            return true;
-        QString t = line.text();
-        if (!validatorAccepts(*v, t))
-            return false;
-        if (t != line.text()) {
-            const bool modified = line.isModified();
-            line.setText(t);
-            line.setModified(modified);
-        }
-        return true;
-    }
-
-    void refuse(QLineEdit& line) const
-    {
-        GridView::beep();
-        const QModelIndex at = m_table->currentIndex();
-        emit m_owner->entryRejected(at.row() + 1, at.column() + 1, line.text(), QString());
-    }
-
-    GridView* m_owner;
-    GridTable* m_table;
-};
 
 // ---------------------------------------------------------------------------
 
@@ -851,8 +267,10 @@ void GridView::setCurrentSheet(int number)
 {
     if (!m_book || number < 1 || number > m_book->sheetCount() || number == m_sheet)
         return;
-    if (isEditing())
-        m_table->setFocus(); // closes the editor, committing it
+    // An entry being typed ends in the sheet it was typed on, as leaving
+    // the cell ends it, whether or not the window has the keys.
+    for (GridTable* t : panes())
+        t->endEdit();
     m_sheet = number;
     if (m_book->currentSheet() != number)
         m_book->setCurrentSheet(number);
@@ -1198,45 +616,7 @@ bool GridView::copy()
     const QRect area = activeArea();
     if (!sheet || area.isEmpty())
         return false;
-    TextBlock text, shown;
-    QJsonArray rows;
-    for (int r = area.top(); r <= area.bottom(); ++r) {
-        QStringList textRow, shownRow;
-        QJsonArray jsonRow;
-        for (int c = area.left(); c <= area.right(); ++c) {
-            const CellData cell = sheet->cell(r, c);
-            CellData value = cell;
-            value.formula.clear();
-            textRow.append(GridModel::entryText(value));
-            shownRow.append(cell.display);
-            QJsonObject o;
-            switch (cell.type) {
-            case CellType::Number:
-                o[QStringLiteral("n")] = cell.number;
-                break;
-            case CellType::Boolean:
-                o[QStringLiteral("b")] = cell.number != 0;
-                break;
-            case CellType::Text:
-                o[QStringLiteral("t")] = cell.text;
-                break;
-            case CellType::Error:
-                o[QStringLiteral("e")] = cell.text;
-                break;
-            case CellType::Empty:
-                break;
-            }
-            jsonRow.append(o);
-        }
-        text.append(textRow);
-        shown.append(shownRow);
-        rows.append(jsonRow);
-    }
-    auto* mime = new QMimeData;
-    mime->setText(blockToTsv(text));
-    mime->setHtml(blockToHtml(shown));
-    mime->setData(QString::fromLatin1(kCellsMime), QJsonDocument(rows).toJson(QJsonDocument::Compact));
-    QApplication::clipboard()->setMimeData(mime);
+    QApplication::clipboard()->setMimeData(mimeForCells(*sheet, area));
     return true;
 }
 
@@ -1264,41 +644,10 @@ bool GridView::paste()
         return false;
 
     // Exact values from another grid, or text from any program.
-    QList<QList<CellData>> values;
-    TextBlock entries;
-    int height = 0, width = 0;
-    const QByteArray exact = mime->data(QString::fromLatin1(kCellsMime));
-    if (!exact.isEmpty()) {
-        for (const QJsonValue& rowValue : QJsonDocument::fromJson(exact).array()) {
-            QList<CellData> row;
-            for (const QJsonValue& v : rowValue.toArray()) {
-                const QJsonObject o = v.toObject();
-                CellData d;
-                if (o.contains(QStringLiteral("n"))) {
-                    d.type = CellType::Number;
-                    d.number = o.value(QStringLiteral("n")).toDouble();
-                } else if (o.contains(QStringLiteral("b"))) {
-                    d.type = CellType::Boolean;
-                    d.number = o.value(QStringLiteral("b")).toBool() ? 1 : 0;
-                } else if (o.contains(QStringLiteral("t"))) {
-                    d.type = CellType::Text;
-                    d.text = o.value(QStringLiteral("t")).toString();
-                } else if (o.contains(QStringLiteral("e"))) {
-                    d.type = CellType::Error;
-                    d.text = o.value(QStringLiteral("e")).toString();
-                }
-                row.append(d);
-            }
-            width = std::max(width, int(row.size()));
-            values.append(row);
-        }
-        height = int(values.size());
-    } else if (mime->hasText()) {
-        entries = blockFromTsv(mime->text());
-        height = int(entries.size());
-        for (const QStringList& row : entries)
-            width = std::max(width, int(row.size()));
-    }
+    const ClipboardBlock pasted = blockFromMime(*mime);
+    const QList<QList<CellData>>& values = pasted.values;
+    const TextBlock& entries = pasted.entries;
+    const int height = pasted.height, width = pasted.width;
     if (height == 0 || width == 0)
         return false;
 
@@ -1526,9 +875,8 @@ bool GridView::takePendingEntry(bool announce)
             }
             return false;
         }
-        if (!static_cast<GridDelegate*>(t->itemDelegate())->take(*line, text, m_model, at))
+        if (!static_cast<GridDelegate*>(t->itemDelegate())->takeOpen(*line, text, m_model, at))
             return false;
-        line->setProperty(kEditorTaken, line->text());
         // Whatever follows the cell (totals, the copies a screen makes of it)
         // follows it now, before the caller reads the sheet.
         if (m_recalcPending)

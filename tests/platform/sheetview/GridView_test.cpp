@@ -567,6 +567,49 @@ TEST_F(GridFixture, PendingEntryTakenWhileTheEditorStaysOpen)
     QTest::keyClick(focus(), Qt::Key_Escape);
 }
 
+// Another sheet shown while an entry is typed ends the entry in the sheet
+// it was typed on, as leaving the cell does, also while another window has
+// the keys (the view's sheet changed by the program behind a dialog): the
+// editor never stays open over the other sheet, where its Return would
+// land. An entry its cell refuses is dropped with the tip.
+TEST_F(GridFixture, OtherSheetShownEndsTheEntryInItsOwnSheet)
+{
+    MemorySheet& outra = book.add(QStringLiteral("Outra"));
+    outra.rows = 20;
+    outra.cols = 6;
+    QRegularExpressionValidator numeros(QRegularExpression(QStringLiteral("[0-9]*")));
+    view.setCellValidator([&](int, int col) -> const QValidator* { return col == 3 ? &numeros : nullptr; });
+    view.setWholeEntries(true);
+    QSignalSpy rejected(&view, &GridView::entryRejected);
+    for (const bool ativa : {true, false}) {
+        SCOPED_TRACE(ativa);
+        view.setCurrentSheet(1);
+        view.setActiveCell(1, 2);
+        type(ativa ? "41" : "42");
+        ASSERT_TRUE(view.isEditing());
+        QWidget dialogo;
+        if (!ativa) {
+            dialogo.show();
+            dialogo.activateWindow();
+            ASSERT_TRUE(QTest::qWaitForWindowActive(&dialogo));
+        }
+        view.setCurrentSheet(2);
+        EXPECT_FALSE(view.isEditing());
+        EXPECT_EQ(sheet->cell(1, 2).number, ativa ? 41 : 42);
+        EXPECT_EQ(outra.cell(1, 2).type, CellType::Empty);
+    }
+    view.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&view));
+    view.setCurrentSheet(1);
+    view.setActiveCell(2, 3);
+    view.table()->setFocus();
+    type("9x");
+    view.setCurrentSheet(2);
+    EXPECT_FALSE(view.isEditing());
+    EXPECT_EQ(sheet->cell(2, 3).type, CellType::Empty) << "refused, dropped";
+    EXPECT_GE(rejected.count(), 1);
+}
+
 // Escape is told as the editor's entry given up, with its cell, before the
 // editor is told closed; Return, Tab and leaving the cell are not; the
 // entry a save took before stays in the cell for the owner to put back.

@@ -1,0 +1,681 @@
+// What is done between two keys never changes what the keys give: a value
+// typed in two parts around an act of the window lands whole where it was
+// being typed. Driven in the real window, with the real print dialogs, in
+// both families, as a table of acts by places where a user types:
+//  - the acts: a menu opened with the mouse or the keyboard and closed with
+//    Escape; Arquivo > Salvar, Salvar Como… and Propriedades, Configurar
+//    Impressão and the print options, Exportar, Trocar Roteiro and Sobre,
+//    each opened and cancelled; the print preview from the toolbar and the
+//    menu, its question answered "Não", or "Sim" with the options cancelled,
+//    or shown and closed; Ctrl+P cancelled; Editar > Copiar, Tópico em
+//    Edição and Tópico Concluído; Exibir > Orientação; Ferramentas >
+//    Verificar Consistência; the context menu of the field or the cell's
+//    editor closed with Escape; for a text topic, the next topic and back;
+//  - the places: a cell of the period grid (months, years), of the items
+//    grid and a name's cell, a number field (Capital de giro, Cenário B, the
+//    loan's value and interest), a text field, the loan's date (a picker in
+//    the detailed family, a field in the simplified one), and a text topic;
+//  - after each act the focus is where it was, the cell's editor open, and
+//    the rest of the keys goes on after the first part: the cell takes the
+//    whole value, the field shows it, the topic reads it.
+// And Escape after a save on the team grid leaves the file as the same keys
+// with no save leave it.
+#include "TelasJanela.h"
+#include "dataentry/detailed/AddUni_frmEntCusfix.h"
+#include "dataentry/detailed/AddUni_frmEntMOI.h"
+#include "dataentry/framework/AddSimp_frmCenarios.h"
+#include "dataentry/framework/GradeED.h"
+#include "dataentry/framework/ModoValoresED.h"
+#include "dataentry/simplified/AddSimp_frmEntCusfix.h"
+#include "dataentry/simplified/AddSimp_frmEntMOI.h"
+#include "model/TModelo.h"
+#include "platform/db/Database.h"
+#include "print/DialogosImpressaoQt.h"
+#include "print/ImpressaoPlano.h"
+#include "print/frmOpcImpressao.h"
+#include "shell/mdlCommandBars.h"
+
+#include <QApplication>
+#include <QDateEdit>
+#include <QDialog>
+#include <QFile>
+#include <QLineEdit>
+#include <QMenu>
+#include <QMenuBar>
+#include <QPushButton>
+#include <QTabBar>
+#include <QTableView>
+#include <QTextBlock>
+#include <QTextEdit>
+#include <QTimer>
+#include <QToolBar>
+#include <QToolTip>
+#include <functional>
+
+namespace {
+
+// A place where the user types: how to move into it, the keys typed in two
+// parts, and what the keys gave.
+struct Lugar {
+    const char* nome;
+    // Goes to the place's screen or topic (once for every act).
+    std::function<void()> vai;
+    // Moves into the place as the user does (a click), ready for the keys.
+    std::function<void()> entra;
+    QString antes, depois;
+    // The text being typed, as the place shows it.
+    std::function<QString()> texto;
+    // Ends the entry (Tab, Return) and tells what the place holds then;
+    // empty when the text shown is all there is to see.
+    std::function<QString()> conclui;
+    bool topico = false; // a text topic
+};
+
+// The table is run in parts, a family's cells, fields or text topic each,
+// so that each part takes a few seconds.
+enum class Grupo { Celulas, Campos, Topico };
+struct Parte {
+    const char* modelo;
+    Grupo grupo;
+};
+
+void PrintTo(const Parte& p, std::ostream* os)
+{
+    const char* grupos[] = {"células", "campos", "tópico"};
+    *os << p.modelo << ", " << grupos[int(p.grupo)];
+}
+
+class EntreTeclas : public TelasJanela, public ::testing::WithParamInterface<Parte> {
+protected:
+    EntreTeclas() : TelasJanela(QStringLiteral("EntreTeclas.plnx"), QString::fromLatin1(GetParam().modelo)) {}
+
+    void SetUp() override
+    {
+        TelasJanela::SetUp();
+        Impressao::InstalaImpressao([] { return std::make_unique<Impressao::DialogosImpressaoQt>(); });
+    }
+    void TearDown() override
+    {
+        QToolTip::hideText();
+        Impressao::InstalaImpressao({});
+        TelasJanela::TearDown();
+    }
+
+    bool detalhado() const { return QLatin1String(GetParam().modelo) == QLatin1String("UNIVERSAL"); }
+    // The places of the part's family and group.
+    std::vector<Lugar> lugares()
+    {
+        switch (GetParam().grupo) {
+        case Grupo::Celulas:
+            return detalhado() ? celulasDetalhadas() : celulasSimplificadas();
+        case Grupo::Campos:
+            return detalhado() ? camposDetalhados() : camposSimplificados();
+        case Grupo::Topico:
+            return {topico()};
+        }
+        return {};
+    }
+
+    static void clicaCampo(QWidget* campo)
+    {
+        mostraPagina(campo);
+        QTest::mouseClick(campo, Qt::LeftButton, {}, campo->rect().center());
+        QApplication::processEvents();
+    }
+
+    // --- the acts -------------------------------------------------------------------------
+
+    QAction* acao(int id) { return janela->Comandos().Acao(id); }
+    QMenu* menu(int id)
+    {
+        for (QAction* a : janela->menuBar()->actions())
+            if (a->data().toInt() == id)
+                return a->menu();
+        return nullptr;
+    }
+    // Runs `ato`; each window it brings up (a dialog, the preview, a popup
+    // menu) is answered by `responde` once it is the active one, as the
+    // user answers it; the main window is active again afterwards.
+    void comJanelas(const std::function<void()>& ato, const std::function<bool(QWidget*)>& responde)
+    {
+        QWidget* vista = nullptr;
+        auto atende = [&] {
+            QWidget* w = QApplication::activePopupWidget();
+            // Keys and clicks go to a dialog once it is the active window.
+            if (!w && QApplication::activeModalWidget() &&
+                QApplication::activeWindow() == QApplication::activeModalWidget())
+                w = QApplication::activeModalWidget();
+            if (!w || w == vista || !responde(w))
+                return false;
+            vista = w;
+            return true;
+        };
+        QTimer vigia;
+        QObject::connect(&vigia, &QTimer::timeout, atende);
+        vigia.start(10);
+        ato();
+        vigia.stop();
+        // A menu of the menu bar stays up after the click that opened it.
+        while (atende())
+            QApplication::processEvents();
+        ASSERT_TRUE(AtivaJanela(janela.get()));
+        QApplication::processEvents();
+    }
+    // A dialog cancelled (a menu the act goes through is left alone).
+    static bool cancela(QWidget* w)
+    {
+        auto* d = qobject_cast<QDialog*>(w);
+        if (d)
+            d->reject();
+        return d;
+    }
+    // A popup menu closed with Escape.
+    static bool fechaMenu(QWidget* w)
+    {
+        if (!qobject_cast<QMenu*>(w))
+            return false;
+        QTest::keyClick(w, Qt::Key_Escape);
+        return true;
+    }
+    // A menu of the menu bar opened with a click on its title.
+    QMenu* abreMenu(int idMenu)
+    {
+        QMenuBar* barra = janela->menuBar();
+        QMenu* m = menu(idMenu);
+        QTest::mouseClick(barra, Qt::LeftButton, {}, barra->actionGeometry(m->menuAction()).center());
+        QApplication::processEvents();
+        EXPECT_TRUE(m->isVisible());
+        return m;
+    }
+    // A command chosen in its menu with the mouse.
+    void clicaComando(int idMenu, int id)
+    {
+        QMenu* m = abreMenu(idMenu);
+        QAction* a = acao(id);
+        ASSERT_TRUE(a->isEnabled()) << a->text().toStdString();
+        QTest::mouseClick(m, Qt::LeftButton, {}, m->actionGeometry(a).center());
+        QApplication::processEvents();
+    }
+    // A command chosen with the keyboard: the menu's access key, the arrows
+    // down to the command, Return.
+    void teclaComando(Qt::Key letraMenu, int idMenu, int id)
+    {
+        tecla(letraMenu, Qt::AltModifier);
+        QMenu* m = menu(idMenu);
+        ASSERT_TRUE(m->isVisible());
+        ASSERT_TRUE(acao(id)->isEnabled()) << acao(id)->text().toStdString();
+        for (int k = 0; k < 40 && m->activeAction() != acao(id); ++k)
+            QTest::keyClick(m, Qt::Key_Down);
+        ASSERT_EQ(m->activeAction(), acao(id));
+        QTest::keyClick(m, Qt::Key_Return);
+        QApplication::processEvents();
+    }
+    void clicaBarra(int id)
+    {
+        for (QToolBar* b : janela->findChildren<QToolBar*>())
+            if (QWidget* botao = b->widgetForAction(acao(id)); botao && botao->isVisible()) {
+                QTest::mouseClick(botao, Qt::LeftButton);
+                QApplication::processEvents();
+                return;
+            }
+        ADD_FAILURE() << "no toolbar button " << id;
+    }
+    // The print options: OK, then the preview closed.
+    static bool visualizaEFecha(QWidget* w)
+    {
+        if (auto* opcoes = qobject_cast<frmOpcImpressao*>(w)) {
+            opcoes->bOk->click();
+            return true;
+        }
+        return cancela(w);
+    }
+
+    // Whatever an act that went wrong left (a menu up, the menu bar with
+    // the keys) is closed before the next round.
+    void recompoe()
+    {
+        for (int k = 0; k < 5 && QApplication::activePopupWidget(); ++k)
+            QTest::keyClick(QApplication::activePopupWidget(), Qt::Key_Escape);
+        if (auto* barra = qobject_cast<QMenuBar*>(QApplication::focusWidget()))
+            QTest::keyClick(barra, Qt::Key_Escape);
+        QApplication::processEvents();
+    }
+
+    struct Ato {
+        const char* nome;
+        std::function<void()> faz;
+        bool soTopicos = false; // leaving the place, which ends an entry: text topics only
+    };
+    std::vector<Ato> atos()
+    {
+        using namespace Comando;
+        // "Sim" or "Não" to the question about the plan's inconsistencies,
+        // should it come (answers left over are dropped after each act).
+        auto responde = [this](Resposta r) { prompt->respostas.assign(3, r); };
+        return {
+            {"menu Arquivo clicado, Esc",
+             [this] { comJanelas([this] { abreMenu(MenuArquivo); }, fechaMenu); }},
+            {"menu Editar por Alt+E, Esc",
+             [this] { comJanelas([this] { tecla(Qt::Key_E, Qt::AltModifier); }, fechaMenu); }},
+            {"Arquivo > Salvar clicado", [this] { clicaComando(MenuArquivo, Salvar); }},
+            {"Arquivo > Salvar Como… pelo teclado, cancelado",
+             [this] { comJanelas([this] { teclaComando(Qt::Key_A, MenuArquivo, SalvarComo); }, cancela); }},
+            {"Arquivo > Propriedades, cancelado",
+             [this] { comJanelas([this] { clicaComando(MenuArquivo, Propriedades); }, cancela); }},
+            {"Arquivo > Configurar Impressão, cancelado",
+             [this] { comJanelas([this] { clicaComando(MenuArquivo, ConfigurarImpressao); }, cancela); }},
+            {"Visualizar Impressão na barra, pergunta Não",
+             [this, responde] {
+                 responde(Resposta::Nao);
+                 comJanelas([this] { clicaBarra(VisualizarImpressao); }, cancela);
+             }},
+            {"Arquivo > Visualizar Impressão pelo teclado, Sim, opções canceladas",
+             [this, responde] {
+                 responde(Resposta::Sim);
+                 comJanelas([this] { teclaComando(Qt::Key_A, MenuArquivo, VisualizarImpressao); }, cancela);
+             }},
+            {"Visualizar Impressão, Sim, visualização fechada",
+             [this, responde] {
+                 responde(Resposta::Sim);
+                 comJanelas([this] { clicaComando(MenuArquivo, VisualizarImpressao); }, visualizaEFecha);
+             }},
+            {"Ctrl+P, Sim, opções canceladas",
+             [this, responde] {
+                 responde(Resposta::Sim);
+                 comJanelas([this] { tecla(Qt::Key_P, Qt::ControlModifier); }, cancela);
+             }},
+            {"Ferramentas > Exportar, Sim, cancelado",
+             [this, responde] {
+                 responde(Resposta::Sim);
+                 comJanelas([this] { clicaComando(MenuFerramentas, Exportar); }, cancela);
+             }},
+            {"Ferramentas > Trocar Roteiro, cancelado",
+             [this] { comJanelas([this] { clicaComando(MenuFerramentas, TrocarRoteiro); }, cancela); }},
+            {"Ajuda > Sobre, fechado",
+             [this] { comJanelas([this] { clicaComando(MenuAjuda, Sobre); }, cancela); }},
+            {"Editar > Copiar", [this] { clicaComando(MenuEditar, Copiar); }},
+            {"Editar > Tópico em Edição pelo teclado",
+             [this] { teclaComando(Qt::Key_E, MenuEditar, TopicoEmEdicao); }},
+            {"Editar > Tópico Concluído", [this] { clicaComando(MenuEditar, TopicoConcluido); }},
+            {"Exibir > Orientação", [this] { clicaComando(MenuExibir, Orientacao); }},
+            {"Ferramentas > Verificar Consistência",
+             [this] { clicaComando(MenuFerramentas, VerificarConsistencia); }},
+            {"menu de contexto, Esc",
+             [this] {
+                 QWidget* foco = QApplication::focusWidget();
+                 ASSERT_NE(foco, nullptr);
+                 if (auto* texto = qobject_cast<QTextEdit*>(foco))
+                     foco = texto->viewport();
+                 // Through the window, which makes the click a request for
+                 // the context menu.
+                 const QPoint meio = foco->mapTo(janela.get(), foco->rect().center());
+                 bool abriu = false;
+                 comJanelas([&] { QTest::mouseClick(janela->windowHandle(), Qt::RightButton, {}, meio); },
+                            [&](QWidget* w) { return (abriu = fechaMenu(w)); });
+                 EXPECT_TRUE(abriu) << "the context menu showed";
+             }},
+            {"Próximo tópico e Anterior na barra",
+             [this] {
+                 clicaBarra(ProximoTopico);
+                 clicaBarra(TopicoAnterior);
+             },
+             true},
+        };
+    }
+
+    // --- the places -----------------------------------------------------------------------
+
+    Lugar celula(const char* nome, std::function<GradeED*()> grade, int linha, int coluna, QString antes,
+                 QString depois, bool numero = true)
+    {
+        auto vai = [grade] { ASSERT_NE(grade(), nullptr); };
+        return {nome,
+                vai,
+                [grade, linha, coluna] { clicaCelula(*grade(), linha, coluna); },
+                std::move(antes),
+                std::move(depois),
+                [grade] {
+                    auto* e = qobject_cast<QLineEdit*>(QApplication::focusWidget());
+                    return grade()->Grade().isEditing() && e ? e->text() : QStringLiteral("(sem editor)");
+                },
+                [this, grade, linha, coluna, numero] {
+                    tecla(Qt::Key_Return);
+                    return numero ? QString::number(grade()->Numero(linha, coluna))
+                                  : grade()->Texto(linha, coluna);
+                }};
+    }
+    Lugar campo(const char* nome, std::function<QLineEdit*()> c, QString antes, QString depois)
+    {
+        return {nome,
+                [c] { ASSERT_NE(c(), nullptr); },
+                [c] {
+                    clicaCampo(c());
+                    c()->selectAll();
+                },
+                std::move(antes),
+                std::move(depois),
+                [c] { return c()->text(); },
+                [this] {
+                    tecla(Qt::Key_Tab);
+                    return QString();
+                }};
+    }
+    Lugar topico()
+    {
+        auto editor = [] { return qobject_cast<QTextEdit*>(QApplication::focusWidget()); };
+        return {"tópico de texto",
+                [this] { clicaNo(posicao(ClasseTopico::Texto)); },
+                [this] {
+                    auto* host = janela->FormEdicaoTextos();
+                    QTextEdit* t = host ? host->findChild<QTextEdit*>() : nullptr;
+                    ASSERT_NE(t, nullptr);
+                    QTest::mouseClick(t->viewport(), Qt::LeftButton, {}, QPoint(20, 10));
+                    QApplication::processEvents();
+                    tecla(Qt::Key_End, Qt::ControlModifier);
+                    tecla(Qt::Key_Return);
+                },
+                QStringLiteral("ce"),
+                QStringLiteral("ntro"),
+                [editor] {
+                    QTextEdit* t = editor();
+                    if (!t)
+                        return QStringLiteral("(sem foco)");
+                    // The paragraph the caret is in.
+                    return t->textCursor().block().text();
+                },
+                {},
+                true};
+    }
+
+    template <typename Tela> std::function<Tela*()> tela(const char* chave)
+    {
+        return [this, chave] {
+            QWidget* host = janela->FormEdicaoEDs();
+            auto* atual = host ? dynamic_cast<frmEdicaoED*>(host) : nullptr;
+            if (auto* t = atual ? dynamic_cast<Tela*>(atual->Tela()) : nullptr)
+                return t;
+            return vaiPara<Tela>(QLatin1String(chave));
+        };
+    }
+    // A field of a screen (or of one of its loans): the screen's member
+    // that holds it.
+    template <typename Tela, typename Membro>
+    static std::function<QLineEdit*()> campoDe(std::function<Tela*()> tela, Membro membro)
+    {
+        return [tela, membro]() -> QLineEdit* {
+            Tela* t = tela();
+            return t ? std::invoke(membro, *t) : nullptr;
+        };
+    }
+    std::function<QLineEdit*()> cenarioB()
+    {
+        auto c = tela<AddSimp_frmCenarios>("CENARIOS");
+        return [c] {
+            AddSimp_frmCenarios* t = c();
+            if (!t)
+                return static_cast<QLineEdit*>(nullptr);
+            if (t->CenarioAtual() != 2) {
+                mostraPagina(t->tabED());
+                QTest::mouseClick(t->tabED(), Qt::LeftButton, {}, t->tabED()->tabRect(1).center());
+                QApplication::processEvents();
+            }
+            return t->txtIndice(0);
+        };
+    }
+
+    std::function<AddUni_frmEstCap::Emprestimo*()> emprestimoDetalhado()
+    {
+        auto estrutura = tela<AddUni_frmEstCap>("ESTCAP");
+        return [estrutura]() -> AddUni_frmEstCap::Emprestimo* {
+            auto* t = estrutura();
+            if (!t)
+                return nullptr;
+            if (t->EmprestimosEmUso() < 1)
+                t->DefineEmprestimos(1);
+            return &t->emprestimo(1);
+        };
+    }
+
+    std::vector<Lugar> celulasDetalhadas()
+    {
+        auto custos = tela<AddUni_frmEntCusfix>("ENTCUSFIX");
+        auto valores = [custos] {
+            auto* t = custos();
+            if (t && !t->oCreVar()->isChecked())
+                clicaOpcao(*t->oCreVar());
+            return t ? t->F1Valores() : nullptr;
+        };
+        auto itens = [custos] {
+            auto* t = custos();
+            return t ? t->F1Cargos() : nullptr;
+        };
+        using F = FormularioDetalhado;
+        const int nome = AddUni_frmEntCusfix::Preconfigurados + 1;
+        return {
+            celula("Custos Fixos, Valores, Mês 3", valores, 3, F::PrimeiroMes + 2, QStringLiteral("25"),
+                   QStringLiteral("00")),
+            celula("Custos Fixos, item, valor", itens, 2, 2, QStringLiteral("12"), QStringLiteral("50")),
+            celula("Custos Fixos, item, nome", itens, nome, 1, QStringLiteral("Vigil"),
+                   QStringLiteral("ancia"), false),
+        };
+    }
+
+    std::vector<Lugar> camposDetalhados()
+    {
+        auto emprestimo = emprestimoDetalhado();
+        return {
+            campo("Capital de giro",
+                  campoDe(tela<AddUni_frmEstCap>("ESTCAP"), &AddUni_frmEstCap::TProCapGiro),
+                  QStringLiteral("500"), QStringLiteral("00")),
+            campo("Cenário B", cenarioB(), QStringLiteral("4"), QStringLiteral("2")),
+            campo("Empréstimo, Valor", campoDe(emprestimo, &AddUni_frmEstCap::Emprestimo::txtValorFin),
+                  QStringLiteral("123"), QStringLiteral("45")),
+            campo(
+                "Empréstimo, Juros",
+                [emprestimo] {
+                    auto* e = emprestimo();
+                    return e ? e->txtTaxa[0] : nullptr;
+                },
+                QStringLiteral("1"), QStringLiteral(",5")),
+            campo("Empréstimo, Descrição", campoDe(emprestimo, &AddUni_frmEstCap::Emprestimo::txtDescricao),
+                  QStringLiteral("Banco do "), QStringLiteral("Povo")),
+            {"Empréstimo, data (calendário)", [emprestimo] { ASSERT_NE(emprestimo(), nullptr); },
+             [emprestimo] { clicaCampo(emprestimo()->Calendario); }, QStringLiteral("15/0"),
+             QStringLiteral("3/2027"),
+             [emprestimo] { return emprestimo()->Calendario->findChild<QLineEdit*>()->text(); },
+             [this] {
+                 tecla(Qt::Key_Tab);
+                 return QString();
+             }},
+        };
+    }
+
+    std::function<AddSimp_frmEstCap*()> emprestimoSimplificado()
+    {
+        auto estrutura = tela<AddSimp_frmEstCap>("ESTCAP");
+        return [estrutura]() -> AddSimp_frmEstCap* {
+            AddSimp_frmEstCap* t = estrutura();
+            if (t && !t->chkEmprestimo()->isChecked()) {
+                mostraPagina(t->chkEmprestimo());
+                QTest::mouseClick(t->chkEmprestimo(), Qt::LeftButton, {},
+                                  QPoint(8, t->chkEmprestimo()->height() / 2));
+            }
+            return t;
+        };
+    }
+
+    std::vector<Lugar> celulasSimplificadas()
+    {
+        auto custos = tela<AddSimp_frmEntCusfix>("ENTCUSFIX");
+        auto valores = [custos] {
+            auto* t = custos();
+            if (t && t->Modo()->Constante())
+                clicaOpcao(*t->Modo()->oCreVar());
+            return t ? t->F1Valores() : nullptr;
+        };
+        auto itens = [custos] {
+            auto* t = custos();
+            return t ? t->F1Cargos() : nullptr;
+        };
+        return {
+            celula("Custos Fixos, Ano III", valores, 3, ParAnualSimp::ColunaAno2 + 1, QStringLiteral("25"),
+                   QStringLiteral("00")),
+            celula("Custos Fixos, Média Mensal", itens, 2, 2, QStringLiteral("12"), QStringLiteral("50")),
+            celula("Custos Fixos, nome", itens, 6, 1, QStringLiteral("Vigil"), QStringLiteral("ancia"),
+                   false),
+        };
+    }
+
+    std::vector<Lugar> camposSimplificados()
+    {
+        auto estrutura = tela<AddSimp_frmEstCap>("ESTCAP");
+        auto emprestimo = emprestimoSimplificado();
+        return {
+            campo(
+                "Capital próprio",
+                [estrutura] {
+                    auto* t = estrutura();
+                    return t ? t->tCapital(0) : nullptr;
+                },
+                QStringLiteral("500"), QStringLiteral("00")),
+            campo("Cenário B", cenarioB(), QStringLiteral("4"), QStringLiteral("2")),
+            campo("Empréstimo, Valor", campoDe(emprestimo, &AddSimp_frmEstCap::txtValorFin),
+                  QStringLiteral("123"), QStringLiteral("45")),
+            campo("Empréstimo, Carência", campoDe(emprestimo, &AddSimp_frmEstCap::txtPerCarencia),
+                  QStringLiteral("1"), QStringLiteral("2")),
+            campo("Empréstimo, Descrição", campoDe(emprestimo, &AddSimp_frmEstCap::txtDescricao),
+                  QStringLiteral("Banco do "), QStringLiteral("Povo")),
+            campo("Empréstimo, data", campoDe(emprestimo, &AddSimp_frmEstCap::txtDatEnt),
+                  QStringLiteral("15/0"), QStringLiteral("3/2027")),
+        };
+    }
+};
+
+// Each place, each act between the two parts of a value.
+TEST_P(EntreTeclas, OAtoEntreDuasTeclasNaoMudaOQueElasDao)
+{
+    abreNaJanela();
+    const std::vector<Ato> todos = atos();
+    int rodadas = 0;
+    for (const Lugar& l : lugares()) {
+        SCOPED_TRACE(l.nome);
+        l.vai();
+        for (const Ato& a : todos) {
+            if (a.soTopicos && !l.topico)
+                continue;
+            SCOPED_TRACE(a.nome);
+            ++rodadas;
+            recompoe();
+            l.entra();
+            teclas(l.antes);
+            QWidget* foco = QApplication::focusWidget();
+            if (!foco || !l.texto().endsWith(l.antes)) {
+                ADD_FAILURE() << "the first part not typed: " << l.texto().toStdString();
+                continue;
+            }
+            a.faz();
+            prompt->respostas.clear();
+            QToolTip::hideText();
+            EXPECT_EQ(QApplication::focusWidget(), foco) << "the focus where it was";
+            teclas(l.depois);
+            EXPECT_TRUE(l.texto().endsWith(l.antes + l.depois)) << l.texto().toStdString();
+            if (l.conclui) {
+                const QString fica = l.conclui();
+                if (!fica.isEmpty())
+                    EXPECT_EQ(fica, l.antes + l.depois);
+            }
+            QToolTip::hideText();
+            if (HasFatalFailure())
+                return;
+        }
+    }
+    EXPECT_GT(rodadas, 15);
+}
+
+// The team's names grid, row 1 typed without a save and row 2 with Ctrl+B
+// in the middle of the salary, each given up with Escape: "Padeiro", Tab,
+// "2" people (the detailed family), Tab, "15", [Ctrl+B], "00", Escape; then
+// Ctrl+B. The two store rows hold the same, cell by cell: the save in the
+// middle leaves no 0 where the keys without it leave a blank.
+class EscapeNaEquipe : public TelasJanela, public ::testing::WithParamInterface<const char*> {
+protected:
+    EscapeNaEquipe() : TelasJanela(QStringLiteral("Equipe.plnx"), QString::fromLatin1(GetParam())) {}
+
+    // Row `linha` of "EntradaDados" as the plan's file holds it (a copy of
+    // the file is read: the program keeps the file itself to itself).
+    QStringList noArquivo(int linha)
+    {
+        const QString copia = pasta.filePath(QStringLiteral("lido.plnx"));
+        QFile::remove(copia);
+        if (!QFile::copy(caminho, copia))
+            return {QStringLiteral("(sem cópia)")};
+        QString tsv;
+        {
+            auto bd = bv::db::Database::open(copia, bv::db::OpenMode::ReadOnly);
+            tsv = bv::db::asText(bd.scalar(QStringLiteral("select infval from Informacao where TopCod = ?"),
+                                           {main->Plano()->Modelo()->CodigoTopicoPlanilha()}));
+        }
+        QFile::remove(copia);
+        return tsv.split(QStringLiteral("\r\n")).value(linha - 1).split(QLatin1Char('\t'));
+    }
+};
+
+TEST_P(EscapeNaEquipe, DepoisDoSalvamentoComoSemEle)
+{
+    abreNaJanela();
+    const bool detalhado = QLatin1String(GetParam()) == QLatin1String("UNIVERSAL");
+    GradeED* g = nullptr;
+    int linhaED = 0;
+    if (detalhado) {
+        auto* t = vaiPara<AddUni_frmEntMOI>(QStringLiteral("ENTMOI"));
+        ASSERT_NE(t, nullptr);
+        g = t->F1Cargos();
+        linhaED = AddUni_frmEntMOI::LinhaCargos;
+    } else {
+        auto* t = vaiPara<AddSimp_frmEntMOI>(QStringLiteral("ENTMOI"));
+        ASSERT_NE(t, nullptr);
+        g = t->F1Cargos();
+        linhaED = AddSimp_frmEntMOI::LinhaCargo1;
+    }
+    for (const bool salva : {false, true}) {
+        SCOPED_TRACE(salva);
+        const int linha = salva ? 2 : 1;
+        clicaCelula(*g, linha, 1);
+        teclas(QStringLiteral("Padeiro"));
+        tecla(Qt::Key_Tab);
+        if (detalhado) {
+            teclas(QStringLiteral("2"));
+            tecla(Qt::Key_Tab);
+        }
+        teclas(QStringLiteral("15"));
+        if (salva) {
+            ctrlB();
+            ASSERT_FALSE(modificado());
+        }
+        teclas(QStringLiteral("00"));
+        tecla(Qt::Key_Escape);
+        ASSERT_FALSE(g->Grade().isEditing());
+    }
+    ctrlB();
+    ASSERT_FALSE(modificado());
+    EXPECT_EQ(noArquivo(linhaED + 1), noArquivo(linhaED));
+    EXPECT_EQ(noArquivo(linhaED).value(0), QStringLiteral("Padeiro"));
+}
+
+INSTANTIATE_TEST_SUITE_P(Familias, EscapeNaEquipe, ::testing::Values("UNIVERSAL", "SIMPLIFICADO"),
+                         [](const auto& info) { return std::string(info.param); });
+
+std::string nomeDaParte(const ::testing::TestParamInfo<Parte>& info)
+{
+    const char* grupos[] = {"Celulas", "Campos", "Topico"};
+    return std::string(info.param.modelo) + "_" + grupos[int(info.param.grupo)];
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Familias, EntreTeclas,
+    ::testing::Values(Parte{"UNIVERSAL", Grupo::Celulas}, Parte{"UNIVERSAL", Grupo::Campos},
+                      Parte{"UNIVERSAL", Grupo::Topico}, Parte{"SIMPLIFICADO", Grupo::Celulas},
+                      Parte{"SIMPLIFICADO", Grupo::Campos}, Parte{"SIMPLIFICADO", Grupo::Topico}),
+    nomeDaParte);
+
+} // namespace
