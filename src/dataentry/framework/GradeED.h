@@ -37,6 +37,7 @@
 #include "platform/sheetview/GridView.h"
 
 #include <QWidget>
+#include <map>
 #include <memory>
 #include <optional>
 #include <utility>
@@ -180,7 +181,9 @@ private:
     void recusada(int linha, int coluna, const QString& texto);
     void mostraDica(int linha, int coluna, const QString& dica);
     void ajustaAoTexto();
-    void alargaParaNumeros();
+    // Each column as wide as the widest figure it shows, never narrower
+    // than its designed width.
+    void ajustaAosNumeros();
     void mostraFracoes(int planilha, int linha1, int coluna1, int linha2, int coluna2, TipoColuna tipo);
     void alterada();
 
@@ -206,6 +209,7 @@ private:
     int m_aoTexto = 0;                               // column fitted to its texts (0: none)
     std::optional<bool> m_ajusteConteudo;            // the last AjustaAoConteudo (its `largura`)
     double m_aoTextoMinimo = 0, m_aoTextoMaximo = 0; // characters
+    std::map<std::pair<int, int>, double> m_larguraDesenho; // (sheet, column): designed width, characters
     struct Levada { // a cell of the row as it was before the entry's carry
         int coluna = 0;
         bv::sheet::Value valor;
