@@ -346,6 +346,40 @@ void MDIBravento::ExibeEditor(EditorCentral qual)
     // The host fits the screen it shows each time it comes forward.
     if (auto* host = qobject_cast<frmEdicaoED*>(w))
         host->Redimensiona();
+    focaEditorSemFoco();
+}
+
+void MDIBravento::focaEditorSemFoco()
+{
+    // A plan just opened, made or made over leaves nothing of the window
+    // holding the keys (the start page, or the old plan's navigator and
+    // editors, went away with them, and a disabled window holds none): the
+    // editor in front takes them, so that what the user types lands in the
+    // topic shown.
+    QWidget* foco = focusWidget();
+    QWidget* w = m_centro->currentWidget();
+    if (!isEnabled() || (foco && foco->isVisible()) || !w || w == m_vazio || w == m_painelTarefas)
+        return;
+    // Where the keys were the last time it was in front, else its first
+    // control that Tab reaches.
+    const auto aceita = [w](const QWidget* c) {
+        return c && w->isAncestorOf(c) && c->isVisible() && c->isEnabled();
+    };
+    QWidget* alvo = aceita(w->focusWidget()) ? w->focusWidget() : nullptr;
+    for (QWidget* c = w->nextInFocusChain(); !alvo && c != w; c = c->nextInFocusChain())
+        if (aceita(c) && (c->focusPolicy() & Qt::TabFocus))
+            alvo = c;
+    if (alvo)
+        alvo->setFocus(Qt::OtherFocusReason);
+}
+
+void MDIBravento::changeEvent(QEvent* e)
+{
+    QMainWindow::changeEvent(e);
+    // The end of a long run that held the window (a plan loading); once the
+    // run has given the keys back where it took them from, if it does.
+    if (e->type() == QEvent::EnabledChange && isEnabled())
+        QMetaObject::invokeMethod(this, &MDIBravento::focaEditorSemFoco, Qt::QueuedConnection);
 }
 
 void MDIBravento::ExibePainelTarefas()

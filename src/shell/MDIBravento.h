@@ -137,6 +137,7 @@ public slots:
 protected:
     void closeEvent(QCloseEvent* e) override;
     void resizeEvent(QResizeEvent* e) override;
+    void changeEvent(QEvent* e) override;
     bool eventFilter(QObject* alvo, QEvent* e) override;
 
 private:
@@ -148,6 +149,8 @@ private:
     void AjustaLinhasBarras();
     void InsereTabela();
     void editor(const std::function<void(IEditorTexto&)>& f);
+    // The keys to the editor in front when nothing of the window holds them.
+    void focaEditorSemFoco();
     // The keyboard focus moved: the editing commands follow the notes.
     void focoMudou();
     // The toolbar's bold, italic and underline marks from the notes.

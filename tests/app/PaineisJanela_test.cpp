@@ -9,6 +9,7 @@
 // "Produtos e Custos Variáveis" (no name, unit or price for its products).
 #include "ApoioJanela.h"
 #include "DigitacaoED.h"
+#include "JanelaAtiva.h"
 #include "app/TMain.h"
 #include "dataentry/EntradaDeDados.h"
 #include "dataentry/detailed/AddUni_frmEntCusVar.h"
@@ -16,6 +17,7 @@
 #include "dataentry/framework/GradeED.h"
 #include "foundation/Comando.h"
 #include "model/TItemSumario.h"
+#include "model/TModeloEscolha.h"
 #include "model/TPlano.h"
 #include "panes/frmConsistencia.h"
 #include "panes/frmEdicaoED.h"
@@ -34,6 +36,7 @@
 #include <QTextEdit>
 #include <QTimer>
 #include <QTreeWidget>
+#include <functional>
 
 namespace {
 
@@ -270,4 +273,56 @@ TEST_F(PaineisJanela, EdicaoDeCelulaDesistidaRetomaAVerificacao)
     QSignalSpy verificacoes(relatorio(), &frmConsistencia::tituloAlterado);
     disparaOnTheFly();
     EXPECT_EQ(verificacoes.count(), 1);
+}
+
+// However the plan comes to the front (opened from the recent list over the
+// plan open or from the start page, its template changed), what the user
+// types at once lands in the topic shown, with no click first.
+TEST_F(PaineisJanela, TeclasVaoAoTopicoDepoisDeAbrirOPlano)
+{
+    const struct {
+        const char* como;
+        std::function<void()> abre;
+    } modos[] = {
+        {"recente sobre o plano aberto", [this] { janela->ExecutaAcao(Comando::ArquivoRecente1); }},
+        {"recente da página inicial",
+         [this] {
+             janela->ExecutaAcao(Comando::Fechar);
+             janela->ExecutaAcao(Comando::ArquivoRecente1);
+         }},
+        {"troca de roteiro",
+         [this] {
+             aplicacao->RespostaTrocaModelo = [this](const QString&) -> std::optional<TModeloEscolha> {
+                 bv::db::Database bd = main->BDBravento();
+                 TModeloEscolha m;
+                 m.load(bd, QStringLiteral("SIMPLIFICADO"));
+                 return m;
+             };
+             janela->ExecutaAcao(Comando::TrocarRoteiro);
+             aplicacao->RespostaTrocaModelo = nullptr;
+         }},
+    };
+    int vez = 0;
+    for (const auto& m : modos) {
+        SCOPED_TRACE(m.como);
+        // The typing before is saved: nothing to ask when the plan goes.
+        if (main->PlanoAberto() && TestaStatus(*main->Plano(), TPlano::StatusModificado))
+            janela->ExecutaAcao(Comando::Salvar);
+        ASSERT_TRUE(AtivaJanela(janela.get()));
+        janela->tTexto()->setFocus();
+        ASSERT_EQ(QApplication::focusWidget(), janela->tTexto());
+        m.abre();
+        ASSERT_TRUE(main->PlanoAberto());
+        QApplication::processEvents();
+        ASSERT_TRUE(AtivaJanela(janela.get()));
+        QTextEdit* texto = janela->tTexto();
+        ASSERT_NE(texto, nullptr);
+        ASSERT_EQ(main->ItemAtual()->Classe(), ClasseTopico::Texto);
+        QWidget* foco = QApplication::focusWidget();
+        ASSERT_NE(foco, nullptr) << "the keys go nowhere";
+        const QString palavra = QStringLiteral("Padaria%1").arg(++vez);
+        teclas(foco, palavra);
+        EXPECT_TRUE(texto->toPlainText().contains(palavra))
+            << foco->metaObject()->className() << " " << foco->objectName().toStdString();
+    }
 }

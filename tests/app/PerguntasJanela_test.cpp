@@ -520,6 +520,39 @@ protected:
 class RelatorioFamilia : public Relatorio, public ::testing::WithParamInterface<const char*> {
 protected:
     RelatorioFamilia() : Relatorio(QString::fromLatin1(GetParam())) {}
+
+    bool simplificado() const { return QLatin1String(GetParam()) == QLatin1String("SIMPLIFICADO"); }
+    // The products screen's tabs and the fields of product p, whichever the family.
+    struct CamposProduto {
+        QTabBar* abas = nullptr;
+        QLineEdit* nome = nullptr;
+        QLineEdit* unidade = nullptr;
+        QLineEdit* preco = nullptr;
+    };
+    static CamposProduto camposProduto(QWidget* tela, int p)
+    {
+        if (auto* s = dynamic_cast<AddSimp_frmEntCusVar*>(tela))
+            return {s->TabEd(), s->TxtNomeProd(), s->TxtUnidade(), s->txtVenda()};
+        if (auto* u = dynamic_cast<AddUni_frmEntCusVar*>(tela))
+            return {u->TabEd()->tabBar(), u->produto(p).TxtNomeProd, u->produto(p).TxtUnidade,
+                    u->produto(p).TxtValVenda[0]};
+        return {};
+    }
+    // The product's tab clicked, its name and unit typed and left, then its
+    // price typed, the field still being typed in.
+    static void preencheProduto(QWidget* tela, int p, const QString& nome, const QString& preco)
+    {
+        const CamposProduto c = camposProduto(tela, p);
+        ASSERT_NE(c.abas, nullptr);
+        QTest::mouseClick(c.abas, Qt::LeftButton, {}, c.abas->tabRect(p - 1).center());
+        QApplication::processEvents();
+        digitaCampo(c.nome, nome);
+        digitaCampo(c.unidade, QStringLiteral("kg"));
+        QTest::mouseClick(c.preco, Qt::LeftButton);
+        c.preco->selectAll();
+        DigitacaoED::teclas(c.preco, preco);
+        ASSERT_EQ(QApplication::focusWidget(), c.preco);
+    }
 };
 
 const QString ValorZero = QStringLiteral("O valor do empréstimo deve ser maior que ZERO.");
@@ -734,35 +767,35 @@ TEST_P(RelatorioFamilia, SegundoProdutoPreenchidoSaiDoRelatorio)
     relogio->setInterval(1000);
     QWidget* tela = vaiPara<QWidget>(QStringLiteral("ENTCUSVAR"));
     ASSERT_NE(tela, nullptr);
-    // The product's tab clicked and its fields, the price last, typed.
-    const auto preenche = [&](int p, const QString& nome) {
-        QLineEdit *campoNome = nullptr, *unidade = nullptr, *preco = nullptr;
-        QTabBar* abas = nullptr;
-        if (auto* s = dynamic_cast<AddSimp_frmEntCusVar*>(tela)) {
-            abas = s->TabEd();
-            campoNome = s->TxtNomeProd();
-            unidade = s->TxtUnidade();
-            preco = s->txtVenda();
-        } else {
-            auto* u = dynamic_cast<AddUni_frmEntCusVar*>(tela);
-            ASSERT_NE(u, nullptr);
-            abas = u->TabEd()->tabBar();
-            campoNome = u->produto(p).TxtNomeProd;
-            unidade = u->produto(p).TxtUnidade;
-            preco = u->produto(p).TxtValVenda[0];
-        }
-        QTest::mouseClick(abas, Qt::LeftButton, {}, abas->tabRect(p - 1).center());
-        QApplication::processEvents();
-        digitaCampo(campoNome, nome);
-        digitaCampo(unidade, QStringLiteral("kg"));
-        QTest::mouseClick(preco, Qt::LeftButton);
-        preco->selectAll();
-        DigitacaoED::teclas(preco, QStringLiteral("12,50"));
-        ASSERT_EQ(QApplication::focusWidget(), preco);
-    };
-    preenche(1, QStringLiteral("Pao frances"));
+    preencheProduto(tela, 1, QStringLiteral("Pao frances"), QStringLiteral("12,50"));
     ASSERT_TRUE(esperaAchado(QStringLiteral("Produto 2:"), QString(), true)) << lista();
     ASSERT_TRUE(esperaAchado(QStringLiteral("Produto 1:"), QString(), false)) << lista();
-    preenche(2, QStringLiteral("Bolo de cenoura"));
+    preencheProduto(tela, 2, QStringLiteral("Bolo de cenoura"), QStringLiteral("12,50"));
     EXPECT_TRUE(esperaAchado(QStringLiteral("Produto 2:"), QString(), false)) << lista();
+}
+
+// A price the field refuses when it is left ("12.50", with the point of a
+// spreadsheet in English) is checked as it stands while it is typed; once
+// the field has put back what it held, the report follows what the field
+// shows, as after any change, with no other change or tab.
+TEST_P(RelatorioFamilia, PrecoRecusadoSaiDoRelatorio)
+{
+    abreNaJanela();
+    QTimer* relogio = aplicacao->TimerConsistencia();
+    ASSERT_NE(relogio, nullptr);
+    relogio->setInterval(1000);
+    QWidget* tela = vaiPara<QWidget>(QStringLiteral("ENTCUSVAR"));
+    ASSERT_NE(tela, nullptr);
+    const QString produto2 = QStringLiteral("Produto 2:"),
+                  naoNumero = simplificado()
+                                  ? QStringLiteral("O valor do campo preço de venda está incorreto.")
+                                  : QStringLiteral("Verifique se o Valor de Venda é numérico."),
+                  zero = QStringLiteral("Preço deve ser um número maior que zero.");
+    preencheProduto(tela, 2, QStringLiteral("Bolo de cenoura"), QStringLiteral("12.50"));
+    ASSERT_TRUE(esperaAchado(produto2, naoNumero, true)) << lista();
+    QLineEdit* preco = camposProduto(tela, 2).preco;
+    QTest::keyClick(preco, Qt::Key_Tab);
+    ASSERT_EQ(preco->text(), QStringLiteral("0,00")) << "the entry is refused";
+    EXPECT_TRUE(esperaAchado(produto2, zero, true)) << lista();
+    EXPECT_TRUE(esperaAchado(produto2, naoNumero, false)) << lista();
 }

@@ -21,6 +21,7 @@
 #include "platform/sheet/CellPainter.h"
 #include "platform/sheet/DateSerial.h"
 #include "platform/sheet/NumberFormat.h"
+#include "platform/sheet/SheetUnits.h"
 #include "platform/sheetview/GridView.h"
 
 #include <QApplication>
@@ -33,6 +34,8 @@
 #include <QTableView>
 #include <QTest>
 #include <algorithm>
+#include <map>
+#include <tuple>
 
 using bv::sheet::Value;
 using bv::sheet::ValueType;
@@ -414,6 +417,76 @@ protected:
         });
         return vistos;
     }
+    // The staff screens of a family (the names grid "F1Cargos" on top of
+    // the values grid): the largest count and amount typed into the first
+    // row of the names grid widen the columns that show them; deleted, they
+    // leave every column of every grid of the screen at its designed width.
+    // Answers how many screens were tried.
+    int colunasVoltamAoDesenho(const QString& modelo, const std::vector<const char*>& chaves)
+    {
+        abre(modelo, 3, 4);
+        int telas = 0;
+        for (const char* c : chaves) {
+            const QString chave = QString::fromLatin1(c);
+            SCOPED_TRACE(chave.toStdString());
+            QWidget* w = exibe(chave);
+            if (!w)
+                continue;
+            auto* nomes = w->findChild<GradeED*>(QStringLiteral("F1Cargos"));
+            if (!nomes) {
+                ADD_FAILURE() << "no names grid";
+                continue;
+            }
+            const auto larguras = [w] {
+                // In pixels: the column that gives way to the others may come
+                // back a pixel apart from where the first layout left it.
+                std::map<std::tuple<GradeED*, int, int>, int> l;
+                for (GradeED* g : w->findChildren<GradeED*>())
+                    for (int s = 1; s <= g->Pasta().NumSheets(); ++s)
+                        for (int col = 1; col <= g->Pasta().maxCol(s); ++col)
+                            l[{g, s, col}] = bv::sheet::units::columnPixels(g->Pasta().colWidth(s, col));
+                return l;
+            };
+            const auto desenho = larguras();
+            std::vector<int> numeros;
+            for (int col = 2; col <= nomes->Pasta().maxCol(1); ++col) {
+                const std::vector<int> abertas = linhasAbertas(*nomes, col);
+                const Tipo tipo = abertas.empty() ? Tipo::Texto : nomes->TipoCelula(abertas.front(), col);
+                if (abertas.empty() || abertas.front() != 1 || tipo == Tipo::Texto || tipo == Tipo::Data)
+                    continue;
+                numeros.push_back(col);
+                digita(*nomes, 1, col,
+                       tipo == Tipo::Inteiro      ? QStringLiteral("9999999")
+                       : tipo == Tipo::Percentual ? QStringLiteral("100")
+                                                  : QStringLiteral("999999999,99"));
+            }
+            if (numeros.empty()) {
+                ADD_FAILURE() << "no number column in the names grid's first row";
+                continue;
+            }
+            QApplication::processEvents();
+            const auto largas = larguras();
+            int alargadas = 0;
+            for (const auto& [onde, largura] : largas)
+                if (largura > desenho.at(onde) + 1)
+                    ++alargadas;
+            EXPECT_GT(alargadas, 0) << "the figures fit the designed columns: nothing to narrow";
+            for (const int col : numeros) {
+                nomes->Grade().setActiveCell(1, col);
+                nomes->Grade().table()->setFocus();
+                QTest::keyClick(nomes->Grade().table(), Qt::Key_Delete);
+            }
+            QApplication::processEvents();
+            for (const auto& [onde, largura] : larguras()) {
+                const auto& [g, s, col] = onde;
+                EXPECT_NEAR(largura, desenho.at(onde), 1)
+                    << g->objectName().toStdString() << " sheet " << s << " column " << col;
+            }
+            w->hide();
+            ++telas;
+        }
+        return telas;
+    }
 };
 
 } // namespace
@@ -428,6 +501,18 @@ TEST_F(EntradaGrades, CadaNumeroCabeNaSuaColuna)
 TEST_F(EntradaGrades, CadaNumeroCabeNaSuaColunaSimplificado)
 {
     EXPECT_GT(numerosInteiros(QStringLiteral("SIMPLIFICADO"), TelasSimplificado()), 100);
+}
+
+// A column widened for a figure too wide for it narrows again once the
+// figure is gone, down to its designed width and no further.
+TEST_F(EntradaGrades, ColunasVoltamALarguraDesenhada)
+{
+    EXPECT_EQ(colunasVoltamAoDesenho(QStringLiteral("UNIVERSAL"), {"ENTMOI", "AUTONOMOS", "DIRETORIA"}), 3);
+}
+
+TEST_F(EntradaGrades, ColunasVoltamALarguraDesenhadaSimplificado)
+{
+    EXPECT_EQ(colunasVoltamAoDesenho(QStringLiteral("SIMPLIFICADO"), {"ENTMOI", "AUTONOMOS"}), 2);
 }
 
 TEST_F(EntradaGrades, TelasDetalhadas)

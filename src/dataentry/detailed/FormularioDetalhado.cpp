@@ -8,9 +8,12 @@
 #include "foundation/mdlRegional.h"
 #include "model/TInconsistencia.h"
 
+#include <QAbstractSpinBox>
+#include <QComboBox>
 #include <QFrame>
 #include <QLabel>
 #include <QLayout>
+#include <QLineEdit>
 #include <QPainter>
 #include <QRadioButton>
 #include <QTabWidget>
@@ -242,6 +245,18 @@ void FormularioDetalhado::ConcluiMontagem()
 {
     AtualizaTamanhoMinimo();
     AplicaModoValores();
+    // Every change of a field's text restarts the on-the-fly check, typed or
+    // not: an entry refused when the field is left puts back the text it
+    // replaced, and the check has to read that text again. (The grids and
+    // lists have handlers of their own.)
+    for (QLineEdit* campo : findChildren<QLineEdit*>()) {
+        bool proprio = !campo->isReadOnly();
+        for (QWidget* p = campo->parentWidget(); proprio && p && p != this; p = p->parentWidget())
+            proprio = !qobject_cast<GradeED*>(p) && !qobject_cast<QComboBox*>(p) &&
+                      !qobject_cast<QAbstractSpinBox*>(p);
+        if (proprio)
+            connect(campo, &QLineEdit::textChanged, this, [] { NotificaAlteracaoED(); });
+    }
 }
 
 void FormularioDetalhado::AtualizaTamanhoMinimo()

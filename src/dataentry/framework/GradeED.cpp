@@ -94,9 +94,9 @@ GradeED::GradeED(QWidget* parent)
     connect(m_grade, &bv::sheet::GridView::topLeftChanged, this, &GradeED::voltaAoCanto);
     connect(m_grade, &bv::sheet::GridView::recalcFinished, this, &GradeED::recalculada);
     connect(m_grade, &bv::sheet::GridView::recalcFinished, this, &GradeED::ajustaAoTexto);
-    connect(m_grade, &bv::sheet::GridView::recalcFinished, this, &GradeED::alargaParaNumeros);
+    connect(m_grade, &bv::sheet::GridView::recalcFinished, this, &GradeED::ajustaAosNumeros);
     // A sheet recalculated while another was shown is measured when shown.
-    connect(m_grade, &bv::sheet::GridView::sheetChanged, this, &GradeED::alargaParaNumeros);
+    connect(m_grade, &bv::sheet::GridView::sheetChanged, this, &GradeED::ajustaAosNumeros);
     connect(m_grade, &bv::sheet::GridView::modified, this, &GradeED::alterada);
     connect(m_grade, &bv::sheet::GridView::focusIn, this, &GradeED::focoRecebido);
     connect(m_grade, &bv::sheet::GridView::focusOut, this, &GradeED::focoPerdido);
@@ -430,13 +430,13 @@ void GradeED::ajustaAoTexto()
         m_pasta->setColWidth(p, m_aoTexto, m_aoTexto, caracteres);
 }
 
-void GradeED::alargaParaNumeros()
+void GradeED::ajustaAosNumeros()
 {
     bv::sheet::SheetAccess* s = m_grade->currentSheetAccess();
     if (!s)
         return;
     const int p = m_pasta->Sheet();
-    bool alargou = false;
+    bool mudou = false;
     for (int c = 1; c <= s->maxCol(); ++c) {
         if (s->isColumnHidden(c))
             continue;
@@ -454,12 +454,20 @@ void GradeED::alargaParaNumeros()
             maior = std::max(maior, QFontMetrics(bv::sheet::fontFor(estilo, 1.0)).horizontalAdvance(texto) +
                                         2 * 3 + 1);
         }
-        if (maior > bv::sheet::units::columnPixels(s->columnWidth(c))) {
-            m_pasta->setColWidth(p, c, c, std::ceil(bv::sheet::units::pixelsToChars(maior) * 10) / 10);
-            alargou = true;
+        // A column the screen never sized is designed as first seen.
+        const double atual = s->columnWidth(c);
+        const double desenho = m_larguraDesenho.try_emplace({p, c}, atual).first->second;
+        // The columns fitted to their texts or to the grid's room keep their
+        // own width: a figure only widens them.
+        double largura = c == m_elastica || c == m_aoTexto ? atual : desenho;
+        if (maior > bv::sheet::units::columnPixels(largura))
+            largura = std::ceil(bv::sheet::units::pixelsToChars(maior) * 10) / 10;
+        if (std::abs(largura - atual) > 0.05) {
+            m_pasta->setColWidth(p, c, c, largura);
+            mudou = true;
         }
     }
-    if (!alargou)
+    if (!mudou)
         return;
     ajustaLarguras();
     if (m_ajusteConteudo)
@@ -492,6 +500,8 @@ void GradeED::DefineTituloColuna(int coluna, const QString& titulo, int planilha
 void GradeED::DefineLarguraColuna(int primeira, int ultima, double caracteres, int planilha)
 {
     m_pasta->setColWidth(planilha, primeira, ultima, caracteres);
+    for (int c = primeira; c <= ultima; ++c)
+        m_larguraDesenho[{planilha, c}] = caracteres;
 }
 
 void GradeED::DefineFormato(int linha1, int coluna1, int linha2, int coluna2, const QString& formato,

@@ -38,6 +38,7 @@
 #include "platform/sheetview/GridView.h"
 
 #include <QWidget>
+#include <map>
 #include <memory>
 #include <optional>
 #include <utility>
@@ -179,7 +180,9 @@ private:
     void recusada(int linha, int coluna, const QString& texto);
     void mostraDica(int linha, int coluna, const QString& dica);
     void ajustaAoTexto();
-    void alargaParaNumeros();
+    // Each column as wide as the widest figure it shows, never narrower
+    // than its designed width.
+    void ajustaAosNumeros();
     void mostraFracoes(int planilha, int linha1, int coluna1, int linha2, int coluna2, TipoColuna tipo);
     void alterada();
 
@@ -206,4 +209,5 @@ private:
     std::optional<bool> m_ajusteConteudo;            // the last AjustaAoConteudo (its `largura`)
     double m_aoTextoMinimo = 0, m_aoTextoMaximo = 0; // characters
     EntradaGradeED m_entrada;
+    std::map<std::pair<int, int>, double> m_larguraDesenho; // (sheet, column): designed width, characters
 };
