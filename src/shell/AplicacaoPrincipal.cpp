@@ -864,12 +864,10 @@ void AplicacaoPrincipal::ModoAprendizadoExibe(bool ativo)
 {
     if (!m_janela)
         return;
-    if (QWidget* f = m_janela->FormMaisInfo()) {
-        if (ativo)
-            m_janela->ExibeEditor(EditorCentral::Aprendizado);
-        else
-            f->hide();
-    }
+    if (ativo)
+        m_janela->ExibeEditor(EditorCentral::Aprendizado);
+    else
+        m_janela->EscondeAprendizado();
 }
 
 void AplicacaoPrincipal::ConsultoriaAtualiza(qint64 topico)

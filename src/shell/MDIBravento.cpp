@@ -18,6 +18,7 @@
 #include "shell/mdlCommandBars.h"
 #include "shell/sobre.h"
 
+#include <QAbstractItemView>
 #include <QAction>
 #include <QApplication>
 #include <QCloseEvent>
@@ -30,6 +31,7 @@
 #include <QLineEdit>
 #include <QMenu>
 #include <QMouseEvent>
+#include <QPointer>
 #include <QStackedWidget>
 #include <QStatusBar>
 #include <QTextEdit>
@@ -37,6 +39,7 @@
 #include <QToolBar>
 #include <QToolButton>
 #include <QTreeWidget>
+#include <algorithm>
 #include <exception>
 
 namespace {
@@ -341,12 +344,52 @@ void MDIBravento::ExibeEditor(EditorCentral qual)
         return;
     if (m_centro->indexOf(w) < 0)
         m_centro->addWidget(w);
+    QWidget* antes = m_centro->currentWidget();
+    QWidget* foco = QApplication::focusWidget();
+    const bool focoNaFrente = foco && antes && antes != w && antes->isAncestorOf(foco);
+    QWidget* aprendizado = forma(Formulario::MaisInfo);
     w->show();
+    if (focoNaFrente && w == aprendizado) {
+        // The learning pane stands over the editor for a while, as a popup
+        // would: the entry being typed is not left (a field keeps its text
+        // unjudged, a cell its editor open), and the keys come back to it.
+        if (QWidget* alvo = alvoNoEditor(w))
+            alvo->setFocus(Qt::PopupFocusReason);
+    } else if (focoNaFrente && antes == aprendizado) {
+        if (QWidget* volta = alvoNoEditor(w))
+            volta->setFocus(Qt::OtherFocusReason);
+    }
     m_centro->setCurrentWidget(w);
     // The host fits the screen it shows each time it comes forward.
     if (auto* host = qobject_cast<frmEdicaoED*>(w))
         host->Redimensiona();
     focaEditorSemFoco();
+}
+
+void MDIBravento::EscondeAprendizado()
+{
+    // In front, it holds the keys of the editor it stands over: the editor
+    // shown next takes its place, and the keys back where they were.
+    QWidget* f = forma(Formulario::MaisInfo);
+    if (f && m_centro->currentWidget() != f)
+        f->hide();
+}
+
+QWidget* MDIBravento::alvoNoEditor(QWidget* w) const
+{
+    // Where the keys were the last time it was in front (the control, or
+    // the one that holds it: the grid of a cell's editor closed since),
+    // else its first control that Tab reaches.
+    const auto aceita = [w](const QWidget* c) {
+        return c && w->isAncestorOf(c) && c->isVisible() && c->isEnabled();
+    };
+    for (QWidget* c : {m_focoNoEditor.data(), m_donoDoFocoNoEditor.data(), w->focusWidget()})
+        if (aceita(c))
+            return c;
+    for (QWidget* c = w->nextInFocusChain(); c != w; c = c->nextInFocusChain())
+        if (aceita(c) && (c->focusPolicy() & Qt::TabFocus))
+            return c;
+    return nullptr;
 }
 
 void MDIBravento::focaEditorSemFoco()
@@ -357,19 +400,17 @@ void MDIBravento::focaEditorSemFoco()
     // editor in front takes them, so that what the user types lands in the
     // topic shown.
     QWidget* foco = focusWidget();
-    QWidget* w = m_centro->currentWidget();
-    if (!isEnabled() || (foco && foco->isVisible()) || !w || w == m_vazio || w == m_painelTarefas)
+    if (!isEnabled() || (foco && foco->isVisible()))
         return;
-    // Where the keys were the last time it was in front, else its first
-    // control that Tab reaches.
-    const auto aceita = [w](const QWidget* c) {
-        return c && w->isAncestorOf(c) && c->isVisible() && c->isEnabled();
-    };
-    QWidget* alvo = aceita(w->focusWidget()) ? w->focusWidget() : nullptr;
-    for (QWidget* c = w->nextInFocusChain(); !alvo && c != w; c = c->nextInFocusChain())
-        if (aceita(c) && (c->focusPolicy() & Qt::TabFocus))
-            alvo = c;
-    if (alvo)
+    devolveFocoAoEditor();
+}
+
+void MDIBravento::devolveFocoAoEditor()
+{
+    QWidget* w = m_centro->currentWidget();
+    if (!isEnabled() || !w || w == m_vazio || w == m_painelTarefas)
+        return;
+    if (QWidget* alvo = alvoNoEditor(w))
         alvo->setFocus(Qt::OtherFocusReason);
 }
 
@@ -713,8 +754,34 @@ void MDIBravento::editor(const std::function<void(IEditorTexto&)>& f)
         beep();
 }
 
-void MDIBravento::focoMudou()
+void MDIBravento::focoMudou(QWidget* antes, QWidget* agora)
 {
+    // A pane closed, or hidden with the others, while it had the keys: Qt
+    // hands them to the next control of the window, which the user never
+    // chose. Once the command that hid it has run, the editor in front
+    // takes them back where they were in it, unless something else took
+    // them meanwhile.
+    const bool deUmPainelEscondido =
+        antes && !antes->isVisible() && std::ranges::any_of(m_paineis, [antes](const auto& p) {
+            return p.second == antes || p.second->isAncestorOf(antes);
+        });
+    if (deUmPainelEscondido) {
+        QMetaObject::invokeMethod(
+            this,
+            [this, agora = QPointer<QWidget>(agora)] {
+                if (QApplication::focusWidget() == agora.data())
+                    devolveFocoAoEditor();
+            },
+            Qt::QueuedConnection);
+    } else if (QWidget* aprendizado = forma(Formulario::MaisInfo);
+               agora && m_centro->isAncestorOf(agora) && !(aprendizado && aprendizado->isAncestorOf(agora))) {
+        // Where the keys are in the editors, and the control that holds
+        // that place: a cell's editor closes with its entry, its grid stays.
+        m_focoNoEditor = agora;
+        QWidget* pai = agora->parentWidget();
+        auto* grade = pai ? qobject_cast<QAbstractItemView*>(pai->parentWidget()) : nullptr;
+        m_donoDoFocoNoEditor = grade ? static_cast<QWidget*>(grade) : agora;
+    }
     frmAnotacao* notas = FormEdicaoAnotacoes();
     const bool nasNotas = notas && notas->TemFoco();
     m_controle->DefineEdicaoNasNotas(nasNotas);

@@ -10,6 +10,7 @@
 #include "shell/TecladoGuardado.h"
 
 #include <QMainWindow>
+#include <QPointer>
 #include <functional>
 #include <map>
 #include <memory>
@@ -88,6 +89,9 @@ public:
     // The learning pane's return button: runs "Modo Aprendizado", which
     // flips its mark and switches the mode to match it.
     void AlternaModoAprendizado();
+    // The learning mode ends: the pane hides, unless it is in front, where
+    // the editor shown next takes its place.
+    void EscondeAprendizado();
     // The title shown in a docking pane's title bar.
     void DefineTituloPainel(int id, const QString& titulo);
 
@@ -151,8 +155,14 @@ private:
     void editor(const std::function<void(IEditorTexto&)>& f);
     // The keys to the editor in front when nothing of the window holds them.
     void focaEditorSemFoco();
-    // The keyboard focus moved: the editing commands follow the notes.
-    void focoMudou();
+    // The keys to the editor in front, where they were in it.
+    void devolveFocoAoEditor();
+    // The control of the central form `w` that takes the keys: where they
+    // were last in it, else its first one Tab reaches.
+    QWidget* alvoNoEditor(QWidget* w) const;
+    // The keyboard focus moved: the editing commands follow the notes, and
+    // a pane hidden with the keys gives them back to the editor.
+    void focoMudou(QWidget* antes, QWidget* agora);
     // The toolbar's bold, italic and underline marks from the notes.
     void marcaEstilosNotas();
     // An editing command in a field of the toolbars that has the focus (the
@@ -180,6 +190,10 @@ private:
     frmPainelTarefas* m_painelTarefas;
     std::map<Formulario, QWidget*> m_formas;
     std::map<int, QDockWidget*> m_paineis;
+    // Where the keys were last in the editors, and the control that holds
+    // that place (a grid, for a cell's editor that closes with the entry).
+    QPointer<QWidget> m_focoNoEditor;
+    QPointer<QWidget> m_donoDoFocoNoEditor;
     QLabel* m_status0;
     QLabel* m_status1;
     QTimer* m_tmrDesliga;

@@ -35,9 +35,11 @@
 #include "print/frmOpcImpressao.h"
 #include "shell/mdlCommandBars.h"
 
+#include <QAbstractScrollArea>
 #include <QApplication>
 #include <QDateEdit>
 #include <QDialog>
+#include <QDockWidget>
 #include <QFile>
 #include <QLineEdit>
 #include <QMenu>
@@ -49,6 +51,7 @@
 #include <QTextEdit>
 #include <QTimer>
 #include <QToolBar>
+#include <QToolButton>
 #include <QToolTip>
 #include <functional>
 
@@ -69,6 +72,9 @@ struct Lugar {
     // empty when the text shown is all there is to see.
     std::function<QString()> conclui;
     bool topico = false; // a text topic
+    // What keeps the keys once the entry ended (the grid, the field, the
+    // text).
+    std::function<QWidget*()> dono = {};
 };
 
 // The table is run in parts, a family's cells, fields or text topic each,
@@ -230,6 +236,35 @@ protected:
         return cancela(w);
     }
 
+    // A pane brought forward by its key, clicked into as the user reads it,
+    // then closed with its title bar's button (and shown again for the
+    // next round, as it was).
+    void painelEFecha(Qt::Key k, int id)
+    {
+        tecla(k);
+        QApplication::processEvents();
+        QDockWidget* painel = janela->Painel(id);
+        ASSERT_NE(painel, nullptr);
+        ASSERT_TRUE(painel->isVisible());
+        QWidget* conteudo = painel->widget();
+        if (auto* leitor = conteudo->findChild<QAbstractScrollArea*>())
+            conteudo = leitor->viewport();
+        // Below the last line: the report's lines lead to their screens.
+        QTest::mouseClick(conteudo, Qt::LeftButton, {}, QPoint(5, conteudo->height() - 3));
+        QApplication::processEvents();
+        ASSERT_TRUE(painel->isAncestorOf(QApplication::focusWidget()))
+            << (QApplication::focusWidget() ? QApplication::focusWidget()->metaObject()->className() : "");
+        auto* fecha = painel->titleBarWidget()->findChild<QToolButton*>();
+        ASSERT_NE(fecha, nullptr);
+        QTest::mouseClick(fecha, Qt::LeftButton);
+        QApplication::processEvents();
+        ASSERT_FALSE(painel->isVisible());
+        // Shown again with the mouse on its menu command: the command does
+        // not move the keys (the notes pane's does, as it asks for typing).
+        if (id != Comando::Anotacoes)
+            clicaComando(Comando::MenuExibir, id);
+    }
+
     // Whatever an act that went wrong left (a menu up, the menu bar with
     // the keys) is closed before the next round.
     void recompoe()
@@ -245,6 +280,9 @@ protected:
         const char* nome;
         std::function<void()> faz;
         bool soTopicos = false; // leaving the place, which ends an entry: text topics only
+        // The user clicks elsewhere in the window, which ends the entry as
+        // any click elsewhere does; the keys come back to the place.
+        bool encerra = false;
     };
     std::vector<Ato> atos()
     {
@@ -314,6 +352,34 @@ protected:
                             [&](QWidget* w) { return (abriu = fechaMenu(w)); });
                  EXPECT_TRUE(abriu) << "the context menu showed";
              }},
+            {"F10 e F10 de novo",
+             [this] {
+                 tecla(Qt::Key_F10);
+                 QApplication::processEvents();
+                 ASSERT_TRUE(acao(ModoAprendizado)->isChecked());
+                 tecla(Qt::Key_F10);
+                 QApplication::processEvents();
+             }},
+            {"Exibir > Modo Aprendizado, botão Retornar clicado",
+             [this] {
+                 clicaComando(MenuExibir, ModoAprendizado);
+                 auto* volta =
+                     janela->FormMaisInfo()->findChild<QPushButton*>(QStringLiteral("bVoltarEdicao"));
+                 ASSERT_NE(volta, nullptr);
+                 QTest::mouseClick(volta, Qt::LeftButton);
+                 QApplication::processEvents();
+                 ASSERT_FALSE(acao(ModoAprendizado)->isChecked());
+             }},
+            {"Exibir > Tela Inteira e de novo",
+             [this] {
+                 clicaComando(MenuExibir, TelaInteira);
+                 clicaComando(MenuExibir, TelaInteira);
+             }},
+            {"F7 (Anotações), painel fechado", [this] { painelEFecha(Qt::Key_F7, Anotacoes); }, false, true},
+            {"F8 (Relatório), clique nele, painel fechado",
+             [this] { painelEFecha(Qt::Key_F8, RelatorioInconsistencias); }, false, true},
+            {"F5 (Orientação), clique nela, painel fechado", [this] { painelEFecha(Qt::Key_F5, Orientacao); },
+             false, true},
             {"Próximo tópico e Anterior na barra",
              [this] {
                  clicaBarra(ProximoTopico);
@@ -342,7 +408,9 @@ protected:
                     tecla(Qt::Key_Return);
                     return numero ? QString::number(grade()->Numero(linha, coluna))
                                   : grade()->Texto(linha, coluna);
-                }};
+                },
+                false,
+                [grade]() -> QWidget* { return grade()->Grade().table(); }};
     }
     Lugar campo(const char* nome, std::function<QLineEdit*()> c, QString antes, QString depois)
     {
@@ -358,7 +426,9 @@ protected:
                 [this] {
                     tecla(Qt::Key_Tab);
                     return QString();
-                }};
+                },
+                false,
+                [c]() -> QWidget* { return c(); }};
     }
     Lugar topico()
     {
@@ -384,7 +454,11 @@ protected:
                     return t->textCursor().block().text();
                 },
                 {},
-                true};
+                true,
+                [this]() -> QWidget* {
+                    QWidget* host = janela->FormEdicaoTextos();
+                    return host ? host->findChild<QTextEdit*>() : nullptr;
+                }};
     }
 
     template <typename Tela> std::function<Tela*()> tela(const char* chave)
@@ -486,7 +560,8 @@ protected:
              [this] {
                  tecla(Qt::Key_Tab);
                  return QString();
-             }},
+             },
+             false, [emprestimo]() -> QWidget* { return emprestimo()->Calendario; }},
         };
     }
 
@@ -576,6 +651,19 @@ TEST_P(EntreTeclas, OAtoEntreDuasTeclasNaoMudaOQueElasDao)
             a.faz();
             prompt->respostas.clear();
             QToolTip::hideText();
+            if (a.encerra && !l.topico) {
+                // The entry ended where the user clicked: the keys back in
+                // the place, to start another.
+                QWidget* agora = QApplication::focusWidget();
+                QWidget* dono = l.dono();
+                EXPECT_TRUE(agora && (agora == dono || dono->isAncestorOf(agora)))
+                    << "the keys back in the place, not in "
+                    << (agora ? agora->metaObject()->className() : "nothing");
+                teclas(l.depois);
+                EXPECT_TRUE(l.texto().endsWith(l.depois)) << l.texto().toStdString();
+                l.conclui();
+                continue;
+            }
             EXPECT_EQ(QApplication::focusWidget(), foco) << "the focus where it was";
             teclas(l.depois);
             EXPECT_TRUE(l.texto().endsWith(l.antes + l.depois)) << l.texto().toStdString();
