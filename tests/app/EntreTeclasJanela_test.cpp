@@ -188,9 +188,14 @@ protected:
     {
         QMenuBar* barra = janela->menuBar();
         QMenu* m = menu(idMenu);
+        bool abriu = false;
+        const auto aviso = QObject::connect(m, &QMenu::aboutToShow, [&abriu] { abriu = true; });
         QTest::mouseClick(barra, Qt::LeftButton, {}, barra->actionGeometry(m->menuAction()).center());
         QApplication::processEvents();
-        EXPECT_TRUE(m->isVisible());
+        QObject::disconnect(aviso);
+        // On a slow machine the watcher of the act may have closed it
+        // already, inside the events just run.
+        EXPECT_TRUE(abriu);
         return m;
     }
     // A command chosen in its menu with the mouse.
