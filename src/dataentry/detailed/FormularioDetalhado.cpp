@@ -7,6 +7,7 @@
 #include "foundation/mdlPlanFunc.h"
 #include "foundation/mdlRegional.h"
 #include "model/TInconsistencia.h"
+#include "platform/sheet/NumberFormat.h"
 
 #include <QAbstractSpinBox>
 #include <QComboBox>
@@ -456,8 +457,15 @@ void FormularioDetalhado::EscrevePercentual(ArmazemED& armazem, int linha, int c
     }
     bool numero = false;
     const double d = NumeroDaCelula(wb, 1, linhaGrade, colunaGrade, &numero);
-    if (numero)
-        DefineNumeroArmazem(armazem, linha, coluna, d / 100.0);
+    if (!numero)
+        return;
+    // A rate still shown as it was read keeps the stored fraction, whatever
+    // digits an older plan stored; a rate typed keeps its typed digits
+    // (1,1 % is 0.011, never 1.1 / 100 with its binary noise).
+    const Value antes = armazem.Valor(linha, coluna);
+    if (antes.isNumber() && PercentualDaFracao(antes.number) == d)
+        return;
+    DefineNumeroArmazem(armazem, linha, coluna, bv::sheet::shiftDecimalPoint(d, -2));
 }
 
 void FormularioDetalhado::LeTexto(const ArmazemED& armazem, int linha, int coluna, GradeED& grade, int linhaGrade,

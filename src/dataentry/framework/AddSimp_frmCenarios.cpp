@@ -5,6 +5,7 @@
 #include "dataentry/framework/mdlFormaPlanilha.h"
 #include "foundation/mdlRegional.h"
 #include "model/TInconsistencia.h"
+#include "platform/sheet/NumberFormat.h"
 
 #include <QComboBox>
 #include <QGridLayout>
@@ -182,7 +183,9 @@ double AddSimp_frmCenarios::Multiplicador(const QString& percentual, int direcao
     const double p = LeNumeroUsuario(percentual, &numero);
     if (!numero)
         return 1.0;
-    return direcao == 0 ? 1.0 + p / 100.0 : 1.0 - p / 100.0;
+    // The multiplier of a change of p per cent, from the per cent itself:
+    // a reduction of 7 % is 0.93, never 1 - 0.07 with its binary noise.
+    return bv::sheet::shiftDecimalPoint(direcao == 0 ? 100.0 + p : 100.0 - p, -2);
 }
 
 bool AddSimp_frmCenarios::LeDadosPlanilha()
@@ -224,7 +227,13 @@ bool AddSimp_frmCenarios::EscreveDadosPlanilha()
             for (int i = 1; i <= Itens; ++i) {
                 // A field being typed (a save) stores what leaving it would.
                 const Entrada e = ComoDeixada(m_tabela[std::size_t(s - 1)][std::size_t(i - 1)]);
-                armazem.DefineNumero(b + i, s + 1, Multiplicador(e.percentual, e.direcao));
+                const double m = Multiplicador(e.percentual, e.direcao);
+                // The multiplier an older plan stored with binary noise
+                // (0.9299999999999999 for 7 % less) stays as it is.
+                const bv::sheet::Value antes = armazem.Valor(b + i, s + 1);
+                if (antes.isNumber() && antes.number != m && std::fabs(antes.number - m) <= 1e-12)
+                    continue;
+                armazem.DefineNumero(b + i, s + 1, m);
             }
         armazem.Conclui();
     });

@@ -29,6 +29,18 @@ namespace {
 
 constexpr const char* PropriedadeData = "bvCampoDataED";
 
+// A typed value in store units: a rate typed in per cent keeps its typed
+// digits (1,1 % is 0.011, never 1.1 / 100 with its binary noise).
+double paraArmazem(double digitado, const Formato& f)
+{
+    if (f.escala == 1)
+        return digitado;
+    const double potencia = std::log10(f.escala);
+    if (potencia == std::nearbyint(potencia))
+        return bv::sheet::shiftDecimalPoint(digitado, -int(potencia));
+    return digitado / f.escala;
+}
+
 // The value behind the confirmed text, in store units.
 double confirmadoArmazem(const Estado& e, const Formato& f, bool* ok)
 {
@@ -36,7 +48,7 @@ double confirmadoArmazem(const Estado& e, const Formato& f, bool* ok)
     double v = 0;
     if (e.digitado) {
         numero = !e.vazio;
-        v = e.vazio ? 0.0 : e.valor / f.escala;
+        v = e.vazio ? 0.0 : paraArmazem(e.valor, f);
     } else {
         const Value mostrado = ValorNumericoArmazenado(e.lido);
         numero = mostrado.isNumber();
@@ -474,7 +486,7 @@ double ValorArmazem(const QLineEdit* campo, const Estado& e, bool* ok)
         if (t.isEmpty())
             t = QStringLiteral("0");
         if (m->Validador().Aceita(t))
-            return LeNumeroUsuario(t, ok) / f.escala;
+            return paraArmazem(LeNumeroUsuario(t, ok), f);
     }
     return confirmadoArmazem(e, f, ok);
 }

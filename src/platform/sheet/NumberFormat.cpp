@@ -8,6 +8,8 @@
 #include <cmath>
 #include <cstdio>
 #include <memory>
+#include <string>
+#include <string_view>
 #include <vector>
 
 namespace bv::sheet {
@@ -1053,6 +1055,31 @@ int decimalPlaces(double d)
         if (std::abs(x - std::round(x)) <= 1e-9 * std::max(1.0, x))
             return k;
     return 6;
+}
+
+double shiftDecimalPoint(double d, int places)
+{
+    if (!std::isfinite(d) || d == 0 || places == 0)
+        return d;
+    // Shortest scientific form: "1.1e+00".
+    char digits[64];
+    const auto written = std::to_chars(digits, digits + sizeof digits, d, std::chars_format::scientific);
+    if (written.ec != std::errc())
+        return d * std::pow(10.0, places);
+    const std::string_view text(digits, std::size_t(written.ptr - digits));
+    const std::size_t e = text.find('e');
+    int exponent = 0;
+    if (e == std::string_view::npos ||
+        std::from_chars(text.data() + e + (text[e + 1] == '+' ? 2 : 1), text.data() + text.size(), exponent)
+                .ec != std::errc())
+        return d * std::pow(10.0, places);
+    std::string moved(text.substr(0, e));
+    moved += 'e';
+    moved += std::to_string(exponent + places);
+    double r = 0;
+    if (std::from_chars(moved.data(), moved.data() + moved.size(), r).ec != std::errc())
+        return d * std::pow(10.0, places);
+    return r;
 }
 
 QString fractionFormat(const QString& code)

@@ -42,6 +42,14 @@ bool hasFraction(double d);
 // does not count.
 int decimalPlaces(double d);
 
+// The number whose decimal digits are those of `d` (its shortest form that
+// reads back as `d`, the digits a user typed) with the decimal point moved
+// `places` to the right, or to the left when negative: a rate typed as 1,1
+// (per cent) moved -2 is the double nearest to 0,011, where 1.1 / 100
+// leaves binary noise (0.011000000000000001). Zero, infinities and NaN
+// come back as they are.
+double shiftDecimalPoint(double d, int places);
+
 // The code a number with a fraction is shown with where a cell keeps it
 // (Style::keepFraction): each section of whole numbers gets up to two
 // decimals ("#,##0;[Red]-#,##0" → "#,##0.0#;[Red]-#,##0.0#"); sections that

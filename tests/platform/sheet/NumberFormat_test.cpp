@@ -2,6 +2,7 @@
 #include "QtPrinters.h"
 #include "platform/sheet/NumberFormat.h"
 
+#include <cmath>
 #include <gtest/gtest.h>
 
 using namespace bv::sheet;
@@ -188,4 +189,26 @@ TEST(NumberFormat, ACellThatKeepsTheFractionShowsTheStoredFigure)
               QStringLiteral("2"));
     // Quotes and brackets are left alone.
     EXPECT_EQ(fractionFormat(QStringLiteral("[Blue]0\" un.0\"")), QStringLiteral("[Blue]0.0#\" un.0\""));
+}
+
+// Moving the decimal point of a typed figure gives the double nearest to the
+// moved decimal, where a division by 100 leaves binary noise.
+TEST(NumberFormat, MovingTheDecimalPointKeepsTheTypedDigits)
+{
+    struct Caso {
+        double digitado;
+        int casas;
+        double esperado;
+    };
+    for (const Caso& c :
+         {Caso{1.1, -2, 0.011}, Caso{7.0, -2, 0.07}, Caso{93.0, -2, 0.93}, Caso{2.3, -2, 0.023},
+          Caso{17.25, -2, 0.1725}, Caso{0.7, -2, 0.007}, Caso{12.34, -4, 0.001234}, Caso{-5.6, -2, -0.056},
+          Caso{0.011, 2, 1.1}, Caso{1.5, 3, 1500.0}, Caso{100.0, -2, 1.0}})
+        EXPECT_EQ(shiftDecimalPoint(c.digitado, c.casas), c.esperado) << c.digitado << " " << c.casas;
+    // The plain division does leave the noise these figures avoid.
+    EXPECT_NE(1.1 / 100.0, 0.011);
+    EXPECT_EQ(shiftDecimalPoint(0.0, -2), 0.0);
+    EXPECT_EQ(shiftDecimalPoint(5.0, 0), 5.0);
+    EXPECT_TRUE(std::isinf(shiftDecimalPoint(HUGE_VAL, -2)));
+    EXPECT_TRUE(std::isnan(shiftDecimalPoint(std::nan(""), -2)));
 }
