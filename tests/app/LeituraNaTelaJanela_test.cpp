@@ -3,13 +3,18 @@
 // yearly totals pass ten million, each figure of every sheet is drawn whole
 // in its column (never "###"), in both families, in a window the size of a
 // small screen; a column the user widens stays so when the topic is left
-// and shown again. A sheet copied whole names the plan it comes from.
+// and shown again. Scrolled to the right however the user scrolls (the
+// bar, End, Ctrl+Right, the wheel, the arrows), a sheet with frozen label
+// columns shows beside them only whole columns, so no figure loses its
+// leading digits under the labels. A sheet copied whole names the plan it
+// comes from.
 #include "PlanoPadaria.h"
 #include "TelasJanela.h"
 #include "TextosPintados.h"
 #include "dataentry/detailed/AddUni_frmEntCusVar.h"
 #include "dataentry/simplified/AddSimp_frmEntCusVar.h"
 #include "panes/frmEdicaoPlanilha.h"
+#include "platform/sheet/CellPainter.h"
 #include "platform/sheet/CellRef.h"
 #include "platform/sheet/Workbook.h"
 #include "platform/sheetview/GridView.h"
@@ -17,8 +22,10 @@
 #include <QClipboard>
 #include <QHeaderView>
 #include <QPainter>
+#include <QScrollBar>
 #include <QStyleOptionViewItem>
 #include <QTableView>
+#include <QWheelEvent>
 #include <cmath>
 
 namespace {
@@ -183,6 +190,209 @@ TEST_P(FigurasDeCadaFamilia, CadaFiguraDeCadaPlanilhaMostradaInteira)
 }
 
 INSTANTIATE_TEST_SUITE_P(Planos, FigurasDeCadaFamilia,
+                         ::testing::Values(PlanoGrande{"UNIVERSAL", 400}, PlanoGrande{"SIMPLIFICADO", 4000}),
+                         [](const ::testing::TestParamInfo<PlanoGrande>& i) {
+                             return std::string(i.param.modelo);
+                         });
+
+namespace {
+
+// The ways a user takes a sheet to its right end; each step a user takes
+// on the way is one call, false once it moves no further.
+struct Rolagem {
+    const char* nome;
+    bool (*passo)(QTableView& corpo);
+};
+
+bool barraAoFim(QTableView& corpo)
+{
+    QScrollBar* barra = corpo.horizontalScrollBar();
+    const int antes = barra->value();
+    barra->triggerAction(QAbstractSlider::SliderToMaximum);
+    return barra->value() != antes;
+}
+
+bool setaDaBarra(QTableView& corpo)
+{
+    QScrollBar* barra = corpo.horizontalScrollBar();
+    const int antes = barra->value();
+    barra->triggerAction(QAbstractSlider::SliderSingleStepAdd);
+    return barra->value() != antes;
+}
+
+bool pagina(QTableView& corpo)
+{
+    QScrollBar* barra = corpo.horizontalScrollBar();
+    const int antes = barra->value();
+    barra->triggerAction(QAbstractSlider::SliderPageStepAdd);
+    return barra->value() != antes;
+}
+
+bool tecla(QTableView& corpo, Qt::Key k, Qt::KeyboardModifiers m)
+{
+    const QModelIndex antes = corpo.currentIndex();
+    QTest::keyClick(&corpo, k, m);
+    return corpo.currentIndex() != antes;
+}
+
+bool teclaEnd(QTableView& corpo)
+{
+    return tecla(corpo, Qt::Key_End, {});
+}
+
+bool ctrlDireita(QTableView& corpo)
+{
+    return tecla(corpo, Qt::Key_Right, Qt::ControlModifier);
+}
+
+bool setaDireita(QTableView& corpo)
+{
+    return tecla(corpo, Qt::Key_Right, {});
+}
+
+bool roda(QTableView& corpo)
+{
+    QScrollBar* barra = corpo.horizontalScrollBar();
+    const int antes = barra->value();
+    const QPointF meio = QRectF(corpo.viewport()->rect()).center();
+    QWheelEvent giro(meio, corpo.viewport()->mapToGlobal(meio), QPoint(), QPoint(-120, 0), Qt::NoButton,
+                     Qt::NoModifier, Qt::NoScrollPhase, false);
+    QApplication::sendEvent(corpo.viewport(), &giro);
+    return barra->value() != antes;
+}
+
+const Rolagem rolagens[] = {
+    {"barra arrastada ao fim", barraAoFim},
+    {"setas da barra", setaDaBarra},
+    {"clique na barra", pagina},
+    {"End", teclaEnd},
+    {"Ctrl+Direita", ctrlDireita},
+    {"roda do mouse", roda},
+    {"seta para a direita", setaDireita},
+};
+
+class ColunasInteiras : public FigurasDeCadaFamilia {
+protected:
+    // What the body of the sheet shown cuts: a column whose visible part
+    // starts under what stands at its left (the frozen label columns, or
+    // the row numbers on a sheet without them), and a figure of a column that ends
+    // in view drawn in less room than its text needs. At the end of the
+    // scroll, the last column too must end in view.
+    QStringList cortes(bool noFim)
+    {
+        QTableView* corpo = grade().table();
+        bv::sheet::SheetAccess* folha = grade().currentSheetAccess();
+        const QRect vista = corpo->viewport()->rect();
+        QStringList r;
+        int ultima = 0;
+        for (int c = 1; c <= folha->maxCol(); ++c) {
+            if (corpo->isColumnHidden(c - 1))
+                continue;
+            ultima = c;
+            const int x = corpo->columnViewportPosition(c - 1), w = corpo->columnWidth(c - 1);
+            if (x + w <= 0 || x >= vista.width())
+                continue;
+            if (x < 0)
+                r << QStringLiteral("column %1 starts %2 px under the labels or the row numbers")
+                         .arg(bv::sheet::columnLetters(c))
+                         .arg(-x);
+            if (x + w > vista.width())
+                continue; // cut by the right edge, as the next one to scroll into view
+            for (int l = 1; l <= folha->maxRow(); ++l) {
+                const bv::sheet::CellData d = folha->cell(l, c);
+                if (corpo->isRowHidden(l - 1) || d.type != bv::sheet::CellType::Number || d.display.isEmpty())
+                    continue;
+                const QRect visivel =
+                    corpo->visualRect(corpo->model()->index(l - 1, c - 1)).intersected(vista);
+                if (visivel.isEmpty())
+                    continue;
+                const int precisa =
+                    QFontMetrics(bv::sheet::fontFor(folha->style(l, c), 1.0)).horizontalAdvance(d.display);
+                if (precisa > visivel.width())
+                    r << QStringLiteral("%1 \"%2\" shown in %3 of the %4 px it needs")
+                             .arg(bv::sheet::cellAddress(l, c), d.display)
+                             .arg(visivel.width())
+                             .arg(precisa);
+            }
+        }
+        if (noFim && ultima > 0 &&
+            corpo->columnViewportPosition(ultima - 1) + corpo->columnWidth(ultima - 1) > vista.width())
+            r << QStringLiteral("the last column, %1, ends past the view")
+                     .arg(bv::sheet::columnLetters(ultima));
+        return r;
+    }
+
+    // Each way of scrolling, from the sheet's left end to its right end,
+    // with the active cell in the first row of figures: the cuts seen on
+    // the way and at the end.
+    void rolaAteOFim(const QString& titulo)
+    {
+        QTableView* corpo = grade().table();
+        bv::sheet::SheetAccess* folha = grade().currentSheetAccess();
+        int primeira = folha->frozenCols() + 1;
+        while (primeira < folha->maxCol() && corpo->isColumnHidden(primeira - 1))
+            ++primeira;
+        int linha = std::max(folha->frozenRows() + 1, 1);
+        while (linha < folha->maxRow() && corpo->isRowHidden(linha - 1))
+            ++linha;
+        for (const Rolagem& jeito : rolagens) {
+            SCOPED_TRACE(jeito.nome);
+            corpo->horizontalScrollBar()->setValue(0);
+            grade().setActiveCell(linha, primeira);
+            corpo->setFocus();
+            QApplication::processEvents();
+            ASSERT_GT(corpo->horizontalScrollBar()->maximum(), 0)
+                << titulo.toStdString() << " scrolls sideways";
+            QStringList vistos;
+            for (int i = 0; i < 200 && jeito.passo(*corpo); ++i) {
+                QApplication::processEvents();
+                for (const QString& corte : cortes(false))
+                    if (!vistos.contains(corte))
+                        vistos << corte;
+            }
+            QApplication::processEvents();
+            EXPECT_EQ(corpo->horizontalScrollBar()->value(), corpo->horizontalScrollBar()->maximum())
+                << titulo.toStdString();
+            const QStringList noFim = cortes(true);
+            EXPECT_TRUE(noFim.isEmpty()) << titulo.toStdString() << " at the end:\n"
+                                         << noFim.join(QLatin1Char('\n')).toStdString();
+            EXPECT_TRUE(vistos.isEmpty()) << titulo.toStdString() << " on the way:\n"
+                                          << vistos.join(QLatin1Char('\n')).toStdString();
+        }
+    }
+};
+
+} // namespace
+
+// "Projeção dos Resultados" of a distributor, on a screen of 1024 x 768,
+// and every other spreadsheet topic that scrolls sideways: scrolled to the
+// right end, each way a user does it, no column beside the frozen labels
+// (the detailed plan's) or the row numbers (the simplified plan's, which
+// freezes only its title rows) is cut, and every figure shows whole, to the
+// last column.
+TEST_P(ColunasInteiras, RoladaAteOFimNenhumaFiguraCortadaJuntoAosRotulos)
+{
+    abreDistribuidora(QString::fromLatin1(GetParam().modelo), GetParam().fator);
+    janela->resize(1024, 768);
+    QApplication::processEvents();
+    ASSERT_GT(mostraTopico(QStringLiteral("Projeção dos Resultados")), 0);
+    rolaAteOFim(QStringLiteral("Projeção dos Resultados"));
+    int outras = 0;
+    for (long pos : topicosPlanilha()) {
+        clicaNo(pos);
+        const QString titulo = main->ItemAtual()->Titulo();
+        QApplication::processEvents();
+        bv::sheet::SheetAccess* folha = grade().currentSheetAccess();
+        if (titulo == QStringLiteral("Projeção dos Resultados") || !folha ||
+            grade().table()->horizontalScrollBar()->maximum() <= 0)
+            continue;
+        ++outras;
+        rolaAteOFim(titulo);
+    }
+    EXPECT_GE(outras, 1) << "other sheets scroll sideways";
+}
+
+INSTANTIATE_TEST_SUITE_P(Planos, ColunasInteiras,
                          ::testing::Values(PlanoGrande{"UNIVERSAL", 400}, PlanoGrande{"SIMPLIFICADO", 4000}),
                          [](const ::testing::TestParamInfo<PlanoGrande>& i) {
                              return std::string(i.param.modelo);

@@ -8,6 +8,7 @@
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QPainter>
+#include <QScrollBar>
 #include <QStyleOptionHeader>
 #include <QToolTip>
 
@@ -215,6 +216,35 @@ void GridTable::closeEditor(QWidget* editor, QAbstractItemDelegate::EndEditHint 
     if (cancelled && at.isValid())
         emit m_owner->editCancelled(at.row() + 1, at.column() + 1);
     emit m_owner->editClosed();
+}
+
+void GridTable::scrollContentsBy(int dx, int dy)
+{
+    QTableView::scrollContentsBy(dx, dy);
+    startAtWholeSections();
+}
+
+void GridTable::updateGeometries()
+{
+    QTableView::updateGeometries();
+    startAtWholeSections();
+}
+
+void GridTable::startAtWholeSections()
+{
+    // The header's offset put at the start of the section the bar names;
+    // the pixels it moved by.
+    const auto align = [](QHeaderView* h, const QScrollBar* bar, ScrollMode mode) {
+        if (mode != ScrollPerItem || h->count() == 0)
+            return 0;
+        const int before = h->offset();
+        h->setOffsetToSectionPosition(bar->value());
+        return before - h->offset();
+    };
+    const int dx = align(horizontalHeader(), horizontalScrollBar(), horizontalScrollMode());
+    const int dy = align(verticalHeader(), verticalScrollBar(), verticalScrollMode());
+    if (dx != 0 || dy != 0)
+        viewport()->scroll(isRightToLeft() ? -dx : dx, dy);
 }
 
 void GridTable::moveActive(Movement m)

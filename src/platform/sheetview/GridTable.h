@@ -77,6 +77,15 @@ protected:
     void focusOutEvent(QFocusEvent* event) override;
     void closeEditor(QWidget* editor, QAbstractItemDelegate::EndEditHint hint) override;
 
+    // Scrolled to its end, a table lines its last column up with its right
+    // edge (and its last row with its bottom), which leaves the first one
+    // shown cut on its left, under the frozen columns or the row numbers:
+    // "13.164.000,00" would read "164.000,00". Every scroll position here
+    // starts at a whole column and row, the end one too; the range of the
+    // bars already leaves the last ones whole in view from there.
+    void scrollContentsBy(int dx, int dy) override;
+    void updateGeometries() override;
+
 public:
     enum Movement { NoMove, GoUp, GoDown, GoLeft, GoRight };
     using QTableView::edit;
@@ -97,6 +106,8 @@ public:
     int sizeHintForColumn(int) const override { return 0; }
 
 private:
+    void startAtWholeSections();
+
     GridView* m_owner;
     Movement m_moveAfterEdit = NoMove;
 };

@@ -887,6 +887,68 @@ TEST_F(GridFixture, TitleRowsStayLevelWithTheBodyScrolledToTheRight)
     }
 }
 
+// Scrolled to its far right and bottom, by the bars or by moving the
+// active cell, the body starts at a whole column beside the frozen names
+// and at a whole row under the frozen titles, the last column and row
+// whole in view, the titles over their own figures; it still starts at a
+// whole column and row when the view is then narrowed or a column left of
+// the view is widened.
+TEST_F(GridFixture, ScrolledToTheEndShowsOnlyWholeColumnsAndRows)
+{
+    sheet->rows = 60;
+    namesBesideMonths(*sheet, 60);
+    sheet->frozen = 1;
+    for (int c = 2; c <= 18; ++c)
+        sheet->text(1, c, QStringLiteral("Mês %1").arg(c - 1));
+    book.layoutChanged();
+    QTableView* body = view.table();
+    QTableView* titles = nullptr;
+    for (QTableView* t : view.findChildren<QTableView*>())
+        if (t != body && !t->isRowHidden(0) && !t->isColumnHidden(17))
+            titles = t;
+    ASSERT_NE(titles, nullptr);
+    // `end`: the bars at their end, the last column and row whole in view.
+    const auto wholeAtTheEnd = [&](const char* how, bool end = true) {
+        SCOPED_TRACE(how);
+        QCoreApplication::processEvents();
+        const int col = body->columnAt(0), row = body->rowAt(0);
+        ASSERT_GE(col, 1);
+        ASSERT_GE(row, 1);
+        EXPECT_EQ(body->columnViewportPosition(col), 0) << "first column shown, " << col + 1;
+        EXPECT_EQ(body->rowViewportPosition(row), 0) << "first row shown, " << row + 1;
+        if (end) {
+            EXPECT_LE(body->columnViewportPosition(17) + body->columnWidth(17), body->viewport()->width());
+            EXPECT_LE(body->rowViewportPosition(59) + body->rowHeight(59), body->viewport()->height());
+        }
+        EXPECT_EQ(titles->viewport()->mapTo(&view, QPoint(titles->columnViewportPosition(col), 0)).x(),
+                  body->viewport()->mapTo(&view, QPoint(0, 0)).x());
+    };
+    for (int width : {640, 611, 587}) {
+        SCOPED_TRACE(width);
+        view.resize(width, 397);
+        for (int i = 0; i < 2; ++i)
+            QCoreApplication::processEvents();
+        body->horizontalScrollBar()->setValue(0);
+        body->verticalScrollBar()->setValue(0);
+        body->horizontalScrollBar()->triggerAction(QAbstractSlider::SliderToMaximum);
+        body->verticalScrollBar()->triggerAction(QAbstractSlider::SliderToMaximum);
+        wholeAtTheEnd("bars");
+
+        body->horizontalScrollBar()->setValue(0);
+        body->verticalScrollBar()->setValue(0);
+        view.setActiveCell(2, 2);
+        QTest::keyClick(body, Qt::Key_End, Qt::ControlModifier);
+        ASSERT_EQ(view.activeColumn(), 18);
+        ASSERT_EQ(view.activeRow(), 60);
+        wholeAtTheEnd("Ctrl+End");
+
+        view.resize(width - 23, 397 - 11);
+        wholeAtTheEnd("narrowed", false);
+        view.setColumnPixels(3, view.columnPixels(3) + 7);
+        wholeAtTheEnd("a column left of the view widened", false);
+    }
+}
+
 // A frozen names column laid out while its view is hidden (a grid on a
 // tab page not shown yet) shows its whole width once shown: the row
 // numbers beside it take no room from it.
