@@ -200,6 +200,54 @@ TEST_F(AppTeste, ArquivoDanificadoNaoViraCopiaDeSeguranca)
     EXPECT_TRUE(caixas()[0].texto.contains(QStringLiteral("Outro programa substituiu")));
 }
 
+// A plan file whose pages the disk spoiled (writes it took and stored
+// wrong: no program wrote the file, whose size and times are the save's
+// own) never becomes the backup copy either: closing finds it in the quick
+// check, says so, and the copy of the last sound plan stays.
+TEST_F(AppTeste, PaginasEstragadasPeloDiscoNaoViramCopiaDeSeguranca)
+{
+    const QString arquivo = criaPlano(QStringLiteral("Oficina"));
+    const QString bak = QDir(pasta.path()).filePath(QStringLiteral("Oficina.Bak"));
+    ASSERT_TRUE(main->PlanoAbrir(arquivo));
+    ASSERT_TRUE(main->Plano()->Backup());
+    const qint32 topico = editaTexto(QStringLiteral("Consertos em duas horas"));
+    ASSERT_TRUE(main->PlanoSalvar());
+    ASSERT_TRUE(main->PlanoFechar());
+    const QByteArray copiaBoa = bytesDe(bak);
+    ASSERT_FALSE(copiaBoa.isEmpty());
+
+    AcaoNaEscrita disco;
+    ASSERT_TRUE(main->PlanoAbrir(arquivo));
+    editaTexto(QStringLiteral(" e entregas no bairro"));
+    // Every page of the save but the first lands as garbage, and the disk
+    // answers that all went well.
+    disco.define([](const AcaoNaEscrita::Escrita& e) {
+        if (e.onde == 0)
+            return e.escreve();
+        const QByteArray lixo(e.tamanho, '\x5a');
+        return AcaoNaEscrita::Escrita{e.arquivo, lixo.constData(), e.tamanho, e.onde}.escreve();
+    });
+    ASSERT_TRUE(main->PlanoSalvar());
+    disco.define({});
+    // Nothing but its pages tells the file from the one the plan saved.
+    EXPECT_FALSE(main->Plano()->ArquivoSubstituido());
+    const QString lido = arquivo + QStringLiteral(".lido");
+    ASSERT_TRUE(QFile::copy(arquivo, lido));
+    EXPECT_FALSE(bv::db::Database::open(lido, bv::db::OpenMode::ReadOnly).quickCheck().isEmpty());
+
+    janelas.status.clear();
+    prompt->caixas.clear();
+    EXPECT_TRUE(main->PlanoFechar());
+    EXPECT_EQ(bytesDe(bak), copiaBoa);
+    EXPECT_TRUE(textoDoTopico(bak, topico).contains(QStringLiteral("Consertos em duas horas")));
+    ASSERT_EQ(caixas().size(), 1) << textosCaixas().join(QLatin1Char('\n')).toStdString();
+    EXPECT_TRUE(caixas()[0].texto.contains(QStringLiteral("não passou na verificação do banco de dados")));
+    EXPECT_TRUE(
+        caixas()[0].texto.contains(QStringLiteral("A cópia anterior, se houver, continua como estava.")));
+    EXPECT_TRUE(
+        janelas.status.contains(QStringLiteral("Não foi possível criar a cópia de segurança do plano.")));
+}
+
 // The "Salvar Como" that follows the word offers a new name beside the file
 // another program took, never that file: Enter keeps both plans. A name
 // already there (a file or a link) is passed over for the next number.

@@ -185,9 +185,12 @@ void HeldFile::rollBackLeftovers(const QString& path)
             for (const char* s : {"-journal", "-wal", "-shm"})
                 QFile::remove(realPath_ + QLatin1String(s));
         }
-    } else if (kind == JournalKind::Own) {
+    } else if (kind == JournalKind::Own || (kind == JournalKind::Spent && writable())) {
         // It belonged to a working file that is gone: the file at the name
-        // never received a byte of it.
+        // never received a byte of it. Or it is the one the engine kept
+        // between the writes of a program that stopped without closing the
+        // file: nothing in it is ever rolled back, and the engine, which
+        // only looks at it, would leave it there for good.
         QFile::remove(journalPath);
     }
 }

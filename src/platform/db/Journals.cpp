@@ -84,8 +84,10 @@ JournalKind journalKind(const QString& journal)
     const ssize_t n = readAt(fd.get(), m, sizeof m, 0);
     // The engine takes a journal whose first byte is not zero as one to
     // roll back.
-    if (n < 1 || m[0] == 0)
+    if (n < 0)
         return JournalKind::None;
+    if (n == 0 || m[0] == 0)
+        return JournalKind::Spent;
     if (n == 8 && std::memcmp(m, OwnJournalMark, 8) == 0)
         return JournalKind::Own;
     if (n == 8 && std::memcmp(m, EngineJournalMagic, 8) == 0)

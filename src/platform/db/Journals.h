@@ -17,7 +17,9 @@ inline constexpr unsigned char EngineJournalMagic[8] = {0xd9, 0xd5, 0x05, 0xf9, 
 inline constexpr unsigned char OwnJournalMark[8] = {'B', 'r', 'a', 'v', 'e', 'n', 't', 'o'};
 
 enum class JournalKind {
-    None,   // none, or one the engine would not roll back (its first byte zero)
+    None,   // none, or none that can be read
+    Spent,  // one the engine never rolls back: empty, or its first byte zero (the
+            // engine zeroes the header of the journal it keeps between writes)
     Own,    // a working file's, with our mark
     Engine, // an engine's, to be rolled back
     Other,  // something else under that name

@@ -1812,6 +1812,76 @@ TEST_F(DatabaseTest, ACopyBesideTheFileOfAKilledProgramGoesAtTheNextOpening)
     }
 }
 
+// A program killed while it holds the file leaves the engine's journal
+// beside it: the one the engine keeps between writes (its header zeroed
+// when a save ends), one of a save under way (our mark), or one made and
+// not yet written (empty). None of them is ever rolled back, and the next
+// opening removes each: the file is the last save, and nothing stays
+// beside it once it is closed.
+TEST_F(DatabaseTest, AJournalOfAKilledProgramGoesAtTheNextOpening)
+{
+    const QString alvo = dir.filePath("alvo.db");
+    const QString diario = alvo + "-journal";
+    enum class Morte { DepoisDaGravacao, NaGravacao, DiarioVazio };
+    const struct {
+        const char* nome;
+        Morte morte;
+    } casos[] = {
+        {"killed right after a save", Morte::DepoisDaGravacao},
+        {"killed in a write of the next save", Morte::NaGravacao},
+        {"killed before the journal's first write", Morte::DiarioVazio},
+    };
+    for (const auto& c : casos) {
+        SCOPED_TRACE(c.nome);
+        QFile::remove(alvo);
+        QFile::remove(diario);
+        criaBancoGemeo(alvo, textoDaGravacao(0));
+        const pid_t filho = fork();
+        ASSERT_GE(filho, 0);
+        if (filho == 0) {
+            AcaoNaEscrita morte;
+            Database db = Database::open(alvo, OpenMode::Exclusive);
+            grava(db, 1);
+            if (c.morte == Morte::NaGravacao) {
+                morte.define([](const AcaoNaEscrita::Escrita& e) {
+                    e.escreve(e.tamanho / 2);
+                    raise(SIGKILL);
+                    return SQLITE_OK;
+                });
+                db.execute("PRAGMA cache_size=2");
+                grava(db, 2);
+            }
+            raise(SIGKILL);
+            _exit(1);
+        }
+        int fim = 0;
+        ASSERT_EQ(waitpid(filho, &fim, 0), filho);
+        ASSERT_TRUE(WIFSIGNALED(fim));
+        ASSERT_TRUE(QFileInfo::exists(diario));
+        if (c.morte == Morte::DiarioVazio)
+            ASSERT_TRUE(QFile(diario).resize(0));
+        const QByteArray cabecalho = oitoPrimeiros(diario);
+        if (c.morte == Morte::NaGravacao)
+            ASSERT_NE(cabecalho, QByteArray(8, '\0'));
+        else
+            ASSERT_TRUE(cabecalho.isEmpty() || cabecalho.at(0) == '\0');
+        const QByteArray salvo = bytesDe(alvo);
+        EXPECT_EQ(gravacaoNoArquivo(alvo, dir.filePath("copia.db")), 1);
+
+        for (int vez = 1; vez <= 2; ++vez) {
+            SCOPED_TRACE(vez);
+            {
+                Database db = Database::open(alvo, OpenMode::Exclusive);
+                EXPECT_FALSE(QFileInfo::exists(diario));
+                EXPECT_EQ(asText(db.scalar("SELECT Texto FROM Nota")), textoDaGravacao(1));
+            }
+            EXPECT_FALSE(QFileInfo::exists(diario));
+            EXPECT_EQ(bytesDe(alvo), salvo);
+        }
+        EXPECT_EQ(copiasDeTrabalho(pastaDeTrabalho(), "bv-").size(), 0);
+    }
+}
+
 // Another program copies its file over the plan's right before a save's
 // exchange, and then the exchange back and the rename that would put its
 // file back both fail: the save says that another program changed the
