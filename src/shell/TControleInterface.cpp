@@ -120,7 +120,6 @@ bool TControleInterface::InterfaceDefineEstado(EstadoInterface estado)
 {
     return atende([&] {
         DefineEstado(estado);
-        m_tituloComTopico = false;
         m_janela.DefineTimerAutoSave(false);
     });
 }
@@ -136,9 +135,7 @@ bool TControleInterface::InterfaceAtualiza(AtualizacaoInterface atualizacao)
         switch (atualizacao) {
         case AtualizacaoInterface::Plano:
             if (m_aplicacao && m_aplicacao->PlanoAberto()) {
-                // The properties confirmed or the plan saved under another
-                // name: the caption still names the topic it named.
-                m_janela.DefineTitulo(titulo(m_tituloComTopico));
+                m_janela.DefineTitulo(Produto + QStringLiteral(" - ") + m_aplicacao->PlanoNome().toUpper());
                 m_janela.DefineTextoStatus(
                     1, FormataMensagem(QStringLiteral("Arquivo: %1%"), m_aplicacao->PlanoNomeArquivo()));
             }
@@ -150,8 +147,9 @@ bool TControleInterface::InterfaceAtualiza(AtualizacaoInterface atualizacao)
             m_janela.Comandos().RecolheBarrasFerramentas();
             if (m_aplicacao && m_aplicacao->PlanoAberto()) {
                 const auto item = m_aplicacao->ItemAtualVista();
-                m_janela.DefineTitulo(titulo(true));
-                m_tituloComTopico = true;
+                m_janela.DefineTitulo(Produto + QStringLiteral(" - ") + m_aplicacao->PlanoNome().toUpper() +
+                                      QStringLiteral(" - [") + (item ? item->Titulo : QString()) +
+                                      QStringLiteral("]"));
                 if (item && m_janela.NavegadorTemSelecao())
                     InterfaceAtualizaNavegador(*item, false);
                 else
@@ -160,17 +158,6 @@ bool TControleInterface::InterfaceAtualiza(AtualizacaoInterface atualizacao)
             break;
         }
     });
-}
-
-// "Bravento - <PLAN'S NAME>", and " - [<topic's title>]" with the topic.
-QString TControleInterface::titulo(bool comTopico) const
-{
-    QString t = Produto + QStringLiteral(" - ") + m_aplicacao->PlanoNome().toUpper();
-    if (comTopico) {
-        const auto item = m_aplicacao->ItemAtualVista();
-        t += QStringLiteral(" - [") + (item ? item->Titulo : QString()) + QStringLiteral("]");
-    }
-    return t;
 }
 
 // "Anterior" and "Próximo" follow the current topic, also when the

@@ -60,8 +60,6 @@ private:
     void defineMarcada(int id, bool valor);
     void ExibeEditor(EditorCentral editor);
     void HabilitaEdicao();
-    // The main window's caption with a plan open.
-    QString titulo(bool comTopico) const;
     bool planoAberto() const { return m_estado == EstadoInterface::PlanoAberto; }
 
     IJanelaPrincipal& m_janela;
@@ -73,9 +71,6 @@ private:
     // of the state shows), and the notes' focus.
     std::optional<EditorCentral> m_editor;
     bool m_nasNotas = false;
-    // The caption names the current topic (since a topic was shown in the
-    // state): a later update of the plan's name keeps it.
-    bool m_tituloComTopico = false;
 };
 
 // The process-wide controller (set by the start-up, cleared at shut-down).

@@ -193,32 +193,3 @@ TEST_F(PropriedadesJanela, SemNumeracaoDePaginasAteAImpressao)
     ASSERT_TRUE(main->PlanoAberto());
     EXPECT_FALSE(main->Plano()->NumeroPagina());
 }
-
-// The properties closed with OK and nothing changed, or cancelled: the
-// window's caption still names the topic shown, as it did before.
-TEST_F(PropriedadesJanela, TituloDaJanelaContinuaComOTopico)
-{
-    ASSERT_TRUE(main->AplicacaoInicializa(caminho));
-    ASSERT_TRUE(main->NavegadorMoverPara(3));
-    const QString titulo = janela->windowTitle();
-    ASSERT_TRUE(titulo.endsWith(QStringLiteral(" - [") + main->ItemAtual()->Titulo() + QStringLiteral("]")))
-        << titulo.toStdString();
-    for (const char* botao : {"bOk", "bcancela"}) {
-        SCOPED_TRACE(botao);
-        bool viu = false;
-        QTimer vigia;
-        QObject::connect(&vigia, &QTimer::timeout, [&] {
-            QWidget* w = QApplication::activeModalWidget();
-            auto* b = w ? w->findChild<QPushButton*>(QLatin1String(botao)) : nullptr;
-            if (b && !viu) {
-                viu = true;
-                b->click();
-            }
-        });
-        vigia.start(20);
-        janela->ExecutaAcao(Comando::Propriedades);
-        vigia.stop();
-        ASSERT_TRUE(viu);
-        EXPECT_EQ(janela->windowTitle().toStdString(), titulo.toStdString());
-    }
-}
