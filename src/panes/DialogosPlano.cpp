@@ -27,13 +27,11 @@ std::optional<TModeloEscolha> DialogosPlano::EscolheModelo(const QString& roteir
     return w.Escolhido();
 }
 
-// The dialog's modes and results keep its own codes: "I" and "A"; "K",
-// "REC" and "E".
 IDialogosPlano::Resultado DialogosPlano::Propriedades(Operacao operacao, const TModeloEscolha* modelo,
                                                       TPlano* plano)
 {
     const bool inclusao = operacao == Operacao::Inclusao;
-    Plncadma d(inclusao ? QStringLiteral("I") : QStringLiteral("A"), plano, m_janela);
+    Plncadma d(inclusao ? Plncadma::Operacao::Inclusao : Plncadma::Operacao::Alteracao, plano, m_janela);
     d.AplicaPlanilha = AplicaPlanilha;
     d.AutoGravacao = AutoGravacao;
     if (inclusao && modelo) {
@@ -49,10 +47,18 @@ IDialogosPlano::Resultado DialogosPlano::Propriedades(Operacao operacao, const T
     else
         d.exec();
     Resultado r;
-    if (d.F_Resultado == QLatin1String("K"))
+    switch (d.F_Resultado) {
+    case Plncadma::Resultado::Gravado:
         r.desfecho = Desfecho::Gravado;
-    else if (d.F_Resultado == QLatin1String("REC"))
+        break;
+    case Plncadma::Resultado::Recarregar:
         r.desfecho = Desfecho::Recarregar;
+        break;
+    case Plncadma::Resultado::Nenhum:
+    case Plncadma::Resultado::Cancelado:
+        r.desfecho = Desfecho::Cancelado;
+        break;
+    }
     r.F_PlnPath = d.F_PlnPath;
     r.alterado = d.Alterou();
     return r;

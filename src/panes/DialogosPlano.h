@@ -18,11 +18,11 @@ public:
     std::optional<TModeloEscolha> EscolheModelo(const QString& roteiro) override;
     Resultado Propriedades(Operacao operacao, const TModeloEscolha* modelo, TPlano* plano) override;
 
-    // Mode "A": the plan workbook follow-up (see Plncadma::AplicaPlanilha).
+    // Alteracao: the plan workbook follow-up (see Plncadma::AplicaPlanilha).
     std::function<bool(const ResultadoPropriedades&)> AplicaPlanilha;
     // The run-wide automatic saving switch and the main window's timer.
     std::function<void(bool)> AutoGravacao;
-    // The highest product count of the open plan (mode "A").
+    // The highest product count of the open plan (Alteracao).
     std::function<int()> MaximoProdutos;
 
     // Tests: each dialog is given here before it runs, instead of exec().

@@ -2,6 +2,7 @@
 // "Troca de Roteiro": shows the open plan's template and lets the user pick
 // another one through the template choice.
 #include "model/TModeloEscolha.h"
+#include "panes/Wizard.h"
 #include "platform/db/Database.h"
 
 #include <QDialog>
@@ -10,18 +11,18 @@
 
 class QLineEdit;
 class QPushButton;
-class Wizard;
 
 class ModTrc : public QDialog {
     Q_OBJECT
 public:
-    enum : long { Aceito = 4, Cancelado = 8 };
+    using Resultado = Wizard::Resultado; // OK on a new template, or cancelled
+    using enum Wizard::Resultado;
 
     // `nomeAtual` and `descricaoAtual`: the open plan's template.
     ModTrc(bv::db::Database& bdBravento, const QString& nomeAtual, const QString& descricaoAtual,
            QWidget* parent = nullptr);
 
-    long F_Resultado = Cancelado;
+    Resultado F_Resultado = Cancelado;
     std::optional<TModeloEscolha> F_Modelo;
 
     // Tests: runs the template choice instead of exec().

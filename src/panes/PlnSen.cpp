@@ -33,7 +33,7 @@ PlnSen::PlnSen(QWidget* parent)
     l->addLayout(botoes, 2, 0, 1, 2);
     connect(m_ok, &QPushButton::clicked, this, &PlnSen::confere);
     connect(m_cancela, &QPushButton::clicked, this, [this] {
-        F_Resultado = QStringLiteral("E");
+        F_Resultado = Resultado::Cancelado;
         reject();
     });
     setFixedSize(sizeHint());
@@ -42,7 +42,7 @@ PlnSen::PlnSen(QWidget* parent)
 void PlnSen::confere()
 {
     if (SenhaPlano::Confere(m_senha->text(), F_Senha)) {
-        F_Resultado = QStringLiteral("K");
+        F_Resultado = Resultado::Aceito;
         accept();
         return;
     }

@@ -1,7 +1,6 @@
 #pragma once
 // "Controle de Acesso": asks the password of a protected plan and compares it
-// with the stored value. F_Resultado is "K" when it matched, "E" when the
-// user cancelled.
+// with the stored value.
 #include <QDialog>
 
 class QLineEdit;
@@ -12,11 +11,14 @@ class PlnSen : public QDialog {
 public:
     // As many characters as the properties dialog lets a password have.
     static constexpr int TamanhoMaximo = 30;
+    // How the prompt ended: the password matched, or the user cancelled.
+    // Nenhum while it runs, and after Esc.
+    enum class Resultado { Nenhum, Aceito, Cancelado };
 
     explicit PlnSen(QWidget* parent = nullptr);
 
     QString F_Senha;
-    QString F_Resultado;
+    Resultado F_Resultado = Resultado::Nenhum;
 
     QLineEdit* tsen() const { return m_senha; }
     QPushButton* bOk() const { return m_ok; }

@@ -145,7 +145,7 @@ QString ValorInteiro(const QString& texto)
     return QString::number(static_cast<long long>(std::nearbyint(*v)));
 }
 
-Plncadma::Plncadma(const QString& operacao, TPlano* plano, QWidget* parent)
+Plncadma::Plncadma(Operacao operacao, TPlano* plano, QWidget* parent)
     : QDialog(parent), F_Operacao(operacao), m_plano(plano)
 {
     setObjectName(QStringLiteral("Plncadma"));
@@ -156,7 +156,7 @@ Plncadma::Plncadma(const QString& operacao, TPlano* plano, QWidget* parent)
         BloqueiaEdicao();
         return;
     }
-    if (F_Operacao == QLatin1String("A"))
+    if (F_Operacao == Operacao::Alteracao)
         PreparaAlteracao();
     else
         PreparaInclusao();
@@ -545,7 +545,7 @@ void Plncadma::PreencheListas()
 bool Plncadma::Inicia()
 {
     M_Recarregar = false;
-    if (F_Operacao != QLatin1String("A"))
+    if (F_Operacao != Operacao::Alteracao)
         return true;
     // The plan's record is what the dialog edits: without it there is
     // nothing to show (the program's message "record deleted").
@@ -919,7 +919,7 @@ bool Plncadma::ValidaDados()
         return recusa(AbaGeral, tPlnArq);
     // A new plan's file name names a file in the chosen folder, nothing
     // else; an open plan keeps the name it has (the field is read-only).
-    if (F_Operacao != QLatin1String("A") && !NomeArquivoSeguro(tPlnArq->text().trimmed())) {
+    if (F_Operacao != Operacao::Alteracao && !NomeArquivoSeguro(tPlnArq->text().trimmed())) {
         MsgBox(QStringLiteral("O nome do arquivo não pode começar com ponto nem conter barras, \"..\" ou "
                               "caracteres de controle."),
                Botoes::Ok, Icone::Atencao, Atencao);
@@ -946,7 +946,7 @@ bool Plncadma::ValidaDados()
     }
     if (!CriticaCampo(chamador, QStringLiteral("PlnZoomMin"), tZoomMin->text(), m_maximoProdutos))
         return recusa(AbaImpressao, tZoomMin);
-    if (F_Operacao == QLatin1String("A")) {
+    if (F_Operacao == Operacao::Alteracao) {
         // The page-break level is checked before anything is applied.
         bool ok = false;
         const int nivel = tPlnNivQue->text().trimmed().toInt(&ok);
@@ -992,7 +992,7 @@ bool Plncadma::ValidaDados()
         }
     }
 
-    if (F_Operacao != QLatin1String("A")) {
+    if (F_Operacao != Operacao::Alteracao) {
         const QString alvo = CaminhoNovoPlano(QDir::fromNativeSeparators(tPlnPath->text().trimmed()),
                                               tPlnArq->text().trimmed());
         if (!ValidaArquivoPlano(alvo, false, true, false))
@@ -1030,7 +1030,7 @@ TPropriedadesPlano Plncadma::propriedades() const
     p.nivelQuebra = tPlnNivQue->text().trimmed();
     if (!pTrocaSenha->isHidden())
         p.senhaNova = tsennov->text().trimmed();
-    if (F_Operacao == QLatin1String("A"))
+    if (F_Operacao == Operacao::Alteracao)
         p.estilos = M_Estilos;
     return p;
 }
@@ -1088,9 +1088,9 @@ void Plncadma::Ok()
 {
     bool sucesso = false;
     if (ValidaDados()) {
-        sucesso = F_Operacao == QLatin1String("A") ? GravaAlteracoes() : PlnInc();
+        sucesso = F_Operacao == Operacao::Alteracao ? GravaAlteracoes() : PlnInc();
         if (sucesso) {
-            F_Resultado = M_Recarregar ? QStringLiteral("REC") : QStringLiteral("K");
+            F_Resultado = M_Recarregar ? Resultado::Recarregar : Resultado::Gravado;
             hide();
             setResult(QDialog::Accepted);
             done(QDialog::Accepted);
@@ -1104,20 +1104,20 @@ void Plncadma::Ok()
 
 void Plncadma::Cancela()
 {
-    F_Resultado = QStringLiteral("E");
+    F_Resultado = Resultado::Cancelado;
     done(QDialog::Rejected);
 }
 
 void Plncadma::reject()
 {
-    if (F_Resultado.isEmpty())
-        F_Resultado = QStringLiteral("E");
+    if (F_Resultado == Resultado::Nenhum)
+        F_Resultado = Resultado::Cancelado;
     QDialog::reject();
 }
 
 void Plncadma::closeEvent(QCloseEvent* e)
 {
-    if (F_Resultado.isEmpty())
-        F_Resultado = QStringLiteral("E");
+    if (F_Resultado == Resultado::Nenhum)
+        F_Resultado = Resultado::Cancelado;
     QDialog::closeEvent(e);
 }

@@ -1,6 +1,6 @@
 #pragma once
-// "Propriedades e Configurações": the properties of a plan. Mode "I" collects
-// a new plan's properties and creates its file; mode "A" shows the open
+// "Propriedades e Configurações": the properties of a plan. Inclusao collects
+// a new plan's properties and creates its file; Alteracao shows the open
 // plan's properties and applies the edits to it.
 #include "model/NovoPlano.h"
 #include "model/TPlano.h"
@@ -27,15 +27,20 @@ class Plncadma : public QDialog {
     Q_OBJECT
 public:
     enum Aba { AbaGeral = 0, AbaImpressao = 1, AbaInformacoes = 2, AbaAcesso = 3 };
+    // What the dialog works on: a new plan, or the open plan.
+    enum class Operacao { Inclusao, Alteracao };
+    // How the dialog ended: OK, OK with a change after which the plan is
+    // saved, closed and opened again, or cancelled. Nenhum while it runs.
+    enum class Resultado { Nenhum, Gravado, Recarregar, Cancelado };
 
-    // `operacao` "I" (new plan) or "A" (the open plan `plano`, which must
-    // then be given). The form loads in that mode.
-    Plncadma(const QString& operacao, TPlano* plano, QWidget* parent = nullptr);
+    // `operacao` Alteracao needs the open plan `plano`. The form loads in
+    // that mode.
+    Plncadma(Operacao operacao, TPlano* plano, QWidget* parent = nullptr);
     ~Plncadma() override;
 
-    QString F_Operacao;
+    Operacao F_Operacao;
     QString F_PlnPath;
-    QString F_Resultado; // "K", "REC", "E"; empty while the dialog runs
+    Resultado F_Resultado = Resultado::Nenhum;
     bool ManterCarregado() const { return true; }
     // After OK on the open plan: whether any property of the plan changed.
     bool Alterou() const { return m_alterou; }
@@ -50,7 +55,7 @@ public:
     void DefineMaximoProdutos(int maximo);
     // The empty plan database copied for a new plan; default Bin/PlanoX.mdb.
     void DefinePlanoVazio(const QString& caminho) { m_planoVazio = caminho; }
-    // Mode "A": brings the plan workbook in line after the properties were
+    // Alteracao: brings the plan workbook in line after the properties were
     // set on the plan (year columns, product sheets, parameters sheet).
     // False fails the apply step and the plan's properties are put back.
     std::function<bool(const ResultadoPropriedades&)> AplicaPlanilha;

@@ -16,7 +16,10 @@ class QTextEdit;
 class Wizard : public QDialog {
     Q_OBJECT
 public:
-    enum : long { Aceito = 4, Cancelado = 8 };
+    // How the template choice ended: OK on a template, or cancelled. The
+    // template change (ModTrc) answers the same.
+    enum class Resultado { Aceito, Cancelado };
+    using enum Resultado;
     static constexpr int NumeroOpcoes = 4;
 
     // Loading reads the descriptor of every offered template from the
@@ -26,7 +29,7 @@ public:
 
     static QString SiglaRoteiro(int P_Index);
 
-    long F_Resultado = Cancelado;
+    Resultado F_Resultado = Cancelado;
     QString Roteiro;
     QMap<QString, TModeloEscolha> F_ModEsc;
 

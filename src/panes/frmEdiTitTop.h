@@ -13,12 +13,15 @@ class QPushButton;
 class frmEdiTitTop : public QDialog {
     Q_OBJECT
 public:
-    enum : long { Aceito = 4, Cancelado = 8 };
+    // How the dialog ended: OK on an accepted title, or cancelled; Nenhum
+    // until a button was used.
+    enum class Desfecho { Nenhum, Aceito, Cancelado };
+    using enum Desfecho;
     static constexpr int TamanhoMaximo = EstadoItemPlano::TamanhoMaximoTitulo;
 
     explicit frmEdiTitTop(QWidget* parent = nullptr);
 
-    long Resultado = 0; // 0 until a button was used
+    Desfecho Resultado = Nenhum;
 
     QString Titulo() const;
     void SetTitulo(const QString& titulo);

@@ -126,7 +126,7 @@ std::optional<OpcoesImpressao> DialogosImpressaoQt::Opcoes(TPlano& plano, const 
             pagina = configura.Pagina();
     };
     dialogo.exec();
-    if (dialogo.F_selecao != 4)
+    if (dialogo.F_selecao != frmOpcImpressao::Aceito)
         return std::nullopt;
     return dialogo.Opcoes();
 }
@@ -181,7 +181,7 @@ std::optional<OpcoesExportacao> DialogosImpressaoQt::Exportacao(const OpcoesExpo
     const DevolveTeclado devolve(pai());
     SelDir dialogo(inicial, pai());
     dialogo.exec();
-    if (dialogo.F_Resultado != 4)
+    if (dialogo.F_Resultado != SelDir::Aceito)
         return std::nullopt;
     return dialogo.Opcoes();
 }

@@ -103,12 +103,12 @@ void SelDir::accept()
         tDiretorio->setFocus();
         return;
     }
-    F_Resultado = 4;
+    F_Resultado = Aceito;
     QDialog::accept();
 }
 
 void SelDir::reject()
 {
-    F_Resultado = 8;
+    F_Resultado = Cancelado;
     QDialog::reject();
 }

@@ -14,8 +14,11 @@ class SelDir : public QDialog {
 public:
     explicit SelDir(const OpcoesExportacao& inicial, QWidget* parent = nullptr);
 
-    // 4 confirmed, 8 cancelled.
-    int F_Resultado = 8;
+    // How the dialog ended: OK with valid options, or cancelled.
+    enum class Resultado { Aceito, Cancelado };
+    using enum Resultado;
+
+    Resultado F_Resultado = Cancelado;
     OpcoesExportacao Opcoes() const;
 
     QCheckBox* SSCRTF;

@@ -178,7 +178,7 @@ frmOpcImpressao::frmOpcImpressao(TPlano& plano, QWidget* parent)
     // Loading: the plan's own choices, the page numbers too, as the
     // properties show them, for every print: OK with nothing touched
     // changes nothing.
-    F_selecao = 8;
+    F_selecao = Cancelado;
     cPlnNumPag->setChecked(m_plano.NumeroPagina());
     if (m_plano.ImprimirFitToPage()) {
         oPlnFitToPage->setChecked(true);
@@ -303,7 +303,7 @@ void frmOpcImpressao::accept()
 {
     if (!valida())
         return;
-    F_selecao = 4;
+    F_selecao = Aceito;
     int zoom = 0;
     if (oZoomMin->isChecked()) {
         // Read as the check read it, whatever the desktop's language, and
@@ -319,6 +319,6 @@ void frmOpcImpressao::accept()
 
 void frmOpcImpressao::reject()
 {
-    F_selecao = 8;
+    F_selecao = Cancelado;
     QDialog::reject();
 }

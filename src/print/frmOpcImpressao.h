@@ -29,8 +29,11 @@ public:
     // The printer set-up of "C&onfigurar...".
     std::function<void()> Configurar;
 
-    // 4 confirmed, 8 cancelled.
-    int F_selecao = 8;
+    // How the dialog ended: OK with valid options, or cancelled.
+    enum class Resultado { Aceito, Cancelado };
+    using enum Resultado;
+
+    Resultado F_selecao = Cancelado;
     OpcoesImpressao Opcoes() const;
 
     QRadioButton* oMeses;

@@ -719,7 +719,7 @@ bool AplicacaoPrincipal::PedeSenha(const QString& senhaArmazenada)
     PlnSen d(m_janela);
     d.F_Senha = senhaArmazenada;
     d.exec();
-    return d.F_Resultado == QStringLiteral("K");
+    return d.F_Resultado == PlnSen::Resultado::Aceito;
 }
 
 std::optional<QString> AplicacaoPrincipal::EscolheModelo()

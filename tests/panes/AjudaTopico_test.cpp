@@ -38,7 +38,7 @@ TEST(TituloTopico, TituloSoDeBrancosERecusadoComAMensagem)
     d.SetTituloOriginal(QStringLiteral("Sumário Executivo"));
     d.SetTitulo(QStringLiteral("    "));
     d.Ok();
-    EXPECT_EQ(d.Resultado, 0);
+    EXPECT_EQ(d.Resultado, frmEdiTitTop::Nenhum);
     ASSERT_EQ(prompt->caixas.size(), 1);
     EXPECT_EQ(prompt->caixas[0].texto, QStringLiteral("Por favor, informe o título do tópico do Plano de Negócio."));
     EXPECT_EQ(prompt->caixas[0].titulo, QStringLiteral("Atenção"));

@@ -26,14 +26,14 @@ TEST(Senha, OutraCaixaAceitaErradaAvisaECancelarDaE)
         QTest::keyClicks(d.tsen(), (longa + QStringLiteral("S")).toLower() + QStringLiteral("extra"));
         EXPECT_EQ(d.tsen()->text().size(), PlnSen::TamanhoMaximo);
         d.bOk()->click();
-        EXPECT_EQ(d.F_Resultado, QStringLiteral("K"));
+        EXPECT_EQ(d.F_Resultado, PlnSen::Resultado::Aceito);
         EXPECT_FALSE(d.isVisible());
     }
     PlnSen d;
     d.F_Senha = SenhaPlano::Protege(QStringLiteral("x"));
     d.show();
     d.bcancela()->click();
-    EXPECT_EQ(d.F_Resultado, QStringLiteral("E"));
+    EXPECT_EQ(d.F_Resultado, PlnSen::Resultado::Cancelado);
 }
 
 // A stored hash with an absurd iteration count is not ours: it is not taken

@@ -125,7 +125,8 @@ TEST_F(DialogoOpcoesTeste, IntervalosInvalidosSaoRecusados)
         d.TPagFim->setText(c.ate);
         prompt->caixas.clear();
         d.bOk->click();
-        EXPECT_EQ(d.F_selecao == 4, c.aceito) << c.de.toStdString() << ".." << c.ate.toStdString();
+        EXPECT_EQ(d.F_selecao == frmOpcImpressao::Aceito, c.aceito)
+            << c.de.toStdString() << ".." << c.ate.toStdString();
         if (!c.aceito) {
             EXPECT_EQ(textos(),
                       QStringList{QStringLiteral("Intervalo indicado está incorreto, por favor confira.")});
@@ -146,7 +147,7 @@ TEST_F(DialogoOpcoesTeste, SoOsCamposDaOpcaoEscolhidaSaoConferidos)
     d.oTamOri->setChecked(true);
     d.tZoomMin->setText(QStringLiteral("5"));
     d.bOk->click();
-    EXPECT_EQ(d.F_selecao, 4);
+    EXPECT_EQ(d.F_selecao, frmOpcImpressao::Aceito);
     EXPECT_TRUE(caixas().isEmpty());
 }
 
@@ -163,7 +164,7 @@ TEST_F(DialogoOpcoesTeste, ZoomMinimoPrecisaDeUmValorValido)
         d.tZoomMin->setText(zoom);
         prompt->caixas.clear();
         d.bOk->click();
-        EXPECT_EQ(d.F_selecao, 8) << zoom.toStdString();
+        EXPECT_EQ(d.F_selecao, frmOpcImpressao::Cancelado) << zoom.toStdString();
         EXPECT_EQ(textos(), QStringList{mensagem});
     }
 }
@@ -186,11 +187,11 @@ TEST_F(DialogoOpcoesTeste, ZoomMinimoLidoComoNoBrasil)
         prompt->caixas.clear();
         d.bOk->click();
         if (esperado == 0) { // a point marks no decimals here
-            EXPECT_EQ(d.F_selecao, 8) << zoom;
+            EXPECT_EQ(d.F_selecao, frmOpcImpressao::Cancelado) << zoom;
             EXPECT_EQ(p.ZoomMinimo(), 0) << zoom;
             continue;
         }
-        EXPECT_EQ(d.F_selecao, 4) << zoom;
+        EXPECT_EQ(d.F_selecao, frmOpcImpressao::Aceito) << zoom;
         EXPECT_TRUE(textos().isEmpty()) << zoom << ": " << textos().join('\n').toStdString();
         EXPECT_EQ(p.ZoomMinimo(), esperado) << zoom;
     }
@@ -210,7 +211,7 @@ TEST_F(DialogoOpcoesTeste, OkGravaNoPlanoEMarcaSoQuandoMuda)
     {
         frmOpcImpressao d(p);
         d.bOk->click();
-        EXPECT_EQ(d.F_selecao, 4);
+        EXPECT_EQ(d.F_selecao, frmOpcImpressao::Aceito);
     }
     EXPECT_EQ(p.Alteracoes(), antes);
     EXPECT_EQ(p.Status(), status);
@@ -220,7 +221,7 @@ TEST_F(DialogoOpcoesTeste, OkGravaNoPlanoEMarcaSoQuandoMuda)
         d.tZoomMin->setText(QStringLiteral("70"));
         d.cPlnNumPag->setChecked(false);
         d.bOk->click();
-        EXPECT_EQ(d.F_selecao, 4);
+        EXPECT_EQ(d.F_selecao, frmOpcImpressao::Aceito);
     }
     EXPECT_FALSE(p.ImprimirFitToPage());
     EXPECT_EQ(p.ZoomMinimo(), 70);
@@ -232,7 +233,7 @@ TEST_F(DialogoOpcoesTeste, OkGravaNoPlanoEMarcaSoQuandoMuda)
     frmOpcImpressao d(p);
     d.oPlnFitToPage->setChecked(true);
     d.bcancela->click();
-    EXPECT_EQ(d.F_selecao, 8);
+    EXPECT_EQ(d.F_selecao, frmOpcImpressao::Cancelado);
     EXPECT_FALSE(p.ImprimirFitToPage());
     EXPECT_EQ(p.Alteracoes(), depois);
 }
@@ -249,7 +250,7 @@ TEST_F(DialogoOpcoesTeste, OpcoesMudadasSaoGravadasComOPlano)
         d.oZoomMin->setChecked(true);
         d.tZoomMin->setText(QStringLiteral("70"));
         d.bOk->click();
-        ASSERT_EQ(d.F_selecao, 4);
+        ASSERT_EQ(d.F_selecao, frmOpcImpressao::Aceito);
     }
     ASSERT_TRUE(main->PlanoSalvar(true));
     for (int vez = 1; vez <= 2; ++vez) {
@@ -309,7 +310,7 @@ TEST_F(DialogoOpcoesTeste, MolduraDoIntervaloEscondida)
     d.ointer->setChecked(true); // hidden: never checked
     d.tPagIni->setText(QStringLiteral("x"));
     d.bOk->click();
-    EXPECT_EQ(d.F_selecao, 4);
+    EXPECT_EQ(d.F_selecao, frmOpcImpressao::Aceito);
 }
 
 TEST_F(ImpressaoTeste, ExportacaoConfereOsCampos)
@@ -339,10 +340,10 @@ TEST_F(ImpressaoTeste, ExportacaoConfereOsCampos)
         prompt->caixas.clear();
         d.bOk->click();
         if (c.mensagem.isEmpty()) {
-            EXPECT_EQ(d.F_Resultado, 4);
+            EXPECT_EQ(d.F_Resultado, SelDir::Aceito);
             EXPECT_EQ(d.Opcoes().Caminho(), pasta.filePath(QStringLiteral("Padaria")));
         } else {
-            EXPECT_EQ(d.F_Resultado, 8) << c.mensagem.toStdString();
+            EXPECT_EQ(d.F_Resultado, SelDir::Cancelado) << c.mensagem.toStdString();
             ASSERT_EQ(caixas().size(), 1);
             EXPECT_EQ(caixas().front().texto, c.mensagem);
         }

@@ -35,7 +35,7 @@ protected:
     std::unique_ptr<Plncadma> novo(const QString& modelo = QStringLiteral("UNIVERSAL"))
     {
         escolha.load(bd, modelo);
-        auto d = std::make_unique<Plncadma>(QStringLiteral("I"), nullptr);
+        auto d = std::make_unique<Plncadma>(Plncadma::Operacao::Inclusao, nullptr);
         d->DefinePlanoVazio(PlanoVazioBuild());
         d->SetaModelo(escolha.Nome, escolha.DescricaoResumida, escolha.Periodo);
         d->lqtdpro->setText(QStringLiteral("Quantidade de Produtos"));
@@ -67,7 +67,7 @@ protected:
     }
     std::unique_ptr<Plncadma> edita(TPlano& plano)
     {
-        auto d = std::make_unique<Plncadma>(QStringLiteral("A"), &plano);
+        auto d = std::make_unique<Plncadma>(Plncadma::Operacao::Alteracao, &plano);
         d->show();
         EXPECT_TRUE(AtivaJanela(d.get()));
         return d;
@@ -164,7 +164,7 @@ TEST_F(PlncadmaTeste, NewPlanOfEveryTemplateReachesYearV)
         d->tPlnPath->setText(pasta.path());
         d->tPlnArq->setText(QStringLiteral("Novo%1.plnx").arg(QLatin1String(modelo)));
         d->bOk->click();
-        ASSERT_EQ(d->F_Resultado, QStringLiteral("K")) << modelo;
+        ASSERT_EQ(d->F_Resultado, Plncadma::Resultado::Gravado) << modelo;
         EXPECT_EQ(linhaPlano(d->F_PlnPath).value(QStringLiteral("PlnPeriodo")).toInt(), 4) << modelo;
     }
 }
@@ -174,7 +174,7 @@ TEST_F(PlncadmaTeste, OkWithTheDefaultsCreatesThePlanFile)
     auto d = novo();
     d->tPlnPath->setText(pasta.path());
     d->bOk->click();
-    ASSERT_EQ(d->F_Resultado, QStringLiteral("K")) << textos().join(QLatin1Char('|')).toStdString();
+    ASSERT_EQ(d->F_Resultado, Plncadma::Resultado::Gravado) << textos().join(QLatin1Char('|')).toStdString();
     const QString esperado = pasta.path() + QStringLiteral("/NovoProjeto.plnx");
     EXPECT_EQ(d->F_PlnPath, esperado);
     const QVariantMap r = linhaPlano(esperado);
@@ -222,7 +222,7 @@ TEST_F(PlncadmaTeste, PastedNamesKeepOneLine)
         EXPECT_EQ(c.campo->text(), c.esperado) << c.campo->objectName().toStdString();
     }
     d->bOk->click();
-    ASSERT_EQ(d->F_Resultado, QStringLiteral("K")) << textos().join(QLatin1Char('|')).toStdString();
+    ASSERT_EQ(d->F_Resultado, Plncadma::Resultado::Gravado) << textos().join(QLatin1Char('|')).toStdString();
     const QVariantMap r = linhaPlano(pasta.path() + QStringLiteral("/NovoProjeto.plnx"));
     EXPECT_EQ(r.value(QStringLiteral("Plnnom")).toString(), QStringLiteral("Plano de Expansão 2031"));
     EXPECT_EQ(r.value(QStringLiteral("PlnCab")).toString(), QStringLiteral("Confidencial uso interno"));
@@ -235,7 +235,7 @@ TEST_F(PlncadmaTeste, NewPlanWithAutoSaveOffStoresNoInterval)
     d->cPlnAutoSave->setChecked(false);
     d->tPlnMin->setText(QStringLiteral("15"));
     d->bOk->click();
-    ASSERT_EQ(d->F_Resultado, QStringLiteral("K"));
+    ASSERT_EQ(d->F_Resultado, Plncadma::Resultado::Gravado);
     EXPECT_EQ(linhaPlano(d->F_PlnPath).value(QStringLiteral("PlnMin")).toInt(), -1);
 }
 
@@ -292,7 +292,7 @@ TEST_F(PlncadmaTeste, EachCheckShowsItsMessageTabAndField)
         d->tabplano->setCurrentIndex(Plncadma::AbaAcesso);
         k.prepara(*d);
         d->bOk->click();
-        EXPECT_TRUE(d->F_Resultado.isEmpty()) << k.nome;
+        EXPECT_EQ(d->F_Resultado, Plncadma::Resultado::Nenhum) << k.nome;
         ASSERT_EQ(prompt->caixas.size(), 1) << k.nome;
         const QString esperada =
             k.mensagem.contains(QLatin1String("%1")) ? k.mensagem.arg(escolha.QtDProdutoDefault) : k.mensagem;
@@ -313,7 +313,7 @@ TEST_F(PlncadmaTeste, FractionalProductCountIsRoundedAsChecked)
         d->tPlnArq->setText(QStringLiteral("Fracao%1.plnx").arg(esperado));
         d->tPlnQtdPro->setText(QString::fromUtf8(digitado));
         d->bOk->click();
-        ASSERT_EQ(d->F_Resultado, QStringLiteral("K")) << digitado;
+        ASSERT_EQ(d->F_Resultado, Plncadma::Resultado::Gravado) << digitado;
         EXPECT_EQ(linhaPlano(d->F_PlnPath).value(QStringLiteral("PlnQtdPro")).toInt(), esperado) << digitado;
         QFile::remove(d->F_PlnPath);
     }
@@ -349,7 +349,7 @@ TEST_F(PlncadmaTeste, EditShowsThePlanAndChangingOnlyThePeriodGivesK)
     d->cmbPlnPeriodo->setCurrentIndex(1);
     prompt->respostas.push_back(Resposta::Sim); // shorter period: go on
     d->bOk->click();
-    EXPECT_EQ(d->F_Resultado, QStringLiteral("K"));
+    EXPECT_EQ(d->F_Resultado, Plncadma::Resultado::Gravado);
     EXPECT_EQ(plano->PeriodoPlanejamento(), 1);
     ASSERT_TRUE(visto);
     EXPECT_TRUE(visto->periodoMudou);
@@ -364,7 +364,7 @@ TEST_F(PlncadmaTeste, ShorterPeriodRefusedKeepsThePeriod)
     d->cmbPlnPeriodo->setCurrentIndex(1);
     prompt->respostas.push_back(Resposta::Nao);
     d->bOk->click();
-    EXPECT_EQ(d->F_Resultado, QStringLiteral("K"));
+    EXPECT_EQ(d->F_Resultado, Plncadma::Resultado::Gravado);
     EXPECT_EQ(plano->PeriodoPlanejamento(), 3);
 }
 
@@ -372,18 +372,18 @@ TEST_F(PlncadmaTeste, LoweringTheProductCountAsksFirst)
 {
     struct Caso {
         Resposta resposta;
-        const char* resultado;
+        Plncadma::Resultado resultado;
         int quantidade;
     };
-    for (const Caso& k : {Caso{Resposta::Sim, "REC", 2}, Caso{Resposta::Nao, "K", 3}}) {
+    for (const Caso& k : {Caso{Resposta::Sim, Plncadma::Resultado::Recarregar, 2},
+                          Caso{Resposta::Nao, Plncadma::Resultado::Gravado, 3}}) {
         auto plano = abrePlano();
         auto d = edita(*plano);
         d->tPlnQtdPro->setText(QStringLiteral("2"));
         prompt->caixas.clear();
         prompt->respostas.push_back(k.resposta);
         d->bOk->click();
-        EXPECT_EQ(d->F_Resultado, QLatin1String(k.resultado))
-            << textos().join(QLatin1Char('|')).toStdString();
+        EXPECT_EQ(d->F_Resultado, k.resultado) << textos().join(QLatin1Char('|')).toStdString();
         EXPECT_EQ(plano->QTDProdutos(), k.quantidade);
         ASSERT_EQ(prompt->caixas.size(), 1);
         EXPECT_TRUE(prompt->caixas[0].texto.startsWith(
@@ -397,7 +397,7 @@ TEST_F(PlncadmaTeste, RaisingTheProductCountReloads)
     auto d = edita(*plano);
     d->tPlnQtdPro->setText(QStringLiteral("5"));
     d->bOk->click();
-    EXPECT_EQ(d->F_Resultado, QStringLiteral("REC"));
+    EXPECT_EQ(d->F_Resultado, Plncadma::Resultado::Recarregar);
     EXPECT_EQ(plano->QTDProdutos(), 5);
 }
 
@@ -410,7 +410,7 @@ TEST_F(PlncadmaTeste, AFailureLeavesThePlanUnchanged)
     prompt->respostas.push_back(Resposta::Sim);
     d->AplicaPlanilha = [](const ResultadoPropriedades&) { return false; };
     d->bOk->click();
-    EXPECT_TRUE(d->F_Resultado.isEmpty());
+    EXPECT_EQ(d->F_Resultado, Plncadma::Resultado::Nenhum);
     EXPECT_EQ(plano->Nome(), QStringLiteral("Título do Documento/Estudo/Projeto"));
     EXPECT_EQ(plano->PeriodoPlanejamento(), 3);
     EXPECT_TRUE(d->isVisible());
@@ -423,7 +423,7 @@ TEST_F(PlncadmaTeste, BadPageBreakLevelIsRefusedBeforeAnythingChanges)
     d->tPlnnom->setText(QStringLiteral("Outro título"));
     d->tPlnNivQue->clear();
     d->bOk->click();
-    EXPECT_TRUE(d->F_Resultado.isEmpty());
+    EXPECT_EQ(d->F_Resultado, Plncadma::Resultado::Nenhum);
     EXPECT_EQ(plano->Nome(), QStringLiteral("Título do Documento/Estudo/Projeto"));
     EXPECT_EQ(d->tabplano->currentIndex(), Plncadma::AbaImpressao);
     EXPECT_EQ(QApplication::focusWidget(), d->tPlnNivQue);
@@ -439,7 +439,7 @@ TEST_F(PlncadmaTeste, EditAutoSaveOffStoresMinusOneAndAnEmptiedFooterIsStoredEmp
     d->tPlnMin->setText(QStringLiteral("15"));
     d->tPlnCab->clear();
     d->bOk->click();
-    EXPECT_EQ(d->F_Resultado, QStringLiteral("K"));
+    EXPECT_EQ(d->F_Resultado, Plncadma::Resultado::Gravado);
     EXPECT_EQ(plano->Minutos(), -1);
     EXPECT_TRUE(plano->Cabecalho().isEmpty());
     EXPECT_FALSE(autoGravacao);
@@ -478,7 +478,7 @@ TEST_F(PlncadmaTeste, PasswordChecks)
         d->tsencon->setText(QLatin1String(k.confirmacao));
         prompt->caixas.clear();
         d->bOk->click();
-        EXPECT_TRUE(d->F_Resultado.isEmpty()) << k.nova;
+        EXPECT_EQ(d->F_Resultado, Plncadma::Resultado::Nenhum) << k.nova;
         ASSERT_EQ(prompt->caixas.size(), 1);
         EXPECT_EQ(prompt->caixas[0].texto, k.mensagem);
         EXPECT_EQ(d->tabplano->currentIndex(), Plncadma::AbaAcesso);
@@ -490,7 +490,7 @@ TEST_F(PlncadmaTeste, PasswordChecks)
     d->tsennov->setText(QStringLiteral("segredo"));
     d->tsencon->setText(QStringLiteral("SEGREDO"));
     d->bOk->click();
-    EXPECT_EQ(d->F_Resultado, QStringLiteral("K"));
+    EXPECT_EQ(d->F_Resultado, Plncadma::Resultado::Gravado);
     plano->Marca(TPlano::StatusModificado);
     ASSERT_TRUE(plano->Update());
     bv::db::Query q = plano->BDPlano().query(QStringLiteral("select PlnSen from Plano"));
@@ -506,7 +506,7 @@ TEST_F(PlncadmaTeste, AFailedCreationKeepsTheDialogOpenAndLeavesNoFile)
     d->tPlnPath->setText(pasta.path());
     d->DefinePlanoVazio(pasta.path() + QStringLiteral("/naoexiste.mdb"));
     d->bOk->click();
-    EXPECT_TRUE(d->F_Resultado.isEmpty());
+    EXPECT_EQ(d->F_Resultado, Plncadma::Resultado::Nenhum);
     EXPECT_TRUE(d->F_PlnPath.isEmpty());
     EXPECT_EQ(prompt->erros.size(), 1);
     EXPECT_TRUE(QDir(pasta.path()).entryList(QDir::Files | QDir::Hidden).isEmpty());
@@ -553,7 +553,7 @@ TEST_F(PlncadmaTeste, EditChecksShowTheirMessageTabAndField)
         k.prepara(*d);
         prompt->caixas.clear();
         d->bOk->click();
-        EXPECT_TRUE(d->F_Resultado.isEmpty()) << k.nome;
+        EXPECT_EQ(d->F_Resultado, Plncadma::Resultado::Nenhum) << k.nome;
         ASSERT_EQ(prompt->caixas.size(), 1) << k.nome;
         EXPECT_EQ(prompt->caixas[0].texto, k.mensagem) << k.nome;
         EXPECT_EQ(d->tabplano->currentIndex(), k.aba) << k.nome;
@@ -566,7 +566,7 @@ TEST_F(PlncadmaTeste, EditChecksShowTheirMessageTabAndField)
     d->tPlnArq->setText(QStringLiteral("meu..plano.plnx"));
     prompt->caixas.clear();
     d->bOk->click();
-    EXPECT_EQ(d->F_Resultado, QStringLiteral("K"));
+    EXPECT_EQ(d->F_Resultado, Plncadma::Resultado::Gravado);
     EXPECT_TRUE(prompt->caixas.isEmpty());
 }
 
@@ -583,7 +583,7 @@ TEST_F(PlncadmaTeste, CancelLeavesThePlanUntouched)
             QTest::keyClick(d.get(), Qt::Key_Escape);
         else
             d->Cancela();
-        EXPECT_EQ(d->F_Resultado, QStringLiteral("E")) << esc;
+        EXPECT_EQ(d->F_Resultado, Plncadma::Resultado::Cancelado) << esc;
         EXPECT_EQ(plano->Nome(), QStringLiteral("Título do Documento/Estudo/Projeto"));
         EXPECT_EQ(plano->PeriodoPlanejamento(), 3);
         EXPECT_EQ(plano->QTDProdutos(), 3);
@@ -605,7 +605,7 @@ TEST_F(PlncadmaTeste, AFailedCreationOverAnExistingFileKeepsIt)
     d->DefinePlanoVazio(pasta.path() + QStringLiteral("/naoexiste.mdb"));
     prompt->respostas.push_back(Resposta::Sim); // replace the existing file
     d->bOk->click();
-    EXPECT_TRUE(d->F_Resultado.isEmpty());
+    EXPECT_EQ(d->F_Resultado, Plncadma::Resultado::Nenhum);
     QFile f(alvo);
     ASSERT_TRUE(f.open(QIODevice::ReadOnly));
     EXPECT_EQ(f.readAll(), QByteArray("conteudo anterior"));
@@ -620,7 +620,7 @@ TEST_F(PlncadmaTeste, EditWithoutThePlanRecordShowsTheDeletedRecordMessage)
     for (const bool comPlano : {false, true}) {
         prompt->erros.clear();
         TPlano semRegistro;
-        Plncadma d(QStringLiteral("A"), comPlano ? &semRegistro : nullptr);
+        Plncadma d(Plncadma::Operacao::Alteracao, comPlano ? &semRegistro : nullptr);
         ASSERT_EQ(prompt->erros.size(), 1) << comPlano;
         EXPECT_EQ(prompt->erros[0].numeroAviso, QStringLiteral("Bravento.PLNCADMA.06.1.100"));
         EXPECT_EQ(prompt->erros[0].numeroAvisoOriginal, QStringLiteral("Bravento.PLNCADMA.06.1.100"));
@@ -743,11 +743,11 @@ TEST_F(PlncadmaTeste, NumberFieldsTakeOnlyNumbersOfTheirKind)
     EXPECT_EQ(d->tPlnMin->text(), minutos.mostrado);
     QTest::keyClicks(d->tPlnMin, QStringLiteral("7,5"));
     QTest::mouseClick(d->bOk, Qt::LeftButton);
-    EXPECT_TRUE(d->F_Resultado.isEmpty());
+    EXPECT_EQ(d->F_Resultado, Plncadma::Resultado::Nenhum);
     EXPECT_EQ(d->tPlnMin->text(), minutos.mostrado);
     EXPECT_EQ(QApplication::focusWidget(), d->tPlnMin);
     QTest::mouseClick(d->bOk, Qt::LeftButton);
-    EXPECT_EQ(d->F_Resultado, QStringLiteral("REC"));
+    EXPECT_EQ(d->F_Resultado, Plncadma::Resultado::Recarregar);
     EXPECT_EQ(plano->QTDProdutos(), 5);
     EXPECT_EQ(plano->Minutos(), 1500);
     EXPECT_EQ(plano->ZoomMinimo(), 76); // rounded as the print options round it
@@ -781,7 +781,7 @@ TEST_F(PlncadmaTeste, TypedSizeIsStoredHoweverOkIsPressed)
         c.confirma(*d);
         // The button's key presses it a moment later, as a click shows.
         ASSERT_TRUE(QTest::qWaitFor([&] { return !d->isVisible(); }, 60000)) << c.nome;
-        EXPECT_EQ(d->F_Resultado, QStringLiteral("K")) << c.nome;
+        EXPECT_EQ(d->F_Resultado, Plncadma::Resultado::Gravado) << c.nome;
         EXPECT_EQ(plano->TamanhoFonte(2), 13) << c.nome;
         EXPECT_EQ(plano->TamanhoFonte(1), nivel1) << c.nome;
     }
@@ -841,10 +841,10 @@ TEST_F(PlncadmaTeste, EachPropertyAloneIsAChangeAndAFailurePutsAllBack)
             d->AplicaPlanilha = [falha](const ResultadoPropriedades&) { return !falha; };
             d->bOk->click();
             if (falha) {
-                EXPECT_TRUE(d->F_Resultado.isEmpty());
+                EXPECT_EQ(d->F_Resultado, Plncadma::Resultado::Nenhum);
                 EXPECT_TRUE(plano->Propriedades() == antes) << "a failed step leaves the plan as it was";
             } else {
-                EXPECT_EQ(d->F_Resultado, QStringLiteral("K"));
+                EXPECT_EQ(d->F_Resultado, Plncadma::Resultado::Gravado);
                 EXPECT_EQ(d->Alterou(), mudou);
                 EXPECT_EQ(plano->Propriedades() != antes, mudou);
             }

@@ -43,7 +43,7 @@ int main(int argc, char** argv)
 
     TModeloEscolha m;
     m.load(bd, QStringLiteral("UNIVERSAL"));
-    Plncadma novo(QStringLiteral("I"), nullptr);
+    Plncadma novo(Plncadma::Operacao::Inclusao, nullptr);
     novo.SetaModelo(m.Nome, m.DescricaoResumida, m.Periodo);
     novo.tPlnQtdPro->setText(QString::number(m.QtDProdutoDefault));
     for (int aba : {0, 2, 3}) {
@@ -64,7 +64,7 @@ int main(int argc, char** argv)
     plano.setBDPlano(
         bv::db::Database::open(CaminhoNovoPlano(p.pasta, p.arquivo), bv::db::OpenMode::Exclusive));
     plano.load(&dao);
-    Plncadma edita(QStringLiteral("A"), &plano);
+    Plncadma edita(Plncadma::Operacao::Alteracao, &plano);
     for (int aba : {0, 1, 2, 3}) {
         edita.tabplano->setCurrentIndex(aba);
         if (aba == 3)
