@@ -27,6 +27,13 @@ namespace bv::sheet {
 class Workbook;
 }
 
+// How a check of the data-entry screens answers what it finds: Pergunta asks
+// whether to go on when it could not run or found anything; Silencioso only
+// fills the report pane.
+enum class ModoConsistencia { Pergunta, Silencioso };
+// Which screens it checks: every one, or the screen on display alone.
+enum class AlcanceConsistencia { TodasAsTelas, TelaAtual };
+
 class TMain : public IAplicacao {
 public:
     TMain();
@@ -145,7 +152,7 @@ public:
     // --- edit events ----------------------------------------------------------------
     void EventoEdicao_Change();
     void EventoEdicao_LostFocus() { ItemSincroniza(); }
-    bool ConsisteEntradaDeDados(bool P_Silencioso = false, bool P_ApenasEDAtual = false);
+    bool ConsisteEntradaDeDados(ModoConsistencia P_Modo, AlcanceConsistencia P_Alcance);
     // The on-the-fly check: every edit restarts the report pane's timer, and
     // the start of a cell edit stops it, so that one silent check of the
     // current screen follows each pause in editing.

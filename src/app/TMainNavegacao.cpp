@@ -73,7 +73,7 @@ bool TMain::NavegadorMoverPara(int P_Indice, bool P_ForcarPosicionamento)
                 // seen yet is checked now, before another topic is current.
                 if (m_itemAtual && j && m_itemAtual->Classe() == ClasseTopico::EntradaDados &&
                     j->VerificacaoPendente())
-                    ConsisteEntradaDeDados(true, true);
+                    ConsisteEntradaDeDados(ModoConsistencia::Silencioso, AlcanceConsistencia::TelaAtual);
                 if (m_itemAtual)
                     ItemSincroniza();
                 if (m_itemAtual && j && m_itemAtual->Classe() == ClasseTopico::Texto)

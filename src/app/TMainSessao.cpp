@@ -218,7 +218,7 @@ bool TMain::PlanoRefresh(const QString& P_PlnPath)
             // then shapes the workbook and clears what lies beyond it.
             if (InicializaFormED(*this))
                 AtualPerPlan(*this);
-            ConsisteEntradaDeDados(true, false);
+            ConsisteEntradaDeDados(ModoConsistencia::Silencioso, AlcanceConsistencia::TodasAsTelas);
         }
     } catch (const std::exception& e) {
         falhou = true;
@@ -365,7 +365,7 @@ bool TMain::PlanoSalvar(bool)
         // save took from the screen owes no on-the-fly check, so the check
         // runs now.
         if (ok)
-            ConsisteEntradaDeDados(true, true);
+            ConsisteEntradaDeDados(ModoConsistencia::Silencioso, AlcanceConsistencia::TelaAtual);
     }
     // Another program wrote into the file while the plan was saved into it:
     // the plan in memory goes to the file the user chooses.
@@ -437,7 +437,7 @@ bool TMain::PlanoSalvarComo()
                 m_plano->setMinutosEdicao(0);
                 // As after any save, the report shows what was saved.
                 if (m_itemAtual && m_itemAtual->Classe() == ClasseTopico::EntradaDados)
-                    ConsisteEntradaDeDados(true, true);
+                    ConsisteEntradaDeDados(ModoConsistencia::Silencioso, AlcanceConsistencia::TelaAtual);
             } else {
                 MsgBox(QStringLiteral("Não foi possível gravar o novo plano."), Botoes::Ok, Icone::Informacao,
                        TituloAtencao);

@@ -179,7 +179,7 @@ void TMain::ItemStatusEdicao(TItemSumario& P_itemAtual, StatusTopico P_Status, b
             P_itemAtual.SetStatusEdicao(P_Status);
         } else if (P_itemAtual.Classe() == ClasseTopico::EntradaDados &&
                    P_Status == StatusTopico::Concluido) {
-            if (ConsisteEntradaDeDados(true, true))
+            if (ConsisteEntradaDeDados(ModoConsistencia::Silencioso, AlcanceConsistencia::TelaAtual))
                 P_itemAtual.SetStatusEdicao(P_Status);
         } else {
             P_itemAtual.SetStatusEdicao(P_Status);
@@ -242,8 +242,10 @@ void TMain::PausaConsistenciaED()
         m_janelas->RelogioConsistencia(false);
 }
 
-bool TMain::ConsisteEntradaDeDados(bool P_Silencioso, bool P_ApenasEDAtual)
+bool TMain::ConsisteEntradaDeDados(ModoConsistencia P_Modo, AlcanceConsistencia P_Alcance)
 {
+    const bool silencioso = P_Modo == ModoConsistencia::Silencioso;
+    const bool apenasAtual = P_Alcance == AlcanceConsistencia::TelaAtual;
     IJanelasPlano* j = m_janelas;
     bool resposta = false;
     // The keyboard focus goes back where the user was, whatever the check
@@ -271,12 +273,12 @@ bool TMain::ConsisteEntradaDeDados(bool P_Silencioso, bool P_ApenasEDAtual)
             AddIn_IEntDadProxy* contrato = m_dao ? m_dao->EntradasDeDados() : nullptr;
             std::unique_ptr<TInconsistencia> lista;
             if (contrato)
-                lista = P_ApenasEDAtual ? contrato->ConsisteED(true) : contrato->ConsisteTodasED();
+                lista = apenasAtual ? contrato->ConsisteED(true) : contrato->ConsisteTodasED();
             // A check that could not run, or a check of all screens that
             // found none to check, proves nothing: it is never "consistent".
-            const bool verificou = lista && (P_ApenasEDAtual || lista->Count() > 0);
+            const bool verificou = lista && (apenasAtual || lista->Count() > 0);
             if (!verificou) {
-                if (!P_Silencioso)
+                if (!silencioso)
                     resposta = MsgBox(QStringLiteral("Não foi possível verificar a consistência dos dados de "
                                                      "entrada.\n\nDeseja continuar assim mesmo?"),
                                       Botoes::SimNao, Icone::Pergunta, TituloAtencao) == Resposta::Sim;
@@ -286,14 +288,14 @@ bool TMain::ConsisteEntradaDeDados(bool P_Silencioso, bool P_ApenasEDAtual)
             // current screen answers for that screen alone, so that a
             // clean screen passes while another one still has findings.
             // The current screen checked: the on-the-fly check owes nothing.
-            if (j && P_ApenasEDAtual)
+            if (j && apenasAtual)
                 j->VerificacaoFeita();
             const int noRelatorio = j ? j->AtualizaAvisos(*lista) : ContaInconsistencias(*lista);
-            const int n = P_ApenasEDAtual ? ContaInconsistencias(*lista) : noRelatorio;
+            const int n = apenasAtual ? ContaInconsistencias(*lista) : noRelatorio;
             if (n < 1) {
                 resposta = true;
-            } else if (P_Silencioso) {
-                if (P_ApenasEDAtual && j)
+            } else if (silencioso) {
+                if (apenasAtual && j)
                     j->MostraAvisos();
             } else {
                 resposta =
@@ -318,10 +320,10 @@ bool TMain::ConsisteTodasEntradaDeDados(AcaoConsistencia P_Acao)
 {
     switch (P_Acao) {
     case AcaoConsistencia::Verificar:
-        return ConsisteEntradaDeDados(true, false);
+        return ConsisteEntradaDeDados(ModoConsistencia::Silencioso, AlcanceConsistencia::TodasAsTelas);
     case AcaoConsistencia::Imprimir:
     case AcaoConsistencia::Exportar:
-        return ConsisteEntradaDeDados(false, false);
+        return ConsisteEntradaDeDados(ModoConsistencia::Pergunta, AlcanceConsistencia::TodasAsTelas);
     }
     return false;
 }

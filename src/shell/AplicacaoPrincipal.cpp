@@ -797,7 +797,7 @@ QWidget* FabricaFormulariosPlano::Cria(Formulario qual, IAplicacao* aplicacao, Q
                 c->ReiniciaOnTheFly();
                 return;
             }
-            m.ConsisteEntradaDeDados(true, true);
+            m.ConsisteEntradaDeDados(ModoConsistencia::Silencioso, AlcanceConsistencia::TelaAtual);
         };
         return c;
     }

@@ -55,8 +55,8 @@ protected:
 TEST_F(ConsistenciaTeste, SemAchadosSegue)
 {
     abre(0);
-    EXPECT_TRUE(main->ConsisteEntradaDeDados(true, true));
-    EXPECT_TRUE(main->ConsisteEntradaDeDados(false, false));
+    EXPECT_TRUE(main->ConsisteEntradaDeDados(ModoConsistencia::Silencioso, AlcanceConsistencia::TelaAtual));
+    EXPECT_TRUE(main->ConsisteEntradaDeDados(ModoConsistencia::Pergunta, AlcanceConsistencia::TodasAsTelas));
     EXPECT_EQ(janelas.relatorios, 2);
     EXPECT_TRUE(caixas().isEmpty());
 }
@@ -64,10 +64,11 @@ TEST_F(ConsistenciaTeste, SemAchadosSegue)
 TEST_F(ConsistenciaTeste, SilenciosaDaTelaAtualMostraOPainel)
 {
     abre(2);
-    EXPECT_FALSE(main->ConsisteEntradaDeDados(true, true));
+    EXPECT_FALSE(main->ConsisteEntradaDeDados(ModoConsistencia::Silencioso, AlcanceConsistencia::TelaAtual));
     EXPECT_EQ(janelas.avisosMostrados, 1);
     // All screens, silently: the pane is filled but not brought forward.
-    EXPECT_FALSE(main->ConsisteEntradaDeDados(true, false));
+    EXPECT_FALSE(
+        main->ConsisteEntradaDeDados(ModoConsistencia::Silencioso, AlcanceConsistencia::TodasAsTelas));
     EXPECT_EQ(janelas.avisosMostrados, 1);
     EXPECT_EQ(janelas.relatorios, 2);
     EXPECT_TRUE(caixas().isEmpty());
@@ -107,8 +108,9 @@ INSTANTIATE_TEST_SUITE_P(UmaEDuas, ConsistenciaContada, ::testing::Values(1, 2))
 TEST_F(ConsistenciaTeste, VerificacaoQueNaoRodaNaoEConsistente)
 {
     abre(-1);
-    EXPECT_FALSE(main->ConsisteEntradaDeDados(true, false));
-    EXPECT_FALSE(main->ConsisteEntradaDeDados(true, true));
+    EXPECT_FALSE(
+        main->ConsisteEntradaDeDados(ModoConsistencia::Silencioso, AlcanceConsistencia::TodasAsTelas));
+    EXPECT_FALSE(main->ConsisteEntradaDeDados(ModoConsistencia::Silencioso, AlcanceConsistencia::TelaAtual));
     EXPECT_EQ(janelas.relatorios, 0);
     for (const auto& [resposta, esperado] : {std::pair{Resposta::Nao, false}, std::pair{Resposta::Sim, true}}) {
         prompt->caixas.clear();
@@ -150,13 +152,17 @@ TEST_F(ConsistenciaTeste, TelaAtualRespondePorSeusProprosAchados)
         const auto linha = main->Sumario()->Item(e);
         linha->SetStatusEdicao(StatusTopico::EmEdicao);
 
-        EXPECT_EQ(main->ConsisteEntradaDeDados(true, true), k.passa) << k.proprios << ' ' << k.deOutros;
+        EXPECT_EQ(main->ConsisteEntradaDeDados(ModoConsistencia::Silencioso, AlcanceConsistencia::TelaAtual),
+                  k.passa)
+            << k.proprios << ' ' << k.deOutros;
         EXPECT_EQ(janelas.avisosMostrados, k.passa ? 0 : 1) << k.proprios << ' ' << k.deOutros;
         main->ItemStatusEdicao(*linha, StatusTopico::Concluido, false);
         EXPECT_EQ(linha->StatusEdicao(), k.passa ? StatusTopico::Concluido : StatusTopico::EmEdicao)
             << k.proprios << ' ' << k.deOutros;
         // A check of every screen still goes by the whole report.
-        EXPECT_EQ(main->ConsisteEntradaDeDados(true, false), k.proprios + k.deOutros == 0);
+        EXPECT_EQ(
+            main->ConsisteEntradaDeDados(ModoConsistencia::Silencioso, AlcanceConsistencia::TodasAsTelas),
+            k.proprios + k.deOutros == 0);
         prompt->respostas.push_back(Resposta::Nao);
         main->PlanoFechar();
     }
