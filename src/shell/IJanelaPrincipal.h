@@ -7,15 +7,18 @@
 class TBarraComandos;
 enum class EditorCentral; // app/IJanelasPlano.h
 
+// The panes of the status bar: the passing messages, and the open plan's
+// file at the right.
+enum class PainelBarraStatus { Mensagens, Arquivo };
+
 class IJanelaPrincipal {
 public:
     virtual ~IJanelaPrincipal() = default;
 
     virtual TBarraComandos& Comandos() = 0;
     virtual void DefineTitulo(const QString& titulo) = 0;
-    // Status pane 0 (messages) or 1 (the open plan's file).
-    virtual void DefineTextoStatus(int painel, const QString& texto) = 0;
-    virtual QString TextoStatus(int painel) const = 0;
+    virtual void DefineTextoStatus(PainelBarraStatus painel, const QString& texto) = 0;
+    virtual QString TextoStatus(PainelBarraStatus painel) const = 0;
     virtual void ReiniciaTimerStatus() = 0; // counts six seconds anew
     virtual void ParaTimerStatus() = 0;
     virtual void DefineTimerAutoSave(bool ligado) = 0;

@@ -163,14 +163,14 @@ MDIBravento::MDIBravento(IAplicacao* aplicacao, std::unique_ptr<IFabricaFormular
 
     // Status bar: pane 0 messages, pane 1 the open plan's file. The keyboard
     // lock indicators are left out: the platform does not tell their state.
-    m_status0 = new QLabel(this);
-    m_status0->setObjectName(QStringLiteral("status0"));
-    m_status0->setTextFormat(Qt::PlainText);
-    m_status1 = new QLabel(this);
-    m_status1->setObjectName(QStringLiteral("status1"));
-    m_status1->setTextFormat(Qt::PlainText);
-    statusBar()->addWidget(m_status0, 1);
-    statusBar()->addPermanentWidget(m_status1);
+    m_statusMensagens = new QLabel(this);
+    m_statusMensagens->setObjectName(QStringLiteral("status0"));
+    m_statusMensagens->setTextFormat(Qt::PlainText);
+    m_statusArquivo = new QLabel(this);
+    m_statusArquivo->setObjectName(QStringLiteral("status1"));
+    m_statusArquivo->setTextFormat(Qt::PlainText);
+    statusBar()->addWidget(m_statusMensagens, 1);
+    statusBar()->addPermanentWidget(m_statusArquivo);
     statusBar()->setSizeGripEnabled(true);
 
     m_tmrDesliga = new QTimer(this);
@@ -557,9 +557,15 @@ void MDIBravento::AlternaModoAprendizado()
 
 // ---------------------------------------------------------------- status, timers
 
-QLabel* MDIBravento::PainelStatus(int indice) const
+QLabel* MDIBravento::PainelStatus(PainelBarraStatus painel) const
 {
-    return indice == 0 ? m_status0 : indice == 1 ? m_status1 : nullptr;
+    switch (painel) {
+    case PainelBarraStatus::Mensagens:
+        return m_statusMensagens;
+    case PainelBarraStatus::Arquivo:
+        return m_statusArquivo;
+    }
+    return nullptr;
 }
 
 void MDIBravento::DefineTitulo(const QString& titulo)
@@ -567,13 +573,13 @@ void MDIBravento::DefineTitulo(const QString& titulo)
     setWindowTitle(titulo);
 }
 
-void MDIBravento::DefineTextoStatus(int painel, const QString& texto)
+void MDIBravento::DefineTextoStatus(PainelBarraStatus painel, const QString& texto)
 {
     if (QLabel* l = PainelStatus(painel))
         l->setText(texto);
 }
 
-QString MDIBravento::TextoStatus(int painel) const
+QString MDIBravento::TextoStatus(PainelBarraStatus painel) const
 {
     QLabel* l = PainelStatus(painel);
     return l ? l->text() : QString();

@@ -64,7 +64,7 @@ public:
 
     frmPainelTarefas* PainelTarefas() const { return m_painelTarefas; }
     QDockWidget* Painel(int id) const;
-    QLabel* PainelStatus(int indice) const;
+    QLabel* PainelStatus(PainelBarraStatus painel) const;
     QTimer* tmrdesliga() const { return m_tmrDesliga; }
     QTimer* Tautosave() const { return m_tautosave; }
 
@@ -103,8 +103,8 @@ public:
     // --- IJanelaPrincipal
     TBarraComandos& Comandos() override { return *m_barra; }
     void DefineTitulo(const QString& titulo) override;
-    void DefineTextoStatus(int painel, const QString& texto) override;
-    QString TextoStatus(int painel) const override;
+    void DefineTextoStatus(PainelBarraStatus painel, const QString& texto) override;
+    QString TextoStatus(PainelBarraStatus painel) const override;
     void ReiniciaTimerStatus() override;
     void ParaTimerStatus() override;
     void DefineTimerAutoSave(bool ligado) override;
@@ -194,8 +194,8 @@ private:
     // that place (a grid, for a cell's editor that closes with the entry).
     QPointer<QWidget> m_focoNoEditor;
     QPointer<QWidget> m_donoDoFocoNoEditor;
-    QLabel* m_status0;
-    QLabel* m_status1;
+    QLabel* m_statusMensagens;
+    QLabel* m_statusArquivo;
     QTimer* m_tmrDesliga;
     QTimer* m_tautosave;
     bool m_avisouFalhaAutoSave = false;

@@ -103,7 +103,7 @@ void TControleInterface::AtualizaJanela()
 {
     if (!planoAberto()) {
         m_janela.DefineTitulo(Produto);
-        m_janela.DefineTextoStatus(1, QString());
+        m_janela.DefineTextoStatus(PainelBarraStatus::Arquivo, QString());
     }
     m_janela.Comandos().MostraBarraFerramentas(IdBarraArquivo, planoAberto());
     m_janela.Comandos().MostraBarraFerramentas(IdBarraFormatacao, planoAberto());
@@ -137,7 +137,8 @@ bool TControleInterface::InterfaceAtualiza(AtualizacaoInterface atualizacao)
             if (m_aplicacao && m_aplicacao->PlanoAberto()) {
                 m_janela.DefineTitulo(Produto + QStringLiteral(" - ") + m_aplicacao->PlanoNome().toUpper());
                 m_janela.DefineTextoStatus(
-                    1, FormataMensagem(QStringLiteral("Arquivo: %1%"), m_aplicacao->PlanoNomeArquivo()));
+                    PainelBarraStatus::Arquivo,
+                    FormataMensagem(QStringLiteral("Arquivo: %1%"), m_aplicacao->PlanoNomeArquivo()));
             }
             m_janela.DefineTimerAutoSave(AutoSaveDevido());
             break;
@@ -247,13 +248,13 @@ void TControleInterface::DefineEdicaoNasNotas(bool nasNotas)
 
 void TControleInterface::ShowMsg(const QString& mensagem)
 {
-    m_janela.DefineTextoStatus(0, mensagem);
+    m_janela.DefineTextoStatus(PainelBarraStatus::Mensagens, mensagem);
     m_janela.ReiniciaTimerStatus();
 }
 
 void TControleInterface::TimerEvent()
 {
-    m_janela.DefineTextoStatus(0, QString());
+    m_janela.DefineTextoStatus(PainelBarraStatus::Mensagens, QString());
     m_janela.ParaTimerStatus();
 }
 

@@ -169,7 +169,7 @@ TEST_F(AnotacaoJanela, GravacaoAutomaticaNaoGravaNoArquivoCopiadoPorCima)
     EXPECT_TRUE(
         prompt->caixas[0].texto.contains(QStringLiteral("a gravação automática não gravou o plano nele")));
     EXPECT_TRUE(prompt->caixas[0].texto.contains(QStringLiteral("\"Salvar Como...\"")));
-    EXPECT_EQ(janela->TextoStatus(0),
+    EXPECT_EQ(janela->TextoStatus(PainelBarraStatus::Mensagens),
               QStringLiteral("Não foi possível realizar a gravação automática do plano."));
     EXPECT_TRUE(modificado());
     {

@@ -216,7 +216,7 @@ protected:
     {
         return g.Grade().isEditing() ? qobject_cast<QLineEdit*>(QApplication::focusWidget()) : nullptr;
     }
-    QString status() const { return janela->TextoStatus(0); }
+    QString status() const { return janela->TextoStatus(PainelBarraStatus::Mensagens); }
 
     // A cell typed into and Ctrl+B pressed with its editor still open: the
     // save says it saved, the file holds the entry, the editor stays open

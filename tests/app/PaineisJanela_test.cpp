@@ -119,7 +119,7 @@ protected:
 
 TEST_F(PaineisJanela, BarraDeStatusMostraONomeDoArquivoSemPastaNemExtensao)
 {
-    EXPECT_EQ(janela->TextoStatus(1), QStringLiteral("Arquivo: Padaria"));
+    EXPECT_EQ(janela->TextoStatus(PainelBarraStatus::Arquivo), QStringLiteral("Arquivo: Padaria"));
 }
 
 // Activating the "Roteiro" pane (a click on its title bar) gives the topic

@@ -104,7 +104,7 @@ TEST_F(ControleTeste, EstadosCriadoProntoEPlanoAberto)
     c().InterfaceDefineEstado(EstadoInterface::SemPlano);
     confereComandos(false);
     EXPECT_EQ(janela->windowTitle(), QStringLiteral("Bravento"));
-    EXPECT_TRUE(janela->TextoStatus(1).isEmpty());
+    EXPECT_TRUE(janela->TextoStatus(PainelBarraStatus::Arquivo).isEmpty());
 }
 
 TEST_F(ControleTeste, MenusOcultosSeguemSuasAcoes)
@@ -124,11 +124,11 @@ TEST_F(ControleTeste, TituloComPlanoEComTopico)
     app.nome = QStringLiteral("Loja de Roupas <b>&</b>");
     abre();
     EXPECT_EQ(janela->windowTitle(), QStringLiteral("Bravento - LOJA DE ROUPAS <B>&</B>"));
-    EXPECT_EQ(janela->TextoStatus(1), QStringLiteral("Arquivo: loja"));
+    EXPECT_EQ(janela->TextoStatus(PainelBarraStatus::Arquivo), QStringLiteral("Arquivo: loja"));
     c().InterfaceAtualiza(AtualizacaoInterface::Topico);
     EXPECT_EQ(janela->windowTitle(), QStringLiteral("Bravento - LOJA DE ROUPAS <B>&</B> - [Mercado]"));
     // The status pane shows text as it is, never as markup.
-    EXPECT_EQ(janela->PainelStatus(1)->textFormat(), Qt::PlainText);
+    EXPECT_EQ(janela->PainelStatus(PainelBarraStatus::Arquivo)->textFormat(), Qt::PlainText);
 }
 
 // A letter is no update any more: only the values of AtualizacaoInterface
@@ -291,12 +291,15 @@ TEST_F(ControleTeste, MensagemDeStatusSomeAposSeisSegundosEASegundaReiniciaACont
     // The same road with a shorter interval, in real time.
     janela->tmrdesliga()->setInterval(400);
     c().ShowMsg(QStringLiteral("Salvando o Plano de Negócios..."));
-    EXPECT_EQ(janela->TextoStatus(0), QStringLiteral("Salvando o Plano de Negócios..."));
+    EXPECT_EQ(janela->TextoStatus(PainelBarraStatus::Mensagens),
+              QStringLiteral("Salvando o Plano de Negócios..."));
     QTest::qWait(250);
     c().ShowMsg(QStringLiteral("Gravação concluída com sucesso."));
     QTest::qWait(250);
-    EXPECT_EQ(janela->TextoStatus(0), QStringLiteral("Gravação concluída com sucesso."));
-    EXPECT_TRUE(QTest::qWaitFor([&] { return janela->TextoStatus(0).isEmpty(); }, 1000));
+    EXPECT_EQ(janela->TextoStatus(PainelBarraStatus::Mensagens),
+              QStringLiteral("Gravação concluída com sucesso."));
+    EXPECT_TRUE(
+        QTest::qWaitFor([&] { return janela->TextoStatus(PainelBarraStatus::Mensagens).isEmpty(); }, 1000));
     EXPECT_FALSE(janela->tmrdesliga()->isActive());
 }
 
@@ -307,11 +310,11 @@ TEST_F(ControleTeste, JanelaMinimizadaNaoApagaAMensagem)
     c().ShowMsg(QStringLiteral("Concluído."));
     janela->showMinimized();
     janela->TickStatus();
-    EXPECT_EQ(janela->TextoStatus(0), QStringLiteral("Concluído."));
+    EXPECT_EQ(janela->TextoStatus(PainelBarraStatus::Mensagens), QStringLiteral("Concluído."));
     EXPECT_TRUE(janela->tmrdesliga()->isActive());
     janela->showNormal();
     janela->TickStatus();
-    EXPECT_TRUE(janela->TextoStatus(0).isEmpty());
+    EXPECT_TRUE(janela->TextoStatus(PainelBarraStatus::Mensagens).isEmpty());
     EXPECT_FALSE(janela->tmrdesliga()->isActive());
 }
 

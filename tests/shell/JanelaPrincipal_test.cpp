@@ -93,7 +93,7 @@ TEST_F(JanelaTeste, FalhaDaAutoGravacaoEAvisadaUmaVezEATentativaSeRepete)
     janela->TickAutoSave();
     janela->TickAutoSave();
     EXPECT_EQ(app.chamadas.count(QStringLiteral("PlanoSalvar")), 1);
-    EXPECT_EQ(janela->TextoStatus(0),
+    EXPECT_EQ(janela->TextoStatus(PainelBarraStatus::Mensagens),
               QStringLiteral("Não foi possível realizar a gravação automática do plano."));
     EXPECT_EQ(prompt->caixas.size(), 1);
     EXPECT_EQ(app.minutosEdicao, 2);
