@@ -2,10 +2,7 @@
 // since its backup copy was made, and one that did: closing with nothing
 // to ask, the backup copy beside it included.
 #include "PlanoTeste.h"
-#include "PromptPadrao.h"
 #include "app/TMain.h"
-#include "foundation/Pastas.h"
-#include "foundation/ServicoMensagens.h"
 #include "model/TPlano.h"
 #include "shell/AplicacaoPrincipal.h"
 #include "shell/MDIBravento.h"
@@ -85,17 +82,3 @@ void FecharPlanoEnormeDepoisDeGravar(benchmark::State& state)
 BENCHMARK(FecharPlanoEnormeDepoisDeGravar)->Unit(benchmark::kMillisecond)->Iterations(4);
 
 } // namespace
-
-int main(int argc, char** argv)
-{
-    QApplication app(argc, argv);
-    QTemporaryDir temporarios;
-    DefinePastaPrograma(QStringLiteral(BV_PROGRAM_DIR));
-    DefineBaseTemporaria(temporarios.path());
-    DefineServicoMensagens(std::make_unique<PromptPadrao>());
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    DefineServicoMensagens(nullptr);
-    return 0;
-}
