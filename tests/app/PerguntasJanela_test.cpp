@@ -553,6 +553,19 @@ protected:
         DigitacaoED::teclas(c.preco, preco);
         ASSERT_EQ(QApplication::focusWidget(), c.preco);
     }
+    // The products screen of the plan opened in the window, the check run
+    // a second after each change rather than five: sooner, and the more
+    // often in the middle of the typing.
+    QWidget* produtosComVerificacaoRapida()
+    {
+        abreNaJanela();
+        QTimer* relogio = aplicacao->TimerConsistencia();
+        EXPECT_NE(relogio, nullptr);
+        if (!relogio)
+            return nullptr;
+        relogio->setInterval(1000);
+        return vaiPara<QWidget>(QStringLiteral("ENTCUSVAR"));
+    }
 };
 
 const QString ValorZero = QStringLiteral("O valor do empréstimo deve ser maior que ZERO.");
@@ -759,13 +772,7 @@ TEST_F(RelatorioSimplificado, PrecoDigitadoEPrecoZero)
 // typed in its field and no other tab clicked.
 TEST_P(RelatorioFamilia, SegundoProdutoPreenchidoSaiDoRelatorio)
 {
-    abreNaJanela();
-    // A check a second after each change rather than five: sooner, and the
-    // more often in the middle of the typing.
-    QTimer* relogio = aplicacao->TimerConsistencia();
-    ASSERT_NE(relogio, nullptr);
-    relogio->setInterval(1000);
-    QWidget* tela = vaiPara<QWidget>(QStringLiteral("ENTCUSVAR"));
+    QWidget* tela = produtosComVerificacaoRapida();
     ASSERT_NE(tela, nullptr);
     preencheProduto(tela, 1, QStringLiteral("Pao frances"), QStringLiteral("12,50"));
     ASSERT_TRUE(esperaAchado(QStringLiteral("Produto 2:"), QString(), true)) << lista();
@@ -780,11 +787,7 @@ TEST_P(RelatorioFamilia, SegundoProdutoPreenchidoSaiDoRelatorio)
 // shows, as after any change, with no other change or tab.
 TEST_P(RelatorioFamilia, PrecoRecusadoSaiDoRelatorio)
 {
-    abreNaJanela();
-    QTimer* relogio = aplicacao->TimerConsistencia();
-    ASSERT_NE(relogio, nullptr);
-    relogio->setInterval(1000);
-    QWidget* tela = vaiPara<QWidget>(QStringLiteral("ENTCUSVAR"));
+    QWidget* tela = produtosComVerificacaoRapida();
     ASSERT_NE(tela, nullptr);
     const QString produto2 = QStringLiteral("Produto 2:"),
                   naoNumero = simplificado()
