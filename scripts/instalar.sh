@@ -10,7 +10,8 @@ set -euo pipefail
 raiz="$(cd "$(dirname "$0")/.." && pwd)"
 prefixo="${1:-$HOME/.local}"
 bash "$raiz/scripts/instalar-dependencias.sh"
-BRAVENTO_ALVO=bravento bash "$raiz/scripts/compilar.sh"
+# O programa para uso, sem as verificações assert() que os testes ligam.
+BRAVENTO_ASSERTS="${BRAVENTO_ASSERTS:-OFF}" BRAVENTO_ALVO=bravento bash "$raiz/scripts/compilar.sh"
 sudo=""
 if ! mkdir -p "$prefixo" 2>/dev/null || [ ! -w "$prefixo" ]; then
   if [ "$(id -u)" -ne 0 ]; then sudo="sudo"; fi

@@ -674,8 +674,9 @@ TEST_P(EntreTeclas, OAtoEntreDuasTeclasNaoMudaOQueElasDao)
             EXPECT_TRUE(l.texto().endsWith(l.antes + l.depois)) << l.texto().toStdString();
             if (l.conclui) {
                 const QString fica = l.conclui();
-                if (!fica.isEmpty())
+                if (!fica.isEmpty()) {
                     EXPECT_EQ(fica, l.antes + l.depois);
+                }
             }
             QToolTip::hideText();
             if (HasFatalFailure())

@@ -108,8 +108,9 @@ TEST_F(SalvarComoNoDisco, UmaFalhaEmQualquerPontoNuncaDeixaOPlanoNovoNoArquivoEs
             plano->DefineSumario(nullptr);
             plano.reset();
             EXPECT_EQ(textoEm(arquivo).toStdString(), depois.toStdString());
-            if (salvou)
+            if (salvou) {
                 EXPECT_TRUE(BytesArquivo(caminho) == original);
+            }
 
             // Nothing of the failed or finished "Salvar Como" is left once
             // the plan is opened again, as the program opens it.

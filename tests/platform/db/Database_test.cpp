@@ -1858,13 +1858,15 @@ TEST_F(DatabaseTest, AJournalOfAKilledProgramGoesAtTheNextOpening)
         ASSERT_EQ(waitpid(filho, &fim, 0), filho);
         ASSERT_TRUE(WIFSIGNALED(fim));
         ASSERT_TRUE(QFileInfo::exists(diario));
-        if (c.morte == Morte::DiarioVazio)
+        if (c.morte == Morte::DiarioVazio) {
             ASSERT_TRUE(QFile(diario).resize(0));
+        }
         const QByteArray cabecalho = oitoPrimeiros(diario);
-        if (c.morte == Morte::NaGravacao)
+        if (c.morte == Morte::NaGravacao) {
             ASSERT_NE(cabecalho, QByteArray(8, '\0'));
-        else
+        } else {
             ASSERT_TRUE(cabecalho.isEmpty() || cabecalho.at(0) == '\0');
+        }
         const QByteArray salvo = bytesDe(alvo);
         EXPECT_EQ(gravacaoNoArquivo(alvo, dir.filePath("copia.db")), 1);
 
