@@ -2,6 +2,7 @@
 
 #include "foundation/MTrataErro.h"
 #include "foundation/mdlPlanFunc.h"
+#include "model/PeriodosSeguidos.h"
 #include "model/ReceitasDerivadas.h"
 #include "platform/sheet/DateSerial.h"
 #include "platform/sheet/Workbook.h"
@@ -576,6 +577,10 @@ std::unique_ptr<Workbook> ConversaoRoteiros::converte(const std::vector<Regra>& 
     // types is named where the layout names it), as a plan made on that
     // template holds them, so that a later price change still flows.
     receitas::DefineDerivadas(*saida, 1, !paraDetalhado, porFaturamento);
+    // The map carries values too: a period that shows what the one before
+    // it shows follows it, as the screens read a store of values only.
+    periodos::SegueIguais(*saida, 1, !paraDetalhado, porFaturamento);
+    periodos::MarcaVersao(*saida, 1);
     return saida;
 }
 
@@ -588,6 +593,9 @@ void ConversaoRoteiros::reuneGuardado(Workbook& saida, const Workbook& atual, co
     const auto convertido = armazemGuardado(m_guardado->convertido);
     if (!guardado || !convertido)
         return;
+    // Kept by an older program: read as the plan's own store is.
+    periodos::Atualiza(*guardado, 1, !paraDetalhado, m_guardado->porFaturamento);
+    periodos::Atualiza(*convertido, 1, paraDetalhado, m_guardado->porFaturamento);
     // What the rules alone would bring back: a part whose kept cells differ
     // from it held what the plan's present family cannot.
     const auto semGuardado =
@@ -642,6 +650,7 @@ bool ConversaoRoteiros::ConverteRoteiros(const QString& P_De, QString& P_Para, b
     const auto entrada = armazemDe(P_De);
     if (!entrada)
         return false;
+    periodos::Atualiza(*entrada, 1, paraDetalhado, m_porFaturamento);
     const PerdasDoPlano perdas(*entrada, m_produtos, m_inicio);
     m_perdas = paraDetalhado ? perdas.DoSimplificado() : perdas.DoDetalhado();
 
