@@ -201,8 +201,8 @@ public:
                                 "com depreciação de 10% ao ano");
         r << QStringLiteral(
             "os sócios, a alimentação e o transporte da equipe, as receitas não operacionais, "
-            "os prazos, o capital de giro e o que mais o roteiro simplificado não tem ficam "
-            "como o novo roteiro os traz");
+            "os prazos, o capital de giro e o mais que o roteiro simplificado não tem ficam "
+            "vazios ou com os padrões do novo roteiro");
         return r;
     }
 
@@ -799,15 +799,15 @@ void ConversaoRoteiros::reuneGuardado(Workbook& saida, const Workbook& atual, co
             QStringLiteral("o arquivo não traz o que a última troca de roteiro guardou deste plano"));
         return;
     }
-    if (g.versao != mapa.versao) {
+    if (g.versao > 0 && g.versao != mapa.versao) {
         guardadoNaoVolta(
             atual, paraDetalhado,
             QStringLiteral("o que a última troca de roteiro guardou deste plano foi gravado por outra "
                            "versão do programa, que o guarda de outra forma"));
         return;
     }
-    const auto guardado = armazemGuardado(*g.armazem, mapa, paraDetalhado);
-    const auto convertido = armazemGuardado(*g.convertido, mapa, !paraDetalhado);
+    const auto guardado = g.versao > 0 ? armazemGuardado(*g.armazem, mapa, paraDetalhado) : nullptr;
+    const auto convertido = g.versao > 0 ? armazemGuardado(*g.convertido, mapa, !paraDetalhado) : nullptr;
     if (!guardado || !convertido) {
         guardadoNaoVolta(
             atual, paraDetalhado,

@@ -420,6 +420,11 @@ TEST_F(TrocaModeloTeste, GuardadoDanificadoOuAusenteEDitoAntesDaVolta)
          danificado,
          false,
          2006.5},
+        {"versão ilegível",
+         {QStringLiteral("update Informacao set infval = 'abc' where TopCod = -302")},
+         danificado,
+         false,
+         2006.5},
         {"outra versão do mapa",
          {QStringLiteral("update Informacao set infval = '2' where TopCod = -302")},
          versao,
@@ -608,7 +613,8 @@ TEST_F(Conversao, MapaIlegivelFalhaSemTocarNaSaida)
     QString para = QStringLiteral("intocado");
     for (const char* linha :
          {"S>U;A1;B1;inventada;", "U=S;A1:A2;B1;linhas;linhas diferentes", "U=S;A1;B1;inventada;parte",
-          "U=S;;;todo;sem células", "U=S;A1;B1:Z9;todo;fora"}) {
+          "U=S;;;todo;sem células", "U=S;A1;B1:Z9;todo;fora", "formulas;A1;B1;inventada;fórmula",
+          "produtos;A1:A2;B1:B10;linhas;produtos em duas linhas", "versao;x;;;versão"}) {
         SCOPED_TRACE(linha);
         ConversaoRoteiros c(mapa(QString::fromUtf8(linha) + QLatin1Char('\n')),
                             pasta.filePath(QStringLiteral("Modelo.bwb")), QDate(2031, 3, 1));
