@@ -203,7 +203,9 @@ private:
     NewFile spareCopy(int& error);
     bool exchangeFailed(int error, bool retried);
     void exchangeBack(const QByteArray& work, const QByteArray& held, const QString& kept, bool same);
-    void nextWorking(bool linked, NewFile spare, const Account& had, int noSpare);
+    int flushOrExchangeBack(const QByteArray& work, const QByteArray& held, const struct stat& wasStamped,
+                            const QByteArray& wasHeader);
+    void nextWorking(NewFile spare, const Account& had, int noSpare);
     bool applyChanges(int target, const Account& had) const;
     QString keepBeside(const QByteArray& name) const;
     bool keepCopyBeside(int fd) const;

@@ -83,28 +83,30 @@ bool HeldFile::publishOnce(bool retried)
     // which is then never written into (see nextWorking()).
     if (!kept.isEmpty())
         removeName(kept);
-    // Until the folder is on the disk, the name may show the file before
-    // after a power cut: the save fails, and that file goes back to it.
-    int unflushed = 0;
-    if (!flushFolder()) {
-        unflushed = errno ? errno : EIO;
-        if (sys::exchange(work.constData(), held.constData()) == 0) {
-            stampPublished(held_.get(), wasStamped, wasHeader);
-            flushFolder();
-            fail(unflushed, "Could not write '%1'");
-        }
-        // Nor back: the name holds what the connection wrote, as published.
-    }
+    const int unflushed = flushOrExchangeBack(work, held, wasStamped, wasHeader);
     held_.swap(work_.descriptor());
     const Account had = std::exchange(published_, account_.pages());
-    // Another name shows the displaced file (a link made before the save,
-    // or the one made above that could not go): it is never written into.
-    struct stat displacedNow {};
-    const bool linked = ::fstat(work_.fd(), &displacedNow) != 0 || displacedNow.st_nlink > 1;
-    nextWorking(linked, std::move(spare), had, noSpare);
+    nextWorking(std::move(spare), had, noSpare);
     if (unflushed != 0)
         fail(unflushed, "Could not write '%1'");
     return true;
+}
+
+int HeldFile::flushOrExchangeBack(const QByteArray& work, const QByteArray& held,
+                                  const struct stat& wasStamped, const QByteArray& wasHeader)
+{
+    // Until the folder is on the disk, the name may show the file before
+    // after a power cut: the save fails, and that file goes back to it.
+    if (flushFolder())
+        return 0;
+    const int e = errno ? errno : EIO;
+    if (sys::exchange(work.constData(), held.constData()) == 0) {
+        stampPublished(held_.get(), wasStamped, wasHeader);
+        flushFolder();
+        fail(e, "Could not write '%1'");
+    }
+    // Nor back: the name holds what the connection wrote, as published.
+    return e;
 }
 
 void HeldFile::remakeAfterFailure()
@@ -184,14 +186,17 @@ void HeldFile::exchangeBack(const QByteArray& work, const QByteArray& held, cons
     }
 }
 
-void HeldFile::nextWorking(bool linked, NewFile spare, const Account& had, int noSpare)
+void HeldFile::nextWorking(NewFile spare, const Account& had, int noSpare)
 {
     // The working file now is the displaced one, at the working file's
     // name. It is brought up to date from the pages the connection wrote
-    // when no other program holds it and no other name shows it; else a
+    // when no other program holds it and no other name shows it (a link
+    // made before the save, or one a save made that could not go); else a
     // copy of it is, or the copy made before the publish. Without the
     // pages written (more than are kept, or not whole pages), only that
     // copy can be.
+    struct stat displaced {};
+    const bool linked = ::fstat(work_.fd(), &displaced) != 0 || displaced.st_nlink > 1;
     int cause = noSpare;
     if (spare) {
         cause = switchWorking(std::move(spare));
