@@ -2,6 +2,7 @@
 
 #include "foundation/MTrataErro.h"
 #include "foundation/mdlPlanFunc.h"
+#include "model/PeriodosSeguidos.h"
 #include "model/ReceitasDerivadas.h"
 #include "platform/sheet/DateSerial.h"
 #include "platform/sheet/Workbook.h"
@@ -458,12 +459,12 @@ bool dentro(const std::vector<ConversaoRoteiros::Faixa>& faixas, int r, int c)
 
 // The formula (without "=") a "formulas" rule lets cell (r, c) of a store
 // keep: the revenue series the Receitas screen derives from the prices, or
-// the reference to the period before (the cell on its left); empty for
-// none.
+// the one naming the period before (the cell on its left; "Total Ano I",
+// the sum of the months, before a detailed year II); empty for none.
 QString formulaDaRegra(const QString& regra, bool detalhado, int r, int c)
 {
     if (regra == QLatin1String("anterior"))
-        return LetraColuna(c - 1) + QString::number(r);
+        return periodos::Formula(!detalhado, r, c);
     if (regra != QLatin1String("receita"))
         return {};
     if (detalhado) {
@@ -722,6 +723,10 @@ std::unique_ptr<Workbook> ConversaoRoteiros::converte(const std::vector<Regra>& 
     // types is named where the layout names it), as a plan made on that
     // template holds them, so that a later price change still flows.
     receitas::DefineDerivadas(*saida, 1, !paraDetalhado, porFaturamento);
+    // The map carries values too: a period that shows what the one before
+    // it shows follows it, as the screens read a store of values only.
+    periodos::SegueIguais(*saida, 1, !paraDetalhado, porFaturamento);
+    periodos::MarcaVersao(*saida, 1);
     return saida;
 }
 
@@ -764,10 +769,13 @@ std::unique_ptr<Workbook> ConversaoRoteiros::armazemGuardado(const QString& text
         const auto& lado = detalhado ? p.detalhado : p.simplificado;
         celulas.insert(celulas.end(), lado.begin(), lado.end());
     }
+    // The store's version mark is its own.
     for (int r = 1; r <= LinhasTabulacao; ++r)
         for (int c = 1; c <= ColunasTabulacao; ++c) {
             const Value v = w->value(1, r, c);
-            if (!dentro(celulas, r, c) && (w->hasFormula(1, r, c) || !(v.isBlank() || v.isText())))
+            const bool marca =
+                r == periodos::LinhaVersao && c == periodos::ColunaVersao && !w->hasFormula(1, r, c);
+            if (!marca && !dentro(celulas, r, c) && (w->hasFormula(1, r, c) || !(v.isBlank() || v.isText())))
                 return nullptr;
         }
     return w;
@@ -815,6 +823,9 @@ void ConversaoRoteiros::reuneGuardado(Workbook& saida, const Workbook& atual, co
                            "arquivo"));
         return;
     }
+    // Kept by an older program: read as the plan's own store is.
+    periodos::Atualiza(*guardado, 1, !paraDetalhado, g.porFaturamento);
+    periodos::Atualiza(*convertido, 1, paraDetalhado, g.porFaturamento);
     // What the rules alone would bring back: a part whose kept cells differ
     // from it held what the plan's present family cannot.
     const auto semGuardado = converte(mapa.regras, *convertido, padroes, paraDetalhado, g.porFaturamento);
@@ -879,6 +890,7 @@ bool ConversaoRoteiros::ConverteRoteiros(const QString& P_De, QString& P_Para, b
     const auto entrada = armazemDe(P_De);
     if (!entrada)
         return false;
+    periodos::Atualiza(*entrada, 1, paraDetalhado, m_porFaturamento);
     const PerdasDoPlano perdas(*entrada, m_produtos, m_inicio);
     m_perdas = paraDetalhado ? perdas.DoSimplificado() : perdas.DoDetalhado();
 

@@ -48,6 +48,7 @@
 #include <QFile>
 #include <QLabel>
 #include <QLineEdit>
+#include <QRegularExpression>
 #include <QSignalSpy>
 #include <QTabBar>
 #include <QTableView>
@@ -117,6 +118,15 @@ protected:
             return QString();
         const QStringList campos = linhas.at(linha - 1).split(QLatin1Char('\t'));
         return coluna <= campos.size() ? campos.at(coluna - 1) : QString();
+    }
+
+    // A stored cell of one row as another row's would read: a period that
+    // follows the one before it holds a formula naming its own row.
+    static QString semLinha(QString campo)
+    {
+        if (campo.startsWith(QLatin1Char('=')))
+            campo.replace(QRegularExpression(QStringLiteral("([A-Z]+)[0-9]+")), QStringLiteral("\\1#"));
+        return campo;
     }
 
     // Custos Fixos of the plan open in the window, its values VARIÁVEIS.
@@ -333,7 +343,8 @@ protected:
         for (const auto& k : casos)
             for (int c = coluna; c <= ultima; ++c)
                 if (colunaED(c) > 0) {
-                    EXPECT_EQ(noArquivo(linhaED(k.linha), colunaED(c)), noArquivo(linhaED(casos[0].linha), colunaED(c)))
+                    EXPECT_EQ(semLinha(noArquivo(linhaED(k.linha), colunaED(c))),
+                              semLinha(noArquivo(linhaED(casos[0].linha), colunaED(c))))
                         << "file, saved " << int(k.salvamento) << ", column " << c;
                 }
         saiDoTopico();
@@ -424,8 +435,8 @@ protected:
         for (const auto& k : casos)
             for (int c = 1; c <= ultima; ++c)
                 if (colunaED(c) > 0) {
-                    EXPECT_EQ(noArquivo(linhaED(k.linha), colunaED(c)),
-                              noArquivo(linhaED(casos[0].linha), colunaED(c)))
+                    EXPECT_EQ(semLinha(noArquivo(linhaED(k.linha), colunaED(c))),
+                              semLinha(noArquivo(linhaED(casos[0].linha), colunaED(c))))
                         << "file, saved " << int(k.salvamento) << ", column " << c;
                 }
         EXPECT_EQ(noArquivo(linhaED(casos[1].linha), colunaED(coluna)), QStringLiteral("7"));
@@ -1147,8 +1158,9 @@ TEST_F(DigitandoJanela, TabNoFimDaLinhaEEnterDepoisDeTabs)
 // follows the items grid) fills months 2 to 12 and says that one value was
 // left out; one value pasted into four months fills the four; a block
 // wider than the grid says what fell past its edge; Delete over a row with
-// its grey total clears the white cells and says the grey ones stayed.
-// Each lands in the file when saved.
+// its grey total clears the white cells, each then following the period
+// before it again, and says the grey ones stayed. Each lands in the file
+// when saved.
 TEST_F(DigitandoJanela, ColarEApagarSobreCelulasCinza)
 {
     auto* t = custosFixosVariaveis();
@@ -1198,14 +1210,14 @@ TEST_F(DigitandoJanela, ColarEApagarSobreCelulasCinza)
     for (int k = 0; k < 2; ++k)
         QTest::keyClick(tabela, Qt::Key_Right, Qt::ShiftModifier);
     tecla(Qt::Key_Delete);
-    EXPECT_EQ(g.Numero(3, F::UltimoMes), 0);
-    EXPECT_EQ(g.Texto(3, F::PrimeiroAno), QString()) << "Ano II cleared";
+    EXPECT_EQ(g.Numero(3, F::UltimoMes), 1100) << "Mês 12 follows Mês 11 again";
+    EXPECT_EQ(g.Numero(3, F::PrimeiroAno), g.Numero(3, F::ColunaAnoI)) << "Ano II follows Total Ano I";
     EXPECT_EQ(g.UltimaDica(),
               QStringLiteral("As células cinza são preenchidas pelo programa e ficaram como estavam."));
 
     ctrlB();
     EXPECT_EQ(noArquivo(item + 2, F::PrimeiroMes + 1), QStringLiteral("200"));
-    EXPECT_EQ(noArquivo(item + 2, F::UltimoMes).toDouble(), 0);
+    EXPECT_EQ(noArquivo(item + 2, F::UltimoMes), QStringLiteral("=L%1").arg(item + 2));
     EXPECT_EQ(noArquivo(item + 3, F::PrimeiroMes + 5), QStringLiteral("77"));
     EXPECT_EQ(noArquivo(item + 4, F::UltimoMes), QStringLiteral("11"));
 }

@@ -19,6 +19,7 @@
 #include "dataentry/simplified/AddSimp_frmEntMOI.h"
 #include "dataentry/simplified/AddSimp_frmEntrec.h"
 #include "foundation/Comando.h"
+#include "model/PeriodosSeguidos.h"
 #include "model/TItemSumario.h"
 #include "model/TModelo.h"
 #include "model/TModeloEscolha.h"
@@ -422,8 +423,11 @@ TEST_F(TrocaIdaEVolta, ParteMudadaNoSimplificadoVoltaConvertidaEDita)
         const auto i = depois.find(celula);
         EXPECT_EQ(i == depois.end() ? QString() : i->second, texto) << celula.first << "," << celula.second;
     }
+    // 4400 in month 1, every later month following the one before it.
     for (int c = 2; c <= 13; ++c)
-        EXPECT_EQ(depois.count({112, c}) ? depois.at({112, c}) : QString(), QStringLiteral("4400")) << c;
+        EXPECT_EQ(depois.count({112, c}) ? depois.at({112, c}) : QString(),
+                  c == 2 ? QStringLiteral("4400") : QLatin1Char('=') + periodos::Formula(false, 112, c))
+            << c;
     // ...and every other cell is the one the detailed plan had.
     Celulas semAsPartes = celulas(antes), semAsPartesDepois = depois;
     for (Celulas* m : {&semAsPartes, &semAsPartesDepois})

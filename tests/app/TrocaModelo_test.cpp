@@ -19,6 +19,7 @@
 #include "foundation/mdlPlanFunc.h"
 #include "model/AddIn_IEntDadProxy.h"
 #include "model/IFormularioED.h"
+#include "model/PeriodosSeguidos.h"
 #include "model/PlanilhaPlano.h"
 #include "model/TDAOBravento.h"
 #include "model/TInconsistencia.h"
@@ -483,11 +484,20 @@ TEST_F(TrocaModeloTeste, GuardadoDanificadoOuAusenteEDitoAntesDaVolta)
                  {"A150", caso.volta ? QVariant(QStringLiteral("Sócia Ana")) : QVariant()},
                  {"I239", 0.8}});
         // Nothing of a refused store reaches the plan: formulas only where
-        // the screens keep them.
+        // the screens keep them (the revenue series, a period following the
+        // one before it).
         const bv::sheet::Workbook& w = *main->Planilha();
+        const auto segue = [&w, this](int l, int c) {
+            for (bool porFaturamento : {false, true})
+                for (const periodos::Serie& s : periodos::Series(false, porFaturamento))
+                    if (l >= s.linha1 && l <= s.linha2 && c >= s.primeira && c <= s.ultima)
+                        return periodos::MesmaFormula(w.FormulaSRC(entradaDados(), l, c),
+                                                      periodos::Formula(false, l, c));
+            return false;
+        };
         for (int l = 1; l <= 400; ++l)
             for (int c = 1; c <= 20; ++c)
-                if (w.hasFormula(entradaDados(), l, c) && !(l >= 180 && l <= 200) && !(l == 112 && c == 3))
+                if (w.hasFormula(entradaDados(), l, c) && !(l >= 180 && l <= 200) && !segue(l, c))
                     ADD_FAILURE() << "fórmula em " << l << "," << c << ": "
                                   << w.FormulaSRC(entradaDados(), l, c).toStdString();
         ASSERT_TRUE(main->PlanoFechar());

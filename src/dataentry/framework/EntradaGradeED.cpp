@@ -124,9 +124,14 @@ EntradaGradeED::Celulas EntradaGradeED::le(const LinhaDeGrade& l, int colunas)
     if (colunas <= 0)
         colunas = l.pasta->maxCol(l.planilha);
     Celulas celulas(std::size_t(std::max(colunas, 0)) + 1);
+    // FormulaSRC answers a plain cell's value as a formula's text ("7",
+    // "\"Seguros\""): only a formula is kept as one, or putting the row
+    // back would turn its values into formulas.
     for (int c = 1; c < int(celulas.size()); ++c)
         celulas[std::size_t(c)] = {l.pasta->value(l.planilha, l.linha, c),
-                                   l.pasta->FormulaSRC(l.planilha, l.linha, c)};
+                                   l.pasta->hasFormula(l.planilha, l.linha, c)
+                                       ? l.pasta->FormulaSRC(l.planilha, l.linha, c)
+                                       : QString()};
     return celulas;
 }
 
@@ -147,7 +152,8 @@ void EntradaGradeED::poeDeVolta(const LinhaDeGrade& l, const Celulas& celulas, i
         if (c == exceto)
             continue;
         const Celula& antes = celulas[std::size_t(c)];
-        const QString formula = wb.FormulaSRC(l.planilha, l.linha, c);
+        const QString formula =
+            wb.hasFormula(l.planilha, l.linha, c) ? wb.FormulaSRC(l.planilha, l.linha, c) : QString();
         // A formula as it was recalculates by itself: only a changed one goes back.
         if (!antes.formula.isEmpty()) {
             if (formula != antes.formula)

@@ -120,6 +120,18 @@ void GradeED::alterada()
     emit alteradaPeloUsuario();
 }
 
+void GradeED::DefineAposLimpeza(std::function<QString(int planilha, int linha, int coluna)> formula)
+{
+    if (!formula) {
+        m_grade->setClearedEntry({});
+        return;
+    }
+    m_grade->setClearedEntry([formula = std::move(formula)](int planilha, int linha, int coluna) {
+        const QString f = formula(planilha, linha, coluna);
+        return f.isEmpty() ? f : QLatin1Char('=') + f;
+    });
+}
+
 void GradeED::voltaAoCanto(int linha, int coluna)
 {
     if (m_rolagem == Rolagem::Livre)

@@ -21,7 +21,8 @@
 //  - Ctrl+C, Ctrl+V, Ctrl+X and Delete act on the selection (TeclaPlanilhaED),
 //    on its white cells: the tip says what a paste left out (values on grey
 //    or hidden cells, past the grid's edges) and that grey cells were left
-//    as they were; one value pasted into several cells fills each;
+//    as they were; one value pasted into several cells fills each; a
+//    cleared cell may take a formula of the screen's (DefineAposLimpeza);
 //  - grids that must not scroll go back to their top-left corner;
 //  - a column widens to show every number it holds whole, never "###"
 //    (a grid fitted to its content is fitted again).
@@ -38,6 +39,7 @@
 #include "platform/sheetview/GridView.h"
 
 #include <QWidget>
+#include <functional>
 #include <map>
 #include <memory>
 #include <optional>
@@ -105,6 +107,10 @@ public:
     {
         DefineTipoColuna(coluna, TipoColuna::Texto, planilha);
     }
+    // The formula (without "=") a cell cleared by the user (Delete, a cut)
+    // takes instead of nothing: a period that follows the one before it
+    // unless typed over follows it again. Empty: the cell is emptied.
+    void DefineAposLimpeza(std::function<QString(int planilha, int linha, int coluna)> formula);
     // The entry being typed into a cell, from its editor's opening to its end.
     EntradaGradeED& Entrada() { return m_entrada; }
     const EntradaGradeED& Entrada() const { return m_entrada; }
