@@ -119,7 +119,7 @@ public:
             const QDate d = dataDe(valor(l, 1));
             depois = depois || (d.isValid() && m_inicio.isValid() &&
                                 d.year() * 12 + d.month() > m_inicio.year() * 12 + m_inicio.month());
-            taxa = taxa || std::abs(NumeroArmazenado(valor(l, 6)) - 0.1) > 1e-9;
+            taxa = taxa || !MesmoNumero(NumeroArmazenado(valor(l, 6)), 0.1);
             credito = credito || NumeroArmazenado(valor(l, 5)) != 0.0;
         }
         diz(depois, "os investimentos comprados depois do início do plano passam a ser comprados no início");
@@ -230,7 +230,7 @@ private:
                 const double d = NumeroArmazenado(v);
                 if (!primeiro)
                     primeiro = d;
-                else if (std::abs(d - *primeiro) > 1e-9)
+                else if (!MesmoNumero(d, *primeiro))
                     return true;
             }
         return false;
@@ -240,11 +240,11 @@ private:
         const double ref = NumeroArmazenado(referencia);
         for (int r = r1; r <= r2; ++r)
             for (int c = c1; c <= c2; ++c)
-                if (std::abs(NumeroArmazenado(valor(r, c)) - ref) > 1e-9)
+                if (!MesmoNumero(NumeroArmazenado(valor(r, c)), ref))
                     return true;
         return false;
     }
-    static bool um(const Value& v) { return std::abs(NumeroArmazenado(v) - 1.0) <= 1e-9; }
+    static bool um(const Value& v) { return MesmoNumero(NumeroArmazenado(v), 1.0); }
     // Inputs the simplified layout has no place for: a name given to the
     // third input or beyond, or a cost of the fourth or beyond.
     bool insumosNomeados() const
@@ -270,7 +270,7 @@ private:
     {
         for (int c = 2; c <= 3; ++c) {
             const Value v = valor(r, c);
-            if (!v.isBlank() && std::abs(NumeroArmazenado(v) - 1.0) > 1e-9)
+            if (!v.isBlank() && !MesmoNumero(NumeroArmazenado(v), 1.0))
                 return true;
         }
         return false;
@@ -521,7 +521,7 @@ bool mesmaCelula(const Workbook& a, const Workbook& b, int r, int c)
     bool na = false, nb = false;
     const double x = NumeroArmazenado(va, &na), y = NumeroArmazenado(vb, &nb);
     if (na && nb)
-        return std::abs(x - y) <= 1e-9 * std::max({1.0, std::abs(x), std::abs(y)});
+        return MesmoNumero(x, y);
     return va == vb;
 }
 

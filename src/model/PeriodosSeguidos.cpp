@@ -17,12 +17,6 @@ namespace {
 constexpr int AnoII = 14;
 constexpr int PrimeiroMes = 2, UltimoMes = 13;
 
-bool iguais(double a, double b)
-{
-    const double escala = std::max({1.0, std::fabs(a), std::fabs(b)});
-    return std::fabs(a - b) <= 1e-9 * escala;
-}
-
 QString normalizada(const QString& f)
 {
     QString r = f.toUpper();
@@ -65,7 +59,7 @@ bool MostraOMesmo(const Value& a, const Value& b)
     const double x = NumeroArmazenado(a, &na);
     const double y = NumeroArmazenado(b, &nb);
     if (na && nb)
-        return iguais(x, y);
+        return MesmoNumero(x, y);
     return !na && !nb && a.isText() && b.isText() && a.text == b.text;
 }
 
