@@ -472,13 +472,11 @@ bool TMain::PlanoFechar()
             // What is being typed is refused where it was typed: the plan stays open with it.
             resposta = false;
         } else {
-            if (m_janelas) {
-                if (m_janelas->JanelaHabilitada())
-                    m_janelas->FocoNavegador();
+            // The entry being typed was taken where it stands: the keys
+            // stay there, so that after "Cancelar" the next one goes on
+            // after the last.
+            if (m_janelas)
                 m_janelas->ProcessaEventos();
-            }
-            // A text topic's pending edit counts as a change of the plan.
-            ItemSincroniza();
             // A plan opened for reading is left as it was found, with
             // nothing written beside it.
             const bool substituido = m_plano->ArquivoSubstituido();
@@ -509,6 +507,9 @@ bool TMain::PlanoFechar()
                 resposta = true;
             }
             if (resposta) {
+                // Off the editors before they go.
+                if (m_janelas && m_janelas->JanelaHabilitada())
+                    m_janelas->FocoNavegador();
                 LimpaPlano();
                 if (m_janelas)
                     m_janelas->InterfaceDefineEstado(EstadoInterface::SemPlano);

@@ -19,6 +19,7 @@
 #include "shell/sobre.h"
 
 #include <QAbstractItemView>
+#include <QAbstractSpinBox>
 #include <QAction>
 #include <QApplication>
 #include <QCloseEvent>
@@ -386,10 +387,24 @@ QWidget* MDIBravento::alvoNoEditor(QWidget* w) const
     for (QWidget* c : {m_focoNoEditor.data(), m_donoDoFocoNoEditor.data(), w->focusWidget()})
         if (aceita(c))
             return c;
-    for (QWidget* c = w->nextInFocusChain(); c != w; c = c->nextInFocusChain())
-        if (aceita(c) && (c->focusPolicy() & Qt::TabFocus))
+    // The first that takes what is typed (a field, a grid, the text), not
+    // a screen's tabs or options.
+    const auto digitavel = [](const QWidget* c) {
+        const auto* combo = qobject_cast<const QComboBox*>(c);
+        return qobject_cast<const QLineEdit*>(c) || qobject_cast<const QAbstractItemView*>(c) ||
+               qobject_cast<const QTextEdit*>(c) || qobject_cast<const QAbstractSpinBox*>(c) ||
+               (combo && combo->isEditable());
+    };
+    QWidget* primeiro = nullptr;
+    for (QWidget* c = w->nextInFocusChain(); c != w; c = c->nextInFocusChain()) {
+        if (!aceita(c) || !(c->focusPolicy() & Qt::TabFocus))
+            continue;
+        if (digitavel(c))
             return c;
-    return nullptr;
+        if (!primeiro)
+            primeiro = c;
+    }
+    return primeiro;
 }
 
 void MDIBravento::focaEditorSemFoco()
@@ -412,6 +427,18 @@ void MDIBravento::devolveFocoAoEditor()
         return;
     if (QWidget* alvo = alvoNoEditor(w))
         alvo->setFocus(Qt::OtherFocusReason);
+}
+
+void MDIBravento::HabilitaJanela(bool habilitar)
+{
+    if (habilitar) {
+        setEnabled(true);
+        m_teclado.reset();
+    } else {
+        if (isEnabled() && !m_teclado)
+            m_teclado.emplace();
+        setEnabled(false);
+    }
 }
 
 void MDIBravento::changeEvent(QEvent* e)
