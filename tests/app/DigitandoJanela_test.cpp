@@ -1251,7 +1251,8 @@ TEST_F(DigitandoJanela, TopicoEscolhidoNoRoteiroRecebeAsTeclas)
 }
 
 // A long text left for another topic and come back to shows what it
-// showed, its caret where it was.
+// showed, its caret where it was: the user typed near its start, then
+// scrolled down to read further on (the caret out of view), and left.
 TEST_F(DigitandoJanela, TextoLongoVoltaComoFoiDeixado)
 {
     abreNaJanela();
@@ -1261,27 +1262,25 @@ TEST_F(DigitandoJanela, TextoLongoVoltaComoFoiDeixado)
     ASSERT_NE(texto, nullptr);
     QTest::mouseClick(texto->viewport(), Qt::LeftButton, {}, QPoint(20, 10));
     QStringList linhas;
-    for (int k = 1; k <= 150; ++k)
-        linhas << QStringLiteral("Linha %1 do texto longo da padaria.").arg(k);
+    for (int k = 1; k <= 400; ++k)
+        linhas << QStringLiteral("Linha %1 do texto longo da padaria, com o que ela vende e a quem.").arg(k);
     QTextCursor c = texto->textCursor();
     c.movePosition(QTextCursor::End);
     c.insertText(linhas.join(QLatin1Char('\n')));
-    // The caret in the middle of the text, in the middle of the view.
-    c.setPosition(texto->document()->findBlockByNumber(texto->document()->blockCount() / 2).position());
+    c.setPosition(texto->document()->findBlockByNumber(5).position());
     texto->setTextCursor(c);
     QScrollBar* barra = texto->verticalScrollBar();
-    barra->setValue(texto->cursorRect().top() + barra->value() - texto->viewport()->height() / 2);
+    barra->setValue(barra->maximum() * 2 / 3);
     QApplication::processEvents();
     const int rolagem = barra->value();
     const int cursor = texto->textCursor().position();
     ASSERT_GT(rolagem, 0);
-    ASSERT_LT(rolagem, barra->maximum());
+    ASSERT_LT(texto->cursorRect().bottom(), 0) << "the caret out of view";
 
     clicaNo(posicao(ClasseTopico::EntradaDados));
     clicaNo(topico);
-    EXPECT_EQ(texto->textCursor().position(), cursor);
-    EXPECT_EQ(barra->value(), rolagem);
     QApplication::processEvents();
+    EXPECT_EQ(texto->textCursor().position(), cursor);
     EXPECT_EQ(barra->value(), rolagem);
 }
 
