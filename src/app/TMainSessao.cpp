@@ -472,11 +472,6 @@ bool TMain::PlanoFechar()
             // What is being typed is refused where it was typed: the plan stays open with it.
             resposta = false;
         } else {
-            // The entry being typed was taken where it stands: the keys
-            // stay there, so that after "Cancelar" the next one goes on
-            // after the last.
-            if (m_janelas)
-                m_janelas->ProcessaEventos();
             // A plan opened for reading is left as it was found, with
             // nothing written beside it.
             const bool substituido = m_plano->ArquivoSubstituido();

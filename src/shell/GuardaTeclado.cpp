@@ -53,9 +53,7 @@ GuardaTeclado::GuardaTeclado()
     if (!foco || !ondeSeDigita(foco))
         return;
     l.foco = foco;
-    QWidget* pai = foco->parentWidget();
-    auto* grade = pai ? qobject_cast<QAbstractItemView*>(pai->parentWidget()) : nullptr;
-    l.dono = grade ? static_cast<QWidget*>(grade) : foco;
+    l.dono = DonoDoLugar(foco);
 }
 
 GuardaTeclado::~GuardaTeclado()
@@ -83,6 +81,13 @@ GuardaTeclado::~GuardaTeclado()
     }
     if (janela->focusWidget() != alvo)
         alvo->setFocus(Qt::OtherFocusReason);
+}
+
+QWidget* DonoDoLugar(QWidget* foco)
+{
+    QWidget* pai = foco ? foco->parentWidget() : nullptr;
+    auto* grade = pai ? qobject_cast<QAbstractItemView*>(pai->parentWidget()) : nullptr;
+    return grade ? static_cast<QWidget*>(grade) : foco;
 }
 
 void GuardaTeclado::Destino(QWidget* alvo)

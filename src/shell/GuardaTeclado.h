@@ -22,3 +22,7 @@ public:
     // Once the act succeeded: the keys go to `alvo` instead.
     static void Destino(QWidget* alvo);
 };
+
+// The control that holds the place of `foco`: the grid of a cell's editor,
+// which closes with its entry while the grid stays; else `foco` itself.
+QWidget* DonoDoLugar(QWidget* foco);

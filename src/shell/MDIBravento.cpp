@@ -417,10 +417,10 @@ void MDIBravento::focaEditorSemFoco()
     QWidget* foco = focusWidget();
     if (!isEnabled() || (foco && foco->isVisible()))
         return;
-    devolveFocoAoEditor();
+    DevolveTecladoAoEditor();
 }
 
-void MDIBravento::devolveFocoAoEditor()
+void MDIBravento::DevolveTecladoAoEditor()
 {
     QWidget* w = m_centro->currentWidget();
     if (!isEnabled() || !w || w == m_vazio || w == m_painelTarefas)
@@ -803,7 +803,7 @@ void MDIBravento::focoMudou(QWidget* antes, QWidget* agora)
             this,
             [this, agora = QPointer<QWidget>(agora)] {
                 if (QApplication::focusWidget() == agora.data())
-                    devolveFocoAoEditor();
+                    DevolveTecladoAoEditor();
             },
             Qt::QueuedConnection);
     } else if (QWidget* aprendizado = forma(Formulario::MaisInfo);
@@ -811,9 +811,7 @@ void MDIBravento::focoMudou(QWidget* antes, QWidget* agora)
         // Where the keys are in the editors, and the control that holds
         // that place: a cell's editor closes with its entry, its grid stays.
         m_focoNoEditor = agora;
-        QWidget* pai = agora->parentWidget();
-        auto* grade = pai ? qobject_cast<QAbstractItemView*>(pai->parentWidget()) : nullptr;
-        m_donoDoFocoNoEditor = grade ? static_cast<QWidget*>(grade) : agora;
+        m_donoDoFocoNoEditor = DonoDoLugar(agora);
     }
     frmAnotacao* notas = FormEdicaoAnotacoes();
     const bool nasNotas = notas && notas->TemFoco();

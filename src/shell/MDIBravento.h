@@ -95,7 +95,7 @@ public:
     // The title shown in a docking pane's title bar.
     void DefineTituloPainel(int id, const QString& titulo);
     // The keys to the editor in front, where they were last in it.
-    void DevolveTecladoAoEditor() { devolveFocoAoEditor(); }
+    void DevolveTecladoAoEditor();
 
     // Hooks for the dialogs that belong to other parts of the program; tests
     // install them so that no modal dialog blocks.
@@ -151,8 +151,6 @@ private:
     void editor(const std::function<void(IEditorTexto&)>& f);
     // The keys to the editor in front when nothing of the window holds them.
     void focaEditorSemFoco();
-    // The keys to the editor in front, where they were in it.
-    void devolveFocoAoEditor();
     // The control of the central form `w` that takes the keys: where they
     // were last in it, else the first one Tab reaches that takes typing (a
     // field, a grid, the text), else its first one Tab reaches.

@@ -100,7 +100,9 @@ public:
 
     // True while an arrow key steps through the closed box.
     bool Passo() const { return m_passo; }
-    // The box's turn with the keys ends.
+    // The box's turn with the keys ends. The pick is an act of its own,
+    // over as it begins: the guard, which takes no toolbar box for a place
+    // to type in, gives the keys to the editor place the window remembers.
     void Devolve()
     {
         if (hasFocus()) {

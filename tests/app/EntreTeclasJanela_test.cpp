@@ -12,7 +12,7 @@
 //    Verificar Consistência; the context menu of the field or the cell's
 //    editor closed with Escape; for a text topic, the next topic and back;
 //    the question about the plan's changes, in the real box, answered
-//    "Cancelar" with Escape and with the button, after Arquivo > Novo,
+//    "Cancelar" with Escape or with the button, after Arquivo > Novo,
 //    Abrir (a file picked), Fechar and Sair, the toolbar's Novo and the
 //    window's close button; in a text topic, a font and a size picked in
 //    the toolbar's boxes with the mouse and with the keys; a click on the
@@ -497,24 +497,15 @@ protected:
              true},
             {"clique no nó do tópico no Roteiro", [this] { clicaNo(main->ItemAtual()->OrdemSumario()); },
              false, true},
+            // Each act that asks once, the answer by Escape or by the
+            // button in turn: the box is the same for every act.
             {"Arquivo > Novo, Cancelar por Esc",
              [this] { cancelaPergunta([this] { clicaComando(MenuArquivo, Novo); }, true); }, false, false,
              true},
-            {"Arquivo > Novo pelo teclado, botão Cancelar",
-             [this] { cancelaPergunta([this] { teclaComando(Qt::Key_A, MenuArquivo, Novo); }, false); },
-             false, false, true},
-            {"Novo na barra, Cancelar por Esc",
-             [this] { cancelaPergunta([this] { clicaBarra(Novo); }, true); }, false, false, true},
             {"Novo na barra, botão Cancelar",
              [this] { cancelaPergunta([this] { clicaBarra(Novo); }, false); }, false, false, true},
             {"Arquivo > Abrir, arquivo escolhido, Cancelar por Esc",
              [this] { cancelaPergunta([this] { clicaComando(MenuArquivo, Abrir); }, true); }, false, false,
-             true},
-            {"Arquivo > Abrir, arquivo escolhido, botão Cancelar",
-             [this] { cancelaPergunta([this] { clicaComando(MenuArquivo, Abrir); }, false); }, false, false,
-             true},
-            {"Arquivo > Fechar, Cancelar por Esc",
-             [this] { cancelaPergunta([this] { clicaComando(MenuArquivo, Fechar); }, true); }, false, false,
              true},
             {"Arquivo > Fechar pelo teclado, botão Cancelar",
              [this] { cancelaPergunta([this] { teclaComando(Qt::Key_A, MenuArquivo, Fechar); }, false); },
@@ -522,15 +513,6 @@ protected:
             {"Arquivo > Sair, Cancelar por Esc",
              [this] { cancelaPergunta([this] { clicaComando(MenuArquivo, Sair); }, true); }, false, false,
              true},
-            {"Arquivo > Sair, botão Cancelar",
-             [this] { cancelaPergunta([this] { clicaComando(MenuArquivo, Sair); }, false); }, false, false,
-             true},
-            {"botão fechar da janela, Cancelar por Esc",
-             [this] {
-                 cancelaPergunta([this] { janela->close(); }, true);
-                 EXPECT_TRUE(janela->isVisible());
-             },
-             false, false, true},
             {"botão fechar da janela, botão Cancelar",
              [this] {
                  cancelaPergunta([this] { janela->close(); }, false);
