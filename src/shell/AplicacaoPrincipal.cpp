@@ -455,7 +455,11 @@ void AplicacaoPrincipal::TextoRolaInicio()
 {
     if (QTextEdit* t = texto()) {
         t->moveCursor(QTextCursor::Start);
-        t->ensureCursorVisible();
+        // The top of the page, whatever the editor's size: not laid out yet
+        // (the editors are made with each plan), its view is a few pixels
+        // high, and scrolling to the caret there hides the first lines.
+        t->verticalScrollBar()->setValue(0);
+        t->horizontalScrollBar()->setValue(0);
     }
 }
 

@@ -349,6 +349,10 @@ void MDIBravento::ExibeEditor(EditorCentral qual)
     QWidget* foco = QApplication::focusWidget();
     const bool focoNaFrente = foco && antes && antes != w && antes->isAncestorOf(foco);
     QWidget* aprendizado = forma(Formulario::MaisInfo);
+    // The stack sizes a page at its next layout pass; shown before it at the
+    // size it was made with, a text scrolls to its caret in a view a few
+    // pixels high and stays there.
+    w->setGeometry(m_centro->contentsRect());
     w->show();
     if (focoNaFrente && w == aprendizado) {
         // The learning pane stands over the editor for a while, as a popup
