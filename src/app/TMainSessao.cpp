@@ -483,13 +483,6 @@ bool TMain::PlanoFechar()
             // What is being typed is refused where it was typed: the plan stays open with it.
             resposta = false;
         } else {
-            if (m_janelas) {
-                if (m_janelas->JanelaHabilitada())
-                    m_janelas->FocoNavegador();
-                m_janelas->ProcessaEventos();
-            }
-            // A text topic's pending edit counts as a change of the plan.
-            ItemSincroniza();
             // A plan opened for reading is left as it was found, with
             // nothing written beside it.
             const bool substituido = m_plano->ArquivoSubstituido();
@@ -520,6 +513,9 @@ bool TMain::PlanoFechar()
                 resposta = true;
             }
             if (resposta) {
+                // Off the editors before they go.
+                if (m_janelas && m_janelas->JanelaHabilitada())
+                    m_janelas->FocoNavegador();
                 LimpaPlano();
                 if (m_janelas)
                     m_janelas->InterfaceDefineEstado(EstadoInterface::SemPlano);

@@ -690,3 +690,43 @@ TEST_F(JanelaPlano, FiguraDeTamanhoAbsurdoNaoApagaOTopico)
                 ++escuros;
     EXPECT_GT(escuros, 50);
 }
+
+// A plan whose first topic is a long text, opened from the command line
+// and again from the recent list with the window up: the text is shown from
+// the top of its page, its first line in view and the caret on it, as any
+// other text topic is; come back to, the same.
+TEST_F(JanelaPlano, TextoDoPrimeiroTopicoAbreDoComeco)
+{
+    QByteArray rtf = "{\\rtf1\\ansi\\fs24 ";
+    for (int k = 1; k <= 120; ++k)
+        rtf += "Linha " + QByteArray::number(k) + " do texto de abertura\\par ";
+    rtf += "}";
+    bv::db::Database::open(caminho, bv::db::OpenMode::Exclusive)
+        .execute(QStringLiteral(
+                     "insert into Informacao (PlnSig, TopCod, InfSta, infval) values ('SIGLA', 10, 2, ?)"),
+                 {QString::fromLatin1(rtf)});
+    janela->resize(1024, 768);
+    janela->show();
+    const auto confere = [&](const char* quando) {
+        QApplication::processEvents();
+        QTextEdit* texto = janela->tTexto();
+        ASSERT_NE(texto, nullptr) << quando;
+        ASSERT_TRUE(texto->isVisible()) << quando;
+        EXPECT_EQ(texto->verticalScrollBar()->value(), 0) << quando;
+        EXPECT_EQ(texto->textCursor().position(), 0) << quando;
+        const QRect caret = texto->cursorRect();
+        EXPECT_GE(caret.top(), 0) << quando;
+        EXPECT_LE(caret.bottom(), texto->viewport()->height()) << quando;
+    };
+    ASSERT_TRUE(main->AplicacaoInicializa(caminho));
+    ASSERT_EQ(main->ItemAtual()->Classe(), ClasseTopico::Texto);
+    confere("opened");
+    janela->ExecutaAcao(Comando::ProximoTopico);
+    janela->ExecutaAcao(Comando::TopicoAnterior);
+    confere("come back to");
+    janela->ExecutaAcao(Comando::Fechar);
+    ASSERT_FALSE(main->PlanoAberto());
+    janela->ExecutaAcao(Comando::ArquivoRecente1);
+    ASSERT_TRUE(main->PlanoAberto());
+    confere("reopened");
+}

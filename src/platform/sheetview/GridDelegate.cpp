@@ -19,6 +19,26 @@ namespace {
 
 const char* const kEditorFilled = "bvEditorFilled";
 const char* const kEditorTaken = "bvEditorTaken"; // the text a save took from an open editor
+const char* const kEditorTyped = "bvEditorTyped"; // opened by typing over the cell
+
+// The step an arrow key asks for, with no modifier but the keypad's.
+GridTable::Movement arrowStep(const QKeyEvent& key)
+{
+    if (key.modifiers() & ~Qt::KeypadModifier)
+        return GridTable::NoMove;
+    switch (key.key()) {
+    case Qt::Key_Up:
+        return GridTable::StepUp;
+    case Qt::Key_Down:
+        return GridTable::StepDown;
+    case Qt::Key_Left:
+        return GridTable::StepLeft;
+    case Qt::Key_Right:
+        return GridTable::StepRight;
+    default:
+        return GridTable::NoMove;
+    }
+}
 
 // An editor's validator that lets every key in: the states of the cell's
 // validator, a refused character counting as half-typed.
@@ -127,6 +147,7 @@ void GridDelegate::setEditorData(QWidget* editor, const QModelIndex& index) cons
     edit->setProperty(kEditorFilled, true);
     if (m_table->replaceOnEdit) {
         edit->clear();
+        edit->setProperty(kEditorTyped, true);
         m_table->replaceOnEdit = false;
     } else if (m_owner->opensOnValue(index.row() + 1, index.column() + 1)) {
         CellData value = m_owner->m_model->sheet()->cell(index.row() + 1, index.column() + 1);
@@ -157,6 +178,21 @@ bool GridDelegate::eventFilter(QObject* object, QEvent* event)
         auto* key = static_cast<QKeyEvent*>(event);
         const bool enter = key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter;
         const bool tab = key->key() == Qt::Key_Tab || key->key() == Qt::Key_Backtab;
+        // An entry typed over the cell ends on an arrow key, which steps on
+        // as a spreadsheet does; in place (F2, a double click) the arrows
+        // move the caret.
+        const GridTable::Movement step =
+            line && line->property(kEditorTyped).toBool() ? arrowStep(*key) : GridTable::NoMove;
+        if (step != GridTable::NoMove) {
+            if (!settle(*line) && line->isModified()) {
+                refuse(*line);
+                return true;
+            }
+            m_table->setMoveAfterEdit(step);
+            emit commitData(line);
+            emit closeEditor(line, QAbstractItemDelegate::NoHint);
+            return true;
+        }
         if ((enter || tab) && line && !settle(*line)) {
             // Left as it was: the edit ends without a change; a refused
             // entry keeps the editor open.
