@@ -44,7 +44,7 @@ bool EntradaGradeED::Toma(bool avisa)
     return ok;
 }
 
-EntradaGradeED::Valores EntradaGradeED::Tomada()
+void EntradaGradeED::Tomada()
 {
     if (m_tomada)
         desfazLevadas(false);
@@ -52,20 +52,6 @@ EntradaGradeED::Valores EntradaGradeED::Tomada()
     if (m_salvando && m_armazem.empty())
         guardaArmazem();
     m_tomada = true;
-    return valores(m_encontrada);
-}
-
-std::vector<EntradaGradeED::Valores> EntradaGradeED::Alimentadas() const
-{
-    std::vector<Valores> linhas;
-    if (m_estado != Estado::Nenhuma) {
-        for (const LinhaGuardada& a : m_feitas)
-            linhas.push_back(valores(a.celulas));
-    } else if (m_alimentadas) {
-        for (const LinhaDeGrade& l : m_alimentadas())
-            linhas.push_back(valores(le(l)));
-    }
-    return linhas;
 }
 
 void EntradaGradeED::Desiste(const std::function<void()>& avisa)
@@ -133,15 +119,6 @@ EntradaGradeED::Celulas EntradaGradeED::le(const LinhaDeGrade& l, int colunas)
                                        ? l.pasta->FormulaSRC(l.planilha, l.linha, c)
                                        : QString()};
     return celulas;
-}
-
-EntradaGradeED::Valores EntradaGradeED::valores(const Celulas& celulas)
-{
-    Valores v;
-    v.reserve(celulas.size());
-    for (const Celula& c : celulas)
-        v.push_back(c.valor);
-    return v;
 }
 
 void EntradaGradeED::poeDeVolta(const LinhaDeGrade& l, const Celulas& celulas, int exceto)

@@ -112,11 +112,9 @@ GradeED::~GradeED()
 void GradeED::alterada()
 {
     // A change while a cell's editor is open is that entry, taken (by a
-    // save, or as it ends): told with the row as the editor found it.
-    if (m_entrada.Aberta() && m_grade->isEditing()) {
-        const EntradaGradeED::Valores antes = m_entrada.Tomada();
-        emit digitada(m_entrada.Planilha(), m_entrada.Linha(), m_entrada.Coluna(), antes);
-    }
+    // save, or as it ends).
+    if (m_entrada.Aberta() && m_grade->isEditing())
+        m_entrada.Tomada();
     emit alteradaPeloUsuario();
 }
 

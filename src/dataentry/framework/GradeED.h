@@ -28,9 +28,8 @@
 //    (a grid fitted to its content is fitted again).
 // The screen builds the grid's design (column headings, formats, computed
 // cells, extent) in code and listens to `recalculada` (values settled after
-// any change, the program's included), `alteradaPeloUsuario` (a typed,
-// pasted, cut or cleared change) and `digitada` (an entry typed into one
-// cell, with its row as it was before). The entry being typed, its take
+// any change, the program's included) and `alteradaPeloUsuario` (a typed,
+// pasted, cut or cleared change). The entry being typed, its take
 // by a save and its give-up by Escape are the grid's EntradaGradeED
 // (`Entrada`), where the screen registers the rows of other grids that
 // the grid's entries feed.
@@ -164,11 +163,6 @@ public:
 signals:
     // The grid's values settled after a change (typed or set by the program).
     void recalculada();
-    // An entry typed into one cell (its editor) was taken, on the sheet the
-    // editor opened on; `antes` holds the cell's row as it was when the
-    // editor opened (index: column), also when a save took the entry before
-    // (each take is told). Told before `alteradaPeloUsuario`.
-    void digitada(int planilha, int linha, int coluna, const std::vector<bv::sheet::Value>& antes);
     // The user typed, pasted, cut or cleared cells.
     void alteradaPeloUsuario();
     void focoRecebido();

@@ -1,6 +1,7 @@
 #include "platform/sheetview/GridDelegate.h"
 
 #include "platform/sheet/CellPainter.h"
+#include "platform/sheetview/FocusLoss.h"
 #include "platform/sheetview/GridTable.h"
 #include "platform/sheetview/GridView.h"
 
@@ -222,9 +223,8 @@ bool GridDelegate::eventFilter(QObject* object, QEvent* event)
         // menu bar taking the keys, the window disabled while a long task
         // runs: no departure. The entry stays open, to be typed on when
         // the keys come back.
-        const Qt::FocusReason reason = static_cast<QFocusEvent*>(event)->reason();
-        if (reason == Qt::ActiveWindowFocusReason || reason == Qt::PopupFocusReason ||
-            reason == Qt::MenuBarFocusReason || (line && !line->isEnabled()))
+        auto* editor = qobject_cast<QWidget*>(object);
+        if (editor && isPassingFocusLoss(*static_cast<QFocusEvent*>(event), *editor))
             return false;
         // The editor closes; an entry the cell refuses is dropped.
         QString t = line ? line->text() : QString();
