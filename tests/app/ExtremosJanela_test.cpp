@@ -267,9 +267,9 @@ TEST_F(Extremos, FiguraEnormeAbreImprimeEExporta)
     }
 }
 
-// The RTF that froze the program, pasted into a text topic: the paste ends,
-// with its spacing kept to a page; the plan is saved, and both the topic
-// and the whole plan print.
+// The RTF that froze the program, pasted into a text topic before its
+// text: the paste ends, with its spacing kept to a page; the plan is saved,
+// and both the topic and the whole plan print.
 TEST_F(Extremos, RtfDeEspacosEnormesColadoEImpresso)
 {
     abre();
@@ -277,7 +277,8 @@ TEST_F(Extremos, RtfDeEspacosEnormesColadoEImpresso)
     ASSERT_GT(posicao, 0);
     ASSERT_TRUE(main->NavegadorMoverPara(int(posicao)));
     QTextEdit* texto = janela->tTexto();
-    texto->moveCursor(QTextCursor::End);
+    QTest::keyClicks(texto, QStringLiteral("Texto depois da colagem."));
+    texto->moveCursor(QTextCursor::Start);
     {
         Vigia vigia("a colagem do RTF de espaços enormes", std::chrono::seconds(90));
         auto* dados = new QMimeData;
@@ -286,10 +287,13 @@ TEST_F(Extremos, RtfDeEspacosEnormesColadoEImpresso)
         janela->ExecutaAcao(Comando::Colar);
         for (int i = 0; i < 5; ++i)
             QApplication::processEvents();
+        texto->moveCursor(QTextCursor::End);
+        texto->ensureCursorVisible();
+        QApplication::processEvents();
     }
-    EXPECT_TRUE(texto->toPlainText().endsWith(QStringLiteral("i"))) << texto->toPlainText().toStdString();
+    EXPECT_TRUE(texto->toPlainText().startsWith(QStringLiteral("i\n"))) << texto->toPlainText().toStdString();
     const QStringList alem = alemDaPagina(*texto->document());
-    ASSERT_TRUE(alem.isEmpty()) << alem.join(QStringLiteral(", ")).toStdString();
+    EXPECT_TRUE(alem.isEmpty()) << alem.join(QStringLiteral(", ")).toStdString();
     janela->ExecutaAcao(Comando::Salvar);
     ASSERT_FALSE(modificado());
     {
@@ -301,14 +305,15 @@ TEST_F(Extremos, RtfDeEspacosEnormesColadoEImpresso)
     }
     {
         Vigia vigia("a impressão do plano", std::chrono::seconds(90));
-        imprime(QStringLiteral("plano"));
+        const QString impresso = imprime(QStringLiteral("plano"));
+        EXPECT_TRUE(impresso.contains(QStringLiteral("Texto depois da colagem.")));
     }
     EXPECT_TRUE(prompt->erros.isEmpty()) << avisos().join(QStringLiteral(" | ")).toStdString();
 }
 
-// The same RTF stored in a text topic of the plan's file: the plan opens,
-// the topic shows and the whole plan prints, the topic's page among the
-// others.
+// The same spacing stored in a text topic of the plan's file, with text
+// after it: the plan opens, the topic shows and the whole plan prints, the
+// topic's text among the others.
 TEST_F(Extremos, RtfDeEspacosEnormesGuardadoNumTopicoImprime)
 {
     caminho =
@@ -320,13 +325,14 @@ TEST_F(Extremos, RtfDeEspacosEnormesGuardadoNumTopicoImprime)
     planoComValor(
         QStringLiteral("Guardado.plnx"), codigo,
         QString::fromLatin1("{\\rtf1 Antes\\par \\sa99999999\\sl-99999999 Meio\\par \\pard Depois\\par}"));
-    abre();
-    ASSERT_TRUE(main->NavegadorMoverPara(int(posicao)));
-    EXPECT_EQ(janela->tTexto()->toPlainText(), QStringLiteral("Antes\nMeio\nDepois"));
-    EXPECT_TRUE(alemDaPagina(*janela->tTexto()->document()).isEmpty());
     QString impresso;
     {
-        Vigia vigia("a impressão do plano com o tópico guardado", std::chrono::seconds(90));
+        Vigia vigia("a abertura e a impressão do plano com o tópico guardado", std::chrono::seconds(90));
+        abre();
+        ASSERT_TRUE(main->NavegadorMoverPara(int(posicao)));
+        QApplication::processEvents();
+        EXPECT_EQ(janela->tTexto()->toPlainText(), QStringLiteral("Antes\nMeio\nDepois"));
+        EXPECT_TRUE(alemDaPagina(*janela->tTexto()->document()).isEmpty());
         impresso = imprime(QStringLiteral("guardado"));
     }
     for (const char* t : {"Antes", "Meio", "Depois"})
