@@ -28,6 +28,7 @@
 
 #include <QApplication>
 #include <QBuffer>
+#include <QClipboard>
 #include <QCloseEvent>
 #include <QComboBox>
 #include <QDockWidget>
@@ -407,6 +408,61 @@ TEST_P(OlharOsTopicos, NaoModificaOPlano)
 }
 
 INSTANTIATE_TEST_SUITE_P(Modelos, OlharOsTopicos, ::testing::Values("UNIVERSAL", "SIMPLIFICADO"));
+
+// The simplified cash flow keeps its loan's work table beyond its printed
+// columns: End and the horizontal scroll stop at the sheet's own last
+// column, and the whole sheet copied gives its round figures as the plain
+// numbers they are.
+class FluxoSimplificado : public JanelaReal {
+protected:
+    FluxoSimplificado() : JanelaReal(QStringLiteral("Simples.plnx"), QStringLiteral("SIMPLIFICADO")) {}
+    void SetUp() override
+    {
+        InstalaEntradaDeDados();
+        JanelaReal::SetUp();
+    }
+};
+
+TEST_F(FluxoSimplificado, VistaFicaNasColunasDaPlanilhaECopiaNumerosInteiros)
+{
+    ASSERT_TRUE(main->AplicacaoInicializa(caminho));
+    janela->resize(1024, 768);
+    janela->show();
+    bv::sheet::Workbook& wb = *main->Planilha();
+    const int fluxo = wb.findSheet(QStringLiteral("Projeção Fluxo de Caixa"));
+    ASSERT_GT(fluxo, 0);
+    // Own resources of 600.000 in year I.
+    wb.SetNumberSRC(wb.findSheet(QStringLiteral("EntradaDados")), 121, 2, 600000);
+    wb.recalcAll();
+    long p = 0;
+    for (long k = 1; k <= main->Sumario()->Count() && !p; ++k)
+        if (main->Sumario()->Item(k)->Classe() == ClasseTopico::Planilha &&
+            main->Sumario()->Item(k)->Pasta() == fluxo)
+            p = k;
+    ASSERT_GT(p, 0);
+    ASSERT_TRUE(main->NavegadorMoverPara(static_cast<int>(p)));
+    auto* planilha = qobject_cast<frmEdicaoPlanilha*>(janela->FormEdicaoPlanilhas());
+    ASSERT_NE(planilha, nullptr);
+    bv::sheet::GridView* grade = planilha->fPlanilha();
+    QTableView* tabela = grade->table();
+    QApplication::processEvents();
+    tabela->setFocus();
+    grade->setActiveCell(10, 1);
+    QTest::keyClick(tabela, Qt::Key_End);
+    EXPECT_EQ(grade->activeColumn(), 7) << "G, the total";
+    tabela->horizontalScrollBar()->setValue(tabela->horizontalScrollBar()->maximum());
+    QApplication::processEvents();
+    const int ultima = tabela->columnAt(tabela->viewport()->width() - 2);
+    EXPECT_TRUE(ultima == -1 || ultima <= 6) << "column " << ultima + 1;
+    EXPECT_LE(tabela->model()->columnCount(), 7);
+
+    QApplication::clipboard()->clear();
+    planilha->SelTudo();
+    planilha->Copiar();
+    const QString copiado = QApplication::clipboard()->text();
+    EXPECT_TRUE(copiado.contains(QStringLiteral("\t600000\t"))) << copiado.left(2000).toStdString();
+    EXPECT_FALSE(copiado.contains(QLatin1String("E+"))) << copiado.left(2000).toStdString();
+}
 
 // A plan file this user may not write, opened from the command line: the
 // window says so at once and never saves it unasked; typed text, saved with

@@ -398,6 +398,8 @@ void GradeED::ajustaLarguras()
     caracteres = std::max(m_elasticaMinima, caracteres);
     if (m_elasticaMaxima > 0)
         caracteres = std::min(caracteres, m_elasticaMaxima);
+    // However wide the screen, no wider than a column can be.
+    caracteres = std::min(caracteres, bv::sheet::units::kMaxColumnChars);
     if (std::abs(m_pasta->colWidth(s, m_elastica) - caracteres) > 0.2)
         m_pasta->setColWidth(s, m_elastica, m_elastica, caracteres);
 }
@@ -434,7 +436,8 @@ void GradeED::ajustaAoTexto()
     }
     // The cell's padding on both sides and its gridline.
     double caracteres = bv::sheet::units::pixelsToChars(maior + 8);
-    caracteres = std::clamp(std::ceil(caracteres), m_aoTextoMinimo, m_aoTextoMaximo);
+    caracteres = std::min(std::clamp(std::ceil(caracteres), m_aoTextoMinimo, m_aoTextoMaximo),
+                          bv::sheet::units::kMaxColumnChars);
     const int p = m_pasta->Sheet();
     if (std::abs(m_pasta->colWidth(p, m_aoTexto) - caracteres) > 0.2)
         m_pasta->setColWidth(p, m_aoTexto, m_aoTexto, caracteres);
@@ -455,11 +458,13 @@ void GradeED::ajustaAosNumeros()
             const bv::sheet::CellData d = s->cell(r, c);
             if (d.type != bv::sheet::CellType::Number || s->isRowHidden(r))
                 continue;
-            // Without the fill that spreads the figure over the column.
+            // With the fill that spreads the figure over the column taken
+            // once, as the fullest cell shows it ("R$ " before the figure).
             const bv::sheet::CellStyle estilo = s->style(r, c);
             const bv::sheet::Value v = bv::sheet::Value::fromNumber(d.number);
             const QString texto =
-                bv::sheet::formatValue(v, bv::sheet::cellFormat(estilo.numFmt, estilo.keepFraction, v)).text;
+                bv::sheet::formatValue(v, bv::sheet::cellFormat(estilo.numFmt, estilo.keepFraction, v), 1)
+                    .text;
             // The grid's padding on both sides and its gridline.
             maior = std::max(maior, QFontMetrics(bv::sheet::fontFor(estilo, 1.0)).horizontalAdvance(texto) +
                                         2 * 3 + 1);
@@ -470,8 +475,10 @@ void GradeED::ajustaAosNumeros()
         // The columns fitted to their texts or to the grid's room keep their
         // own width: a figure only widens them.
         double largura = c == m_elastica || c == m_aoTexto ? atual : desenho;
+        // A figure wider than the widest column shows as "###" there.
         if (maior > bv::sheet::units::columnPixels(largura))
-            largura = std::ceil(bv::sheet::units::pixelsToChars(maior) * 10) / 10;
+            largura = std::min(std::ceil(bv::sheet::units::pixelsToChars(maior) * 10) / 10,
+                               bv::sheet::units::kMaxColumnChars);
         if (std::abs(largura - atual) > 0.05) {
             m_pasta->setColWidth(p, c, c, largura);
             mudou = true;
