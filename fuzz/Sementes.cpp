@@ -70,6 +70,13 @@ bool sementesRtf(const QDir& d)
                "\\trowd\\cellx2000\\clmgf\\cellx4000\\clmrg\\cellx6000 x\\cell y\\cell z\\cell\\row "
                "{\\pict\\pngblip\\picw1\\pich1 89504e470d0a1a0a}\\par}") &&
          ok;
+    // Lengths of millions of pages (spacing, line height, indents, a
+    // table's edges and padding), which the reader keeps to a page.
+    ok = grava(d.filePath(QStringLiteral("extremos.rtf")),
+               "{\\rtf1 \\sa99999999\\sl-99999999 i\\par \\pard\\sb99999999\\sl99999999\\slmult1"
+               "\\li-99999999\\fi99999999\\tx99999999 a\\tab b\\par \\trowd\\trgaph99999999"
+               "\\clpadt99999999\\clpadft3\\cellx99999999\\pard\\intbl c\\cell\\row\\pard fim\\par}") &&
+         ok;
     return ok;
 }
 

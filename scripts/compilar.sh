@@ -2,9 +2,10 @@
 # Configura e compila o Bravento em ./build (Ninja; tipo Release, ou o de
 # BRAVENTO_BUILD_TYPE, por exemplo RelWithDebInfo para depurar). Com
 # BRAVENTO_ALVO, só esse alvo e o que ele usa (bravento: o programa e os
-# seus dados, sem os testes). Com BRAVENTO_ASSERTS=ON (a integração
-# contínua), as verificações assert() ficam no código compilado; uma pasta
-# já configurada passa a seguir o valor pedido.
+# seus dados, sem os testes). Com BRAVENTO_ASSERTS=ON (o testar.sh), as
+# verificações assert() ficam no código compilado; com OFF (o executar.sh e
+# o instalar.sh), saem; uma pasta já configurada passa a seguir o valor
+# pedido.
 set -euo pipefail
 raiz="$(cd "$(dirname "$0")/.." && pwd)"
 cd "$raiz"

@@ -9,6 +9,7 @@
 #include "foundation/mdlMultiLanguage.h"
 #include "foundation/mdlRegional.h"
 #include "print/DialogosImpressaoQt.h"
+#include "shell/AplicacaoBravento.h"
 #include "shell/AplicacaoPrincipal.h"
 #include "shell/MDIBravento.h"
 #include "shell/ServicoMensagensQt.h"
@@ -33,7 +34,7 @@ void carregaTraducoesQt(QApplication& app, QTranslator& tradutor)
 
 // The start routine: the second-copy question, the program folder, the
 // application object and its start-up, then the window's event loop.
-int Main(QApplication& app)
+int Main(AplicacaoBravento& app)
 {
     // The folder the user started from: a plan named on the command line by
     // a relative path is found there, whatever folder the start-up moves to.
@@ -110,7 +111,8 @@ int Main(QApplication& app)
 
 int main(int argc, char** argv)
 {
-    QApplication app(argc, argv);
+    // No failure of an event handler ends the program.
+    AplicacaoBravento app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("Bravento"));
     QApplication::setOrganizationName(QStringLiteral("Quelmar"));
     // The menu entry the desktop shows the window under (bravento.desktop).

@@ -6,7 +6,8 @@ Uso: gerar_conversao.py roteiros.csv SAIDA
 Regras e formato no LEIAME.md. Uma tabela que quebre uma regra (regra
 desconhecida, faixas de formatos incompatíveis, dois destinos na mesma
 célula, célula de um armazém que nenhuma linha cita, célula de um armazém
-fora das partes ou em duas delas) interrompe a geração.
+fora das partes ou em duas delas, versão ausente ou repetida, linhas dos
+produtos ou células de fórmula fora do armazém) interrompe a geração.
 """
 import re
 import shutil
@@ -27,6 +28,8 @@ ARMAZEM = {
 MESMA_FORMA = {"copia", "padrao", "mapa", "data_ou_inicio"}
 POR_LINHA = {"soma", "media", "produto", "se_preenchido", "data_inicio"}
 SEM_DESTINO = {"sem_lugar", "derivado"}
+FORMULAS = {"receita", "anterior"}
+PRODUTOS = 10
 
 
 class ErroTabela(Exception):
@@ -64,6 +67,7 @@ def verifica(caminho):
     destinos = {"S>U": {}, "U>S": {}}
     origens = {"S>U": set(), "U>S": set()}
     partes = {"U": {}, "S": {}}
+    versoes, produtos, formulas = [], [], {"U": set(), "S": set()}
     for n, texto in linhas[1:]:
         origem = f"roteiros.csv:{n}"
         campos = texto.split(";")
@@ -73,8 +77,25 @@ def verifica(caminho):
         if sentido == "U=S":
             parte(o, d, regra, partes, origem)
             continue
+        if sentido == "versao":
+            if not re.fullmatch(r"[1-9][0-9]*", o) or d or regra:
+                raise ErroTabela(f"{origem}: versao pede um número inteiro positivo e nada mais")
+            versoes.append(int(o))
+            continue
+        if sentido == "produtos":
+            produtos.append(lados(o, d, origem))
+            if regra != "linhas" or any(f[2] - f[0] + 1 != PRODUTOS for fs in produtos[-1].values() for f in fs):
+                raise ErroTabela(f"{origem}: produtos pede a forma linhas e faixas de {PRODUTOS} linhas")
+            continue
+        if sentido == "formulas":
+            if regra not in FORMULAS:
+                raise ErroTabela(f"{origem}: fórmula '{regra}' desconhecida ({', '.join(sorted(FORMULAS))})")
+            for familia, faixas in lados(o, d, origem).items():
+                for f in faixas:
+                    formulas[familia] |= celulas(f)
+            continue
         if sentido not in destinos:
-            raise ErroTabela(f"{origem}: sentido '{sentido}' (S>U ou U>S)")
+            raise ErroTabela(f"{origem}: sentido '{sentido}' (S>U, U>S, U=S, versao, produtos ou formulas)")
         nome = regra.split(":", 1)[0]
         fo = faixa(o, origem)
         origens[sentido] |= celulas(fo)
@@ -125,19 +146,38 @@ def verifica(caminho):
             r, c = min(faltam)
             raise ErroTabela(f"U=S: {len(faltam)} células do armazém {familia} fora das partes, a primeira na "
                              f"linha {r}, coluna {c}")
+    if len(versoes) != 1:
+        raise ErroTabela("versao: a tabela deve ter uma linha versao, e só uma")
+    if len(produtos) != 1:
+        raise ErroTabela("produtos: a tabela deve ter uma linha produtos, e só uma")
+    for familia in ("U", "S"):
+        armazem = set()
+        for f in ARMAZEM[familia]:
+            armazem |= celulas(faixa(f, "armazém"))
+        fora = set().union(*[celulas(f) for f in produtos[0][familia]]) - armazem
+        fora |= formulas[familia] - armazem
+        if fora:
+            r, c = min(fora)
+            raise ErroTabela(f"produtos ou formulas: {len(fora)} células fora do armazém {familia}, a primeira na "
+                             f"linha {r}, coluna {c}")
+
+
+def lados(detalhado, simplificado, origem):
+    """The ranges of a line's two sides, joined by "+"."""
+    return {"U": [faixa(f, origem) for f in detalhado.split("+")] if detalhado else [],
+            "S": [faixa(f, origem) for f in simplificado.split("+")] if simplificado else []}
 
 
 def parte(detalhado, simplificado, regra, partes, origem):
     """A line "U=S": the cells of one part of the plan in each family's store."""
     if regra not in ("linhas", "todo"):
         raise ErroTabela(f"{origem}: parte '{regra}' desconhecida (linhas ou todo)")
-    lados = {"U": [faixa(f, origem) for f in detalhado.split("+")] if detalhado else [],
-             "S": [faixa(f, origem) for f in simplificado.split("+")] if simplificado else []}
-    if not lados["U"] and not lados["S"]:
+    cada = lados(detalhado, simplificado, origem)
+    if not cada["U"] and not cada["S"]:
         raise ErroTabela(f"{origem}: parte sem células")
-    if regra == "linhas" and len({f[2] - f[0] for f in lados["U"] + lados["S"]}) != 1:
+    if regra == "linhas" and len({f[2] - f[0] for f in cada["U"] + cada["S"]}) != 1:
         raise ErroTabela(f"{origem}: linhas pede faixas com o mesmo número de linhas")
-    for familia, faixas in lados.items():
+    for familia, faixas in cada.items():
         for f in faixas:
             for cel in celulas(f):
                 if cel in partes[familia]:

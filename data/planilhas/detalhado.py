@@ -1021,6 +1021,9 @@ def entrada_dados(pasta, est):
     sh.largura(1, 30)
     v = sh.valor
     v(1, 1, "Entrada de dados", est.titulo)
+    # the store's version: its periods say whether they follow the one
+    # before them (src/model/PeriodosSeguidos.h)
+    v(1, 20, 2, est.ent_num)
     v(2, 1, "Investimentos iniciais (linhas 3 a 52)", est.ent_rot)
     v(54, 1, "Ampliações (linhas 55 a 84)", est.ent_rot)
     v(87, 1, "Custos fixos (linhas 88 a 105)", est.ent_rot)

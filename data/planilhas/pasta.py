@@ -184,11 +184,21 @@ class Planilha:
             self.config["printHeadingRows"] = ",".join(
                 str(r) for r in sorted(set(cabecalhos)))
 
+    def colunas_da_folha(self):
+        """The columns the grid offers: those of the print area when there
+        is one, so that End and the wheel stay on the sheet's own figures
+        (a work table beyond them, as the simplified loan schedule, is
+        computed but never shown)."""
+        area = (self.config or {}).get("printArea")
+        if not area:
+            return self.max_coluna
+        return col_numero(re.fullmatch(r"[A-Z]+\d+:([A-Z]+)\d+", area).group(1))
+
     def json(self):
         d = {
             "name": self.nome,
             "maxRow": self.max_linha,
-            "maxCol": self.max_coluna,
+            "maxCol": self.colunas_da_folha(),
             "protected": self.protegida,
             "hidden": self.oculta,
             "showGridlines": self.grade,

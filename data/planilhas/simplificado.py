@@ -534,6 +534,9 @@ def entrada_dados(pasta, est):
     sh.largura(1, 30)
     v = sh.valor
     v(1, 1, "Entrada de dados", est.titulo)
+    # the store's version: its periods say whether they follow the one
+    # before them (src/model/PeriodosSeguidos.h)
+    v(1, 20, 2, est.ent_num)
     v(2, 1, "Investimentos (linhas 3 a 22)", est.ent_rot)
     v(25, 1, "Equipe própria (linhas 26 a 45)", est.ent_rot)
     v(46, 2, "F", est.ent_texto)

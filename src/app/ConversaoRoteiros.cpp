@@ -2,11 +2,13 @@
 
 #include "foundation/MTrataErro.h"
 #include "foundation/mdlPlanFunc.h"
+#include "model/PeriodosSeguidos.h"
 #include "model/ReceitasDerivadas.h"
 #include "platform/sheet/DateSerial.h"
 #include "platform/sheet/Workbook.h"
 
 #include <QFile>
+#include <QFileInfo>
 #include <QRegularExpression>
 #include <algorithm>
 #include <cmath>
@@ -117,7 +119,7 @@ public:
             const QDate d = dataDe(valor(l, 1));
             depois = depois || (d.isValid() && m_inicio.isValid() &&
                                 d.year() * 12 + d.month() > m_inicio.year() * 12 + m_inicio.month());
-            taxa = taxa || std::abs(NumeroArmazenado(valor(l, 6)) - 0.1) > 1e-9;
+            taxa = taxa || !MesmoNumero(NumeroArmazenado(valor(l, 6)), 0.1);
             credito = credito || NumeroArmazenado(valor(l, 5)) != 0.0;
         }
         diz(depois, "os investimentos comprados depois do início do plano passam a ser comprados no início");
@@ -175,6 +177,36 @@ public:
         return r;
     }
 
+    // A simplified plan going back to the detailed family without what it
+    // kept there: what the conversion gives in place of what the detailed
+    // plan had, for what this plan holds.
+    QStringList SemGuardado() const
+    {
+        QStringList r;
+        auto diz = [&r](bool caso, const char* texto) {
+            if (caso)
+                r << QString::fromUtf8(texto);
+        };
+        const int ultimo = 83 + m_produtos;
+        diz(algum(26, 2, 45, 2) || algum(50, 2, 54, 2) || algum(66, 2, 78, 2) || algum(101, 3, 110, 3) ||
+                algum(101, 9, 110, 9),
+            "cada mês do ano I recebe a média mensal do item");
+        diz(algum(84, 7, ultimo, 7), "o preço de venda do ano I passa a valer para todos os anos");
+        diz(algum(111, 2, 111, 2) || algum(115, 2, 116, 2),
+            "a comissão e os impostos passam a valer para todos os produtos e anos");
+        diz(algum(84, 4, ultimo, 6), "os insumos de cada produto passam a ser fretes, embalagens e \"Compras "
+                                     "ou custos de produção\", sem outros nomes");
+        diz(algum(26, 1, 45, 2) || algum(50, 1, 54, 2), "cada cargo e cada contrato de terceiros passa a ter "
+                                                        "uma pessoa, com o gasto mensal como salário");
+        diz(algum(3, 1, 22, 2), "os investimentos passam a ser comprados no início do plano, um de cada, "
+                                "com depreciação de 10% ao ano");
+        r << QStringLiteral(
+            "os sócios, a alimentação e o transporte da equipe, as receitas não operacionais, "
+            "os prazos, o capital de giro e o mais que o roteiro simplificado não tem ficam "
+            "vazios ou com os padrões do novo roteiro");
+        return r;
+    }
+
 private:
     Value valor(int r, int c) const { return m_ed.value(1, r, c); }
     // Something other than blank or zero in the range.
@@ -198,7 +230,7 @@ private:
                 const double d = NumeroArmazenado(v);
                 if (!primeiro)
                     primeiro = d;
-                else if (std::abs(d - *primeiro) > 1e-9)
+                else if (!MesmoNumero(d, *primeiro))
                     return true;
             }
         return false;
@@ -208,11 +240,11 @@ private:
         const double ref = NumeroArmazenado(referencia);
         for (int r = r1; r <= r2; ++r)
             for (int c = c1; c <= c2; ++c)
-                if (std::abs(NumeroArmazenado(valor(r, c)) - ref) > 1e-9)
+                if (!MesmoNumero(NumeroArmazenado(valor(r, c)), ref))
                     return true;
         return false;
     }
-    static bool um(const Value& v) { return std::abs(NumeroArmazenado(v) - 1.0) <= 1e-9; }
+    static bool um(const Value& v) { return MesmoNumero(NumeroArmazenado(v), 1.0); }
     // Inputs the simplified layout has no place for: a name given to the
     // third input or beyond, or a cost of the fourth or beyond.
     bool insumosNomeados() const
@@ -238,7 +270,7 @@ private:
     {
         for (int c = 2; c <= 3; ++c) {
             const Value v = valor(r, c);
-            if (!v.isBlank() && std::abs(NumeroArmazenado(v) - 1.0) > 1e-9)
+            if (!v.isBlank() && !MesmoNumero(NumeroArmazenado(v), 1.0))
                 return true;
         }
         return false;
@@ -418,11 +450,62 @@ std::unique_ptr<Workbook> armazemDe(const QString& texto)
     return w;
 }
 
-// The same for a kept store, which is left aside, without a word, when the
-// file holds one that no sheet can.
-std::unique_ptr<Workbook> armazemGuardado(const QString& texto)
+// Whether (r, c) lies in one of the ranges.
+bool dentro(const std::vector<ConversaoRoteiros::Faixa>& faixas, int r, int c)
 {
-    return !texto.isEmpty() && Workbook::tabbedTextFits(1, 1, texto) ? armazemDe(texto) : nullptr;
+    return std::any_of(faixas.begin(), faixas.end(),
+                       [r, c](const auto& f) { return r >= f.r1 && r <= f.r2 && c >= f.c1 && c <= f.c2; });
+}
+
+// The formula (without "=") a "formulas" rule lets cell (r, c) of a store
+// keep: the revenue series the Receitas screen derives from the prices, or
+// the one naming the period before (the cell on its left; "Total Ano I",
+// the sum of the months, before a detailed year II); empty for none.
+QString formulaDaRegra(const QString& regra, bool detalhado, int r, int c)
+{
+    if (regra == QLatin1String("anterior"))
+        return periodos::Formula(!detalhado, r, c);
+    if (regra != QLatin1String("receita"))
+        return {};
+    if (detalhado) {
+        using namespace receitas::detalhado;
+        if (r >= LinhaFaturamento && r < LinhaFaturamento + receitas::Produtos)
+            return receitas::FormulaDetalhada(r - LinhaFaturamento + 1, c, false);
+        if (r >= LinhaQuantidade && r < LinhaQuantidade + receitas::Produtos)
+            return receitas::FormulaDetalhada(r - LinhaQuantidade + 1, c, true);
+        return {};
+    }
+    using namespace receitas::simplificado;
+    const int p = r - LinhaReceita1 + 1;
+    for (int slot = 1; slot <= Slots && p >= 1 && p <= receitas::Produtos; ++slot) {
+        if (c == ColunaFaturamento(slot))
+            return receitas::FormulaSimplificada(p, slot, false);
+        if (c == ColunaQuantidade(slot))
+            return receitas::FormulaSimplificada(p, slot, true);
+    }
+    return {};
+}
+
+// A formula as the engine writes it back, for comparing two spellings.
+QString formulaNormal(QString f)
+{
+    f.remove(QLatin1Char(' '));
+    f.remove(QLatin1Char('$'));
+    return f.toUpper();
+}
+
+// Whether a store keeps product k (from 0): row k of the first range of
+// its family's side of the "produtos" line (name, unit, type) holds
+// something.
+bool temProduto(const Workbook& w, const std::vector<ConversaoRoteiros::Faixa>& lado, int k)
+{
+    if (lado.empty())
+        return false;
+    const auto& f = lado.front();
+    for (int c = f.c1; c <= f.c2; ++c)
+        if (Preenchido(w.value(1, f.r1 + k, c)))
+            return true;
+    return false;
 }
 
 // Two stored cells say the same: the same formula, or values that read
@@ -438,26 +521,39 @@ bool mesmaCelula(const Workbook& a, const Workbook& b, int r, int c)
     bool na = false, nb = false;
     const double x = NumeroArmazenado(va, &na), y = NumeroArmazenado(vb, &nb);
     if (na && nb)
-        return std::abs(x - y) <= 1e-9 * std::max({1.0, std::abs(x), std::abs(y)});
+        return MesmoNumero(x, y);
     return va == vb;
 }
 
-bool mesmoConteudo(const Workbook& a, const Workbook& b, const std::vector<ConversaoRoteiros::Faixa>& faixas)
+// The two stores say the same in the ranges, but for the cells `exceto`.
+bool mesmoConteudo(const Workbook& a, const Workbook& b, const std::vector<ConversaoRoteiros::Faixa>& faixas,
+                   const std::vector<ConversaoRoteiros::Faixa>& exceto = {})
 {
     for (const auto& f : faixas)
         for (int r = f.r1; r <= f.r2; ++r)
             for (int c = f.c1; c <= f.c2; ++c)
-                if (!mesmaCelula(a, b, r, c))
+                if (!dentro(exceto, r, c) && !mesmaCelula(a, b, r, c))
                     return false;
     return true;
 }
 
-// The cells of the ranges, formulas included, from one store into another.
+// The cells of the ranges, formulas included, from one store into another,
+// but for the cells `exceto`.
 void copiaFaixas(const Workbook& origem, Workbook& destino,
-                 const std::vector<ConversaoRoteiros::Faixa>& faixas)
+                 const std::vector<ConversaoRoteiros::Faixa>& faixas,
+                 const std::vector<ConversaoRoteiros::Faixa>& exceto)
 {
+    bv::sheet::BatchUpdate lote(destino);
     for (const auto& f : faixas)
-        destino.setTabbedText(1, f.r1, f.c1, origem.tabbedText(1, f.r1, f.c1, f.r2, f.c2));
+        for (int r = f.r1; r <= f.r2; ++r)
+            for (int c = f.c1; c <= f.c2; ++c) {
+                if (dentro(exceto, r, c))
+                    continue;
+                if (origem.hasFormula(1, r, c))
+                    destino.SetFormulaSRC(1, r, c, origem.FormulaSRC(1, r, c));
+                else
+                    destino.setValue(1, r, c, origem.value(1, r, c));
+            }
 }
 
 } // namespace
@@ -535,6 +631,57 @@ std::vector<ConversaoRoteiros::Parte> ConversaoRoteiros::LePartes(const QString&
     return partes;
 }
 
+namespace {
+// The ranges of one side of a line, joined by "+".
+std::vector<ConversaoRoteiros::Faixa> faixasDoLado(int linha, const QString& lado)
+{
+    std::vector<ConversaoRoteiros::Faixa> r;
+    for (const QString& t : lado.split(QLatin1Char('+'), Qt::SkipEmptyParts)) {
+        ConversaoRoteiros::Faixa x;
+        if (!leFaixa(t, x.r1, x.c1, x.r2, x.c2))
+            falha(linha, "faixa inválida");
+        r.push_back(x);
+    }
+    return r;
+}
+} // namespace
+
+std::vector<ConversaoRoteiros::Formulas> ConversaoRoteiros::LeFormulas(const QString& texto)
+{
+    std::vector<Formulas> formulas;
+    paraCadaLinha(texto, QStringLiteral("formulas"), [&formulas](int linha, const QStringList& f) {
+        if (f[3] != QLatin1String("receita") && f[3] != QLatin1String("anterior"))
+            falha(linha, "fórmula desconhecida");
+        formulas.push_back({f[3], faixasDoLado(linha, f[1]), faixasDoLado(linha, f[2])});
+    });
+    return formulas;
+}
+
+ConversaoRoteiros::Parte ConversaoRoteiros::LeProdutos(const QString& texto)
+{
+    Parte produtos;
+    paraCadaLinha(texto, QStringLiteral("produtos"), [&produtos](int linha, const QStringList& f) {
+        produtos = {f[4], faixasDoLado(linha, f[1]), faixasDoLado(linha, f[2])};
+        for (const auto* lado : {&produtos.detalhado, &produtos.simplificado})
+            for (const Faixa& x : *lado)
+                if (x.r2 - x.r1 + 1 != receitas::Produtos)
+                    falha(linha, "produtos pede faixas de uma linha por produto");
+    });
+    return produtos;
+}
+
+int ConversaoRoteiros::LeVersao(const QString& texto)
+{
+    int versao = 1;
+    paraCadaLinha(texto, QStringLiteral("versao"), [&versao](int linha, const QStringList& f) {
+        bool ok = false;
+        versao = f[1].toInt(&ok);
+        if (!ok || versao < 1)
+            falha(linha, "versão inválida");
+    });
+    return versao;
+}
+
 ConversaoRoteiros::ConversaoRoteiros(const QString& tabela, const QString& pastaModeloDestino,
                                      const QDate& inicioPlano, int produtos, bool porFaturamento)
     : m_tabela(tabela), m_modeloDestino(pastaModeloDestino), m_inicio(inicioPlano),
@@ -552,7 +699,7 @@ std::optional<ConversaoRoteiros::Mapa> ConversaoRoteiros::leMapa(bool paraDetalh
     try {
         const QString texto = QString::fromUtf8(f.readAll());
         return Mapa{LeRegras(texto, paraDetalhado ? QStringLiteral("S>U") : QStringLiteral("U>S")),
-                    LePartes(texto)};
+                    LePartes(texto), LeFormulas(texto), LeProdutos(texto), LeVersao(texto)};
     } catch (const std::exception&) {
         TrataErro(ErroFormatoInvalido, ModuloConversao, QStringLiteral("ConverteRoteiros"), 0);
         return std::nullopt;
@@ -576,7 +723,72 @@ std::unique_ptr<Workbook> ConversaoRoteiros::converte(const std::vector<Regra>& 
     // types is named where the layout names it), as a plan made on that
     // template holds them, so that a later price change still flows.
     receitas::DefineDerivadas(*saida, 1, !paraDetalhado, porFaturamento);
+    // The map carries values too: a period that shows what the one before
+    // it shows follows it, as the screens read a store of values only.
+    periodos::SegueIguais(*saida, 1, !paraDetalhado, porFaturamento);
+    periodos::MarcaVersao(*saida, 1);
     return saida;
+}
+
+std::unique_ptr<Workbook> ConversaoRoteiros::armazemGuardado(const QString& texto, const Mapa& mapa,
+                                                             bool detalhado)
+{
+    // Whole: the program writes 400 rows of 20 fields, CR LF between rows,
+    // no line break in a field. A formula only where its family keeps one,
+    // and the one it keeps there.
+    const QStringList linhas = texto.split(QStringLiteral("\r\n"));
+    if (linhas.size() != LinhasTabulacao)
+        return nullptr;
+    for (int r = 1; r <= LinhasTabulacao; ++r) {
+        const QStringList campos = linhas[r - 1].split(QLatin1Char('\t'));
+        if (campos.size() != ColunasTabulacao)
+            return nullptr;
+        for (int c = 1; c <= ColunasTabulacao; ++c) {
+            const QString& campo = campos[c - 1];
+            if (campo.contains(QLatin1Char('\r')) || campo.contains(QLatin1Char('\n')))
+                return nullptr;
+            if (campo.size() < 2 || !campo.startsWith(QLatin1Char('=')))
+                continue;
+            const QString formula = formulaNormal(campo.mid(1));
+            const bool prevista =
+                std::any_of(mapa.formulas.begin(), mapa.formulas.end(), [&](const Formulas& f) {
+                    return dentro(detalhado ? f.detalhado : f.simplificado, r, c) &&
+                           formulaNormal(formulaDaRegra(f.regra, detalhado, r, c)) == formula;
+                });
+            if (!prevista)
+                return nullptr;
+        }
+    }
+    auto w = armazemDe(texto);
+    if (!w)
+        return nullptr;
+    // The layout: outside the cells its family's screens keep (the map's
+    // parts), a store holds at most the template's headings.
+    std::vector<Faixa> celulas;
+    for (const Parte& p : mapa.partes) {
+        const auto& lado = detalhado ? p.detalhado : p.simplificado;
+        celulas.insert(celulas.end(), lado.begin(), lado.end());
+    }
+    // The store's version mark is its own.
+    for (int r = 1; r <= LinhasTabulacao; ++r)
+        for (int c = 1; c <= ColunasTabulacao; ++c) {
+            const Value v = w->value(1, r, c);
+            const bool marca =
+                r == periodos::LinhaVersao && c == periodos::ColunaVersao && !w->hasFormula(1, r, c);
+            if (!marca && !dentro(celulas, r, c) && (w->hasFormula(1, r, c) || !(v.isBlank() || v.isText())))
+                return nullptr;
+        }
+    return w;
+}
+
+void ConversaoRoteiros::guardadoNaoVolta(const Workbook& atual, bool paraDetalhado, const QString& motivo)
+{
+    QStringList r{motivo +
+                  QStringLiteral(": as partes guardadas não podem voltar como eram, e os dados deste "
+                                 "plano vêm só convertidos")};
+    if (paraDetalhado)
+        r << PerdasDoPlano(atual, m_produtos, m_inicio).SemGuardado();
+    m_perdas = r + m_perdas;
 }
 
 void ConversaoRoteiros::reuneGuardado(Workbook& saida, const Workbook& atual, const Mapa& mapa,
@@ -584,19 +796,54 @@ void ConversaoRoteiros::reuneGuardado(Workbook& saida, const Workbook& atual, co
 {
     if (!m_guardado)
         return;
-    const auto guardado = armazemGuardado(m_guardado->armazem);
-    const auto convertido = armazemGuardado(m_guardado->convertido);
-    if (!guardado || !convertido)
+    // What the plan kept must be there, of the family it goes back to and
+    // of this map, and pass the checks of a store; else it is told, and the
+    // plan comes back as the rules convert it.
+    const Guardado& g = *m_guardado;
+    if (!g.armazem || !g.convertido ||
+        g.pasta.compare(QFileInfo(m_modeloDestino).fileName(), Qt::CaseInsensitive) != 0) {
+        guardadoNaoVolta(
+            atual, paraDetalhado,
+            QStringLiteral("o arquivo não traz o que a última troca de roteiro guardou deste plano"));
         return;
+    }
+    if (g.versao > 0 && g.versao != mapa.versao) {
+        guardadoNaoVolta(
+            atual, paraDetalhado,
+            QStringLiteral("o que a última troca de roteiro guardou deste plano foi gravado por outra "
+                           "versão do programa, que o guarda de outra forma"));
+        return;
+    }
+    const auto guardado = g.versao > 0 ? armazemGuardado(*g.armazem, mapa, paraDetalhado) : nullptr;
+    const auto convertido = g.versao > 0 ? armazemGuardado(*g.convertido, mapa, !paraDetalhado) : nullptr;
+    if (!guardado || !convertido) {
+        guardadoNaoVolta(
+            atual, paraDetalhado,
+            QStringLiteral("o que a última troca de roteiro guardou deste plano está danificado no "
+                           "arquivo"));
+        return;
+    }
+    // Kept by an older program: read as the plan's own store is.
+    periodos::Atualiza(*guardado, 1, !paraDetalhado, g.porFaturamento);
+    periodos::Atualiza(*convertido, 1, paraDetalhado, g.porFaturamento);
     // What the rules alone would bring back: a part whose kept cells differ
     // from it held what the plan's present family cannot.
-    const auto semGuardado =
-        converte(mapa.regras, *convertido, padroes, paraDetalhado, m_guardado->porFaturamento);
+    const auto semGuardado = converte(mapa.regras, *convertido, padroes, paraDetalhado, g.porFaturamento);
     if (!semGuardado)
         return;
+    // A product the plan holds now and the kept store does not was added
+    // since: its rows keep what the conversion gives (the rates the other
+    // family applies to all products), not the kept store's blanks.
+    const auto& ladoAtual = paraDetalhado ? mapa.produtos.simplificado : mapa.produtos.detalhado;
+    const auto& ladoGuardado = paraDetalhado ? mapa.produtos.detalhado : mapa.produtos.simplificado;
+    std::vector<Faixa> novos;
+    for (int k = 0; k < receitas::Produtos; ++k)
+        if (temProduto(atual, ladoAtual, k) && !temProduto(*guardado, ladoGuardado, k))
+            for (const Faixa& f : ladoGuardado)
+                novos.push_back({f.r1 + k, f.c1, f.r1 + k, f.c2});
     // The revenue formulas of a part kept under another basis would go
     // round in a circle with the ones the new basis derives.
-    const bool mesmaBase = m_guardado->porFaturamento == m_porFaturamento;
+    const bool mesmaBase = g.porFaturamento == m_porFaturamento;
     QStringList naoVoltam;
     for (const Parte& p : mapa.partes) {
         const auto& deixa = paraDetalhado ? p.simplificado : p.detalhado;
@@ -604,8 +851,8 @@ void ConversaoRoteiros::reuneGuardado(Workbook& saida, const Workbook& atual, co
         if (recebe.empty())
             continue;
         if (mesmaBase && mesmoConteudo(atual, *convertido, deixa))
-            copiaFaixas(*guardado, saida, recebe);
-        else if (!mesmoConteudo(*guardado, *semGuardado, recebe))
+            copiaFaixas(*guardado, saida, recebe, novos);
+        else if (!mesmoConteudo(*guardado, *semGuardado, recebe, novos))
             naoVoltam << p.nome;
     }
     if (naoVoltam.isEmpty())
@@ -630,6 +877,7 @@ bool ConversaoRoteiros::ConverteRoteiros(const QString& P_De, QString& P_Para, b
     const std::optional<Mapa> mapa = leMapa(paraDetalhado);
     if (!mapa)
         return false;
+    m_versaoMapa = mapa->versao;
     // The new template's own store: the defaults every unmapped cell keeps.
     Workbook modelo;
     if (!LoadWBook(m_modeloDestino, modelo))
@@ -642,6 +890,7 @@ bool ConversaoRoteiros::ConverteRoteiros(const QString& P_De, QString& P_Para, b
     const auto entrada = armazemDe(P_De);
     if (!entrada)
         return false;
+    periodos::Atualiza(*entrada, 1, paraDetalhado, m_porFaturamento);
     const PerdasDoPlano perdas(*entrada, m_produtos, m_inicio);
     m_perdas = paraDetalhado ? perdas.DoSimplificado() : perdas.DoDetalhado();
 

@@ -11,7 +11,10 @@
 // family held and the other could not (the months of year I, the input
 // names, the partners...): the plan file keeps the store it had there and
 // the store that change wrote, and each part of the plan (the map's "U=S"
-// lines) not changed since comes back as it was kept.
+// lines) not changed since comes back as it was kept. The kept stores are
+// checked before that (whole, of their family's layout, formulas only where
+// the map says); when they are missing or fail, the list of changes says
+// so and the plan comes back converted.
 #include <QDate>
 #include <QString>
 #include <QStringList>
@@ -32,12 +35,20 @@ public:
     // turnover then, else "Q").
     static constexpr qint32 TopicoArmazemGuardado = -300;
     static constexpr qint32 TopicoArmazemConvertido = -301;
+    // The row that says the plan changed family and kept both stores
+    // (infval: the version of the field map they were written under), so
+    // that a kept store gone from the file is told, not taken for a plan
+    // that never changed family.
+    static constexpr qint32 TopicoTrocaDeFamilia = -302;
 
-    // What the last change of family kept, for a change back to it.
+    // What the last change of family kept, for a change back to it, as the
+    // plan file holds it.
     struct Guardado {
-        QString armazem;             // the store in the family the plan goes back to
-        QString convertido;          // the store that change wrote
-        bool porFaturamento = false; // the plan's revenue basis then
+        std::optional<QString> armazem;    // the store in the family the plan goes back to
+        std::optional<QString> convertido; // the store that change wrote
+        bool porFaturamento = false;       // the plan's revenue basis then
+        QString pasta;                     // the workbook file of the kept store's layout
+        int versao = 1;                    // of the field map (0: unreadable)
     };
 
     // `tabela`: the field map; `pastaModeloDestino`: the workbook file of the
@@ -52,6 +63,10 @@ public:
 
     // What the plan kept when it left the family it now goes back to.
     void DefineGuardado(const Guardado& guardado) { m_guardado = guardado; }
+
+    // After a conversion: the version of the field map it ran under, which
+    // the plan file keeps with the stores of this change.
+    int VersaoMapa() const { return m_versaoMapa; }
 
     // Converts `P_De`; on success `P_Para` receives the converted text. True
     // converts from the simplified to the detailed layout, false back. False,
@@ -90,10 +105,27 @@ public:
     // part per row; throws std::runtime_error as LeRegras.
     static std::vector<Parte> LePartes(const QString& texto);
 
+    // The cells where a store of each family keeps formulas, and which
+    // ("receita": the revenue series the plan does not type, over the
+    // prices; "anterior": a period that follows the one before it).
+    struct Formulas {
+        QString regra;
+        std::vector<Faixa> detalhado, simplificado;
+    };
+    // The rest of a map text: its "formulas" lines, its "produtos" line
+    // (row k of each range is product k's; nome says nothing) and its
+    // version (1 without a "versao" line); throw as LeRegras.
+    static std::vector<Formulas> LeFormulas(const QString& texto);
+    static Parte LeProdutos(const QString& texto);
+    static int LeVersao(const QString& texto);
+
 private:
     struct Mapa {
         std::vector<Regra> regras;
         std::vector<Parte> partes;
+        std::vector<Formulas> formulas;
+        Parte produtos;
+        int versao = 1;
     };
     std::optional<Mapa> leMapa(bool paraDetalhado) const;
     // The store the rules give from `entrada`, over the new template's own
@@ -102,10 +134,20 @@ private:
                                                   const bv::sheet::Workbook& entrada, const QString& padroes,
                                                   bool paraDetalhado, bool porFaturamento) const;
     // Brings the kept store back into `saida` for each part that `atual`
-    // still holds as the last change wrote it; names the others that held
-    // more than the rules give.
+    // still holds as the last change wrote it, but for the rows of a
+    // product the kept store does not have; names the others that held
+    // more than the rules give. Kept stores that cannot come back are told
+    // and left aside.
     void reuneGuardado(bv::sheet::Workbook& saida, const bv::sheet::Workbook& atual, const Mapa& mapa,
                        const QString& padroes, bool paraDetalhado);
+    // A kept store of the given family read as the plan's own store is
+    // when the plan opens, and checked as a whole (see the .cpp); null
+    // when it fails.
+    static std::unique_ptr<bv::sheet::Workbook> armazemGuardado(const QString& texto, const Mapa& mapa,
+                                                                bool detalhado);
+    // The kept stores cannot come back: `motivo` and what the conversion
+    // changes go to the head of the list.
+    void guardadoNaoVolta(const bv::sheet::Workbook& atual, bool paraDetalhado, const QString& motivo);
 
     QString m_tabela;
     QString m_modeloDestino;
@@ -114,4 +156,5 @@ private:
     bool m_porFaturamento = false;
     std::optional<Guardado> m_guardado;
     QStringList m_perdas;
+    int m_versaoMapa = 1;
 };

@@ -12,8 +12,10 @@
 #include "foundation/Pastas.h"
 #include "foundation/ServicoMensagens.h"
 #include "foundation/mdlMultiLanguage.h"
+#include "foundation/mdlPlanFunc.h"
 #include "model/AddIn_IEntDadProxy.h"
 #include "model/ErroModelo.h"
+#include "model/PeriodosSeguidos.h"
 #include "model/PlanilhaPlano.h"
 #include "model/Sumario.h"
 #include "model/TDAOBravento.h"
@@ -274,6 +276,15 @@ bool TMain::CarWorkBook(const QString& valor)
         PlanilhaPlano p(*m_planilha, PastaBin() + QLatin1Char('/') + m_plano->Modelo()->Planilha());
         if (!p.CarWorkBook(valor))
             return false;
+        // A store written before its periods said whether they follow the
+        // one before them is read once by the rule of its time; saved, it
+        // says so from then on.
+        const long ed = NumeroPlanilhaPorNome(*m_planilha, PlanilhaPlano::PlanilhaEntradaDados);
+        if (ed > 0)
+            periodos::Atualiza(
+                *m_planilha, int(ed),
+                m_plano->Modelo()->ClasseActivex().startsWith(QLatin1String("AddSimp"), Qt::CaseInsensitive),
+                m_plano->ReceitaPorFaturamento());
         // Products and loans the plan does not use; the stored values of
         // dropped products are cleared.
         if (AddIn_IEntDadProxy* ed = m_dao ? m_dao->EntradasDeDados() : nullptr)
@@ -498,13 +509,6 @@ bool TMain::PlanoFechar()
             // What is being typed is refused where it was typed: the plan stays open with it.
             resposta = false;
         } else {
-            if (m_janelas) {
-                if (m_janelas->JanelaHabilitada())
-                    m_janelas->FocoNavegador();
-                m_janelas->ProcessaEventos();
-            }
-            // A text topic's pending edit counts as a change of the plan.
-            ItemSincroniza();
             // A plan opened for reading is left as it was found, with
             // nothing written beside it.
             const bool substituido = m_plano->ArquivoSubstituido();
@@ -538,6 +542,9 @@ bool TMain::PlanoFechar()
             if (resposta && fazBackup)
                 backup = m_plano->Path();
             if (resposta) {
+                // Off the editors before they go.
+                if (m_janelas && m_janelas->JanelaHabilitada())
+                    m_janelas->FocoNavegador();
                 LimpaPlano();
                 if (m_janelas)
                     m_janelas->InterfaceDefineEstado(EstadoInterface::SemPlano);

@@ -26,36 +26,38 @@ using tmain::TituloAtencao;
 
 namespace {
 
-// What a change of family keeps for a change back (ConversaoRoteiros): the
-// store the plan leaves, of the layout of workbook `pasta`, and the one the
-// change writes.
-struct ArmazensGuardados {
-    QString pasta;
-    ConversaoRoteiros::Guardado armazens;
-};
-
-// What the plan kept when it last left the family whose workbook is
-// `pasta`; none when it never was there, or left another family last.
-std::optional<ConversaoRoteiros::Guardado> guardadoPara(bv::db::Database& bd, const QString& pasta)
+// What the plan file keeps of its last change of family, as it is there
+// (ConversaoRoteiros checks it); none when the plan never changed family.
+std::optional<ConversaoRoteiros::Guardado> guardado(bv::db::Database& bd)
 {
     bv::db::Query q =
         bd.query(QStringLiteral("select TopCod, InfTopTit, infval from Informacao where PlnSig = ? "
-                                "and TopCod in (?, ?)"),
+                                "and TopCod in (?, ?, ?)"),
                  {TPlano::SiglaPadrao, ConversaoRoteiros::TopicoArmazemGuardado,
-                  ConversaoRoteiros::TopicoArmazemConvertido});
+                  ConversaoRoteiros::TopicoArmazemConvertido, ConversaoRoteiros::TopicoTrocaDeFamilia});
     ConversaoRoteiros::Guardado g;
-    bool mesmaPasta = false, convertido = false;
+    bool algum = false;
+    auto texto = [&q] { return q.value(2).isNull() ? std::nullopt : std::optional(q.value(2).toString()); };
     while (q.next()) {
-        if (bv::db::asLong(q.value(0)) == ConversaoRoteiros::TopicoArmazemGuardado) {
-            mesmaPasta = q.value(1).toString().compare(pasta, Qt::CaseInsensitive) == 0;
-            g.armazem = q.value(2).toString();
-        } else {
-            convertido = true;
+        algum = true;
+        switch (bv::db::asLong(q.value(0))) {
+        case ConversaoRoteiros::TopicoArmazemGuardado:
+            g.pasta = q.value(1).toString();
+            g.armazem = texto();
+            break;
+        case ConversaoRoteiros::TopicoArmazemConvertido:
             g.porFaturamento = q.value(1).toString() == QLatin1String("F");
-            g.convertido = q.value(2).toString();
+            g.convertido = texto();
+            break;
+        default: {
+            // Files written before the version was kept hold the map's first.
+            bool ok = false;
+            const int versao = q.value(2).toString().toInt(&ok);
+            g.versao = ok && versao > 0 ? versao : 0;
+        }
         }
     }
-    return mesmaPasta && convertido ? std::optional(g) : std::nullopt;
+    return algum ? std::optional(g) : std::nullopt;
 }
 
 // The rows of the plan file that move the plan to its new template, written
@@ -63,7 +65,7 @@ std::optional<ConversaoRoteiros::Guardado> guardadoPara(bv::db::Database& bd, co
 // only when the copy is complete.
 void reescrevePlano(const QString& nome, const TModeloEscolha& novo, int produtos, int periodo,
                     qint32 topicoAntigo, const QString& valores,
-                    const std::optional<ArmazensGuardados>& guardar)
+                    const std::optional<ConversaoRoteiros::Guardado>& guardar)
 {
     // A plan opened through a symbolic link is rewritten where the link
     // points: the link stays, and the file it names gets the new template.
@@ -101,13 +103,20 @@ void reescrevePlano(const QString& nome, const TModeloEscolha& novo, int produto
                              convertido = ConversaoRoteiros::TopicoArmazemConvertido;
                 bd.execute(QStringLiteral("delete from Informacao where PlnSig = ? and TopCod in (?, ?)"),
                            {sigla, guardado, convertido});
+                const qint32 troca = ConversaoRoteiros::TopicoTrocaDeFamilia;
+                bd.execute(QStringLiteral("delete from Informacao where PlnSig = ? and TopCod = ?"),
+                           {sigla, troca});
                 const QString insere = QStringLiteral(
                     "insert into Informacao (PlnSig, TopCod, InfTopTit, infval) values (?, ?, ?, ?)");
-                const ConversaoRoteiros::Guardado& a = guardar->armazens;
-                bd.execute(insere, {sigla, guardado, guardar->pasta, a.armazem});
+                // What a change of family keeps for a change back: the store the
+                // plan leaves, of the layout of workbook `pasta`, and the one
+                // the change writes.
+                const ConversaoRoteiros::Guardado& a = *guardar;
+                bd.execute(insere, {sigla, guardado, a.pasta, a.armazem.value_or(QString())});
                 bd.execute(insere,
                            {sigla, convertido, a.porFaturamento ? QStringLiteral("F") : QStringLiteral("Q"),
-                            a.convertido});
+                            a.convertido.value_or(QString())});
+                bd.execute(insere, {sigla, troca, QVariant(), QString::number(a.versao)});
             }
             t.commit();
             bd.close();
@@ -163,7 +172,7 @@ bool TMain::PlanoTrocarModelo()
     QString caminho, valores;
     int produtos = 0, periodo = 0;
     qint32 topicoAntigo = 0;
-    std::optional<ArmazensGuardados> guardar;
+    std::optional<ConversaoRoteiros::Guardado> guardar;
     try {
         // What the plan holds now, the values on screen included.
         ItemSincroniza();
@@ -187,8 +196,8 @@ bool TMain::PlanoTrocarModelo()
                                         PastaBin() + QLatin1Char('/') + novo->Planilha,
                                         LeDataUsuario(m_plano->DataInicioPlano()), m_plano->QTDProdutos(),
                                         m_plano->ReceitaPorFaturamento());
-            if (const auto guardado = guardadoPara(m_plano->BDPlano(), novo->Planilha))
-                conversao.DefineGuardado(*guardado);
+            if (const auto g = guardado(m_plano->BDPlano()))
+                conversao.DefineGuardado(*g);
             QString convertidos;
             if (!conversao.ConverteRoteiros(valores, convertidos,
                                             novo->Nome.toUpper() != QStringLiteral("SIMPLIFICADO"))) {
@@ -205,8 +214,8 @@ bool TMain::PlanoTrocarModelo()
                        Icone::Pergunta, TituloAtencao, Resposta::Sim) != Resposta::Sim)
                 return true;
             // What the plan leaves is kept for a change back.
-            guardar = ArmazensGuardados{atual->Planilha(),
-                                        {valores, convertidos, m_plano->ReceitaPorFaturamento()}};
+            guardar = ConversaoRoteiros::Guardado{valores, convertidos, m_plano->ReceitaPorFaturamento(),
+                                                  atual->Planilha(), conversao.VersaoMapa()};
             valores = convertidos;
         }
     } catch (const std::exception& e) {

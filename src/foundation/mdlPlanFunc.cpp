@@ -9,6 +9,8 @@
 
 #include <QFile>
 #include <QSaveFile>
+#include <algorithm>
+#include <cmath>
 #include <limits>
 #include <new>
 
@@ -84,6 +86,11 @@ double NumeroDigitado(const bv::sheet::Value& valor, bool* ok)
     if (ok)
         *ok = numero;
     return numero ? d : 0.0;
+}
+
+bool MesmoNumero(double a, double b)
+{
+    return std::abs(a - b) <= 1e-9 * std::max({1.0, std::abs(a), std::abs(b)});
 }
 
 bool Preenchido(const bv::sheet::Value& valor)

@@ -26,6 +26,11 @@ double NumeroArmazenado(const bv::sheet::Value& valor, bool* ok = nullptr);
 // the user types numbers. Anything else (a blank, a boolean, an error, a
 // text that is no number) is no number: 0 with `ok` false.
 double NumeroDigitado(const bv::sheet::Value& valor, bool* ok = nullptr);
+// Whether two stored figures are the same figure: equal but for the noise
+// of binary arithmetic (a relative 1e-9, absolute below 1). Every
+// comparison of stored figures, by the screens and by the template change,
+// uses this one tolerance.
+bool MesmoNumero(double a, double b);
 // Whether a stored cell shows something: neither blank nor zero. A value
 // that reads as a number (NumeroArmazenado) counts when it is not 0, since
 // the screens store 0 for a figure left empty ("0,0" kept as text by an

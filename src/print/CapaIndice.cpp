@@ -72,11 +72,14 @@ std::unique_ptr<QTextDocument> NovoDocumentoSecao(const TPlano& plano, const Geo
     return doc;
 }
 
-void PaginaSecaoTexto(TSecaoImpressao& secao, const GeometriaPagina& g)
+bool PaginaSecaoTexto(TSecaoImpressao& secao, const GeometriaPagina& g,
+                      const std::function<bool()>& prossegue)
 {
     bv::richtext::setPageSetup(*secao.Documento, g.Corpo());
-    secao.Paginas = std::make_unique<bv::richtext::PageLayout>(*secao.Documento, DispositivoLayout());
+    secao.Paginas =
+        std::make_unique<bv::richtext::PageLayout>(*secao.Documento, DispositivoLayout(), prossegue);
     secao.PapelTexto = g.Papel();
+    return secao.Paginas->complete();
 }
 
 std::unique_ptr<TSecaoImpressao> GeraCapa(const TPlano& plano, const GeometriaPagina& g, const QDate& hoje)

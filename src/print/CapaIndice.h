@@ -6,6 +6,7 @@
 
 #include <QDate>
 #include <QString>
+#include <functional>
 #include <memory>
 #include <vector>
 
@@ -20,7 +21,10 @@ namespace Impressao {
 std::unique_ptr<QTextDocument> NovoDocumentoSecao(const TPlano& plano, const GeometriaPagina& geometria);
 
 // Lays out a text-like section's document on the text page (its pages).
-void PaginaSecaoTexto(TSecaoImpressao& secao, const GeometriaPagina& geometria);
+// `prossegue`, when given, is asked between paragraphs; false when it
+// stopped the layout (the section's pages are then of no use).
+bool PaginaSecaoTexto(TSecaoImpressao& secao, const GeometriaPagina& geometria,
+                      const std::function<bool()>& prossegue = {});
 
 // The cover: one page. `hoje` is the date it shows.
 std::unique_ptr<TSecaoImpressao> GeraCapa(const TPlano& plano, const GeometriaPagina& geometria,

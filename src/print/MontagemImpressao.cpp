@@ -177,6 +177,14 @@ public:
             m_j->ProcessaEventos();
         }
     }
+    // Within a step: false when the user asked to stop.
+    bool Prossegue()
+    {
+        if (!m_j)
+            return true;
+        m_j->ProcessaEventos();
+        return !m_j->CancelamentoPedido();
+    }
     // One step done; false when the user asked to stop.
     bool Passo()
     {
@@ -195,8 +203,12 @@ private:
 // into numbered topics in sections with their pages, as the plan prints.
 class MontagemCorpo {
 public:
-    MontagemCorpo(LayoutImpressao& layout, const TPlano& plano, int nivelQuebra, const OpcoesTamanho& tamanho)
-        : m_layout(layout), m_plano(plano), m_nivelQuebra(nivelQuebra), m_tamanho(tamanho)
+    // `prossegue` is asked between the paragraphs of a text section as its
+    // pages are laid out: a long text stops as soon as the user asks.
+    MontagemCorpo(LayoutImpressao& layout, const TPlano& plano, int nivelQuebra, const OpcoesTamanho& tamanho,
+                  std::function<bool()> prossegue)
+        : m_layout(layout), m_plano(plano), m_nivelQuebra(nivelQuebra), m_tamanho(tamanho),
+          m_prossegue(std::move(prossegue))
     {}
 
     // Lays out one line of the summary (throws when its sheet is missing).
@@ -205,6 +217,8 @@ public:
     bool Adiciona(const std::shared_ptr<TItemSumario>& item);
     // Closes the last section.
     void Conclui() { fechaSecao(); }
+    // The user stopped the layout of a section's pages.
+    bool Interrompida() const { return m_interrompida; }
 
 private:
     bool imprime(TItemSumario& item);
@@ -216,6 +230,8 @@ private:
     const TPlano& m_plano;
     const int m_nivelQuebra;
     const OpcoesTamanho m_tamanho;
+    const std::function<bool()> m_prossegue;
+    bool m_interrompida = false;
     NumeracaoTopicos m_numeracao;
     int m_nivelPulo = 99;
     long m_pagina = 0; // the last body page laid out
@@ -295,9 +311,12 @@ void MontagemCorpo::abreSecao(ClasseTopico classe)
 // The section being filled gets its pages, and its topics theirs.
 void MontagemCorpo::fechaSecao()
 {
-    if (!m_secao || m_secao->Planilha() || m_layout.Exportacao)
+    if (!m_secao || m_secao->Planilha() || m_layout.Exportacao || m_interrompida)
         return;
-    PaginaCorpoTexto(*m_secao, m_layout.Geometria, m_posicoes);
+    if (!PaginaCorpoTexto(*m_secao, m_layout.Geometria, m_posicoes, m_prossegue)) {
+        m_interrompida = true;
+        return;
+    }
     const long base = m_secao->PaginaInicial - 1;
     for (size_t i = 0; i < m_secao->Topicos.size(); ++i) {
         TTopicoImpressao& t = *m_secao->Topicos[i];
@@ -359,15 +378,16 @@ void relataFalha(const QString& titulo, const QString& motivo)
 
 namespace Impressao {
 
-void PaginaCorpoTexto(TSecaoImpressao& s, const GeometriaPagina& g,
-                      const std::vector<PosicaoTopico>& posicoes)
+bool PaginaCorpoTexto(TSecaoImpressao& s, const GeometriaPagina& g,
+                      const std::vector<PosicaoTopico>& posicoes, const std::function<bool()>& prossegue)
 {
     // Tables typed on a wider page fit this one, and carry their header
     // over to the pages they run on.
     bv::richtext::setPageSetup(*s.Documento, g.Corpo());
     bv::richtext::fitTablesToPage(*s.Documento);
     bv::richtext::repeatTableHeaders(*s.Documento);
-    PaginaSecaoTexto(s, g);
+    if (!PaginaSecaoTexto(s, g, prossegue))
+        return false;
     // Each move is made in the section's document and in its pages, which
     // follow it from there on.
     for (int passo = 0; passo < 4; ++passo) {
@@ -388,8 +408,9 @@ void PaginaCorpoTexto(TSecaoImpressao& s, const GeometriaPagina& g,
             mudou = true;
         }
         if (!mudou)
-            return;
+            return true;
     }
+    return true;
 }
 
 } // namespace Impressao
@@ -483,15 +504,17 @@ bool TVisualizacao::MontarImpressao(int nivelQuebra, const QString& funcao, Opco
         }
 
         espera.Mensagem(QStringLiteral("Processando textos e planilhas.... Por favor Aguarde..."));
-        MontagemCorpo corpo(*novo, *plano, nivelQuebra, k.tamanho);
+        MontagemCorpo corpo(*novo, *plano, nivelQuebra, k.tamanho, [&espera] { return espera.Prossegue(); });
         for (const auto& item : *sumario) {
             tituloAtual = item->Titulo();
             espera.Mensagem(FormataMensagem(QStringLiteral("Processando Tópico: %1%"), tituloAtual));
-            if (corpo.Adiciona(item) && !espera.Passo())
+            if ((corpo.Adiciona(item) && !espera.Passo()) || corpo.Interrompida())
                 return false;
         }
         tituloAtual.clear();
         corpo.Conclui();
+        if (corpo.Interrompida())
+            return false;
         if (!exportacao && !poeFrente(*novo, *plano, espera))
             return false;
     } catch (const std::exception& e) {

@@ -6,6 +6,7 @@
 
 #include <QString>
 #include <QStringList>
+#include <functional>
 #include <vector>
 
 class QTextCursor;
@@ -57,7 +58,10 @@ PosicaoTopico RenderizaTopicoTexto(QTextCursor& cursor, const TPlano& plano, int
 // the text width with their header row repeated on continuation pages; a
 // topic's heading never alone at the foot of a page apart from its text,
 // nor a table's header with a single row.
-void PaginaCorpoTexto(TSecaoImpressao& secao, const GeometriaPagina& g,
-                      const std::vector<PosicaoTopico>& posicoes);
+// `prossegue`, when given, is asked between paragraphs as the pages are
+// laid out; false when it stopped them.
+bool PaginaCorpoTexto(TSecaoImpressao& secao, const GeometriaPagina& g,
+                      const std::vector<PosicaoTopico>& posicoes,
+                      const std::function<bool()>& prossegue = {});
 
 } // namespace Impressao

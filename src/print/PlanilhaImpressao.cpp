@@ -310,8 +310,9 @@ void AlargaColunasNumeros(int coluna, int linha, Workbook& wb)
                 w = std::min(w, 2 * largura);
             precisa = std::max(precisa, w);
         }
+        // A figure wider than the widest column is painted smaller there.
         if (precisa > largura + 0.01)
-            wb.setColWidth(s, c, c, caracteresPara(precisa));
+            wb.setColWidth(s, c, c, std::min(caracteresPara(precisa), bv::sheet::units::kMaxColumnChars));
     }
 }
 

@@ -35,6 +35,7 @@
 #include "shell/mdlCommandBars.h"
 
 #include <QAbstractSpinBox>
+#include <QAbstractTextDocumentLayout>
 #include <QApplication>
 #include <QComboBox>
 #include <QFileDialog>
@@ -135,16 +136,13 @@ bool AplicacaoPrincipal::TomaEntradaPendente(bool avisa)
 
 void AplicacaoPrincipal::GuardaFoco()
 {
-    m_foco = QApplication::focusWidget();
+    if (!m_teclado)
+        m_teclado.emplace();
 }
 
 void AplicacaoPrincipal::DevolveFoco()
 {
-    // Back where the user was, unless that place went away meanwhile.
-    QWidget* w = m_foco.data();
-    m_foco.clear();
-    if (w && w->isVisible() && w->isEnabled() && w != QApplication::focusWidget())
-        w->setFocus(Qt::OtherFocusReason);
+    m_teclado.reset();
 }
 
 AplicacaoPrincipal::~AplicacaoPrincipal()
@@ -294,8 +292,10 @@ void AplicacaoPrincipal::HabilitaJanela(bool habilitar)
 
 void AplicacaoPrincipal::FocoNavegador()
 {
-    if (QTreeWidget* t = m_janela ? m_janela->tNavegador() : nullptr)
+    if (QTreeWidget* t = m_janela ? m_janela->tNavegador() : nullptr) {
+        GuardaTeclado::Destino(t);
         t->setFocus();
+    }
 }
 
 void AplicacaoPrincipal::ProcessaEventos()
@@ -455,7 +455,11 @@ void AplicacaoPrincipal::TextoRolaInicio()
 {
     if (QTextEdit* t = texto()) {
         t->moveCursor(QTextCursor::Start);
-        t->ensureCursorVisible();
+        // The top of the page, whatever the editor's size: not laid out yet
+        // (the editors are made with each plan), its view is a few pixels
+        // high, and scrolling to the caret there hides the first lines.
+        t->verticalScrollBar()->setValue(0);
+        t->horizontalScrollBar()->setValue(0);
     }
 }
 
@@ -479,8 +483,10 @@ void AplicacaoPrincipal::TextoPosiciona(const PosicaoTexto& posicao)
     c.setPosition(std::clamp(posicao.ancora, 0, fim));
     c.setPosition(std::clamp(posicao.cursor, 0, fim), QTextCursor::KeepAnchor);
     t->setTextCursor(c);
+    // The view as it was left, once the whole text is laid out (a long one
+    // is laid out a part at a time, and the bar's range grows with it).
+    t->document()->documentLayout()->documentSize();
     t->verticalScrollBar()->setValue(posicao.rolagem);
-    t->ensureCursorVisible();
 }
 
 bool AplicacaoPrincipal::TextoHabilitado() const
@@ -747,7 +753,13 @@ QWidget* FabricaFormulariosPlano::Cria(Formulario qual, IAplicacao* aplicacao, Q
     switch (qual) {
     case Formulario::Navegador: {
         auto* n = new frmNavegador(pai);
-        QObject::connect(n, &frmNavegador::NoEscolhido, n, [&m](int k) { m.NavegadorMoverPara(k); });
+        // A topic chosen (a click, Enter) takes the keys into its editor, as
+        // a plan just opened does; the arrow keys only browse the tree.
+        QObject::connect(n, &frmNavegador::NoEscolhido, n, [&m](int k) {
+            m.NavegadorMoverPara(k);
+            if (MDIBravento* j = JanelaPrincipal(); j && j->isEnabled())
+                j->DevolveTecladoAoEditor();
+        });
         QObject::connect(n, &frmNavegador::NoRecolhido, n, [&m](int k) { m.NavegadorCollapse(k); });
         return n;
     }

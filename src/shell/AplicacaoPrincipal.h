@@ -6,9 +6,11 @@
 #include "app/IAplicacao.h"
 #include "app/IJanelasPlano.h"
 #include "shell/FormulariosEdicao.h"
+#include "shell/GuardaTeclado.h"
 
 #include <QPointer>
 #include <memory>
+#include <optional>
 
 class SeletorArquivo;
 class MDIBravento;
@@ -140,7 +142,7 @@ private:
     TMain& m_main;
     MDIBravento* m_janela = nullptr;
     int m_ampulhetas = 0;
-    QPointer<QWidget> m_foco;
+    std::optional<GuardaTeclado> m_teclado; // across a check
 };
 
 // The main window's editing forms: the plan's panes wired to TMain; the

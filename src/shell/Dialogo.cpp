@@ -99,8 +99,11 @@ Dialogo::Dialogo(QWidget* principal, bool bloqueia)
     connect(m_timer, &QTimer::timeout, this, &Dialogo::Tick);
 
     // Load: the main window is disabled while the box is loaded.
-    if (m_principal && m_bloqueia)
-        m_teclado.Desabilita(*m_principal);
+    if (m_principal && m_bloqueia) {
+        if (m_principal->isEnabled())
+            m_teclado.emplace();
+        m_principal->setEnabled(false);
+    }
     setEnabled(true);
     m_cabeca = 0;
     m_timer->start();
@@ -128,7 +131,8 @@ void Dialogo::Descarrega()
     g_dialogo = nullptr;
     d->m_timer->stop();
     if (d->m_principal && d->m_bloqueia)
-        d->m_teclado.Habilita(*d->m_principal);
+        d->m_principal->setEnabled(true);
+    d->m_teclado.reset();
     while (QApplication::overrideCursor())
         QApplication::restoreOverrideCursor();
     d->hide();

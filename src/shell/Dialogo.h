@@ -7,10 +7,11 @@
 // (CancelamentoPedido(), which the operation reads through
 // IJanelasPlano::CancelamentoPedido after each step); the box and the
 // disabled window stay until the operation returns and unloads the box.
-#include "shell/TecladoGuardado.h"
+#include "shell/GuardaTeclado.h"
 
 #include <QColor>
 #include <QDialog>
+#include <optional>
 
 class IAplicacao;
 class IJanelaPrincipal;
@@ -71,7 +72,7 @@ private:
 
     QWidget* m_principal;
     bool m_bloqueia;
-    TecladoGuardado m_teclado;     // the keys given back when the box unloads
+    std::optional<GuardaTeclado> m_teclado; // the keys given back when the box unloads
     bool m_principalAtiva = false; // the main window was the active one when a free box loaded
     QLabel* m_aviso;
     QWidget* m_animacao;

@@ -20,6 +20,7 @@
 #include "shell/sobre.h"
 
 #include <QAbstractItemView>
+#include <QAbstractSpinBox>
 #include <QAction>
 #include <QApplication>
 #include <QCloseEvent>
@@ -349,6 +350,10 @@ void MDIBravento::ExibeEditor(EditorCentral qual)
     QWidget* foco = QApplication::focusWidget();
     const bool focoNaFrente = foco && antes && antes != w && antes->isAncestorOf(foco);
     QWidget* aprendizado = forma(Formulario::MaisInfo);
+    // The stack sizes a page at its next layout pass; shown before it at the
+    // size it was made with, a text scrolls to its caret in a view a few
+    // pixels high and stays there.
+    w->setGeometry(m_centro->contentsRect());
     w->show();
     if (focoNaFrente && w == aprendizado) {
         // The learning pane stands over the editor for a while, as a popup
@@ -387,10 +392,24 @@ QWidget* MDIBravento::alvoNoEditor(QWidget* w) const
     for (QWidget* c : {m_focoNoEditor.data(), m_donoDoFocoNoEditor.data(), w->focusWidget()})
         if (aceita(c))
             return c;
-    for (QWidget* c = w->nextInFocusChain(); c != w; c = c->nextInFocusChain())
-        if (aceita(c) && (c->focusPolicy() & Qt::TabFocus))
+    // The first that takes what is typed (a field, a grid, the text), not
+    // a screen's tabs or options.
+    const auto digitavel = [](const QWidget* c) {
+        const auto* combo = qobject_cast<const QComboBox*>(c);
+        return qobject_cast<const QLineEdit*>(c) || qobject_cast<const QAbstractItemView*>(c) ||
+               qobject_cast<const QTextEdit*>(c) || qobject_cast<const QAbstractSpinBox*>(c) ||
+               (combo && combo->isEditable());
+    };
+    QWidget* primeiro = nullptr;
+    for (QWidget* c = w->nextInFocusChain(); c != w; c = c->nextInFocusChain()) {
+        if (!aceita(c) || !(c->focusPolicy() & Qt::TabFocus))
+            continue;
+        if (digitavel(c))
             return c;
-    return nullptr;
+        if (!primeiro)
+            primeiro = c;
+    }
+    return primeiro;
 }
 
 void MDIBravento::focaEditorSemFoco()
@@ -403,16 +422,28 @@ void MDIBravento::focaEditorSemFoco()
     QWidget* foco = focusWidget();
     if (!isEnabled() || (foco && foco->isVisible()))
         return;
-    devolveFocoAoEditor();
+    DevolveTecladoAoEditor();
 }
 
-void MDIBravento::devolveFocoAoEditor()
+void MDIBravento::DevolveTecladoAoEditor()
 {
     QWidget* w = m_centro->currentWidget();
     if (!isEnabled() || !w || w == m_vazio || w == m_painelTarefas)
         return;
     if (QWidget* alvo = alvoNoEditor(w))
         alvo->setFocus(Qt::OtherFocusReason);
+}
+
+void MDIBravento::HabilitaJanela(bool habilitar)
+{
+    if (habilitar) {
+        setEnabled(true);
+        m_teclado.reset();
+    } else {
+        if (isEnabled() && !m_teclado)
+            m_teclado.emplace();
+        setEnabled(false);
+    }
 }
 
 void MDIBravento::changeEvent(QEvent* e)
@@ -799,7 +830,7 @@ void MDIBravento::focoMudou(QWidget* antes, QWidget* agora)
             this,
             [this, agora = QPointer<QWidget>(agora)] {
                 if (QApplication::focusWidget() == agora.data())
-                    devolveFocoAoEditor();
+                    DevolveTecladoAoEditor();
             },
             Qt::QueuedConnection);
     } else if (QWidget* aprendizado = forma(Formulario::MaisInfo);
@@ -807,9 +838,7 @@ void MDIBravento::focoMudou(QWidget* antes, QWidget* agora)
         // Where the keys are in the editors, and the control that holds
         // that place: a cell's editor closes with its entry, its grid stays.
         m_focoNoEditor = agora;
-        QWidget* pai = agora->parentWidget();
-        auto* grade = pai ? qobject_cast<QAbstractItemView*>(pai->parentWidget()) : nullptr;
-        m_donoDoFocoNoEditor = grade ? static_cast<QWidget*>(grade) : agora;
+        m_donoDoFocoNoEditor = DonoDoLugar(agora);
     }
     frmAnotacao* notas = FormEdicaoAnotacoes();
     const bool nasNotas = notas && notas->TemFoco();

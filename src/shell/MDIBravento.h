@@ -6,8 +6,8 @@
 #include "foundation/ArquivosRecentes.h"
 #include "foundation/Objetos.h"
 #include "shell/FormulariosEdicao.h"
+#include "shell/GuardaTeclado.h"
 #include "shell/IJanelaPrincipal.h"
-#include "shell/TecladoGuardado.h"
 
 #include <QMainWindow>
 #include <QPointer>
@@ -94,6 +94,8 @@ public:
     void EscondeAprendizado();
     // The title shown in a docking pane's title bar.
     void DefineTituloPainel(int id, const QString& titulo);
+    // The keys to the editor in front, where they were last in it.
+    void DevolveTecladoAoEditor();
 
     // Hooks for the dialogs that belong to other parts of the program; tests
     // install them so that no modal dialog blocks.
@@ -109,13 +111,7 @@ public:
     void ParaTimerStatus() override;
     void DefineTimerAutoSave(bool ligado) override;
     bool TimerAutoSaveLigado() const override;
-    void HabilitaJanela(bool habilitar) override
-    {
-        if (habilitar)
-            m_teclado.Habilita(*this);
-        else
-            m_teclado.Desabilita(*this);
-    }
+    void HabilitaJanela(bool habilitar) override;
     bool NavegadorTemSelecao() const override;
     void DefineTextoNoNavegador(const QString& chave, const QString& texto) override;
     void ExibeEditor(EditorCentral qual) override;
@@ -145,7 +141,7 @@ protected:
     bool eventFilter(QObject* alvo, QEvent* e) override;
 
 private:
-    TecladoGuardado m_teclado; // the keys given back when the window is enabled again
+    std::optional<GuardaTeclado> m_teclado; // while the window is disabled
     QWidget* forma(Formulario f) const;
     QWidget* garanteForma(Formulario f);
     QDockWidget* criaPainel(int id, Qt::DockWidgetArea area, const QString& titulo, const QString& aba);
@@ -155,10 +151,9 @@ private:
     void editor(const std::function<void(IEditorTexto&)>& f);
     // The keys to the editor in front when nothing of the window holds them.
     void focaEditorSemFoco();
-    // The keys to the editor in front, where they were in it.
-    void devolveFocoAoEditor();
     // The control of the central form `w` that takes the keys: where they
-    // were last in it, else its first one Tab reaches.
+    // were last in it, else the first one Tab reaches that takes typing (a
+    // field, a grid, the text), else its first one Tab reaches.
     QWidget* alvoNoEditor(QWidget* w) const;
     // The keyboard focus moved: the editing commands follow the notes, and
     // a pane hidden with the keys gives them back to the editor.

@@ -1,6 +1,7 @@
 #include "shell/ServicoMensagensQt.h"
 
 #include "shell/ErroForm.h"
+#include "shell/GuardaTeclado.h"
 #include "shell/SeletorArquivo.h"
 
 #include <QAbstractButton>
@@ -131,12 +132,14 @@ Resposta ServicoMensagensQt::caixa(const QString& titulo, const QString& texto, 
     auto c = montaCaixa(pai(), titulo, texto, botoes, i, padrao);
     // The box is answered with the arrow even in the middle of long work.
     SetaDuranteCaixa seta;
+    GuardaTeclado teclado;
     c->exec();
     return respostaDe(*c, c->clickedButton(), padrao);
 }
 
 void ServicoMensagensQt::erro(const RelatorioErro& relatorio)
 {
+    GuardaTeclado teclado;
     ErroForm f(pai());
     f.carrega(relatorio);
     f.exec();
@@ -149,6 +152,7 @@ void ServicoMensagensQt::beep()
 
 std::optional<QString> ServicoMensagensQt::escolhePasta(const QString& instrucao, const QString& inicial)
 {
+    GuardaTeclado teclado;
     const QString p = SeletorArquivo::Pasta(pai(), instrucao, inicial);
     if (p.isEmpty())
         return std::nullopt;

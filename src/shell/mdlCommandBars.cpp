@@ -7,6 +7,7 @@
 #include "shell/ComandosJanela.h"
 #include "shell/FrmCorFonte.h"
 #include "shell/GradeTamanhoTabela.h"
+#include "shell/GuardaTeclado.h"
 #include "shell/IconesAcoes.h"
 
 #include <QAbstractItemView>
@@ -86,6 +87,56 @@ protected:
 
 private:
     QMainWindow* m_janela;
+};
+
+// A box of the toolbars (the font, the size) holds the keys only for a
+// pick: once a choice is made from its list, or Enter or Escape pressed
+// in it, they go back to the text at the caret, the choice applied there,
+// and the next key goes on after the last. The arrow keys step through
+// the closed box, each step applied, the keys kept for the next one.
+class CaixaDaBarra : public QComboBox {
+public:
+    explicit CaixaDaBarra(QWidget* pai) : QComboBox(pai) {}
+
+    // True while an arrow key steps through the closed box.
+    bool Passo() const { return m_passo; }
+    // The box's turn with the keys ends. The pick is an act of its own,
+    // over as it begins: the guard, which takes no toolbar box for a place
+    // to type in, gives the keys to the editor place the window remembers.
+    void Devolve()
+    {
+        if (hasFocus()) {
+            GuardaTeclado devolve;
+        }
+    }
+
+protected:
+    void keyPressEvent(QKeyEvent* e) override
+    {
+        const int k = e->key();
+        const bool passo = !(e->modifiers() & Qt::AltModifier) &&
+                           (k == Qt::Key_Up || k == Qt::Key_Down || k == Qt::Key_PageUp ||
+                            k == Qt::Key_PageDown || k == Qt::Key_Home || k == Qt::Key_End);
+        m_passo = passo;
+        QComboBox::keyPressEvent(e);
+        m_passo = false;
+        if (k == Qt::Key_Return || k == Qt::Key_Enter || k == Qt::Key_Escape) {
+            e->accept();
+            Devolve();
+        }
+    }
+    void hidePopup() override
+    {
+        const bool aberta = view() && view()->isVisible();
+        QComboBox::hidePopup();
+        // The list closed by a pick, Enter or Escape (a click elsewhere
+        // takes the keys where it clicked).
+        if (aberta && !QApplication::mouseButtons())
+            Devolve();
+    }
+
+private:
+    bool m_passo = false;
 };
 
 } // namespace
@@ -313,7 +364,7 @@ void TBarraComandos::CriaBarrasFerramentas(QMainWindow* janela)
 
 void TBarraComandos::comboFontes(QToolBar* barra, int id)
 {
-    m_comboFontes = new QComboBox(barra);
+    m_comboFontes = new CaixaDaBarra(barra);
     m_comboFontes->setEditable(false);
     PreencheComboFontes(m_comboFontes);
     poeCombo(barra, m_comboFontes, id);
@@ -321,7 +372,7 @@ void TBarraComandos::comboFontes(QToolBar* barra, int id)
 
 void TBarraComandos::comboTamanhos(QToolBar* barra, int id)
 {
-    m_comboTamanhos = new QComboBox(barra);
+    m_comboTamanhos = new CaixaDaBarra(barra);
     // The size combo takes typed sizes as well as a pick from the list.
     m_comboTamanhos->setEditable(true);
     m_comboTamanhos->setInsertPolicy(QComboBox::NoInsert);
@@ -347,7 +398,11 @@ void TBarraComandos::poeCombo(QToolBar* barra, QComboBox* combo, int id)
         combo->setEnabled(a->isEnabled());
         combo->setVisible(a->isVisible());
     });
-    connect(combo, &QComboBox::activated, this, [this, id] { emit executada(id); });
+    connect(combo, &QComboBox::activated, this, [this, id, combo] {
+        emit executada(id);
+        if (auto* caixa = static_cast<CaixaDaBarra*>(combo); !caixa->Passo())
+            caixa->Devolve();
+    });
 }
 
 // Font colour: a split button whose drop-down holds the palette.

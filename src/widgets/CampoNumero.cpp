@@ -1,7 +1,7 @@
 #include "widgets/CampoNumero.h"
 
+#include "platform/sheetview/FocusLoss.h"
 #include "platform/sheetview/GridView.h"
-#include "widgets/Foco.h"
 
 #include <QAbstractItemView>
 #include <QApplication>
@@ -362,7 +362,7 @@ bool CampoNumero::eventFilter(QObject* alvo, QEvent* e)
     case QEvent::FocusOut: {
         // A window left, a menu opened over the field, the window disabled
         // for a while: no departure.
-        if (foco::SaidaPassageira(*static_cast<QFocusEvent*>(e), *m_foco))
+        if (bv::sheet::isPassingFocusLoss(*static_cast<QFocusEvent*>(e), *m_foco))
             break;
         Confirma();
         AoSair();

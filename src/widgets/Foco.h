@@ -7,18 +7,13 @@
 // next key goes on after the last.
 #include <Qt>
 
-class QFocusEvent;
-class QWidget;
-
 namespace foco {
 
 // The user moved into the field: Tab, Shift+Tab, a shortcut or a click.
 bool MovidoPeloUsuario(Qt::FocusReason motivo);
 
-// The focus left `campo` for a while: another window brought up (a dialog,
-// a message, the preview), a menu or a popup over the field, the menu bar
-// taking the keys, or the window disabled while a long task runs. The
-// field is not left, and the focus comes back to it.
-bool SaidaPassageira(const QFocusEvent& evento, const QWidget& campo);
+// Whether the focus left a field for a while (a dialog, a menu, a popup, a
+// long task) and comes back to it is the grid's rule too:
+// bv::sheet::isPassingFocusLoss, in platform/sheetview/FocusLoss.h.
 
 } // namespace foco

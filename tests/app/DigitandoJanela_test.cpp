@@ -22,11 +22,17 @@
 //    the caret where they were, and the next key goes on after the last;
 //  - two lines pasted into a name's editor are stored as they show;
 //  - Tab past a row's end goes to the next row, Enter after Tabs under the
-//    cell where they began;
+//    cell where they began; an arrow key ends an entry typed over a cell
+//    and steps to the next cell, after F2 it moves the caret; on Cenários
+//    Tab goes from field to field whatever is filled;
+//  - a topic chosen in the navigator with the mouse takes the keys into its
+//    screen; the arrow keys browse the tree, Enter takes the keys into the
+//    topic; a long text left and come back to shows what it showed;
 //  - a row pasted over a grey cell, one value into several cells, Delete
 //    over a grey cell: the white cells take it, the tip says the rest.
 #include "TelasJanela.h"
 #include "dataentry/detailed/AddUni_frmEntCusfix.h"
+#include "dataentry/detailed/AddUni_frmEntMOI.h"
 #include "dataentry/framework/AddSimp_frmCenarios.h"
 #include "dataentry/framework/GradeED.h"
 #include "dataentry/framework/ModoValoresED.h"
@@ -48,10 +54,15 @@
 #include <QFile>
 #include <QLabel>
 #include <QLineEdit>
+#include <QRegularExpression>
+#include <QScrollBar>
 #include <QSignalSpy>
 #include <QTabBar>
 #include <QTableView>
+#include <QTextBlock>
+#include <QTextEdit>
 #include <QToolTip>
+#include <QTreeWidget>
 #include <QWindow>
 #include <functional>
 #include <optional>
@@ -117,6 +128,15 @@ protected:
             return QString();
         const QStringList campos = linhas.at(linha - 1).split(QLatin1Char('\t'));
         return coluna <= campos.size() ? campos.at(coluna - 1) : QString();
+    }
+
+    // A stored cell of one row as another row's would read: a period that
+    // follows the one before it holds a formula naming its own row.
+    static QString semLinha(QString campo)
+    {
+        if (campo.startsWith(QLatin1Char('=')))
+            campo.replace(QRegularExpression(QStringLiteral("([A-Z]+)[0-9]+")), QStringLiteral("\\1#"));
+        return campo;
     }
 
     // Custos Fixos of the plan open in the window, its values VARIÁVEIS.
@@ -333,7 +353,8 @@ protected:
         for (const auto& k : casos)
             for (int c = coluna; c <= ultima; ++c)
                 if (colunaED(c) > 0) {
-                    EXPECT_EQ(noArquivo(linhaED(k.linha), colunaED(c)), noArquivo(linhaED(casos[0].linha), colunaED(c)))
+                    EXPECT_EQ(semLinha(noArquivo(linhaED(k.linha), colunaED(c))),
+                              semLinha(noArquivo(linhaED(casos[0].linha), colunaED(c))))
                         << "file, saved " << int(k.salvamento) << ", column " << c;
                 }
         saiDoTopico();
@@ -424,8 +445,8 @@ protected:
         for (const auto& k : casos)
             for (int c = 1; c <= ultima; ++c)
                 if (colunaED(c) > 0) {
-                    EXPECT_EQ(noArquivo(linhaED(k.linha), colunaED(c)),
-                              noArquivo(linhaED(casos[0].linha), colunaED(c)))
+                    EXPECT_EQ(semLinha(noArquivo(linhaED(k.linha), colunaED(c))),
+                              semLinha(noArquivo(linhaED(casos[0].linha), colunaED(c))))
                         << "file, saved " << int(k.salvamento) << ", column " << c;
                 }
         EXPECT_EQ(noArquivo(linhaED(casos[1].linha), colunaED(coluna)), QStringLiteral("7"));
@@ -1142,13 +1163,146 @@ TEST_F(DigitandoJanela, TabNoFimDaLinhaEEnterDepoisDeTabs)
     EXPECT_EQ(g.Grade().activeColumn(), F::PrimeiroMes + 4);
 }
 
+// An entry typed over a cell of Valores (VARIÁVEIS) ends on an arrow key,
+// which steps to the next cell, as in a spreadsheet: "2950", Right, "3150"
+// fills two months, "40", Down, "50" two rows. After F2 the arrows move the
+// caret in the entry, which stays open.
+TEST_F(DigitandoJanela, SetaEncerraAEntradaDigitadaEMoveOCursorDepoisDeF2)
+{
+    auto* t = custosFixosVariaveis();
+    ASSERT_NE(t, nullptr);
+    GradeED& g = *t->F1Valores();
+    const int mes = F::PrimeiroMes + 1;
+    clicaCelula(g, 1, mes);
+    teclas(QStringLiteral("2950"));
+    tecla(Qt::Key_Right);
+    teclas(QStringLiteral("3150"));
+    tecla(Qt::Key_Return);
+    EXPECT_EQ(g.Numero(1, mes), 2950);
+    EXPECT_EQ(g.Numero(1, mes + 1), 3150);
+    clicaCelula(g, 3, mes);
+    teclas(QStringLiteral("40"));
+    tecla(Qt::Key_Down);
+    teclas(QStringLiteral("50"));
+    tecla(Qt::Key_Return);
+    EXPECT_EQ(g.Numero(3, mes), 40);
+    EXPECT_EQ(g.Numero(4, mes), 50);
+
+    clicaCelula(g, 1, mes);
+    tecla(Qt::Key_F2);
+    auto* editor = qobject_cast<QLineEdit*>(QApplication::focusWidget());
+    ASSERT_TRUE(g.Grade().isEditing() && editor);
+    const QString antes = editor->text();
+    ASSERT_FALSE(antes.isEmpty());
+    tecla(Qt::Key_Left);
+    teclas(QStringLiteral("7"));
+    EXPECT_TRUE(g.Grade().isEditing());
+    EXPECT_EQ(editor->text(), antes.left(antes.size() - 1) + QStringLiteral("7") + antes.right(1));
+    tecla(Qt::Key_Escape);
+}
+
+// On Cenários a value typed into a field brings up its Maior/Menor list in
+// the middle of the typing; the list stays out of the Tab order, so that
+// values typed with Tab between them land in the fields one after another.
+TEST_F(DigitandoJanela, TabDeCampoEmCampoNoCenarioComOsValoresDigitados)
+{
+    abreNaJanela();
+    auto* t = vaiPara<AddSimp_frmCenarios>(QStringLiteral("CENARIOS"));
+    ASSERT_NE(t, nullptr);
+    QLineEdit* primeiro = t->txtIndice(0);
+    mostraPagina(primeiro);
+    QTest::mouseClick(primeiro, Qt::LeftButton, {}, primeiro->rect().center());
+    QApplication::processEvents();
+    for (int i = 0; i < 3; ++i) {
+        teclas(QString::number(10 * (i + 1)));
+        tecla(Qt::Key_Tab);
+    }
+    for (int i = 0; i < 3; ++i) {
+        EXPECT_EQ(t->txtIndice(i)->text(), QString::number(10 * (i + 1))) << i;
+    }
+    EXPECT_EQ(QApplication::focusWidget(), t->txtIndice(3));
+}
+
+// A topic chosen in the navigator with the mouse takes the keys into its
+// screen: what is typed lands in the cell the grid shows as current. The
+// arrow keys in the tree browse it, the keys kept there and the topic the
+// same; Enter takes the keys into the topic highlighted.
+TEST_F(DigitandoJanela, TopicoEscolhidoNoRoteiroRecebeAsTeclas)
+{
+    abreNaJanela();
+    auto* equipe = vaiPara<AddUni_frmEntMOI>(QStringLiteral("ENTMOI"));
+    ASSERT_NE(equipe, nullptr);
+    QTableView* tabela = equipe->F1Cargos()->Grade().table();
+    QWidget* foco = QApplication::focusWidget();
+    ASSERT_TRUE(foco && (foco == tabela || tabela->isAncestorOf(foco)))
+        << (foco ? foco->metaObject()->className() : "nothing");
+    const int linha = equipe->F1Cargos()->Grade().activeRow();
+    const int coluna = equipe->F1Cargos()->Grade().activeColumn();
+    teclas(QStringLiteral("Padeiro"));
+    tecla(Qt::Key_Return);
+    EXPECT_EQ(equipe->F1Cargos()->Texto(linha, coluna), QStringLiteral("Padeiro"));
+
+    QTreeWidget* arvore = janela->tNavegador();
+    janela->AtivaPainel(Comando::ListaTopicos);
+    QApplication::processEvents();
+    ASSERT_EQ(QApplication::focusWidget(), arvore);
+    const long antes = main->ItemAtual()->OrdemSumario();
+    tecla(Qt::Key_Down);
+    tecla(Qt::Key_Down);
+    EXPECT_EQ(QApplication::focusWidget(), arvore);
+    EXPECT_EQ(main->ItemAtual()->OrdemSumario(), antes);
+    const int destacado = arvore->currentItem()->data(0, frmNavegador::PapelPosicao).toInt();
+    ASSERT_NE(destacado, antes);
+    tecla(Qt::Key_Return);
+    EXPECT_EQ(main->ItemAtual()->OrdemSumario(), destacado);
+    foco = QApplication::focusWidget();
+    EXPECT_TRUE(foco && !janela->FormNavegador()->isAncestorOf(foco) &&
+                janela->centralWidget()->isAncestorOf(foco))
+        << (foco ? foco->metaObject()->className() : "nothing");
+}
+
+// A long text left for another topic and come back to shows what it
+// showed, its caret where it was: the user typed near its start, then
+// scrolled down to read further on (the caret out of view), and left.
+TEST_F(DigitandoJanela, TextoLongoVoltaComoFoiDeixado)
+{
+    abreNaJanela();
+    const long topico = posicao(ClasseTopico::Texto);
+    clicaNo(topico);
+    QTextEdit* texto = janela->tTexto();
+    ASSERT_NE(texto, nullptr);
+    QTest::mouseClick(texto->viewport(), Qt::LeftButton, {}, QPoint(20, 10));
+    QStringList linhas;
+    for (int k = 1; k <= 400; ++k)
+        linhas << QStringLiteral("Linha %1 do texto longo da padaria, com o que ela vende e a quem.").arg(k);
+    QTextCursor c = texto->textCursor();
+    c.movePosition(QTextCursor::End);
+    c.insertText(linhas.join(QLatin1Char('\n')));
+    c.setPosition(texto->document()->findBlockByNumber(5).position());
+    texto->setTextCursor(c);
+    QScrollBar* barra = texto->verticalScrollBar();
+    barra->setValue(barra->maximum() * 2 / 3);
+    QApplication::processEvents();
+    const int rolagem = barra->value();
+    const int cursor = texto->textCursor().position();
+    ASSERT_GT(rolagem, 0);
+    ASSERT_LT(texto->cursorRect().bottom(), 0) << "the caret out of view";
+
+    clicaNo(posicao(ClasseTopico::EntradaDados));
+    clicaNo(topico);
+    QApplication::processEvents();
+    EXPECT_EQ(texto->textCursor().position(), cursor);
+    EXPECT_EQ(barra->value(), rolagem);
+}
+
 // Pastes and Delete over grey cells on Valores (VARIÁVEIS): a row of twelve
 // months copied from a spreadsheet and pasted from "Mês 1" (grey: it
 // follows the items grid) fills months 2 to 12 and says that one value was
 // left out; one value pasted into four months fills the four; a block
 // wider than the grid says what fell past its edge; Delete over a row with
-// its grey total clears the white cells and says the grey ones stayed.
-// Each lands in the file when saved.
+// its grey total clears the white cells, each then following the period
+// before it again, and says the grey ones stayed. Each lands in the file
+// when saved.
 TEST_F(DigitandoJanela, ColarEApagarSobreCelulasCinza)
 {
     auto* t = custosFixosVariaveis();
@@ -1198,14 +1352,14 @@ TEST_F(DigitandoJanela, ColarEApagarSobreCelulasCinza)
     for (int k = 0; k < 2; ++k)
         QTest::keyClick(tabela, Qt::Key_Right, Qt::ShiftModifier);
     tecla(Qt::Key_Delete);
-    EXPECT_EQ(g.Numero(3, F::UltimoMes), 0);
-    EXPECT_EQ(g.Texto(3, F::PrimeiroAno), QString()) << "Ano II cleared";
+    EXPECT_EQ(g.Numero(3, F::UltimoMes), 1100) << "Mês 12 follows Mês 11 again";
+    EXPECT_EQ(g.Numero(3, F::PrimeiroAno), g.Numero(3, F::ColunaAnoI)) << "Ano II follows Total Ano I";
     EXPECT_EQ(g.UltimaDica(),
               QStringLiteral("As células cinza são preenchidas pelo programa e ficaram como estavam."));
 
     ctrlB();
     EXPECT_EQ(noArquivo(item + 2, F::PrimeiroMes + 1), QStringLiteral("200"));
-    EXPECT_EQ(noArquivo(item + 2, F::UltimoMes).toDouble(), 0);
+    EXPECT_EQ(noArquivo(item + 2, F::UltimoMes), QStringLiteral("=L%1").arg(item + 2));
     EXPECT_EQ(noArquivo(item + 3, F::PrimeiroMes + 5), QStringLiteral("77"));
     EXPECT_EQ(noArquivo(item + 4, F::UltimoMes), QStringLiteral("11"));
 }

@@ -11,6 +11,13 @@
 //    Edição and Tópico Concluído; Exibir > Orientação; Ferramentas >
 //    Verificar Consistência; the context menu of the field or the cell's
 //    editor closed with Escape; for a text topic, the next topic and back;
+//    the question about the plan's changes, in the real box, answered
+//    "Cancelar" with Escape or with the button, after Arquivo > Novo,
+//    Abrir (a file picked), Fechar and Sair, the toolbar's Novo and the
+//    window's close button; in a text topic, a font and a size picked in
+//    the toolbar's boxes with the mouse and with the keys; a click on the
+//    topic's node in the navigator, which ends the entry and gives the keys
+//    back to the topic;
 //  - the places: a cell of the period grid (months, years), of the items
 //    grid and a name's cell, a number field (Capital de giro, Cenário B, the
 //    loan's value and interest), a text field, the loan's date (a picker in
@@ -33,8 +40,10 @@
 #include "print/DialogosImpressaoQt.h"
 #include "print/ImpressaoPlano.h"
 #include "print/frmOpcImpressao.h"
+#include "shell/ServicoMensagensQt.h"
 #include "shell/mdlCommandBars.h"
 
+#include <QAbstractItemView>
 #include <QAbstractScrollArea>
 #include <QApplication>
 #include <QDateEdit>
@@ -44,10 +53,13 @@
 #include <QLineEdit>
 #include <QMenu>
 #include <QMenuBar>
+#include <QMessageBox>
 #include <QPushButton>
 #include <QTabBar>
 #include <QTableView>
 #include <QTextBlock>
+#include <QTextCharFormat>
+#include <QTextCursor>
 #include <QTextEdit>
 #include <QTimer>
 #include <QToolBar>
@@ -99,6 +111,9 @@ protected:
     {
         TelasJanela::SetUp();
         Impressao::InstalaImpressao([] { return std::make_unique<Impressao::DialogosImpressaoQt>(); });
+        // Another plan, for Arquivo > Abrir to pick.
+        outro = pasta.filePath(QStringLiteral("Outro.plnx"));
+        ASSERT_TRUE(QFile::copy(caminho, outro));
     }
     void TearDown() override
     {
@@ -106,6 +121,8 @@ protected:
         Impressao::InstalaImpressao({});
         TelasJanela::TearDown();
     }
+
+    QString outro;
 
     bool detalhado() const { return QLatin1String(GetParam().modelo) == QLatin1String("UNIVERSAL"); }
     // The places of the part's family and group.
@@ -281,6 +298,92 @@ protected:
         QApplication::processEvents();
     }
 
+    // The question about the plan's changes, asked by the real box (the
+    // program's own prompt service for the act), answered "Cancelar" with
+    // Escape or with its button; Abrir picks the other plan. The plan
+    // stays open.
+    void cancelaPergunta(const std::function<void()>& ato, bool pelaTecla)
+    {
+        auto roteirizado = DefineServicoMensagens(std::make_unique<ServicoMensagensQt>());
+        aplicacao->RespostaArquivo = [this](const PedidoArquivo&) -> std::optional<QString> { return outro; };
+        int perguntas = 0;
+        comJanelas(ato, [&](QWidget* w) {
+            auto* caixa = qobject_cast<QMessageBox*>(w);
+            if (!caixa)
+                return cancela(w);
+            if (caixa->text().startsWith(QStringLiteral("Foram efetuadas modificações")))
+                ++perguntas;
+            QAbstractButton* botao = nullptr;
+            for (QAbstractButton* b : caixa->buttons())
+                if (b->text() == QStringLiteral("&Cancelar"))
+                    botao = b;
+            if (pelaTecla || !botao)
+                QTest::keyClick(caixa, Qt::Key_Escape);
+            else
+                QTest::mouseClick(botao, Qt::LeftButton);
+            return true;
+        });
+        aplicacao->RespostaArquivo = nullptr;
+        DefineServicoMensagens(std::move(roteirizado));
+        EXPECT_EQ(perguntas, 1) << "the question asked once";
+        EXPECT_TRUE(main->PlanoAberto());
+        EXPECT_EQ(main->Plano() ? main->Plano()->Path() : QString(), caminho);
+    }
+    // A pick in a box of the formatting toolbar: with the mouse, the list
+    // opened and another item clicked; with the keys, the font's list
+    // opened and Down, Enter, the size typed in its box and Enter.
+    void escolheNaBarra(int id, bool pelasTeclas)
+    {
+        QComboBox* caixa =
+            id == Comando::Fonte ? janela->Comandos().ComboFontes() : janela->Comandos().ComboTamanhos();
+        ASSERT_NE(caixa, nullptr);
+        ASSERT_TRUE(caixa->isVisible() && caixa->isEnabled());
+        if (caixa->isEditable() && pelasTeclas) {
+            QTest::mouseClick(caixa, Qt::LeftButton, {}, QPoint(8, caixa->height() / 2));
+            QApplication::processEvents();
+            ASSERT_EQ(QApplication::focusWidget(), caixa);
+            caixa->lineEdit()->selectAll();
+            QTest::keyClicks(caixa, QStringLiteral("14"));
+            QTest::keyClick(caixa, Qt::Key_Return);
+            QApplication::processEvents();
+            aplicadaNoTexto(id);
+            return;
+        }
+        // The arrow opens the list.
+        QTest::mouseClick(caixa, Qt::LeftButton, {}, QPoint(caixa->width() - 6, caixa->height() / 2));
+        QApplication::processEvents();
+        QAbstractItemView* lista = caixa->view();
+        ASSERT_TRUE(lista->isVisible());
+        if (pelasTeclas) {
+            QTest::keyClick(lista, Qt::Key_Down);
+            QTest::keyClick(lista, Qt::Key_Return);
+        } else {
+            const QModelIndex item = caixa->model()->index((caixa->currentIndex() + 2) % caixa->count(), 0);
+            lista->scrollTo(item);
+            // The item under the mouse, as the hand moves to it, then the click.
+            const QPoint onde = lista->visualRect(item).center();
+            QTest::mouseMove(lista->viewport(), onde);
+            QTest::mouseMove(lista->viewport(), onde + QPoint(1, 0));
+            QApplication::processEvents();
+            QTest::mouseClick(lista->viewport(), Qt::LeftButton, {}, onde);
+        }
+        QApplication::processEvents();
+        ASSERT_FALSE(lista->isVisible());
+        aplicadaNoTexto(id);
+    }
+    // The choice of a toolbar box stands at the caret, for what is typed next.
+    void aplicadaNoTexto(int id)
+    {
+        QTextEdit* texto = janela->tTexto();
+        ASSERT_NE(texto, nullptr);
+        const QFont f = texto->currentCharFormat().font();
+        if (id == Comando::Fonte) {
+            EXPECT_EQ(f.family(), janela->Comandos().ComboFontes()->currentText());
+        } else {
+            EXPECT_EQ(QString::number(f.pointSizeF()), janela->Comandos().ComboTamanhos()->currentText());
+        }
+    }
+
     struct Ato {
         const char* nome;
         std::function<void()> faz;
@@ -288,6 +391,7 @@ protected:
         // The user clicks elsewhere in the window, which ends the entry as
         // any click elsewhere does; the keys come back to the place.
         bool encerra = false;
+        bool umLugar = false; // the first place of each part only
     };
     std::vector<Ato> atos()
     {
@@ -391,6 +495,34 @@ protected:
                  clicaBarra(TopicoAnterior);
              },
              true},
+            {"clique no nó do tópico no Roteiro", [this] { clicaNo(main->ItemAtual()->OrdemSumario()); },
+             false, true},
+            // Each act that asks once, the answer by Escape or by the
+            // button in turn: the box is the same for every act.
+            {"Arquivo > Novo, Cancelar por Esc",
+             [this] { cancelaPergunta([this] { clicaComando(MenuArquivo, Novo); }, true); }, false, false,
+             true},
+            {"Novo na barra, botão Cancelar",
+             [this] { cancelaPergunta([this] { clicaBarra(Novo); }, false); }, false, false, true},
+            {"Arquivo > Abrir, arquivo escolhido, Cancelar por Esc",
+             [this] { cancelaPergunta([this] { clicaComando(MenuArquivo, Abrir); }, true); }, false, false,
+             true},
+            {"Arquivo > Fechar pelo teclado, botão Cancelar",
+             [this] { cancelaPergunta([this] { teclaComando(Qt::Key_A, MenuArquivo, Fechar); }, false); },
+             false, false, true},
+            {"Arquivo > Sair, Cancelar por Esc",
+             [this] { cancelaPergunta([this] { clicaComando(MenuArquivo, Sair); }, true); }, false, false,
+             true},
+            {"botão fechar da janela, botão Cancelar",
+             [this] {
+                 cancelaPergunta([this] { janela->close(); }, false);
+                 EXPECT_TRUE(janela->isVisible());
+             },
+             false, false, true},
+            {"fonte escolhida com o mouse", [this] { escolheNaBarra(Fonte, false); }, true},
+            {"fonte escolhida pelo teclado", [this] { escolheNaBarra(Fonte, true); }, true},
+            {"tamanho escolhido com o mouse", [this] { escolheNaBarra(TamanhoFonte, false); }, true},
+            {"tamanho digitado, Enter", [this] { escolheNaBarra(TamanhoFonte, true); }, true},
         };
     }
 
@@ -637,11 +769,12 @@ TEST_P(EntreTeclas, OAtoEntreDuasTeclasNaoMudaOQueElasDao)
     abreNaJanela();
     const std::vector<Ato> todos = atos();
     int rodadas = 0;
+    bool primeiro = true;
     for (const Lugar& l : lugares()) {
         SCOPED_TRACE(l.nome);
         l.vai();
         for (const Ato& a : todos) {
-            if (a.soTopicos && !l.topico)
+            if ((a.soTopicos && !l.topico) || (a.umLugar && !primeiro))
                 continue;
             SCOPED_TRACE(a.nome);
             ++rodadas;
@@ -682,6 +815,7 @@ TEST_P(EntreTeclas, OAtoEntreDuasTeclasNaoMudaOQueElasDao)
             if (HasFatalFailure())
                 return;
         }
+        primeiro = false;
     }
     EXPECT_GT(rodadas, 15);
 }

@@ -28,6 +28,7 @@
 
 #include <QApplication>
 #include <QBuffer>
+#include <QClipboard>
 #include <QCloseEvent>
 #include <QComboBox>
 #include <QDockWidget>
@@ -408,6 +409,61 @@ TEST_P(OlharOsTopicos, NaoModificaOPlano)
 
 INSTANTIATE_TEST_SUITE_P(Modelos, OlharOsTopicos, ::testing::Values("UNIVERSAL", "SIMPLIFICADO"));
 
+// The simplified cash flow keeps its loan's work table beyond its printed
+// columns: End and the horizontal scroll stop at the sheet's own last
+// column, and the whole sheet copied gives its round figures as the plain
+// numbers they are.
+class FluxoSimplificado : public JanelaReal {
+protected:
+    FluxoSimplificado() : JanelaReal(QStringLiteral("Simples.plnx"), QStringLiteral("SIMPLIFICADO")) {}
+    void SetUp() override
+    {
+        InstalaEntradaDeDados();
+        JanelaReal::SetUp();
+    }
+};
+
+TEST_F(FluxoSimplificado, VistaFicaNasColunasDaPlanilhaECopiaNumerosInteiros)
+{
+    ASSERT_TRUE(main->AplicacaoInicializa(caminho));
+    janela->resize(1024, 768);
+    janela->show();
+    bv::sheet::Workbook& wb = *main->Planilha();
+    const int fluxo = wb.findSheet(QStringLiteral("Projeção Fluxo de Caixa"));
+    ASSERT_GT(fluxo, 0);
+    // Own resources of 600.000 in year I.
+    wb.SetNumberSRC(wb.findSheet(QStringLiteral("EntradaDados")), 121, 2, 600000);
+    wb.recalcAll();
+    long p = 0;
+    for (long k = 1; k <= main->Sumario()->Count() && !p; ++k)
+        if (main->Sumario()->Item(k)->Classe() == ClasseTopico::Planilha &&
+            main->Sumario()->Item(k)->Pasta() == fluxo)
+            p = k;
+    ASSERT_GT(p, 0);
+    ASSERT_TRUE(main->NavegadorMoverPara(static_cast<int>(p)));
+    auto* planilha = qobject_cast<frmEdicaoPlanilha*>(janela->FormEdicaoPlanilhas());
+    ASSERT_NE(planilha, nullptr);
+    bv::sheet::GridView* grade = planilha->fPlanilha();
+    QTableView* tabela = grade->table();
+    QApplication::processEvents();
+    tabela->setFocus();
+    grade->setActiveCell(10, 1);
+    QTest::keyClick(tabela, Qt::Key_End);
+    EXPECT_EQ(grade->activeColumn(), 7) << "G, the total";
+    tabela->horizontalScrollBar()->setValue(tabela->horizontalScrollBar()->maximum());
+    QApplication::processEvents();
+    const int ultima = tabela->columnAt(tabela->viewport()->width() - 2);
+    EXPECT_TRUE(ultima == -1 || ultima <= 6) << "column " << ultima + 1;
+    EXPECT_LE(tabela->model()->columnCount(), 7);
+
+    QApplication::clipboard()->clear();
+    planilha->SelTudo();
+    planilha->Copiar();
+    const QString copiado = QApplication::clipboard()->text();
+    EXPECT_TRUE(copiado.contains(QStringLiteral("\t600000\t"))) << copiado.left(2000).toStdString();
+    EXPECT_FALSE(copiado.contains(QLatin1String("E+"))) << copiado.left(2000).toStdString();
+}
+
 // A plan file this user may not write, opened from the command line: the
 // window says so at once and never saves it unasked; typed text, saved with
 // the "Salvar" command, goes after a plain word to the file chosen in the
@@ -689,4 +745,44 @@ TEST_F(JanelaPlano, FiguraDeTamanhoAbsurdoNaoApagaOTopico)
             if (qGray(img.pixel(x, y)) < 100)
                 ++escuros;
     EXPECT_GT(escuros, 50);
+}
+
+// A plan whose first topic is a long text, opened from the command line
+// and again from the recent list with the window up: the text is shown from
+// the top of its page, its first line in view and the caret on it, as any
+// other text topic is; come back to, the same.
+TEST_F(JanelaPlano, TextoDoPrimeiroTopicoAbreDoComeco)
+{
+    QByteArray rtf = "{\\rtf1\\ansi\\fs24 ";
+    for (int k = 1; k <= 120; ++k)
+        rtf += "Linha " + QByteArray::number(k) + " do texto de abertura\\par ";
+    rtf += "}";
+    bv::db::Database::open(caminho, bv::db::OpenMode::Exclusive)
+        .execute(QStringLiteral(
+                     "insert into Informacao (PlnSig, TopCod, InfSta, infval) values ('SIGLA', 10, 2, ?)"),
+                 {QString::fromLatin1(rtf)});
+    janela->resize(1024, 768);
+    janela->show();
+    const auto confere = [&](const char* quando) {
+        QApplication::processEvents();
+        QTextEdit* texto = janela->tTexto();
+        ASSERT_NE(texto, nullptr) << quando;
+        ASSERT_TRUE(texto->isVisible()) << quando;
+        EXPECT_EQ(texto->verticalScrollBar()->value(), 0) << quando;
+        EXPECT_EQ(texto->textCursor().position(), 0) << quando;
+        const QRect caret = texto->cursorRect();
+        EXPECT_GE(caret.top(), 0) << quando;
+        EXPECT_LE(caret.bottom(), texto->viewport()->height()) << quando;
+    };
+    ASSERT_TRUE(main->AplicacaoInicializa(caminho));
+    ASSERT_EQ(main->ItemAtual()->Classe(), ClasseTopico::Texto);
+    confere("opened");
+    janela->ExecutaAcao(Comando::ProximoTopico);
+    janela->ExecutaAcao(Comando::TopicoAnterior);
+    confere("come back to");
+    janela->ExecutaAcao(Comando::Fechar);
+    ASSERT_FALSE(main->PlanoAberto());
+    janela->ExecutaAcao(Comando::ArquivoRecente1);
+    ASSERT_TRUE(main->PlanoAberto());
+    confere("reopened");
 }

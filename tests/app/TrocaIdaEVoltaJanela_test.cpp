@@ -17,7 +17,9 @@
 #include "dataentry/detailed/AddUni_frmEstCap.h"
 #include "dataentry/simplified/AddSimp_frmEntCusVar.h"
 #include "dataentry/simplified/AddSimp_frmEntMOI.h"
+#include "dataentry/simplified/AddSimp_frmEntrec.h"
 #include "foundation/Comando.h"
+#include "model/PeriodosSeguidos.h"
 #include "model/TItemSumario.h"
 #include "model/TModelo.h"
 #include "model/TModeloEscolha.h"
@@ -25,6 +27,9 @@
 #include "platform/sheet/Workbook.h"
 
 #include <QFile>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTabBar>
 #include <map>
 
 namespace {
@@ -72,7 +77,9 @@ QStringList diferencas(const Celulas& antes, const Celulas& depois)
 
 class TrocaIdaEVolta : public TelasJanela {
 protected:
-    TrocaIdaEVolta() : TelasJanela(QStringLiteral("Cervejaria.plnx"), QStringLiteral("UNIVERSAL"), 2) {}
+    explicit TrocaIdaEVolta(const QString& modelo = QStringLiteral("UNIVERSAL"), int produtos = 2)
+        : TelasJanela(QStringLiteral("Cervejaria.plnx"), modelo, produtos)
+    {}
 
     // A craft brewery typed into the detailed screens: named inputs and a
     // fourth one, a team row of two people, zeros typed where a user types
@@ -416,8 +423,11 @@ TEST_F(TrocaIdaEVolta, ParteMudadaNoSimplificadoVoltaConvertidaEDita)
         const auto i = depois.find(celula);
         EXPECT_EQ(i == depois.end() ? QString() : i->second, texto) << celula.first << "," << celula.second;
     }
+    // 4400 in month 1, every later month following the one before it.
     for (int c = 2; c <= 13; ++c)
-        EXPECT_EQ(depois.count({112, c}) ? depois.at({112, c}) : QString(), QStringLiteral("4400")) << c;
+        EXPECT_EQ(depois.count({112, c}) ? depois.at({112, c}) : QString(),
+                  c == 2 ? QStringLiteral("4400") : QLatin1Char('=') + periodos::Formula(false, 112, c))
+            << c;
     // ...and every other cell is the one the detailed plan had.
     Celulas semAsPartes = celulas(antes), semAsPartesDepois = depois;
     for (Celulas* m : {&semAsPartes, &semAsPartesDepois})
@@ -428,3 +438,111 @@ TEST_F(TrocaIdaEVolta, ParteMudadaNoSimplificadoVoltaConvertidaEDita)
     const QStringList mudadas = diferencas(semAsPartes, semAsPartesDepois);
     EXPECT_TRUE(mudadas.isEmpty()) << mudadas.join(QLatin1Char('\n')).toStdString();
 }
+
+namespace {
+
+// A detailed plan of five products, each with 2 % commission and 4 % sales
+// tax, from one template of the family.
+class ProdutoNovoNoSimplificado : public TrocaIdaEVolta, public ::testing::WithParamInterface<const char*> {
+protected:
+    ProdutoNovoNoSimplificado() : TrocaIdaEVolta(QString::fromLatin1(GetParam()), 5) {}
+
+    void preencheCinco()
+    {
+        auto* cv = vaiPara<AddUni_frmEntCusVar>(QStringLiteral("ENTCUSVAR"));
+        ASSERT_NE(cv, nullptr);
+        for (int p = 1; p <= 5; ++p) {
+            digita(*cv, *cv->produto(p).TxtNomeProd, QStringLiteral("Cerveja %1").arg(p));
+            digita(*cv, *cv->produto(p).TxtValVenda[0], QStringLiteral("10"));
+            digita(*cv, *cv->txtComissao(p), QStringLiteral("2"));
+        }
+        auto* imp = vaiPara<AddUni_frmEntImp>(QStringLiteral("ENTIMP"));
+        ASSERT_NE(imp, nullptr);
+        clica(*imp, *imp->oValFix());
+        for (int p = 0; p < 5; ++p)
+            digita(*imp, *imp->F1Valores(), AddUni_frmEntImp::PrimeiroProduto + p, 2, QStringLiteral("4"));
+        auto* rec = vaiPara<AddUni_frmEntrec>(QStringLiteral("ENTREC"));
+        ASSERT_NE(rec, nullptr);
+        clica(*rec, *rec->oValFix());
+        for (int p = 1; p <= 5; ++p)
+            digita(*rec, *rec->F1Cargos(), p, AddUni_frmEntrec::ColQuantidade, QStringLiteral("500"));
+        saiDoTopico();
+    }
+    static void digitaCampo(QLineEdit* campo, const QString& texto)
+    {
+        campo->setFocus();
+        campo->selectAll();
+        QTest::keyClicks(campo, texto);
+        QTest::keyClick(campo, Qt::Key_Tab);
+    }
+    double projecao(int linha, int coluna) const
+    {
+        const bv::sheet::Workbook& w = *main->Planilha();
+        return w.value(w.findSheet(QStringLiteral("Projeção dos Resultados")), linha, coluna).number;
+    }
+    double ed(int linha, int coluna) const
+    {
+        const bv::sheet::Workbook& w = *main->Planilha();
+        return w.value(w.findSheet(QStringLiteral("EntradaDados")), linha, coluna).number;
+    }
+};
+
+} // namespace
+
+// A sixth product added (Propriedades) and typed while the plan is
+// SIMPLIFICADO, where the plan-wide rates apply to it, comes back to the
+// detailed template with those rates: 2 % commission and 4 % sales tax in
+// every year, the revenue measure of its row named, so that year I's sales
+// tax and commissions are what the simplified plan computed.
+TEST_P(ProdutoNovoNoSimplificado, VoltaComAsTaxasQueOSimplificadoAplicava)
+{
+    abreNaJanela();
+    ASSERT_NO_FATAL_FAILURE(preencheCinco());
+    salvaFechaLe();
+    trocaPara(QStringLiteral("SIMPLIFICADO"));
+    ASSERT_EQ(main->Plano()->Modelo()->Nome(), QStringLiteral("SIMPLIFICADO"));
+
+    ASSERT_TRUE(comDialogo(Comando::Propriedades, "Plncadma", [](QWidget* d) {
+        d->findChild<QLineEdit*>(QStringLiteral("tPlnQtdPro"))->setText(QStringLiteral("6"));
+        d->findChild<QPushButton*>(QStringLiteral("bOk"))->click();
+    }));
+    ASSERT_EQ(main->Plano()->QTDProdutos(), 6);
+    auto* cv = vaiPara<AddSimp_frmEntCusVar>(QStringLiteral("ENTCUSVAR"));
+    ASSERT_NE(cv, nullptr);
+    cv->TabEd()->setCurrentIndex(5);
+    digitaCampo(cv->TxtNomeProd(), QStringLiteral("Cerveja sazonal"));
+    digitaCampo(cv->txtVenda(), QStringLiteral("20"));
+    auto* rec = vaiPara<AddSimp_frmEntrec>(QStringLiteral("ENTREC"));
+    ASSERT_NE(rec, nullptr);
+    digita(*rec->F1Cargos(), 6, 3, QStringLiteral("1000"));
+    saiDoTopico();
+    salvaFechaLe();
+    // year I of the simplified plan: 6 x 500 x 10 + 1.000 x 20 a month
+    const double receita = projecao(6, 2), imposto = projecao(7, 2);
+    ASSERT_NEAR(receita, 12 * (25000.0 + 20000.0), 0.005);
+    ASSERT_NEAR(imposto, 0.04 * receita, 0.005);
+
+    const QString volta = trocaPara(QString::fromLatin1(GetParam()));
+    ASSERT_EQ(main->Plano()->Modelo()->Nome(), QString::fromLatin1(GetParam()));
+    salvaFechaLe();
+    EXPECT_DOUBLE_EQ(ed(244, 4), 0.02) << volta.toStdString();
+    for (int c = 2; c <= 6; ++c)
+        EXPECT_DOUBLE_EQ(ed(169, c), 0.04) << c;
+    const bv::sheet::Workbook& w = *main->Planilha();
+    EXPECT_EQ(w.value(w.findSheet(QStringLiteral("EntradaDados")), 244, 7).text, QStringLiteral("Q"));
+    // "Impostos e Taxas" shows the product at 4 % every year
+    auto* imp = vaiPara<AddUni_frmEntImp>(QStringLiteral("ENTIMP"));
+    ASSERT_NE(imp, nullptr);
+    for (int c = 2; c <= 6; ++c)
+        EXPECT_DOUBLE_EQ(imp->F1Valores()->Pasta().value(1, AddUni_frmEntImp::PrimeiroProduto + 5, c).number,
+                         4.0)
+            << c;
+    saiDoTopico();
+    // year I in the detailed projections: the same revenue, tax and commissions
+    EXPECT_NEAR(projecao(6, 14), receita, 0.005);
+    EXPECT_NEAR(projecao(7, 14), imposto, 0.005);
+    EXPECT_NEAR(projecao(10, 14), 0.02 * receita, 0.005);
+}
+
+INSTANTIATE_TEST_SUITE_P(Detalhados, ProdutoNovoNoSimplificado,
+                         ::testing::Values("EVTEC", "UNIVERSAL", "PIC"));

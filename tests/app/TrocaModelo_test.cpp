@@ -19,6 +19,7 @@
 #include "foundation/mdlPlanFunc.h"
 #include "model/AddIn_IEntDadProxy.h"
 #include "model/IFormularioED.h"
+#include "model/PeriodosSeguidos.h"
 #include "model/PlanilhaPlano.h"
 #include "model/TDAOBravento.h"
 #include "model/TInconsistencia.h"
@@ -306,12 +307,225 @@ TEST_F(TrocaModeloTeste, ProdutosEPeriodoCabemNoNovoRoteiro)
     EXPECT_EQ(main->Plano()->PeriodoPlanejamento(), 2);
 }
 
+// What the plan keeps for the change back, damaged or taken out of its file
+// in each way while the plan is SIMPLIFICADO: one that cannot be read
+// whole, of the other family's layout, with a formula where the store
+// holds values, or written under another map is left aside; one missing is
+// missed. Either way the list before the change back says that the kept
+// parts cannot come back as they were and what the conversion gives, and
+// the plan comes back as the rules convert it. A following period kept as
+// the formula naming the one before it is no damage.
+TEST_F(TrocaModeloTeste, GuardadoDanificadoOuAusenteEDitoAntesDaVolta)
+{
+    escreve({{"A112", QStringLiteral("Padeiro")},
+             {"A150", QStringLiteral("Sócia Ana")},
+             {"B150", 3000.0},
+             {"A239", QStringLiteral("Pão francês")},
+             {"I239", 0.8},
+             {"B191", 1000.0}});
+    for (int c = 2; c <= 13; ++c) // months of year I: 2001 to 2012
+        main->Planilha()->setValue(entradaDados(), 112, c, Value::fromNumber(1999 + c));
+    // the turnover the Receitas screen derives from the quantity and price
+    main->Planilha()->SetFormulaSRC(entradaDados(), 180, 2, QStringLiteral("I239*B191"));
+    ASSERT_TRUE(main->PlanoSalvar(true));
+    prompt->respostas.push_back(Resposta::Sim); // the list on the way out
+    ASSERT_NO_FATAL_FAILURE(trocaPara(QStringLiteral("SIMPLIFICADO")));
+    ASSERT_TRUE(main->PlanoSalvar(true));
+    ASSERT_TRUE(main->PlanoFechar());
+    const QString base = pasta.filePath(QStringLiteral("Base.plnx"));
+    ASSERT_TRUE(QFile::copy(caminho, base));
+
+    const QString danificado = QStringLiteral(
+        "• o que a última troca de roteiro guardou deste plano está danificado no arquivo: as "
+        "partes guardadas não podem voltar como eram, e os dados deste plano vêm só convertidos;");
+    const QString ausente =
+        QStringLiteral("• o arquivo não traz o que a última troca de roteiro guardou deste plano: as partes "
+                       "guardadas não podem voltar como eram, e os dados deste plano vêm só convertidos;");
+    const QString versao =
+        QStringLiteral("• o que a última troca de roteiro guardou deste plano foi gravado por "
+                       "outra versão do programa, que o guarda de outra forma:");
+    struct Caso {
+        const char* nome;
+        QStringList sql; // on the file, before it is opened again
+        QString motivo;  // the line of the list; none: no list
+        bool volta;      // what was kept comes back
+        double mes2;     // the second month of the team row
+    };
+    const QString guardado = QStringLiteral(" where TopCod = -300");
+    const Caso casos[] = {
+        {"intacto", {}, QString(), true, 2002},
+        {"arquivo de antes da versão",
+         {QStringLiteral("delete from Informacao where TopCod = -302")},
+         QString(),
+         true,
+         2002},
+        {"mês que segue o anterior",
+         {QStringLiteral("update Informacao set infval = replace(infval, char(9) || '2002' || char(9), "
+                         "char(9) || '=B112' || char(9))") +
+          guardado},
+         QString(),
+         true,
+         2001},
+        {"plano que nunca guardou",
+         {QStringLiteral("delete from Informacao where TopCod < -299")},
+         QString(),
+         false,
+         2006.5},
+        {"lixo",
+         {QStringLiteral("update Informacao set infval = 'garbage'") + guardado},
+         danificado,
+         false,
+         2006.5},
+        {"blob de zeros",
+         {QStringLiteral("update Informacao set infval = zeroblob(4000)") + guardado},
+         danificado,
+         false,
+         2006.5},
+        {"número",
+         {QStringLiteral("update Informacao set infval = 12345") + guardado},
+         danificado,
+         false,
+         2006.5},
+        {"cortado ao meio",
+         {QStringLiteral("update Informacao set infval = substr(infval, 1, length(infval) / 2)") + guardado},
+         danificado,
+         false,
+         2006.5},
+        {"fórmula onde há valores",
+         {QStringLiteral("update Informacao set infval = replace(infval, 'Sócia Ana', '=1/0')") + guardado},
+         danificado,
+         false,
+         2006.5},
+        {"outra fórmula nas receitas",
+         {QStringLiteral("update Informacao set infval = replace(infval, '=I239*B191', '=I239*B191*2')") +
+          guardado},
+         danificado,
+         false,
+         2006.5},
+        {"mês que nomeia outra linha",
+         {QStringLiteral("update Informacao set infval = replace(infval, char(9) || '2002' || char(9), "
+                         "char(9) || '=B113' || char(9))") +
+          guardado},
+         danificado,
+         false,
+         2006.5},
+        {"armazém da outra família",
+         {QStringLiteral(
+              "update Informacao set infval = (select infval from Informacao where TopCod = -301)") +
+          guardado},
+         danificado,
+         false,
+         2006.5},
+        {"convertido danificado",
+         {QStringLiteral("update Informacao set infval = 'garbage' where TopCod = -301")},
+         danificado,
+         false,
+         2006.5},
+        {"versão ilegível",
+         {QStringLiteral("update Informacao set infval = 'abc' where TopCod = -302")},
+         danificado,
+         false,
+         2006.5},
+        {"outra versão do mapa",
+         {QStringLiteral("update Informacao set infval = '2' where TopCod = -302")},
+         versao,
+         false,
+         2006.5},
+        {"sem o guardado", {QStringLiteral("delete from Informacao") + guardado}, ausente, false, 2006.5},
+        {"sem o convertido",
+         {QStringLiteral("delete from Informacao where TopCod = -301")},
+         ausente,
+         false,
+         2006.5},
+        {"sem os dois",
+         {QStringLiteral("delete from Informacao where TopCod in (-300, -301)")},
+         ausente,
+         false,
+         2006.5},
+        {"guardado nulo",
+         {QStringLiteral("update Informacao set infval = null") + guardado},
+         ausente,
+         false,
+         2006.5},
+        {"guardado de outra pasta",
+         {QStringLiteral("update Informacao set InfTopTit = 'Outro.bwb'") + guardado},
+         ausente,
+         false,
+         2006.5},
+    };
+    for (const Caso& caso : casos) {
+        SCOPED_TRACE(caso.nome);
+        ASSERT_TRUE(QFile::remove(caminho));
+        ASSERT_TRUE(QFile::copy(base, caminho));
+        {
+            bv::db::Database bd = bv::db::Database::open(caminho, bv::db::OpenMode::Exclusive);
+            for (const QString& sql : caso.sql)
+                bd.execute(sql);
+            bd.close();
+        }
+        ASSERT_TRUE(main->PlanoAbrir(caminho));
+        prompt->caixas.clear();
+        prompt->respostas.push_back(Resposta::Sim);
+        ASSERT_NO_FATAL_FAILURE(trocaPara(QStringLiteral("UNIVERSAL")));
+        const QStringList listas = textosCaixas();
+        if (caso.motivo.isEmpty()) {
+            EXPECT_TRUE(listas.isEmpty()) << listas.join(QLatin1Char('\n')).toStdString();
+            prompt->respostas.clear();
+        } else {
+            EXPECT_EQ(listas.size(), 1) << "nothing said";
+            const QString lista = listas.value(0);
+            EXPECT_TRUE(lista.contains(caso.motivo)) << lista.toStdString();
+            // what the conversion gives in place of what the plan had there
+            EXPECT_TRUE(lista.contains(QStringLiteral("• cada mês do ano I recebe a média mensal do item;")))
+                << lista.toStdString();
+        }
+        confere({{"A112", QStringLiteral("Padeiro")},
+                 {"C112", caso.mes2},
+                 {"A150", caso.volta ? QVariant(QStringLiteral("Sócia Ana")) : QVariant()},
+                 {"I239", 0.8}});
+        // Nothing of a refused store reaches the plan: formulas only where
+        // the screens keep them (the revenue series, a period following the
+        // one before it).
+        const bv::sheet::Workbook& w = *main->Planilha();
+        const auto segue = [&w, this](int l, int c) {
+            for (bool porFaturamento : {false, true})
+                for (const periodos::Serie& s : periodos::Series(false, porFaturamento))
+                    if (l >= s.linha1 && l <= s.linha2 && c >= s.primeira && c <= s.ultima)
+                        return periodos::MesmaFormula(w.FormulaSRC(entradaDados(), l, c),
+                                                      periodos::Formula(false, l, c));
+            return false;
+        };
+        for (int l = 1; l <= 400; ++l)
+            for (int c = 1; c <= 20; ++c)
+                if (w.hasFormula(entradaDados(), l, c) && !(l >= 180 && l <= 200) && !segue(l, c))
+                    ADD_FAILURE() << "fórmula em " << l << "," << c << ": "
+                                  << w.FormulaSRC(entradaDados(), l, c).toStdString();
+        ASSERT_TRUE(main->PlanoFechar());
+        // The change back kept the simplified store afresh, under this map.
+        auto bd = bv::db::Database::open(caminho, bv::db::OpenMode::ReadOnly);
+        EXPECT_EQ(
+            bv::db::asText(bd.scalar(QStringLiteral("select InfTopTit from Informacao where TopCod = -300"))),
+            QStringLiteral("Simplificado.bwb"));
+        EXPECT_EQ(
+            bv::db::asText(bd.scalar(QStringLiteral("select infval from Informacao where TopCod = -302"))),
+            QStringLiteral("1"));
+    }
+}
+
 // ------------------------------------------------------------- the rules
 
 namespace {
 QString tabela(const QString& linhas)
 {
     return QStringLiteral("Sentido;Origem;Destino;Regra;Nota\n") + linhas;
+}
+
+// A store given by its first cells as the program writes a whole one.
+QString inteiro(const QString& inicio)
+{
+    bv::sheet::Workbook w;
+    w.setTabbedText(1, 1, 1, inicio);
+    return w.tabbedText(1, 1, 1, 400, 20);
 }
 
 // Converts a store given cell by cell with a one-off map, into a template
@@ -409,7 +623,8 @@ TEST_F(Conversao, MapaIlegivelFalhaSemTocarNaSaida)
     QString para = QStringLiteral("intocado");
     for (const char* linha :
          {"S>U;A1;B1;inventada;", "U=S;A1:A2;B1;linhas;linhas diferentes", "U=S;A1;B1;inventada;parte",
-          "U=S;;;todo;sem células", "U=S;A1;B1:Z9;todo;fora"}) {
+          "U=S;;;todo;sem células", "U=S;A1;B1:Z9;todo;fora", "formulas;A1;B1;inventada;fórmula",
+          "produtos;A1:A2;B1:B10;linhas;produtos em duas linhas", "versao;x;;;versão"}) {
         SCOPED_TRACE(linha);
         ConversaoRoteiros c(mapa(QString::fromUtf8(linha) + QLatin1Char('\n')),
                             pasta.filePath(QStringLiteral("Modelo.bwb")), QDate(2031, 3, 1));
@@ -451,7 +666,7 @@ TEST_F(Conversao, GuardadoVoltaNasPartesQueNaoMudaram)
                                           "U=S;A1:C1;A1:B1;todo;a linha 1\n"
                                           "U=S;A2;;todo;a nota\n"
                                           "U=S;A3;A3;todo;a linha 3\n");
-    const QString detalhado = QStringLiteral("Ana\t2\t3\r\nnota\r\nBia");
+    const QString detalhado = inteiro(QStringLiteral("Ana\t2\t3\r\nnota\r\nBia"));
     ConversaoRoteiros ida(mapa(regras), pasta.filePath(QStringLiteral("Modelo.bwb")), QDate(2031, 3, 1));
     QString simplificado;
     ASSERT_TRUE(ida.ConverteRoteiros(detalhado, simplificado, false));
@@ -493,7 +708,7 @@ TEST_F(Conversao, GuardadoVoltaNasPartesQueNaoMudaram)
             s.SetEntrySRC(1, l, c, texto);
         ConversaoRoteiros volta(mapa(regras), pasta.filePath(QStringLiteral("Modelo.bwb")), QDate(2031, 3, 1),
                                 10, caso.porFaturamento);
-        volta.DefineGuardado({detalhado, simplificado, false});
+        volta.DefineGuardado({detalhado, simplificado, false, QStringLiteral("Modelo.bwb")});
         QString para;
         ASSERT_TRUE(volta.ConverteRoteiros(s.tabbedText(1, 1, 1, 400, 20), para, true));
         bv::sheet::Workbook d;
@@ -505,12 +720,16 @@ TEST_F(Conversao, GuardadoVoltaNasPartesQueNaoMudaram)
                                           : QStringLiteral("Caio"));
         EXPECT_EQ(volta.Perdas(), caso.perdas);
     }
-    // A kept store that no sheet holds is left aside.
+    // A kept store that no sheet holds is left aside, and said.
     ConversaoRoteiros volta(mapa(regras), pasta.filePath(QStringLiteral("Modelo.bwb")), QDate(2031, 3, 1));
-    volta.DefineGuardado({QStringLiteral("x\t").repeated(bv::sheet::kMaxCols + 1), simplificado, false});
+    volta.DefineGuardado({QStringLiteral("x\t").repeated(bv::sheet::kMaxCols + 1), simplificado, false,
+                          QStringLiteral("Modelo.bwb")});
     QString para;
     ASSERT_TRUE(volta.ConverteRoteiros(simplificado, para, true));
     EXPECT_TRUE(para.startsWith(QStringLiteral("Ana\t5\t"))) << para.left(40).toStdString();
+    ASSERT_FALSE(volta.Perdas().isEmpty());
+    EXPECT_TRUE(volta.Perdas().front().contains(QStringLiteral("está danificado no arquivo")))
+        << volta.Perdas().front().toStdString();
 }
 
 // The program's own map converts every field the two families share and

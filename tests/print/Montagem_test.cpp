@@ -39,6 +39,22 @@ public:
     int cancelaApos = 0;
 };
 
+// Asks to stop once the layout has gone on for a while inside one step
+// of the wait box (the events it lets through: between paragraphs).
+class JanelasCancelaNoTopico : public JanelasTeste {
+public:
+    void ProcessaEventos() override { ++semPasso; }
+    void AvancaProgresso() override { semPasso = 0; }
+    bool CancelamentoPedido() const override
+    {
+        if (semPasso > 20 && pedidoApos == 0)
+            pedidoApos = semPasso;
+        return pedidoApos > 0;
+    }
+    int semPasso = 0;
+    mutable int pedidoApos = 0; // events let through in the step when asked
+};
+
 } // namespace
 
 TEST_F(ImpressaoTeste, NumeraOsTopicosEDeixaDeForaEntradasDeDados)
@@ -279,6 +295,28 @@ TEST_F(ImpressaoTeste, CancelarDeixaOLayoutAnterior)
     EXPECT_TRUE(monta(Periodo::Anos));
     EXPECT_NE(layout(), anterior);
     main->DefineJanelas(&janelas);
+}
+
+// A long text is laid out in pages between two steps of the wait box:
+// its Cancelar stops the layout between the text's paragraphs, as soon as
+// it is asked, and the previous layout stays.
+TEST_F(ImpressaoTeste, CancelarParaEntreParagrafosDeUmTextoLongo)
+{
+    JanelasCancelaNoTopico janelasCancela;
+    abrePadaria(true);
+    ASSERT_TRUE(monta(Periodo::MesesAnos));
+    const auto anterior = layout();
+    QString longo;
+    for (int i = 0; i < 2000; ++i)
+        longo += QStringLiteral("Parágrafo %1 de um texto longo, com palavras que enchem a linha.\n").arg(i);
+    linha(90)->SetValor(longo);
+    main->DefineJanelas(&janelasCancela);
+    EXPECT_FALSE(monta(Periodo::Anos));
+    main->DefineJanelas(&janelas);
+    EXPECT_EQ(layout(), anterior);
+    EXPECT_EQ(visualizacao().Montagens(), 1);
+    // Asked within the layout of the text's pages, far from its end.
+    EXPECT_EQ(janelasCancela.pedidoApos, 21);
 }
 
 TEST_F(ImpressaoTeste, ErroNumTopicoFalhaAMontagemComMensagem)

@@ -78,12 +78,12 @@ AddUni_frmEntImp::AddUni_frmEntImp(QWidget* parent)
     // pane has room for long product names.
     g.DefineColunaElastica(1, 36, 50);
     g.AjustaAoConteudo(true);
-    // A rate typed in the variable mode carries into the later years that
-    // showed what the year before them showed.
-    connect(&g, &GradeED::digitada, this, [this](int, int linha, int, const std::vector<Value>& antes) {
-        if (!ValoresConstantes() && linhaDeTaxa(linha))
-            ModoValoresED::LevaAdiante(m_valores->Pasta(), 1, linha, antes,
-                                       ModoValoresED::EmSequencia(PrimeiroAnoImp, UltimoAnoImp));
+    // A later year of a rate cleared in the variable mode follows the year
+    // before it again.
+    g.DefineAposLimpeza([this](int, int linha, int coluna) {
+        return !ValoresConstantes() && linhaDeTaxa(linha) && coluna > PrimeiroAnoImp
+                   ? ModoValoresED::FormulaSeguinte(linha, coluna)
+                   : QString();
     });
     connect(&g, &GradeED::alteradaPeloUsuario, this, [this] { ValoresAlterados(); });
     pagina->addWidget(&g);
@@ -103,15 +103,14 @@ void AddUni_frmEntImp::ValoresAlterados()
         if (!linhaDeTaxa(g))
             continue;
         // Constant: years II to V repeat the year on their left, locked and
-        // grey; variable: open, holding what they show.
+        // grey; variable: open, each following the year before it until
+        // typed over.
         m_valores->Bloqueia(g, PrimeiroAnoImp + 1, g, UltimoAnoImp, constantes);
         for (int c = PrimeiroAnoImp + 1; c <= UltimoAnoImp; ++c) {
             if (c > PrimeiroAnoImp + p)
                 wb.SetNumberSRC(1, g, c, 0); // beyond the planning period
             else if (constantes)
-                wb.SetFormulaSRC(1, g, c, LetraColuna(c - 1) + QString::number(g));
-            else
-                ModoValoresED::FixaValores(wb, 1, g, g, {c});
+                wb.SetFormulaSRC(1, g, c, ModoValoresED::FormulaSeguinte(g, c));
         }
     }
     wb.SetColHidden(PrimeiroAnoImp + 1, UltimoAnoImp, false);
@@ -170,20 +169,27 @@ void AddUni_frmEntImp::Le(const ArmazemED& armazem)
     ajustaProdutos(armazem);
     for (int g = 1; g <= Linhas; ++g)
         if (linhaDeTaxa(g))
-            for (int c = PrimeiroAnoImp; c <= UltimoAnoImp; ++c)
+            for (int c = PrimeiroAnoImp; c <= UltimoAnoImp; ++c) {
                 LePercentual(armazem, g + DeslocamentoED, c, *m_valores, g, c);
+                if (c > PrimeiroAnoImp)
+                    LePeriodo(armazem, g + DeslocamentoED, c, *m_valores, g, c);
+            }
 }
 
 void AddUni_frmEntImp::Escreve(ArmazemED& armazem)
 {
+    // The years beyond the planning period are 0, as they always were.
+    const int ultimo = PrimeiroAnoImp + PeriodoPlanejamento();
     for (int g = 1; g <= Linhas; ++g) {
         if (g == 1 || g == 3)
             continue;
         for (int c = PrimeiroAnoImp; c <= UltimoAnoImp; ++c) {
-            if (linhaDeTaxa(g))
-                EscrevePercentual(armazem, g + DeslocamentoED, c, *m_valores, g, c);
-            else
+            if (!linhaDeTaxa(g))
                 DefineNumeroArmazem(armazem, g + DeslocamentoED, c, 0);
+            else if (c > PrimeiroAnoImp && c <= ultimo)
+                EscrevePeriodo(armazem, g + DeslocamentoED, c, *m_valores, g, c, true);
+            else
+                EscrevePercentual(armazem, g + DeslocamentoED, c, *m_valores, g, c);
         }
     }
 }

@@ -6,6 +6,7 @@
 #include "foundation/ServicoMensagens.h"
 #include "foundation/mdlPlanFunc.h"
 #include "foundation/mdlRegional.h"
+#include "model/PeriodosSeguidos.h"
 #include "model/TInconsistencia.h"
 #include "platform/sheet/NumberFormat.h"
 
@@ -34,21 +35,6 @@ namespace {
 
 // The grids show more rows in the same height than the sheet default.
 constexpr double AlturaLinha = 13.5; // points
-
-// Each period of the month layout and the one it follows.
-const std::vector<ModoValoresED::Elo>& ElosMensais()
-{
-    // Year II follows "Total Ano I".
-    static const std::vector<ModoValoresED::Elo> elos = [] {
-        std::vector<ModoValoresED::Elo> e =
-            ModoValoresED::EmSequencia(FormularioDetalhado::PrimeiroMes, FormularioDetalhado::UltimoMes);
-        for (const ModoValoresED::Elo& a :
-             ModoValoresED::EmSequencia(FormularioDetalhado::ColunaAnoI, FormularioDetalhado::UltimoAno))
-            e.push_back(a);
-        return e;
-    }();
-    return elos;
-}
 
 // The blue frame around a page's contents, painted here: a style sheet on
 // it would style every widget inside as well, and each widget placed in it
@@ -165,16 +151,19 @@ void FormularioDetalhado::RegistraGrade(GradeED& grade, int pagina, bool nomes)
 {
     m_grades.push_back({&grade, pagina});
     grade.Pasta().setDefaultRowHeight(1, AlturaLinha);
-    connect(&grade, &GradeED::digitada, this,
-            [this, g = &grade](int, int linha, int, const std::vector<Value>& antes) {
-                levaAdiante(*g, linha, antes);
-            });
+    // A period of a mode row cleared in the variable mode follows again.
+    grade.DefineAposLimpeza([this, g = &grade](int, int linha, int coluna) {
+        const BlocoModo* b = blocoDe(*g, linha);
+        return b && !b->modo->Constante() && periodoSeguinte(coluna)
+                   ? ModoValoresED::FormulaSeguinte(linha, coluna)
+                   : QString();
+    });
     // A name's grid feeds month 1 of the mode rows (the copy step).
     if (nomes)
         grade.Entrada().RegistraAlimentadas([this] { return linhasModo(); });
     connect(&grade, &GradeED::alteradaPeloUsuario, this, [this, nomes, g = &grade] {
         if (nomes)
-            nomesAlterados(*g);
+            nomesAlterados();
         else if (std::any_of(m_blocosModo.begin(), m_blocosModo.end(),
                              [g](const BlocoModo& b) { return b.grade == g; }))
             ValoresAlterados();
@@ -308,12 +297,8 @@ void FormularioDetalhado::AplicaModoValores()
         if (b.modo->Constante()) {
             g.Bloqueia(b.primeira, PrimeiroMes + 1, b.ultima, UltimoAno, true);
         } else {
-            // The periods hold what they show: the carry goes by values, as
-            // it does once the plan is read again.
-            std::vector<int> periodos;
-            for (const ModoValoresED::Elo& e : ElosMensais())
-                periodos.push_back(e.celula);
-            ModoValoresED::FixaValores(wb, 1, b.primeira, b.ultima, periodos);
+            // The constant fill's formulas stay: the periods follow until
+            // typed over.
             g.Bloqueia(b.primeira, PrimeiroMes + 1, b.ultima, UltimoAno, false);
             g.Bloqueia(b.primeira, ColunaAnoI, b.ultima, ColunaAnoI, true);
             // "Total Ano I" is the total of the months again: in constant mode
@@ -341,11 +326,17 @@ void FormularioDetalhado::opcaoClicada()
     AlteracaoDoUsuario();
 }
 
-void FormularioDetalhado::levaAdiante(const GradeED& grade, int linha, const std::vector<Value>& antes)
+const FormularioDetalhado::BlocoModo* FormularioDetalhado::blocoDe(const GradeED& grade, int linha) const
 {
     for (const BlocoModo& b : m_blocosModo)
-        if (b.grade == &grade && !b.modo->Constante() && linha >= b.primeira && linha <= b.ultima)
-            ModoValoresED::LevaAdiante(b.grade->Pasta(), 1, linha, antes, ElosMensais());
+        if (b.grade == &grade && linha >= b.primeira && linha <= b.ultima)
+            return &b;
+    return nullptr;
+}
+
+bool FormularioDetalhado::periodoSeguinte(int coluna)
+{
+    return (coluna > PrimeiroMes && coluna <= UltimoMes) || (coluna >= PrimeiroAno && coluna <= UltimoAno);
 }
 
 std::vector<EntradaGradeED::LinhaDeGrade> FormularioDetalhado::linhasModo() const
@@ -357,17 +348,10 @@ std::vector<EntradaGradeED::LinhaDeGrade> FormularioDetalhado::linhasModo() cons
     return linhas;
 }
 
-void FormularioDetalhado::nomesAlterados(const GradeED& nomes)
+void FormularioDetalhado::nomesAlterados()
 {
-    // Month 1 changed by the copy step carries as a typed one does, from
-    // the mode rows as the entry of the names grid found them.
-    const std::vector<std::vector<Value>> antes = nomes.Entrada().Alimentadas();
+    // Month 1 changed by the copy step reaches the periods that follow it.
     CopiaPasso();
-    auto linha = antes.begin();
-    for (const BlocoModo& b : m_blocosModo)
-        for (int r = b.primeira; r <= b.ultima && linha != antes.end(); ++r, ++linha)
-            if (!b.modo->Constante())
-                ModoValoresED::LevaAdiante(b.grade->Pasta(), 1, r, *linha, ElosMensais());
     AplicaPeriodo();
     ValoresAlterados();
 }
@@ -463,7 +447,8 @@ void FormularioDetalhado::EscrevePercentual(ArmazemED& armazem, int linha, int c
     // digits an older plan stored; a rate typed keeps its typed digits
     // (1,1 % is 0.011, never 1.1 / 100 with its binary noise).
     const Value antes = armazem.Valor(linha, coluna);
-    if (antes.isNumber() && PercentualDaFracao(antes.number) == d)
+    if (antes.isNumber() && !armazem.Planilha().hasFormula(armazem.Pasta(), linha, coluna) &&
+        PercentualDaFracao(antes.number) == d)
         return;
     DefineNumeroArmazem(armazem, linha, coluna, bv::sheet::shiftDecimalPoint(d, -2));
 }
@@ -484,24 +469,68 @@ void FormularioDetalhado::EscreveTexto(ArmazemED& armazem, int linha, int coluna
                         v.isText() ? v.text : v.isEmpty() ? QString() : wb.TextSRC(1, linhaGrade, colunaGrade));
 }
 
-void FormularioDetalhado::LeSerie(const ArmazemED& armazem, int linhaED, GradeED& grade, int linhaGrade)
+void FormularioDetalhado::LeSerie(const ArmazemED& armazem, int linhaED, GradeED& grade, int linhaGrade) const
 {
-    for (int c = PrimeiroMes; c <= UltimoMes; ++c)
-        LeNumero(armazem, linhaED, c, grade, linhaGrade, c);
-    for (int c = PrimeiroAno; c <= UltimoAno; ++c)
-        LeNumero(armazem, linhaED, c - 1, grade, linhaGrade, c);
+    const bool modo = blocoDe(grade, linhaGrade) != nullptr;
+    for (int c = PrimeiroMes; c <= UltimoAno; ++c) {
+        if (c == ColunaAnoI)
+            continue;
+        const int cED = c < ColunaAnoI ? c : c - 1;
+        LeNumero(armazem, linhaED, cED, grade, linhaGrade, c);
+        if (modo && periodoSeguinte(c))
+            LePeriodo(armazem, linhaED, cED, grade, linhaGrade, c);
+    }
 }
 
 void FormularioDetalhado::EscreveSerie(ArmazemED& armazem, int linhaED, const GradeED& grade, int linhaGrade,
                                        bool todosOsAnos) const
 {
-    for (int c = PrimeiroMes; c <= UltimoMes; ++c)
-        EscreveNumero(armazem, linhaED, c, grade, linhaGrade, c);
+    const bool modo = blocoDe(grade, linhaGrade) != nullptr;
     // The years beyond the planning period are cleared afterwards
     // (LimpaAnos): writing their zeros first would count as a change.
     const int ultimo = todosOsAnos ? UltimoAno : ColunaAnoI + PeriodoPlanejamento();
-    for (int c = PrimeiroAno; c <= ultimo; ++c)
-        EscreveNumero(armazem, linhaED, c - 1, grade, linhaGrade, c);
+    for (int c = PrimeiroMes; c <= ultimo; ++c) {
+        if (c == ColunaAnoI)
+            continue;
+        const int cED = c < ColunaAnoI ? c : c - 1;
+        if (modo && periodoSeguinte(c))
+            EscrevePeriodo(armazem, linhaED, cED, grade, linhaGrade, c);
+        else
+            EscreveNumero(armazem, linhaED, cED, grade, linhaGrade, c);
+    }
+}
+
+void FormularioDetalhado::LePeriodo(const ArmazemED& armazem, int linha, int coluna, GradeED& grade,
+                                    int linhaGrade, int colunaGrade)
+{
+    if (periodos::Segue(armazem.Planilha(), armazem.Pasta(), false, linha, coluna))
+        grade.Pasta().SetFormulaSRC(1, linhaGrade, colunaGrade,
+                                    ModoValoresED::FormulaSeguinte(linhaGrade, colunaGrade));
+}
+
+void FormularioDetalhado::EscrevePeriodo(ArmazemED& armazem, int linha, int coluna, const GradeED& grade,
+                                         int linhaGrade, int colunaGrade, bool percentual)
+{
+    const Workbook& wb = grade.Pasta();
+    if (wb.hasFormula(1, linhaGrade, colunaGrade)) {
+        armazem.DefineSegue(linha, coluna, periodos::Formula(false, linha, coluna),
+                            wb.value(1, linhaGrade, colunaGrade));
+        return;
+    }
+    bool numero = true;
+    const double d = CelulaEmBranco(wb, 1, linhaGrade, colunaGrade)
+                         ? 0.0
+                         : NumeroDaCelula(wb, 1, linhaGrade, colunaGrade, &numero);
+    if (!numero)
+        return;
+    if (d == 0) {
+        armazem.DefineZeroDigitado(linha, coluna, wb.value(1, linhaGrade, colunaGrade - 1));
+        return;
+    }
+    if (percentual)
+        EscrevePercentual(armazem, linha, coluna, grade, linhaGrade, colunaGrade);
+    else
+        DefineNumeroArmazem(armazem, linha, coluna, d);
 }
 
 void FormularioDetalhado::LimpaAnos(ArmazemED& armazem, int linha1, int linha2) const

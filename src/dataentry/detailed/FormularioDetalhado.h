@@ -25,7 +25,8 @@
 // Writing (`EscreveDadosPlanilha`): `Escreve` stores the cells through the
 // store, numbers by value (a blank is 0, and a zero over a blank stored cell
 // leaves it blank; a text that is not a number is refused: the stored value
-// stays and the check reports it); the years
+// stays and the check reports it), the later periods of the mode rows as
+// following or typed (below); the years
 // beyond the planning period are cleared in the block (`LimpaAnos`); one
 // recalculation; the plan is marked modified only when a stored value
 // changed. The plan workbook's current sheet never changes.
@@ -43,10 +44,14 @@
 // their left, "Total Ano I" is twelve times month 12 or the sum of the
 // months, and each later year repeats the one before. In variable mode the
 // block is open but for "Total Ano I", which stays grey and sums the twelve
-// months, and holds values: a value typed into a period, or brought into
-// month 1 by the copy step, carries into the following periods of its row
-// that showed what the period before them showed (ModoValoresED::LevaAdiante),
-// the same before a save and after the plan is opened again. A screen may
+// months, and each later period keeps the constant fill's formula (it
+// follows the period before it) until the user types over it, even with the
+// value it shows; Delete on it puts the formula back. The store keeps which
+// (model/PeriodosSeguidos.h: the formula naming the stored period before, or
+// the value typed, a 0 included), so a plan opened again reads as it was
+// left. A value typed into a period, or brought into month 1 by the copy
+// step, thus reaches the periods after it up to the first one typed. A
+// screen may
 // hold more than one mode, each over rows of its own (the staff screen's
 // food and transport follow a choice of their own).
 //
@@ -223,10 +228,22 @@ protected:
                              int colunaGrade);
     // A stored series (months 2..13, years 14..17) into a grid row of the
     // month layout, and back; the write stops at the planning period unless
-    // `todosOsAnos`.
-    static void LeSerie(const ArmazemED& armazem, int linhaED, GradeED& grade, int linhaGrade);
+    // `todosOsAnos`. In a mode row each later period comes and goes as
+    // following or typed (LePeriodo, EscrevePeriodo).
+    void LeSerie(const ArmazemED& armazem, int linhaED, GradeED& grade, int linhaGrade) const;
     void EscreveSerie(ArmazemED& armazem, int linhaED, const GradeED& grade, int linhaGrade,
                       bool todosOsAnos = false) const;
+    // A later period of a mode row, read by value: when the store says it
+    // follows the period before it (periodos::Segue), the grid cell gets
+    // the formula following the cell on its left.
+    static void LePeriodo(const ArmazemED& armazem, int linha, int coluna, GradeED& grade, int linhaGrade,
+                          int colunaGrade);
+    // And back: a grid cell holding a formula follows (the store gets the
+    // formula naming the period before); a value is typed and kept as
+    // typed, a 0 included (`percentual`: a rate, stored as a fraction). A
+    // text that is not a number is not stored, as by EscreveNumero.
+    static void EscrevePeriodo(ArmazemED& armazem, int linha, int coluna, const GradeED& grade,
+                               int linhaGrade, int colunaGrade, bool percentual = false);
     // Clears the stored years beyond the planning period of rows l1..l2.
     void LimpaAnos(ArmazemED& armazem, int linha1, int linha2) const;
     // A percentage read from a stored fraction: f × 100 without the binary
@@ -276,11 +293,13 @@ private:
     bool valoresProprios(const ModoValoresED* modo) const;
     // The rows of every mode block, in order: what the names grids feed.
     std::vector<EntradaGradeED::LinhaDeGrade> linhasModo() const;
-    void nomesAlterados(const GradeED& nomes);
+    void nomesAlterados();
     void opcaoClicada();
-    // The variable mode's carry in the mode rows of a grid, from a row as
-    // it was (`antes`) to the row as it is.
-    void levaAdiante(const GradeED& grade, int linha, const std::vector<bv::sheet::Value>& antes);
+    // The mode block a row of a grid belongs to; null when none.
+    const BlocoModo* blocoDe(const GradeED& grade, int linha) const;
+    // A grid column of the month layout that follows the one on its left
+    // in a mode row: months 2 to 12 and years II to V.
+    static bool periodoSeguinte(int coluna);
     bool confere(GradeED& grade, bool ok);
     void nomeiaPlanilhas();
     void restauraTotais();

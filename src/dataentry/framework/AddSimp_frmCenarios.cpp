@@ -82,6 +82,10 @@ AddSimp_frmCenarios::AddSimp_frmCenarios(QWidget* parent) : FormularioED(QString
         l.direcao->addItems({QStringLiteral("Maior"), QStringLiteral("Menor")});
         l.direcao->setCurrentIndex(0);
         l.direcao->setVisible(false);
+        // Shown once its field holds a value, in the middle of the typing:
+        // out of the Tab order, so that Tab goes from field to field the
+        // same way whatever is filled (a minus sign types "Menor").
+        l.direcao->setFocusPolicy(Qt::ClickFocus);
         // Keeps the row's height when the list is hidden.
         QSizePolicy sp = l.direcao->sizePolicy();
         sp.setRetainSizeWhenHidden(true);

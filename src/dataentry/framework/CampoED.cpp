@@ -1,6 +1,7 @@
 #include "dataentry/framework/CampoED.h"
 
 #include "foundation/tela.h"
+#include "platform/sheetview/FocusLoss.h"
 #include "widgets/Foco.h"
 
 #include <QFocusEvent>
@@ -20,7 +21,7 @@ public:
         if (e->type() == QEvent::FocusIn && foco::MovidoPeloUsuario(static_cast<QFocusEvent*>(e)->reason()))
             QTimer::singleShot(0, alvo, [alvo] { SelecionaTexto(alvo); });
         else if (e->type() == QEvent::FocusOut && m_aoSair &&
-                 !foco::SaidaPassageira(*static_cast<QFocusEvent*>(e), *static_cast<QWidget*>(alvo)))
+                 !bv::sheet::isPassingFocusLoss(*static_cast<QFocusEvent*>(e), *static_cast<QWidget*>(alvo)))
             m_aoSair();
         return false;
     }

@@ -6,6 +6,7 @@
 #include "foundation/tela.h"
 #include "platform/sheet/DateSerial.h"
 #include "platform/sheet/NumberFormat.h"
+#include "platform/sheetview/FocusLoss.h"
 #include "platform/sheetview/GridView.h"
 #include "widgets/CampoNumero.h"
 #include "widgets/Foco.h"
@@ -330,7 +331,7 @@ public:
             if (static_cast<QMouseEvent*>(e)->button() == Qt::LeftButton)
                 m_novaEntrada = true;
         } else if (e->type() == QEvent::FocusOut) {
-            if (!foco::SaidaPassageira(*static_cast<QFocusEvent*>(e), *m_campo)) {
+            if (!bv::sheet::isPassingFocusLoss(*static_cast<QFocusEvent*>(e), *m_campo)) {
                 confirma();
                 if (m_aoSair)
                     m_aoSair();
@@ -730,7 +731,7 @@ public:
             }
             return false;
         }
-        if (foco::SaidaPassageira(*static_cast<QFocusEvent*>(e), *m_campo))
+        if (bv::sheet::isPassingFocusLoss(*static_cast<QFocusEvent*>(e), *m_campo))
             return false;
         m_deixado = true;
         if (m_digitando) {

@@ -44,7 +44,7 @@ bool EntradaGradeED::Toma(bool avisa)
     return ok;
 }
 
-EntradaGradeED::Valores EntradaGradeED::Tomada()
+void EntradaGradeED::Tomada()
 {
     if (m_tomada)
         desfazLevadas(false);
@@ -52,20 +52,6 @@ EntradaGradeED::Valores EntradaGradeED::Tomada()
     if (m_salvando && m_armazem.empty())
         guardaArmazem();
     m_tomada = true;
-    return valores(m_encontrada);
-}
-
-std::vector<EntradaGradeED::Valores> EntradaGradeED::Alimentadas() const
-{
-    std::vector<Valores> linhas;
-    if (m_estado != Estado::Nenhuma) {
-        for (const LinhaGuardada& a : m_feitas)
-            linhas.push_back(valores(a.celulas));
-    } else if (m_alimentadas) {
-        for (const LinhaDeGrade& l : m_alimentadas())
-            linhas.push_back(valores(le(l)));
-    }
-    return linhas;
 }
 
 void EntradaGradeED::Desiste(const std::function<void()>& avisa)
@@ -124,19 +110,15 @@ EntradaGradeED::Celulas EntradaGradeED::le(const LinhaDeGrade& l, int colunas)
     if (colunas <= 0)
         colunas = l.pasta->maxCol(l.planilha);
     Celulas celulas(std::size_t(std::max(colunas, 0)) + 1);
+    // FormulaSRC answers a plain cell's value as a formula's text ("7",
+    // "\"Seguros\""): only a formula is kept as one, or putting the row
+    // back would turn its values into formulas.
     for (int c = 1; c < int(celulas.size()); ++c)
         celulas[std::size_t(c)] = {l.pasta->value(l.planilha, l.linha, c),
-                                   l.pasta->FormulaSRC(l.planilha, l.linha, c)};
+                                   l.pasta->hasFormula(l.planilha, l.linha, c)
+                                       ? l.pasta->FormulaSRC(l.planilha, l.linha, c)
+                                       : QString()};
     return celulas;
-}
-
-EntradaGradeED::Valores EntradaGradeED::valores(const Celulas& celulas)
-{
-    Valores v;
-    v.reserve(celulas.size());
-    for (const Celula& c : celulas)
-        v.push_back(c.valor);
-    return v;
 }
 
 void EntradaGradeED::poeDeVolta(const LinhaDeGrade& l, const Celulas& celulas, int exceto)
@@ -147,7 +129,8 @@ void EntradaGradeED::poeDeVolta(const LinhaDeGrade& l, const Celulas& celulas, i
         if (c == exceto)
             continue;
         const Celula& antes = celulas[std::size_t(c)];
-        const QString formula = wb.FormulaSRC(l.planilha, l.linha, c);
+        const QString formula =
+            wb.hasFormula(l.planilha, l.linha, c) ? wb.FormulaSRC(l.planilha, l.linha, c) : QString();
         // A formula as it was recalculates by itself: only a changed one goes back.
         if (!antes.formula.isEmpty()) {
             if (formula != antes.formula)

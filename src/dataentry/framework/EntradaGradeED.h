@@ -10,8 +10,8 @@
 //
 // A save takes the entry with the editor open (Toma): the cell gets the
 // text typed so far and the typing goes on. Every take of the entry, the
-// save's and the final one (Return, a click elsewhere), is told with the
-// row as the editor found it (Tomada); from the second take on, what the
+// save's and the final one (Return, a click elsewhere), is told
+// (Tomada); from the second take on, what the
 // ones before carried into the row and the fed rows is put back first, so
 // that the entry carries the same with or without a save in the middle of
 // its typing. Escape gives the entry up (Desiste): after a take, the row
@@ -41,8 +41,6 @@ public:
         int planilha;
         int linha;
     };
-    // A row's values (index: column; 0 unused).
-    using Valores = std::vector<bv::sheet::Value>;
 
     EntradaGradeED(bv::sheet::GridView& vista, bv::sheet::Workbook& pasta);
 
@@ -64,12 +62,8 @@ public:
     // (told with the tip when `avisa`). True when no entry is being typed.
     bool Toma(bool avisa);
     // The cell took the entry (a save's take or the final one): what an
-    // earlier take carried is put back, and the row as the editor found it
-    // is answered, for the carry the screen makes of the new value.
-    Valores Tomada();
-    // The fed rows as the entry found them while it is open or given up;
-    // with no entry (a paste, Delete), as they are now.
-    std::vector<Valores> Alimentadas() const;
+    // earlier take carried is put back first.
+    void Tomada();
     // Escape: an entry a save took part of goes back, with what it carried,
     // to what the editor found; `avisa` then tells the screen of the change.
     void Desiste(const std::function<void()>& avisa);
@@ -87,7 +81,6 @@ private:
     };
 
     static Celulas le(const LinhaDeGrade& l, int colunas = 0);
-    static Valores valores(const Celulas& celulas);
     // The cells of `l` that differ from `celulas` go back to them, but for
     // column `exceto`.
     static void poeDeVolta(const LinhaDeGrade& l, const Celulas& celulas, int exceto = 0);

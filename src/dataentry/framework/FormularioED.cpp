@@ -6,6 +6,7 @@
 #include "foundation/mdlPlanFunc.h"
 #include "foundation/mdlRegional.h"
 #include "model/AddIn_IEntDadProxy.h"
+#include "model/PeriodosSeguidos.h"
 #include "model/TPlano.h"
 #include "platform/sheetview/GridView.h"
 
@@ -134,6 +135,30 @@ void ArmazemED::Limpa(int linha1, int coluna1, int linha2, int coluna2)
             if (!m_wb->value(m_pasta, r, c).isEmpty() || m_wb->hasFormula(m_pasta, r, c))
                 m_alterou = true;
     m_wb->clearRange(m_pasta, linha1, coluna1, linha2, coluna2, bv::sheet::ClearValues);
+}
+
+void ArmazemED::DefineSegue(int linha, int coluna, const QString& formula, const Value& mostrado)
+{
+    if (EmBranco(linha, coluna) && periodos::MostraZero(mostrado))
+        return;
+    if (m_wb->hasFormula(m_pasta, linha, coluna) &&
+        periodos::MesmaFormula(m_wb->FormulaSRC(m_pasta, linha, coluna), formula))
+        return;
+    DefineFormula(linha, coluna, formula);
+}
+
+void ArmazemED::DefineZeroDigitado(int linha, int coluna, const Value& anterior)
+{
+    if (!EmBranco(linha, coluna)) {
+        DefineValor(linha, coluna, Value::fromNumber(0));
+        return;
+    }
+    if (!periodos::MostraZero(anterior))
+        return;
+    if (!m_lote)
+        m_lote.emplace(*m_wb);
+    m_wb->setValue(m_pasta, linha, coluna, Value::fromNumber(0));
+    m_alterou = true;
 }
 
 void ArmazemED::Conclui()

@@ -68,6 +68,16 @@ public:
     // the blank meant; over anything else it is an ordinary write.
     void DefinePadrao(int linha, int coluna, const bv::sheet::Value& valor);
     void Limpa(int linha1, int coluna1, int linha2, int coluna2);
+    // A later period of a series with the constant/variable mode
+    // (model/PeriodosSeguidos.h), following the period before it: the
+    // formula naming that period; a blank cell that shows 0 (`mostrado`)
+    // follows already and stays blank.
+    void DefineSegue(int linha, int coluna, const QString& formula, const bv::sheet::Value& mostrado);
+    // A 0 typed into such a period stays a typed 0: a blank cell would
+    // follow a period before it that shows 0 (`anterior`), so the 0 goes in
+    // as a number; after one that shows something else a blank cell is a
+    // typed 0 already.
+    void DefineZeroDigitado(int linha, int coluna, const bv::sheet::Value& anterior);
     bool Alterou() const { return m_alterou; }
 
     // Ends the batch (one recalculation) and, when anything changed, has the

@@ -112,12 +112,22 @@ GradeED::~GradeED()
 void GradeED::alterada()
 {
     // A change while a cell's editor is open is that entry, taken (by a
-    // save, or as it ends): told with the row as the editor found it.
-    if (m_entrada.Aberta() && m_grade->isEditing()) {
-        const EntradaGradeED::Valores antes = m_entrada.Tomada();
-        emit digitada(m_entrada.Planilha(), m_entrada.Linha(), m_entrada.Coluna(), antes);
-    }
+    // save, or as it ends).
+    if (m_entrada.Aberta() && m_grade->isEditing())
+        m_entrada.Tomada();
     emit alteradaPeloUsuario();
+}
+
+void GradeED::DefineAposLimpeza(std::function<QString(int planilha, int linha, int coluna)> formula)
+{
+    if (!formula) {
+        m_grade->setClearedEntry({});
+        return;
+    }
+    m_grade->setClearedEntry([formula = std::move(formula)](int planilha, int linha, int coluna) {
+        const QString f = formula(planilha, linha, coluna);
+        return f.isEmpty() ? f : QLatin1Char('=') + f;
+    });
 }
 
 void GradeED::voltaAoCanto(int linha, int coluna)
@@ -388,6 +398,8 @@ void GradeED::ajustaLarguras()
     caracteres = std::max(m_elasticaMinima, caracteres);
     if (m_elasticaMaxima > 0)
         caracteres = std::min(caracteres, m_elasticaMaxima);
+    // However wide the screen, no wider than a column can be.
+    caracteres = std::min(caracteres, bv::sheet::units::kMaxColumnChars);
     if (std::abs(m_pasta->colWidth(s, m_elastica) - caracteres) > 0.2)
         m_pasta->setColWidth(s, m_elastica, m_elastica, caracteres);
 }
@@ -424,7 +436,8 @@ void GradeED::ajustaAoTexto()
     }
     // The cell's padding on both sides and its gridline.
     double caracteres = bv::sheet::units::pixelsToChars(maior + 8);
-    caracteres = std::clamp(std::ceil(caracteres), m_aoTextoMinimo, m_aoTextoMaximo);
+    caracteres = std::min(std::clamp(std::ceil(caracteres), m_aoTextoMinimo, m_aoTextoMaximo),
+                          bv::sheet::units::kMaxColumnChars);
     const int p = m_pasta->Sheet();
     if (std::abs(m_pasta->colWidth(p, m_aoTexto) - caracteres) > 0.2)
         m_pasta->setColWidth(p, m_aoTexto, m_aoTexto, caracteres);
@@ -445,11 +458,13 @@ void GradeED::ajustaAosNumeros()
             const bv::sheet::CellData d = s->cell(r, c);
             if (d.type != bv::sheet::CellType::Number || s->isRowHidden(r))
                 continue;
-            // Without the fill that spreads the figure over the column.
+            // With the fill that spreads the figure over the column taken
+            // once, as the fullest cell shows it ("R$ " before the figure).
             const bv::sheet::CellStyle estilo = s->style(r, c);
             const bv::sheet::Value v = bv::sheet::Value::fromNumber(d.number);
             const QString texto =
-                bv::sheet::formatValue(v, bv::sheet::cellFormat(estilo.numFmt, estilo.keepFraction, v)).text;
+                bv::sheet::formatValue(v, bv::sheet::cellFormat(estilo.numFmt, estilo.keepFraction, v), 1)
+                    .text;
             // The grid's padding on both sides and its gridline.
             maior = std::max(maior, QFontMetrics(bv::sheet::fontFor(estilo, 1.0)).horizontalAdvance(texto) +
                                         2 * 3 + 1);
@@ -460,8 +475,10 @@ void GradeED::ajustaAosNumeros()
         // The columns fitted to their texts or to the grid's room keep their
         // own width: a figure only widens them.
         double largura = c == m_elastica || c == m_aoTexto ? atual : desenho;
+        // A figure wider than the widest column shows as "###" there.
         if (maior > bv::sheet::units::columnPixels(largura))
-            largura = std::ceil(bv::sheet::units::pixelsToChars(maior) * 10) / 10;
+            largura = std::min(std::ceil(bv::sheet::units::pixelsToChars(maior) * 10) / 10,
+                               bv::sheet::units::kMaxColumnChars);
         if (std::abs(largura - atual) > 0.05) {
             m_pasta->setColWidth(p, c, c, largura);
             mudou = true;

@@ -21,15 +21,15 @@
 //  - Ctrl+C, Ctrl+V, Ctrl+X and Delete act on the selection (TeclaPlanilhaED),
 //    on its white cells: the tip says what a paste left out (values on grey
 //    or hidden cells, past the grid's edges) and that grey cells were left
-//    as they were; one value pasted into several cells fills each;
+//    as they were; one value pasted into several cells fills each; a
+//    cleared cell may take a formula of the screen's (DefineAposLimpeza);
 //  - grids that must not scroll go back to their top-left corner;
 //  - a column widens to show every number it holds whole, never "###"
 //    (a grid fitted to its content is fitted again).
 // The screen builds the grid's design (column headings, formats, computed
 // cells, extent) in code and listens to `recalculada` (values settled after
-// any change, the program's included), `alteradaPeloUsuario` (a typed,
-// pasted, cut or cleared change) and `digitada` (an entry typed into one
-// cell, with its row as it was before). The entry being typed, its take
+// any change, the program's included) and `alteradaPeloUsuario` (a typed,
+// pasted, cut or cleared change). The entry being typed, its take
 // by a save and its give-up by Escape are the grid's EntradaGradeED
 // (`Entrada`), where the screen registers the rows of other grids that
 // the grid's entries feed.
@@ -38,6 +38,7 @@
 #include "platform/sheetview/GridView.h"
 
 #include <QWidget>
+#include <functional>
 #include <map>
 #include <memory>
 #include <optional>
@@ -105,6 +106,10 @@ public:
     {
         DefineTipoColuna(coluna, TipoColuna::Texto, planilha);
     }
+    // The formula (without "=") a cell cleared by the user (Delete, a cut)
+    // takes instead of nothing: a period that follows the one before it
+    // unless typed over follows it again. Empty: the cell is emptied.
+    void DefineAposLimpeza(std::function<QString(int planilha, int linha, int coluna)> formula);
     // The entry being typed into a cell, from its editor's opening to its end.
     EntradaGradeED& Entrada() { return m_entrada; }
     const EntradaGradeED& Entrada() const { return m_entrada; }
@@ -158,11 +163,6 @@ public:
 signals:
     // The grid's values settled after a change (typed or set by the program).
     void recalculada();
-    // An entry typed into one cell (its editor) was taken, on the sheet the
-    // editor opened on; `antes` holds the cell's row as it was when the
-    // editor opened (index: column), also when a save took the entry before
-    // (each take is told). Told before `alteradaPeloUsuario`.
-    void digitada(int planilha, int linha, int coluna, const std::vector<bv::sheet::Value>& antes);
     // The user typed, pasted, cut or cleared cells.
     void alteradaPeloUsuario();
     void focoRecebido();

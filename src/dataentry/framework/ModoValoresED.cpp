@@ -4,15 +4,13 @@
 #include "dataentry/framework/FormularioED.h"
 #include "foundation/ServicoMensagens.h"
 #include "foundation/mdlPlanFunc.h"
+#include "model/PeriodosSeguidos.h"
 #include "platform/sheet/Value.h"
-#include "platform/sheet/Workbook.h"
 
 #include <QButtonGroup>
 #include <QLabel>
 #include <QRadioButton>
 #include <QVBoxLayout>
-#include <algorithm>
-#include <cmath>
 
 namespace {
 
@@ -114,66 +112,9 @@ void ModoValoresED::Escreve(ArmazemED& armazem) const
     armazem.DefineTexto(m_linha, m_coluna, Letra(Constante()));
 }
 
-namespace {
-
-// Two figures a period shows, equal up to the rounding of the sums that
-// make the years.
-bool iguais(double a, double b)
+QString ModoValoresED::FormulaSeguinte(int linha, int coluna)
 {
-    const double escala = std::max({1.0, std::fabs(a), std::fabs(b)});
-    return std::fabs(a - b) <= 1e-9 * escala;
-}
-
-// Two cells that show the same: numbers (a blank is 0) equal as above, or
-// the same text (an older plan's word in a number cell).
-bool mostraOMesmo(const bv::sheet::Value& a, const bv::sheet::Value& b)
-{
-    bool na = false, nb = false;
-    const double x = NumeroArmazenado(a, &na);
-    const double y = NumeroArmazenado(b, &nb);
-    if (na && nb)
-        return iguais(x, y);
-    return !na && !nb && a.isText() && b.isText() && a.text == b.text;
-}
-
-} // namespace
-
-std::vector<ModoValoresED::Elo> ModoValoresED::EmSequencia(int primeira, int ultima)
-{
-    std::vector<Elo> elos;
-    for (int c = primeira + 1; c <= ultima; ++c)
-        elos.push_back({c, c - 1});
-    return elos;
-}
-
-void ModoValoresED::LevaAdiante(bv::sheet::Workbook& wb, int planilha, int linha,
-                                const std::vector<bv::sheet::Value>& antes, const std::vector<Elo>& elos)
-{
-    const auto tamanho = int(antes.size());
-    for (const Elo& e : elos) {
-        if (e.celula >= tamanho || e.anterior >= tamanho || wb.isColHidden(planilha, e.celula))
-            continue;
-        const bv::sheet::Value& eraAnterior = antes[std::size_t(e.anterior)];
-        // Outside a batch: a total the next link reads is current.
-        const bv::sheet::Value agora = wb.value(planilha, linha, e.anterior);
-        if (!mostraOMesmo(eraAnterior, agora) && mostraOMesmo(antes[std::size_t(e.celula)], eraAnterior))
-            wb.setValue(planilha, linha, e.celula, agora);
-    }
-}
-
-void ModoValoresED::FixaValores(bv::sheet::Workbook& wb, int planilha, int linha1, int linha2,
-                                const std::vector<int>& colunas)
-{
-    bv::sheet::BatchUpdate lote(wb);
-    for (int r = linha1; r <= linha2; ++r)
-        for (int c : colunas) {
-            // A figure stays as the figure; a text or an error value (an
-            // older plan's word in the first period) keeps following the
-            // cell on its left, so that mending that cell mends the row.
-            const bv::sheet::Value v = wb.value(planilha, r, c);
-            if (!wb.FormulaSRC(planilha, r, c).isEmpty() && (v.isNumber() || v.isEmpty()))
-                wb.setValue(planilha, r, c, v);
-        }
+    return LetraColuna(coluna - 1) + QString::number(linha);
 }
 
 bool ModoValoresED::Difere(const bv::sheet::Value& celula, double esperado)
@@ -181,6 +122,6 @@ bool ModoValoresED::Difere(const bv::sheet::Value& celula, double esperado)
     // The cell as the store would take it: a blank is 0, a number kept as
     // text its number; a text that is no number would be replaced.
     bool numero = false;
-    const double valor = NumeroArmazenado(celula, &numero);
-    return !numero || !iguais(valor, esperado);
+    NumeroArmazenado(celula, &numero);
+    return !numero || !periodos::MostraOMesmo(celula, bv::sheet::Value::fromNumber(esperado));
 }

@@ -9,16 +9,18 @@
 // years in the detailed family, years in the simplified one): the screens
 // act on `escolhido` and ask `Constante()`.
 //
-// The variable mode has one rule, the same before and after the plan is
-// saved and opened again (the store keeps values only): a value typed into
-// a period, or brought into the first period from the items grid, carries
-// into each following period of its row that showed what the period before
-// it showed, up to the first one that showed something else ("Total Ano I"
-// feeds the first later year). So a row never typed over follows its first
-// period, and a period typed apart keeps its value and stops the carry.
-// Nothing else carries: a paste and Delete put exactly what they say.
-// Switching to variable turns the constant mode's repeating formulas into
-// the values they show.
+// Each later period of the variable mode either follows the period before
+// it or holds what the user typed there, whatever the value; the grid and
+// the store keep which (model/PeriodosSeguidos.h): a following period holds
+// the formula naming the period before it, as in the constant mode, so a
+// value typed into a period, or brought into the first period from the
+// items grid, reaches each period after it up to the first one typed apart
+// ("Total Ano I" feeds the first later year). Typing over a period, even
+// with the value it shows, makes it typed; Delete on a period makes it
+// follow again (the grid's cleared cells take `FormulaSeguinte`), so what it
+// held leaves every figure. Switching to variable refills nothing: the
+// constant mode's formulas follow until typed over. The same before and
+// after the plan is saved and opened again.
 //
 // The choice is stored as one letter, "F" constant or "V" variable, in one
 // cell of "EntradaDados"; only "F" reads as constant (blank, "V", "f" and
@@ -28,15 +30,9 @@
 #include "platform/sheet/Value.h"
 
 #include <QWidget>
-
 #include <functional>
-#include <vector>
 
 class ArmazemED;
-namespace bv::sheet {
-struct Value;
-class Workbook;
-} // namespace bv::sheet
 class QLabel;
 class QRadioButton;
 
@@ -75,25 +71,8 @@ public:
                                                       "períodos seguintes serão substituídos pelo valor "
                                                       "do primeiro período. Deseja prosseguir ?";
 
-    // A period and the one it follows in its row (the month before,
-    // "Total Ano I" for the first later year, the year before).
-    struct Elo {
-        int celula;
-        int anterior;
-    };
-    // Each column of primeira+1..ultima following the one on its left.
-    static std::vector<Elo> EmSequencia(int primeira, int ultima);
-    // The carry of the variable mode (above) along `elos`, in row order, on
-    // a row whose cells were `antes` (index: column) before the change. A
-    // hidden column (a year beyond the planning period) takes nothing.
-    // Cells show the same when they hold equal numbers (a blank is 0) or the
-    // same text.
-    static void LevaAdiante(bv::sheet::Workbook& wb, int planilha, int linha,
-                            const std::vector<bv::sheet::Value>& antes, const std::vector<Elo>& elos);
-    // The formulas of the given columns of rows linha1..linha2 that show a
-    // number become that number.
-    static void FixaValores(bv::sheet::Workbook& wb, int planilha, int linha1, int linha2,
-                            const std::vector<int>& colunas);
+    // The formula of a grid cell that follows the cell on its left.
+    static QString FormulaSeguinte(int linha, int coluna);
 
     static bool LeLetra(const QString& letra) { return letra.trimmed() == QLatin1String("F"); }
     static QString Letra(bool constante) { return constante ? QStringLiteral("F") : QStringLiteral("V"); }

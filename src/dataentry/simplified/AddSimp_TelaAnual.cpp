@@ -102,10 +102,12 @@ bool AddSimp_TelaAnual::LeDadosPlanilha()
                 const QString nome = armazem.Texto(r, ColNomeAnual);
                 itens.setValue(1, i, ColNomeAnual, nome.isEmpty() ? bv::sheet::Value() : bv::sheet::Value::fromText(nome));
                 itens.setValue(1, i, 2, simp::ValorNumerico(armazem, r, ColMedia));
-                for (int c = ColAno2; c <= ColAno5; ++c)
+                for (int c = ColAno2; c <= ColAno5; ++c) {
                     valores.setValue(1, i, c - 1,
                                      m_bloco.anosPorValor ? bv::sheet::Value::fromNumber(armazem.Numero(r, c))
                                                           : simp::ValorNumerico(armazem, r, c));
+                    m_par->LeAno(armazem, r, c, 1, i, c - 1);
+                }
             }
         }
         LeCampos(armazem);
@@ -133,8 +135,10 @@ bool AddSimp_TelaAnual::EscreveDadosPlanilha()
             for (int c = ColAno1; c <= ColAno5; ++c) {
                 if (c > ultimaColuna)
                     armazem.Limpa(r, c, r, c);
-                else
+                else if (c == ColAno1)
                     simp::DefineNumero(armazem, r, c, NumeroDaCelula(valores, 1, i, c - 1));
+                else
+                    m_par->EscreveAno(armazem, r, c, 1, i, c - 1);
             }
         }
         EscreveCampos(armazem);

@@ -11,8 +11,9 @@
 // Reading fills the grids by value and derives everything else at once
 // (year-I totals, the constant years, the lock state, the hidden years, the
 // totals); it never changes the store. Writing stores the rows by value
-// (blanks and texts that are not numbers as 0, which the check reports),
-// the mode letter, and clears the stored years beyond the planning period.
+// (blanks and texts that are not numbers as 0, which the check reports;
+// years II to V as following the year before or typed, ParAnualSimp), the
+// mode letter, and clears the stored years beyond the planning period.
 #include "dataentry/framework/FormularioED.h"
 #include "dataentry/simplified/ParAnualSimp.h"
 

@@ -191,8 +191,11 @@ bool AddSimp_frmEntrec::LeDadosPlanilha()
                     auto coluna = s == Faturamento ? colunaFaturamento : colunaQuantidade;
                     auto numero = [&](int slot) { return j <= n ? armazem.Numero(r, coluna(slot)) : 0.0; };
                     itens.SetNumberSRC(s, j, m_par->ColunaMedia(), numero(1));
-                    for (int slot = 3; slot <= Slots; ++slot)
+                    for (int slot = 3; slot <= Slots; ++slot) {
                         valores.SetNumberSRC(s, j, slot, numero(slot));
+                        if (j <= n)
+                            m_par->LeAno(armazem, r, coluna(slot), s, j, slot);
+                    }
                 }
             }
         }
@@ -236,9 +239,12 @@ bool AddSimp_frmEntrec::EscreveDadosPlanilha()
                     simp::DefineNumero(armazem, r, digitada, 0);
                     simp::DefineNumero(armazem, r, derivada, 0);
                 } else {
-                    simp::DefineNumero(armazem, r, digitada,
-                                       slot == 1 ? NumeroDaCelula(itens, s, j, m_par->ColunaMedia())
-                                                 : NumeroDaCelula(valores, s, j, slot));
+                    if (slot >= 3)
+                        m_par->EscreveAno(armazem, r, digitada, s, j, slot);
+                    else
+                        simp::DefineNumero(armazem, r, digitada,
+                                           slot == 1 ? NumeroDaCelula(itens, s, j, m_par->ColunaMedia())
+                                                     : NumeroDaCelula(valores, s, j, slot));
                     // derived from a blank, a blank
                     if (!armazem.EmBranco(r, digitada) || !armazem.EmBranco(r, derivada))
                         armazem.DefineFormula(r, derivada, FormulaDerivada(porFaturamento, j, slot));

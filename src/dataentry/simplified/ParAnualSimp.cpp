@@ -1,8 +1,10 @@
 #include "dataentry/simplified/ParAnualSimp.h"
 
+#include "dataentry/framework/FormularioED.h"
 #include "dataentry/framework/ModoValoresED.h"
 #include "dataentry/framework/mdlValidacaoED.h"
 #include "foundation/mdlPlanFunc.h"
+#include "model/PeriodosSeguidos.h"
 #include "platform/sheet/SheetUnits.h"
 #include "platform/sheetview/GridView.h"
 
@@ -72,21 +74,19 @@ ParAnualSimp::ParAnualSimp(const Desenho& desenho, QWidget* paiGrades)
         return linhas;
     });
     connect(m_itens, &GradeED::alteradaPeloUsuario, this, [this] {
-        // A year I brought by the copy carries as a typed one does, from the
-        // values rows as the item's entry found them.
-        const std::vector<std::vector<bv::sheet::Value>> antes = m_itens->Entrada().Alimentadas();
+        // Year I brought by the copy reaches the years that follow it.
         CopiaPrimeiroAno();
-        auto linha = antes.begin();
-        for (int s = 1; s <= Planilhas(); ++s)
-            for (int r = 1; r <= Linhas() && linha != antes.end(); ++r, ++linha)
-                levaAdiante(s, r, *linha);
         RepeteValoresConstantes();
         emit itensAlterados();
     });
-    connect(m_valores, &GradeED::digitada, this,
-            [this](int planilha, int linha, int, const std::vector<bv::sheet::Value>& antes) {
-                levaAdiante(planilha, linha, antes);
-            });
+    // A later year cleared in the variable mode follows the year before it
+    // again.
+    m_valores->DefineAposLimpeza([this](int, int linha, int coluna) {
+        return !m_modo->Constante() && linha >= 1 && linha <= Linhas() && coluna >= ColunaAno2 &&
+                       coluna <= ColunaAno5
+                   ? ModoValoresED::FormulaSeguinte(linha, coluna)
+                   : QString();
+    });
     connect(m_valores, &GradeED::alteradaPeloUsuario, this, &ParAnualSimp::valoresAlterados);
     m_modo->DefineValoresProprios([this] {
         // The constant fill repeats year I in every later year shown.
@@ -213,19 +213,34 @@ void ParAnualSimp::AplicaModoValores()
 {
     const bool constante = m_modo->Constante();
     for (int s = 1; s <= Planilhas(); ++s) {
+        // The constant fill's formulas stay: the years follow until typed
+        // over.
         m_valores->Bloqueia(1, ColunaAno2, Linhas(), ColunaAno5, constante, s);
-        // The years hold what they show: the carry goes by values, as it
-        // does once the plan is read again.
-        if (!constante)
-            ModoValoresED::FixaValores(m_valores->Pasta(), s, 1, Linhas(), {ColunaAno2, 4, 5, ColunaAno5});
     }
 }
 
-void ParAnualSimp::levaAdiante(int planilha, int linha, const std::vector<bv::sheet::Value>& antes)
+void ParAnualSimp::LeAno(const ArmazemED& armazem, int linha, int coluna, int planilha, int linhaGrade,
+                         int colunaGrade)
 {
-    if (!m_modo->Constante())
-        ModoValoresED::LevaAdiante(m_valores->Pasta(), planilha, linha, antes,
-                                   ModoValoresED::EmSequencia(ColunaAno1, ColunaAno5));
+    if (periodos::Segue(armazem.Planilha(), armazem.Pasta(), true, linha, coluna))
+        m_valores->Pasta().SetFormulaSRC(planilha, linhaGrade, colunaGrade,
+                                         ModoValoresED::FormulaSeguinte(linhaGrade, colunaGrade));
+}
+
+void ParAnualSimp::EscreveAno(ArmazemED& armazem, int linha, int coluna, int planilha, int linhaGrade,
+                              int colunaGrade) const
+{
+    const Workbook& wb = m_valores->Pasta();
+    if (wb.hasFormula(planilha, linhaGrade, colunaGrade)) {
+        armazem.DefineSegue(linha, coluna, periodos::Formula(true, linha, coluna),
+                            wb.value(planilha, linhaGrade, colunaGrade));
+        return;
+    }
+    const double d = NumeroDaCelula(wb, planilha, linhaGrade, colunaGrade);
+    if (d == 0)
+        armazem.DefineZeroDigitado(linha, coluna, wb.value(planilha, linhaGrade, colunaGrade - 1));
+    else
+        armazem.DefineNumero(linha, coluna, d);
 }
 
 void ParAnualSimp::EscondeAnos(int periodo)

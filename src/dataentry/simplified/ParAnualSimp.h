@@ -16,9 +16,12 @@
 // sums the item rows; the screens read their totals there.
 //
 // In the constant mode years II to V repeat year I (formulas), locked and
-// grey; in the variable mode they are white, typed and hold values: a year
-// typed, or year I brought by the copy, carries into the later years that
-// showed what the year before them showed (ModoValoresED::LevaAdiante).
+// grey; in the variable mode they are white and each keeps its formula (it
+// follows the year before it) until the user types over it, even with the
+// value it shows; Delete puts the formula back. The store keeps which
+// (model/PeriodosSeguidos.h; `LeAno`, `EscreveAno`), so a year typed, or
+// year I brought by the copy, reaches the later years up to the first one
+// typed, before a save and after the plan is opened again.
 // Neither grid ever scrolls.
 //
 // The name column of each grid takes the width the others leave. The
@@ -92,6 +95,16 @@ public:
     // The width from which the two grids stand side by side.
     int LarguraLadoALado() const;
 
+    // A later year of the values grid (columns 3 to 6, a sheet, a row) from
+    // its store cell and back: following the year before it (the store says
+    // so, periodos::Segue; the grid holds the formula naming the cell on
+    // its left) or typed, a 0 included. A text that is no number is stored
+    // as 0, which the check reports, as the other columns are.
+    void LeAno(const ArmazemED& armazem, int linha, int coluna, int planilha, int linhaGrade,
+               int colunaGrade);
+    void EscreveAno(ArmazemED& armazem, int linha, int coluna, int planilha, int linhaGrade,
+                    int colunaGrade) const;
+
 signals:
     // The user changed the items grid (the copy and the constant fill are
     // done), the values grid, or the mode option (applied).
@@ -100,8 +113,6 @@ signals:
     void modoAlterado();
 
 private:
-    // The variable mode's carry on a row of the values grid.
-    void levaAdiante(int planilha, int linha, const std::vector<bv::sheet::Value>& antes);
     void desenhaItens();
     void desenhaValores();
     void ajustaLargurasMinimas();

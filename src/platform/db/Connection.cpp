@@ -120,41 +120,31 @@ void bindAll(const Connection& c, sqlite3_stmt* st, const QVariantList& params)
         if (isNull(v)) {
             rc = sqlite3_bind_null(st, i + 1);
         } else {
-            switch (v.typeId()) {
-            case QMetaType::Bool:
+            switch (kindOf(v)) {
+            case Kind::Bool:
                 rc = sqlite3_bind_int(st, i + 1, v.toBool() ? 1 : 0);
                 break;
-            case QMetaType::Int:
-            case QMetaType::UInt:
-            case QMetaType::LongLong:
-            case QMetaType::ULongLong:
-            case QMetaType::Long:
-            case QMetaType::Short:
-            case QMetaType::UShort:
-            case QMetaType::UChar:
-            case QMetaType::SChar:
-            case QMetaType::Char:
+            case Kind::Integer:
                 rc = sqlite3_bind_int64(st, i + 1, v.toLongLong());
                 break;
-            case QMetaType::Double:
-            case QMetaType::Float:
+            case Kind::Real:
                 rc = sqlite3_bind_double(st, i + 1, v.toDouble());
                 break;
-            case QMetaType::QByteArray: {
+            case Kind::Bytes: {
                 const QByteArray b = v.toByteArray();
                 rc = sqlite3_bind_blob64(st, i + 1, b.constData(), static_cast<sqlite3_uint64>(b.size()),
                                          SQLITE_TRANSIENT);
                 break;
             }
-            case QMetaType::QDate:
+            case Kind::Date:
                 rc = sqlite3_bind_text(st, i + 1, v.toDate().toString(Qt::ISODate).toUtf8().constData(), -1,
                                        SQLITE_TRANSIENT);
                 break;
-            case QMetaType::QDateTime:
+            case Kind::DateTime:
                 rc = sqlite3_bind_text(st, i + 1, v.toDateTime().toString(Qt::ISODate).toUtf8().constData(),
                                        -1, SQLITE_TRANSIENT);
                 break;
-            default: {
+            case Kind::Other: {
                 const QByteArray t = v.toString().toUtf8();
                 rc = sqlite3_bind_text64(st, i + 1, t.constData(), static_cast<sqlite3_uint64>(t.size()),
                                          SQLITE_TRANSIENT, SQLITE_UTF8);
@@ -229,7 +219,7 @@ std::shared_ptr<Connection> openConnection(const QFileInfo& fi, OpenMode mode)
         c->held = HeldFile::take(c->path, true);
         const OpenAsHeld comoCopia(c->held);
         rc = sqlite3_open_v2(QFile::encodeName(c->held->engineFileName()).constData(), &c->db,
-                             SQLITE_OPEN_READWRITE | SQLITE_OPEN_NOMUTEX, watchingVfs());
+                             SQLITE_OPEN_READWRITE | SQLITE_OPEN_NOMUTEX, heldFilesVfs());
     } else {
         rc = sqlite3_open_v2(QFile::encodeName(c->path).constData(), &c->db,
                              (mode == OpenMode::ReadOnly ? SQLITE_OPEN_READONLY : SQLITE_OPEN_READWRITE) |

@@ -340,11 +340,16 @@ void Database::backupTo(const QString& targetPath)
         throw Error(err::InvalidPath, QStringLiteral("'%1' is not a valid path").arg(targetPath));
     const QString tmp = fi.absoluteFilePath() + QStringLiteral(".tmp-backup");
     // A copy that died half-way leaves its journal too: it must not be
-    // rolled into the new copy. One that another program is making now is
-    // left alone.
+    // rolled into the new copy, which fails when either cannot go. One that
+    // another program is making now is left alone.
     if (!detail::heldByAProgram(tmp)) {
-        QFile::remove(tmp + QStringLiteral("-journal"));
-        QFile::remove(tmp);
+        for (const QString& sobra : {tmp + QStringLiteral("-journal"), tmp}) {
+            if (!detail::removeName(sobra)) {
+                const int e = errno;
+                throw Error(detail::numberForErrno(e),
+                            QStringLiteral("Could not write '%1'").arg(targetPath));
+            }
+        }
     }
     // Held from its first moment, so that no sweep of leftovers takes it,
     // and removed on every way out but the last; a new database file's

@@ -404,7 +404,7 @@ OpenAsHeld::~OpenAsHeld()
     t_nextHeld.reset();
 }
 
-const char* watchingVfs()
+const char* heldFilesVfs()
 {
     static std::mutex mutex;
     static std::vector<std::unique_ptr<Shim>> shims;
@@ -415,7 +415,7 @@ const char* watchingVfs()
             return s->name.c_str();
     auto s = std::make_unique<Shim>();
     s->base = base;
-    s->name = "bv-vigiado-" + std::to_string(shims.size());
+    s->name = "bv-held-files-" + std::to_string(shims.size());
     s->vfs = *base;
     s->vfs.zName = s->name.c_str();
     s->vfs.szOsFile = static_cast<int>(sizeof(EngineFile)) + 2 * roundUp8(base->szOsFile);

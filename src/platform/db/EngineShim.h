@@ -18,10 +18,10 @@ class HeldFile;
 
 // The name of that file system over the process's default one at the time
 // of the call (registered once for each).
-const char* watchingVfs();
+const char* heldFilesVfs();
 
 // While one lives, the next main database the engine opens on this thread
-// through watchingVfs() is `held`'s working file.
+// through heldFilesVfs() is `held`'s working file.
 class OpenAsHeld {
 public:
     explicit OpenAsHeld(std::shared_ptr<HeldFile> held);

@@ -1,21 +1,22 @@
 #pragma once
 // The file operations of an exclusive open (the engine's writes into its
-// working file and journal, and the working file's own making, flushing,
-// exchange and renames) all pass through one counter, where a test makes
-// them fail from the k-th call on, as a disk that fills up or fails, or a
-// file system without an operation, would.
+// working file and journal; the working file's own making, flushing,
+// exchange and renames; the folder's flush; the leftovers' removal) all
+// pass through one counter, where a test makes them fail from the k-th
+// call on, as a disk that fills up or fails, or a file system without an
+// operation, would.
 #include <functional>
 
 namespace bv::db::faults {
 
 enum Op : unsigned {
-    Open = 1u << 0,     // a file created or opened for writing
+    Open = 1u << 0,     // a file created or opened for writing, or a folder made
     Write = 1u << 1,    // bytes written
     Truncate = 1u << 2, // a file's size set
-    Sync = 1u << 3,     // a file flushed to the disk
+    Sync = 1u << 3,     // a file or a folder flushed to the disk
     Exchange = 1u << 4, // two names exchanged in one step
     Rename = 1u << 5,   // a file renamed over another
-    Unlink = 1u << 6,
+    Unlink = 1u << 6,   // a name removed
     Link = 1u << 7,     // a second name given to a file
     DiskWrites = Write | Truncate | Sync,
     All = 0xffu,

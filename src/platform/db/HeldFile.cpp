@@ -10,6 +10,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QScopeGuard>
+#include <cassert>
 #include <cerrno>
 #include <chrono>
 #include <cstring>
@@ -40,16 +41,16 @@ std::shared_ptr<HeldFile> HeldFile::take(const QString& path, bool wantWrite)
     const QString real = QFileInfo(path).canonicalFilePath();
     if (real.isEmpty())
         throw Error(err::FileNotFound, QStringLiteral("Could not find file '%1'").arg(path));
-    std::shared_ptr<HeldFile> h(new HeldFile);
-    h->realPath_ = real;
-    h->folder_ = QFileInfo(real).absolutePath();
-    h->journalName_ = QFile::encodeName(real) + "-journal";
-    const QByteArray folderName = QFile::encodeName(h->folder_);
+    const QString folder = QFileInfo(real).absolutePath();
+    const QByteArray folderName = QFile::encodeName(folder);
     // Written only when the file and its folder (where the engine's journal
     // and the file that takes its place are made) can be written.
     const bool writable = wantWrite && ::access(QFile::encodeName(real).constData(), R_OK | W_OK) == 0 &&
                           ::faccessat(AT_FDCWD, folderName.constData(), W_OK | X_OK, AT_EACCESS) == 0;
-    h->phase_ = writable ? Phase::Ready : Phase::Reading;
+    std::shared_ptr<HeldFile> h(new HeldFile(writable));
+    h->realPath_ = real;
+    h->folder_ = folder;
+    h->journalName_ = QFile::encodeName(real) + "-journal";
     h->holdFile(path);
     h->folderFd_ = Descriptor(::open(folderName.constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
     h->rollBackLeftovers(path);
@@ -161,15 +162,17 @@ void HeldFile::rollBackLeftovers(const QString& path)
                          pageSizeOf(header) > 0 && (header[18] == 2 || header[19] == 2);
     const bool repairWal = hasLog || walMode;
 
-    if (!makeWorking()) {
+    if (const int e = makeWorking()) {
         // No room anywhere: the file itself is read, and never written.
         if (repairJournal || repairWal)
-            throw Error(numberForErrno(cause_), QStringLiteral("No room to open '%1'").arg(path));
-        phase_ = Phase::Reading;
+            throw Error(numberForErrno(e), QStringLiteral("No room to open '%1'").arg(path));
+        enter(Phase::Reading, e);
         account(held_.get(), published_);
         stamp(held_.get());
         return;
     }
+    if (writable())
+        enter(Phase::Ready);
     if (repairJournal || repairWal) {
         if (!repairInWorking(repairJournal ? journalPath : QString(), hasLog ? walPath : QString()))
             throw Error(
@@ -182,17 +185,32 @@ void HeldFile::rollBackLeftovers(const QString& path)
                 throw Error(
                     err::FileReplaced,
                     QStringLiteral("'%1' was changed by another program while it was opened").arg(path));
-            for (const char* s : {"-journal", "-wal", "-shm"})
-                QFile::remove(realPath_ + QLatin1String(s));
+            removeRepaired();
         }
-    } else if (kind == JournalKind::Own || (kind == JournalKind::Spent && writable())) {
+    } else if (kind == JournalKind::Own) {
         // It belonged to a working file that is gone: the file at the name
-        // never received a byte of it. Or it is the one the engine kept
-        // between the writes of a program that stopped without closing the
-        // file: nothing in it is ever rolled back, and the engine, which
-        // only looks at it, would leave it there for good.
-        QFile::remove(journalPath);
+        // never received a byte of it. It must go, for the engine, which
+        // reads our mark as its own, would roll it in.
+        if (!removeName(journalPath))
+            fail(errno, "Could not remove the journal beside '%1'");
+    } else if (kind == JournalKind::Spent && writable()) {
+        // The one the engine kept between the writes of a program that
+        // stopped without closing the file: nothing in it is ever rolled
+        // back, and the engine, which only looks at it, would leave it
+        // there for good. One that cannot go harms nothing.
+        removeName(journalPath);
     }
+}
+
+void HeldFile::removeRepaired()
+{
+    // The journal rolled back and the log read in go: either, left beside
+    // the file, would be read again over what is written later. The log's
+    // index is made again from the log, by whoever opens one.
+    for (const char* s : {"-journal", "-wal"})
+        if (!removeName(realPath_ + QLatin1String(s)))
+            fail(errno, "Could not remove what was rolled back beside '%1'");
+    removeName(realPath_ + QStringLiteral("-shm"));
 }
 
 bool HeldFile::repairInWorking(const QString& journal, const QString& wal)
@@ -203,14 +221,19 @@ bool HeldFile::repairInWorking(const QString& journal, const QString& wal)
     // they are until a sound result takes the file's place.
     const QString workPath = work_.path();
     const auto copyFile = [](const QString& from, const QString& to) {
-        QFile::remove(to);
-        return QFile::copy(from, to);
+        const Descriptor in = Descriptor::forReading(from);
+        Descriptor out(
+            sys::open(QFile::encodeName(to).constData(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0600));
+        Account pieces;
+        return in && out && account(in.get(), pieces, out.get()) && out.close();
     };
     // The copies go on every way out: what the engine made of them is in
-    // the working file.
+    // the working file. One that cannot go is a working file's leftover,
+    // which no engine reads and an opening removes once that file is let
+    // go.
     const auto copies = qScopeGuard([&] {
         for (const char* s : {"-journal", "-wal", "-shm"})
-            QFile::remove(workPath + QLatin1String(s));
+            removeName(workPath + QLatin1String(s));
     });
     if ((!journal.isEmpty() && !copyFile(journal, workPath + QStringLiteral("-journal"))) ||
         (!wal.isEmpty() && !copyFile(wal, workPath + QStringLiteral("-wal"))))
@@ -230,11 +253,12 @@ bool HeldFile::repairInWorking(const QString& journal, const QString& wal)
         sqlite3_finalize(st);
     }
     sqlite3_close_v2(db);
-    workingStale_ = true;
-    const bool ok = lockRange(work_.fd(), F_WRLCK, EngineLocks, EngineLocksSize) && sound &&
-                    account(work_.fd(), working_);
-    workingStale_ = !ok;
-    changesKept_ = false;
+    account_.writtenElsewhere();
+    Account now;
+    const bool ok =
+        lockRange(work_.fd(), F_WRLCK, EngineLocks, EngineLocksSize) && sound && account(work_.fd(), now);
+    if (ok)
+        account_.reset(std::move(now));
     return ok;
 }
 
@@ -251,7 +275,7 @@ void HeldFile::detach(sqlite3_file* engineFile)
 
 std::optional<Error> HeldFile::refusal() const
 {
-    if ((phase_ == Phase::Remake || phase_ == Phase::ReadingHeld) && cause_ != 0)
+    if (phase_ == Phase::Remake || phase_ == Phase::ReadingHeld)
         return Error(numberForErrno(cause_),
                      QStringLiteral("The working copy of '%1' could not be written: %2")
                          .arg(realPath_, QString::fromLocal8Bit(std::strerror(cause_))),
@@ -269,10 +293,46 @@ void HeldFile::fail(int error, const char* what) const
                 engineCodeForErrno(error));
 }
 
+bool HeldFile::allowed(Phase from, Phase to)
+{
+    const bool lost = to == Phase::Replaced || to == Phase::Overwritten;
+    switch (from) {
+    case Phase::Taking:
+        return to == Phase::Ready || to == Phase::Reading;
+    case Phase::Reading:
+        return to == Phase::Reading;
+    case Phase::Ready:
+        return to == Phase::Unsure || to == Phase::ReadingHeld || lost;
+    case Phase::Unsure:
+    case Phase::ReadingHeld:
+        return to == Phase::Remake || to == Phase::Ready || lost;
+    case Phase::Remake:
+        return to == Phase::Remake || to == Phase::ReadingHeld || to == Phase::Ready || lost;
+    case Phase::Replaced:
+    case Phase::Overwritten:
+        break;
+    }
+    return false;
+}
+
+void HeldFile::enter(Phase next, int cause)
+{
+    assert(allowed(phase_, next));
+    assert((cause != 0) == (next == Phase::Unsure || next == Phase::ReadingHeld || next == Phase::Remake) ||
+           next == Phase::Reading);
+    phase_ = next;
+    cause_ = cause;
+}
+
 void HeldFile::refuse(State s)
 {
-    phase_ = Phase::Lost;
-    lostState_ = s;
+    assert(s != State::Own);
+    enter(s == State::Replaced ? Phase::Replaced : Phase::Overwritten);
+}
+
+bool HeldFile::flushFolder() const
+{
+    return !folderFd_ || sys::fsync(folderFd_.get()) == 0;
 }
 
 bool HeldFile::untouched(const struct stat& now) const
@@ -287,22 +347,22 @@ void HeldFile::stamp(int fd)
     unlike_.reset();
 }
 
-void HeldFile::stampPublished(const struct stat& out, const QByteArray& header)
+void HeldFile::stampPublished(int fd, const struct stat& was, const QByteArray& header)
 {
-    stamped_ = out;
+    stamped_ = was;
     header_ = header;
     unlike_.reset();
     // The rename or exchange moved the change time of what it put at the
     // name, and only that when nothing else wrote it since.
     struct stat now {};
-    if (::fstat(work_.fd(), &now) == 0 && now.st_size == out.st_size && sameTime(now.st_mtim, out.st_mtim))
+    if (::fstat(fd, &now) == 0 && now.st_size == was.st_size && sameTime(now.st_mtim, was.st_mtim))
         stamped_.st_ctim = now.st_ctim;
 }
 
 HeldFile::State HeldFile::check(const QString& path)
 {
-    if (phase_ == Phase::Lost)
-        return lostState_;
+    if (lost())
+        return phase_ == Phase::Replaced ? State::Replaced : State::Overwritten;
     struct stat there {};
     struct stat mine {};
     if (::stat(QFile::encodeName(path).constData(), &there) != 0 || ::fstat(held_.get(), &mine) != 0)
@@ -370,7 +430,8 @@ bool HeldFile::copyTo(const QString& path) const
     if (!out)
         return false;
     Account a;
-    bool ok = account(from, a, out.get()) && (workingStale_ || a == (fromHeld ? published_ : working_));
+    bool ok =
+        account(from, a, out.get()) && (account_.stale() || a == (fromHeld ? published_ : account_.pages()));
     ok = sys::fsync(out.get()) == 0 && ok;
     return out.close() && ok;
 }
@@ -380,9 +441,28 @@ void HeldFile::moveTo(const QString& target)
     if (!writable())
         throw Error(err::ReadOnly, QStringLiteral("'%1' is held for reading only").arg(realPath_),
                     SQLITE_READONLY);
+    const QByteArray from = QFile::encodeName(realPath_);
     const QByteArray to = QFile::encodeName(target);
-    if (sys::rename(QFile::encodeName(realPath_).constData(), to.constData()) != 0)
-        fail(errno, "Could not give '%1' its new name");
+    const QString folder = QFileInfo(target).absolutePath();
+    const QString aside = keepAside(target);
+    if (sys::rename(from.constData(), to.constData()) != 0) {
+        const int e = errno;
+        if (!aside.isEmpty())
+            removeName(aside);
+        fail(e, "Could not give '%1' its new name");
+    }
+    Descriptor folderFd(::open(QFile::encodeName(folder).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
+    if (folderFd && sys::fsync(folderFd.get()) != 0) {
+        const int e = errno;
+        if (takeBack(from, to, aside))
+            fail(e, "Could not give '%1' its new name");
+        // Nothing could be moved back: the move stands, as the folder shows
+        // it.
+    }
+    // What was at the target goes with its second name; one that cannot go
+    // now goes at the next opening in that folder.
+    if (!aside.isEmpty())
+        removeName(aside);
     // The journal the engine keeps open goes with it, when it can; else the
     // engine finds it where it is.
     const QByteArray journal = to + "-journal";
@@ -390,17 +470,38 @@ void HeldFile::moveTo(const QString& target)
         sys::rename(journalName_.constData(), journal.constData()) == 0)
         journalName_ = journal;
     realPath_ = target;
-    folder_ = QFileInfo(target).absolutePath();
-    folderFd_ =
-        Descriptor(::open(QFile::encodeName(folder_).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
-    if (folderFd_)
-        ::fsync(folderFd_.get());
-    // The rename moved its change time, and only that when nothing else
-    // wrote it since.
-    struct stat now {};
-    if (::fstat(held_.get(), &now) == 0 && now.st_size == stamped_.st_size &&
-        sameTime(now.st_mtim, stamped_.st_mtim))
-        stamped_.st_ctim = now.st_ctim;
+    folder_ = folder;
+    folderFd_ = std::move(folderFd);
+    stampPublished(held_.get(), stamped_, header_);
+}
+
+QString HeldFile::keepAside(const QString& target) const
+{
+    // Under a working file's name, which an opening in that folder removes
+    // once no one holds the file.
+    struct stat st {};
+    const QByteArray name = QFile::encodeName(target);
+    if (::lstat(name.constData(), &st) != 0 || !S_ISREG(st.st_mode))
+        return QString();
+    const QFileInfo there(target);
+    const QString aside = there.absolutePath() + QLatin1Char('/') +
+                          workingPrefix(there.absolutePath(), there.fileName()) + randomTag();
+    return sys::link(name.constData(), QFile::encodeName(aside).constData()) == 0 ? aside : QString();
+}
+
+bool HeldFile::takeBack(const QByteArray& from, const QByteArray& to, const QString& aside) const
+{
+    // The held file back under its old name first, then what was at the
+    // target back there: at no moment is either without a name.
+    if (aside.isEmpty())
+        return sys::rename(to.constData(), from.constData()) == 0;
+    if (sys::link(to.constData(), from.constData()) != 0)
+        return false;
+    if (sys::rename(QFile::encodeName(aside).constData(), to.constData()) != 0) {
+        sys::unlink(from.constData());
+        return false;
+    }
+    return true;
 }
 
 } // namespace bv::db::detail

@@ -23,16 +23,15 @@
 #include "platform/db/Error.h"
 #include "platform/db/OwnedFiles.h"
 #include "platform/db/PageHashes.h"
+#include "platform/db/WorkingAccount.h"
 
 #include <QByteArray>
 #include <QString>
 #include <QStringList>
 #include <cstdint>
-#include <map>
 #include <memory>
 #include <optional>
 #include <sys/stat.h>
-#include <vector>
 
 struct sqlite3_file;
 
@@ -57,7 +56,9 @@ public:
     // journal beside a file that cannot be written fails with
     // err::ReadOnly. A file in write-ahead-log mode is read with its log,
     // in the working file; when writable, the result is put at the name and
-    // the log removed.
+    // the log removed. A journal or log that was rolled in, or a working
+    // file's journal, that cannot be removed fails the take with the
+    // disk's cause: it would be read again over what is written later.
     static std::shared_ptr<HeldFile> take(const QString& path, bool wantWrite);
     ~HeldFile();
     HeldFile(const HeldFile&) = delete;
@@ -93,18 +94,21 @@ public:
     // that a failed write left unsure, or none, is made again from what the
     // connection holds. Throws Error naming the cause when none can be made.
     void readyToWrite();
-    // A write that ended: the working file goes to the name. False when
-    // another program changed or replaced the file there (left as it is);
-    // from then on check() answers that and every write is refused. Throws
-    // Error naming the cause when the file system fails; the file at the
-    // name is then the one published last.
+    // A write that ended: the working file goes to the name, and the
+    // folder is flushed. False when another program changed or replaced
+    // the file there (left as it is); from then on check() answers that
+    // and every write is refused. Throws Error naming the cause when the
+    // file system fails; the file at the name is then the one published
+    // last: a folder that cannot be flushed once the working file is there
+    // puts back the file it displaced, or, where not even that can be done,
+    // leaves the working file there as the one published.
     bool publish();
     // The disk failed under a write of the connection (`error` an errno):
     // what the working file holds is never published, and a new one is made
     // from the file at the name (the connection's last published state).
     void writeFailed(int error);
     // A publish was refused: nothing more is written.
-    bool lost() const { return phase_ == Phase::Lost; }
+    bool lost() const { return phase_ == Phase::Replaced || phase_ == Phase::Overwritten; }
     // The error a write refused by this file fails with, when it knows one.
     std::optional<Error> refusal() const;
     // Writes what the connection holds (everything it wrote) to a new file
@@ -112,8 +116,12 @@ public:
     bool copyTo(const QString& path) const;
     // The held file, under the name it has now, goes to `target` (a file's
     // real path on the same file system, links resolved) in one step,
-    // replacing what is there; its journal follows it. Throws Error naming
-    // the cause, with nothing moved, when it cannot.
+    // replacing what is there, and the folder is flushed; its journal
+    // follows it. Throws Error naming the cause, with nothing moved, when
+    // it cannot: a folder that cannot be flushed takes the move back, and
+    // the file that was at `target` is there again (kept under a second
+    // name meanwhile, where the file system gives one). Where nothing can
+    // be moved back any more, the move stands as the folder shows it.
     void moveTo(const QString& target);
 
     // The engine's file of the working file, to be opened again when the
@@ -126,8 +134,19 @@ public:
     void truncated(std::int64_t size);
 
 private:
-    // What the held file is to this connection.
+    // What the held file is to this connection. Every change is made by
+    // enter(), which holds to these steps:
+    //   Taking                -> Ready (its working file made), Reading (none could be)
+    //   Reading               -> Reading (why no working file could be made)
+    //   Ready                 -> Unsure, ReadingHeld, lost
+    //   Unsure, ReadingHeld   -> Remake, Ready, lost
+    //   Remake                -> Remake, ReadingHeld, Ready, lost
+    // and lost (Replaced, Overwritten) for good. The cause of a phase (an
+    // errno) says why: in Unsure, ReadingHeld and Remake, which always
+    // have one, and in Reading when no working file could be made; no
+    // other phase has one.
     enum class Phase {
+        Taking,      // taken for writing, its working file not made yet
         Reading,     // only read: nothing is ever written
         Ready,       // the working file holds, page for page, what the connection wrote
         Unsure,      // the disk failed under a write: never published, made again when it ends
@@ -135,33 +154,45 @@ private:
                      // the next write makes one
         Remake,      // the working file is unsure and the engine still on it: a new one
                      // before anything is written
-        Lost,        // a publish was refused: nothing more is written
+        Replaced,    // a publish found another file at the name: nothing more is written
+        Overwritten, // a publish found the file there written by another program: likewise
     };
-    HeldFile() = default;
+    explicit HeldFile(bool forWriting) : phase_(forWriting ? Phase::Taking : Phase::Reading) {}
+    // The one place the phase changes.
+    void enter(Phase next, int cause = 0);
+    static bool allowed(Phase from, Phase to);
 
     // HeldFile.cpp: taking, checking and moving the file.
     void holdFile(const QString& path);
     void rollBackLeftovers(const QString& path);
     bool repairInWorking(const QString& journal, const QString& wal);
+    void removeRepaired();
     bool adopt(const QString& path);
     // The held file's state, when untouched since it was last found as
     // published: its size, its pages' header and both its times.
     bool untouched(const struct stat& now) const;
     void stamp(int fd);
-    void stampPublished(const struct stat& out, const QByteArray& header);
+    // What was put at the name, as it was before (`was`): the rename or
+    // exchange moved the change time of the file open as `fd`.
+    void stampPublished(int fd, const struct stat& was, const QByteArray& header);
     void refuse(State s);
+    // Whether the held file's folder is on the disk as it is now.
+    bool flushFolder() const;
+    QString keepAside(const QString& target) const;
+    bool takeBack(const QByteArray& from, const QByteArray& to, const QString& aside) const;
     [[noreturn]] void fail(int error, const char* what) const;
 
-    // HeldFileWorking.cpp: the working file.
+    // HeldFileWorking.cpp: the working file. Those answering an int answer
+    // 0, or the errno that kept the working file from being made.
     QStringList places() const;
     QString prefixFor(const QString& place) const;
-    bool makeWorking();
-    bool newWorkingFrom(int sourceFd, const QString& place, Account* copied);
-    bool switchWorking(NewFile next);
+    int makeWorking();
+    int newWorkingFrom(int sourceFd, const QString& place, Account* copied);
+    int switchWorking(NewFile next);
     bool reopenEngine();
-    bool remake();
-    bool relocate(bool besideOnly);
-    void readHeldMeanwhile(bool engineOnHeld);
+    int remake();
+    int relocate(bool besideOnly);
+    void readHeldMeanwhile(bool engineOnHeld, int cause);
     void forgetChanges();
     void noteOwnWrite();
     bool workingIntact();
@@ -169,37 +200,30 @@ private:
     // HeldFilePublish.cpp: the working file put at the name.
     bool publishOnce(bool retried);
     [[noreturn]] void remakeAfterFailure();
-    NewFile spareCopy();
+    NewFile spareCopy(int& error);
     bool exchangeFailed(int error, bool retried);
     void exchangeBack(const QByteArray& work, const QByteArray& held, const QString& kept, bool same);
-    void nextWorking(bool linked, NewFile spare, const Account& had);
+    int flushOrExchangeBack(const QByteArray& work, const QByteArray& held, const struct stat& wasStamped,
+                            const QByteArray& wasHeader);
+    void nextWorking(NewFile spare, const Account& had, int noSpare);
     bool applyChanges(int target, const Account& had) const;
     QString keepBeside(const QByteArray& name) const;
     bool keepCopyBeside(int fd) const;
     bool publishByRename();
-    bool putBack(int from);
+    Descriptor putBack(int from);
 
     QString realPath_;
     QString folder_;
     QByteArray journalName_;
-    Phase phase_ = Phase::Reading;
-    State lostState_ = State::Own; // when Lost
-    int cause_ = 0;                // the errno that left no working file, or an unsure one
-    Descriptor held_;              // the file at the name, locked
-    Descriptor folderFd_;          // its folder, to make renames durable
-    NewFile work_;                 // the working file
-    EngineName workName_;          // its name as the engine takes it, or the held file's
-    QString place_;                // where working files are made
-    Account published_;            // what is at the name
-    Account working_;              // the working file, as written
-    bool workingStale_ = false;    // written otherwise than in whole pages: read it
-    // The pages the connection wrote since the last publish, as written:
-    // what brings the displaced file up to the published one without
-    // reading the file at the name. None kept (`changesKept_` false) when
-    // the writes were not whole pages or too many to keep.
-    std::map<std::int64_t, std::vector<unsigned char>> changes_;
-    std::size_t changedBytes_ = 0;
-    bool changesKept_ = true;
+    Phase phase_;
+    int cause_ = 0;       // the phase's
+    Descriptor held_;     // the file at the name, locked
+    Descriptor folderFd_; // its folder, to make renames durable
+    NewFile work_;        // the working file
+    EngineName workName_; // its name as the engine takes it, or the held file's
+    QString place_;       // where working files are made
+    Account published_;   // what is at the name
+    WorkingAccount account_;
     // The working file's times after the connection's last write there:
     // no one else wrote into it while they are still its times.
     struct stat ownWrite_ {};

@@ -20,7 +20,7 @@ bool HeldFile::publish()
 
 bool HeldFile::publishOnce(bool retried)
 {
-    if (phase_ == Phase::Lost)
+    if (lost())
         return false;
     if (phase_ == Phase::Reading)
         return true;
@@ -32,7 +32,7 @@ bool HeldFile::publishOnce(bool retried)
         refuse(State::Overwritten);
         return false;
     }
-    if (working_ == published_) {
+    if (account_.pages() == published_) {
         forgetChanges();
         return true;
     }
@@ -41,7 +41,8 @@ bool HeldFile::publishOnce(bool retried)
     copyAttributes(held_.get(), work_.fd());
     // Written beyond what can be kept: the next working file is a copy of
     // this one, made while it is still no one else's.
-    NewFile spare = changesKept_ ? NewFile() : spareCopy();
+    int noSpare = 0;
+    NewFile spare = account_.changesKept() ? NewFile() : spareCopy(noSpare);
     // What goes to the name, as it is now: stamped from its own descriptor
     // before anything else can write it there. The file there, untouched
     // since it was published when its times say so.
@@ -57,7 +58,9 @@ bool HeldFile::publishOnce(bool retried)
         spare.discard();
         return exchangeFailed(e, retried);
     }
-    stampPublished(out, outHeader);
+    const struct stat wasStamped = stamped_;
+    const QByteArray wasHeader = header_;
+    stampPublished(work_.fd(), out, outHeader);
     // What the exchange displaced must be the file last put there, with the
     // pages it had; otherwise it goes back, as the other program left it.
     struct stat displaced {};
@@ -76,14 +79,34 @@ bool HeldFile::publishOnce(bool retried)
         exchangeBack(work, held, kept, same);
         return false;
     }
+    // A name that cannot go stays a second name of the displaced file,
+    // which is then never written into (see nextWorking()).
     if (!kept.isEmpty())
-        QFile::remove(kept);
-    if (folderFd_)
-        ::fsync(folderFd_.get());
+        removeName(kept);
+    const int unflushed = flushOrExchangeBack(work, held, wasStamped, wasHeader);
     held_.swap(work_.descriptor());
-    const Account had = std::exchange(published_, working_);
-    nextWorking(there.st_nlink > 1, std::move(spare), had);
+    const Account had = std::exchange(published_, account_.pages());
+    nextWorking(std::move(spare), had, noSpare);
+    if (unflushed != 0)
+        fail(unflushed, "Could not write '%1'");
     return true;
+}
+
+int HeldFile::flushOrExchangeBack(const QByteArray& work, const QByteArray& held,
+                                  const struct stat& wasStamped, const QByteArray& wasHeader)
+{
+    // Until the folder is on the disk, the name may show the file before
+    // after a power cut: the save fails, and that file goes back to it.
+    if (flushFolder())
+        return 0;
+    const int e = errno ? errno : EIO;
+    if (sys::exchange(work.constData(), held.constData()) == 0) {
+        stampPublished(held_.get(), wasStamped, wasHeader);
+        flushFolder();
+        fail(e, "Could not write '%1'");
+    }
+    // Nor back: the name holds what the connection wrote, as published.
+    return e;
 }
 
 void HeldFile::remakeAfterFailure()
@@ -91,23 +114,23 @@ void HeldFile::remakeAfterFailure()
     // The disk failed under a write: what the working file holds may be
     // neither the write nor what was there before. It never goes to the
     // name; a new one is made from the file there.
-    if (cause_ == 0)
-        cause_ = EIO;
     const int cause = cause_;
     const bool engineOnHeld = phase_ == Phase::ReadingHeld;
-    phase_ = Phase::Remake;
-    if (!remake() && !lost())
-        readHeldMeanwhile(engineOnHeld);
+    enter(Phase::Remake, cause);
+    if (const int e = remake(); e != 0 && !lost())
+        readHeldMeanwhile(engineOnHeld, e);
     fail(cause, "Could not write '%1'");
 }
 
-NewFile HeldFile::spareCopy()
+NewFile HeldFile::spareCopy(int& error)
 {
     NewFile spare = createWorking(place_, prefixFor(place_));
     Account copied;
-    if (spare && !(account(work_.fd(), copied, spare.fd()) && copied == working_))
-        spare.discard();
-    return spare;
+    if (spare && account(work_.fd(), copied, spare.fd()) && copied == account_.pages())
+        return spare;
+    error = errno ? errno : EIO;
+    spare.discard();
+    return NewFile();
 }
 
 bool HeldFile::exchangeFailed(int e, bool retried)
@@ -126,8 +149,8 @@ bool HeldFile::exchangeFailed(int e, bool retried)
     // where it can take the held file's place.
     const bool beside = e == EXDEV || e == EACCES || e == EPERM || e == EROFS;
     if ((e == ENOENT || beside) && !(beside && place_ == folder_) && !retried) {
-        if (!relocate(beside))
-            fail(lost() ? e : cause_, "Could not write '%1'");
+        if (const int r = relocate(beside))
+            fail(lost() ? e : r, "Could not write '%1'");
         return publishOnce(true);
     }
     fail(e, "Could not write '%1'");
@@ -138,14 +161,17 @@ void HeldFile::exchangeBack(const QByteArray& work, const QByteArray& held, cons
     refuse(same ? State::Overwritten : State::Replaced);
     // The other program's file back at the name, and the working file back
     // under its own; by a rename over the name when the exchange fails.
+    // The name that says what it is goes once the folder shows that: until
+    // then a power cut could leave that file under the working file's name
+    // only. One that cannot go is a second name of the file at the name.
     if (sys::exchange(work.constData(), held.constData()) == 0) {
-        if (!kept.isEmpty())
-            QFile::remove(kept);
+        if (!kept.isEmpty() && flushFolder())
+            removeName(kept);
         return;
     }
     if (sys::rename(work.constData(), held.constData()) == 0) {
-        if (!kept.isEmpty())
-            QFile::remove(kept);
+        if (!kept.isEmpty() && flushFolder())
+            removeName(kept);
         // The working file has no name left; its descriptor keeps what the
         // connection wrote.
         return;
@@ -160,51 +186,59 @@ void HeldFile::exchangeBack(const QByteArray& work, const QByteArray& held, cons
     }
 }
 
-void HeldFile::nextWorking(bool linked, NewFile spare, const Account& had)
+void HeldFile::nextWorking(NewFile spare, const Account& had, int noSpare)
 {
     // The working file now is the displaced one, at the working file's
     // name. It is brought up to date from the pages the connection wrote
-    // when no other program holds it and no other name shows it; else a
-    // copy of it is, or the copy made before the publish.
+    // when no other program holds it and no other name shows it (a link
+    // made before the save, or one a save made that could not go); else a
+    // copy of it is, or the copy made before the publish. Without the
+    // pages written (more than are kept, or not whole pages), only that
+    // copy can be.
+    struct stat displaced {};
+    const bool linked = ::fstat(work_.fd(), &displaced) != 0 || displaced.st_nlink > 1;
+    int cause = noSpare;
     if (spare) {
-        if (switchWorking(std::move(spare))) {
+        cause = switchWorking(std::move(spare));
+        if (cause == 0) {
             forgetChanges();
             return;
         }
-    } else if (!linked && heldByNoOne(work_.fd()) && applyChanges(work_.fd(), had) && reopenEngine()) {
-        forgetChanges();
-        return;
-    } else if (changesKept_) {
+    } else if (account_.changesKept()) {
+        if (!linked && heldByNoOne(work_.fd()) && applyChanges(work_.fd(), had) && reopenEngine()) {
+            forgetChanges();
+            return;
+        }
         NewFile copy = createWorking(place_, prefixFor(place_));
         Account copied;
         if (copy && account(work_.fd(), copied, copy.fd()) && applyChanges(copy.fd(), had)) {
-            if (switchWorking(std::move(copy))) {
+            cause = switchWorking(std::move(copy));
+            if (cause == 0) {
                 forgetChanges();
                 return;
             }
         } else {
-            cause_ = errno ? errno : EIO;
+            cause = errno ? errno : EIO;
         }
     }
     // None could be made: the engine reads the file at the name (the one it
     // has open) until the next write makes one from it.
-    if (cause_ == 0)
-        cause_ = errno ? errno : EIO;
-    readHeldMeanwhile(true);
+    readHeldMeanwhile(true, cause != 0 ? cause : EIO);
 }
 
 bool HeldFile::applyChanges(int target, const Account& had) const
 {
+    const Account& now = account_.pages();
     // Pages written again as they were need no writing.
-    for (const auto& [k, bytes] : changes_) {
+    for (const auto& [k, bytes] : account_.changes()) {
         const auto i = std::size_t(k);
-        if (had.pageSize == working_.pageSize && i < had.pages.size() && i < working_.pages.size() &&
-            had.pages[i] == working_.pages[i])
+        if (had.pageSize == now.pageSize && i < had.pages.size() && i < now.pages.size() &&
+            had.pages[i] == now.pages[i])
             continue;
-        if (!writeAt(target, bytes.data(), bytes.size(), k * working_.pageSize))
+        if (!writeAt(target, bytes.data(), bytes.size(), k * now.pageSize))
             return false;
     }
-    return sys::ftruncate(target, working_.size) == 0;
+    return sys::ftruncate(target, now.size) == 0;
 }
 
 namespace {
@@ -271,14 +305,14 @@ bool HeldFile::publishByRename()
     // the displaced file has no name left.
     NewFile next = createWorking(place_, prefixFor(place_));
     Account copied;
-    if (!next || !account(work_.fd(), copied, next.fd()) || !(copied == working_))
+    if (!next || !account(work_.fd(), copied, next.fd()) || !(copied == account_.pages()))
         fail(errno ? errno : EIO, "Could not write '%1'");
     struct stat out {};
     ::fstat(work_.fd(), &out);
     const QByteArray outHeader = headerOf(work_.fd());
     if (sys::rename(work.constData(), held.constData()) != 0)
         fail(errno, "Could not write '%1'");
-    stampPublished(out, outHeader);
+    stampPublished(work_.fd(), out, outHeader);
     Account displaced;
     if (!account(held_.get(), displaced) || !(displaced == published_)) {
         // Written in the moment between: those bytes go back to the name,
@@ -289,32 +323,49 @@ bool HeldFile::publishByRename()
         refuse(State::Overwritten);
         return false;
     }
-    if (folderFd_)
-        ::fsync(folderFd_.get());
+    // Until the folder is on the disk, the name may show the file before
+    // after a power cut: the save fails, and a copy of that file goes back
+    // to the name (it has no other), held from then on. The working file,
+    // without a name of its own now, is made again at the next write.
+    int unflushed = 0;
+    if (!flushFolder()) {
+        unflushed = errno ? errno : EIO;
+        if (Descriptor back = putBack(held_.get())) {
+            lockRange(back.get(), F_WRLCK, EngineLocks, EngineLocksSize);
+            held_ = std::move(back);
+            stamp(held_.get());
+            flushFolder();
+            fail(unflushed, "Could not write '%1'");
+        }
+        // Nor back: the name holds what the connection wrote, as published.
+    }
     // The working file is at the name now, under no name of its own.
     held_.swap(work_.descriptor());
     work_.keep();
-    published_ = working_;
-    if (switchWorking(std::move(next)))
-        forgetChanges();
+    published_ = account_.pages();
+    if (const int e = switchWorking(std::move(next)))
+        readHeldMeanwhile(true, e);
     else
-        readHeldMeanwhile(true);
+        forgetChanges();
+    if (unflushed != 0)
+        fail(unflushed, "Could not write '%1'");
     return true;
 }
 
-bool HeldFile::putBack(int from)
+Descriptor HeldFile::putBack(int from)
 {
     const QString prefix = workingPrefix(folder_, QFileInfo(realPath_).fileName());
     NewFile copy = createLocked(folder_ + QLatin1Char('/') + prefix + randomTag());
     Account a;
     if (!copy || !account(from, a, copy.fd()) || sys::fsync(copy.fd()) != 0)
-        return false;
+        return Descriptor();
     copyAttributes(from, copy.fd());
     if (sys::rename(QFile::encodeName(copy.path()).constData(), QFile::encodeName(realPath_).constData()) !=
         0)
-        return false;
+        return Descriptor();
+    Descriptor back = std::move(copy.descriptor());
     copy.keep();
-    return true;
+    return back;
 }
 
 } // namespace bv::db::detail

@@ -3,9 +3,12 @@
 #include "platform/db/FileFaults.h"
 
 #include <QFile>
+#include <QFileInfo>
 #include <cerrno>
 #include <cstdio>
+#include <cstring>
 #include <fcntl.h>
+#include <sys/xattr.h>
 #include <unistd.h>
 
 namespace bv::db::detail {
@@ -79,7 +82,56 @@ int unlink(const char* path)
     return counted(faults::Unlink, [&] { return ::unlink(path); });
 }
 
+int mkdir(const char* path, mode_t mode)
+{
+    return counted(faults::Open, [&] { return ::mkdir(path, mode); });
+}
+
 } // namespace sys
+
+bool removeName(const QString& path)
+{
+    return sys::unlink(QFile::encodeName(path).constData()) == 0 || errno == ENOENT;
+}
+
+bool makeFolders(const QString& folder)
+{
+    struct stat st {};
+    const QByteArray name = QFile::encodeName(folder);
+    if (::stat(name.constData(), &st) == 0)
+        return S_ISDIR(st.st_mode);
+    const QString above = QFileInfo(folder).absolutePath();
+    if (above != folder && !makeFolders(above))
+        return false;
+    return sys::mkdir(name.constData(), 0777) == 0 ||
+           (errno == EEXIST && ::stat(name.constData(), &st) == 0 && S_ISDIR(st.st_mode));
+}
+
+void copyAttributes(int from, int to)
+{
+    struct stat a {};
+    struct stat b {};
+    if (::fstat(from, &a) != 0 || ::fstat(to, &b) != 0)
+        return;
+    if ((a.st_uid != b.st_uid || a.st_gid != b.st_gid) && ::fchown(to, a.st_uid, a.st_gid) != 0 &&
+        a.st_gid != b.st_gid)
+        (void)::fchown(to, uid_t(-1), a.st_gid);
+    if ((a.st_mode & 07777) != (b.st_mode & 07777))
+        (void)::fchmod(to, a.st_mode & 07777);
+    char names[4096];
+    const ssize_t n = ::flistxattr(from, names, sizeof names);
+    for (ssize_t i = 0; i < n; i += ssize_t(std::strlen(names + i)) + 1) {
+        char value[4096];
+        const ssize_t v = ::fgetxattr(from, names + i, value, sizeof value);
+        if (v >= 0)
+            (void)::fsetxattr(to, names + i, value, std::size_t(v), 0);
+    }
+}
+
+void startFlush(int fd)
+{
+    ::sync_file_range(fd, 0, 0, SYNC_FILE_RANGE_WRITE);
+}
 
 ssize_t readAt(int fd, void* buf, std::size_t n, std::int64_t offset)
 {

@@ -13,22 +13,12 @@ double numero(const QVariant& v)
 {
     if (isNull(v))
         throw Error(err::InvalidUseOfNull, QStringLiteral("Invalid use of Null"));
-    switch (v.typeId()) {
-    case QMetaType::Bool:
+    switch (detail::kindOf(v)) {
+    case detail::Kind::Bool:
         return v.toBool() ? -1.0 : 0.0; // the classic True is -1
-    case QMetaType::Int:
-    case QMetaType::UInt:
-    case QMetaType::LongLong:
-    case QMetaType::ULongLong:
-    case QMetaType::Long:
-    case QMetaType::Short:
-    case QMetaType::UShort:
-    case QMetaType::UChar:
-    case QMetaType::Char:
-    case QMetaType::SChar:
+    case detail::Kind::Integer:
         return static_cast<double>(v.toLongLong());
-    case QMetaType::Double:
-    case QMetaType::Float:
+    case detail::Kind::Real:
         return v.toDouble();
     default: {
         bool ok = false;
@@ -55,17 +45,16 @@ QString asText(const QVariant& v)
 {
     if (isNull(v))
         return QString();
-    switch (v.typeId()) {
-    case QMetaType::Bool:
+    switch (detail::kindOf(v)) {
+    case detail::Kind::Bool:
         return v.toBool() ? QStringLiteral("True") : QStringLiteral("False");
-    case QMetaType::Double:
-    case QMetaType::Float: {
+    case detail::Kind::Real: {
         const double d = v.toDouble();
         if (std::trunc(d) == d && std::fabs(d) < 1e15)
             return QString::number(static_cast<qlonglong>(d));
         return QString::number(d, 'g', 15);
     }
-    case QMetaType::QByteArray:
+    case detail::Kind::Bytes:
         return QString::fromUtf8(v.toByteArray());
     default:
         return v.toString();
@@ -87,7 +76,7 @@ std::uint8_t asByte(const QVariant& v)
 
 bool asBool(const QVariant& v)
 {
-    if (!isNull(v) && v.typeId() == QMetaType::Bool)
+    if (!isNull(v) && detail::kindOf(v) == detail::Kind::Bool)
         return v.toBool();
     if (!isNull(v) && v.typeId() == QMetaType::QString) {
         const QString t = v.toString().trimmed();

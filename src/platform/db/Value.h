@@ -13,6 +13,42 @@ inline bool isNull(const QVariant& v)
     return !v.isValid() || v.isNull();
 }
 
+namespace detail {
+
+// What a value holds, as a column stores it and a conversion reads it.
+enum class Kind { Bool, Integer, Real, Bytes, Date, DateTime, Other };
+inline Kind kindOf(const QVariant& v)
+{
+    switch (v.typeId()) {
+    case QMetaType::Bool:
+        return Kind::Bool;
+    case QMetaType::Int:
+    case QMetaType::UInt:
+    case QMetaType::LongLong:
+    case QMetaType::ULongLong:
+    case QMetaType::Long:
+    case QMetaType::Short:
+    case QMetaType::UShort:
+    case QMetaType::UChar:
+    case QMetaType::SChar:
+    case QMetaType::Char:
+        return Kind::Integer;
+    case QMetaType::Double:
+    case QMetaType::Float:
+        return Kind::Real;
+    case QMetaType::QByteArray:
+        return Kind::Bytes;
+    case QMetaType::QDate:
+        return Kind::Date;
+    case QMetaType::QDateTime:
+        return Kind::DateTime;
+    default:
+        return Kind::Other;
+    }
+}
+
+} // namespace detail
+
 // Text form; Null gives the empty text. Whole numbers have no grouping.
 QString asText(const QVariant& v);
 

@@ -13,8 +13,6 @@
 #include <cstring>
 #include <fcntl.h>
 #include <sys/stat.h>
-#include <sys/xattr.h>
-#include <unistd.h>
 
 namespace bv::db::detail {
 
@@ -36,7 +34,7 @@ QString cacheFolder()
     if (cache.isEmpty())
         return QString();
     const QString folder = cache + QStringLiteral("/trabalho");
-    return QDir().mkpath(folder) ? folder : QString();
+    return makeFolders(folder) ? folder : QString();
 }
 
 dev_t deviceOf(const QString& folder)
@@ -62,6 +60,7 @@ QString companionBase(const QString& path)
     return QString();
 }
 
+// What cannot be removed now stays for the next opening.
 void removeUnheld(const QString& folder, const QString& pattern)
 {
     if (folder.isEmpty())
@@ -72,14 +71,14 @@ void removeUnheld(const QString& folder, const QString& pattern)
         const QString base = companionBase(f);
         if (!base.isEmpty()) {
             if (!heldByAProgram(base))
-                QFile::remove(f);
+                removeName(f);
             continue;
         }
         const Descriptor fd = Descriptor::forReading(f, O_NOFOLLOW);
         // A file made this very moment, not yet locked, is made again by
         // its maker (see createWorking()).
         if (fd && !lockedByAnyone(fd.get(), OwnLock, 1))
-            ::unlink(QFile::encodeName(f).constData());
+            removeName(f);
     }
 }
 
@@ -132,29 +131,6 @@ NewFile createWorking(const QString& folder, const QString& prefix)
     }
     errno = EEXIST;
     return NewFile();
-}
-
-void copyAttributes(int from, int to)
-{
-    struct stat a {};
-    struct stat b {};
-    if (::fstat(from, &a) != 0 || ::fstat(to, &b) != 0)
-        return;
-    // The owner where this user may give the file away (the superuser),
-    // else the group where they belong to it.
-    if ((a.st_uid != b.st_uid || a.st_gid != b.st_gid) && ::fchown(to, a.st_uid, a.st_gid) != 0 &&
-        a.st_gid != b.st_gid)
-        (void)::fchown(to, uid_t(-1), a.st_gid);
-    if ((a.st_mode & 07777) != (b.st_mode & 07777))
-        (void)::fchmod(to, a.st_mode & 07777);
-    char names[4096];
-    const ssize_t n = ::flistxattr(from, names, sizeof names);
-    for (ssize_t i = 0; i < n; i += ssize_t(std::strlen(names + i)) + 1) {
-        char value[4096];
-        const ssize_t v = ::fgetxattr(from, names + i, value, sizeof value);
-        if (v >= 0)
-            (void)::fsetxattr(to, names + i, value, std::size_t(v), 0);
-    }
 }
 
 } // namespace bv::db::detail

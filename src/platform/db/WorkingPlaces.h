@@ -41,8 +41,4 @@ NewFile createWorking(const QString& folder, const QString& prefix);
 // errno set, when it cannot be made.
 NewFile createLocked(const QString& path, mode_t mode = 0600);
 
-// The owner, group and access bits of the file open as `from` on the file
-// open as `to`, and its extended attributes (access lists among them).
-void copyAttributes(int from, int to);
-
 } // namespace bv::db::detail

@@ -266,7 +266,8 @@ int lastPageWithContent(const QTextDocument& doc, double pageHeight)
 
 } // namespace
 
-PageLayout::PageLayout(const QTextDocument& doc, QPaintDevice* device) : device_(device)
+PageLayout::PageLayout(const QTextDocument& doc, QPaintDevice* device, const std::function<bool()>& proceed)
+    : device_(device)
 {
     PageSetup s = pageSetup(doc);
     // A page without room for text (no height, margins that meet) would
@@ -285,8 +286,10 @@ PageLayout::PageLayout(const QTextDocument& doc, QPaintDevice* device) : device_
     scaleIndents(*whole, device->logicalDpiX() / double(layoutDpi()));
     cuts_ = cutLongParagraphs(*whole);
     setUp(*whole);
-    addRuns(std::move(whole));
-    number();
+    addRuns(std::move(whole), proceed);
+    // Counting the pages of a layout stopped half-way would finish it.
+    if (complete_)
+        number();
 }
 
 PageLayout::~PageLayout() = default;
@@ -307,7 +310,7 @@ void PageLayout::setUp(QTextDocument& doc) const
     doc.setPageSize(QSizeF(pageWidth_, pageHeight_));
 }
 
-void PageLayout::addRuns(std::unique_ptr<QTextDocument> doc)
+void PageLayout::addRuns(std::unique_ptr<QTextDocument> doc, const std::function<bool()>& proceed)
 {
     int start = 0;
     // A run ends before the first paragraph that starts on the first page
@@ -317,10 +320,16 @@ void PageLayout::addRuns(std::unique_ptr<QTextDocument> doc)
         int cut = -1;
         if (limit >= pageHeight_) {
             QAbstractTextDocumentLayout* layout = doc->documentLayout();
+            // Asking where each paragraph lies lays the text out up to it.
             for (QTextFrame::iterator it = doc->rootFrame()->begin(); !it.atEnd(); ++it) {
                 const QTextBlock b = it.currentBlock();
                 if (!b.isValid())
                     continue; // a table: runs never start inside one
+                if (proceed && !proceed()) {
+                    complete_ = false;
+                    runs_.push_back(Run{std::move(doc), start, 1, 1, {}});
+                    return;
+                }
                 if (layout->blockBoundingRect(b).top() >= limit) {
                     cut = b.position();
                     break;

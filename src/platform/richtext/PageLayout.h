@@ -37,7 +37,9 @@ public:
     static constexpr int kParagraphPart = 10000;
     static constexpr int kUnbrokenRun = 1000;
 
-    PageLayout(const QTextDocument& doc, QPaintDevice* device);
+    // `proceed`, when given, is asked between paragraphs as the pages are
+    // laid out; once it answers false the layout stops there, incomplete.
+    PageLayout(const QTextDocument& doc, QPaintDevice* device, const std::function<bool()>& proceed = {});
     ~PageLayout();
     PageLayout(const PageLayout&) = delete;
     PageLayout& operator=(const PageLayout&) = delete;
@@ -45,6 +47,8 @@ public:
     // Pages at the end that would hold nothing but empty paragraphs are not
     // counted, nor printed.
     int pageCount() const;
+    // False when `proceed` stopped the layout: the pages are then of no use.
+    bool complete() const { return complete_; }
     // The page (from 1) that shows the line at a character position of the
     // document; positions past the end answer the last page.
     int pageOf(int position) const;
@@ -59,7 +63,7 @@ public:
 
 private:
     struct Run;
-    void addRuns(std::unique_ptr<QTextDocument> doc);
+    void addRuns(std::unique_ptr<QTextDocument> doc, const std::function<bool()>& proceed);
     void setUp(QTextDocument& doc) const;
     void number();
     size_t runAtPosition(int layoutPosition) const; // index in runs_
@@ -69,6 +73,7 @@ private:
     std::vector<Run> runs_;
     std::vector<int> cuts_; // positions of the document where a paragraph was cut
     QPaintDevice* device_;
+    bool complete_ = true;
     double pageWidth_ = 0, pageHeight_ = 0;
     double marginLeft_ = 0, marginRight_ = 0, marginTop_ = 0, marginBottom_ = 0; // twips
 };

@@ -220,13 +220,13 @@ bool ListTable::word(Kw k, int param)
         return true;
     case K_li:
         if (ListLevel* level = lastLevel()) {
-            level->li = param;
+            level->li = onePage(param);
             level->hasLi = true;
         }
         break;
     case K_fi:
         if (ListLevel* level = lastLevel()) {
-            level->fi = param;
+            level->fi = onePage(param);
             level->hasFi = true;
         }
         break;

@@ -692,24 +692,24 @@ bool Parser::paragraphWord(ParaState& pa, Keyword kw, bool on, int param)
         pa.align = kw.value;
         return true;
     case K_li:
-        pa.li = param;
+        pa.li = onePage(param);
         pa.liGiven = true;
         return true;
     case K_ri:
-        pa.ri = param;
+        pa.ri = onePage(param);
         return true;
     case K_fi:
-        pa.fi = param;
+        pa.fi = onePage(param);
         pa.fiGiven = true;
         return true;
     case K_sb:
-        pa.sb = param;
+        pa.sb = onePageRoom(param);
         return true;
     case K_sa:
-        pa.sa = param;
+        pa.sa = onePageRoom(param);
         return true;
     case K_sl:
-        pa.sl = param;
+        pa.sl = onePage(param);
         return true;
     case K_slmult:
         pa.slmult = on;
@@ -719,7 +719,7 @@ bool Parser::paragraphWord(ParaState& pa, Keyword kw, bool on, int param)
         return true;
     case K_tx:
         if (pa.tabs.size() < 64)
-            pa.tabs.emplace_back(param, pa.pendingTab);
+            pa.tabs.emplace_back(onePageRoom(param), pa.pendingTab);
         pa.pendingTab = QTextOption::LeftTab;
         return true;
     case K_pagebb:
@@ -775,7 +775,7 @@ void Parser::layoutWord(Keyword kw, int param, ParaState& pa)
         break;
     case K_margin: {
         int* const margins[4] = {&page.marginLeft, &page.marginRight, &page.marginTop, &page.marginBottom};
-        *margins[std::clamp(kw.value, 0, 3)] = std::max(0, param);
+        *margins[std::clamp(kw.value, 0, 3)] = std::clamp(param, 0, kLargestPage);
         pageGiven_ = true;
         break;
     }

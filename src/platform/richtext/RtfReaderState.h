@@ -5,10 +5,28 @@
 #include <QString>
 #include <QTextFormat>
 #include <QTextOption>
+#include <algorithm>
 #include <utility>
 #include <vector>
 
 namespace bv::richtext::rtfread {
+
+// The longest length a paragraph or a cell of a text may ask for: a page's
+// (11 inches, in twips). A spacing, line height, indent, tab stop or cell
+// padding beyond it shows nothing more, and one of millions of pages kept
+// the layout busy without end.
+inline constexpr int kPageLength = 15840;
+
+// A length read from a text, kept to a page either way.
+inline int onePage(int twips)
+{
+    return std::clamp(twips, -kPageLength, kPageLength);
+}
+// A length that only grows the room (spacing, padding, a tab stop).
+inline int onePageRoom(int twips)
+{
+    return std::clamp(twips, 0, kPageLength);
+}
 
 struct CharState {
     int font = -1;

@@ -1,5 +1,6 @@
 #include "platform/richtext/RtfTables.h"
 
+#include "platform/richtext/PageSetup.h"
 #include "platform/richtext/RtfDestinations.h"
 #include "platform/richtext/Units.h"
 
@@ -50,16 +51,16 @@ bool RowDefinition::word(Kw k, int value, int param, ParaState& para)
         target_ = Target::None;
         break;
     case K_trgaph:
-        row_.gap = std::max(0, param);
+        row_.gap = onePageRoom(param);
         break;
     case K_trleft:
-        row_.left = param;
+        row_.left = std::clamp(param, -kLargestPage, kLargestPage);
         break;
     case K_trpadd:
-        row_.pad[std::clamp(value, 0, 3)] = std::max(0, param);
+        row_.pad[std::clamp(value, 0, 3)] = onePageRoom(param);
         break;
     case K_cellx:
-        cell_.right = param;
+        cell_.right = std::clamp(param, -kLargestPage, kLargestPage);
         if (row_.cells.size() < 1000)
             row_.cells.push_back(cell_);
         cell_ = CellDef{};
@@ -69,7 +70,7 @@ bool RowDefinition::word(Kw k, int value, int param, ParaState& para)
         cell_.bg = param;
         break;
     case K_clpad:
-        cell_.pad[std::clamp(value, 0, 3)] = std::max(0, param);
+        cell_.pad[std::clamp(value, 0, 3)] = onePageRoom(param);
         break;
     case K_clvertal:
         cell_.valign = value;

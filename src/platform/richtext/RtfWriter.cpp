@@ -183,8 +183,37 @@ void Writer::collect()
     }
 }
 
-void Writer::writeText(const QString& s)
+// The text with every character no reader takes as the replacement
+// character: a surrogate not in a pair, and the code points Unicode keeps
+// out of texts (U+FDD0..U+FDEF and the last two of every plane).
+QString validText(const QString& s)
 {
+    auto invalid = [&s](qsizetype i, bool& pair) {
+        pair = s[i].isHighSurrogate() && i + 1 < s.size() && s[i + 1].isLowSurrogate();
+        return pair ? QChar::isNonCharacter(QChar::surrogateToUcs4(s[i], s[i + 1]))
+                    : s[i].isSurrogate() || s[i].isNonCharacter();
+    };
+    QString out;
+    bool changed = false;
+    for (qsizetype i = 0; i < s.size(); ++i) {
+        bool pair = false;
+        const bool bad = invalid(i, pair);
+        if (bad && !changed) {
+            out = s.left(i);
+            changed = true;
+        }
+        if (changed)
+            out += bad ? QString(QChar(QChar::ReplacementCharacter)) : s.mid(i, pair ? 2 : 1);
+        if (pair)
+            ++i;
+    }
+    return changed ? out : s;
+}
+
+void Writer::writeText(const QString& text)
+{
+    // Every file written opens in any reader.
+    const QString s = validText(text);
     for (const QChar qc : s) {
         const char16_t u = qc.unicode();
         switch (u) {

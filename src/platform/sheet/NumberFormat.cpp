@@ -438,6 +438,13 @@ const char* kDaysLong[] = {"segunda-feira", "terça-feira", "quarta-feira", "qui
                            "sexta-feira",   "sábado",      "domingo"};
 const char* kDaysShort[] = {"seg", "ter", "qua", "qui", "sex", "sáb", "dom"};
 
+// How many times a fill repeats: up to the cell's width, and at least once,
+// so that what it parts ("R$" and the figure) never touch.
+int fillCount(const QString& out, int widthChars)
+{
+    return std::max(1, widthChars - int(out.size()));
+}
+
 QString renderDate(const Section& s, double v)
 {
     if (v < 0 || v >= 2958466)
@@ -748,8 +755,8 @@ QString renderNumber(const Section& s, double v, bool showMinus, int widthChars)
             break;
         }
     }
-    if (fillAt >= 0 && widthChars > 0 && out.size() < widthChars && !fillChar.isEmpty())
-        out.insert(fillAt, fillChar.repeated(widthChars - int(out.size())));
+    if (fillAt >= 0 && widthChars > 0 && !fillChar.isEmpty())
+        out.insert(fillAt, fillChar.repeated(fillCount(out, widthChars)));
     return out;
 }
 
@@ -779,8 +786,8 @@ QString renderText(const Section& s, const QString& text, int widthChars)
             break;
         }
     }
-    if (fillAt >= 0 && widthChars > 0 && out.size() < widthChars && !fillChar.isEmpty())
-        out.insert(fillAt, fillChar.repeated(widthChars - int(out.size())));
+    if (fillAt >= 0 && widthChars > 0 && !fillChar.isEmpty())
+        out.insert(fillAt, fillChar.repeated(fillCount(out, widthChars)));
     return out;
 }
 

@@ -25,7 +25,8 @@ QString formatGeneral(double d, int significant = 10);
 QString numberToText(double d);
 
 // Renders a value with a format code. `widthChars` > 0 lets "*x" fill the
-// cell width; otherwise fills are left out. A negative number that the
+// cell width, at least once however full the cell; otherwise fills are left
+// out. A negative number that the
 // code shows with no digit but zeros (-0,000008 under "#,##0.00") shows as
 // 0 does, never as a red "-0,00".
 FormattedValue formatValue(const Value& v, const QString& code, int widthChars = -1);

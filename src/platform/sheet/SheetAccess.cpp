@@ -1,6 +1,7 @@
 #include "platform/sheet/SheetAccess.h"
 
 #include <QLocale>
+#include <cmath>
 
 namespace bv::sheet {
 
@@ -12,7 +13,11 @@ QString SheetAccess::defaultEntryText(const CellData& cell)
     case CellType::Number: {
         QLocale br(QLocale::Portuguese, QLocale::Brazil);
         br.setNumberOptions(QLocale::OmitGroupSeparator);
-        return br.toString(cell.number, 'g', QLocale::FloatingPointShortest);
+        // Every digit, plainly written ("600000", not "6E+05"), but for
+        // magnitudes no one types out.
+        const double a = std::fabs(cell.number);
+        const bool plain = a == 0 || (a >= 1e-9 && a < 1e15);
+        return br.toString(cell.number, plain ? 'f' : 'g', QLocale::FloatingPointShortest);
     }
     case CellType::Boolean:
         return cell.number != 0 ? QStringLiteral("VERDADEIRO") : QStringLiteral("FALSO");

@@ -9,6 +9,10 @@ namespace bv::sheet::units {
 
 constexpr double kScreenDpi = 96.0;
 
+// The widest column a sheet holds, in characters (as spreadsheet programs):
+// a width measured from a figure or a room is kept to it.
+constexpr double kMaxColumnChars = 255.0;
+
 inline int columnPixels(double chars)
 {
     if (!(chars > 0))

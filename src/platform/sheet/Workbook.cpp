@@ -7,6 +7,7 @@
 #include "platform/sheet/DateSerial.h"
 #include "platform/sheet/EntryParser.h"
 #include "platform/sheet/NumberFormat.h"
+#include "platform/sheet/SheetUnits.h"
 
 #include <algorithm>
 #include <atomic>
@@ -986,7 +987,7 @@ void Workbook::setColWidth(int sheet, int col1, int col2, double chars)
     SheetData& s = sheetRef(sheet);
     checkCell(1, col1);
     checkCell(1, col2);
-    if (!(chars >= 0 && chars <= 255))
+    if (!(chars >= 0 && chars <= units::kMaxColumnChars))
         throw SheetError(SheetError::BadArgument, QStringLiteral("Largura de coluna inválida"));
     for (int c = std::min(col1, col2); c <= std::max(col1, col2); ++c)
         s.colWidths[c] = chars;

@@ -1,6 +1,7 @@
 #include "platform/sheetview/GridDelegate.h"
 
 #include "platform/sheet/CellPainter.h"
+#include "platform/sheetview/FocusLoss.h"
 #include "platform/sheetview/GridTable.h"
 #include "platform/sheetview/GridView.h"
 
@@ -19,6 +20,26 @@ namespace {
 
 const char* const kEditorFilled = "bvEditorFilled";
 const char* const kEditorTaken = "bvEditorTaken"; // the text a save took from an open editor
+const char* const kEditorTyped = "bvEditorTyped"; // opened by typing over the cell
+
+// The step an arrow key asks for, with no modifier but the keypad's.
+GridTable::Movement arrowStep(const QKeyEvent& key)
+{
+    if (key.modifiers() & ~Qt::KeypadModifier)
+        return GridTable::NoMove;
+    switch (key.key()) {
+    case Qt::Key_Up:
+        return GridTable::StepUp;
+    case Qt::Key_Down:
+        return GridTable::StepDown;
+    case Qt::Key_Left:
+        return GridTable::StepLeft;
+    case Qt::Key_Right:
+        return GridTable::StepRight;
+    default:
+        return GridTable::NoMove;
+    }
+}
 
 // An editor's validator that lets every key in: the states of the cell's
 // validator, a refused character counting as half-typed.
@@ -127,6 +148,7 @@ void GridDelegate::setEditorData(QWidget* editor, const QModelIndex& index) cons
     edit->setProperty(kEditorFilled, true);
     if (m_table->replaceOnEdit) {
         edit->clear();
+        edit->setProperty(kEditorTyped, true);
         m_table->replaceOnEdit = false;
     } else if (m_owner->opensOnValue(index.row() + 1, index.column() + 1)) {
         CellData value = m_owner->m_model->sheet()->cell(index.row() + 1, index.column() + 1);
@@ -157,6 +179,21 @@ bool GridDelegate::eventFilter(QObject* object, QEvent* event)
         auto* key = static_cast<QKeyEvent*>(event);
         const bool enter = key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter;
         const bool tab = key->key() == Qt::Key_Tab || key->key() == Qt::Key_Backtab;
+        // An entry typed over the cell ends on an arrow key, which steps on
+        // as a spreadsheet does; in place (F2, a double click) the arrows
+        // move the caret.
+        const GridTable::Movement step =
+            line && line->property(kEditorTyped).toBool() ? arrowStep(*key) : GridTable::NoMove;
+        if (step != GridTable::NoMove) {
+            if (!settle(*line) && line->isModified()) {
+                refuse(*line);
+                return true;
+            }
+            m_table->setMoveAfterEdit(step);
+            emit commitData(line);
+            emit closeEditor(line, QAbstractItemDelegate::NoHint);
+            return true;
+        }
         if ((enter || tab) && line && !settle(*line)) {
             // Left as it was: the edit ends without a change; a refused
             // entry keeps the editor open.
@@ -186,9 +223,8 @@ bool GridDelegate::eventFilter(QObject* object, QEvent* event)
         // menu bar taking the keys, the window disabled while a long task
         // runs: no departure. The entry stays open, to be typed on when
         // the keys come back.
-        const Qt::FocusReason reason = static_cast<QFocusEvent*>(event)->reason();
-        if (reason == Qt::ActiveWindowFocusReason || reason == Qt::PopupFocusReason ||
-            reason == Qt::MenuBarFocusReason || (line && !line->isEnabled()))
+        auto* editor = qobject_cast<QWidget*>(object);
+        if (editor && isPassingFocusLoss(*static_cast<QFocusEvent*>(event), *editor))
             return false;
         // The editor closes; an entry the cell refuses is dropped.
         QString t = line ? line->text() : QString();

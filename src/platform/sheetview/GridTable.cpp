@@ -254,7 +254,15 @@ void GridTable::moveActive(Movement m)
     const QModelIndex from = currentIndex();
     QModelIndex next;
     int run = 0;
-    if (m == GoLeft || m == GoRight) {
+    if (m == StepUp || m == StepDown || m == StepLeft || m == StepRight) {
+        const CursorAction step = m == StepUp     ? MoveUp
+                                  : m == StepDown ? MoveDown
+                                  : m == StepLeft ? MoveLeft
+                                                  : MoveRight;
+        next = moveCursor(step, Qt::NoModifier);
+        if (next == from)
+            return;
+    } else if (m == GoLeft || m == GoRight) {
         next = m_owner->nextTabCell(from, m == GoRight);
         if (next.row() != from.row())
             run = next.column() + 1;

@@ -87,7 +87,9 @@ protected:
     void updateGeometries() override;
 
 public:
-    enum Movement { NoMove, GoUp, GoDown, GoLeft, GoRight };
+    // Go*: to the next cell that takes input; Step*: to the next cell, as
+    // an arrow key steps.
+    enum Movement { NoMove, GoUp, GoDown, GoLeft, GoRight, StepUp, StepDown, StepLeft, StepRight };
     using QTableView::edit;
     bool editing() const { return state() == EditingState; }
     void setMoveAfterEdit(Movement m) { m_moveAfterEdit = m; }

@@ -827,6 +827,12 @@ bool GridView::clearSelection()
                 while (last < a.right() && takesInput(r, last + 1))
                     ++last;
                 sheet->clearContents(r, c, r, last);
+                if (m_clearedEntry)
+                    for (int k = c; k <= last; ++k) {
+                        const QString entry = m_clearedEntry(m_sheet, r, k);
+                        if (!entry.isEmpty())
+                            sheet->setEntry(r, k, entry);
+                    }
                 c = last;
             }
     afterUserChange();

@@ -126,6 +126,11 @@ public:
     // cell shows, selected, so that what is typed replaces it. Off by
     // default: the editor opens on the formula, as a spreadsheet's does.
     void setProgramFormulas(bool program) { m_programFormulas = program; }
+    // What a cell cleared by the user (Delete, a cut) holds afterwards: the
+    // entry this gives for it, such as the formula of a cell that follows
+    // another unless typed over; none (or no function): nothing.
+    using ClearedEntry = std::function<QString(int sheet, int row, int col)>;
+    void setClearedEntry(ClearedEntry entry) { m_clearedEntry = std::move(entry); }
 
     // The sound of a refused action; the application may route it to its
     // own prompt service. Defaults to QApplication::beep().
@@ -213,6 +218,7 @@ private:
     CellValidator m_validator;
     bool m_wholeEntries = false;
     bool m_programFormulas = false;
+    ClearedEntry m_clearedEntry;
     int m_tabRunColumn = 0;     // where the Tabs since the last other move began (0: none)
     bool m_movingByKey = false; // Tab or Enter is moving the active cell
 };

@@ -160,11 +160,13 @@ TEST_P(Anual, ModosTrocamBloqueioEVariaveisGuardamValores)
     clica(t->Modo()->oCreVar());
     EXPECT_FALSE(bloqueada(v, 1, 4));
     EXPECT_TRUE(v.Pasta().style(1, 1, 4).fill.isEmpty());
-    // The years hold the figures they showed, as a reopened plan holds them.
-    EXPECT_FALSE(v.Pasta().hasFormula(1, 1, 4));
+    // The years follow the year before them until typed over, as a
+    // reopened plan reads them.
+    EXPECT_TRUE(v.Pasta().hasFormula(1, 1, 4));
     EXPECT_EQ(v.Numero(1, 4, 1), 1200);
     digita(v, 1, 4, QStringLiteral("2000"));
-    EXPECT_EQ(v.Numero(1, 5, 1), 2000) << "a typed year carries into the later ones";
+    EXPECT_FALSE(v.Pasta().hasFormula(1, 1, 4)) << "typed";
+    EXPECT_EQ(v.Numero(1, 5, 1), 2000) << "a typed year reaches the later ones";
     EXPECT_EQ(v.Numero(1, 3, 1), 1200);
 }
 

@@ -7,6 +7,7 @@
 #include <QDirIterator>
 #include <QFile>
 #include <QFileInfo>
+#include <QMap>
 #include <QMimeDatabase>
 #include <QProcess>
 #include <QStandardPaths>
@@ -17,6 +18,7 @@
 #include <fcntl.h>
 #include <future>
 #include <gtest/gtest.h>
+#include <optional>
 #include <sqlite3.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
@@ -2003,4 +2005,388 @@ TEST_F(DatabaseTest, AFileMovedToAnotherNameGoesOnThereWithItsJournal)
               QString());
     Database lido = Database::open(alvo, OpenMode::Exclusive);
     EXPECT_EQ(asText(lido.scalar("SELECT Texto FROM Nota")), textoDaGravacao(2));
+}
+
+// The folder is flushed once a save has put its file at the name: until
+// then the new name may not survive a power cut. A flush that fails fails
+// the save, and the file the save displaced goes back to the name, so that
+// what the save reports is what the folder shows; the next save works.
+// Without the exchange (a file system that lacks it) the displaced file
+// has no name left: a copy of it goes back, which needs a flush of its
+// own, so where every later flush fails too the name keeps what the
+// connection wrote, and the save still fails.
+TEST_F(DatabaseTest, AFolderThatCannotBeFlushedAfterASaveFailsItWithTheFileBeforeAtTheName)
+{
+    const QString alvo = dir.filePath("alvo.db");
+    const QString copia = dir.filePath("copia.db");
+    const struct {
+        const char* nome;
+        bool semTroca;
+        int vezes; // flushes failing once the file is at the name; -1: all
+        int noArquivo;
+    } casos[] = {
+        {"exchange, one flush failing", false, 1, 0},
+        {"exchange, every flush failing from then on", false, -1, 0},
+        {"rename, one flush failing", true, 1, 0},
+        {"rename, every flush failing from then on", true, -1, 1},
+    };
+    for (const auto& c : casos) {
+        SCOPED_TRACE(c.nome);
+        for (const QString& f : {alvo, alvo + "-journal"})
+            QFile::remove(f);
+        criaBancoGemeo(alvo, textoDaGravacao(0));
+        Database db = Database::open(alvo, OpenMode::Exclusive);
+        if (c.semTroca)
+            faults::failFrom(faults::Exchange, 1, EINVAL);
+        faults::after(c.semTroca ? faults::Rename : faults::Exchange, 1,
+                      [&] { faults::failFrom(faults::Sync, 1, EIO, c.vezes); });
+        EXPECT_EQ(numeroDoErro([&] { grava(db, 1); }), err::DiskError);
+        faults::clear();
+        EXPECT_EQ(gravacaoNoArquivo(alvo, copia), c.noArquivo);
+        EXPECT_EQ(db.diskChange(), Database::DiskChange::None);
+        EXPECT_NO_THROW(grava(db, 2));
+        EXPECT_EQ(gravacaoNoArquivo(alvo, copia), 2);
+        EXPECT_EQ(db.diskChange(), Database::DiskChange::None);
+        ASSERT_TRUE(db.copyOwnTo(copia));
+        EXPECT_EQ(gravacaoNoArquivo(copia, dir.filePath("copia2.db")), 2);
+        db.close();
+        EXPECT_EQ(copiasDeTrabalho(dir.path(), ".~alvo.db.bv-").size(), 0);
+        EXPECT_EQ(copiasDeTrabalho(pastaDeTrabalho(), "bv-").size(), 0);
+    }
+}
+
+// A file moved to another name (as "Salvar Como" puts its new file in
+// place) whose folder then cannot be flushed is moved back, and the file
+// that was at that name is there again: the move failed, and nothing of it
+// is left. Where nothing can be moved back any more (every later operation
+// failing), the move stands as the folder shows it, and the file that was
+// there goes at the next opening in that folder.
+TEST_F(DatabaseTest, AMoveWhoseFolderCannotBeFlushedIsTakenBack)
+{
+    const QString rascunho = dir.filePath(".alvo.db.novo");
+    const QString alvo = dir.filePath("alvo.db");
+    const QString copia = dir.filePath("copia.db");
+    const struct {
+        const char* nome;
+        bool alvoExiste;
+        int vezes; // operations failing once the file is at the name; -1: all
+        bool movido;
+    } casos[] = {
+        {"over another file", true, 1, false},
+        {"to a new name", false, 1, false},
+        {"over another file, nothing possible afterwards", true, -1, true},
+        {"to a new name, nothing possible afterwards", false, -1, true},
+    };
+    for (const auto& c : casos) {
+        SCOPED_TRACE(c.nome);
+        for (const QString& f : {rascunho, alvo, rascunho + "-journal", alvo + "-journal"})
+            QFile::remove(f);
+        criaBancoGemeo(rascunho, textoDaGravacao(0));
+        if (c.alvoExiste)
+            criaBancoGemeo(alvo, textoDaGravacao(9));
+        const QByteArray doOutro = bytesDe(alvo);
+        Database db = Database::open(rascunho, OpenMode::Exclusive);
+        grava(db, 1);
+        faults::after(faults::Rename, 1,
+                      [&] { faults::failFrom(c.vezes < 0 ? faults::All : faults::Sync, 1, EIO, c.vezes); });
+        const int numero = numeroDoErro([&] { db.moveTo(alvo); });
+        faults::clear();
+        if (c.movido) {
+            EXPECT_EQ(numero, 0);
+            EXPECT_EQ(db.path().toStdString(), alvo.toStdString());
+            EXPECT_TRUE(db.holds(alvo));
+            EXPECT_FALSE(QFile::exists(rascunho));
+        } else {
+            EXPECT_EQ(numero, err::DiskError);
+            EXPECT_EQ(db.path().toStdString(), rascunho.toStdString());
+            EXPECT_TRUE(db.holds(rascunho));
+            EXPECT_EQ(QFile::exists(alvo), c.alvoExiste);
+            EXPECT_TRUE(bytesDe(alvo) == doOutro);
+            EXPECT_EQ(copiasDeTrabalho(dir.path(), ".~alvo.db.bv-").size(), 0);
+        }
+        EXPECT_EQ(db.diskChange(), Database::DiskChange::None);
+        if (!c.movido)
+            db.moveTo(alvo);
+        EXPECT_EQ(db.path().toStdString(), alvo.toStdString());
+        grava(db, 2);
+        EXPECT_EQ(gravacaoNoArquivo(alvo, copia), 2);
+        db.close();
+        Database::open(alvo, OpenMode::Exclusive).close();
+        EXPECT_EQ(
+            QDir(dir.path()).entryList({".alvo.db*", "alvo.db-*"}, QDir::Files | QDir::Hidden).join(' '),
+            QString());
+    }
+}
+
+// What an interrupted write or a program in write-ahead-log mode left
+// beside the file is removed once the opening has put the sound result at
+// the name. Every removal of the opening failing in turn (once, or from
+// then on): an opening that could not remove the journal or the log fails
+// and says the disk failed, for either would be read again over what is
+// written later; one that goes on leaves nothing that could. Whatever it
+// did, the next opening gives the file as last written, and nothing is
+// left beside it.
+TEST_F(DatabaseTest, AJournalOrLogThatCannotBeRemovedNeverComesBackOverALaterWrite)
+{
+    const QString alvo = dir.filePath("alvo.db");
+    const QStringList todos = {alvo, alvo + "-journal", alvo + "-wal", alvo + "-shm"};
+    enum class Sobra { Log, Diario, DiarioProprio };
+    const struct {
+        const char* nome;
+        Sobra sobra;
+        QString texto; // what the opening reads
+    } casos[] = {
+        {"a log of a program in write-ahead-log mode", Sobra::Log, "Do outro"},
+        {"the journal of a plain program killed in a write", Sobra::Diario, "Texto do plano"},
+        {"the journal of a holder killed in a save", Sobra::DiarioProprio, textoDaGravacao(1)},
+    };
+    for (const auto& c : casos) {
+        SCOPED_TRACE(c.nome);
+        for (const QString& f : todos)
+            QFile::remove(f);
+        criaBancoGemeo(alvo, c.sobra == Sobra::DiarioProprio ? textoDaGravacao(0) : "Texto do plano");
+        if (c.sobra == Sobra::Diario) {
+            morreEscrevendoNoArquivo(alvo);
+        } else {
+            const pid_t filho = fork();
+            ASSERT_GE(filho, 0);
+            if (filho == 0) {
+                if (c.sobra == Sobra::Log) {
+                    sqlite3* db = nullptr;
+                    if (sqlite3_open(QFile::encodeName(alvo).constData(), &db) == SQLITE_OK)
+                        sqlite3_exec(db, "PRAGMA journal_mode=WAL; UPDATE Nota SET Texto = 'Do outro';",
+                                     nullptr, nullptr, nullptr);
+                } else {
+                    AcaoNaEscrita morte;
+                    Database db = Database::open(alvo, OpenMode::Exclusive);
+                    grava(db, 1);
+                    morte.define([](const AcaoNaEscrita::Escrita& e) {
+                        e.escreve(e.tamanho / 2);
+                        raise(SIGKILL);
+                        return SQLITE_OK;
+                    });
+                    db.execute("PRAGMA cache_size=2");
+                    grava(db, 2);
+                }
+                raise(SIGKILL);
+                _exit(1);
+            }
+            int fim = 0;
+            ASSERT_EQ(waitpid(filho, &fim, 0), filho);
+            ASSERT_TRUE(WIFSIGNALED(fim));
+        }
+        QMap<QString, QByteArray> deixado;
+        for (const QString& f : todos)
+            if (QFileInfo::exists(f))
+                deixado[f] = bytesDe(f);
+        ASSERT_TRUE(deixado.contains(c.sobra == Sobra::Log ? alvo + "-wal" : alvo + "-journal"));
+        // The dead holder's working copy, which the first opening would
+        // remove, goes now: every opening below finds the same files.
+        for (const QString& f : copiasDeTrabalho(pastaDeTrabalho(), "bv-"))
+            QFile::remove(f);
+        for (const int vezes : {1, -1}) {
+            int recusadas = 0;
+            for (int k = 1;; ++k) {
+                SCOPED_TRACE(testing::Message() << "removals failing from the " << k << "th, " << vezes);
+                for (const QString& f : todos)
+                    QFile::remove(f);
+                for (auto it = deixado.cbegin(); it != deixado.cend(); ++it) {
+                    QFile f(it.key());
+                    ASSERT_TRUE(f.open(QIODevice::WriteOnly) && f.write(it.value()) == it.value().size());
+                }
+                faults::failFrom(faults::Unlink, k, EIO, vezes);
+                int numero = 0;
+                std::optional<Database> db;
+                try {
+                    db = Database::open(alvo, OpenMode::Exclusive);
+                    EXPECT_EQ(asText(db->scalar("SELECT Texto FROM Nota")).toStdString(),
+                              c.texto.toStdString());
+                } catch (const Error& e) {
+                    numero = e.number();
+                }
+                const bool atingida = faults::calls(faults::Unlink) >= k;
+                faults::clear();
+                if (numero != 0) {
+                    EXPECT_EQ(numero, err::DiskError);
+                    ++recusadas;
+                } else {
+                    db->execute("UPDATE Nota SET Texto = ?", {"Nosso"});
+                    db->close();
+                }
+                for (int vez = 1; vez <= 2; ++vez) {
+                    Database lido = Database::open(alvo, OpenMode::Exclusive);
+                    EXPECT_TRUE(lido.integrityCheck().isEmpty());
+                    EXPECT_EQ(asText(lido.scalar("SELECT Texto FROM Nota")).toStdString(),
+                              (numero == 0 ? QStringLiteral("Nosso") : c.texto).toStdString());
+                    EXPECT_EQ(lido.scalar("SELECT count(*) FROM Grande").toInt(), 40);
+                }
+                EXPECT_FALSE(QFileInfo::exists(alvo + "-journal"));
+                EXPECT_FALSE(QFileInfo::exists(alvo + "-wal"));
+                EXPECT_EQ(copiasDeTrabalho(dir.path(), ".~alvo.db.bv-").size(), 0);
+                EXPECT_EQ(copiasDeTrabalho(pastaDeTrabalho(), "bv-").size(), 0);
+                if (!atingida)
+                    break;
+            }
+            EXPECT_GT(recusadas, 0);
+        }
+    }
+}
+
+// A second name a save made beside the file for a moment (while it read
+// the file it displaced, which only its times had moved, or which another
+// program had written) that cannot be removed stays as it is: the save
+// goes on as without it, and nothing is ever written into the file it
+// names.
+TEST_F(DatabaseTest, ANameBesideTheFileThatCannotBeRemovedIsNeverWrittenInto)
+{
+    const QString alvo = dir.filePath("alvo.db");
+    const QString gemeo = dir.filePath("gemeo.db");
+    const QString copia = dir.filePath("copia.db");
+    const QString versao = dir.filePath("alvo - versão de outro programa.db");
+    criaBancoGemeo(gemeo, textoDaGravacao(9));
+    const QByteArray doOutro = bytesDe(gemeo);
+    const struct {
+        const char* nome;
+        bool outroPrograma;
+    } casos[] = {
+        {"its times moved by touch", false},
+        {"another program's copy over it", true},
+    };
+    for (const auto& c : casos) {
+        SCOPED_TRACE(c.nome);
+        for (const QString& f : {alvo, versao, alvo + "-journal"})
+            QFile::remove(f);
+        criaBancoGemeo(alvo, textoDaGravacao(0));
+        Database db = Database::open(alvo, OpenMode::Exclusive);
+        // Right before the exchange.
+        faults::failFrom(faults::Unlink, 1, EIO, 1);
+        faults::after(faults::Sync, 1, [&] {
+            if (c.outroPrograma) {
+                outroExecuta("cp", {gemeo, alvo});
+            } else {
+                outroExecuta("touch", {"-d", "2001-02-03 04:05:06", alvo});
+            }
+        });
+        const int numero = numeroDoErro([&] { grava(db, 1); });
+        faults::clear();
+        if (c.outroPrograma) {
+            EXPECT_EQ(numero, err::FileReplaced);
+            EXPECT_TRUE(bytesDe(alvo) == doOutro);
+            EXPECT_TRUE(!QFileInfo::exists(versao) || bytesDe(versao) == doOutro);
+            db.close();
+            continue;
+        }
+        EXPECT_EQ(numero, 0);
+        ASSERT_TRUE(QFileInfo::exists(versao));
+        const QByteArray ficou = bytesDe(versao);
+        EXPECT_EQ(gravacaoNoArquivo(versao, copia), 0);
+        EXPECT_EQ(gravacaoNoArquivo(alvo, copia), 1);
+        grava(db, 2);
+        grava(db, 3);
+        EXPECT_EQ(gravacaoNoArquivo(alvo, copia), 3);
+        EXPECT_TRUE(bytesDe(versao) == ficou);
+        db.close();
+        EXPECT_TRUE(bytesDe(versao) == ficou);
+    }
+}
+
+// Working copies of a program that died holding them, which the opening
+// cannot remove (every removal failing): the file opens and is written as
+// ever, and the next opening removes them.
+TEST_F(DatabaseTest, LeftoversThatCannotBeRemovedGoAtTheNextOpening)
+{
+    const QString morto = dir.filePath("morto.db");
+    const QString alvo = dir.filePath("alvo.db");
+    criaBancoGemeo(morto, textoDaGravacao(0));
+    criaBancoGemeo(alvo, textoDaGravacao(0));
+    const pid_t filho = fork();
+    ASSERT_GE(filho, 0);
+    if (filho == 0) {
+        Database db = Database::open(morto, OpenMode::Exclusive);
+        grava(db, 1);
+        raise(SIGKILL);
+        _exit(1);
+    }
+    int fim = 0;
+    ASSERT_EQ(waitpid(filho, &fim, 0), filho);
+    ASSERT_TRUE(WIFSIGNALED(fim));
+    const auto sobras = [&] { return copiasDeTrabalho(pastaDeTrabalho(), "bv-").size(); };
+    ASSERT_EQ(sobras(), 1);
+    faults::failFrom(faults::Unlink, 1, EIO);
+    {
+        Database db = Database::open(alvo, OpenMode::Exclusive);
+        faults::clear();
+        // The dead program's and this one's.
+        EXPECT_EQ(sobras(), 2);
+        grava(db, 1);
+        EXPECT_EQ(gravacaoNoArquivo(alvo, dir.filePath("copia.db")), 1);
+    }
+    Database::open(alvo, OpenMode::Exclusive).close();
+    EXPECT_EQ(sobras(), 0);
+}
+
+// A copy made by the backup API over what an earlier copy that died left
+// under its temporary name: when that cannot be removed, the copy fails
+// with the disk's cause and the file chosen is not touched; the next one
+// works.
+TEST_F(DatabaseTest, ABackupOverALeftoverThatCannotBeRemovedFailsWhole)
+{
+    const QString destino = dir.filePath("destino.db");
+    const QString sobra = destino + ".tmp-backup";
+    QFile f(sobra);
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly) && f.write(QByteArray(5000, 'x')) == 5000);
+    f.close();
+    Database db = Database::open(path, OpenMode::Exclusive);
+    faults::failFrom(faults::Unlink, 1, EIO);
+    EXPECT_EQ(numeroDoErro([&] { db.backupTo(destino); }), err::DiskError);
+    faults::clear();
+    EXPECT_FALSE(QFileInfo::exists(destino));
+    db.backupTo(destino);
+    EXPECT_FALSE(QFileInfo::exists(sobra));
+    Database lido = Database::open(destino, OpenMode::ReadOnly);
+    EXPECT_EQ(lido.tableNames(), QStringList({"Modelo", "TopicoModelo"}));
+}
+
+// A write the engine made itself in the working copy (the interrupted
+// write it rolled back as the file opened) goes to the name with a whole
+// copy of it made beforehand, which is the next working copy: the pages it
+// wrote are not kept one by one. When no such copy can be made (no room
+// for a moment), the next working copy is made from the file at the name,
+// never from the file the save displaced (the one the interrupted write
+// had reached): the saves after it hold every row as it was.
+TEST_F(DatabaseTest, AWriteNotKeptPageByPageNeverLeavesTheDisplacedFileAsTheWorkingCopy)
+{
+    const QString alvo = dir.filePath("alvo.db");
+    const QString copia = dir.filePath("copia.db");
+    criaBancoGemeo(alvo, textoDaGravacao(0));
+    {
+        Database db = Database::open(alvo, OpenMode::Exclusive);
+        grava(db, 1);
+    }
+    // Rows written over in place, the file reached by some of them.
+    morreEscrevendoNoArquivo(alvo, "PRAGMA cache_size=2; BEGIN; UPDATE Grande SET Dados = zeroblob(3000); "
+                                   "UPDATE Nota SET Texto = 'Nunca gravado'; COMMIT;");
+    ASSERT_TRUE(QFileInfo::exists(alvo + "-journal"));
+    const auto zerados = [](Database& db) {
+        return db.scalar("SELECT count(*) FROM Grande WHERE instr(Dados, zeroblob(1)) > 0").toInt();
+    };
+    // From the save's flush of the working copy on, the next file made
+    // fails for want of room.
+    faults::after(faults::Sync, 1, [] { faults::failFrom(faults::Open, 1, ENOSPC, 1); });
+    Database db = Database::open(alvo, OpenMode::Exclusive);
+    faults::clear();
+    EXPECT_EQ(gravacaoNoArquivo(alvo, copia), 1);
+    EXPECT_EQ(asText(db.scalar("SELECT Texto FROM Nota")), textoDaGravacao(1));
+    EXPECT_EQ(zerados(db), 0);
+    for (int n = 2; n <= 3; ++n) {
+        EXPECT_NO_THROW(grava(db, n));
+        EXPECT_EQ(gravacaoNoArquivo(alvo, copia), n);
+    }
+    EXPECT_TRUE(db.integrityCheck().isEmpty());
+    db.close();
+    Database lido = Database::open(alvo, OpenMode::ReadOnly);
+    EXPECT_TRUE(lido.integrityCheck().isEmpty());
+    EXPECT_EQ(asText(lido.scalar("SELECT Texto FROM Nota")), textoDaGravacao(3));
+    EXPECT_EQ(lido.scalar("SELECT count(*) FROM Grande").toInt(), 40);
+    EXPECT_EQ(zerados(lido), 0);
 }

@@ -261,6 +261,35 @@ TEST(PageLayout, SmallerPageMeansMorePages)
     EXPECT_GT(pageCount(rt.document(), &pdf), half);
 }
 
+// The layout asks whether to go on between paragraphs, as it goes: told to
+// stop, it stops there and says so.
+TEST(PageLayout, AskedBetweenParagraphsItStopsWhenTold)
+{
+    QTextDocument doc;
+    QTextCursor c(&doc);
+    for (int i = 0; i < 3000; ++i) {
+        c.insertText(
+            QStringLiteral("Parágrafo %1, que ocupa uma linha e um pouco da seguinte quando a página "
+                           "é a de uma carta ou de uma folha A4.")
+                .arg(i));
+        c.insertBlock();
+    }
+    QBuffer buf;
+    buf.open(QIODevice::WriteOnly);
+    QPdfWriter pdf(&buf);
+    pdf.setResolution(1200);
+    int perguntas = 0;
+    const PageLayout inteira(doc, &pdf, [&perguntas] { return ++perguntas > 0; });
+    EXPECT_TRUE(inteira.complete());
+    EXPECT_GE(perguntas, 3000);
+    EXPECT_EQ(inteira.pageCount(), PageLayout(doc, &pdf).pageCount());
+
+    perguntas = 0;
+    const PageLayout parada(doc, &pdf, [&perguntas] { return ++perguntas < 100; });
+    EXPECT_FALSE(parada.complete());
+    EXPECT_EQ(perguntas, 100);
+}
+
 TEST(PageLayout, PageWithoutRoomForTextIsOnePage)
 {
     RichTextControl rt;

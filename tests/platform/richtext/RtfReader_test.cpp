@@ -1,9 +1,11 @@
 #include "PngComDefeitos.h"
 #include "SampleDocuments.h"
 #include "TextDocumentQueries.h"
+#include "Vigia.h"
 #include "platform/richtext/DocumentDump.h"
 #include "platform/richtext/Formats.h"
 #include "platform/richtext/ImageStore.h"
+#include "platform/richtext/PageLayout.h"
 #include "platform/richtext/PageSetup.h"
 #include "platform/richtext/RtfReader.h"
 #include "platform/richtext/RtfWriter.h"
@@ -12,7 +14,9 @@
 #include <QBuffer>
 #include <QFile>
 #include <QImage>
+#include <QPdfWriter>
 #include <QRandomGenerator>
+#include <QRegularExpression>
 #include <QTextBlock>
 #include <QTextCursor>
 #include <QTextDocument>
@@ -460,4 +464,154 @@ TEST(RtfReader, InsertedPictureOfAbsurdResolutionShowsAtItsSize)
         EXPECT_NEAR(f.width(), twipsToLayout(int(std::lround(2 * 1440 / dpi))), 0.01);
         EXPECT_NEAR(f.height(), twipsToLayout(int(std::lround(1440 / dpi))), 0.01);
     }
+}
+
+namespace {
+
+// What a page holds (11 inches), in the document's units, with the
+// rounding of the conversion.
+double umaPagina()
+{
+    return twipsToLayout(15840) + 0.5;
+}
+
+// Every length of a paragraph, a tab stop, a table and a page that is
+// beyond what a page can hold, "onde: valor"; empty when none is.
+QStringList alemDaPagina(const QTextDocument& doc)
+{
+    QStringList r;
+    const double pagina = umaPagina();
+    auto confere = [&](const QString& onde, double v, double minimo, double maximo) {
+        if (!(v >= minimo && v <= maximo))
+            r << QStringLiteral("%1: %2").arg(onde).arg(v);
+    };
+    for (QTextBlock b = doc.begin(); b.isValid(); b = b.next()) {
+        const QTextBlockFormat f = b.blockFormat();
+        const QString n = QStringLiteral("parágrafo %1 ").arg(b.blockNumber());
+        confere(n + QStringLiteral("antes"), f.topMargin(), 0, pagina);
+        confere(n + QStringLiteral("depois"), f.bottomMargin(), 0, pagina);
+        confere(n + QStringLiteral("recuo esquerdo"), f.leftMargin(), -pagina, pagina);
+        confere(n + QStringLiteral("recuo direito"), f.rightMargin(), -pagina, pagina);
+        confere(n + QStringLiteral("primeira linha"), f.textIndent(), -pagina, pagina);
+        if (f.lineHeightType() == QTextBlockFormat::ProportionalHeight)
+            confere(n + QStringLiteral("entrelinha %"), f.lineHeight(), 0, 15840 * 100.0 / 240);
+        else if (f.lineHeightType() != QTextBlockFormat::SingleHeight)
+            confere(n + QStringLiteral("entrelinha"), f.lineHeight(), 0, pagina);
+        for (const QTextOption::Tab& t : f.tabPositions())
+            confere(n + QStringLiteral("tabulação"), t.position, 0, pagina);
+        if (QTextTable* t = QTextCursor(b).currentTable()) {
+            const QTextTableCellFormat c = t->cellAt(b.position()).format().toTableCellFormat();
+            confere(n + QStringLiteral("margem da célula"),
+                    std::max({c.topPadding(), c.bottomPadding(), c.leftPadding(), c.rightPadding()}), 0,
+                    pagina);
+            double largura = 0;
+            for (const QTextLength& l : t->format().columnWidthConstraints())
+                largura += l.rawValue();
+            confere(n + QStringLiteral("largura da tabela"), largura, 0, 2.01 * twipsToLayout(kLargestPage));
+            confere(n + QStringLiteral("recuo da tabela"), t->format().leftMargin(),
+                    -twipsToLayout(kLargestPage), twipsToLayout(kLargestPage));
+        }
+    }
+    const PageSetup s = pageSetup(doc);
+    for (int m : {s.marginLeft, s.marginRight, s.marginTop, s.marginBottom})
+        confere(QStringLiteral("margem da página"), m, 0, kLargestPage);
+    return r;
+}
+
+} // namespace
+
+// Lengths a text asks for beyond any page (spacings, line heights, indents,
+// tab stops, table widths and cell padding of millions of pages, in the
+// text, its styles and its lists) are kept to a page: a text that asked for
+// them, read or pasted, is laid out in pages as it is on screen, soon.
+TEST(RtfReader, LengthsBeyondAPageAreKeptToAPage)
+{
+    const struct {
+        const char* nome;
+        const char* rtf;
+    } casos[] = {
+        {"DepoisEAlturaFixa", "{\\rtf1 \\sa99999999\\sl-99999999 i\\par}"},
+        {"AntesEAlturaMinima", "{\\rtf1 \\sb99999999\\sl99999999 i\\par fim\\par}"},
+        {"Proporcional", "{\\rtf1 \\sb-99999999\\sa99999999\\sl99999999\\slmult1 i\\par fim\\par}"},
+        {"Recuos", "{\\rtf1 \\li99999999\\ri99999999\\fi-99999999 um dois tr\\'eas quatro\\par}"},
+        {"RecuosNegativos", "{\\rtf1 \\li-99999999\\ri-99999999\\fi99999999 um dois\\par}"},
+        {"Tabulacoes", "{\\rtf1 \\tx99999999\\tqr\\tx-99999999 a\\tab b\\tab c\\par}"},
+        {"Tabela", "{\\rtf1 \\trowd\\trgaph99999999\\trleft-99999999\\trpaddt99999999\\trpaddft3"
+                   "\\clpadt99999999\\clpadft3\\clpadb99999999\\clpadfb3\\clpadl99999999\\clpadfl3"
+                   "\\cellx99999999\\cellx199999999\\pard\\intbl a\\cell b\\cell\\row\\pard fim\\par}"},
+        {"Estilo",
+         "{\\rtf1{\\stylesheet{\\s1\\sb99999999\\sa99999999\\sl-99999999 Alto;}}\\s1 i\\par fim\\par}"},
+        {"Lista",
+         "{\\rtf1{\\*\\listtable{\\list{\\listlevel\\levelnfc23\\li99999999\\fi-99999999"
+         "{\\leveltext\\'01\\u8226 ?;}}\\listid1}}{\\*\\listoverridetable{\\listoverride\\listid1\\ls1}}"
+         "\\pard\\ls1\\ilvl0 item\\par}"},
+        {"Pagina", "{\\rtf1\\margl99999999\\margr99999999\\margt99999999\\margb99999999 i\\par}"},
+    };
+    QPdfWriter impressora(QStringLiteral("/dev/null"));
+    impressora.setResolution(1200);
+    for (const auto& c : casos) {
+        SCOPED_TRACE(c.nome);
+        for (const bool colado : {false, true}) {
+            SCOPED_TRACE(colado ? "colado" : "lido");
+            QTextDocument doc;
+            if (colado) {
+                QTextCursor cursor(&doc);
+                cursor.insertText(QStringLiteral("antes "));
+                insertRtf(cursor, c.rtf);
+            } else {
+                readRtf(c.rtf, doc);
+            }
+            // Checked first: the layout of what is not kept would not end.
+            const QStringList alem = alemDaPagina(doc);
+            ASSERT_TRUE(alem.isEmpty()) << alem.join(QStringLiteral(", ")).toStdString();
+            Vigia vigia(std::string("a paginação de ") + c.nome, std::chrono::seconds(60));
+            PageLayout paginas(doc, &impressora);
+            EXPECT_LE(paginas.pageCount(), 12);
+            doc.setPageSize(QSizeF(800, 1000));
+            EXPECT_LE(doc.pageCount(), 12);
+        }
+    }
+}
+
+// Characters no reader takes (a surrogate not in a pair, the code points
+// Unicode keeps out of texts) are written as the replacement character, so
+// that every program opens the file; a pair that makes a character beyond
+// the first plane is written whole.
+TEST(RtfWriter, CharactersNoReaderTakesAreWrittenAsTheReplacement)
+{
+    const char32_t foraDoPlano[] = {0x1F600, 0x1FFFE};
+    const QString sorriso = QString::fromUcs4(&foraDoPlano[0], 1);
+    const QString naoCaractereAlto = QString::fromUcs4(&foraDoPlano[1], 1);
+    const QString texto = QStringLiteral("a") + QChar(0xD800) + QStringLiteral("b") + QChar(0xFFFE) +
+                          QStringLiteral("c") + QChar(0xFFFF) + QStringLiteral("d") + QChar(0xDC00) +
+                          QStringLiteral("e") + QChar(0xFDEF) + QStringLiteral("f") + naoCaractereAlto +
+                          QStringLiteral("g") + sorriso + QStringLiteral("h") + QChar(0xDBFF);
+    QTextDocument doc;
+    QTextCursor(&doc).insertText(texto);
+    ASSERT_EQ(doc.toPlainText(), texto);
+    const QByteArray rtf = writeRtf(doc);
+    // The characters the file holds, from its \uN.
+    QString escritos;
+    static const QRegularExpression u(QStringLiteral("\\\\u(-?\\d+)"));
+    for (auto it = u.globalMatch(QString::fromLatin1(rtf)); it.hasNext();) {
+        const int n = it.next().captured(1).toInt();
+        escritos += QChar(char16_t(n < 0 ? n + 65536 : n));
+    }
+    for (qsizetype i = 0; i < escritos.size(); ++i) {
+        const QChar c = escritos[i];
+        if (c.isHighSurrogate() && i + 1 < escritos.size() && escritos[i + 1].isLowSurrogate()) {
+            EXPECT_FALSE(QChar::isNonCharacter(QChar::surrogateToUcs4(c, escritos[i + 1])));
+            ++i;
+            continue;
+        }
+        EXPECT_FALSE(c.isSurrogate()) << "U+" << std::hex << int(c.unicode());
+        EXPECT_FALSE(c.isNonCharacter()) << "U+" << std::hex << int(c.unicode());
+    }
+    const QChar r(QChar::ReplacementCharacter);
+    QTextDocument lido;
+    readRtf(rtf, lido);
+    EXPECT_EQ(lido.toPlainText(), QStringLiteral("a") + r + QStringLiteral("b") + r + QStringLiteral("c") +
+                                      r + QStringLiteral("d") + r + QStringLiteral("e") + r +
+                                      QStringLiteral("f") + r + QStringLiteral("g") + sorriso +
+                                      QStringLiteral("h") + r);
 }

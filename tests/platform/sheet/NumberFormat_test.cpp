@@ -110,6 +110,30 @@ TEST(NumberFormat, TextSectionAndFill)
     EXPECT_FALSE(isDateFormat("#,##0.00"));
 }
 
+// However full the cell, a fill parts what it stands between by one of its
+// characters: the screens' "R$" never touches the figure.
+TEST(NumberFormat, FillTakesAtLeastOneCharacter)
+{
+    const QString screens =
+        QStringLiteral("_(\"R$\"* #,##0.00_);[Red](\"R$\"* #,##0.00);_(\"R$\"* \"-\"??_);_(@_)");
+    const struct {
+        double value;
+        int width;
+        const char* text;
+    } cases[] = {
+        {99999.99, 15, " R$  99.999,99 "},  // room to spare: the fill takes it
+        {999999.99, 15, " R$ 999.999,99 "}, // the figure fills the cell but one
+        {999999.99, 14, " R$ 999.999,99 "}, // fills it: still one space
+        {9999999.99, 12, " R$ 9.999.999,99 "}, {-999999.99, 14, "(R$ 999.999,99)"},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(formatValue(Value::fromNumber(c.value), screens, c.width).text.toStdString(), c.text)
+            << c.value << " in " << c.width;
+    EXPECT_EQ(formatValue(Value::fromNumber(55555), "*-0", 3).text, "-55555");
+    // Without a width fills are left out, as before.
+    EXPECT_EQ(formatValue(Value::fromNumber(999999.99), screens).text, " R$999.999,99 ");
+}
+
 // On a desktop in Portuguese the C library writes and reads a decimal comma
 // (Qt sets its locale from the environment at start): the sheet shows its
 // numbers as it does anywhere else.

@@ -171,6 +171,37 @@ TEST_F(EngineFixture, CopyPasteBetweenEngineGridsKeepsExactValues)
     EXPECT_EQ(other.NumberSRC(1, 3, 4), 2);
 }
 
+// Selected whole and copied, figures reach another program as the numbers
+// they are: a round 600.000 is "600000", never "6E+05"; only magnitudes no
+// one writes out keep an exponent.
+TEST_F(EngineFixture, CopiedFiguresAreWrittenPlainly)
+{
+    Workbook figuras;
+    EngineWorkbookAccess acesso(figuras);
+    GridView grade;
+    grade.setWorkbook(&acesso);
+    const struct {
+        double value;
+        const char* text;
+    } cases[] = {{600000, "600000"},   {1e6, "1000000"},         {-25000000, "-25000000"},
+                 {0.00001, "0,00001"}, {1234.5678, "1234,5678"}, {123456789012345, "123456789012345"},
+                 {1e15, "1E+15"},      {1e-12, "1E-12"},         {0, "0"}};
+    int c = 1;
+    for (const auto& x : cases)
+        figuras.SetNumberSRC(1, 1, c++, x.value);
+    // Formulas copy their values.
+    figuras.SetFormulaSRC(1, 2, 1, QStringLiteral("A1*2"));
+    grade.setSelection(QStringLiteral("A1:I2"));
+    ASSERT_TRUE(grade.copy());
+    const QStringList linhas = QApplication::clipboard()->text().split(QStringLiteral("\r\n"));
+    ASSERT_GE(linhas.size(), 2);
+    const QStringList campos = linhas[0].split(QLatin1Char('\t'));
+    ASSERT_EQ(campos.size(), int(std::size(cases)));
+    for (size_t i = 0; i < std::size(cases); ++i)
+        EXPECT_EQ(campos[qsizetype(i)].toStdString(), cases[i].text) << cases[i].value;
+    EXPECT_EQ(linhas[1].section(QLatin1Char('\t'), 0, 0).toStdString(), "1200000");
+}
+
 TEST_F(EngineFixture, PrintingFollowsTheSheetsSetUp)
 {
     QTemporaryDir dir;
