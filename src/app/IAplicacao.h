@@ -42,6 +42,10 @@ public:
     // Another program replaced or wrote into the plan's file since the plan
     // last opened or saved it: the plan is never saved there unasked.
     virtual bool PlanoArquivoSubstituido() const { return false; }
+    // The plan's disk refused its last save (RecusaDoDisco's number: no room,
+    // or a disk or folder that cannot be written), 0 once a save worked: the
+    // automatic save does not try it again meanwhile.
+    virtual long PlanoRecusaDoDisco() const { return 0; }
     virtual void MarcaPlanoModificado() = 0;   // sets StatusBits::Alterado
     virtual QString AnotacaoTexto() const = 0; // RTF or ""
     virtual void DefineAnotacaoTexto(const QString& rtf) = 0;

@@ -75,7 +75,9 @@ public:
     bool PlanoAbrirRecentFile(const QString& P_path) override;
     bool PlanoAbrir(const QString& P_RecentFile = QString());
     bool PlanoRefresh(const QString& P_PlnPath);
-    // A plan this user may not write goes, after a word, to "Salvar Como".
+    // A plan this user may not write goes, after a word, to "Salvar Como";
+    // so does one whose disk refuses the save (full, or not writable),
+    // except in the automatic save (PlanoRecusaDoDisco tells it).
     // An entry still being typed is taken first, as it stands (ItemSincroniza);
     // one that its cell or field refuses stops the save, nothing written.
     bool PlanoSalvar(bool P_Silencioso = false) override;
@@ -113,6 +115,7 @@ public:
     void DefinePlanoMinutosEdicao(long minutos) override;
     bool PlanoModificado() const override;
     bool PlanoArquivoSubstituido() const override;
+    long PlanoRecusaDoDisco() const override { return m_planoAberto ? m_recusaDoDisco : 0; }
     void MarcaPlanoModificado() override;
     QString AnotacaoTexto() const override;
     void DefineAnotacaoTexto(const QString& rtf) override;
@@ -271,6 +274,7 @@ private:
     bool m_modoAprendizado = false;
     bool m_salvandoAutomatico = false;
     bool m_entradaRecusada = false;
+    long m_recusaDoDisco = 0; // why the plan's disk refused its last save, until one works
 };
 
 // The process's application object (empty until the start routine makes it).

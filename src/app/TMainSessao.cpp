@@ -353,11 +353,15 @@ bool TMain::PlanoSalvar(bool)
         return PlanoSalvarComo();
     }
     bool ok = false;
+    long recusa = 0;
     {
         Ampulheta ampulheta(j);
         if (j)
             j->ShowMsg(QStringLiteral("Salvando o Plano de Negócios..."));
-        ok = ItemSincroniza(m_salvandoAutomatico) && m_plano->Update();
+        if (ItemSincroniza(m_salvandoAutomatico)) {
+            ok = m_plano->Update();
+            recusa = ok ? 0 : m_plano->RecusaDoDisco();
+        }
         if (ok) {
             if (j)
                 j->ShowMsg(QStringLiteral("Gravação concluída com sucesso."));
@@ -384,6 +388,16 @@ bool TMain::PlanoSalvar(bool)
         MsgBox(TextoArquivoSubstituido(), Botoes::Ok, Icone::Atencao, TituloAtencao);
         return PlanoSalvarComo();
     }
+    // The disk refused the save (no room, or it cannot be written), and the
+    // file is as it was: the changes go, after a word, to a file the user
+    // chooses. The automatic save never opens a dialog under the user's
+    // typing; it says so once and tries no more until a save works.
+    if (ok || recusa)
+        m_recusaDoDisco = recusa;
+    if (recusa && !m_salvandoAutomatico) {
+        MsgBox(TextoDiscoRecusouGravar(recusa), Botoes::Ok, Icone::Atencao, TituloAtencao);
+        return PlanoSalvarComo();
+    }
     return ok;
 }
 
@@ -402,56 +416,68 @@ bool TMain::PlanoSalvarComo()
         sel.ConfirmarSobrescrever = true;
         sel.Titulo = QStringLiteral("Salvar como");
         sel.PodeSobrescrever = true;
-        sel.Seleciona(AcaoArquivo::SalvarComo);
-        if (sel.Resultado == TSelecaoArquivo::Cancelado) {
-            AdicionaArquivoRecente(m_plano->Path());
-            return false;
-        }
-        QString destino = sel.Path;
-        if (QFileInfo(destino).suffix().isEmpty()) {
-            destino += QStringLiteral(".plnx");
-            // The dialog asked about the name as typed; the name with the
-            // plan's extension may be another, existing file.
-            if (destino != m_plano->Path() && ArquivoExiste(destino) &&
-                !ValidaArquivoPlano(destino, false, true, true))
+        // A disk that refuses the new file (full, or not writable) is said,
+        // and the dialog comes again, until a file takes the plan or the
+        // user gives up.
+        for (bool deNovo = true; deNovo;) {
+            deNovo = false;
+            sel.Seleciona(AcaoArquivo::SalvarComo);
+            if (sel.Resultado == TSelecaoArquivo::Cancelado) {
+                AdicionaArquivoRecente(m_plano->Path());
                 return false;
-        }
-        // A symbolic link is written through: the file it names, in its own
-        // folder, is the one that counts.
-        const bool mesmoArquivo = CaminhoReal(destino) == CaminhoReal(m_plano->Path());
-        const QFileInfo pasta(QFileInfo(CaminhoReal(destino)).absolutePath());
-        if (mesmoArquivo ? m_plano->SomenteLeitura() : pasta.isDir() && !pasta.isWritable()) {
-            MsgBox(QStringLiteral("O arquivo ou a pasta escolhida não permite gravação, e o plano não foi "
-                                  "gravado. Escolha outro arquivo ou outra pasta."),
-                   Botoes::Ok, Icone::Atencao, TituloAtencao);
-            return false;
-        }
-        if (mesmoArquivo && !m_plano->ArquivoSubstituido()) {
-            ok = PlanoSalvar(false);
-        } else {
-            ItemSincroniza();
-            // Every topic goes into the new file; the statuses come back if
-            // the new file cannot be written.
-            std::vector<StatusObjeto> status;
-            for (const auto& linha : *m_sumario) {
-                status.push_back(linha->Status());
-                LigaStatus(*linha, TPlano::StatusNovo | TPlano::StatusModificado);
             }
-            ok = m_plano->SalvarComo(destino);
-            if (!ok) {
-                size_t k = 0;
-                for (const auto& linha : *m_sumario)
-                    linha->SetStatus(status.at(k++));
+            QString destino = sel.Path;
+            if (QFileInfo(destino).suffix().isEmpty()) {
+                destino += QStringLiteral(".plnx");
+                // The dialog asked about the name as typed; the name with the
+                // plan's extension may be another, existing file.
+                if (destino != m_plano->Path() && ArquivoExiste(destino) &&
+                    !ValidaArquivoPlano(destino, false, true, true))
+                    return false;
             }
-            if (ok) {
-                m_bdPlano = m_plano->BDPlano();
-                m_plano->setMinutosEdicao(0);
-                // As after any save, the report shows what was saved.
-                if (m_itemAtual && m_itemAtual->Classe() == ClasseTopico::EntradaDados)
-                    ConsisteEntradaDeDados(ModoConsistencia::Silencioso, AlcanceConsistencia::TelaAtual);
+            // A symbolic link is written through: the file it names, in its own
+            // folder, is the one that counts.
+            const bool mesmoArquivo = CaminhoReal(destino) == CaminhoReal(m_plano->Path());
+            const QFileInfo pasta(QFileInfo(CaminhoReal(destino)).absolutePath());
+            if (mesmoArquivo ? m_plano->SomenteLeitura() : pasta.isDir() && !pasta.isWritable()) {
+                MsgBox(
+                    QStringLiteral("O arquivo ou a pasta escolhida não permite gravação, e o plano não foi "
+                                   "gravado. Escolha outro arquivo ou outra pasta."),
+                    Botoes::Ok, Icone::Atencao, TituloAtencao);
+                return false;
+            }
+            if (mesmoArquivo && !m_plano->ArquivoSubstituido()) {
+                ok = PlanoSalvar(false);
             } else {
-                MsgBox(QStringLiteral("Não foi possível gravar o novo plano."), Botoes::Ok, Icone::Informacao,
-                       TituloAtencao);
+                ItemSincroniza();
+                // Every topic goes into the new file; the statuses come back if
+                // the new file cannot be written.
+                std::vector<StatusObjeto> status;
+                for (const auto& linha : *m_sumario) {
+                    status.push_back(linha->Status());
+                    LigaStatus(*linha, TPlano::StatusNovo | TPlano::StatusModificado);
+                }
+                ok = m_plano->SalvarComo(destino);
+                if (!ok) {
+                    size_t k = 0;
+                    for (const auto& linha : *m_sumario)
+                        linha->SetStatus(status.at(k++));
+                }
+                if (ok) {
+                    m_bdPlano = m_plano->BDPlano();
+                    m_plano->setMinutosEdicao(0);
+                    m_recusaDoDisco = 0;
+                    // As after any save, the report shows what was saved.
+                    if (m_itemAtual && m_itemAtual->Classe() == ClasseTopico::EntradaDados)
+                        ConsisteEntradaDeDados(ModoConsistencia::Silencioso, AlcanceConsistencia::TelaAtual);
+                } else if (const long recusa = m_plano->RecusaDoDisco()) {
+                    MsgBox(TextoDiscoEscolhidoRecusou(recusa), Botoes::Ok, Icone::Atencao, TituloAtencao);
+                    sel.Path = destino;
+                    deNovo = true;
+                } else {
+                    MsgBox(QStringLiteral("Não foi possível gravar o novo plano."), Botoes::Ok,
+                           Icone::Informacao, TituloAtencao);
+                }
             }
         }
         if (m_janelas)
@@ -486,8 +512,7 @@ bool TMain::PlanoFechar()
             // A plan opened for reading is left as it was found, with
             // nothing written beside it.
             const bool substituido = m_plano->ArquivoSubstituido();
-            if (m_plano->Backup() && !m_plano->SomenteLeitura() && !substituido)
-                backup = m_plano->Path();
+            const bool fazBackup = m_plano->Backup() && !m_plano->SomenteLeitura() && !substituido;
             if (substituido) {
                 // What was saved is no longer in the file, modified or not:
                 // the plan in memory is all there is of it.
@@ -512,6 +537,10 @@ bool TMain::PlanoFechar()
             } else {
                 resposta = true;
             }
+            // Of the file the plan closes in: the one the save at closing
+            // may have chosen on another disk.
+            if (resposta && fazBackup)
+                backup = m_plano->Path();
             if (resposta) {
                 // Off the editors before they go.
                 if (m_janelas && m_janelas->JanelaHabilitada())
@@ -590,6 +619,7 @@ void TMain::LimpaPlano()
     } catch (...) {
     }
     m_parametrosPasta = -1;
+    m_recusaDoDisco = 0;
 }
 
 bool TMain::PlanoNovo(const QString& chaveModelo)

@@ -70,7 +70,11 @@ bool TMain::ItemCarregar()
                         m_planilha->value(pasta, 2, 1).type == bv::sheet::ValueType::Text &&
                         m_planilha->TextSRC(pasta, 2, 1) != titulo)
                         m_planilha->SetTextSRC(pasta, 2, 1, titulo);
-                    m_planilha->SetTextSRC(pasta, 3, 1, m_itemAtual->Titulo());
+                    // Written only when it changed: a write is an edit of
+                    // the sheet, which the pane measures again.
+                    if (m_planilha->hasFormula(pasta, 3, 1) ||
+                        m_planilha->TextSRC(pasta, 3, 1) != m_itemAtual->Titulo())
+                        m_planilha->SetTextSRC(pasta, 3, 1, m_itemAtual->Titulo());
                     m_planilha->SetSheet(pasta);
                 }
                 if (j)

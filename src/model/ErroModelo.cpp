@@ -15,6 +15,12 @@ long NumeroErro(const std::exception& e)
     return 0;
 }
 
+long RecusaDoDisco(const std::exception& e)
+{
+    const long numero = NumeroErro(e);
+    return numero == bv::db::err::DiskFull || numero == bv::db::err::ReadOnly ? numero : 0;
+}
+
 bool PosicionaChave(bv::db::Table& tabela, const QVariantList& chave, const QString& modulo)
 {
     const QString processo = QStringLiteral("Posiciona");

@@ -31,6 +31,11 @@ private:
 // the runtime number for model errors, 0 for anything unknown.
 long NumeroErro(const std::exception& e);
 
+// The disk refused a write: no room left on it (or in the user's quota), or
+// a disk or folder that cannot be written. The number (bv::db::err::DiskFull
+// or bv::db::err::ReadOnly), 0 for any other failure.
+long RecusaDoDisco(const std::exception& e);
+
 namespace bv::db {
 class Table;
 }

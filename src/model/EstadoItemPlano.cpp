@@ -185,6 +185,9 @@ bool EstadoItemPlano::Update(bool P_Retorna)
             m_status = TPlano::StatusLimpo;
         return true;
     } catch (const std::exception& e) {
+        // The plan's save, which this write is part of, says it.
+        if (RecusaDoDisco(e))
+            throw;
         ErroClasse("UpDate", 0, NumeroErro(e));
         return false;
     }

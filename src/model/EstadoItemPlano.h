@@ -50,7 +50,8 @@ public:
     void setValor(const QVariant& v) { m_valor = v; }
 
     // Writes the row when the item is modified. P_Retorna: the caller marks
-    // the item clean once the whole save succeeded.
+    // the item clean once the whole save succeeded. The disk refusing the
+    // write (RecusaDoDisco) leaves as the exception, for the save to say.
     bool Update(bool P_Retorna = false);
     // Moves the workbook topic's temporary file to the new plan name.
     bool TrocaTemp(const QString& P_OldPlnSig, const QString& P_NewPlnSig);

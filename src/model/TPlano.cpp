@@ -335,6 +335,7 @@ bool TPlano::Update()
 {
     if (!guarda("UpDate"))
         return false;
+    m_recusaDoDisco = 0;
     if (!(m_status & (StatusNovo | StatusModificado)))
         return true;
     try {
@@ -375,9 +376,10 @@ bool TPlano::Update()
         m_status = StatusLimpo;
         return true;
     } catch (const std::exception& e) {
-        // Another program wrote into the file during the save: the caller
-        // says so in plain words, not as an error.
-        if (NumeroErro(e) != bv::db::err::FileReplaced || !ArquivoSubstituido())
+        // Another program wrote into the file during the save, or the disk
+        // refused it: the caller says so in plain words, not as an error.
+        m_recusaDoDisco = ::RecusaDoDisco(e);
+        if (m_recusaDoDisco == 0 && (NumeroErro(e) != bv::db::err::FileReplaced || !ArquivoSubstituido()))
             ErroClasse("UpDate", 0, NumeroErro(e));
         return false;
     }
@@ -450,6 +452,7 @@ bool TPlano::SalvarComo(const QString& novoCaminho)
     if (mesmoArquivo && mudanca == bv::db::Database::DiskChange::None)
         return Update();
 
+    m_recusaDoDisco = 0;
     const QString temporario = nomeTemporario(destino);
     bv::db::Database antigo = m_bd;
     const StatusObjeto statusAntigo = m_status;
@@ -503,7 +506,10 @@ bool TPlano::SalvarComo(const QString& novoCaminho)
             ok = true;
         }
     } catch (const std::exception& e) {
-        ErroClasse("PlnSavAs", 0, NumeroErro(e));
+        // The chosen disk full or not writable: the caller says so.
+        m_recusaDoDisco = ::RecusaDoDisco(e);
+        if (m_recusaDoDisco == 0)
+            ErroClasse("PlnSavAs", 0, NumeroErro(e));
     }
     if (!ok) {
         if (m_bd.isOpen() && m_bd.path() != antigo.path())

@@ -120,6 +120,9 @@ public:
     bool load(TDAOBravento* P_DAOBravento);
     // The record and the annotation alone, without the template.
     bool CarregaArquivo();
+    // Saves what changed into the plan's file, in one transaction. A disk
+    // that refuses the write (RecusaDoDisco) is not reported: the caller
+    // says so and offers another file.
     bool Update();
     // Writes the plan into another file: a consistent copy of the current
     // file is made under a temporary name in the target folder, the
@@ -136,6 +139,11 @@ public:
     // made from, and their journals) goes; what a program still writes
     // stays.
     static void RemoveSobrasDeSalvarComo(const QString& pasta);
+    // Why the last Update or SalvarComo failed, when the disk refused to
+    // write it: bv::db::err::DiskFull (no room) or bv::db::err::ReadOnly
+    // (a disk or folder that cannot be written); 0 after a save that worked
+    // or failed otherwise. The file is then as it was before that save.
+    long RecusaDoDisco() const { return m_recusaDoDisco; }
 
     bool carregado() const { return m_carregado; }
     // The last load was refused with a box that said why the plan cannot
@@ -298,6 +306,7 @@ private:
     quint64 m_alteracoes = 0;
     QString m_tstamp; // stored PlnTStamp, yyyy-MM-ddTHH:mm:ss
     long m_minutosEdicao = 0;
+    long m_recusaDoDisco = 0;
 
     Registro m_reg;
 };

@@ -127,6 +127,9 @@ bool TPlanoAnotacao::Update(bv::db::Database& bd)
         tr.commit();
         return true;
     } catch (const std::exception& e) {
+        // The plan's save, which this write is part of, says it.
+        if (RecusaDoDisco(e))
+            throw;
         ErroClasse("Update", 0, NumeroErro(e));
         return false;
     }

@@ -18,7 +18,8 @@ public:
     bool load(bv::db::Database& bd, const QString& P_PlnSig, const QString& arquivoPlanilha);
     // Rewrites the annotation row in a transaction nested in the caller's.
     // A workbook file that cannot be read fails the write: the row the file
-    // holds is never replaced by an empty workbook.
+    // holds is never replaced by an empty workbook. The disk refusing the
+    // write (RecusaDoDisco) leaves as the exception, for the save to say.
     bool Update(bv::db::Database& bd);
 
     bool carregado() const { return m_carregado; }

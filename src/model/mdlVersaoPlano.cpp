@@ -251,6 +251,32 @@ QString TextoSemEspacoParaGravar(long causa)
                           "alterações, escolha a seguir outro arquivo, em outro disco.");
 }
 
+QString TextoDiscoRecusouGravar(long causa)
+{
+    return causa == bv::db::err::ReadOnly ? TextoGravarEmOutroArquivo()
+                                          : TextoSemEspacoParaGravar(bv::db::err::DiskFull);
+}
+
+QString TextoDiscoRecusouGravacaoAutomatica(long causa)
+{
+    const bool somenteLeitura = causa == bv::db::err::ReadOnly;
+    return (somenteLeitura ? semPermissaoGravacao()
+                           : QStringLiteral("Não há espaço livre no disco deste plano para gravá-lo")) +
+           QStringLiteral(", e a gravação automática não o gravou. Para não perder as alterações, use "
+                          "\"Salvar Como...\" (menu Arquivo) e escolha outro arquivo, ") +
+           (somenteLeitura ? QStringLiteral("em outra pasta.") : QStringLiteral("em outro disco.")) +
+           QStringLiteral(" A gravação automática volta quando o plano for gravado.");
+}
+
+QString TextoDiscoEscolhidoRecusou(long causa)
+{
+    if (causa == bv::db::err::ReadOnly)
+        return QStringLiteral("O arquivo ou a pasta escolhida não permite gravação, e o plano não foi "
+                              "gravado. Escolha a seguir outro arquivo ou outra pasta.");
+    return QStringLiteral("Não há espaço livre no disco escolhido para gravar o plano, e ele não foi "
+                          "gravado. Escolha a seguir outro arquivo, em outro disco.");
+}
+
 QString TextoArquivoSubstituidoAoFechar()
 {
     return QStringLiteral(

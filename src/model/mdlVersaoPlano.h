@@ -63,6 +63,14 @@ QString TextoArquivoSubstituido();
 // save goes to another file.
 QString TextoSemCopiaDoArquivo(long causa = 0);
 QString TextoSemEspacoParaGravar(long causa = 0);
+// A save the plan's disk refused (`causa`: no room, or a disk or folder that
+// cannot be written, as RecusaDoDisco tells): the word before the save goes
+// to another file; the notice of the automatic save, which does not try
+// again until the plan is saved; and the word when the file chosen in
+// "Salvar Como" is on a disk that refused it too.
+QString TextoDiscoRecusouGravar(long causa);
+QString TextoDiscoRecusouGravacaoAutomatica(long causa);
+QString TextoDiscoEscolhidoRecusou(long causa);
 // A plan whose file, after it was opened or last saved, another program
 // replaced, moved, deleted or wrote: the question when it is closed.
 QString TextoArquivoSubstituidoAoFechar();

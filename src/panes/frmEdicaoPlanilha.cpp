@@ -37,14 +37,44 @@ frmEdicaoPlanilha::~frmEdicaoPlanilha()
 
 void frmEdicaoPlanilha::DefinePasta(bv::sheet::Workbook* pasta)
 {
+    if (m_pasta)
+        disconnect(m_pasta, nullptr, this, nullptr);
     m_grade->setWorkbook(nullptr);
     m_acesso.reset();
     m_arrastadas.clear();
+    m_figuras.clear();
     m_pasta = pasta;
     if (pasta) {
+        // What the figures' widths follow; heard before the grid lays the
+        // sheet out again.
+        using bv::sheet::Workbook;
+        connect(pasta, &Workbook::recalcFinished, this, [this] { esqueceFiguras(0); });
+        connect(pasta, &Workbook::sheetsChanged, this, [this] { esqueceFiguras(0); });
+        connect(pasta, &Workbook::structureChanged, this, [this](int folha) { esqueceFiguras(folha); });
+        connect(pasta, &Workbook::cellsChanged, this,
+                [this](int folha, int, int c1, int, int c2) { esqueceFiguras(folha, c1, c2); });
+        connect(pasta, &QObject::destroyed, this, [this] { m_pasta = nullptr; });
         m_acesso = std::make_unique<bv::sheet::EngineWorkbookAccess>(*pasta);
         m_grade->setWorkbook(m_acesso.get());
     }
+}
+
+void frmEdicaoPlanilha::esqueceFiguras(int folha, int c1, int c2)
+{
+    if (folha < 1) {
+        m_figuras.clear();
+        return;
+    }
+    const auto it = m_figuras.find(folha);
+    if (it == m_figuras.end())
+        return;
+    if (c1 < 1 || c2 < 1) {
+        m_figuras.erase(it);
+        return;
+    }
+    std::vector<int>& figuras = it->second;
+    for (int c = std::max(c1, 1); c <= c2 && c < int(figuras.size()); ++c)
+        figuras[size_t(c)] = -1;
 }
 
 void frmEdicaoPlanilha::Exibe(int folha)
@@ -73,10 +103,16 @@ void frmEdicaoPlanilha::ajustaColunas()
     if (!folha)
         return;
     const auto arrastadas = m_arrastadas.find(m_grade->currentSheet());
+    std::vector<int>& figuras = m_figuras[m_grade->currentSheet()];
+    if (figuras.size() < size_t(folha->maxCol()) + 1)
+        figuras.resize(size_t(folha->maxCol()) + 1, -1);
     for (int c = 1; c <= folha->maxCol(); ++c) {
         if (folha->isColumnHidden(c))
             continue;
-        int largura = std::max(bv::sheet::units::columnPixels(folha->columnWidth(c)), larguraFiguras(c));
+        int& figura = figuras[size_t(c)];
+        if (figura < 0)
+            figura = larguraFiguras(c);
+        int largura = std::max(bv::sheet::units::columnPixels(folha->columnWidth(c)), figura);
         if (arrastadas != m_arrastadas.end())
             if (const auto it = arrastadas->second.find(c); it != arrastadas->second.end())
                 largura = it->second;

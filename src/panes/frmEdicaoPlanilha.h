@@ -4,10 +4,13 @@
 //
 // Every figure shows whole: a column is as wide as the widest figure it
 // holds, its width in the sheet being the least; a width the user drags
-// stays, sheet by sheet, until another plan's workbook is given.
+// stays, sheet by sheet, until another plan's workbook is given. A sheet's
+// figures are measured once after they change (a recalculation, an entry,
+// its rows or styles), not each time the sheet is shown.
 #include <QWidget>
 #include <map>
 #include <memory>
+#include <vector>
 
 namespace bv::sheet {
 class GridView;
@@ -55,9 +58,15 @@ private:
     // The shown sheet's columns as wide as their figures, or as dragged.
     void ajustaColunas();
     int larguraFiguras(int coluna) const;
+    // The figures of a sheet's columns c1 to c2 (every column when either is
+    // below 1; every sheet when `folha` is) may have changed.
+    void esqueceFiguras(int folha, int c1 = 0, int c2 = 0);
 
     // Widths the user dragged, in pixels, by sheet and column.
     std::map<int, std::map<int, int>> m_arrastadas;
+    // The room the widest figure of each column takes, by sheet, then by
+    // column from 1 (index 0 unused); -1 where not measured since a change.
+    std::map<int, std::vector<int>> m_figuras;
     bv::sheet::GridView* m_grade;
     bv::sheet::Workbook* m_pasta = nullptr;
     std::unique_ptr<bv::sheet::EngineWorkbookAccess> m_acesso;

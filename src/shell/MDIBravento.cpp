@@ -4,6 +4,7 @@
 #include "foundation/MTrataErro.h"
 #include "foundation/Objetos.h"
 #include "foundation/ServicoMensagens.h"
+#include "model/mdlVersaoPlano.h"
 #include "panes/frmEdicaoED.h"
 #include "panes/frmInserirTabela.h"
 #include "panes/frmNavegador.h"
@@ -683,9 +684,10 @@ void MDIBravento::TickAutoSave()
     // the next tick after the answer saves.
     if (UsuarioRespondendo())
         return;
-    // Never into a file another program replaced or wrote into: the user
-    // hears of it once, and the count is kept for the save after that.
-    if (avisaArquivoSubstituido()) {
+    // Never into a file another program replaced or wrote into, nor again
+    // onto a disk that refused the last save: the user hears of it once,
+    // and the count is kept for the save after that.
+    if (avisaArquivoSubstituido() || avisaDiscoRecusou()) {
         m_controle->ShowMsg(QStringLiteral("Não foi possível realizar a gravação automática do plano."));
         return;
     }
@@ -704,6 +706,12 @@ void MDIBravento::TickAutoSave()
     // next minute tries again, without a word to the user typing.
     if (m_aplicacao->GravacaoAdiada())
         return;
+    // The disk refused it (full, or not writable): no dialog under the
+    // user's typing, and no new try every minute; the user hears of it once.
+    if (avisaDiscoRecusou()) {
+        m_controle->ShowMsg(QStringLiteral("Não foi possível realizar a gravação automática do plano."));
+        return;
+    }
     // The count is kept, so the next tick tries again; the user hears of
     // the failure once until a save succeeds.
     const QString aviso = QStringLiteral("Não foi possível realizar a gravação automática do plano.");
@@ -730,6 +738,21 @@ bool MDIBravento::avisaArquivoSubstituido()
                    "o plano nele. Para não perder o que foi feito, use \"Salvar Como...\" no menu "
                    "Arquivo e escolha o arquivo em que gravar o plano."),
                Botoes::Ok, Icone::Atencao, QStringLiteral("Atenção"));
+    }
+    return true;
+}
+
+bool MDIBravento::avisaDiscoRecusou()
+{
+    const long recusa = m_aplicacao->PlanoRecusaDoDisco();
+    if (recusa == 0) {
+        m_avisouDiscoRecusou = false;
+        return false;
+    }
+    if (!m_avisouDiscoRecusou) {
+        m_avisouDiscoRecusou = true;
+        MsgBox(TextoDiscoRecusouGravacaoAutomatica(recusa), Botoes::Ok, Icone::Atencao,
+               QStringLiteral("Atenção"));
     }
     return true;
 }

@@ -167,6 +167,10 @@ private:
     // Whether another program replaced or wrote the plan's file since the
     // plan was opened or last saved: the user hears of it once.
     bool avisaArquivoSubstituido();
+    // Whether the plan's disk refused its last save (full, or not writable):
+    // the automatic save does not try again until a save works, and the
+    // user hears of it once.
+    bool avisaDiscoRecusou();
     // A file step (a command of the File menu, the automatic save, the
     // window's closing) runs whole: while it runs the File menu is
     // disabled, and nothing the event loop delivers meanwhile (a close from
@@ -195,6 +199,7 @@ private:
     QTimer* m_tautosave;
     bool m_avisouFalhaAutoSave = false;
     bool m_avisouArquivoSubstituido = false;
+    bool m_avisouDiscoRecusou = false;
     int m_passosArquivo = 0;     // file steps running, one inside another
     bool m_fecharDepois = false; // a close asked while one ran
 };

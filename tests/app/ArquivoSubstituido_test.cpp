@@ -889,8 +889,8 @@ TEST_F(AppTeste, GravacaoRecusadaNaoDeixaOSucessoAnteriorNaBarra)
 // A save that the disk fails under (it fails or fills up while the plan is
 // written), or that finds the working copy gone (a cleaner emptied the
 // cache folder) or its folder made read-only: a failed save says the real
-// cause and leaves the file as it was; the next save works, without
-// reopening the plan.
+// cause (a full disk in plain words, with another file offered) and leaves
+// the file as it was; the next save works, without reopening the plan.
 TEST_F(AppTeste, GravacaoQueFalhaNoDiscoDizACausaEAProximaGrava)
 {
     namespace faults = bv::db::faults;
@@ -901,12 +901,11 @@ TEST_F(AppTeste, GravacaoQueFalhaNoDiscoDizACausaEAProximaGrava)
         std::function<void()> antes;
         std::function<void()> depois;
         int erro; // the disk's, from the save's first write on
-        const char* numero; // of the error reported
+        const char* numero; // of the error reported, or the start of the box said
     } casos[] = {
-        // The numbers the message table maps to "Erro de disco ou de rede."
-        // and "Não há espaço suficiente no disco."
+        // The number the message table maps to "Erro de disco ou de rede."
         {"DiscoFalhou", [] {}, [] {}, EIO, ".3043"},
-        {"DiscoCheio", [] {}, [] {}, ENOSPC, ".3026"},
+        {"DiscoCheio", [] {}, [] {}, ENOSPC, "Não há espaço livre no disco deste plano para gravá-lo."},
         {"CacheEsvaziado", [&] { QDir(cache).removeRecursively(); }, [] {}, 0, ""},
         {"CacheSomenteLeitura", [&] { ::chmod(QFile::encodeName(trabalho).constData(), 0500); },
          [&] { ::chmod(QFile::encodeName(trabalho).constData(), 0700); }, 0, ""},
@@ -931,7 +930,15 @@ TEST_F(AppTeste, GravacaoQueFalhaNoDiscoDizACausaEAProximaGrava)
         prompt->erros.clear();
         const bool salvou = main->PlanoSalvar();
         faults::clear();
-        if (c.erro) {
+        if (c.erro == ENOSPC) {
+            // Another file is offered (here given up).
+            EXPECT_FALSE(salvou);
+            ASSERT_EQ(caixas().size(), 1) << textosCaixas().join(QLatin1Char('\n')).toStdString();
+            EXPECT_TRUE(caixas()[0].texto.startsWith(QString::fromUtf8(c.numero)));
+            EXPECT_TRUE(prompt->erros.isEmpty());
+            EXPECT_FALSE(noArquivo(topico).contains(QStringLiteral("e depois")));
+            EXPECT_TRUE(noArquivo(topico).contains(QStringLiteral("Gravado primeiro")));
+        } else if (c.erro) {
             EXPECT_FALSE(salvou);
             EXPECT_TRUE(caixas().isEmpty()) << textosCaixas().join(QLatin1Char('\n')).toStdString();
             ASSERT_EQ(prompt->erros.size(), 1);

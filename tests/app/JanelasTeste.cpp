@@ -102,6 +102,8 @@ void JanelasTeste::digita(const QString& t)
 std::optional<QString> JanelasTeste::DialogoArquivo(const PedidoArquivo& pedido)
 {
     pedidosArquivo.push_back(pedido);
+    if (aoPedirArquivo)
+        aoPedirArquivo();
     return proxima(arquivos);
 }
 

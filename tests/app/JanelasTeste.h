@@ -127,6 +127,7 @@ public:
     // Dialogs: scripted answers (nullopt cancels) and what was asked.
     std::deque<std::optional<QString>> arquivos;
     std::vector<PedidoArquivo> pedidosArquivo;
+    std::function<void()> aoPedirArquivo;      // runs as each file dialog is asked
     std::deque<std::optional<QString>> senhas; // typed password, nullopt cancels
     int senhasPedidas = 0;
     std::function<void()> aoPedirSenha;

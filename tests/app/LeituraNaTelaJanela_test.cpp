@@ -124,6 +124,28 @@ protected:
         return 0;
     }
 
+    // The figures of the shown sheet's visible cells that the grid draws
+    // otherwise than the sheet formats them (cut, or "###").
+    QStringList figurasCortadas()
+    {
+        QStringList r;
+        bv::sheet::SheetAccess* folha = grade().currentSheetAccess();
+        for (int l = 1; folha && l <= folha->maxRow(); ++l) {
+            if (folha->isRowHidden(l))
+                continue;
+            for (int c = 1; c <= folha->maxCol(); ++c) {
+                const bv::sheet::CellData d = folha->cell(l, c);
+                if (folha->isColumnHidden(c) || d.type != bv::sheet::CellType::Number || d.display.isEmpty())
+                    continue;
+                const QString visto = pintado(l, c);
+                if (visto != d.display)
+                    r << QStringLiteral("%1 \"%2\" drawn \"%3\"")
+                             .arg(bv::sheet::cellAddress(l, c), d.display, visto);
+            }
+        }
+        return r;
+    }
+
     // The spreadsheet topics the navigator shows, by summary position.
     std::vector<long> topicosPlanilha()
     {
@@ -442,6 +464,31 @@ TEST_F(FigurasNaTela, ColunaAlargadaPeloUsuarioFicaAoVoltarAoTopico)
     clicaNo(resultados);
     EXPECT_LT(largura(coluna), arrastada);
     EXPECT_GE(largura(coluna), antes);
+}
+
+// The figures of "Projeção dos Resultados" grown a thousandfold while
+// another topic is shown, and again while it is shown: each one drawn
+// whole when the sheet comes back, and as soon as it is recalculated.
+TEST_F(FigurasNaTela, FigurasQueCrescemAparecemInteiras)
+{
+    abreDistribuidora(QStringLiteral("UNIVERSAL"), 4);
+    const long resultados = mostraTopico(QStringLiteral("Projeção dos Resultados"));
+    ASSERT_GT(resultados, 0);
+    EXPECT_TRUE(figurasCortadas().isEmpty()) << figurasCortadas().join(QLatin1Char('\n')).toStdString();
+    const int coluna = 14; // "Ano I"
+    const int antes = largura(coluna);
+
+    saiDoTopico();
+    padaria::Distribuidora(*main, 1000);
+    clicaNo(resultados);
+    EXPECT_GT(largura(coluna), antes);
+    EXPECT_TRUE(figurasCortadas().isEmpty()) << figurasCortadas().join(QLatin1Char('\n')).toStdString();
+
+    const int depois = largura(coluna);
+    padaria::Distribuidora(*main, 100);
+    QApplication::processEvents();
+    EXPECT_GT(largura(coluna), depois);
+    EXPECT_TRUE(figurasCortadas().isEmpty()) << figurasCortadas().join(QLatin1Char('\n')).toStdString();
 }
 
 namespace {

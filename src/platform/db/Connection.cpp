@@ -40,6 +40,8 @@ bool Connection::stampOwnWrite()
 
 void Connection::requireUnchanged()
 {
+    // A write refused before this one is not why this one fails.
+    takeFailedWrite();
     if (diskChange() != Database::DiskChange::None)
         throw Error(err::FileReplaced,
                     QStringLiteral("'%1' was replaced or changed by another program").arg(path));
@@ -89,10 +91,14 @@ void Connection::fail(int rc, const QString& context) const
     const int code = (ext & 0xff) == (rc & 0xff) ? ext : rc;
     const QString description =
         context.isEmpty() ? msg : msg + QStringLiteral(" (") + context + QLatin1Char(')');
-    // A file a write needs (its journal) that could not be made: the disk's
-    // own cause, not a file missing.
-    if (held && open && held->writable() && (code & 0xff) == SQLITE_CANTOPEN)
-        throw Error(numberForErrno(sqlite3_system_errno(db)), description, code);
+    // A file a write needs (its journal) that could not be made, or a write
+    // the disk refused: the disk's own cause (full, read-only), not a file
+    // missing or a failing disk.
+    if (held && open && held->writable() &&
+        ((code & 0xff) == SQLITE_CANTOPEN || (code & 0xff) == SQLITE_IOERR)) {
+        const int error = takeFailedWrite();
+        throw Error(numberForErrno(error != 0 ? error : sqlite3_system_errno(db)), description, code);
+    }
     throw Error(numberForSqlite(code, msg), description, code);
 }
 

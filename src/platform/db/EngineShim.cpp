@@ -11,6 +11,7 @@
 #include <mutex>
 #include <sqlite3.h>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace bv::db::detail {
@@ -107,14 +108,20 @@ int injectedCode(faults::Op op, int ioError)
     const int e = faults::injected(op);
     if (e == 0)
         return SQLITE_OK;
+    errno = e;
     return e == ENOSPC || e == EDQUOT ? SQLITE_FULL : ioError;
 }
-// A write the disk refused leaves the working file unsure.
+thread_local int t_failedWrite = 0;
+// A write the disk refused leaves the working file unsure; errno still
+// tells why (a read-only disk is no failing one).
 int noted(sqlite3_file* f, int rc)
 {
-    if (rc != SQLITE_OK)
+    if (rc != SQLITE_OK) {
+        const int error = (rc & 0xff) == SQLITE_FULL ? ENOSPC : errno != 0 ? errno : EIO;
+        t_failedWrite = error;
         if (HeldFile* h = heldOf(f))
-            h->writeFailed((rc & 0xff) == SQLITE_FULL ? ENOSPC : EIO);
+            h->writeFailed(error);
+    }
     return rc;
 }
 int xWrite(sqlite3_file* f, const void* buf, int n, sqlite3_int64 off)
@@ -427,6 +434,11 @@ const char* heldFilesVfs()
     sqlite3_vfs_register(&s->vfs, 0);
     shims.push_back(std::move(s));
     return shims.back()->name.c_str();
+}
+
+int takeFailedWrite()
+{
+    return std::exchange(t_failedWrite, 0);
 }
 
 } // namespace bv::db::detail

@@ -36,4 +36,10 @@ public:
 // cannot be opened for what the engine opened it for.
 bool reopenEngineFile(sqlite3_file* f, const char* name);
 
+// The errno of the last write, flush or size change of an engine file that
+// failed on this thread since the last call (0: none), which forgets it:
+// what the engine reports as a bare I/O error may be a full or read-only
+// disk.
+int takeFailedWrite();
+
 } // namespace bv::db::detail

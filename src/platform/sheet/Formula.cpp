@@ -293,7 +293,12 @@ public:
 
 private:
     void advance() { m_cur = m_lex.next(); }
-    bool isOp(const char* s) const { return m_cur.kind == Tk::Op && m_cur.text == QLatin1String(s); }
+    // The operator's length is known where it is written: no strlen on
+    // every test of every token.
+    template <std::size_t N> bool isOp(const char (&s)[N]) const
+    {
+        return m_cur.kind == Tk::Op && m_cur.text == QLatin1String(s, qsizetype(N - 1));
+    }
 
     void pushOp(Op op)
     {

@@ -1342,6 +1342,7 @@ int numeroDoErrno(int erro)
     case ENOSPC:
         return err::DiskFull;
     case EACCES:
+    case EROFS:
         return err::ReadOnly;
     default:
         return err::DiskError;
@@ -1380,12 +1381,15 @@ TEST_F(DatabaseTest, ASaveFailingFromAnyPointLeavesTheFileOldOrNewWholeAndTheNex
     } casos[] = {
         {"writes failing: disk failed", faults::DiskWrites, EIO},
         {"writes failing: disk full", faults::DiskWrites, ENOSPC},
+        {"writes failing: disk read-only", faults::DiskWrites, EROFS},
         {"files not made: disk failed", faults::Open, EIO},
         {"files not made: folder not writable", faults::Open, EACCES},
+        {"files not made: disk read-only", faults::Open, EROFS},
         {"sizes not set: disk failed", faults::Truncate, EIO},
         {"flushes failing: disk failed", faults::Sync, EIO},
         {"exchange failing: disk failed", faults::Exchange, EIO},
         {"exchange failing: folder not writable", faults::Exchange, EACCES},
+        {"exchange failing: disk read-only", faults::Exchange, EROFS},
         {"renames failing", faults::Rename, EIO},
     };
     for (const auto& c : casos) {
