@@ -15,7 +15,7 @@ PACOTES=(
   libhunspell-dev hunspell-pt-br
   libxlsxwriter-dev
   googletest libgtest-dev libgmock-dev libbenchmark-dev
-  xvfb xauth x11-utils xdotool imagemagick poppler-utils
+  xvfb xauth x11-utils xdotool imagemagick poppler-utils openbox
   fonts-dejavu fonts-liberation2
   adwaita-icon-theme breeze-icon-theme
   python3-openpyxl

@@ -96,11 +96,18 @@ bool rodada(Distribuidora& d)
     }
     return true;
 }
-[[gnu::noipa]] bool primeiraRodada(Distribuidora& d)
+// Two names callgrind can tell apart: neither inlined nor folded into the
+// other (Clang knows no noipa and folds nothing at this level).
+#if defined(__clang__)
+#define BV_RODADA_SEPARADA [[gnu::noinline]]
+#else
+#define BV_RODADA_SEPARADA [[gnu::noipa]]
+#endif
+BV_RODADA_SEPARADA bool primeiraRodada(Distribuidora& d)
 {
     return rodada(d);
 }
-[[gnu::noipa]] bool rodadaPlanilhas(Distribuidora& d)
+BV_RODADA_SEPARADA bool rodadaPlanilhas(Distribuidora& d)
 {
     return rodada(d);
 }

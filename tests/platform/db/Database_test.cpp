@@ -1316,6 +1316,34 @@ void grava(Database& db, int n)
     tr.commit();
 }
 
+// A holder of its own (another process) opens the file at `alvo`, saves
+// once and is killed: right after that save, or, with `naSegunda`, halfway
+// through a write of the next one. Waits for it.
+void morreGravando(const QString& alvo, bool naSegunda)
+{
+    const pid_t filho = fork();
+    ASSERT_GE(filho, 0);
+    if (filho == 0) {
+        AcaoNaEscrita morte;
+        Database db = Database::open(alvo, OpenMode::Exclusive);
+        grava(db, 1);
+        if (naSegunda) {
+            morte.define([](const AcaoNaEscrita::Escrita& e) {
+                e.escreve(e.tamanho / 2);
+                raise(SIGKILL);
+                return SQLITE_OK;
+            });
+            db.execute("PRAGMA cache_size=2");
+            grava(db, 2);
+        }
+        raise(SIGKILL);
+        _exit(1);
+    }
+    int fim = 0;
+    ASSERT_EQ(waitpid(filho, &fim, 0), filho);
+    ASSERT_TRUE(WIFSIGNALED(fim));
+}
+
 // What another program reads in the file at `caminho` (from a copy: the
 // file is held): the save whose text it holds, or -1 when it is not one
 // whole save or not a sound database.
@@ -1842,27 +1870,7 @@ TEST_F(DatabaseTest, AJournalOfAKilledProgramGoesAtTheNextOpening)
         QFile::remove(alvo);
         QFile::remove(diario);
         criaBancoGemeo(alvo, textoDaGravacao(0));
-        const pid_t filho = fork();
-        ASSERT_GE(filho, 0);
-        if (filho == 0) {
-            AcaoNaEscrita morte;
-            Database db = Database::open(alvo, OpenMode::Exclusive);
-            grava(db, 1);
-            if (c.morte == Morte::NaGravacao) {
-                morte.define([](const AcaoNaEscrita::Escrita& e) {
-                    e.escreve(e.tamanho / 2);
-                    raise(SIGKILL);
-                    return SQLITE_OK;
-                });
-                db.execute("PRAGMA cache_size=2");
-                grava(db, 2);
-            }
-            raise(SIGKILL);
-            _exit(1);
-        }
-        int fim = 0;
-        ASSERT_EQ(waitpid(filho, &fim, 0), filho);
-        ASSERT_TRUE(WIFSIGNALED(fim));
+        ASSERT_NO_FATAL_FAILURE(morreGravando(alvo, c.morte == Morte::NaGravacao));
         ASSERT_TRUE(QFileInfo::exists(diario));
         if (c.morte == Morte::DiarioVazio) {
             ASSERT_TRUE(QFile(diario).resize(0));
@@ -2147,27 +2155,16 @@ TEST_F(DatabaseTest, AJournalOrLogThatCannotBeRemovedNeverComesBackOverALaterWri
         criaBancoGemeo(alvo, c.sobra == Sobra::DiarioProprio ? textoDaGravacao(0) : "Texto do plano");
         if (c.sobra == Sobra::Diario) {
             morreEscrevendoNoArquivo(alvo);
+        } else if (c.sobra == Sobra::DiarioProprio) {
+            ASSERT_NO_FATAL_FAILURE(morreGravando(alvo, true));
         } else {
             const pid_t filho = fork();
             ASSERT_GE(filho, 0);
             if (filho == 0) {
-                if (c.sobra == Sobra::Log) {
-                    sqlite3* db = nullptr;
-                    if (sqlite3_open(QFile::encodeName(alvo).constData(), &db) == SQLITE_OK)
-                        sqlite3_exec(db, "PRAGMA journal_mode=WAL; UPDATE Nota SET Texto = 'Do outro';",
-                                     nullptr, nullptr, nullptr);
-                } else {
-                    AcaoNaEscrita morte;
-                    Database db = Database::open(alvo, OpenMode::Exclusive);
-                    grava(db, 1);
-                    morte.define([](const AcaoNaEscrita::Escrita& e) {
-                        e.escreve(e.tamanho / 2);
-                        raise(SIGKILL);
-                        return SQLITE_OK;
-                    });
-                    db.execute("PRAGMA cache_size=2");
-                    grava(db, 2);
-                }
+                sqlite3* db = nullptr;
+                if (sqlite3_open(QFile::encodeName(alvo).constData(), &db) == SQLITE_OK)
+                    sqlite3_exec(db, "PRAGMA journal_mode=WAL; UPDATE Nota SET Texto = 'Do outro';", nullptr,
+                                 nullptr, nullptr);
                 raise(SIGKILL);
                 _exit(1);
             }
