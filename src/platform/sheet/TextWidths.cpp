@@ -77,9 +77,9 @@ struct TextWidths::Font {
 
     QFontMetricsF fm;
     double averageCharWidth;
-    std::array<double, 256> alone;   // NaN: not measured yet
-    std::vector<signed char> pairs;  // by first * 256 + second: 1 apart, -1 not, 0 not seen
-    QHash<QString, double> shaped;   // texts shaped whole
+    std::array<double, 256> alone;  // NaN: not measured yet
+    std::vector<signed char> pairs; // by first * 256 + second: 1 apart, -1 not, 0 not seen
+    QHash<QString, double> shaped;  // texts shaped whole
 };
 
 TextWidths::TextWidths() = default;

@@ -34,10 +34,8 @@ struct Estilo {
     int recuo;
 };
 const Estilo kEstilos[] = {
-    {"Liberation Sans", 10, false, false, false, 0},
-    {"Liberation Sans", 10, true, false, false, 1},
-    {"Liberation Serif", 12.5, false, true, false, 0},
-    {"DejaVu Sans", 8, false, false, true, 2},
+    {"Liberation Sans", 10, false, false, false, 0},   {"Liberation Sans", 10, true, false, false, 1},
+    {"Liberation Serif", 12.5, false, true, false, 0}, {"DejaVu Sans", 8, false, false, true, 2},
     {"Fonte Que Não Existe", 0, true, true, false, 0}, // size below 1 as fontFor() lifts it
 };
 
