@@ -323,8 +323,6 @@ bool GridView::sheetTabsVisible() const
 
 void GridView::setHeadingsVisible(bool visible)
 {
-    if (visible == m_headings)
-        return;
     m_headings = visible;
     reloadLayout();
 }
