@@ -16,6 +16,7 @@
 #include <QStyle>
 #include <QTreeWidget>
 #include <QVBoxLayout>
+#include <algorithm>
 
 using bv::sheet::Value;
 using bv::sheet::Workbook;
@@ -169,6 +170,9 @@ frmConsultoria::frmConsultoria(QWidget* parent) : QWidget(parent)
 
 bool frmConsultoria::CarregaAcervo(const QString& arquivo)
 {
+    // The lines shown are rows of the catalogue read before.
+    tvwAcervo->clear();
+    m_lista.clear();
     bool ok = false;
     try {
         if (QFileInfo(arquivo).isFile()) {
@@ -193,24 +197,58 @@ bool frmConsultoria::CarregaAcervo(const QString& arquivo)
 
 void frmConsultoria::AtualizaOpiniaoEspecialistas(qint64 P_Topico)
 {
-    tvwAcervo->clear();
-    tvwAcervo->setToolTip(QString());
-    m_lista = ConteudosDoTopico(m_acervo, P_Topico);
-    for (const ConteudoAcervo& c : m_lista) {
-        auto* item = new QTreeWidgetItem(tvwAcervo);
-        item->setData(0, Qt::UserRole, c.linha);
-        item->setIcon(0, iconeDoTipo(TipoConteudoIcone(c.tipo)));
-        item->setToolTip(0, c.tipo + QStringLiteral(": ") + c.descricao);
-        // The line is rich text shown by a label; the item keeps the plain
-        // text for accessibility and keyboard search.
-        item->setText(0, QString());
-        item->setData(0, Qt::AccessibleTextRole, c.titulo + QStringLiteral(" | ") + c.autor);
-        auto* rotulo = new QLabel(TextoConteudo(c));
-        rotulo->setTextFormat(Qt::RichText);
-        rotulo->setAttribute(Qt::WA_TransparentForMouseEvents);
-        tvwAcervo->setItemWidget(item, 0, rotulo);
+    std::vector<ConteudoAcervo> lista = ConteudosDoTopico(m_acervo, P_Topico);
+    // The lines the topic before listed too stay as they are (a line's rich
+    // text is laid out when it is made); the others go or come in their
+    // place. Both lists follow the catalogue's rows.
+    int i = 0;
+    for (const ConteudoAcervo& c : lista) {
+        while (i < tvwAcervo->topLevelItemCount() && linhaDoItem(i) < c.linha)
+            delete tvwAcervo->takeTopLevelItem(i);
+        if (i >= tvwAcervo->topLevelItemCount() || linhaDoItem(i) != c.linha)
+            criaItem(i, c);
+        ++i;
     }
+    while (tvwAcervo->topLevelItemCount() > i)
+        delete tvwAcervo->takeTopLevelItem(tvwAcervo->topLevelItemCount() - 1);
+    m_lista = std::move(lista);
+    // As a list made anew: nothing chosen, from its top.
+    tvwAcervo->setCurrentItem(nullptr);
+    tvwAcervo->clearSelection();
+    tvwAcervo->scrollToTop();
+    tvwAcervo->setToolTip(QString());
     bOk->setEnabled(tvwAcervo->currentItem() != nullptr && tvwAcervo->currentItem()->isSelected());
+}
+
+int frmConsultoria::linhaDoItem(int posicao) const
+{
+    return tvwAcervo->topLevelItem(posicao)->data(0, Qt::UserRole).toInt();
+}
+
+void frmConsultoria::criaItem(int posicao, const ConteudoAcervo& c)
+{
+    auto* item = new QTreeWidgetItem;
+    item->setData(0, Qt::UserRole, c.linha);
+    item->setIcon(0, icone(TipoConteudoIcone(c.tipo)));
+    item->setToolTip(0, c.tipo + QStringLiteral(": ") + c.descricao);
+    // The line is rich text shown by a label; the item keeps the plain
+    // text for accessibility and keyboard search.
+    item->setText(0, QString());
+    item->setData(0, Qt::AccessibleTextRole, c.titulo + QStringLiteral(" | ") + c.autor);
+    tvwAcervo->insertTopLevelItem(posicao, item);
+    auto* rotulo = new QLabel(TextoConteudo(c));
+    rotulo->setTextFormat(Qt::RichText);
+    rotulo->setAttribute(Qt::WA_TransparentForMouseEvents);
+    tvwAcervo->setItemWidget(item, 0, rotulo);
+}
+
+const QIcon& frmConsultoria::icone(int id)
+{
+    // The style draws its icons anew at each request.
+    QIcon& i = m_icones[std::size_t(std::clamp(id, 0, int(m_icones.size()) - 1))];
+    if (i.isNull())
+        i = iconeDoTipo(id);
+    return i;
 }
 
 void frmConsultoria::clique(QTreeWidgetItem* item)

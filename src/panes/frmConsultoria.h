@@ -7,8 +7,10 @@
 // default handler, never as a program.
 #include "platform/sheet/Workbook.h"
 
+#include <QIcon>
 #include <QUrl>
 #include <QWidget>
+#include <array>
 #include <functional>
 #include <optional>
 #include <vector>
@@ -71,7 +73,13 @@ public:
 
 private:
     void clique(QTreeWidgetItem* item);
+    // The catalogue row of the line at `posicao`.
+    int linhaDoItem(int posicao) const;
+    // A line for `c` put at `posicao`.
+    void criaItem(int posicao, const ConteudoAcervo& c);
+    const QIcon& icone(int id);
 
     bv::sheet::Workbook m_acervo;
     std::vector<ConteudoAcervo> m_lista;
+    std::array<QIcon, 6> m_icones; // by type icon id, made when first needed
 };

@@ -4,6 +4,7 @@
 #include "platform/sheet/CellPainter.h"
 #include "platform/sheet/EngineAccess.h"
 #include "platform/sheet/SheetUnits.h"
+#include "platform/sheet/TextWidths.h"
 #include "platform/sheet/Workbook.h"
 #include "platform/sheetview/GridView.h"
 
@@ -11,7 +12,9 @@
 #include <QVBoxLayout>
 #include <cmath>
 
-frmEdicaoPlanilha::frmEdicaoPlanilha(QWidget* parent) : QWidget(parent), m_grade(new bv::sheet::GridView(this))
+frmEdicaoPlanilha::frmEdicaoPlanilha(QWidget* parent)
+    : QWidget(parent), m_larguras(std::make_unique<bv::sheet::TextWidths>()),
+      m_grade(new bv::sheet::GridView(this))
 {
     setObjectName(QStringLiteral("frmEdicaoPlanilha"));
     m_grade->setObjectName(QStringLiteral("fPlanilha"));
@@ -124,11 +127,12 @@ void frmEdicaoPlanilha::ajustaColunas()
 // The room the widest figure of a column takes in the grid (0 when it holds
 // none): numbers, and texts that stand in a figure's place (aligned right or
 // centred, on one line), which are cut rather than run into the next cell.
-int frmEdicaoPlanilha::larguraFiguras(int coluna) const
+int frmEdicaoPlanilha::larguraFiguras(int coluna)
 {
     const bv::sheet::SheetAccess& folha = *m_grade->currentSheetAccess();
     bv::sheet::CellPaintOptions opcoes;
     opcoes.padding = bv::sheet::GridView::CellPadding;
+    m_larguras->setDevice(m_grade->table()->viewport());
     double maior = 0;
     for (int r = 1; r <= folha.maxRow(); ++r) {
         if (folha.isRowHidden(r))
@@ -142,7 +146,7 @@ int frmEdicaoPlanilha::larguraFiguras(int coluna) const
             estilo.hAlign == bv::sheet::TextAlign::Fill ||
             (d.type == bv::sheet::CellType::Text && bv::sheet::overflowsRight(d, estilo)))
             continue;
-        maior = std::max(maior, bv::sheet::textWidth(d, estilo, opcoes, m_grade->table()->viewport()));
+        maior = std::max(maior, m_larguras->width(d, estilo, opcoes));
     }
     // And the gridline on the right edge.
     return maior > 0 ? int(std::ceil(maior)) + 1 : 0;

@@ -16,6 +16,7 @@ namespace bv::sheet {
 class GridView;
 class Workbook;
 class EngineWorkbookAccess;
+class TextWidths;
 } // namespace bv::sheet
 
 class frmEdicaoPlanilha : public QWidget {
@@ -57,7 +58,7 @@ private:
     bool substituiNaCelula(int r, int c, const QString& texto, const QString& novo);
     // The shown sheet's columns as wide as their figures, or as dragged.
     void ajustaColunas();
-    int larguraFiguras(int coluna) const;
+    int larguraFiguras(int coluna);
     // The figures of a sheet's columns c1 to c2 (every column when either is
     // below 1; every sheet when `folha` is) may have changed.
     void esqueceFiguras(int folha, int c1 = 0, int c2 = 0);
@@ -67,6 +68,8 @@ private:
     // The room the widest figure of each column takes, by sheet, then by
     // column from 1 (index 0 unused); -1 where not measured since a change.
     std::map<int, std::vector<int>> m_figuras;
+    // What the figures' texts take in each font, kept from sheet to sheet.
+    std::unique_ptr<bv::sheet::TextWidths> m_larguras;
     bv::sheet::GridView* m_grade;
     bv::sheet::Workbook* m_pasta = nullptr;
     std::unique_ptr<bv::sheet::EngineWorkbookAccess> m_acesso;

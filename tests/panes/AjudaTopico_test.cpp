@@ -315,9 +315,36 @@ TEST(Acervo, PainelListaClicaEAbre)
     EXPECT_TRUE(rotulo->text().contains(QStringLiteral("<b>Autor c</b>")));
     p.bOk->click();
     EXPECT_EQ(abertos, QList<QUrl>({QUrl(QStringLiteral("https://exemplo.com.br/c"))}));
-    // Another topic rebuilds the list.
-    p.AtualizaOpiniaoEspecialistas(10);
-    EXPECT_EQ(p.tvwAcervo->topLevelItemCount(), 4);
+    // Another topic lists its own lines, in the catalogue's order, each
+    // with its own text, nothing chosen: from topic to topic, back to one
+    // seen before, and to the same one again.
+    const auto mostrados = [&p] {
+        QStringList r;
+        for (int i = 0; i < p.tvwAcervo->topLevelItemCount(); ++i) {
+            QTreeWidgetItem* it = p.tvwAcervo->topLevelItem(i);
+            auto* l = qobject_cast<QLabel*>(p.tvwAcervo->itemWidget(it, 0));
+            // The label shows the author of the line's own row.
+            const QString autor = QStringLiteral("Autor ") + it->toolTip(0).right(1);
+            r << it->data(0, Qt::AccessibleTextRole).toString().section(QLatin1Char('|'), 0, 0).trimmed() +
+                     (l && l->text().contains(autor) ? "" : " (texto de outra)");
+        }
+        return r;
+    };
+    const QStringList do10 = {"Como começar", "Guia <b>negrito</b> & cia", "Slides", "Modelo"};
+    const QStringList do20 = {"Guia <b>negrito</b> & cia", "Entrevista"};
+    const std::pair<qint64, QStringList> rodada[] = {
+        {10, do10}, {20, do20}, {30, {}}, {10, do10}, {10, do10}, {20, do20}, {10, do10},
+    };
+    for (const auto& [topico, esperado] : rodada) {
+        p.AtualizaOpiniaoEspecialistas(topico);
+        EXPECT_EQ(mostrados(), esperado) << "tópico " << topico;
+        EXPECT_EQ(p.tvwAcervo->currentItem(), nullptr);
+        EXPECT_FALSE(p.bOk->isEnabled());
+    }
+    // A line chosen after the changes opens its own address.
+    p.tvwAcervo->setCurrentItem(p.tvwAcervo->topLevelItem(2));
+    p.bOk->click();
+    EXPECT_EQ(abertos.last(), QUrl(QStringLiteral("https://exemplo.com.br/d")));
     EXPECT_TRUE(prompt->caixas.isEmpty());
 }
 

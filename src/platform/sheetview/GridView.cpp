@@ -19,6 +19,8 @@
 #include <QTableView>
 #include <QTimer>
 #include <QValidator>
+#include <utility>
+#include <vector>
 
 namespace bv::sheet {
 
@@ -281,20 +283,32 @@ void GridView::setCurrentSheet(int number)
 
 void GridView::reloadTabs()
 {
+    // The visible sheets, by number and caption.
+    std::vector<std::pair<int, QString>> sheets;
+    if (m_book)
+        for (int i = 1; i <= m_book->sheetCount(); ++i)
+            if (!m_book->isSheetHidden(i))
+                sheets.emplace_back(i, QString(m_book->sheet(i)->name()).replace(u'&', QStringLiteral("&&")));
     m_reloadingTabs = true;
-    while (m_tabs->count() > 0)
-        m_tabs->removeTab(0);
-    if (m_book) {
-        for (int i = 1; i <= m_book->sheetCount(); ++i) {
-            if (m_book->isSheetHidden(i))
-                continue;
-            const int t =
-                m_tabs->addTab(QString(m_book->sheet(i)->name()).replace(u'&', QStringLiteral("&&")));
-            m_tabs->setTabData(t, i);
-            if (i == m_sheet)
-                m_tabs->setCurrentIndex(t);
-        }
+    // Tabs made again only when the sheets changed: going to another sheet
+    // only moves the current tab.
+    bool same = m_tabs->count() == int(sheets.size());
+    for (int t = 0; same && t < m_tabs->count(); ++t)
+        same = m_tabs->tabData(t).toInt() == sheets[std::size_t(t)].first &&
+               m_tabs->tabText(t) == sheets[std::size_t(t)].second;
+    if (!same) {
+        while (m_tabs->count() > 0)
+            m_tabs->removeTab(0);
+        for (const auto& [i, name] : sheets)
+            m_tabs->setTabData(m_tabs->addTab(name), i);
     }
+    // The sheet shown, or the first when it has no tab.
+    int current = 0;
+    for (int t = 0; t < m_tabs->count(); ++t)
+        if (m_tabs->tabData(t).toInt() == m_sheet)
+            current = t;
+    if (m_tabs->count() > 0)
+        m_tabs->setCurrentIndex(current);
     m_reloadingTabs = false;
 }
 
@@ -358,7 +372,6 @@ void GridView::reloadLayout()
             if (px != defaultRow)
                 v->resizeSection(r - 1, px);
         }
-        v->setVisible(headings);
         // The rows above the frozen line live in the upper table only.
         for (int r = 1; r <= rows; ++r) {
             const bool inFrozen = r <= frozen;
@@ -366,6 +379,8 @@ void GridView::reloadLayout()
             v->setSectionHidden(r - 1, hidden);
         }
     }
+    // Each heading shown or hidden once: a heading that changes lays its
+    // table out again.
     for (GridTable* t : {m_table, m_left})
         t->horizontalHeader()->setVisible(headings && frozen == 0);
     m_frozen->horizontalHeader()->setVisible(headings);
@@ -373,6 +388,8 @@ void GridView::reloadLayout()
     // Row numbers are shown once, at the far left.
     for (GridTable* t : {m_table, m_frozen})
         t->verticalHeader()->setVisible(headings && frozenCols == 0);
+    for (GridTable* t : {m_left, m_corner})
+        t->verticalHeader()->setVisible(headings);
     if (frozen > 0) {
         int height = headings ? m_frozen->horizontalHeader()->sizeHint().height() : 0;
         for (int r = 1; r <= frozen; ++r)
