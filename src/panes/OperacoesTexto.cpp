@@ -53,6 +53,15 @@ void Carrega(QTextEdit& editor, const QByteArray& rtf)
     if (!lido.isEmpty()) {
         QTextCursor c(doc);
         c.insertFragment(QTextDocumentFragment(&lido));
+        // An empty first paragraph would take the style of the paragraph it
+        // goes into (the fragment brings no paragraph style for it): it keeps
+        // its own, as every other paragraph does.
+        const QTextBlock primeiro = lido.begin();
+        if (primeiro.length() == 1 && !primeiro.textList() && !QTextCursor(primeiro).currentTable()) {
+            QTextCursor inicio(doc);
+            inicio.setBlockFormat(primeiro.blockFormat());
+            inicio.setBlockCharFormat(primeiro.charFormat());
+        }
     }
     doc->setUndoRedoEnabled(undo);
     doc->setModified(false);

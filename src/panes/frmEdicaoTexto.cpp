@@ -19,6 +19,7 @@
 #include <QMenu>
 #include <QScrollBar>
 #include <QSignalBlocker>
+#include <QTextBlock>
 #include <QTextDocument>
 #include <QTextEdit>
 #include <QTextTable>
@@ -116,10 +117,34 @@ bool frmEdicaoTexto::eventFilter(QObject* objeto, QEvent* evento)
 {
     if (objeto == m_texto && evento->type() == QEvent::FocusIn)
         tTexto_GotFocus();
-    if (objeto == m_texto && evento->type() == QEvent::KeyPress &&
-        celulaVizinha(*static_cast<QKeyEvent*>(evento)))
-        return true;
+    if (objeto == m_texto && evento->type() == QEvent::KeyPress) {
+        const QKeyEvent& tecla = *static_cast<QKeyEvent*>(evento);
+        if (celulaVizinha(tecla) || paragrafoVazio(tecla))
+            return true;
+    }
     return QWidget::eventFilter(objeto, evento);
+}
+
+bool frmEdicaoTexto::paragrafoVazio(const QKeyEvent& tecla)
+{
+    // Enter on an empty paragraph starts another one in the same style, as
+    // on any other paragraph: the editor by itself would only take the
+    // paragraph's style away (its alignment, spacing and indent), so a blank
+    // line could not be left between two paragraphs. In a list it still
+    // ends the list, as in a word processor.
+    const bool enter = (tecla.key() == Qt::Key_Return || tecla.key() == Qt::Key_Enter) &&
+                       (tecla.modifiers() & ~Qt::KeypadModifier) == Qt::NoModifier;
+    if (!enter || m_texto->isReadOnly())
+        return false;
+    QTextCursor c = m_texto->textCursor();
+    if (c.hasSelection() || c.currentList() || c.block().length() > 1)
+        return false;
+    QTextBlockFormat formato = c.blockFormat();
+    formato.clearProperty(QTextFormat::BlockTrailingHorizontalRulerWidth); // a rule is drawn once
+    c.insertBlock(formato, c.charFormat());
+    m_texto->setTextCursor(c);
+    m_texto->ensureCursorVisible();
+    return true;
 }
 
 bool frmEdicaoTexto::celulaVizinha(const QKeyEvent& tecla)

@@ -98,6 +98,7 @@ private:
     void MostraMenuContexto(const QPoint& posicao);
     void tTexto_GotFocus();
     bool celulaVizinha(const QKeyEvent& tecla);
+    bool paragrafoVazio(const QKeyEvent& tecla);
     void recua(int passo);
 
     IComandosEditorTexto* m_comandos;

@@ -43,6 +43,7 @@
 #include <QTableView>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QTextBlock>
 #include <QTextEdit>
 #include <QTextTable>
 #include <QTimer>
@@ -181,6 +182,50 @@ TEST_F(JanelaPlano, TopicoVazioComecaNoEstiloDoTextoDoPlano)
     EXPECT_FALSE(f.fontUnderline());
     EXPECT_EQ(f.foreground().color(), QColor(0x80, 0, 0));
     EXPECT_EQ(c.blockFormat().alignment() & Qt::AlignHorizontal_Mask, Qt::AlignHCenter);
+}
+
+// Enter on an empty paragraph leaves a blank line in the body-text style,
+// as on any other paragraph: the editor by itself would turn the empty
+// paragraph back to the left and leave no blank line. The blank lines and
+// the style come back after a save and two openings.
+TEST_F(JanelaPlano, EnterNumParagrafoVazioDeixaUmaLinhaEmBranco)
+{
+    ASSERT_TRUE(main->AplicacaoInicializa(caminho));
+    main->Plano()->setAlinhamento(0, 3); // justified
+    const long atual = main->ItemAtual()->OrdemSumario();
+    long topico = 0;
+    for (long k = 1; !topico && k <= main->Sumario()->Count(); ++k) {
+        if (k == atual || main->Sumario()->Item(k)->Classe() != ClasseTopico::Texto)
+            continue;
+        ASSERT_TRUE(main->NavegadorMoverPara(static_cast<int>(k)));
+        if (janela->tTexto()->toPlainText().trimmed().isEmpty())
+            topico = k;
+    }
+    ASSERT_NE(topico, 0) << "no empty text topic";
+    QTextEdit* texto = janela->tTexto();
+    texto->setFocus();
+    QTest::keyClick(texto, Qt::Key_Return);
+    QTest::keyClicks(texto, QStringLiteral("Paes"));
+    QTest::keyClick(texto, Qt::Key_Return);
+    QTest::keyClick(texto, Qt::Key_Enter, Qt::KeypadModifier);
+    QTest::keyClicks(texto, QStringLiteral("Bolos"));
+    const auto confere = [&](const char* quando) {
+        QTextDocument* d = janela->tTexto()->document();
+        EXPECT_EQ(d->toPlainText(), QStringLiteral("\nPaes\n\nBolos")) << quando;
+        for (QTextBlock b = d->begin(); b.isValid(); b = b.next())
+            EXPECT_EQ(b.blockFormat().alignment() & Qt::AlignHorizontal_Mask, Qt::AlignJustify)
+                << quando << " paragraph " << b.blockNumber();
+    };
+    confere("typed");
+    janela->ExecutaAcao(Comando::Salvar);
+    for (const char* quando : {"reopened", "reopened again"}) {
+        janela->ExecutaAcao(Comando::Fechar);
+        ASSERT_FALSE(main->PlanoAberto());
+        janela->ExecutaAcao(Comando::ArquivoRecente1);
+        ASSERT_TRUE(main->PlanoAberto());
+        ASSERT_TRUE(main->NavegadorMoverPara(static_cast<int>(topico)));
+        confere(quando);
+    }
 }
 
 TEST_F(JanelaPlano, TextoDesenhadoComAJanelaVisivelDesdeOInicio)
